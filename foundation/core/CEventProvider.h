@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/core/IEventProvider.h"
+#include "foundation/core/INotify.h"
+
+#include <list>
+
+namespace Orvik::Core
+{
+// An event: a list of listener commands that Notify executes one after the
+// other, in connection order. The provider never owns a listener unless told
+// to delete it on removal. Used by one thread at a time.
+//
+// Listeners may remove themselves or others, add listeners, and fire the
+// provider again while they run. A re-entrant Notify starts from the first
+// entry, skips every entry whose listener is still executing, and shares the
+// position of the walk it interrupted, so that walk ends with it: with A, B, C
+// where B fires again, the executions are A, B, A, C.
+class CEventProvider : public virtual IEventProvider, public virtual INotify
+{
+public:
+    CEventProvider();
+    CEventProvider(const CEventProvider&) = delete;
+    CEventProvider& operator=(const CEventProvider&) = delete;
+    // Forgets the listeners without executing or deleting them.
+    ~CEventProvider() override;
+
+    void Connect(ICommand* listener) override;
+    // A command added twice is notified twice; a null one is ignored.
+    void AddListener(ICommand* listener) override;
+    void RemoveAllOf(ICommand* listener) override;
+    // A null listener does nothing. Without deleteIt the first entry of the
+    // listener goes. With deleteIt every entry of it goes, then the command is
+    // deleted, connected or not, and the caller's pointer set to null.
+    void RemoveListener(ICommand*& listener, bool deleteIt) override;
+    void Notify() override;
+
+    // A disabled provider's Notify returns at once.
+    void SetEnabled(bool enabled);
+
+private:
+    struct Entry
+    {
+        // Null once the entry was removed while its listener was executing.
+        ICommand* listener;
+        bool busy;
+    };
+    using List = std::list<Entry>;
+
+    void Remove(ICommand* listener, bool all);
+    void Erase(List::iterator entry);
+
+    List m_listeners;
+    // The entry that the walk in progress visits next; the list's end when
+    // no walk is in progress. Nested walks share it.
+    List::iterator m_next;
+    bool m_enabled;
+};
+} // namespace Orvik::Core

@@ -1,0 +1,312 @@
+#include "foundation/runtime/CDynamicObjectsDictionary.h"
+
+#include "foundation/core/TArgCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Orvik::Core::TArgCommand;
+using Orvik::Runtime::CDynamicObjectsDictionary;
+using Orvik::Runtime::IDynamicObject;
+using Entry = Orvik::Runtime::IConstDynamicObjectsDictionary::Entry;
+using Log = std::vector<std::string>;
+
+// A stored object that writes its deletion into the log.
+class CProbe final : public virtual IDynamicObject
+{
+public:
+    CProbe(std::string name, Log& log) : m_name(std::move(name)), m_log(log) {}
+    ~CProbe() override { m_log.push_back("deleted " + m_name); }
+    const void* GetInterface(const char*) const override { return nullptr; }
+    void* GetInterface(const char*) override { return nullptr; }
+
+private:
+    std::string m_name;
+    Log& m_log;
+};
+
+// Writes both events into the log and runs an optional action on removals.
+class CRecorder
+{
+public:
+    explicit CRecorder(Log& log) : m_log(log) {}
+
+    void Connect(CDynamicObjectsDictionary& dictionary)
+    {
+        dictionary.GetAddedEventProvider().Connect(&m_added);
+        dictionary.GetRemovedEventProvider().Connect(&m_removed);
+    }
+
+    std::function<void(Entry&)> onRemoved;
+
+private:
+    void OnAdded(Entry& entry) { m_log.push_back(std::string("added ") + entry.name); }
+
+    void OnRemoved(Entry& entry)
+    {
+        m_log.push_back(std::string("removed ") + entry.name);
+        if (onRemoved)
+        {
+            onRemoved(entry);
+        }
+    }
+
+    Log& m_log;
+    TArgCommand<CRecorder, Entry&> m_added{this, &CRecorder::OnAdded};
+    TArgCommand<CRecorder, Entry&> m_removed{this, &CRecorder::OnRemoved};
+};
+
+// Log, recorder and dictionary in that order: the dictionary goes first and
+// the recorder still hears it.
+class DynamicObjectsDictionary : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_recorder.Connect(m_dictionary); }
+
+    CProbe* Probe(const std::string& name) { return new CProbe(name, m_log); }
+
+    Log m_log;
+    CRecorder m_recorder{m_log};
+    CDynamicObjectsDictionary m_dictionary;
+};
+
+TEST_F(DynamicObjectsDictionary, FindsEntriesByExactName)
+{
+    CProbe* gain = Probe("Gain");
+    CProbe* lowerGain = Probe("gain");
+    EXPECT_TRUE(m_dictionary.Add("Gain", gain, true));
+    EXPECT_TRUE(m_dictionary.Add("gain", lowerGain, true));
+    EXPECT_EQ(m_dictionary.Find("Gain"), gain);
+    EXPECT_EQ(m_dictionary.Find("gain"), lowerGain);
+    EXPECT_EQ(m_dictionary.Find("GAIN"), nullptr);
+    EXPECT_EQ(m_dictionary.Find(nullptr), nullptr);
+    EXPECT_EQ(m_log, (Log{"added Gain", "added gain"}));
+}
+
+TEST_F(DynamicObjectsDictionary, KeepsItsOwnCopyOfTheName)
+{
+    std::string name = "level";
+    ASSERT_TRUE(m_dictionary.Add(name.c_str(), Probe("level"), true));
+    name = "other";
+    EXPECT_NE(m_dictionary.Find("level"), nullptr);
+}
+
+TEST_F(DynamicObjectsDictionary, ARefusedOwnedAddDeletesTheNewObjectSilently)
+{
+    CProbe* first = Probe("first");
+    ASSERT_TRUE(m_dictionary.Add("a", first, true));
+    EXPECT_FALSE(m_dictionary.Add("a", Probe("second"), true));
+    EXPECT_FALSE(m_dictionary.Add(nullptr, Probe("unnamed"), true));
+    EXPECT_EQ(m_dictionary.Find("a"), first);
+    EXPECT_EQ(m_log, (Log{"added a", "deleted second", "deleted unnamed"}));
+}
+
+TEST_F(DynamicObjectsDictionary, ARefusedBorrowedAddLeavesTheObjectAlone)
+{
+    ASSERT_TRUE(m_dictionary.Add("a", Probe("first"), true));
+    CProbe borrowed("borrowed", m_log);
+    EXPECT_FALSE(m_dictionary.Add("a", &borrowed, false));
+    EXPECT_EQ(m_log, (Log{"added a"}));
+}
+
+TEST_F(DynamicObjectsDictionary, RemoveAnnouncesTheEntryBeforeDeletingAnOwnedObject)
+{
+    ASSERT_TRUE(m_dictionary.Add("owned", Probe("owned"), true));
+    CProbe borrowed("borrowed", m_log);
+    ASSERT_TRUE(m_dictionary.Add("borrowed", &borrowed, false));
+    m_log.clear();
+
+    m_dictionary.Remove("owned");
+    m_dictionary.Remove("borrowed");
+    m_dictionary.Remove("missing");
+    m_dictionary.Remove(nullptr);
+    EXPECT_EQ(m_log, (Log{"removed owned", "deleted owned", "removed borrowed"}));
+    EXPECT_EQ(m_dictionary.Find("owned"), nullptr);
+}
+
+TEST_F(DynamicObjectsDictionary, TakeAnnouncesTheEntryAndHandsTheObjectOver)
+{
+    CProbe* owned = Probe("owned");
+    CProbe borrowed("borrowed", m_log);
+    ASSERT_TRUE(m_dictionary.Add("owned", owned, true));
+    ASSERT_TRUE(m_dictionary.Add("borrowed", &borrowed, false));
+    m_log.clear();
+
+    bool ownedFlag = false;
+    EXPECT_EQ(m_dictionary.Take("owned", ownedFlag), owned);
+    EXPECT_TRUE(ownedFlag);
+    EXPECT_EQ(m_dictionary.Take("borrowed", ownedFlag), &borrowed);
+    EXPECT_FALSE(ownedFlag);
+    EXPECT_EQ(m_log, (Log{"removed owned", "removed borrowed"}));
+    EXPECT_EQ(m_dictionary.Find("owned"), nullptr);
+
+    ownedFlag = true;
+    EXPECT_EQ(m_dictionary.Take("missing", ownedFlag), nullptr);
+    EXPECT_EQ(m_dictionary.Take(nullptr, ownedFlag), nullptr);
+    EXPECT_TRUE(ownedFlag);
+
+    delete owned;
+    EXPECT_EQ(m_log.back(), "deleted owned");
+}
+
+TEST_F(DynamicObjectsDictionary, ClearAnnouncesEachEntryBeforeDeletingIt)
+{
+    for (const char* name : {"a", "b", "c"})
+    {
+        ASSERT_TRUE(m_dictionary.Add(name, Probe(name), true));
+    }
+    m_log.clear();
+
+    m_dictionary.Clear();
+    ASSERT_EQ(m_log.size(), 6u);
+    std::set<std::string> removed;
+    for (std::size_t i = 0; i < m_log.size(); i += 2)
+    {
+        const std::string name = m_log[i].substr(std::string("removed ").size());
+        EXPECT_EQ(m_log[i], "removed " + name);
+        EXPECT_EQ(m_log[i + 1], "deleted " + name);
+        removed.insert(name);
+    }
+    EXPECT_EQ(removed, (std::set<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(m_dictionary.Find("a"), nullptr);
+}
+
+TEST_F(DynamicObjectsDictionary, ListenersMayChangeTheDictionaryDuringClear)
+{
+    for (const char* name : {"a", "b", "c"})
+    {
+        ASSERT_TRUE(m_dictionary.Add(name, Probe(name), true));
+    }
+    // At the first removal the listener removes and takes the other old
+    // entries (already out of the dictionary) and adds a new one.
+    bool first = true;
+    m_recorder.onRemoved = [&](Entry& entry)
+    {
+        if (!first)
+        {
+            return;
+        }
+        first = false;
+        for (const char* name : {"a", "b", "c"})
+        {
+            bool owned = false;
+            EXPECT_EQ(m_dictionary.Take(name, owned), nullptr);
+            m_dictionary.Remove(name);
+        }
+        EXPECT_TRUE(m_dictionary.Add("late", Probe("late"), true));
+        EXPECT_EQ(m_dictionary.Find(entry.name), nullptr);
+    };
+    m_log.clear();
+
+    m_dictionary.Clear();
+    // Three old entries, each announced and deleted once; the new one announced
+    // as added only and still stored.
+    EXPECT_EQ(m_log.size(), 7u);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "added late"), 1);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "removed late"), 0);
+    for (const std::string name : {"a", "b", "c"})
+    {
+        EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "removed " + name), 1);
+        EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "deleted " + name), 1);
+    }
+    EXPECT_NE(m_dictionary.Find("late"), nullptr);
+
+    m_recorder.onRemoved = nullptr;
+    m_log.clear();
+    m_dictionary.Clear();
+    EXPECT_EQ(m_log, (Log{"removed late", "deleted late"}));
+}
+
+TEST(DynamicObjectsDictionaryLifetime, DestructionAnnouncesAndDeletesEveryEntry)
+{
+    Log log;
+    CRecorder recorder(log);
+    {
+        CDynamicObjectsDictionary dictionary;
+        recorder.Connect(dictionary);
+        ASSERT_TRUE(dictionary.Add("x", new CProbe("x", log), true));
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"removed x", "deleted x"}));
+}
+
+TEST(DynamicObjectsDictionaryLifetime, EntriesAddedDuringDestructionAreFreed)
+{
+    Log log;
+    CRecorder recorder(log);
+    {
+        CDynamicObjectsDictionary dictionary;
+        recorder.Connect(dictionary);
+        ASSERT_TRUE(dictionary.Add("x", new CProbe("x", log), true));
+        recorder.onRemoved = [&](Entry&) { dictionary.Add("y", new CProbe("y", log), true); };
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"removed x", "added y", "deleted x", "deleted y"}));
+}
+
+TEST_F(DynamicObjectsDictionary, IteratorsWalkEveryEntryOnce)
+{
+    std::set<const IDynamicObject*> objects;
+    for (const char* name : {"one", "two", "three"})
+    {
+        CProbe* probe = Probe(name);
+        objects.insert(probe);
+        ASSERT_TRUE(m_dictionary.Add(name, probe, true));
+    }
+
+    std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> names(m_dictionary.GetNames());
+    std::unique_ptr<Orvik::Containers::IIterator<IDynamicObject>> mutableObjects(m_dictionary.GetObjects());
+    std::unique_ptr<Orvik::Containers::IConstIterator<IDynamicObject>> constObjects(
+        m_dictionary.GetConstObjects());
+    EXPECT_TRUE(names->IsDone());
+    EXPECT_TRUE(mutableObjects->IsDone());
+    EXPECT_TRUE(constObjects->IsDone());
+
+    // Names and objects come in the same order.
+    std::multiset<std::string> seenNames;
+    std::multiset<const IDynamicObject*> seenObjects;
+    names->Reset();
+    mutableObjects->Reset();
+    constObjects->Reset();
+    while (!names->IsDone())
+    {
+        ASSERT_FALSE(mutableObjects->IsDone());
+        ASSERT_FALSE(constObjects->IsDone());
+        IDynamicObject* object = mutableObjects->GetValue();
+        EXPECT_EQ(m_dictionary.Find(names->GetValue()), object);
+        EXPECT_EQ(constObjects->GetValue(), object);
+        seenNames.insert(names->GetValue());
+        seenObjects.insert(object);
+        names->Next();
+        mutableObjects->Next();
+        constObjects->Next();
+    }
+    EXPECT_TRUE(mutableObjects->IsDone());
+    EXPECT_TRUE(constObjects->IsDone());
+    EXPECT_EQ(seenNames, (std::multiset<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(seenObjects, (std::multiset<const IDynamicObject*>(objects.begin(), objects.end())));
+
+    names->Reset();
+    names->End();
+    EXPECT_TRUE(names->IsDone());
+}
+
+TEST(DynamicObjectsDictionaryIterators, AnEmptyDictionaryGivesDoneIterators)
+{
+    CDynamicObjectsDictionary dictionary;
+    std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> names(dictionary.GetNames());
+    std::unique_ptr<Orvik::Containers::IIterator<IDynamicObject>> objects(dictionary.GetObjects());
+    names->Reset();
+    objects->Reset();
+    EXPECT_TRUE(names->IsDone());
+    EXPECT_TRUE(objects->IsDone());
+}
+} // namespace

@@ -1,0 +1,191 @@
+#include "system/platform/CUTF8Converter.h"
+
+namespace Orvik::System
+{
+namespace
+{
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes one code point of strict UTF-8 at text (which ends at its zero) and
+// returns the number of bytes it takes; an invalid sequence gives U+FFFD for
+// its first byte alone.
+int DecodeUTF8(const unsigned char* text, char32_t& code)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80)
+    {
+        code = lead;
+        return 1;
+    }
+    int length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        length = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    }
+    else
+    {
+        code = kReplacement;
+        return 1;
+    }
+    for (int i = 1; i < length; ++i)
+    {
+        // The terminating zero is not a continuation byte, so this never reads past it.
+        if (!IsContinuation(text[i]))
+        {
+            code = kReplacement;
+            return 1;
+        }
+        code = (code << 6) | (text[i] & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    {
+        code = kReplacement;
+        return 1;
+    }
+    return length;
+}
+
+// Decodes one code point of UTF-16 at text (which ends at its zero) and
+// returns the number of units it takes; an unpaired surrogate gives U+FFFD.
+int DecodeUTF16(const char16_t* text, char32_t& code)
+{
+    const char32_t first = text[0];
+    if (first >= 0xD800 && first <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+    {
+        code = 0x10000 + ((first - 0xD800) << 10) + (text[1] - 0xDC00);
+        return 2;
+    }
+    code = (first >= 0xD800 && first <= 0xDFFF) ? kReplacement : first;
+    return 1;
+}
+
+int UTF16Units(char32_t code)
+{
+    return code >= 0x10000 ? 2 : 1;
+}
+
+int UTF8Bytes(char32_t code)
+{
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+template <class Char> void Reserve(Char*& buffer, int& capacity, int needed)
+{
+    if (capacity < needed)
+    {
+        delete[] buffer;
+        buffer = new Char[needed];
+        capacity = needed;
+    }
+}
+
+template <class Char> Char* Detach(Char*& buffer, int& capacity)
+{
+    Char* result = buffer;
+    buffer = nullptr;
+    capacity = 0;
+    return result;
+}
+} // namespace
+
+CUTF8Converter::~CUTF8Converter()
+{
+    delete[] m_wide;
+    delete[] m_narrow;
+}
+
+const char16_t* CUTF8Converter::FromUTF8(const char* text)
+{
+    if (text == nullptr)
+    {
+        return nullptr;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int units = 0;
+    char32_t code = 0;
+    for (const unsigned char* p = bytes; *p != 0;)
+    {
+        p += DecodeUTF8(p, code);
+        units += UTF16Units(code);
+    }
+    Reserve(m_wide, m_wideCapacity, units + 1);
+    char16_t* out = m_wide;
+    for (const unsigned char* p = bytes; *p != 0;)
+    {
+        p += DecodeUTF8(p, code);
+        if (code >= 0x10000)
+        {
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            *out++ = static_cast<char16_t>(code);
+        }
+    }
+    *out = 0;
+    return m_wide;
+}
+
+const char* CUTF8Converter::ToUTF8(const char16_t* text)
+{
+    if (text == nullptr)
+    {
+        return nullptr;
+    }
+    int bytes = 0;
+    char32_t code = 0;
+    for (const char16_t* p = text; *p != 0;)
+    {
+        p += DecodeUTF16(p, code);
+        bytes += UTF8Bytes(code);
+    }
+    Reserve(m_narrow, m_narrowCapacity, bytes + 1);
+    auto* out = reinterpret_cast<unsigned char*>(m_narrow);
+    for (const char16_t* p = text; *p != 0;)
+    {
+        p += DecodeUTF16(p, code);
+        const int length = UTF8Bytes(code);
+        static constexpr unsigned char kLeads[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+        for (int i = length - 1; i > 0; --i)
+        {
+            out[i] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+            code >>= 6;
+        }
+        out[0] = static_cast<unsigned char>(kLeads[length] | code);
+        out += length;
+    }
+    *out = 0;
+    return m_narrow;
+}
+
+char16_t* CUTF8Converter::FromUTF8Detached(const char* text)
+{
+    return FromUTF8(text) != nullptr ? Detach(m_wide, m_wideCapacity) : nullptr;
+}
+
+char* CUTF8Converter::ToUTF8Detached(const char16_t* text)
+{
+    return ToUTF8(text) != nullptr ? Detach(m_narrow, m_narrowCapacity) : nullptr;
+}
+} // namespace Orvik::System

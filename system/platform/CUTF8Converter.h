@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Orvik::System
+{
+// Converts single texts between UTF-8 and UTF-16 for code that talks to
+// UTF-16 interfaces (the XML reader, for one). Each direction has a buffer
+// that the converter keeps and only grows, so converting ordinary texts again
+// and again allocates nothing. A result stays valid until the next conversion
+// in the same direction or the converter's destruction, unless it was handed
+// over with a Detached form. Invalid input (bad UTF-8 sequences, unpaired
+// surrogates) becomes U+FFFD. A converter belongs to one thread at a time.
+class CUTF8Converter
+{
+public:
+    CUTF8Converter() = default;
+    CUTF8Converter(const CUTF8Converter&) = delete;
+    CUTF8Converter& operator=(const CUTF8Converter&) = delete;
+    ~CUTF8Converter();
+
+    // Null gives null; "" gives an empty text.
+    const char16_t* FromUTF8(const char* text);
+    const char* ToUTF8(const char16_t* text);
+    // The same, but the buffer is handed to the caller, who frees it with
+    // delete[]; the converter starts a new buffer next time.
+    char16_t* FromUTF8Detached(const char* text);
+    char* ToUTF8Detached(const char16_t* text);
+
+private:
+    int m_wideCapacity = 0;
+    int m_narrowCapacity = 0;
+    char16_t* m_wide = nullptr;
+    char* m_narrow = nullptr;
+};
+} // namespace Orvik::System

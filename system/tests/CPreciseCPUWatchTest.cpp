@@ -1,0 +1,104 @@
+#include "system/CPreciseCPUWatch.h"
+
+#include "system/platform/CMonotonicClock.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvik::System
+{
+namespace
+{
+// A clock that moves only when the test says so. The watch reads it twice at
+// construction to measure the cost of a read; the first step models that cost.
+class CManualClock : public IPreciseClock
+{
+public:
+    std::int64_t GetTicks() const override
+    {
+        const std::int64_t now = m_now;
+        m_now += m_step;
+        return now;
+    }
+    std::int64_t GetFrequency() const override { return 1000; }
+
+    void Advance(std::int64_t ticks) { m_now += ticks; }
+    void SetStep(std::int64_t step) { m_step = step; }
+
+private:
+    mutable std::int64_t m_now = 100;
+    std::int64_t m_step = 0;
+};
+
+TEST(PreciseCPUWatchTiming, NewWatchReadsZeroAndIsStopped)
+{
+    CManualClock clock;
+    CPreciseCPUWatch watch(clock);
+    clock.Advance(500);
+    EXPECT_FALSE(watch.IsRunning());
+    EXPECT_EQ(watch.GetElapsedTicks(), 0);
+    EXPECT_EQ(watch.GetElapsedMilliseconds(), 0.0);
+}
+
+TEST(PreciseCPUWatchTiming, ElapsedFollowsTheClockWhileRunningAndFreezesAtStop)
+{
+    CManualClock clock;
+    CPreciseCPUWatch watch(clock);
+    watch.Start();
+    clock.Advance(250);
+    EXPECT_TRUE(watch.IsRunning());
+    EXPECT_EQ(watch.GetElapsedTicks(), 250);
+    EXPECT_DOUBLE_EQ(watch.GetElapsedMilliseconds(), 250.0);
+    clock.Advance(50);
+    watch.Stop();
+    clock.Advance(1000);
+    EXPECT_EQ(watch.GetElapsedTicks(), 300);
+    watch.Stop();
+    EXPECT_EQ(watch.GetElapsedTicks(), 300) << "a second stop keeps the first";
+}
+
+TEST(PreciseCPUWatchTiming, TheCostOfOneReadIsTakenOffAndNeverMakesTimeNegative)
+{
+    CManualClock clock;
+    clock.SetStep(3);
+    CPreciseCPUWatch watch(clock);
+    clock.SetStep(0);
+    watch.Start();
+    EXPECT_EQ(watch.GetElapsedTicks(), 0) << "less than one read's cost counts as 0";
+    clock.Advance(10);
+    EXPECT_EQ(watch.GetElapsedTicks(), 7);
+}
+
+TEST(PreciseCPUWatchTiming, ResetStopsTheWatchAtZero)
+{
+    CManualClock clock;
+    CPreciseCPUWatch watch(clock);
+    watch.Start();
+    clock.Advance(40);
+    watch.Reset();
+    clock.Advance(40);
+    EXPECT_FALSE(watch.IsRunning());
+    EXPECT_EQ(watch.GetElapsedTicks(), 0);
+    watch.Start();
+    clock.Advance(5);
+    EXPECT_EQ(watch.GetElapsedTicks(), 5);
+}
+
+TEST(PreciseCPUWatchTiming, TheDefaultClockIsMonotonicInNanoseconds)
+{
+    const CMonotonicClock& clock = CMonotonicClock::GetInstance();
+    EXPECT_EQ(clock.GetFrequency(), 1000000000);
+    const std::int64_t first = clock.GetTicks();
+    EXPECT_LE(first, clock.GetTicks());
+
+    CPreciseCPUWatch watch;
+    EXPECT_EQ(watch.GetFrequency(), 1000000000);
+    watch.Start();
+    const std::int64_t target = clock.GetTicks() + 1000000;
+    while (clock.GetTicks() < target)
+    {
+    }
+    watch.Stop();
+    EXPECT_GE(watch.GetElapsedMilliseconds(), 0.9);
+}
+} // namespace
+} // namespace Orvik::System
