@@ -1,0 +1,172 @@
+#include "system/CThreadInvokerSerializer.h"
+
+#include "foundation/core/CScopedLock.h"
+
+namespace Orvik::System
+{
+CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* timerProvider,
+                                                   int refreshTimeMs)
+    : m_timerProvider(timerProvider), m_target(target), m_refreshTime(refreshTimeMs)
+{
+}
+
+CThreadInvokerSerializer::~CThreadInvokerSerializer()
+{
+    m_postedFlushes.Revoke();
+    Clear();
+}
+
+bool CThreadInvokerSerializer::InvokeSync(Core::ICommand* command, bool deleteAfter)
+{
+    if (m_target == nullptr)
+    {
+        if (deleteAfter)
+        {
+            delete command;
+        }
+        return false;
+    }
+    return m_target->InvokeSync(command, deleteAfter);
+}
+
+bool CThreadInvokerSerializer::InvokeAsync(Core::ICommand* command, bool deleteAfter)
+{
+    bool queuedIntoEmpty = false;
+    {
+        Core::CScopedLock lock(m_queueLock);
+        if (!m_accepting)
+        {
+            return false;
+        }
+        queuedIntoEmpty = m_queue.empty();
+        m_queue.push_back(new Core::TOwnership<Core::ICommand>(command, deleteAfter));
+    }
+    if (queuedIntoEmpty && !HasPeriodicFlushing())
+    {
+        PostFlush();
+    }
+    return true;
+}
+
+bool CThreadInvokerSerializer::IsCurrentThread()
+{
+    return m_target != nullptr && m_target->IsCurrentThread();
+}
+
+void CThreadInvokerSerializer::Execute()
+{
+    Core::CScopedLock state(m_stateLock);
+    std::size_t length = 0;
+    {
+        Core::CScopedLock lock(m_queueLock);
+        length = m_queue.size();
+    }
+    while (length != 0 && m_flushing)
+    {
+        Core::TOwnership<Core::ICommand>* queued = nullptr;
+        {
+            Core::CScopedLock lock(m_queueLock);
+            queued = m_queue.front();
+            m_queue.pop_front();
+        }
+        (*queued)->Execute();
+        delete queued;
+        Core::CScopedLock lock(m_queueLock);
+        length = m_queue.size();
+    }
+}
+
+void CThreadInvokerSerializer::Start()
+{
+    {
+        Core::CScopedLock state(m_stateLock);
+        m_flushing = true;
+    }
+    if (HasPeriodicFlushing())
+    {
+        m_timerProvider->StartTimer(m_refreshTime, this);
+        return;
+    }
+    bool pending = false;
+    {
+        Core::CScopedLock lock(m_queueLock);
+        pending = !m_queue.empty();
+    }
+    if (pending)
+    {
+        PostFlush();
+    }
+}
+
+void CThreadInvokerSerializer::Stop()
+{
+    {
+        Core::CScopedLock state(m_stateLock);
+        m_flushing = false;
+    }
+    if (HasPeriodicFlushing())
+    {
+        m_timerProvider->StopTimer(this, false);
+    }
+}
+
+void CThreadInvokerSerializer::SetRefreshTime(int milliseconds)
+{
+    if (milliseconds == m_refreshTime)
+    {
+        return;
+    }
+    m_refreshTime = milliseconds;
+    bool flushing = false;
+    {
+        Core::CScopedLock state(m_stateLock);
+        flushing = m_flushing;
+    }
+    if (flushing)
+    {
+        Stop();
+        Start();
+    }
+}
+
+int CThreadInvokerSerializer::GetRefreshTime()
+{
+    return m_refreshTime;
+}
+
+void CThreadInvokerSerializer::Flush()
+{
+    {
+        Core::CScopedLock lock(m_queueLock);
+        m_accepting = false;
+    }
+    Execute();
+    Clear();
+    Core::CScopedLock lock(m_queueLock);
+    m_accepting = true;
+}
+
+void CThreadInvokerSerializer::Clear()
+{
+    Core::CScopedLock state(m_stateLock);
+    Core::CScopedLock lock(m_queueLock);
+    for (Core::TOwnership<Core::ICommand>* queued : m_queue)
+    {
+        delete queued;
+    }
+    m_queue.clear();
+}
+
+bool CThreadInvokerSerializer::HasPeriodicFlushing() const
+{
+    return m_timerProvider != nullptr && m_refreshTime > 0;
+}
+
+void CThreadInvokerSerializer::PostFlush()
+{
+    if (m_target != nullptr)
+    {
+        m_target->InvokeAsync(m_postedFlushes.Wrap(this, false), true);
+    }
+}
+} // namespace Orvik::System

@@ -1,0 +1,148 @@
+#include "system/CTimerSerializer.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Orvik::System
+{
+namespace
+{
+constexpr int kGranularityMs = 10;
+
+int GreatestCommonDivisor(int first, int second)
+{
+    const int divisor = std::gcd(first, second);
+    return divisor == 0 ? kGranularityMs : divisor;
+}
+} // namespace
+
+CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
+    : m_walk(m_clients.end()), m_provider(provider), m_enabled(enabled)
+{
+}
+
+CTimerSerializer::~CTimerSerializer() = default;
+
+bool CTimerSerializer::StartTimer(int intervalMs, Core::ICommand* command)
+{
+    const int interval =
+        (std::max(intervalMs, kGranularityMs) + kGranularityMs - 1) / kGranularityMs * kGranularityMs;
+    m_clients.push_back({command, 0, interval});
+    ChangePeriod(m_period == -1 ? interval : GreatestCommonDivisor(m_period, interval));
+    return true;
+}
+
+void CTimerSerializer::StopTimer(Core::ICommand* command, bool deleteCommand)
+{
+    if (command == nullptr)
+    {
+        return;
+    }
+    const auto found = std::find_if(m_clients.begin(), m_clients.end(),
+                                    [command](const CClient& client) { return client.command == command; });
+    if (found != m_clients.end())
+    {
+        if (m_walk == found)
+        {
+            ++m_walk;
+        }
+        m_clients.erase(found);
+    }
+    if (deleteCommand)
+    {
+        delete command;
+    }
+    if (m_clients.empty())
+    {
+        if (m_provider != nullptr)
+        {
+            m_provider->StopTimer(this, false);
+        }
+        m_period = -1;
+        return;
+    }
+    int period = 0;
+    for (const CClient& client : m_clients)
+    {
+        period = std::gcd(period, client.intervalMs);
+    }
+    ChangePeriod(std::max(period, kGranularityMs));
+}
+
+void CTimerSerializer::Execute()
+{
+    m_walk = m_clients.begin();
+    while (m_walk != m_clients.end())
+    {
+        CClient& client = *m_walk;
+        ++m_walk;
+        client.accumulatedMs += m_period;
+        if (client.accumulatedMs >= client.intervalMs)
+        {
+            client.accumulatedMs = 0;
+            client.command->Execute();
+        }
+    }
+}
+
+bool CTimerSerializer::IsEnabled() const
+{
+    return m_enabled;
+}
+
+Core::IEventProvider& CTimerSerializer::GetEnableChangedEvent()
+{
+    return m_enableChanged;
+}
+
+void CTimerSerializer::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+    {
+        return;
+    }
+    m_enabled = enabled;
+    if (m_provider != nullptr)
+    {
+        if (enabled && m_period != -1)
+        {
+            m_provider->StartTimer(m_period, this);
+        }
+        else
+        {
+            m_provider->StopTimer(this, false);
+        }
+    }
+    m_enableChanged.Notify();
+}
+
+void CTimerSerializer::SetTimerProvider(ITimerProvider* provider)
+{
+    const bool enabled = IsEnabled();
+    SetEnabled(false);
+    m_provider = provider;
+    SetEnabled(enabled);
+}
+
+void CTimerSerializer::ResetCounters()
+{
+    for (CClient& client : m_clients)
+    {
+        client.accumulatedMs = 0;
+    }
+}
+
+void CTimerSerializer::ChangePeriod(int period)
+{
+    if (period == m_period)
+    {
+        return;
+    }
+    m_period = period;
+    if (m_enabled)
+    {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+}
+} // namespace Orvik::System

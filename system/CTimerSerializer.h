@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/core/CEventProvider.h"
+#include "foundation/core/ICommand.h"
+#include "foundation/core/IEnable.h"
+#include "system/ITimerProvider.h"
+
+#include <list>
+
+namespace Orvik::System
+{
+// Runs many periodic clients on one timer of another provider. Each client's
+// interval is its request rounded up to a multiple of 10 ms (at least 10); the
+// underlying timer runs at the greatest common divisor of the intervals, and
+// each tick adds that period to every client's accumulated time and runs the
+// clients whose interval it reached.
+//
+// No lock of its own: registration, enabling and the ticks happen on the
+// underlying provider's thread, or otherwise one at a time. A client may stop
+// its own or any other timer from inside its tick. The destructor does not
+// stop the underlying timer: the owner disables the serializer (or stops that
+// provider) first.
+class CTimerSerializer : public virtual Core::ICommand,
+                         public virtual ITimerProvider,
+                         public virtual Core::IEnable
+{
+public:
+    CTimerSerializer(ITimerProvider* provider, bool enabled);
+    CTimerSerializer(const CTimerSerializer&) = delete;
+    CTimerSerializer& operator=(const CTimerSerializer&) = delete;
+    ~CTimerSerializer() override;
+
+    // Registers a client (a command registered twice runs twice); true.
+    bool StartTimer(int intervalMs, Core::ICommand* command) override;
+    // Unregisters the first registration of the command.
+    void StopTimer(Core::ICommand* command, bool deleteCommand) override;
+    // The tick, called by the underlying provider.
+    void Execute() override;
+
+    bool IsEnabled() const override;
+    Core::IEventProvider& GetEnableChangedEvent() override;
+    void SetEnabled(bool enabled) override;
+
+    // Moves the underlying timer to another provider.
+    void SetTimerProvider(ITimerProvider* provider);
+    // Sets every client's accumulated time to 0.
+    void ResetCounters();
+
+private:
+    struct CClient
+    {
+        Core::ICommand* command;
+        int accumulatedMs;
+        int intervalMs;
+    };
+
+    void ChangePeriod(int period);
+
+    std::list<CClient> m_clients;
+    std::list<CClient>::iterator m_walk;
+    int m_period = -1;
+    ITimerProvider* m_provider;
+    bool m_enabled;
+    Core::CEventProvider m_enableChanged;
+};
+} // namespace Orvik::System

@@ -1,0 +1,26 @@
+#include "system/CWaitableWorkerTask.h"
+
+namespace Orvik::System
+{
+CWorkerThreadsPool::CWaitableWorkerTask::CWaitableWorkerTask(CWorkerThreadsPool& pool,
+                                                             Core::ICommand* command, bool owned)
+    : CWorkerTask(pool, command, owned)
+{
+}
+
+CWorkerThreadsPool::CWaitableWorkerTask::~CWaitableWorkerTask()
+{
+    Unregister();
+}
+
+bool CWorkerThreadsPool::CWaitableWorkerTask::Wait()
+{
+    return m_done.Wait(-1);
+}
+
+void CWorkerThreadsPool::CWaitableWorkerTask::Execute()
+{
+    CWorkerTask::Execute();
+    m_done.Set();
+}
+} // namespace Orvik::System

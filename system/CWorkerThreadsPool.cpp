@@ -1,0 +1,260 @@
+#include "system/CWorkerThreadsPool.h"
+
+#include "foundation/core/CScopedLock.h"
+#include "system/CPoolWorkerThread.h"
+#include "system/CWaitableWorkerTask.h"
+#include "system/CWorkerTask.h"
+#include "system/ThreadFunctions.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Orvik::System
+{
+CWorkerThreadsPool::CWorkerThreadsPool(int maximumThreads, float priority)
+    : m_maximumThreads(maximumThreads < 0 ? GetProcessorCount() : maximumThreads), m_priority(priority)
+{
+    m_threads.SetCapacity(m_maximumThreads);
+    sem_init(&m_signals, 0, 0);
+}
+
+CWorkerThreadsPool::~CWorkerThreadsPool()
+{
+    {
+        Core::CScopedLock registration(m_registrationLock);
+        StopThreads();
+        const int count = m_tasks ? m_tasks->GetCount() : 0;
+        for (int index = 0; index < count; ++index)
+        {
+            (*m_tasks)[index]->m_pool = nullptr;
+            (*m_tasks)[index]->m_index = -1;
+        }
+    }
+    sem_destroy(&m_signals);
+}
+
+CWorkerThreadsPool& CWorkerThreadsPool::GetInstance()
+{
+    static CWorkerThreadsPool instance(std::max(GetProcessorCount() - 1, 0), 1.0f);
+    return instance;
+}
+
+CWorkerThreadsPool& CWorkerThreadsPool::GetBackgroundInstance()
+{
+    static CWorkerThreadsPool instance(GetProcessorCount(), 0.5f);
+    return instance;
+}
+
+IPoolWorkerTask* CWorkerThreadsPool::AddTask(Core::ICommand* command, bool owned)
+{
+    if (command == nullptr)
+    {
+        return nullptr;
+    }
+    auto* const task = new CWorkerTask(*this, command, owned);
+    Register(*task);
+    return task;
+}
+
+IWaitablePoolWorkerTask* CWorkerThreadsPool::AddWaitableTask(Core::ICommand* command, bool owned)
+{
+    if (command == nullptr)
+    {
+        return nullptr;
+    }
+    auto* const task = new CWaitableWorkerTask(*this, command, owned);
+    Register(*task);
+    return task;
+}
+
+bool CWorkerThreadsPool::SyncWithAudioBlock()
+{
+    if (!m_registrationLock.TryLock())
+    {
+        return false;
+    }
+    m_registrationLock.Unlock();
+    return true;
+}
+
+int CWorkerThreadsPool::GetThreadCount() const
+{
+    return m_threadCount.load();
+}
+
+void CWorkerThreadsPool::Register(CWorkerTask& task)
+{
+    // A replaced task array is freed after the registration lock is released.
+    std::unique_ptr<Core::Array<CWorkerTask*>> replaced;
+    Core::CScopedLock registration(m_registrationLock);
+    const int index = m_tasks ? m_tasks->GetCount() : 0;
+    task.m_index = index;
+    if (m_tasks && index < m_tasks->GetCapacity())
+    {
+        Core::CScopedLock list(m_taskListLock);
+        m_tasks->SetCount(index + 1);
+        (*m_tasks)[index] = &task;
+    }
+    else
+    {
+        // Built outside the task-list lock, so that workers never wait for an
+        // allocation.
+        auto grown = std::make_unique<Core::Array<CWorkerTask*>>();
+        grown->SetCapacity(2 * index + 2);
+        grown->SetCount(index + 1);
+        for (int earlier = 0; earlier < index; ++earlier)
+        {
+            (*grown)[earlier] = (*m_tasks)[earlier];
+        }
+        (*grown)[index] = &task;
+        Core::CScopedLock list(m_taskListLock);
+        replaced = std::move(m_tasks);
+        m_tasks = std::move(grown);
+    }
+    if (index + 1 > m_threads.GetCount() && index + 1 <= m_maximumThreads)
+    {
+        CreateThread();
+    }
+}
+
+void CWorkerThreadsPool::Remove(CWorkerTask& task)
+{
+    // A detached task array is freed after the registration lock is released.
+    std::unique_ptr<Core::Array<CWorkerTask*>> detached;
+    Core::CScopedLock registration(m_registrationLock);
+    const int index = task.m_index;
+    const int count = m_tasks ? m_tasks->GetCount() : 0;
+    if (index >= 0 && index < count)
+    {
+        Core::CScopedLock list(m_taskListLock);
+        if (count >= 2)
+        {
+            Core::Array<CWorkerTask*>& tasks = *m_tasks;
+            for (int later = index; later + 1 < count; ++later)
+            {
+                tasks[later] = tasks[later + 1];
+                --tasks[later]->m_index;
+            }
+            tasks.SetCount(count - 1);
+        }
+        else
+        {
+            detached = std::move(m_tasks);
+        }
+    }
+    task.m_index = -1;
+    // Waits for a worker that is running the task. Workers no longer find it,
+    // and take task locks only while they hold the task-list lock, which is
+    // not held here.
+    task.m_taskLock.Lock();
+    task.m_taskLock.Unlock();
+    if (!m_tasks)
+    {
+        StopThreads();
+    }
+}
+
+void CWorkerThreadsPool::CreateThread()
+{
+    auto thread = std::make_unique<CPoolWorkerThread>(*this);
+    if (!thread->Start(m_priority))
+    {
+        return;
+    }
+    const int count = m_threads.GetCount();
+    m_threads.SetCount(count + 1);
+    m_threads[count] = thread.release();
+    m_threadCount.store(count + 1);
+}
+
+void CWorkerThreadsPool::StopThreads()
+{
+    const int count = m_threads.GetCount();
+    for (int index = 0; index < count; ++index)
+    {
+        m_threads[index]->Stop();
+    }
+    m_threadCount.store(0);
+    for (int signal = 0; signal < count; ++signal)
+    {
+        sem_post(&m_signals);
+    }
+    // Each thread object waits for its thread to end.
+    for (int index = 0; index < count; ++index)
+    {
+        delete m_threads[index];
+    }
+    m_threads.SetCount(0);
+}
+
+void CWorkerThreadsPool::Signal()
+{
+    if (m_threadCount.load() > 0)
+    {
+        sem_post(&m_signals);
+    }
+}
+
+void CWorkerThreadsPool::WaitForSignal()
+{
+    while (sem_wait(&m_signals) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void CWorkerThreadsPool::RunOnePendingTask()
+{
+    CWorkerTask* claimed = nullptr;
+    {
+        Core::CScopedLock list(m_taskListLock);
+        const int count = m_tasks ? m_tasks->GetCount() : 0;
+        for (int tried = 0; tried < count && claimed == nullptr; ++tried)
+        {
+            m_position = m_position + 1 >= count ? 0 : m_position + 1;
+            CWorkerTask* const task = (*m_tasks)[m_position];
+            // A task that another thread is running is skipped, never waited
+            // for here: the end of that run looks at it again.
+            if (task->TryClaim())
+            {
+                claimed = task;
+            }
+        }
+    }
+    if (claimed != nullptr)
+    {
+        claimed->Execute();
+        EndRun(*claimed, true);
+    }
+}
+
+void CWorkerThreadsPool::EndRun(CWorkerTask& task, bool onWorker)
+{
+    // A worker that found the task busy skipped it, although it may have been
+    // started again meanwhile; such a start needs another signal. Searches run
+    // under the task-list lock, so pending read under that lock, before the
+    // task's lock is released, tells whether a search may have skipped it. The
+    // requester never waits for that lock: when it is busy, it signals anyway
+    // (a worker that finds nothing to do waits again). Taking the task-list
+    // lock while holding a task's lock cannot deadlock: whoever holds the
+    // task-list lock only tries task locks.
+    bool listLocked = true;
+    if (onWorker)
+    {
+        m_taskListLock.Lock();
+    }
+    else
+    {
+        listLocked = m_taskListLock.TryLock();
+    }
+    const bool signal = !listLocked || task.m_pending.load() != 0;
+    task.m_taskLock.Unlock();
+    if (listLocked)
+    {
+        m_taskListLock.Unlock();
+    }
+    if (signal)
+    {
+        Signal();
+    }
+}
+} // namespace Orvik::System

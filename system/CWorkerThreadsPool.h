@@ -1,0 +1,88 @@
+#pragma once
+
+#include "foundation/core/Array.h"
+#include "foundation/core/ICommand.h"
+#include "system/CCriticalSection.h"
+#include "system/IPoolWorkerTask.h"
+#include "system/IWaitablePoolWorkerTask.h"
+
+#include <atomic>
+#include <memory>
+#include <semaphore.h>
+
+namespace Orvik::System
+{
+// Runs registered tasks on a small set of worker threads, and lets the thread
+// that needs a task's result run the task itself when no worker has taken it
+// yet. Threads are created as tasks are registered, up to the maximum, and are
+// all joined when the last task is removed or the pool is destroyed.
+//
+// The requester's side (Start, RunIfPending, SyncWithAudioBlock) never blocks
+// and never allocates, so the audio thread can use it; only Wait blocks, until
+// the run it waits for has ended.
+class CWorkerThreadsPool
+{
+public:
+    class CWorkerTask;
+    class CWaitableWorkerTask;
+    class CPoolWorkerThread;
+
+    // A negative maximum means one thread per processor. The priority is on
+    // the thread scale from 0 (idle) to 1 (time critical).
+    CWorkerThreadsPool(int maximumThreads, float priority);
+    CWorkerThreadsPool(const CWorkerThreadsPool&) = delete;
+    CWorkerThreadsPool& operator=(const CWorkerThreadsPool&) = delete;
+    // Joins the threads. Tasks still registered are detached: their owners may
+    // still delete them, and starting them no longer does anything.
+    ~CWorkerThreadsPool();
+
+    // The time-critical pool of the audio path: one thread fewer than there
+    // are processors.
+    static CWorkerThreadsPool& GetInstance();
+    // The normal-priority pool of background work that nobody waits for.
+    static CWorkerThreadsPool& GetBackgroundInstance();
+
+    // A new task that executes the command, deleting it with the task when
+    // owned; null for a null command. The caller owns the task.
+    virtual IPoolWorkerTask* AddTask(Core::ICommand* command, bool owned);
+    virtual IWaitablePoolWorkerTask* AddWaitableTask(Core::ICommand* command, bool owned);
+
+    // Called at the start of every audio block. Returns at once: true when no
+    // registration or removal is in progress, false while one is (the block
+    // then goes on with the tasks it already has).
+    bool SyncWithAudioBlock();
+
+    int GetThreadCount() const;
+
+private:
+    void Register(CWorkerTask& task);
+    void Remove(CWorkerTask& task);
+    void CreateThread();
+    void StopThreads();
+
+    // Wakes one worker; does nothing while the pool has no thread.
+    void Signal();
+    void WaitForSignal();
+    // A worker's turn: claims the next pending task that no one is running,
+    // in round-robin order, and runs it.
+    void RunOnePendingTask();
+    // Ends a run of a task whose lock the caller holds, and releases the lock.
+    void EndRun(CWorkerTask& task, bool onWorker);
+
+    int m_position = -1;
+    // Index i holds the task whose index is i; null while no task is
+    // registered.
+    std::unique_ptr<Core::Array<CWorkerTask*>> m_tasks;
+    CCriticalSection m_taskListLock;
+    CCriticalSection m_registrationLock;
+    const int m_maximumThreads;
+    // Owned; the capacity is the maximum, the count the threads created.
+    Core::Array<CPoolWorkerThread*> m_threads;
+    // The count of m_threads, for the requesters, which take no lock.
+    std::atomic<int> m_threadCount{0};
+    // Starts not yet taken by a worker. Posting never blocks nor allocates,
+    // so Start signals from the audio thread.
+    sem_t m_signals;
+    const float m_priority;
+};
+} // namespace Orvik::System

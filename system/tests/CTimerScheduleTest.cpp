@@ -1,0 +1,140 @@
+#include "system/CTimerSchedule.h"
+
+#include "system/tests/ThreadTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace Orvik::System
+{
+namespace
+{
+using Testing::CCountingCommand;
+using Testing::CFunctionCommand;
+
+// A clock in microseconds that moves only when the test says so.
+class CManualClock : public IPreciseClock
+{
+public:
+    std::int64_t GetTicks() const override { return m_now; }
+    std::int64_t GetFrequency() const override { return 1000000; }
+    void AdvanceMicroseconds(std::int64_t microseconds) { m_now += microseconds; }
+
+private:
+    std::int64_t m_now = 5000;
+};
+
+TEST(TimerScheduling, WithoutTimersTheLoopWaitsForever)
+{
+    CManualClock clock;
+    CTimerSchedule schedule(clock);
+    EXPECT_EQ(schedule.CollectDue(), -1);
+    EXPECT_FALSE(schedule.RunNextDue());
+}
+
+TEST(TimerScheduling, TheWaitIsTheNextRemainderRoundedToNearestMillisecond)
+{
+    struct
+    {
+        std::int64_t elapsedMicroseconds;
+        int timeout;
+    } const cases[] = {
+        {0, 10},    // both timers fresh: the 10 ms one is next
+        {7600, 2},  // 2.4 ms left
+        {7400, 3},  // 2.6 ms left
+        {9600, 0},  // less than half a millisecond left
+        {12000, 0}, // overdue: due now
+    };
+    for (const auto& entry : cases)
+    {
+        CManualClock clock;
+        CTimerSchedule schedule(clock);
+        CCountingCommand fast;
+        CCountingCommand slow;
+        schedule.Start(10, &fast);
+        schedule.Start(25, &slow);
+        clock.AdvanceMicroseconds(entry.elapsedMicroseconds);
+        EXPECT_EQ(schedule.CollectDue(), entry.timeout) << entry.elapsedMicroseconds;
+    }
+}
+
+TEST(TimerScheduling, EachTimerFiresOneIntervalAfterItsPreviousRunStarted)
+{
+    CManualClock clock;
+    CTimerSchedule schedule(clock);
+    CCountingCommand fast;
+    CCountingCommand slow;
+    schedule.Start(10, &fast);
+    schedule.Start(25, &slow);
+    for (int millisecond = 1; millisecond <= 100; ++millisecond)
+    {
+        clock.AdvanceMicroseconds(1000);
+        schedule.CollectDue();
+        while (schedule.RunNextDue())
+        {
+        }
+    }
+    EXPECT_EQ(fast.Runs(), 10);
+    EXPECT_EQ(slow.Runs(), 4);
+}
+
+TEST(TimerScheduling, ADueTimerIsListedOnceAndWaitsItsWholeIntervalAfterItsRun)
+{
+    CManualClock clock;
+    CTimerSchedule schedule(clock);
+    CCountingCommand command;
+    schedule.Start(10, &command);
+    clock.AdvanceMicroseconds(10000);
+    EXPECT_EQ(schedule.CollectDue(), 0);
+    EXPECT_EQ(schedule.CollectDue(), 0);
+    EXPECT_TRUE(schedule.RunNextDue());
+    EXPECT_FALSE(schedule.RunNextDue()) << "found due twice, listed once";
+    EXPECT_EQ(schedule.CollectDue(), 10);
+}
+
+TEST(TimerScheduling, StartingACommandAgainChangesItsIntervalInPlace)
+{
+    CManualClock clock;
+    CTimerSchedule schedule(clock);
+    CCountingCommand command;
+    schedule.Start(10, &command);
+    clock.AdvanceMicroseconds(10000);
+    EXPECT_EQ(schedule.CollectDue(), 0);
+    schedule.Start(40, &command);
+    EXPECT_FALSE(schedule.RunNextDue()) << "the restart takes it off the due list";
+    EXPECT_EQ(schedule.CollectDue(), 40);
+    schedule.Stop(&command);
+    EXPECT_EQ(schedule.CollectDue(), -1) << "one timer, not two";
+}
+
+TEST(TimerScheduling, AStoppedTimerNeverRunsAndMayStopItselfWhileRunning)
+{
+    CManualClock clock;
+    CTimerSchedule schedule(clock);
+    CCountingCommand stopped;
+    int selfRuns = 0;
+    CFunctionCommand* self = nullptr;
+    CFunctionCommand selfStopping(
+        [&]
+        {
+            ++selfRuns;
+            schedule.Stop(self);
+        });
+    self = &selfStopping;
+    schedule.Start(10, &stopped);
+    schedule.Start(10, &selfStopping);
+    clock.AdvanceMicroseconds(10000);
+    schedule.CollectDue();
+    schedule.Stop(&stopped);
+    while (schedule.RunNextDue())
+    {
+    }
+    clock.AdvanceMicroseconds(10000);
+    EXPECT_EQ(schedule.CollectDue(), -1);
+    EXPECT_FALSE(schedule.RunNextDue());
+    EXPECT_EQ(stopped.Runs(), 0);
+    EXPECT_EQ(selfRuns, 1);
+}
+} // namespace
+} // namespace Orvik::System
