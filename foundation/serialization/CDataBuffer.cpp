@@ -246,10 +246,11 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
     case kDataNone:
         return result;
     case kDataObject:
-        // The child's own result does not count: the kind was written.
+        // A child that the stream cannot hold whole fails the save, so that
+        // nothing is reported saved that cannot be restored.
         if (m_value.GetChild() != nullptr)
         {
-            stream.WriteObject(kValueName, *m_value.GetChild());
+            return stream.WriteObject(kValueName, *m_value.GetChild()) && result;
         }
         return result;
     default:

@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
+#include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/tests/SerializationLambdas.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +373,14 @@ TEST(DataBufferSerialization, AnObjectValueRestoresItsChildInPlace)
     CDataBuffer fresh;
     EXPECT_TRUE(fresh.DeSerialize(stored));
     EXPECT_EQ(Describe(fresh), "Object{n=1}");
+}
+
+TEST(DataBufferSerialization, AChildTheStreamCannotHoldFailsTheSave)
+{
+    CDataBuffer source;
+    source.WriteObject(CLambdaWriter([](IWriteDataStream& stream) { return stream.WriteInt("not a name", 1); }));
+    CXmlDataObject stored("Preset", kXmlAttributes);
+    EXPECT_FALSE(source.Serialize(stored));
 }
 
 TEST(DataBufferRegistration, TheRegistryMakesEmptyBuffers)

@@ -1,0 +1,407 @@
+#include "foundation/serialization/CXmlBaseDataObject.h"
+
+#include "foundation/core/Base64.h"
+#include "foundation/core/TextUtilities.h"
+#include "foundation/serialization/IDeSerialize.h"
+#include "foundation/serialization/ISerialize.h"
+#include "foundation/serialization/NumberText.h"
+#include "foundation/serialization/TextEncodings.h"
+#include "foundation/serialization/XmlNames.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace Orvik::Serialization
+{
+namespace
+{
+const char kNameAttribute[] = "name";
+
+// The number of elements from the document down to this one, itself included.
+int ElementDepth(const tinyxml2::XMLNode* node)
+{
+    int depth = 0;
+    for (; node != nullptr && node->ToElement() != nullptr; node = node->Parent())
+    {
+        ++depth;
+    }
+    return depth;
+}
+
+template <class T> void IntegerToText(T value, char (&text)[kNumberTextCapacity])
+{
+    *std::to_chars(text, text + kNumberTextCapacity - 1, value).ptr = 0;
+}
+} // namespace
+
+CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement* element, EXmlLayout layout,
+                                       const Containers::IConstNamedAttributes* context, bool partial)
+    : m_element(element), m_layout(layout), m_context(context), m_partial(partial)
+{
+}
+
+void CXmlBaseDataObject::SetContext(const Containers::IConstNamedAttributes* context)
+{
+    m_context = context;
+}
+
+EXmlLayout CXmlBaseDataObject::GetLayout() const
+{
+    return m_layout;
+}
+
+void CXmlBaseDataObject::SetElement(tinyxml2::XMLElement* element)
+{
+    m_element = element;
+}
+
+tinyxml2::XMLElement* CXmlBaseDataObject::GetElement() const
+{
+    return m_element;
+}
+
+tinyxml2::XMLElement* CXmlBaseDataObject::FindChild(const char* name) const
+{
+    if (m_element == nullptr || name == nullptr)
+    {
+        return nullptr;
+    }
+    if (m_layout != kXmlTypedElements)
+    {
+        return m_element->FirstChildElement(name);
+    }
+    for (tinyxml2::XMLElement* child = m_element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        const char* childName = child->Attribute(kNameAttribute);
+        if (childName != nullptr && std::strcmp(childName, name) == 0)
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+const char* CXmlBaseDataObject::FindText(const char* name) const
+{
+    if (m_element == nullptr || name == nullptr)
+    {
+        return nullptr;
+    }
+    if (m_layout == kXmlAttributes)
+    {
+        return m_element->Attribute(name);
+    }
+    const tinyxml2::XMLElement* child = FindChild(name);
+    return child != nullptr ? child->GetText() : nullptr;
+}
+
+bool CXmlBaseDataObject::CanWrite(const char* name, bool addsElement) const
+{
+    if (m_element == nullptr || name == nullptr)
+    {
+        return false;
+    }
+    if (m_layout != kXmlTypedElements && !IsXmlName(name))
+    {
+        return false;
+    }
+    return !addsElement || ElementDepth(m_element) < kXmlMaxElementDepth;
+}
+
+tinyxml2::XMLElement* CXmlBaseDataObject::AppendChild(const char* name, const char* typedTag)
+{
+    tinyxml2::XMLDocument* document = m_element->GetDocument();
+    tinyxml2::XMLElement* child = document->NewElement(m_layout == kXmlTypedElements ? typedTag : name);
+    if (m_layout == kXmlTypedElements)
+    {
+        child->SetAttribute(kNameAttribute, name);
+    }
+    m_element->InsertEndChild(child);
+    return child;
+}
+
+bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const char* typedTag)
+{
+    const bool asAttribute = m_layout == kXmlAttributes;
+    if (!CanWrite(name, !asAttribute))
+    {
+        return false;
+    }
+    RemoveValue(name);
+    if (asAttribute)
+    {
+        m_element->SetAttribute(name, text);
+        return true;
+    }
+    tinyxml2::XMLElement* child = AppendChild(name, typedTag);
+    if (*text != 0)
+    {
+        child->InsertEndChild(m_element->GetDocument()->NewText(text));
+    }
+    return true;
+}
+
+bool CXmlBaseDataObject::HasValue(const char* name) const
+{
+    if (m_element == nullptr || name == nullptr)
+    {
+        return false;
+    }
+    if (m_layout == kXmlAttributes && m_element->Attribute(name) != nullptr)
+    {
+        return true;
+    }
+    return FindChild(name) != nullptr;
+}
+
+bool CXmlBaseDataObject::RemoveValue(const char* name)
+{
+    if (m_element == nullptr)
+    {
+        return false;
+    }
+    if (name == nullptr)
+    {
+        return true;
+    }
+    if (m_layout == kXmlAttributes)
+    {
+        m_element->DeleteAttribute(name);
+    }
+    if (tinyxml2::XMLElement* child = FindChild(name))
+    {
+        m_element->DeleteChild(child);
+    }
+    return true;
+}
+
+void CXmlBaseDataObject::Clear()
+{
+    if (m_element == nullptr)
+    {
+        return;
+    }
+    if (m_layout == kXmlAttributes)
+    {
+        while (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute())
+        {
+            m_element->DeleteAttribute(attribute->Name());
+        }
+    }
+    m_element->DeleteChildren();
+}
+
+bool CXmlBaseDataObject::GetFlag() const
+{
+    return m_partial;
+}
+
+const Containers::IConstNamedAttributes* CXmlBaseDataObject::GetContext() const
+{
+    return m_context;
+}
+
+bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& reader) const
+{
+    tinyxml2::XMLElement* child = FindChild(name);
+    if (child == nullptr)
+    {
+        return false;
+    }
+    CXmlBaseDataObject nested(child, m_layout, m_context, m_partial);
+    return reader.DeSerialize(nested);
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, unsigned char*& data, std::int64_t& size) const
+{
+    if (!HasValue(name))
+    {
+        return false;
+    }
+    const char* text = FindText(name);
+    if (text == nullptr || *text == 0)
+    {
+        data = nullptr;
+        size = 0;
+        return true;
+    }
+    std::size_t length = 0;
+    unsigned char* decoded = Core::Base64Decode(text, &length);
+    if (decoded == nullptr)
+    {
+        return false;
+    }
+    data = decoded;
+    size = static_cast<std::int64_t>(length);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, unsigned char*& data, int& size) const
+{
+    unsigned char* block = nullptr;
+    std::int64_t length = 0;
+    if (!ReadData(name, block, length))
+    {
+        return false;
+    }
+    if (length > INT_MAX)
+    {
+        delete[] block;
+        return false;
+    }
+    data = block;
+    size = static_cast<int>(length);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, void* buffer, std::int64_t& size) const
+{
+    if (!HasValue(name))
+    {
+        return false;
+    }
+    const char* text = FindText(name);
+    if (text == nullptr || *text == 0)
+    {
+        size = 0;
+        return true;
+    }
+    const std::size_t decodedSize = Core::Base64DecodedLength(text, std::strlen(text));
+    if (decodedSize == 0)
+    {
+        return false;
+    }
+    if (buffer == nullptr)
+    {
+        // A size query checks the text too, so that it never promises bytes
+        // that the read itself would refuse.
+        const std::unique_ptr<unsigned char[]> decoded(Core::Base64Decode(text, nullptr));
+        if (decoded == nullptr)
+        {
+            return false;
+        }
+        size = static_cast<std::int64_t>(decodedSize);
+        return true;
+    }
+    if (size < static_cast<std::int64_t>(decodedSize))
+    {
+        size = static_cast<std::int64_t>(decodedSize);
+        return false;
+    }
+    if (Core::Base64DecodeInto(static_cast<unsigned char*>(buffer), text) != decodedSize)
+    {
+        return false;
+    }
+    size = static_cast<std::int64_t>(decodedSize);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+{
+    if (!HasValue(name))
+    {
+        return false;
+    }
+    const char* value = FindText(name);
+    text = CoreUtilities::DuplicateString(value != nullptr ? value : "");
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
+{
+    const char* text = FindText(name);
+    return text != nullptr && DoubleFromText(text, value) > 0;
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
+{
+    const char* text = FindText(name);
+    return text != nullptr && FloatFromText(text, value) > 0;
+}
+
+bool CXmlBaseDataObject::ReadInt64(const char* name, std::int64_t& value) const
+{
+    const char* text = FindText(name);
+    return text != nullptr && Int64FromText(text, value) > 0;
+}
+
+bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
+{
+    const char* text = FindText(name);
+    return text != nullptr && IntFromText(text, value) > 0;
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+{
+    const char* text = FindText(name);
+    int number = 0;
+    if (text == nullptr || IntFromText(text, number) == 0 || (number != 0 && number != 1))
+    {
+        return false;
+    }
+    value = number == 1;
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& writer)
+{
+    if (!CanWrite(name, true))
+    {
+        return false;
+    }
+    RemoveValue(name);
+    CXmlBaseDataObject nested(AppendChild(name, "OBJECT"), m_layout, m_context, m_partial);
+    return writer.Serialize(nested);
+}
+
+bool CXmlBaseDataObject::WriteData(const char* name, const void* data, std::int64_t size)
+{
+    if (size < 0 || (data == nullptr && size > 0))
+    {
+        return false;
+    }
+    const std::unique_ptr<char[]> text(EncodeBase64(data, static_cast<std::size_t>(size)));
+    return WriteText(name, text.get(), "DATA");
+}
+
+bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
+{
+    return WriteText(name, text != nullptr ? text : "", "STRING");
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
+{
+    char text[kNumberTextCapacity];
+    DoubleToText(value, text);
+    return WriteText(name, text, "DOUBLE");
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
+{
+    char text[kNumberTextCapacity];
+    FloatToText(value, text);
+    return WriteText(name, text, "FLOAT");
+}
+
+bool CXmlBaseDataObject::WriteInt64(const char* name, const std::int64_t& value)
+{
+    char text[kNumberTextCapacity];
+    IntegerToText(value, text);
+    return WriteText(name, text, "INTEGER64");
+}
+
+bool CXmlBaseDataObject::WriteInt(const char* name, const int& value)
+{
+    char text[kNumberTextCapacity];
+    IntegerToText(value, text);
+    return WriteText(name, text, "INTEGER");
+}
+
+bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
+{
+    return WriteText(name, value ? "1" : "0", "BOOL");
+}
+} // namespace Orvik::Serialization

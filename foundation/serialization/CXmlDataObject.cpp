@@ -1,0 +1,107 @@
+#include "foundation/serialization/CXmlDataObject.h"
+
+#include "foundation/serialization/CXmlEscapingPrinter.h"
+#include "foundation/serialization/XmlNames.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace Orvik::Serialization
+{
+CXmlDataObject::CXmlDataObject(const char* rootName, EXmlLayout layout) : CXmlBaseDataObject(nullptr, layout)
+{
+    m_document.InsertEndChild(m_document.NewDeclaration());
+    if (IsXmlName(rootName))
+    {
+        tinyxml2::XMLElement* root = m_document.NewElement(rootName);
+        m_document.InsertEndChild(root);
+        SetElement(root);
+    }
+}
+
+CXmlDataObject::CXmlDataObject(const CXmlDataObject& other)
+    : CXmlDocHolder(), CXmlBaseDataObject(nullptr, other.GetLayout(), other.GetContext(), other.GetFlag())
+{
+    char* text = nullptr;
+    other.ToText(text);
+    const std::unique_ptr<char[]> owned(text);
+    Parse(owned.get());
+}
+
+bool CXmlDataObject::TakeParsedRoot(tinyxml2::XMLError error)
+{
+    if (error != tinyxml2::XML_SUCCESS)
+    {
+        SetElement(nullptr);
+        return false;
+    }
+    // tinyxml2 accepts text beside the root, which holds no value, but not
+    // when it ends the document: dropping it keeps every document this object
+    // prints or saves readable.
+    tinyxml2::XMLNode* node = m_document.FirstChild();
+    while (node != nullptr)
+    {
+        tinyxml2::XMLNode* next = node->NextSibling();
+        if (node->ToText() != nullptr)
+        {
+            m_document.DeleteChild(node);
+        }
+        node = next;
+    }
+    SetElement(m_document.FirstChildElement());
+    return GetElement() != nullptr;
+}
+
+bool CXmlDataObject::LoadFile(const char* path)
+{
+    m_document.Clear();
+    SetElement(nullptr);
+    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr)
+    {
+        return false;
+    }
+    const tinyxml2::XMLError error = m_document.LoadFile(file);
+    std::fclose(file);
+    return TakeParsedRoot(error);
+}
+
+bool CXmlDataObject::Parse(const char* text, std::size_t length)
+{
+    m_document.Clear();
+    SetElement(nullptr);
+    if (text == nullptr || length == 0)
+    {
+        return false;
+    }
+    return TakeParsedRoot(m_document.Parse(text, length));
+}
+
+bool CXmlDataObject::SaveFile(const char* path) const
+{
+    if (GetElement() == nullptr || path == nullptr)
+    {
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr)
+    {
+        return false;
+    }
+    CXmlEscapingPrinter printer(file, false);
+    m_document.Print(&printer);
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+bool CXmlDataObject::ToText(char*& text) const
+{
+    CXmlEscapingPrinter printer(nullptr, true);
+    m_document.Print(&printer);
+    const std::size_t size = static_cast<std::size_t>(printer.CStrSize());
+    text = new char[size];
+    std::memcpy(text, printer.CStr(), size);
+    return true;
+}
+} // namespace Orvik::Serialization
