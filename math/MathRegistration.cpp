@@ -1,0 +1,118 @@
+#include "math/MathRegistration.h"
+
+#include "math/CBinaryFunctionComposition.h"
+#include "math/CBinaryFunctionProxy.h"
+#include "math/CBinaryFunctionsCombination.h"
+#include "math/CBinaryFunctionsIf.h"
+#include "math/CConstant.h"
+#include "math/CConstantBinaryFunction.h"
+#include "math/CConstantComposition.h"
+#include "math/CConstantFunction.h"
+#include "math/CConstantsCombination.h"
+#include "math/CConstantsIf.h"
+#include "math/CFunctionProxy.h"
+#include "math/CFunctionsCombination.h"
+#include "math/CFunctionsComposition.h"
+#include "math/CFunctionsIf.h"
+#include "math/CSweptCurvesFunction.h"
+#include "math/CSweptValues.h"
+#include "math/TBinaryFunction.h"
+#include "math/TCircularLUTFunction.h"
+#include "math/TDeprecatedCircularLUTFunction.h"
+#include "math/TFunction.h"
+#include "math/TFunctionsOperation.h"
+#include "math/TLUTFunction.h"
+
+#include "foundation/runtime/TStaticFactory.h"
+
+namespace Orvik::Math
+{
+void RegisterMathClasses()
+{
+    Runtime::TStaticFactory<CConstantFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CConstantBinaryFunction, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Identity>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Negate>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Square>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::SquareRoot>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::SignedSquare>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::SignedSquareRoot>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormSymSquare>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormSymSquareRoot>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Exp>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Log>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormExp>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormLog>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormExp1>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormLog1>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormExp2>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormLog2>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormExp3>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::NormLog3>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::TodB>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::FromdB>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Not>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Cos>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Sin>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Tan>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Cosh>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Sinh>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Tanh>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Floor>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Ceil>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Round>, IFunction>::Register();
+    Runtime::TStaticFactory<TFunction<&FunctionsLibrary::Abs>, IFunction>::Register();
+    Runtime::TStaticFactory<::CConstantsIf, IConstant>::Register();
+    Runtime::TStaticFactory<::CFunctionsIf, IFunction>::Register();
+    Runtime::TStaticFactory<::CBinaryFunctionsIf, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<CConstant, IConstant>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Average>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Max>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Min>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Sum>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Difference>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Product>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Power>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Division>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Module>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Distance>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Equality>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::NotEqual>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::LowerThan>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::LowerThanEqual>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::GreaterThan>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::GreaterThanEqual>,
+                            IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::And>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Or>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Modulo>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::X>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::Y>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<TBinaryFunction<&FunctionsLibrary::BitValue>, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<CSumOperation, IFunction>::Register();
+    Runtime::TStaticFactory<CProductOperation, IFunction>::Register();
+    Runtime::TStaticFactory<CDifferenceOperation, IFunction>::Register();
+    Runtime::TStaticFactory<CDivisionOperation, IFunction>::Register();
+    Runtime::TStaticFactory<CConstantsCombination, IConstant>::Register();
+    Runtime::TStaticFactory<CConstantComposition, IConstant>::Register();
+    Runtime::TStaticFactory<CFunctionsCombination, IFunction>::Register();
+    Runtime::TStaticFactory<CFunctionsComposition, IFunction>::Register();
+    Runtime::TStaticFactory<CFunctionProxy, IFunction>::Register();
+    Runtime::TStaticFactory<CBinaryFunctionsCombination, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<CBinaryFunctionComposition, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<CBinaryFunctionProxy, IBinaryFunction>::Register();
+    Runtime::TStaticFactory<CFloatNearestLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatLinearLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatSplineLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatNearestCircularLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatLinearCircularLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatSplineCircularLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CFloatSplineDeprecatedCircularLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CDoubleNearestLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CDoubleLinearLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CDoubleSplineLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CDoubleSplineCircularLUTFunction, IFunction>::Register();
+    Runtime::TStaticFactory<CSweptValues, IFunction>::Register();
+    Runtime::TStaticFactory<CSweptCurvesFunction, IBinaryFunction>::Register();
+}
+} // namespace Orvik::Math

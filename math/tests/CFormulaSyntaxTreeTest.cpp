@@ -1,0 +1,155 @@
+#include "math/formula/CFormulaSyntaxTree.h"
+#include "math/formula/FormulaTokenType.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace Orvik::Math;
+
+// The tree as nested lists of node texts: "(root child child)", a leaf as its text.
+std::string Print(const CFormulaNode& node)
+{
+    const char* text = node.GetText();
+    std::string printed = text != nullptr ? text : "<none>";
+    const int count = node.GetChildCount();
+    for (int i = 0; i < count; ++i)
+    {
+        printed += " " + Print(node.GetChild(i));
+    }
+    return count > 0 ? "(" + printed + ")" : printed;
+}
+
+std::string Repeat(const std::string& part, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += part;
+    }
+    return text;
+}
+
+struct SParsed
+{
+    const char* text;
+    const char* tree;
+    int rootType;
+};
+
+class FormulaSyntax : public testing::TestWithParam<SParsed>
+{
+};
+
+TEST_P(FormulaSyntax, BuildsTheTreeOfTheText)
+{
+    const CFormulaSyntaxTree tree(GetParam().text);
+    ASSERT_TRUE(tree.IsValid());
+    EXPECT_EQ(Print(tree.GetRoot()), GetParam().tree);
+    EXPECT_EQ(tree.GetRoot().GetType(), GetParam().rootType);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormulaSyntax,
+    testing::Values(
+        // Every operator is left-associative, "^" included; a prefix binds tighter than "^".
+        SParsed{"2^3^2", "(^ (^ 2 3) 2)", kFormulaPow},
+        SParsed{"-x^2", "(^ (NEGATE (PARAM x)) 2)", kFormulaPow},
+        SParsed{"1-2-3", "(- (- 1 2) 3)", kFormulaMinus},
+        SParsed{"a<b<c", "(< (< (PARAM a) (PARAM b)) (PARAM c))", kFormulaLowerThan},
+        SParsed{
+            "a || b && c == d < e + f * g ^ h",
+            "(|| (PARAM a) (&& (PARAM b) (== (PARAM c) (< (PARAM d) (+ (PARAM e) (* (PARAM f) (^ (PARAM g) "
+            "(PARAM h))))))))",
+            kFormulaOr},
+        SParsed{"1 or 0 and not 1", "(or 1 (and 0 (not 1)))", kFormulaOr},
+        SParsed{"(1 + 2) * 3 % 4 / 5", "(/ (% (* (+ 1 2) 3) 4) 5)", kFormulaDiv},
+        SParsed{"a >= b", "(>= (PARAM a) (PARAM b))", kFormulaGreaterThanEqual},
+        SParsed{"a <= b > c", "(> (<= (PARAM a) (PARAM b)) (PARAM c))", kFormulaGreaterThan},
+        SParsed{"-(-x)", "(NEGATE (NEGATE (PARAM x)))", kFormulaNegate},
+        SParsed{"!(x>1)", "(! (> (PARAM x) 1))", kFormulaNot},
+        // Names, calls and literals.
+        SParsed{"x", "(PARAM x)", kFormulaParam}, SParsed{"f()", "f", kFormulaIdent},
+        SParsed{"max(a, b+1)", "(max (PARAM a) (+ (PARAM b) 1))", kFormulaIdent},
+        SParsed{"order", "(PARAM order)", kFormulaParam}, SParsed{"notes", "(PARAM notes)", kFormulaParam},
+        SParsed{"android", "(PARAM android)", kFormulaParam},
+        SParsed{"true.x", "(PARAM true.x)", kFormulaParam},
+        SParsed{"knob.value", "(PARAM knob.value)", kFormulaParam},
+        SParsed{"a[2]", "(PARAM a[2])", kFormulaParam}, SParsed{"$tr_", "(PARAM $tr_)", kFormulaParam},
+        SParsed{"TRUE", "(PARAM TRUE)", kFormulaParam}, SParsed{"true", "true", kFormulaBoolean},
+        SParsed{"false", "false", kFormulaBoolean}, SParsed{"42", "42", kFormulaInteger},
+        SParsed{".5", ".5", kFormulaFloat}, SParsed{"3.25", "3.25", kFormulaFloat},
+        SParsed{"'a\\'b\\u00e9'", "'a\\'b\\u00e9'", kFormulaString},
+        SParsed{"'\xC3\xA9'", "'\xC3\xA9'", kFormulaString},
+        SParsed{"#2020-01-01 (x)#", "#2020-01-01 (x)#", kFormulaDateTime},
+        // Both spellings of the equality operators; the root keeps the text as written.
+        SParsed{"a = b", "(= (PARAM a) (PARAM b))", kFormulaEquals},
+        SParsed{"a == b", "(== (PARAM a) (PARAM b))", kFormulaEquals},
+        SParsed{"a <> b", "(<> (PARAM a) (PARAM b))", kFormulaNotEquals},
+        SParsed{"a != b", "(!= (PARAM a) (PARAM b))", kFormulaNotEquals},
+        // White space separates tokens and is dropped.
+        SParsed{" \t1\n+\r2\f", "(+ 1 2)", kFormulaPlus}));
+
+class FormulaSyntaxError : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FormulaSyntaxError, HasNoTree)
+{
+    EXPECT_FALSE(CFormulaSyntaxTree(GetParam()).IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FormulaSyntaxError,
+                         testing::Values(
+                             // Syntax errors.
+                             "", "   ", "x y", "no t", "or", "not", "--x", "!-x", "-!x", "1 +", "* 2", "(1",
+                             "1)", "f(1,)", "f(,1)", "1e3", "2 3",
+                             // Lexical errors fail the formula even when the recovered tokens would parse.
+                             "5.", "a & b", "a | b", "1 & 2 + 3", "1+2;", "1 + 2 ?", "1 ? 2", "#abc", "'open",
+                             "'tab\there'", "'bad \\q'", "'\\u12'", "\"1\"", "1 @ 2", "x\xC3\xA9", "1 \x01"));
+
+TEST(FormulaSyntaxErrors, AreNotPrinted)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CFormulaSyntaxTree("1 ? (2 &").IsValid());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(FormulaSyntaxLimits, RefusesANullText)
+{
+    EXPECT_FALSE(CFormulaSyntaxTree(nullptr).IsValid());
+}
+
+TEST(FormulaSyntaxLimits, BoundsTheLength)
+{
+    const std::string longest = "1" + std::string(kMaxFormulaLength - 1, ' ');
+    EXPECT_TRUE(CFormulaSyntaxTree(longest.c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree((longest + " ").c_str()).IsValid());
+    // A chain that would build a tree 200,000 levels deep.
+    EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 200000)).c_str()).IsValid());
+}
+
+TEST(FormulaSyntaxLimits, BoundsTheNestingOfParenthesesBeforeParsing)
+{
+    const auto nested = [](int depth) { return Repeat("(", depth) + "1" + Repeat(")", depth); };
+    EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaDepth).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaDepth + 1).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(Repeat("(", kMaxFormulaLength).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(Repeat("sin(", kMaxFormulaLength / 4).c_str()).IsValid());
+}
+
+TEST(FormulaSyntaxLimits, BoundsTheDepthOfTheTree)
+{
+    // n terms of a sum make a tree n levels deep along its left edge.
+    const auto sum = [](int terms) { return "1" + Repeat("+1", terms - 1); };
+    EXPECT_TRUE(CFormulaSyntaxTree(sum(kMaxFormulaDepth).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaDepth + 1).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaLength / 2).c_str()).IsValid());
+    // Negations of parenthesised operands deepen the tree without operators between them.
+    const auto negations = [](int depth) { return Repeat("-(", depth - 1) + "1" + Repeat(")", depth - 1); };
+    EXPECT_TRUE(CFormulaSyntaxTree(negations(kMaxFormulaDepth).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(negations(kMaxFormulaDepth + 1).c_str()).IsValid());
+}
+} // namespace

@@ -1,0 +1,399 @@
+#include "math/FormulaBuilders.h"
+#include "math/SharedFunctions.h"
+#include "math/TFormulaKind.h"
+#include "math/formula/CFormulaSyntaxTree.h"
+#include "math/tests/MathTestStreams.h"
+
+#include "foundation/serialization/CXmlDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Orvik::Math;
+using Orvik::Containers::IConstValueIterator;
+using Orvik::Math::Testing::CWriter;
+using Orvik::Serialization::CTypeSerializer;
+using Orvik::Serialization::CXmlDataObject;
+using Orvik::Serialization::EXmlLayout;
+using Orvik::Serialization::IDeSerialize;
+using Orvik::Serialization::IReadDataStream;
+using Orvik::Serialization::IWriteDataStream;
+using Orvik::Serialization::TRuntimeDeSerializer;
+
+constexpr double kPi = 3.141592653589793;
+
+std::string Repeat(const std::string& part, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += part;
+    }
+    return text;
+}
+
+std::set<std::string> Names(IConstValueIterator<const char*>* iterator)
+{
+    const std::unique_ptr<IConstValueIterator<const char*>> owned(iterator);
+    std::set<std::string> names;
+    for (owned->Reset(); !owned->IsDone(); owned->Next())
+    {
+        names.insert(owned->GetValue());
+    }
+    return names;
+}
+
+struct SConstantCase
+{
+    const char* text;
+    double value;
+};
+
+class ConstantFormula : public testing::TestWithParam<SConstantCase>
+{
+};
+
+TEST_P(ConstantFormula, EvaluatesToItsValue)
+{
+    const std::unique_ptr<IConstant> constant(BuildConstantFromFormula(GetParam().text));
+    ASSERT_NE(constant, nullptr);
+    EXPECT_DOUBLE_EQ(constant->GetValue(), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConstantFormula,
+    testing::Values(SConstantCase{"1 + 2", 3}, SConstantCase{"-pi", -kPi}, SConstantCase{"true", 1},
+                    SConstantCase{"false", 0}, SConstantCase{"min(3, 4)", 3},
+                    SConstantCase{"max(-1, -2)", -1}, SConstantCase{"sqrt(-4)", 0},
+                    SConstantCase{"if(0, 1, 2)", 2}, SConstantCase{"if(-1, 1, 2)", 1},
+                    SConstantCase{"2 ^ 10", 1024}, SConstantCase{"2^3^2", 64}, SConstantCase{"-2^2", 4},
+                    SConstantCase{"1 - 2 - 3", -4}, SConstantCase{"7 % 4 * 2 / 8", 0.75},
+                    SConstantCase{"2 * pi", 2 * kPi}, SConstantCase{".5 + 1.25", 1.75},
+                    SConstantCase{"1 < 2", 1}, SConstantCase{"2 <= 1", 0}, SConstantCase{"2 > 1", 1},
+                    SConstantCase{"1 >= 2", 0}, SConstantCase{"1 = 1", 1}, SConstantCase{"1 == 2", 0},
+                    SConstantCase{"1 <> 2", 1}, SConstantCase{"1 != 1", 0}, SConstantCase{"1 and 0", 0},
+                    SConstantCase{"1 && 2", 1}, SConstantCase{"0 or 1", 1}, SConstantCase{"0 || 0", 0},
+                    SConstantCase{"not 0", 1}, SConstantCase{"!(1 > 0)", 0},
+                    SConstantCase{"bitvalue(6, 1)", 1}, SConstantCase{"bitvalue(5, 1)", 0},
+                    SConstantCase{"exp(0) + log(1)", 1}, SConstantCase{"cos(0) + sin(0) + tan(0)", 1},
+                    SConstantCase{"cosh(0) + sinh(0) + tanh(0)", 1},
+                    SConstantCase{"floor(1.5) + ceil(1.2) + abs(-3)", 6}, SConstantCase{"round(2.4)", 2}));
+
+class InvalidFormula : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(InvalidFormula, BuildsNothing)
+{
+    const char* text = GetParam();
+    EXPECT_EQ(std::unique_ptr<IConstant>(BuildConstantFromFormula(text)), nullptr);
+    EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula(text, "x")), nullptr);
+    EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IConstant>>(BuildParametrizedConstantFromFormula(text)),
+              nullptr);
+    EXPECT_EQ(
+        std::unique_ptr<TIParametrizedFunction<IFunction>>(BuildParametrizedFunctionFromFormula(text, "x")),
+        nullptr);
+    EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
+                  BuildParametrizedBinaryFunctionFromFormula(text, "x", "y")),
+              nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidFormula,
+                         testing::Values(nullptr, "", "(x", "x y", "1 & 2 + 3", "a & b", "1+2;", "5.",
+                                         "foo(1, 2, 3)", "If(1, 2, 3)", "sin(1, 2, 3)", "f()",
+                                         "f(1, 2, 3, 4)", "'text'", "#2020-01-01#", "sqrt('a')", "1 + #d#"));
+
+TEST(PlainFormulaNames, AreOnlyPiAndTheLibrarysWithTheirArgumentCounts)
+{
+    for (const char* text :
+         {"Sin(1)", "x", "PI", "True + 0", "foo(1)", "gain", "min(1)", "sin(1, 2)", "if(1, 2)"})
+    {
+        EXPECT_EQ(std::unique_ptr<IConstant>(BuildConstantFromFormula(text)), nullptr) << text;
+    }
+}
+
+template <class T> std::string TypeOf(T* built)
+{
+    const std::unique_ptr<T> owned(built);
+    return owned != nullptr ? owned->GetTypeId() : "null";
+}
+
+template <class C> std::string Id()
+{
+    return Orvik::Runtime::TTypeIdentity<C>::Id;
+}
+
+// The stored form names these classes, so that a reader recreates the tree.
+TEST(FormulaTrees, AreMadeOfTheClassesOfTheirKind)
+{
+    EXPECT_EQ(TypeOf(BuildConstantFromFormula("2")), Id<CConstant>());
+    EXPECT_EQ(TypeOf(BuildConstantFromFormula("1 + 2")), Id<CConstantsCombination>());
+    EXPECT_EQ(TypeOf(BuildConstantFromFormula("-pi")), Id<CConstantComposition>());
+    EXPECT_EQ(TypeOf(BuildConstantFromFormula("if(1, 2, 3)")), Id<CConstantsIf>());
+    EXPECT_EQ(TypeOf(BuildFunctionFromFormula("2", "x")), Id<CConstantFunction>());
+    EXPECT_EQ(TypeOf(BuildFunctionFromFormula("x + 1", "x")), Id<CFunctionsCombination>());
+    EXPECT_EQ(TypeOf(BuildFunctionFromFormula("sin(x)", "x")), Id<CFunctionsComposition>());
+    EXPECT_EQ(TypeOf(BuildFunctionFromFormula("if(x, 2, 3)", "x")), Id<CFunctionsIf>());
+    const auto surface = [](const char* text)
+    {
+        const std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> built(
+            BuildParametrizedBinaryFunctionFromFormula(text, "x", "y"));
+        return built != nullptr ? std::string(built->GetFunction()->GetTypeId()) : "null";
+    };
+    EXPECT_EQ(surface("2"), Id<CConstantBinaryFunction>());
+    EXPECT_EQ(surface("x + y"), Id<CBinaryFunctionsCombination>());
+    EXPECT_EQ(surface("-y"), Id<CBinaryFunctionComposition>());
+    EXPECT_EQ(surface("if(x, y, 3)"), Id<CBinaryFunctionsIf>());
+    EXPECT_EQ(surface("mix(x, y)"), Id<CBinaryFunctionsCombination>());
+}
+
+TEST(FunctionFormula, MakesTheVariableTheIdentity)
+{
+    const std::unique_ptr<IFunction> identity(BuildFunctionFromFormula("t", "t"));
+    ASSERT_NE(identity, nullptr);
+    EXPECT_STREQ(identity->GetTypeId(), GetIdentityFunction().GetTypeId());
+    EXPECT_NE(identity.get(), &GetIdentityFunction());
+    EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula("x", "t")), nullptr);
+    EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula("x", nullptr)), nullptr);
+    EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula("pi", "pi"))->Evaluate(1.0), kPi);
+}
+
+struct SFunctionCase
+{
+    const char* text;
+    double x;
+    double value;
+};
+
+class FunctionFormula : public testing::TestWithParam<SFunctionCase>
+{
+};
+
+TEST_P(FunctionFormula, EvaluatesAtTheSamplePoint)
+{
+    const std::unique_ptr<IFunction> function(BuildFunctionFromFormula(GetParam().text, "t"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_DOUBLE_EQ(function->Evaluate(GetParam().x), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FunctionFormula,
+    testing::Values(SFunctionCase{"t * t + 1", 3, 10}, SFunctionCase{"-t^2", 3, 9},
+                    SFunctionCase{"2^t^2", 3, 64}, SFunctionCase{"if(t > 0, t, -t)", -2, 2},
+                    SFunctionCase{"if(t > 0, t, -t)", 5, 5}, SFunctionCase{"sqrt(t) * 2", 16, 8},
+                    SFunctionCase{"abs(sin(t))", -kPi / 2, 1}, SFunctionCase{"max(t, 1 - t)", 0.25, 0.75},
+                    SFunctionCase{"not t", 0, 1}, SFunctionCase{"exp(log(t))", 5, 5},
+                    SFunctionCase{"4", 123, 4}));
+
+TEST(ParametrizedFunctionFormula, BindsAValueNameAtEveryOccurrence)
+{
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> gain(
+        BuildParametrizedFunctionFromFormula("gain * x", "x"));
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(Names(gain->GetParameterNames()), std::set<std::string>{"gain"});
+    EXPECT_EQ(gain->GetFunction()->Evaluate(3), 0);
+    EXPECT_TRUE(gain->SetParameter("gain", 2));
+    EXPECT_EQ(gain->GetFunction()->Evaluate(3), 6);
+
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> linear(
+        BuildParametrizedFunctionFromFormula("a * x + a", "x"));
+    ASSERT_NE(linear, nullptr);
+    EXPECT_TRUE(linear->SetParameter("a", 2));
+    EXPECT_FALSE(linear->SetParameter("A", 5));
+    EXPECT_EQ(linear->GetFunction()->Evaluate(3), 8);
+}
+
+TEST(ParametrizedFunctionFormula, BindsCalledNamesToFunctions)
+{
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> function(
+        BuildParametrizedFunctionFromFormula("shape(x) + shape(2 * x) + mix(x, 10)", "x"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(Names(function->GetFunctionParameterNames()), std::set<std::string>{"shape"});
+    EXPECT_EQ(Names(function->GetBinaryFunctionParameterNames()), std::set<std::string>{"mix"});
+    EXPECT_TRUE(function->SetFunctionParameter("shape", GetSquareFunction()));
+    EXPECT_TRUE(function->SetBinaryFunctionParameter("mix", GetProductBinaryFunction()));
+    EXPECT_EQ(function->GetFunction()->Evaluate(3), 9 + 36 + 30);
+}
+
+TEST(ParametrizedFunctionFormula, KeepsLibraryNamesAndSortsNamesByUse)
+{
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> function(
+        BuildParametrizedFunctionFromFormula("a + f(b) + h(a, 2) + sin(x) + max(x, 1)", "x"));
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(Names(function->GetParameterNames()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(Names(function->GetFunctionParameterNames()), std::set<std::string>{"f"});
+    EXPECT_EQ(Names(function->GetBinaryFunctionParameterNames()), std::set<std::string>{"h"});
+    EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(
+                  BuildParametrizedFunctionFromFormula("g(1, 2, 3)", "x")),
+              nullptr);
+}
+
+TEST(ParametrizedConstantFormula, BindsValueNames)
+{
+    const std::unique_ptr<TIParametrizedFunction<IConstant>> constant(
+        BuildParametrizedConstantFromFormula("gain * 2 > pi"));
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constant->GetFunction()->GetValue(), 0);
+    EXPECT_TRUE(constant->SetParameter("gain", 2));
+    EXPECT_EQ(constant->GetFunction()->GetValue(), 1);
+}
+
+TEST(ParametrizedBinaryFunctionFormula, MakesTheNamesTheProjections)
+{
+    const std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> maximum(
+        BuildParametrizedBinaryFunctionFromFormula("max(x, y)", "x", "y"));
+    ASSERT_NE(maximum, nullptr);
+    EXPECT_EQ(maximum->GetFunction()->Evaluate(2, 5), 5);
+    EXPECT_TRUE(Names(maximum->GetParameterNames()).empty());
+
+    // With both names x, y is a value name.
+    const std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> same(
+        BuildParametrizedBinaryFunctionFromFormula("x - y", "x", "x"));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(Names(same->GetParameterNames()), std::set<std::string>{"y"});
+    EXPECT_TRUE(same->SetParameter("y", 1));
+    EXPECT_EQ(same->GetFunction()->Evaluate(5, 100), 4);
+}
+
+// Formulas with syntax trees depth levels deep, of the shapes that cost the
+// most levels when stored (a call of one argument in a function of one
+// variable is a composition, stored three elements deep).
+std::vector<std::string> FormulasOfDepth(int depth)
+{
+    const int calls = depth - 2;
+    return {Repeat("sin(", calls) + "x" + Repeat(")", calls),
+            Repeat("f(", calls) + "x" + Repeat(")", calls),
+            Repeat("-(", calls) + "x" + Repeat(")", calls),
+            "x" + Repeat("+1", calls),
+            Repeat("if(", calls) + "x" + Repeat(", 1, 2)", calls),
+            Repeat("h(", calls) + "x" + Repeat(", y)", calls)};
+}
+
+TEST(FormulaLimits, RefuseOverlongAndOverDeepFormulas)
+{
+    std::vector<std::string> texts = FormulasOfDepth(kMaxFormulaDepth + 1);
+    texts.push_back("1" + Repeat("+1", 200000));
+    texts.push_back(Repeat("(", 100000) + "1" + Repeat(")", 100000));
+    texts.push_back(Repeat("sin(", kMaxFormulaLength) + "x" + Repeat(")", kMaxFormulaLength));
+    for (const std::string& text : texts)
+    {
+        const char* formula = text.c_str();
+        EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula(formula, "x")), nullptr) << formula;
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
+                      BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y")),
+                  nullptr)
+            << formula;
+    }
+}
+} // namespace
+
+namespace
+{
+// Reads a nested object through a callback.
+class CReader : public virtual IDeSerialize
+{
+public:
+    explicit CReader(std::function<bool(const IReadDataStream&)> read) : m_read(std::move(read)) {}
+    bool DeSerialize(const IReadDataStream& stream) override { return m_read(stream); }
+
+private:
+    std::function<bool(const IReadDataStream&)> m_read;
+};
+
+double Evaluate(const IConstant& function)
+{
+    return function.GetValue();
+}
+
+double Evaluate(const IFunction& function)
+{
+    return function.Evaluate(0.5);
+}
+
+double Evaluate(const IBinaryFunction& function)
+{
+    return function.Evaluate(0.5, 0.25);
+}
+
+// Stores the function as the typed value "value" below levels nested objects.
+template <class I> bool WriteBelow(IWriteDataStream& stream, int levels, const I& function)
+{
+    if (levels == 0)
+    {
+        return stream.WriteObject("value", CTypeSerializer(&function));
+    }
+    return stream.WriteObject(
+        "level", CWriter([&](IWriteDataStream& inner) { return WriteBelow(inner, levels - 1, function); }));
+}
+
+template <class I> bool ReadBelow(const IReadDataStream& stream, int levels, I*& function)
+{
+    if (levels == 0)
+    {
+        TRuntimeDeSerializer<I> reader(&function);
+        return stream.ReadObject("value", reader);
+    }
+    CReader reader([&](const IReadDataStream& inner) { return ReadBelow(inner, levels - 1, function); });
+    return stream.ReadObject("level", reader);
+}
+
+// Stores the function in a document of that layout below levels objects,
+// prints it, parses the text and reads the function back; null on failure.
+template <class I> std::unique_ptr<I> ThroughXml(const I& function, EXmlLayout layout, int levels)
+{
+    CXmlDataObject document("Data", layout);
+    if (!WriteBelow(document, levels, function))
+    {
+        return nullptr;
+    }
+    char* text = nullptr;
+    document.ToText(text);
+    const std::unique_ptr<char[]> printed(text);
+    CXmlDataObject parsed("Data", layout);
+    I* read = nullptr;
+    if (!parsed.Parse(printed.get()) || !ReadBelow(parsed, levels, read))
+    {
+        return nullptr;
+    }
+    return std::unique_ptr<I>(read);
+}
+
+// Some levels of the document belong to whoever stores the formula.
+constexpr int kSpareLevels = 24;
+
+// The function evaluates, clones and stores in every XML layout below
+// kSpareLevels objects, and reads back as a function of the same values.
+template <class I, class Built> void ExpectStorable(const std::string& text, Built* raw)
+{
+    const std::unique_ptr<Built> built(raw);
+    ASSERT_NE(built, nullptr) << text;
+    const I& function = *built->GetFunction();
+    const std::unique_ptr<I> clone(function.Clone());
+    for (EXmlLayout layout : {Orvik::Serialization::kXmlAttributes, Orvik::Serialization::kXmlElements,
+                              Orvik::Serialization::kXmlTypedElements})
+    {
+        const std::unique_ptr<I> stored = ThroughXml<I>(function, layout, kSpareLevels);
+        ASSERT_NE(stored, nullptr) << layout << " " << text;
+        EXPECT_EQ(Evaluate(*stored), Evaluate(function)) << text;
+        EXPECT_EQ(Evaluate(*clone), Evaluate(function)) << text;
+    }
+}
+
+TEST(FormulaLimits, KeepTheDeepestFormulasStorable)
+{
+    for (const std::string& text : FormulasOfDepth(kMaxFormulaDepth))
+    {
+        const char* formula = text.c_str();
+        ExpectStorable<IConstant>(text, BuildParametrizedConstantFromFormula(formula));
+        ExpectStorable<IFunction>(text, BuildParametrizedFunctionFromFormula(formula, "x"));
+        ExpectStorable<IBinaryFunction>(text, BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+    }
+}
+} // namespace
