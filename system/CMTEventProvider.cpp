@@ -1,42 +1,304 @@
 #include "system/CMTEventProvider.h"
 
-#include "foundation/core/CScopedLock.h"
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <utility>
 
 namespace Orvik::System
 {
+struct CMTEventProvider::Walk
+{
+    explicit Walk(CMTEventProvider& owner) : provider(owner), snapshot(owner.Acquire()), outer(InnermostWalk())
+    {
+        InnermostWalk() = this;
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk()
+    {
+        provider.Release(snapshot);
+        InnermostWalk() = outer;
+    }
+
+    CMTEventProvider& provider;
+    Snapshot* snapshot;
+    // The id of the entry whose listener is executing, 0 when none is.
+    std::uint64_t running = 0;
+    // Set when a nested walk of the same provider ended this one.
+    bool ended = false;
+    Walk* const outer;
+};
+
+CMTEventProvider::Walk*& CMTEventProvider::InnermostWalk()
+{
+    // The initial-exec model reserves the variable when a thread starts, so
+    // reaching it never allocates, also in a module loaded at run time.
+    [[gnu::tls_model("initial-exec")]] static thread_local Walk* innermost = nullptr;
+    return innermost;
+}
+
+CMTEventProvider::CMTEventProvider() = default;
+
+CMTEventProvider::~CMTEventProvider()
+{
+    delete m_current.load();
+    for (Snapshot* retired : m_retired)
+    {
+        delete retired;
+    }
+}
+
 void CMTEventProvider::Connect(Core::ICommand* listener)
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::Connect(listener);
+    AddListener(listener);
 }
 
 void CMTEventProvider::AddListener(Core::ICommand* listener)
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::AddListener(listener);
+    if (listener == nullptr)
+    {
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    auto next = std::make_unique<Snapshot>();
+    if (const Snapshot* current = m_current.load())
+    {
+        next->entries.reserve(current->entries.size() + 1);
+        next->entries = current->entries;
+    }
+    next->entries.push_back({listener, m_nextId++});
+    Publish(std::move(next), lock);
 }
 
 void CMTEventProvider::RemoveAllOf(Core::ICommand* listener)
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::RemoveAllOf(listener);
+    if (listener != nullptr)
+    {
+        Remove(listener, true);
+    }
 }
 
 void CMTEventProvider::RemoveListener(Core::ICommand*& listener, bool deleteIt)
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::RemoveListener(listener, deleteIt);
+    if (listener == nullptr)
+    {
+        return;
+    }
+    // A deleted command must leave no entry behind, so every entry goes.
+    Remove(listener, deleteIt);
+    if (deleteIt)
+    {
+        delete listener;
+        listener = nullptr;
+    }
 }
 
 void CMTEventProvider::Notify()
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::Notify();
+    if (!m_enabled.load())
+    {
+        return;
+    }
+    Walk walk(*this);
+    std::size_t next = 0;
+    std::uint64_t visited = 0;
+    while (!walk.ended)
+    {
+        // A list published since the last listener ran (by it or by another
+        // thread) takes effect at once: removed entries are not called, added
+        // ones are reached. Entries are sorted by id, which finds the place.
+        if (m_current.load() != walk.snapshot)
+        {
+            Snapshot* const newer = Acquire();
+            Release(walk.snapshot);
+            walk.snapshot = newer;
+            next = 0;
+            if (newer != nullptr)
+            {
+                const auto& entries = newer->entries;
+                next = std::upper_bound(entries.begin(), entries.end(), visited,
+                                        [](std::uint64_t id, const Entry& entry) { return id < entry.id; }) -
+                       entries.begin();
+            }
+        }
+        if (walk.snapshot == nullptr || next == walk.snapshot->entries.size())
+        {
+            break;
+        }
+        const Entry entry = walk.snapshot->entries[next++];
+        visited = entry.id;
+        if (IsRunning(entry.id))
+        {
+            continue;
+        }
+        walk.running = entry.id;
+        entry.listener->Execute();
+        walk.running = 0;
+    }
+    // Nested walks share the position of the walks they interrupted, which
+    // therefore end with them.
+    for (Walk* outer = walk.outer; outer != nullptr; outer = outer->outer)
+    {
+        if (&outer->provider == this)
+        {
+            outer->ended = true;
+        }
+    }
 }
 
 void CMTEventProvider::SetEnabled(bool enabled)
 {
-    Core::CScopedLock lock(m_lock);
-    CEventProvider::SetEnabled(enabled);
+    m_enabled.store(enabled);
+}
+
+CMTEventProvider::Snapshot* CMTEventProvider::Acquire()
+{
+    m_entering.fetch_add(1);
+    Snapshot* const snapshot = m_current.load();
+    if (snapshot != nullptr)
+    {
+        snapshot->readers.fetch_add(1);
+    }
+    m_entering.fetch_sub(1);
+    return snapshot;
+}
+
+void CMTEventProvider::Release(Snapshot* snapshot)
+{
+    if (snapshot == nullptr)
+    {
+        return;
+    }
+    snapshot->readers.fetch_sub(1);
+    // Waking is a system call, made only while a writer waits.
+    if (m_waiters.load() != 0)
+    {
+        m_releases.fetch_add(1);
+        m_releases.notify_all();
+    }
+}
+
+bool CMTEventProvider::Remove(Core::ICommand* listener, bool all)
+{
+    std::unique_lock lock(m_mutex);
+    const Snapshot* current = m_current.load();
+    if (current == nullptr)
+    {
+        return false;
+    }
+    auto next = std::make_unique<Snapshot>();
+    next->entries.reserve(current->entries.size());
+    bool found = false;
+    for (const Entry& entry : current->entries)
+    {
+        if (entry.listener == listener && (all || !found))
+        {
+            found = true;
+        }
+        else
+        {
+            next->entries.push_back(entry);
+        }
+    }
+    if (!found)
+    {
+        return false;
+    }
+    if (next->entries.empty())
+    {
+        next.reset();
+    }
+    Publish(std::move(next), lock);
+    return true;
+}
+
+void CMTEventProvider::Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock)
+{
+    m_retired.reserve(m_retired.size() + 1);
+    std::vector<Snapshot*> older;
+    older.reserve(m_retired.size() + 1);
+    if (Snapshot* const replaced = m_current.exchange(next.release()))
+    {
+        m_retired.push_back(replaced);
+    }
+    for (Snapshot* retired : m_retired)
+    {
+        ++retired->watchers;
+        older.push_back(retired);
+    }
+    lock.unlock();
+    WaitForOtherThreads(older);
+    FreeUnused(older);
+}
+
+void CMTEventProvider::WaitForOtherThreads(const std::vector<Snapshot*>& older)
+{
+    // A walk that loaded an old pointer but has not counted itself yet would
+    // be missed; that window is a few instructions long.
+    while (m_entering.load() != 0)
+    {
+        std::this_thread::yield();
+    }
+    m_waiters.fetch_add(1);
+    for (const Snapshot* snapshot : older)
+    {
+        // The walks of this thread further up the stack are not waited for.
+        int own = 0;
+        for (const Walk* walk = InnermostWalk(); walk != nullptr; walk = walk->outer)
+        {
+            if (walk->snapshot == snapshot)
+            {
+                ++own;
+            }
+        }
+        for (;;)
+        {
+            const int releases = m_releases.load();
+            if (snapshot->readers.load() == own)
+            {
+                break;
+            }
+            m_releases.wait(releases);
+        }
+    }
+    m_waiters.fetch_sub(1);
+}
+
+void CMTEventProvider::FreeUnused(const std::vector<Snapshot*>& older)
+{
+    const std::lock_guard lock(m_mutex);
+    for (Snapshot* snapshot : older)
+    {
+        --snapshot->watchers;
+    }
+    // Every retired list was unpublished before this point, so once no walk
+    // is between loading and counting, a list without readers stays so.
+    while (m_entering.load() != 0)
+    {
+        std::this_thread::yield();
+    }
+    std::erase_if(m_retired,
+                  [](Snapshot* snapshot)
+                  {
+                      if (snapshot->readers.load() != 0 || snapshot->watchers != 0)
+                      {
+                          return false;
+                      }
+                      delete snapshot;
+                      return true;
+                  });
+}
+
+bool CMTEventProvider::IsRunning(std::uint64_t id) const
+{
+    for (const Walk* walk = InnermostWalk(); walk != nullptr; walk = walk->outer)
+    {
+        if (&walk->provider == this && walk->running == id)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace Orvik::System

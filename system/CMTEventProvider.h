@@ -1,29 +1,101 @@
 #pragma once
 
-#include "foundation/core/CEventProvider.h"
-#include "system/CCriticalSection.h"
+#include "foundation/core/IEventProvider.h"
+#include "foundation/core/INotify.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Orvik::System
 {
-// An event provider that any thread may connect to, disconnect from and fire:
-// each operation runs under the provider's own recursive lock, and Notify
-// keeps it while the listeners run, so a connect or disconnect from another
-// thread waits for a running notification to end. Listeners may still
-// connect, disconnect and fire on their own thread while they run.
-class CMTEventProvider : public Core::CEventProvider
+// An event provider that any thread may connect to, disconnect from and fire,
+// the audio thread included: Notify never blocks and never allocates.
+//
+// Notify walks an immutable snapshot of the listener list. Connecting and
+// removing publish a new snapshot, then wait until no notification on another
+// thread still uses the old one, so a listener is never called on another
+// thread once its removal has returned; a running notification on the calling
+// thread itself is not waited for. On one thread it behaves as
+// Core::CEventProvider: listeners run in connection order, a command added
+// twice runs twice, a listener removed during the walk is not called, one
+// added is reached by the same walk, a listener that is running further up
+// the thread's stack is skipped, and a nested notification ends the walk it
+// interrupted (with A, B, C where B fires again: A, B, A, C). Notifications
+// on different threads run independently, possibly the same listener at once.
+class CMTEventProvider : public virtual Core::IEventProvider, public virtual Core::INotify
 {
 public:
-    CMTEventProvider() = default;
+    CMTEventProvider();
+    CMTEventProvider(const CMTEventProvider&) = delete;
+    CMTEventProvider& operator=(const CMTEventProvider&) = delete;
+    // Forgets the listeners without executing or deleting them. No
+    // notification may be running.
+    ~CMTEventProvider() override;
 
     void Connect(Core::ICommand* listener) override;
+    // A command added twice is notified twice; a null one is ignored.
     void AddListener(Core::ICommand* listener) override;
     void RemoveAllOf(Core::ICommand* listener) override;
+    // A null listener does nothing. Without deleteIt the first entry of the
+    // listener goes. With deleteIt every entry of it goes, then the command is
+    // deleted, connected or not, and the caller's pointer set to null.
     void RemoveListener(Core::ICommand*& listener, bool deleteIt) override;
     void Notify() override;
 
+    // A disabled provider's Notify returns at once.
     void SetEnabled(bool enabled);
 
 private:
-    CCriticalSection m_lock;
+    struct Entry
+    {
+        Core::ICommand* listener;
+        // Increases with every connection, so a snapshot is sorted by it and a
+        // walk finds its place again in a newer snapshot.
+        std::uint64_t id;
+    };
+    // A published listener list; never changed once published, freed by a
+    // writer when no walk holds it any more.
+    struct Snapshot
+    {
+        std::vector<Entry> entries;
+        // Walks that hold the snapshot.
+        std::atomic<int> readers{0};
+        // Writers waiting for its readers; it is not freed under them. Guarded
+        // by m_mutex.
+        int watchers = 0;
+    };
+    // A notification in progress, linked into its thread's chain of walks.
+    struct Walk;
+
+    static Walk*& InnermostWalk();
+    Snapshot* Acquire();
+    void Release(Snapshot* snapshot);
+    // Publishes a copy of the current list without the entries of the
+    // listener (the first only, unless all), waits for the other threads and
+    // returns whether an entry was found.
+    bool Remove(Core::ICommand* listener, bool all);
+    // Publishes the list (null when empty) under the locked writers' mutex,
+    // which it unlocks, then waits until no walk on another thread holds an
+    // older list, which may still hold a listener removed now or before, and
+    // frees the lists that nobody holds any more.
+    void Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock);
+    void WaitForOtherThreads(const std::vector<Snapshot*>& older);
+    void FreeUnused(const std::vector<Snapshot*>& older);
+    bool IsRunning(std::uint64_t id) const;
+
+    std::atomic<Snapshot*> m_current{nullptr};
+    // Walks between loading m_current and counting themselves as its readers.
+    std::atomic<int> m_entering{0};
+    // Writers waiting for readers, and a counter that readers bump to wake them.
+    std::atomic<int> m_waiters{0};
+    std::atomic<int> m_releases{0};
+    std::atomic<bool> m_enabled{true};
+    // Guards the writers' side: building and publishing lists, the retired ones.
+    std::mutex m_mutex;
+    std::uint64_t m_nextId = 1;
+    std::vector<Snapshot*> m_retired;
 };
 } // namespace Orvik::System

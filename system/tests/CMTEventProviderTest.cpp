@@ -1,10 +1,14 @@
 #include "system/CMTEventProvider.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,36 +19,313 @@ namespace
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
 
-TEST(ThreadSafeEvent, BehavesAsAnEventOnOneThread)
+// A listener that appends its name to a log kept by one thread.
+CFunctionCommand Logger(std::string& log, char name)
 {
-    CMTEventProvider event;
-    CCountingCommand first;
-    int selfRuns = 0;
-    Core::ICommand* self = nullptr;
-    CFunctionCommand selfRemoving(
-        [&]
-        {
-            ++selfRuns;
-            event.RemoveListener(self, false);
-        });
-    self = &selfRemoving;
-    event.Connect(&first);
-    event.AddListener(&selfRemoving);
-    event.AddListener(&first);
-    event.Notify();
-    event.Notify();
-    EXPECT_EQ(first.Runs(), 4);
-    EXPECT_EQ(selfRuns, 1);
-    event.SetEnabled(false);
-    event.Notify();
-    EXPECT_EQ(first.Runs(), 4);
-    event.SetEnabled(true);
-    event.RemoveAllOf(&first);
-    event.Notify();
-    EXPECT_EQ(first.Runs(), 4);
+    return CFunctionCommand([&log, name] { log += name; });
 }
 
-TEST(ThreadSafeEvent, ListenersConnectDisconnectAndFireFromSeveralThreads)
+TEST(ThreadSafeEventOnOneThread, ConnectsRemovesAndSwitchesLikeThePlainEvent)
+{
+    std::string log;
+    CMTEventProvider event;
+    CFunctionCommand a = Logger(log, 'A');
+    CFunctionCommand b = Logger(log, 'B');
+    event.Notify();
+    event.Connect(&a);
+    event.AddListener(nullptr);
+    event.AddListener(&b);
+    event.AddListener(&a);
+    event.Notify();
+    EXPECT_EQ(log, "ABA");
+
+    Core::ICommand* first = &a;
+    event.RemoveListener(first, false);
+    EXPECT_EQ(first, &a);
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "BA") << "only the first entry went";
+
+    event.SetEnabled(false);
+    event.Notify();
+    EXPECT_EQ(log, "BA");
+    event.SetEnabled(true);
+    event.AddListener(&a);
+    event.RemoveAllOf(&a);
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "B");
+
+    std::atomic<bool> twiceDeleted{false};
+    std::atomic<bool> strayDeleted{false};
+    Core::ICommand* twice = new CCountingCommand(&twiceDeleted);
+    event.AddListener(twice);
+    event.AddListener(twice);
+    event.RemoveListener(twice, true);
+    EXPECT_EQ(twice, nullptr);
+    EXPECT_TRUE(twiceDeleted);
+    Core::ICommand* stray = new CCountingCommand(&strayDeleted);
+    event.RemoveListener(stray, true);
+    EXPECT_EQ(stray, nullptr);
+    EXPECT_TRUE(strayDeleted) << "a command that was not connected is deleted too";
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "B") << "no entry of the deleted command is left";
+}
+
+TEST(ThreadSafeEventOnOneThread, ListenersRemoveThemselvesAndOthersAndAddNewOnes)
+{
+    std::string log;
+    CMTEventProvider event;
+    CFunctionCommand a = Logger(log, 'A');
+    CFunctionCommand c = Logger(log, 'C');
+    CFunctionCommand d = Logger(log, 'D');
+    CFunctionCommand e = Logger(log, 'E');
+    Core::ICommand* self = nullptr;
+    self = new CFunctionCommand(
+        [&]
+        {
+            log += 'S';
+            event.RemoveListener(self, true);
+        });
+    // B removes the listener before it (already run) and the one after it
+    // (which must not run), and appends E, which the same walk reaches.
+    CFunctionCommand b(
+        [&]
+        {
+            log += 'B';
+            event.RemoveAllOf(&a);
+            event.RemoveAllOf(&c);
+            event.AddListener(&e);
+        });
+    event.AddListener(self);
+    event.AddListener(&a);
+    event.AddListener(&b);
+    event.AddListener(&c);
+    event.AddListener(&d);
+
+    event.Notify();
+    EXPECT_EQ(log, "SABDE");
+    EXPECT_EQ(self, nullptr);
+    event.RemoveAllOf(&e);
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "BDE");
+}
+
+TEST(ThreadSafeEventOnOneThread, NestedNotifySkipsRunningListenersAndEndsTheOuterWalk)
+{
+    std::string log;
+    CMTEventProvider event;
+    bool fired = false;
+    Core::ICommand* b = nullptr;
+    // In the nested walk A removes and deletes B, whose Execute is on the
+    // stack: the call does not wait for the walks of its own thread.
+    CFunctionCommand a(
+        [&]
+        {
+            log += 'A';
+            if (fired)
+            {
+                event.RemoveListener(b, true);
+            }
+        });
+    b = new CFunctionCommand(
+        [&]
+        {
+            log += 'B';
+            fired = true;
+            event.Notify();
+        });
+    CFunctionCommand c = Logger(log, 'C');
+    event.AddListener(&a);
+    event.AddListener(b);
+    event.AddListener(&c);
+
+    event.Notify();
+    EXPECT_EQ(log, "ABAC");
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "AC");
+
+    // With another provider in between, the nested walk of the first still
+    // skips the listener running further up and ends the outer walk.
+    CMTEventProvider other;
+    CFunctionCommand relay([&] { event.Notify(); });
+    CFunctionCommand d(
+        [&]
+        {
+            log += 'D';
+            other.Notify();
+        });
+    other.AddListener(&relay);
+    event.RemoveAllOf(&c);
+    event.AddListener(&d);
+    event.AddListener(&c);
+    fired = false;
+    log.clear();
+    event.Notify();
+    EXPECT_EQ(log, "ADAC");
+}
+
+TEST(ThreadSafeEventAcrossThreads, NotifyDoesNotAllocate)
+{
+    CMTEventProvider event;
+    CCountingCommand counting;
+    CFunctionCommand nested([&] { event.Notify(); });
+    event.AddListener(&counting);
+    event.AddListener(&nested);
+    event.AddListener(&counting);
+    EXPECT_EQ(TestSupport::CAllocationCounter::CountDuring([&] { event.Notify(); }), 0u);
+    EXPECT_EQ(counting.Runs(), 3) << "the nested walk ran both entries and ended the outer walk";
+}
+
+thread_local bool t_holder = false;
+
+// The audio side keeps firing while a connect made on a third thread waits
+// for a listener that a GUI thread holds open: the notifier reaches the new
+// listener while the connect has provably not returned. A notification that
+// waited for the connect or for the held listener could never get there.
+TEST(ThreadSafeEventAcrossThreads, NotifyNeverWaitsForAConnectThatWaitsForARunningListener)
+{
+    CMTEventProvider event;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    CFunctionCommand hold(
+        [&]
+        {
+            if (t_holder)
+            {
+                holding = true;
+                holding.notify_all();
+                release.wait(false);
+            }
+        });
+    event.Connect(&hold);
+    std::thread gui(
+        [&]
+        {
+            t_holder = true;
+            event.Notify();
+        });
+    holding.wait(false);
+
+    CCountingCommand late;
+    std::atomic<bool> connected{false};
+    std::thread connector(
+        [&]
+        {
+            event.Connect(&late);
+            connected = true;
+        });
+    std::atomic<bool> connectPendingWhenReached{false};
+    std::promise<void> audioDone;
+    std::thread audio(
+        [&]
+        {
+            while (late.Runs() == 0)
+            {
+                event.Notify();
+            }
+            connectPendingWhenReached = !connected;
+            audioDone.set_value();
+        });
+
+    // Only a guard against a notifier that hangs: the test itself is ordered.
+    const bool reached = audioDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(reached) << "the notifier was blocked";
+    EXPECT_TRUE(connectPendingWhenReached);
+    EXPECT_FALSE(connected) << "a connect waits for a notification running on another thread";
+    release = true;
+    release.notify_all();
+    gui.join();
+    connector.join();
+    audio.join();
+    EXPECT_TRUE(connected);
+}
+
+// A probe connected for a while: it records any call made after its removal
+// returned.
+class CProbe : public Core::ICommand
+{
+public:
+    explicit CProbe(std::atomic<int>& lateCalls) : m_lateCalls(lateCalls) {}
+    void Execute() override
+    {
+        if (m_removed)
+        {
+            ++m_lateCalls;
+        }
+    }
+    void MarkRemoved() { m_removed = true; }
+
+private:
+    std::atomic<int>& m_lateCalls;
+    std::atomic<bool> m_removed{false};
+};
+
+// Run under TSan and ASan: an audio-style thread fires without pause (with a
+// listener that fires again from inside) while a GUI thread connects probes
+// and listeners that remove themselves or a probe during its own
+// notifications, then deletes them. No removed listener may run afterwards.
+TEST(ThreadSafeEventAcrossThreads, AudioNotifierKeepsFiringWhileAnotherThreadChangesTheListeners)
+{
+    CMTEventProvider event;
+    CCountingCommand audioRuns;
+    CFunctionCommand nested([&] { event.Notify(); });
+    event.Connect(&audioRuns);
+    event.Connect(&nested);
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            while (!done)
+            {
+                event.Notify();
+            }
+        });
+
+    std::atomic<int> lateCalls{0};
+    thread_local bool onGui = false;
+    onGui = true;
+    for (int i = 0; i < 5000; ++i)
+    {
+        auto* probe = new CProbe(lateCalls);
+        Core::ICommand* self = nullptr;
+        CFunctionCommand selfRemoving(
+            [&]
+            {
+                if (onGui)
+                {
+                    event.RemoveListener(self, false);
+                }
+            });
+        self = &selfRemoving;
+        CFunctionCommand removingTheProbe(
+            [&]
+            {
+                if (onGui)
+                {
+                    event.RemoveAllOf(probe);
+                    probe->MarkRemoved();
+                }
+            });
+        event.Connect(probe);
+        event.Connect(&selfRemoving);
+        event.Connect(&removingTheProbe);
+        event.Notify();
+        event.RemoveAllOf(&removingTheProbe);
+        event.RemoveAllOf(&selfRemoving);
+        Core::ICommand* owned = probe;
+        event.RemoveListener(owned, true);
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_GT(audioRuns.Runs(), 0);
+}
+
+TEST(ThreadSafeEventAcrossThreads, ListenersConnectDisconnectAndFireFromSeveralThreads)
 {
     CMTEventProvider event;
     CCountingCommand always;
