@@ -1,10 +1,26 @@
 #include "system/platform/CUTF8Converter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Orvik::System
 {
 namespace
 {
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1252 at 0x80 to 0x9F, its five unassigned bytes taken as the C1
+// controls of the same value; every other byte is the code point of its value.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t FromWindows1252(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? kWindows1252[byte - 0x80] : char16_t(byte);
+}
 
 bool IsContinuation(unsigned char byte)
 {
@@ -12,8 +28,7 @@ bool IsContinuation(unsigned char byte)
 }
 
 // Decodes one code point of strict UTF-8 at text (which ends at its zero) and
-// returns the number of bytes it takes; an invalid sequence gives U+FFFD for
-// its first byte alone.
+// returns the number of bytes it takes, 0 for an invalid sequence.
 int DecodeUTF8(const unsigned char* text, char32_t& code)
 {
     const unsigned char lead = text[0];
@@ -44,25 +59,40 @@ int DecodeUTF8(const unsigned char* text, char32_t& code)
     }
     else
     {
-        code = kReplacement;
-        return 1;
+        return 0;
     }
     for (int i = 1; i < length; ++i)
     {
         // The terminating zero is not a continuation byte, so this never reads past it.
         if (!IsContinuation(text[i]))
         {
-            code = kReplacement;
-            return 1;
+            return 0;
         }
         code = (code << 6) | (text[i] & 0x3F);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
     {
-        code = kReplacement;
-        return 1;
+        return 0;
     }
     return length;
+}
+
+// The number of UTF-16 units of the text when it is valid UTF-8, else -1.
+int UTF8Units(const unsigned char* text)
+{
+    int units = 0;
+    char32_t code = 0;
+    for (const unsigned char* p = text; *p != 0;)
+    {
+        const int length = DecodeUTF8(p, code);
+        if (length == 0)
+        {
+            return -1;
+        }
+        p += length;
+        units += code >= 0x10000 ? 2 : 1;
+    }
+    return units;
 }
 
 // Decodes one code point of UTF-16 at text (which ends at its zero) and
@@ -77,11 +107,6 @@ int DecodeUTF16(const char16_t* text, char32_t& code)
     }
     code = (first >= 0xD800 && first <= 0xDFFF) ? kReplacement : first;
     return 1;
-}
-
-int UTF16Units(char32_t code)
-{
-    return code >= 0x10000 ? 2 : 1;
 }
 
 int UTF8Bytes(char32_t code)
@@ -121,15 +146,18 @@ const char16_t* CUTF8Converter::FromUTF8(const char* text)
         return nullptr;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    int units = 0;
-    char32_t code = 0;
-    for (const unsigned char* p = bytes; *p != 0;)
+    const int units = UTF8Units(bytes);
+    if (units < 0)
     {
-        p += DecodeUTF8(p, code);
-        units += UTF16Units(code);
+        // Not UTF-8: a legacy text, taken whole in the ANSI code page.
+        const auto length = static_cast<int>(std::strlen(text));
+        Reserve(m_wide, m_wideCapacity, length + 1);
+        std::transform(bytes, bytes + length + 1, m_wide, FromWindows1252);
+        return m_wide;
     }
     Reserve(m_wide, m_wideCapacity, units + 1);
     char16_t* out = m_wide;
+    char32_t code = 0;
     for (const unsigned char* p = bytes; *p != 0;)
     {
         p += DecodeUTF8(p, code);

@@ -7,8 +7,10 @@ namespace Orvik::System
 // that the converter keeps and only grows, so converting ordinary texts again
 // and again allocates nothing. A result stays valid until the next conversion
 // in the same direction or the converter's destruction, unless it was handed
-// over with a Detached form. Invalid input (bad UTF-8 sequences, unpaired
-// surrogates) becomes U+FFFD. A converter belongs to one thread at a time.
+// over with a Detached form. A narrow text that is not valid UTF-8 is a legacy
+// text in the ANSI code page, Windows-1252, and is decoded whole in it; valid
+// UTF-8 is never reinterpreted. Unpaired surrogates in UTF-16 become U+FFFD.
+// A converter belongs to one thread at a time.
 class CUTF8Converter
 {
 public:
