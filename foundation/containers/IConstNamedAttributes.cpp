@@ -4,7 +4,12 @@
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +40,31 @@ template <class T> T WordOrDefault(const char* text, T defaultValue)
         return T(0);
     }
     return defaultValue;
+}
+
+// The text read as an unsigned 32-bit hexadecimal number with strtoul rules in
+// the "C" locale: its leading part, 0 when it has no digit, a minus sign
+// negating modulo 2^32, the maximum when the digits exceed 32 bits.
+std::uint32_t ParseHex32(const char* text)
+{
+    const locale_t cLocale = CoreUtilities::GetCLocale();
+    const char* digits = text + std::strspn(text, " \t\n\v\f\r");
+    const bool negative = *digits == '-';
+    if (*digits == '-' || *digits == '+')
+    {
+        ++digits;
+    }
+    if (isxdigit_l(static_cast<unsigned char>(*digits), cLocale) == 0)
+    {
+        return 0;
+    }
+    errno = 0;
+    const unsigned long long magnitude = strtoull_l(digits, nullptr, 16, cLocale);
+    if (errno == ERANGE || magnitude > std::numeric_limits<std::uint32_t>::max())
+    {
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude);
 }
 } // namespace
 
@@ -116,9 +146,7 @@ Core::CColor IConstNamedAttributes::GetColor(const char* name, const Core::CColo
     {
         return defaultColor;
     }
-    int value = 0;
-    ParseLong(text + 1, value, 16);
-    const auto bits = static_cast<unsigned>(value);
+    const std::uint32_t bits = ParseHex32(text + 1);
     return Core::CColor(static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 8),
                         static_cast<unsigned char>(bits));
 }

@@ -45,7 +45,9 @@ public:
     // only a null text.
     bool Equals(const char* name, const char* text) const;
     // The default unless the value contains '#'; then the value from its second
-    // character on is read as a hexadecimal number 0xRRGGBB.
+    // character on is read as an unsigned 32-bit hexadecimal number (strtoul
+    // rules) whose low three bytes are red, green and blue: "#FF8000" is
+    // orange, "#FF123456" gives 0x12, 0x34, 0x56.
     Core::CColor GetColor(const char* name, const Core::CColor& defaultColor) const;
     // Null when the attribute is absent; otherwise a new text owned by the
     // caller (array delete): the value normalised as a path, resolved against

@@ -114,11 +114,30 @@ TEST(NamedAttributesGetters, ReadNumbersInTheCLocaleWhateverTheThreadLocale)
 TEST(NamedAttributesGetters, ReadColoursFromHexadecimalTexts)
 {
     const CColor fallback(1, 2, 3);
-    EXPECT_EQ(With("#FF8000").GetColor("v", fallback), CColor(255, 128, 0));
-    EXPECT_EQ(With("#0000ff").GetColor("v", fallback), CColor(0, 0, 255));
-    EXPECT_EQ(With("#12").GetColor("v", fallback), CColor(0, 0, 0x12));
-    EXPECT_EQ(With("FF8000").GetColor("v", fallback), fallback);
-    EXPECT_EQ(With(nullptr).GetColor("v", fallback), fallback);
+    struct ColorCase
+    {
+        const char* text;
+        CColor expected;
+    };
+    const ColorCase cases[] = {
+        {"#FF8000", CColor(255, 128, 0)},
+        {"#0000ff", CColor(0, 0, 255)},
+        {"#12", CColor(0, 0, 0x12)},
+        {"#FF123456", CColor(0x12, 0x34, 0x56)}, // an alpha byte above the colour
+        {"#80FFFFFF", CColor(255, 255, 255)},
+        {"#1FF123456", CColor(255, 255, 255)}, // beyond 32 bits: the maximum
+        {"#-1", CColor(255, 255, 255)},
+        {"#0x00FF00", CColor(0, 255, 0)},
+        {"#FF8000px", CColor(255, 128, 0)},
+        {"#", CColor(0, 0, 0)},
+        {"#zz", CColor(0, 0, 0)},
+        {"FF8000", fallback},
+        {nullptr, fallback},
+    };
+    for (const ColorCase& c : cases)
+    {
+        EXPECT_EQ(With(c.text).GetColor("v", fallback), c.expected) << (c.text != nullptr ? c.text : "(absent)");
+    }
 }
 
 TEST(NamedAttributesGetters, CompareTextsByteForByte)
