@@ -9,7 +9,8 @@ namespace Orvik::System
 {
 struct CMTEventProvider::Walk
 {
-    explicit Walk(CMTEventProvider& owner) : provider(owner), snapshot(owner.Acquire()), outer(InnermostWalk())
+    explicit Walk(CMTEventProvider& owner)
+        : provider(owner), snapshot(owner.Acquire()), outer(InnermostWalk())
     {
         InnermostWalk() = this;
     }
@@ -17,7 +18,10 @@ struct CMTEventProvider::Walk
     Walk& operator=(const Walk&) = delete;
     ~Walk()
     {
-        provider.Release(snapshot);
+        if (!orphaned)
+        {
+            provider.Release(snapshot);
+        }
         InnermostWalk() = outer;
     }
 
@@ -27,6 +31,8 @@ struct CMTEventProvider::Walk
     std::uint64_t running = 0;
     // Set when a nested walk of the same provider ended this one.
     bool ended = false;
+    // Set when a listener destroyed the provider: nothing of it may be touched.
+    bool orphaned = false;
     Walk* const outer;
 };
 
@@ -42,6 +48,13 @@ CMTEventProvider::CMTEventProvider() = default;
 
 CMTEventProvider::~CMTEventProvider()
 {
+    for (Walk* walk = InnermostWalk(); walk != nullptr; walk = walk->outer)
+    {
+        if (&walk->provider == this)
+        {
+            walk->orphaned = true;
+        }
+    }
     delete m_current.load();
     for (Snapshot* retired : m_retired)
     {
@@ -103,7 +116,7 @@ void CMTEventProvider::Notify()
     Walk walk(*this);
     std::size_t next = 0;
     std::uint64_t visited = 0;
-    while (!walk.ended)
+    while (!walk.ended && !walk.orphaned)
     {
         // A list published since the last listener ran (by it or by another
         // thread) takes effect at once: removed entries are not called, added
@@ -179,13 +192,13 @@ void CMTEventProvider::Release(Snapshot* snapshot)
     }
 }
 
-bool CMTEventProvider::Remove(Core::ICommand* listener, bool all)
+void CMTEventProvider::Remove(Core::ICommand* listener, bool all)
 {
     std::unique_lock lock(m_mutex);
     const Snapshot* current = m_current.load();
     if (current == nullptr)
     {
-        return false;
+        return;
     }
     auto next = std::make_unique<Snapshot>();
     next->entries.reserve(current->entries.size());
@@ -203,14 +216,13 @@ bool CMTEventProvider::Remove(Core::ICommand* listener, bool all)
     }
     if (!found)
     {
-        return false;
+        return;
     }
     if (next->entries.empty())
     {
         next.reset();
     }
     Publish(std::move(next), lock);
-    return true;
 }
 
 void CMTEventProvider::Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock)

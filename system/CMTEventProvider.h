@@ -31,8 +31,9 @@ public:
     CMTEventProvider();
     CMTEventProvider(const CMTEventProvider&) = delete;
     CMTEventProvider& operator=(const CMTEventProvider&) = delete;
-    // Forgets the listeners without executing or deleting them. No
-    // notification may be running.
+    // Forgets the listeners without executing or deleting them. A listener
+    // may destroy the provider during a notification on its own thread, which
+    // then ends; no other thread may use it any more.
     ~CMTEventProvider() override;
 
     void Connect(Core::ICommand* listener) override;
@@ -74,9 +75,8 @@ private:
     Snapshot* Acquire();
     void Release(Snapshot* snapshot);
     // Publishes a copy of the current list without the entries of the
-    // listener (the first only, unless all), waits for the other threads and
-    // returns whether an entry was found.
-    bool Remove(Core::ICommand* listener, bool all);
+    // listener (the first only, unless all) when it has any.
+    void Remove(Core::ICommand* listener, bool all);
     // Publishes the list (null when empty) under the locked writers' mutex,
     // which it unlocks, then waits until no walk on another thread holds an
     // older list, which may still hold a listener removed now or before, and

@@ -136,7 +136,8 @@ TEST(NamedAttributesGetters, ReadColoursFromHexadecimalTexts)
     };
     for (const ColorCase& c : cases)
     {
-        EXPECT_EQ(With(c.text).GetColor("v", fallback), c.expected) << (c.text != nullptr ? c.text : "(absent)");
+        EXPECT_EQ(With(c.text).GetColor("v", fallback), c.expected)
+            << (c.text != nullptr ? c.text : "(absent)");
     }
 }
 

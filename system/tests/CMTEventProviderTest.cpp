@@ -168,6 +168,31 @@ TEST(ThreadSafeEventOnOneThread, NestedNotifySkipsRunningListenersAndEndsTheOute
     EXPECT_EQ(log, "ADAC");
 }
 
+TEST(ThreadSafeEventOnOneThread, ListenerMayDestroyTheProviderFromANestedNotification)
+{
+    std::string log;
+    auto* event = new CMTEventProvider;
+    CFunctionCommand a = Logger(log, 'A');
+    CFunctionCommand nested(
+        [&]
+        {
+            log += 'N';
+            event->Notify();
+        });
+    CFunctionCommand destroying(
+        [&]
+        {
+            log += 'X';
+            delete event;
+        });
+    event->AddListener(&a);
+    event->AddListener(&nested);
+    event->AddListener(&destroying);
+    event->AddListener(&a);
+    event->Notify();
+    EXPECT_EQ(log, "ANAX") << "both walks stopped with the provider";
+}
+
 TEST(ThreadSafeEventAcrossThreads, NotifyDoesNotAllocate)
 {
     CMTEventProvider event;
@@ -232,7 +257,8 @@ TEST(ThreadSafeEventAcrossThreads, NotifyNeverWaitsForAConnectThatWaitsForARunni
         });
 
     // Only a guard against a notifier that hangs: the test itself is ordered.
-    const bool reached = audioDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool reached =
+        audioDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     EXPECT_TRUE(reached) << "the notifier was blocked";
     EXPECT_TRUE(connectPendingWhenReached);
     EXPECT_FALSE(connected) << "a connect waits for a notification running on another thread";

@@ -51,9 +51,9 @@ TEST(UTF8Conversion, TextThatIsNotUTF8IsDecodedWholeInWindows1252)
         {"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},
         {"\xE2\x82\xAC x \x80", u"\u00E2\u201A\u00AC x \u20AC"},
         // Invalid sequences of every kind, each byte taken on its own.
-        {"\xC3", u"\u00C3"},                         // cut at the end
-        {"\xC0\xAF", u"\u00C0\u00AF"},               // overlong '/'
-        {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},     // encoded surrogate
+        {"\xC3", u"\u00C3"},                               // cut at the end
+        {"\xC0\xAF", u"\u00C0\u00AF"},                     // overlong '/'
+        {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},           // encoded surrogate
         {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"}, // beyond U+10FFFF
     };
     for (const CCase& c : cases)
