@@ -45,7 +45,7 @@ TEST(AudioStream, SettingTheSilentFlagZeroesTheViewAtItsIncrementAndClearingItKe
 TEST(AudioStream, WritableSamplesClearTheSilentFlagAndReadOnlySamplesDoNot)
 {
     std::vector<float> buffer(4, 0.0f);
-    CAudioStream stream(buffer.data(), 4, 1);
+    CAudioStream stream(buffer.data(), 3, 1);
     stream.SetSilent(true);
     EXPECT_EQ(stream.GetConstSamples(), buffer.data() + 1);
     EXPECT_TRUE(stream.IsSilent());

@@ -71,6 +71,7 @@ TEST_F(DelayLines, DelayByWholeSamplesInPlace)
     lines.Prepare(8, -1);
     lines.SetDelay(3);
     EXPECT_EQ(Run(lines, {1, 2, 3, 4, 5}), std::vector<float>({0, 0, 0, 1, 2}));
+    EXPECT_EQ(Run(lines, {}), std::vector<float>());
     EXPECT_EQ(Run(lines, {6, 7}), std::vector<float>({3, 4}));
 }
 
