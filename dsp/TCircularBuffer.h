@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/containers/ICount.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace Orvik::Core
+{
+// A ring of T values whose size is a power of two, so that positions wrap
+// with a mask. position is the index of the most recently written value; the
+// users of the ring advance it. Instances serve float and double delays.
+template <class T> class TCircularBuffer : public virtual Containers::ICount
+{
+public:
+    explicit TCircularBuffer(int size = 0) { SetCount(size); }
+
+    TCircularBuffer(const TCircularBuffer& other)
+        : data(new T[other.size]), position(other.position), size(other.size)
+    {
+        mask = size - 1;
+        std::copy_n(other.data, size, data);
+    }
+
+    TCircularBuffer(TCircularBuffer&& other) noexcept
+        : data(std::exchange(other.data, nullptr)), mask(other.mask), position(other.position),
+          size(other.size)
+    {
+        other.mask = 0;
+        other.position = 0;
+        other.size = 0;
+    }
+
+    TCircularBuffer& operator=(TCircularBuffer other) noexcept
+    {
+        std::swap(data, other.data);
+        std::swap(mask, other.mask);
+        std::swap(position, other.position);
+        std::swap(size, other.size);
+        return *this;
+    }
+
+    ~TCircularBuffer() override { delete[] data; }
+
+    int GetCount() const override { return size; }
+
+    // The size becomes n when n is a power of two of at least 2, else the
+    // next power of two above it: 0 gives 1, 1 gives 2, 3 gives 4. When that
+    // changes the size, new storage without initial values replaces the old.
+    void SetCount(int n) override
+    {
+        const int newSize =
+            n >= 2 && std::has_single_bit(static_cast<unsigned>(n))
+                ? n
+                : static_cast<int>(1u << std::bit_width(static_cast<unsigned>(std::max(n, 0))));
+        if (newSize == size)
+        {
+            return;
+        }
+        delete[] data;
+        data = new T[newSize];
+        size = newSize;
+        mask = size - 1;
+    }
+
+    // Zeroes every value and moves the position to 0.
+    void Clear()
+    {
+        std::fill_n(data, size, T());
+        position = 0;
+    }
+
+    T* data = nullptr;
+    int mask = 0;
+    int position = 0;
+    int size = 0;
+};
+} // namespace Orvik::Core
