@@ -2,6 +2,7 @@
 
 #include "system/CMessageLoopThread.h"
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace Orvik::System
 namespace
 {
 using Testing::CCountingCommand;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CQueueThreadInvoker;
 
 TEST(CancellableInvoker, PostsRunOnceThroughTheTarget)
 {

@@ -1,6 +1,8 @@
 #include "system/CThreadInvokerSerializer.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualTimerProvider.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,8 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-using Testing::CManualTimerProvider;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CManualTimerProvider;
+using TestSupport::CQueueThreadInvoker;
 
 TEST(InvokerBatching, OneFlushPerBatchRunsTheCommandsInOrder)
 {

@@ -2,7 +2,7 @@
 
 #include "system/platform/CModulePath.h"
 #include "system/platform/UserFolders.h"
-#include "system/tests/CScopedEnvironmentVariable.h"
+#include "testsupport/CScopedEnvironmentVariable.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@ namespace Orvik::System
 {
 namespace
 {
+using TestSupport::CScopedEnvironmentVariable;
+
 std::string Take(char* buffer)
 {
     std::unique_ptr<char[]> owned(buffer);
