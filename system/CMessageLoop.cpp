@@ -100,6 +100,10 @@ bool CMessageLoop::IsCurrentThread()
 
 bool CMessageLoop::StartTimer(int intervalMs, Core::ICommand* command)
 {
+    if (command == nullptr)
+    {
+        return false;
+    }
     m_timers.Start(intervalMs, command);
     m_wake.Set();
     return true;

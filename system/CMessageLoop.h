@@ -58,7 +58,8 @@ public:
     // is nobody's.
     bool IsCurrentThread() override;
 
-    // Adds or restarts the command's timer; true.
+    // Adds or restarts the command's timer; true. A null command is refused
+    // with false.
     bool StartTimer(int intervalMs, Core::ICommand* command) override;
     void StopTimer(Core::ICommand* command, bool deleteCommand) override;
 

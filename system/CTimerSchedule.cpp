@@ -21,7 +21,7 @@ CTimerSchedule::~CTimerSchedule()
 
 void CTimerSchedule::Start(int intervalMs, Core::ICommand* command)
 {
-    const std::int64_t interval = m_clock.GetFrequency() * intervalMs / 1000;
+    const std::int64_t interval = m_clock.GetFrequency() * std::max(intervalMs, 1) / 1000;
     std::lock_guard lock(m_mutex);
     const auto found = m_table.find(command);
     if (found != m_table.end())

@@ -34,7 +34,8 @@ public:
     ~CTimerSchedule();
 
     // Adds a timer for the command, or gives its existing timer the new
-    // interval, measured from now, and takes it off the due list.
+    // interval, measured from now, and takes it off the due list. Intervals
+    // below 1 ms count as 1 ms, so that no timer is due all the time.
     void Start(int intervalMs, Core::ICommand* command);
     // Removes the command's timer; the command is not deleted.
     void Stop(Core::ICommand* command);

@@ -49,6 +49,23 @@ TEST(TimerScheduling, TheWaitIsTheNextRemainderRoundedToNearestMillisecond)
     }
 }
 
+TEST(TimerScheduling, IntervalsBelowOneMillisecondCountAsOne)
+{
+    for (const int intervalMs : {0, -5})
+    {
+        CManualClock clock;
+        CTimerSchedule schedule(clock);
+        CCountingCommand command;
+        schedule.Start(intervalMs, &command);
+        EXPECT_EQ(schedule.CollectDue(), 1) << intervalMs;
+        EXPECT_FALSE(schedule.RunNextDue());
+        clock.Advance(1000);
+        EXPECT_EQ(schedule.CollectDue(), 0);
+        EXPECT_TRUE(schedule.RunNextDue());
+        EXPECT_EQ(schedule.CollectDue(), 1) << "not due again at once after its run";
+    }
+}
+
 TEST(TimerScheduling, EachTimerFiresOneIntervalAfterItsPreviousRunStarted)
 {
     CManualClock clock;
