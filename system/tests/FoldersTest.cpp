@@ -77,6 +77,11 @@ TEST_F(FileSearch, FindsAFileTwoLevelsDown)
     const std::string path = Take(found);
     EXPECT_EQ(path, m_root.File("sub/inner/deep.txt"));
     EXPECT_TRUE(FileExists(path.c_str()));
+    for (const bool flag : {false, true})
+    {
+        EXPECT_TRUE(FindFileRecursive(m_root.Path().c_str(), "deep.txt", found, flag, nullptr));
+        EXPECT_EQ(Take(found), path) << "the flag is ignored";
+    }
 }
 
 TEST_F(FileSearch, EndsInLinkLoopsWhenNothingMatches)
