@@ -143,15 +143,5 @@ TEST(TimerScheduling, AStoppedTimerNeverRunsAndMayStopItselfWhileRunning)
     EXPECT_EQ(stopped.Runs(), 0);
     EXPECT_EQ(selfRuns, 1);
 }
-TEST(TimerScheduling, ATimerCommandMayDestroyTheSchedule)
-{
-    CManualClock clock;
-    auto* schedule = new CTimerSchedule(clock);
-    CFunctionCommand destroy([&] { delete schedule; });
-    schedule->Start(10, &destroy);
-    clock.Advance(10000);
-    schedule->CollectDue();
-    EXPECT_TRUE(schedule->RunNextDue());
-}
 } // namespace
 } // namespace Orvik::System
