@@ -15,6 +15,7 @@
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,11 @@ int ThreadsInProcess()
     const std::filesystem::path tasks("/proc/self/task");
     return static_cast<int>(
         std::distance(std::filesystem::directory_iterator(tasks), std::filesystem::directory_iterator()));
+}
+
+bool ThreadEnded(unsigned threadId)
+{
+    return !std::filesystem::exists("/proc/self/task/" + std::to_string(threadId));
 }
 
 template <class Task> void DeleteAll(std::vector<Task*>& tasks)
@@ -426,15 +432,16 @@ TEST(WorkerPoolThreads, DestroyedPoolJoinsItsThreadsAndDetachesItsTasks)
 // touch the deleted task afterwards.
 TEST(WorkerPoolThreads, ATaskMayRemoveItselfAndTheLastTaskFromItsWorker)
 {
-    const int before = ThreadsInProcess();
     CWorkerThreadsPool pool(2, 0.5f);
     CCountingCommand idle;
     IPoolWorkerTask* self = nullptr;
     IPoolWorkerTask* last = nullptr;
     CEvent removed(false);
+    std::atomic<unsigned> worker{0};
     CFunctionCommand removeTasks(
         [&]
         {
+            worker = Orvik::System::CurrentThreadId();
             delete self;
             delete last;
             removed.Set();
@@ -445,7 +452,7 @@ TEST(WorkerPoolThreads, ATaskMayRemoveItselfAndTheLastTaskFromItsWorker)
     self->Start();
     ASSERT_TRUE(removed.Wait(20000));
     EXPECT_EQ(0, pool.GetThreadCount());
-    EXPECT_TRUE(Eventually([&] { return ThreadsInProcess() == before; }));
+    EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
 
     // The pool goes on: a new task gets a thread again, which runs it.
     CCountingCommand command;
@@ -459,13 +466,14 @@ TEST(WorkerPoolThreads, ATaskMayRemoveItselfAndTheLastTaskFromItsWorker)
 
 TEST(WorkerPoolThreads, ATaskMayDestroyThePoolFromItsWorker)
 {
-    const int before = ThreadsInProcess();
     auto pool = std::make_unique<CWorkerThreadsPool>(2, 0.5f);
     CCountingCommand idle;
     CEvent destroyed(false);
+    std::atomic<unsigned> worker{0};
     CFunctionCommand destroy(
         [&]
         {
+            worker = Orvik::System::CurrentThreadId();
             pool.reset();
             destroyed.Set();
         });
@@ -473,7 +481,7 @@ TEST(WorkerPoolThreads, ATaskMayDestroyThePoolFromItsWorker)
     IPoolWorkerTask* const other = pool->AddTask(&idle, false);
     task->Start();
     ASSERT_TRUE(destroyed.Wait(20000));
-    EXPECT_TRUE(Eventually([&] { return ThreadsInProcess() == before; }));
+    EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
     // The tasks outlive their pool and are still deleted by their owner.
     delete task;
     delete other;
