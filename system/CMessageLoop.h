@@ -89,7 +89,7 @@ private:
     };
 
     void Run();
-    // Both run a command, which may destroy the loop.
+    // Runs the first queued command, which may destroy the loop.
     bool RunNextQueued();
     // Releases each waiting synchronous caller of the commands with false.
     static void Discard(std::deque<CQueuedCommand*>& commands);
