@@ -4,6 +4,13 @@
 
 namespace Orvik::System
 {
+namespace
+{
+// The wrapper that the calling thread is handing to a target, until it is
+// destroyed or the target has answered.
+thread_local const Core::ICommand* t_posting = nullptr;
+} // namespace
+
 CCancellableThreadInvoker::CCancellableCommand::CCancellableCommand(Core::ICommand* command, bool owned,
                                                                     CCancellableThreadInvoker* owner)
     : owner(owner), m_command(command, owned)
@@ -12,7 +19,7 @@ CCancellableThreadInvoker::CCancellableCommand::CCancellableCommand(Core::IComma
 
 void CCancellableThreadInvoker::CCancellableCommand::Execute()
 {
-    if (!cancelled)
+    if (!cancelled.load())
     {
         m_command->Execute();
     }
@@ -44,12 +51,36 @@ CCancellableThreadInvoker::CCancellableCommandWrapper::CCancellableCommandWrappe
 
 CCancellableThreadInvoker::CCancellableCommandWrapper::~CCancellableCommandWrapper()
 {
+    if (t_posting == this)
+    {
+        t_posting = nullptr;
+        if (!m_ran)
+        {
+            m_command->cancelled = true;
+        }
+    }
     m_command->Release();
 }
 
 void CCancellableThreadInvoker::CCancellableCommandWrapper::Execute()
 {
+    m_ran = true;
     m_command->Execute();
+}
+
+bool CCancellableThreadInvoker::CCancellableCommandWrapper::Post(IThreadInvoker* target,
+                                                                 CCancellableCommandWrapper* wrapper)
+{
+    const Core::ICommand* const outer = t_posting;
+    t_posting = wrapper;
+    const bool accepted = target->InvokeAsync(wrapper, true);
+    if (!accepted && t_posting == wrapper)
+    {
+        // Refused but left to the caller: still the posting thread's.
+        delete wrapper;
+    }
+    t_posting = outer;
+    return accepted;
 }
 
 CCancellableThreadInvoker::CCancellableThreadInvoker(IThreadInvoker* target) : m_target(target) {}
@@ -73,7 +104,7 @@ bool CCancellableThreadInvoker::InvokeSync(Core::ICommand* command, bool deleteA
 
 bool CCancellableThreadInvoker::InvokeAsync(Core::ICommand* command, bool deleteAfter)
 {
-    CCancellableCommand* pending = nullptr;
+    IThreadInvoker* target = nullptr;
     CCancellableCommandWrapper* wrapper = nullptr;
     {
         Core::CScopedLock lock(m_lock);
@@ -81,19 +112,14 @@ bool CCancellableThreadInvoker::InvokeAsync(Core::ICommand* command, bool delete
         {
             return false;
         }
-        pending = new CCancellableCommand(command, deleteAfter, this);
+        auto* const pending = new CCancellableCommand(command, deleteAfter, this);
         m_pending.push_back(pending);
         wrapper = new CCancellableCommandWrapper(pending);
-        // Keeps the command alive until the target has answered.
-        pending->AddRef();
+        target = m_target;
     }
-    const bool accepted = m_target->InvokeAsync(wrapper, true);
-    if (!accepted)
-    {
-        RemovePending(pending);
-    }
-    pending->Release();
-    return accepted;
+    // Once the lock is released the shutdown may run on the target's thread
+    // and delete this invoker: only locals are used from here on.
+    return CCancellableCommandWrapper::Post(target, wrapper);
 }
 
 bool CCancellableThreadInvoker::IsCurrentThread()

@@ -16,8 +16,11 @@ namespace Orvik::System
 // that arrive later at the target do nothing and free what they hold.
 //
 // Pending commands are shared between the pending list and the wrapper that
-// travels to the target, by an atomic reference count. FlushPending, the
-// destructor and the runs of the wrappers happen on the target's thread.
+// travels to the target, by an atomic reference count; the posting thread
+// keeps no reference, so a command the target accepts is deleted on the
+// target's thread. FlushPending, the destructor and the runs of the wrappers
+// happen there; the shutdown (SetEnabled(false), FlushPending, delete) may
+// run while another thread is still posting.
 class CCancellableThreadInvoker : public virtual IThreadInvoker
 {
 public:
@@ -30,9 +33,10 @@ public:
     // Forwarded to the target, untracked.
     bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
     // While accepting, tracks the command and posts it to the target: the
-    // target's result. A command the target refuses is dropped from the
-    // pending list (and deleted when deleteAfter). While not accepting: false,
-    // and the command stays the caller's.
+    // target's result. A command the target refuses is cancelled: it does not
+    // run (unless a FlushPending ran it before the target answered), and an
+    // owned one is deleted once the pending list lets it go. While not
+    // accepting: false, and the command stays the caller's.
     bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override;
     // The target's answer.
     bool IsCurrentThread() override;
@@ -51,7 +55,8 @@ private:
         void AddRef();
         void Release();
 
-        bool cancelled = false;
+        // Also set by the posting thread when the target refuses the post.
+        std::atomic<bool> cancelled{false};
         CCancellableThreadInvoker* owner;
 
     private:
@@ -63,11 +68,18 @@ private:
     {
     public:
         explicit CCancellableCommandWrapper(CCancellableCommand* command);
+        // A wrapper destroyed unrun while its post is being refused cancels
+        // its command.
         ~CCancellableCommandWrapper() override;
         void Execute() override;
 
+        // Hands the wrapper to the target; touches neither the invoker nor,
+        // once the target has it, the wrapper. The target's result.
+        static bool Post(IThreadInvoker* target, CCancellableCommandWrapper* wrapper);
+
     private:
         CCancellableCommand* m_command;
+        bool m_ran = false;
     };
 
     // Takes the command off the pending list, dropping the list's reference.

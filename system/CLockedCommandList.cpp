@@ -30,16 +30,29 @@ void CLockedCommandList::Remove(Core::ICommand* command)
 {
     Core::CScopedLock lock(*this);
     m_commands.remove(command);
+    for (CRunning* running = m_running; running != nullptr; running = running->outer)
+    {
+        if (running->command == command)
+        {
+            running->removed = true;
+        }
+    }
 }
 
 void CLockedCommandList::RunAll()
 {
     Core::CScopedLock lock(*this);
-    for (Core::ICommand* command : m_commands)
+    while (!m_commands.empty())
     {
-        command->Execute();
-        delete command;
+        CRunning running{m_commands.front(), false, m_running};
+        m_commands.pop_front();
+        m_running = &running;
+        running.command->Execute();
+        m_running = running.outer;
+        if (!running.removed)
+        {
+            delete running.command;
+        }
     }
-    m_commands.clear();
 }
 } // namespace Orvik::System

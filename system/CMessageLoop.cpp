@@ -2,6 +2,7 @@
 
 #include "foundation/core/CScopedLock.h"
 #include "foundation/core/TCommand.h"
+#include "system/ThreadFunctions.h"
 
 namespace Orvik::System
 {
@@ -13,8 +14,13 @@ CMessageLoop::CMessageLoop(const IPreciseClock& clock)
 
 CMessageLoop::~CMessageLoop()
 {
+    const bool onLoopThread = IsCurrentThread();
     Stop();
     Clear();
+    if (onLoopThread)
+    {
+        *m_destroyed = true;
+    }
 }
 
 bool CMessageLoop::Start(float priority)
@@ -88,11 +94,16 @@ bool CMessageLoop::InvokeAsync(Core::ICommand* command, bool deleteAfter)
 
 bool CMessageLoop::IsCurrentThread()
 {
-    return m_thread.IsCurrentThread();
+    const unsigned id = m_loopThreadId.load();
+    return id != 0 && id == CurrentThreadId();
 }
 
 bool CMessageLoop::StartTimer(int intervalMs, Core::ICommand* command)
 {
+    if (command == nullptr)
+    {
+        return false;
+    }
     m_timers.Start(intervalMs, command);
     m_wake.Set();
     return true;
@@ -120,6 +131,9 @@ void CMessageLoop::Clear()
 
 void CMessageLoop::Run()
 {
+    bool destroyed = false;
+    m_destroyed = &destroyed;
+    m_loopThreadId = CurrentThreadId();
     {
         Core::CScopedLock lock(m_commandsLock);
         m_acceptingSync = true;
@@ -132,7 +146,15 @@ void CMessageLoop::Run()
         while (m_running)
         {
             const bool ranCommand = RunNextQueued();
+            if (destroyed)
+            {
+                return;
+            }
             const bool ranTimer = m_running && m_timers.RunNextDue();
+            if (destroyed)
+            {
+                return;
+            }
             if (!ranCommand && !ranTimer)
             {
                 break;
@@ -168,6 +190,8 @@ void CMessageLoop::Run()
     Discard(discarded);
     m_started.Reset();
     m_threadRunning = false;
+    m_destroyed = nullptr;
+    m_loopThreadId = 0;
 }
 
 bool CMessageLoop::RunNextQueued()

@@ -26,7 +26,9 @@ namespace Orvik::System
 // caller still waiting when the loop stops or is cleared is released with
 // false; its command did not run. Asynchronous commands wait in the queue
 // across a stop and run after the next Start, unless Clear discards them.
-// Stop, and the destructor, join the thread unless called on it.
+// Stop, and the destructor, join the thread unless called on it. A command
+// run by the loop may destroy the loop: its thread then ends after that
+// command without touching the loop again.
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider
 {
 public:
@@ -51,9 +53,13 @@ public:
     bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
     // Always queues the command, also on the loop's thread; true.
     bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override;
+    // True on the loop's thread while the loop procedure runs there; the
+    // system reuses the identifiers of ended threads, so an ended loop thread
+    // is nobody's.
     bool IsCurrentThread() override;
 
-    // Adds or restarts the command's timer; true.
+    // Adds or restarts the command's timer; true. A null command is refused
+    // with false.
     bool StartTimer(int intervalMs, Core::ICommand* command) override;
     void StopTimer(Core::ICommand* command, bool deleteCommand) override;
 
@@ -83,6 +89,7 @@ private:
     };
 
     void Run();
+    // Runs the first queued command, which may destroy the loop.
     bool RunNextQueued();
     // Releases each waiting synchronous caller of the commands with false.
     static void Discard(std::deque<CQueuedCommand*>& commands);
@@ -100,5 +107,10 @@ private:
     CCommandThread m_thread;
     int m_waitTimeout = -1;
     CTimerSerializer m_timerSerializer;
+    // The identifier of the thread running the loop procedure, 0 otherwise.
+    std::atomic<unsigned> m_loopThreadId{0};
+    // Set by a destructor called on the loop's thread, so that the loop
+    // procedure leaves without touching the loop again.
+    bool* m_destroyed = nullptr;
 };
 } // namespace Orvik::System

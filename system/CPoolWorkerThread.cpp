@@ -2,6 +2,11 @@
 
 namespace Orvik::System
 {
+namespace
+{
+thread_local CWorkerThreadsPool::CPoolWorkerThread* t_current = nullptr;
+} // namespace
+
 CWorkerThreadsPool::CPoolWorkerThread::CPoolWorkerThread(CWorkerThreadsPool& pool)
     : m_thread(this, false, false), m_pool(pool)
 {
@@ -25,18 +30,26 @@ void CWorkerThreadsPool::CPoolWorkerThread::Stop()
 
 void CWorkerThreadsPool::CPoolWorkerThread::Execute()
 {
-    for (;;)
+    t_current = this;
+    // The pool may be gone once the worker is stopped.
+    while (m_running.load())
     {
         m_pool.WaitForSignal();
         if (!m_running.load())
         {
-            return;
+            break;
         }
-        m_pool.RunOnePendingTask();
-        if (!m_running.load())
-        {
-            return;
-        }
+        m_pool.RunOnePendingTask(*this);
     }
+    t_current = nullptr;
+    if (m_deleteWhenEnded)
+    {
+        delete this;
+    }
+}
+
+CWorkerThreadsPool::CPoolWorkerThread* CWorkerThreadsPool::CPoolWorkerThread::Current()
+{
+    return t_current;
 }
 } // namespace Orvik::System

@@ -31,17 +31,17 @@ bool CThreadInvokerSerializer::InvokeSync(Core::ICommand* command, bool deleteAf
 
 bool CThreadInvokerSerializer::InvokeAsync(Core::ICommand* command, bool deleteAfter)
 {
-    bool queuedIntoEmpty = false;
+    bool postFlush = false;
     {
         Core::CScopedLock lock(m_queueLock);
         if (!m_accepting)
         {
             return false;
         }
-        queuedIntoEmpty = m_queue.empty();
+        postFlush = m_queue.empty() && !HasPeriodicFlushing();
         m_queue.push_back(new Core::TOwnership<Core::ICommand>(command, deleteAfter));
     }
-    if (queuedIntoEmpty && !HasPeriodicFlushing())
+    if (postFlush)
     {
         PostFlush();
     }
@@ -78,13 +78,20 @@ void CThreadInvokerSerializer::Execute()
 
 void CThreadInvokerSerializer::Start()
 {
+    int refreshTime = 0;
+    bool periodic = false;
     {
         Core::CScopedLock state(m_stateLock);
         m_flushing = true;
+        periodic = HasPeriodicFlushing();
+        refreshTime = m_refreshTime;
+        m_timerStarted = periodic;
     }
-    if (HasPeriodicFlushing())
+    // Timer calls are made unlocked: stopping a timer waits for its run, and
+    // a run here is a flush pass, which takes the state lock.
+    if (periodic)
     {
-        m_timerProvider->StartTimer(m_refreshTime, this);
+        m_timerProvider->StartTimer(refreshTime, this);
         return;
     }
     bool pending = false;
@@ -100,11 +107,14 @@ void CThreadInvokerSerializer::Start()
 
 void CThreadInvokerSerializer::Stop()
 {
+    bool timerStarted = false;
     {
         Core::CScopedLock state(m_stateLock);
         m_flushing = false;
+        timerStarted = m_timerStarted;
+        m_timerStarted = false;
     }
-    if (HasPeriodicFlushing())
+    if (timerStarted)
     {
         m_timerProvider->StopTimer(this, false);
     }
@@ -112,14 +122,17 @@ void CThreadInvokerSerializer::Stop()
 
 void CThreadInvokerSerializer::SetRefreshTime(int milliseconds)
 {
-    if (milliseconds == m_refreshTime)
-    {
-        return;
-    }
-    m_refreshTime = milliseconds;
     bool flushing = false;
     {
         Core::CScopedLock state(m_stateLock);
+        if (milliseconds == m_refreshTime)
+        {
+            return;
+        }
+        {
+            Core::CScopedLock lock(m_queueLock);
+            m_refreshTime = milliseconds;
+        }
         flushing = m_flushing;
     }
     if (flushing)
@@ -131,6 +144,7 @@ void CThreadInvokerSerializer::SetRefreshTime(int milliseconds)
 
 int CThreadInvokerSerializer::GetRefreshTime()
 {
+    Core::CScopedLock lock(m_queueLock);
     return m_refreshTime;
 }
 

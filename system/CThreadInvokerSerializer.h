@@ -46,7 +46,8 @@ public:
     void Execute() override;
 
     void Start();
-    // Waits for a running flush pass to end.
+    // Waits for a running flush pass to end; stops the flush timer whenever
+    // one is registered.
     void Stop();
     void SetRefreshTime(int milliseconds) override;
     int GetRefreshTime() override;
@@ -58,6 +59,7 @@ public:
     void Clear();
 
 private:
+    // Called with the queue lock or the state lock held.
     bool HasPeriodicFlushing() const;
     void PostFlush();
 
@@ -66,9 +68,12 @@ private:
     IThreadInvoker* m_target;
     CCriticalSection m_queueLock;
     CCriticalSection m_stateLock;
+    // Written under both locks, read under either.
     int m_refreshTime;
     bool m_flushing = false;
     bool m_accepting = true;
+    // Guarded by the state lock: whether Start registered the flush timer.
+    bool m_timerStarted = false;
     CPostedWorkGuard m_postedFlushes;
 };
 } // namespace Orvik::System

@@ -22,7 +22,7 @@ public:
     CThreadedTimer& operator=(const CThreadedTimer&) = delete;
     ~CThreadedTimer() override;
 
-    // Called on the target's thread.
+    // Called on the target's thread. A null command is refused with false.
     bool StartTimer(int intervalMs, Core::ICommand* command) override;
     void StopTimer(Core::ICommand* command, bool deleteCommand) override;
 

@@ -12,11 +12,16 @@ CTimerSchedule::CTimerSchedule(const IPreciseClock& clock) : m_clock(clock) {}
 CTimerSchedule::~CTimerSchedule()
 {
     Clear();
+    std::lock_guard lock(m_mutex);
+    if (m_destroyedDuringRun != nullptr)
+    {
+        m_destroyedDuringRun->store(true);
+    }
 }
 
 void CTimerSchedule::Start(int intervalMs, Core::ICommand* command)
 {
-    const std::int64_t interval = m_clock.GetFrequency() * intervalMs / 1000;
+    const std::int64_t interval = m_clock.GetFrequency() * std::max(intervalMs, 1) / 1000;
     std::lock_guard lock(m_mutex);
     const auto found = m_table.find(command);
     if (found != m_table.end())
@@ -66,6 +71,7 @@ void CTimerSchedule::Clear()
 bool CTimerSchedule::RunNextDue()
 {
     CEntry* entry = nullptr;
+    std::atomic<bool> destroyed{false};
     {
         std::lock_guard lock(m_mutex);
         if (m_due.empty())
@@ -77,11 +83,19 @@ bool CTimerSchedule::RunNextDue()
         entry->running = true;
         entry->runner = CurrentThreadId();
         entry->watch.Start();
+        m_destroyedDuringRun = &destroyed;
     }
     entry->command->Execute();
+    if (destroyed.load())
+    {
+        // The destructor left the running entry to this run.
+        delete entry;
+        return true;
+    }
     bool stopped = false;
     {
         std::lock_guard lock(m_mutex);
+        m_destroyedDuringRun = nullptr;
         entry->running = false;
         stopped = entry->stopped;
         // Under the lock: a waiting Stop may delete the entry, and with Clear

@@ -3,6 +3,7 @@
 #include "foundation/core/ICommand.h"
 #include "system/CPreciseCPUWatch.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,7 +22,9 @@ namespace Orvik::System
 // run; time lost while other work runs is not made up. A stopped entry is
 // never run after Stop returns: Stop waits for a run of its command on
 // another thread to end, and a command may stop its own timer (the entry then
-// goes when the run ends) or restart it with a new interval.
+// goes when the run ends) or restart it with a new interval. A command may
+// also destroy the schedule (with the message loop that holds it): the run
+// then ends without touching the schedule again.
 class CTimerSchedule
 {
 public:
@@ -31,7 +34,8 @@ public:
     ~CTimerSchedule();
 
     // Adds a timer for the command, or gives its existing timer the new
-    // interval, measured from now, and takes it off the due list.
+    // interval, measured from now, and takes it off the due list. Intervals
+    // below 1 ms count as 1 ms, so that no timer is due all the time.
     void Start(int intervalMs, Core::ICommand* command);
     // Removes the command's timer; the command is not deleted.
     void Stop(Core::ICommand* command);
@@ -39,6 +43,7 @@ public:
     void Clear();
 
     // Runs the command of the first due entry, if any; true when one ran.
+    // The schedule may be gone when it returns true.
     bool RunNextDue();
     // Appends the entries whose interval has elapsed to the due list and
     // returns the milliseconds until the next entry is due, rounded to
@@ -72,5 +77,8 @@ private:
     std::mutex m_mutex;
     // Signalled when a run ends.
     std::condition_variable m_runEnded;
+    // While a command runs: set by the destructor, so that the run leaves the
+    // schedule alone afterwards.
+    std::atomic<bool>* m_destroyedDuringRun = nullptr;
 };
 } // namespace Orvik::System

@@ -25,6 +25,10 @@ CTimerSerializer::~CTimerSerializer() = default;
 
 bool CTimerSerializer::StartTimer(int intervalMs, Core::ICommand* command)
 {
+    if (command == nullptr)
+    {
+        return false;
+    }
     const int interval =
         (std::max(intervalMs, kGranularityMs) + kGranularityMs - 1) / kGranularityMs * kGranularityMs;
     m_clients.push_back({command, 0, interval});

@@ -30,7 +30,8 @@ public:
     CTimerSerializer& operator=(const CTimerSerializer&) = delete;
     ~CTimerSerializer() override;
 
-    // Registers a client (a command registered twice runs twice); true.
+    // Registers a client (a command registered twice runs twice); true. A
+    // null command is refused with false.
     bool StartTimer(int intervalMs, Core::ICommand* command) override;
     // Unregisters the first registration of the command.
     void StopTimer(Core::ICommand* command, bool deleteCommand) override;

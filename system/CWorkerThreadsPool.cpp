@@ -23,6 +23,7 @@ CWorkerThreadsPool::~CWorkerThreadsPool()
     {
         Core::CScopedLock registration(m_registrationLock);
         StopThreads();
+        EndCurrentWorkerRun(nullptr);
         const int count = m_tasks ? m_tasks->GetCount() : 0;
         for (int index = 0; index < count; ++index)
         {
@@ -148,6 +149,7 @@ void CWorkerThreadsPool::Remove(CWorkerTask& task)
     // not held here.
     task.m_taskLock.Lock();
     task.m_taskLock.Unlock();
+    EndCurrentWorkerRun(&task);
     if (!m_tasks)
     {
         StopThreads();
@@ -169,20 +171,31 @@ void CWorkerThreadsPool::CreateThread()
 
 void CWorkerThreadsPool::StopThreads()
 {
+    // A task may stop the threads from a worker, which cannot join itself.
+    CPoolWorkerThread* const current = CPoolWorkerThread::Current();
     const int count = m_threads.GetCount();
+    int others = 0;
     for (int index = 0; index < count; ++index)
     {
         m_threads[index]->Stop();
+        others += m_threads[index] == current ? 0 : 1;
     }
     m_threadCount.store(0);
-    for (int signal = 0; signal < count; ++signal)
+    for (int signal = 0; signal < others; ++signal)
     {
         sem_post(&m_signals);
     }
-    // Each thread object waits for its thread to end.
+    // Each other thread object waits for its thread to end.
     for (int index = 0; index < count; ++index)
     {
-        delete m_threads[index];
+        if (m_threads[index] == current)
+        {
+            current->DeleteWhenEnded();
+        }
+        else
+        {
+            delete m_threads[index];
+        }
     }
     m_threads.SetCount(0);
 }
@@ -202,7 +215,7 @@ void CWorkerThreadsPool::WaitForSignal()
     }
 }
 
-void CWorkerThreadsPool::RunOnePendingTask()
+void CWorkerThreadsPool::RunOnePendingTask(CPoolWorkerThread& worker)
 {
     CWorkerTask* claimed = nullptr;
     {
@@ -222,9 +235,33 @@ void CWorkerThreadsPool::RunOnePendingTask()
     }
     if (claimed != nullptr)
     {
+        worker.SetRunningTask(claimed);
         claimed->Execute();
+        // The run may have removed the task or destroyed the pool, ending the
+        // run early; then neither may be touched any more.
+        if (worker.GetRunningTask() == nullptr)
+        {
+            return;
+        }
+        worker.SetRunningTask(nullptr);
         EndRun(*claimed, true);
     }
+}
+
+void CWorkerThreadsPool::EndCurrentWorkerRun(const CWorkerTask* task)
+{
+    CPoolWorkerThread* const worker = CPoolWorkerThread::Current();
+    if (worker == nullptr || !worker->BelongsTo(*this))
+    {
+        return;
+    }
+    CWorkerTask* const running = worker->GetRunningTask();
+    if (running == nullptr || (task != nullptr && running != task))
+    {
+        return;
+    }
+    worker->SetRunningTask(nullptr);
+    running->m_taskLock.Unlock();
 }
 
 void CWorkerThreadsPool::EndRun(CWorkerTask& task, bool onWorker)

@@ -20,6 +20,10 @@ namespace Orvik::System
 // The requester's side (Start, RunIfPending, SyncWithAudioBlock) never blocks
 // and never allocates, so the audio thread can use it; only Wait blocks, until
 // the run it waits for has ended.
+//
+// A task run by a worker may delete tasks, itself included (a waitable task
+// excepted: its run sets its done event after the command), and may destroy
+// the pool: no thread joins itself, and the worker ends after that run.
 class CWorkerThreadsPool
 {
 public:
@@ -32,8 +36,9 @@ public:
     CWorkerThreadsPool(int maximumThreads, float priority);
     CWorkerThreadsPool(const CWorkerThreadsPool&) = delete;
     CWorkerThreadsPool& operator=(const CWorkerThreadsPool&) = delete;
-    // Joins the threads. Tasks still registered are detached: their owners may
-    // still delete them, and starting them no longer does anything.
+    // Joins the threads (all but the calling one, when a task destroys the
+    // pool). Tasks still registered are detached: their owners may still
+    // delete them, and starting them no longer does anything.
     ~CWorkerThreadsPool();
 
     // The time-critical pool of the audio path: one thread fewer than there
@@ -65,9 +70,13 @@ private:
     void WaitForSignal();
     // A worker's turn: claims the next pending task that no one is running,
     // in round-robin order, and runs it.
-    void RunOnePendingTask();
+    void RunOnePendingTask(CPoolWorkerThread& worker);
     // Ends a run of a task whose lock the caller holds, and releases the lock.
     void EndRun(CWorkerTask& task, bool onWorker);
+    // When the calling thread is one of this pool's workers running the task
+    // (any task when null), ends that run now: the worker then touches
+    // neither the task nor the pool after the task's command returns.
+    void EndCurrentWorkerRun(const CWorkerTask* task);
 
     int m_position = -1;
     // Index i holds the task whose index is i; null while no task is

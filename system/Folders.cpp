@@ -131,6 +131,12 @@ bool FindFileRecursive(const char* folder, const char* name, char*& found, IFind
     return folder != nullptr && FindIn(folder, name, found, check, visited);
 }
 
+bool FindFileRecursive(const char* folder, const char* name, char*& found, [[maybe_unused]] bool flag,
+                       IFindFileCheck* check)
+{
+    return FindFileRecursive(folder, name, found, check);
+}
+
 char* GetModuleDataFolderPath()
 {
     const CModulePath module = GetModulePathOf(nullptr);

@@ -28,6 +28,8 @@ bool CreateFolderRecursive(const char* path);
 // found receives the file's path (folder, '/', name) and the result is true;
 // otherwise found is null.
 bool FindFileRecursive(const char* folder, const char* name, char*& found, IFindFileCheck* check);
+// The same search; the flag is ignored.
+bool FindFileRecursive(const char* folder, const char* name, char*& found, bool flag, IFindFileCheck* check);
 
 // The folder beside the running module named after the module's file without
 // its extension followed by " data": "/plugins/My.Effect.so" gives

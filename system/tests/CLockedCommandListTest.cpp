@@ -31,6 +31,31 @@ TEST(CleanUpCommandList, RunAllExecutesAndDeletesInOrderAndRemoveTakesEveryEntry
     EXPECT_EQ(order, "ab") << "the list is empty after a run";
 }
 
+TEST(CleanUpCommandList, ACommandMayRemoveItselfAndOthersWhileTheListRuns)
+{
+    CLockedCommandList list;
+    std::string order;
+    CFunctionCommand* self = nullptr;
+    CFunctionCommand* other = nullptr;
+    self = new CFunctionCommand(
+        [&]
+        {
+            order += "s";
+            list.Remove(self);
+            list.Remove(other);
+            list.Add(new CFunctionCommand([&] { order += "a"; }));
+        });
+    other = new CFunctionCommand([&] { order += "o"; });
+    list.Add(self);
+    list.Add(other);
+    list.Add(new CFunctionCommand([&] { order += "l"; }));
+    list.RunAll();
+    EXPECT_EQ(order, "sla") << "a removed command does not run; one added meanwhile does";
+    // Removed commands are the remover's again, the running one included.
+    delete self;
+    delete other;
+}
+
 TEST(CleanUpCommandList, WhatIsLeftRunsWhenTheListGoes)
 {
     int runs = 0;

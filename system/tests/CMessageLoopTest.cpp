@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -213,6 +214,109 @@ TEST(MessageLoopInvoke, DestroyingTheLoopDeletesOwnedQueuedCommandsUnrun)
         loop.InvokeAsync(command, true);
     }
     EXPECT_TRUE(deleted.load());
+}
+
+// Gives the next thread the identifier that an ended thread had, as the
+// system does once identifiers wrap around: true when the callable ran on a
+// thread with that identifier. Needs the right to set the last identifier
+// handed out.
+template <class F> bool RunOnThreadWithId(unsigned id, F&& function)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        {
+            std::ofstream lastId("/proc/sys/kernel/ns_last_pid");
+            lastId << id - 1;
+            lastId.close();
+            if (!lastId)
+            {
+                return false;
+            }
+        }
+        bool ran = false;
+        std::thread thread(
+            [&]
+            {
+                if (CurrentThreadId() == id)
+                {
+                    function();
+                    ran = true;
+                }
+            });
+        thread.join();
+        if (ran)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(MessageLoopThread, AThreadThatReusesTheIdOfAnEndedLoopThreadIsNotTheLoops)
+{
+    CMessageLoop loop;
+    ASSERT_TRUE(loop.Start(-1.0f));
+    std::atomic<unsigned> loopThread{0};
+    CFunctionCommand ask([&] { loopThread = CurrentThreadId(); });
+    ASSERT_TRUE(loop.InvokeSync(&ask, false));
+    loop.Stop();
+
+    bool current = true;
+    bool ranInline = true;
+    const bool reused = RunOnThreadWithId(loopThread.load(),
+                                          [&]
+                                          {
+                                              current = loop.IsCurrentThread();
+                                              CCountingCommand command;
+                                              ranInline = loop.InvokeSync(&command, false);
+                                          });
+    if (!reused)
+    {
+        GTEST_SKIP() << "the system did not hand out the ended thread's identifier again";
+    }
+    EXPECT_FALSE(current);
+    EXPECT_FALSE(ranInline) << "refused: the loop does not run";
+}
+
+// The loop's thread ends after the command that destroyed the loop; the test
+// joins it by identifier, so that a late touch of the freed loop shows under
+// AddressSanitizer. Queued commands are deleted, and the thread object's
+// resources freed, with nothing left behind.
+TEST(MessageLoopThread, ACommandOrTimerMayDestroyTheLoop)
+{
+    for (const bool fromTimer : {false, true})
+    {
+        auto* loop = new CMessageLoop;
+        ASSERT_TRUE(loop->Start(-1.0f));
+        std::atomic<unsigned> loopThread{0};
+        CEvent destroyed(false);
+        CFunctionCommand destroy(
+            [&]
+            {
+                loopThread = CurrentThreadId();
+                delete loop;
+                destroyed.Set();
+            });
+        CCountingCommand timer;
+        loop->StartTimer(1000, &timer);
+        std::atomic<bool> queuedDeleted{false};
+        if (fromTimer)
+        {
+            loop->StartTimer(1, &destroy);
+            loop->InvokeAsync(new CCountingCommand(&queuedDeleted), true);
+        }
+        else
+        {
+            CBlocker blocker(*loop);
+            loop->InvokeAsync(&destroy, false);
+            loop->InvokeAsync(new CCountingCommand(&queuedDeleted), true);
+            blocker.Release();
+        }
+        ASSERT_TRUE(destroyed.Wait(20000)) << fromTimer;
+        WaitForThread(loopThread.load());
+        EXPECT_TRUE(queuedDeleted.load()) << fromTimer;
+        EXPECT_EQ(timer.Runs(), 0) << fromTimer;
+    }
 }
 
 TEST(MessageLoopTimers, StopTimerWithoutATimerStillDeletesTheCommand)

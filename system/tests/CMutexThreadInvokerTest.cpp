@@ -1,5 +1,6 @@
 #include "system/CMutexThreadInvoker.h"
 
+#include "system/ThreadFunctions.h"
 #include "system/tests/ThreadTestDoubles.h"
 
 #include <gtest/gtest.h>

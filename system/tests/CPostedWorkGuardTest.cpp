@@ -4,6 +4,7 @@
 #include "system/CEvent.h"
 #include "system/CMessageLoopThread.h"
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CQueueThreadInvoker;
 
 // An object that posts work about itself, as the guard's users do.
 class CPoster

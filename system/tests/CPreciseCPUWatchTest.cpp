@@ -1,37 +1,24 @@
 #include "system/CPreciseCPUWatch.h"
 
 #include "system/platform/CMonotonicClock.h"
+#include "testsupport/CManualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace Orvik::System
 {
 namespace
 {
-// A clock that moves only when the test says so. The watch reads it twice at
-// construction to measure the cost of a read; the first step models that cost.
-class CManualClock : public IPreciseClock
-{
-public:
-    std::int64_t GetTicks() const override
-    {
-        const std::int64_t now = m_now;
-        m_now += m_step;
-        return now;
-    }
-    std::int64_t GetFrequency() const override { return 1000; }
+using TestSupport::CManualClock;
 
-    void Advance(std::int64_t ticks) { m_now += ticks; }
-    void SetStep(std::int64_t step) { m_step = step; }
-
-private:
-    mutable std::int64_t m_now = 100;
-    std::int64_t m_step = 0;
-};
+// A tick is a millisecond.
+constexpr std::int64_t kFrequency = 1000;
 
 TEST(PreciseCPUWatchTiming, NewWatchReadsZeroAndIsStopped)
 {
-    CManualClock clock;
+    CManualClock clock(kFrequency);
     CPreciseCPUWatch watch(clock);
     clock.Advance(500);
     EXPECT_FALSE(watch.IsRunning());
@@ -41,7 +28,7 @@ TEST(PreciseCPUWatchTiming, NewWatchReadsZeroAndIsStopped)
 
 TEST(PreciseCPUWatchTiming, ElapsedFollowsTheClockWhileRunningAndFreezesAtStop)
 {
-    CManualClock clock;
+    CManualClock clock(kFrequency);
     CPreciseCPUWatch watch(clock);
     watch.Start();
     clock.Advance(250);
@@ -58,7 +45,7 @@ TEST(PreciseCPUWatchTiming, ElapsedFollowsTheClockWhileRunningAndFreezesAtStop)
 
 TEST(PreciseCPUWatchTiming, TheCostOfOneReadIsTakenOffAndNeverMakesTimeNegative)
 {
-    CManualClock clock;
+    CManualClock clock(kFrequency);
     clock.SetStep(3);
     CPreciseCPUWatch watch(clock);
     clock.SetStep(0);
@@ -70,7 +57,7 @@ TEST(PreciseCPUWatchTiming, TheCostOfOneReadIsTakenOffAndNeverMakesTimeNegative)
 
 TEST(PreciseCPUWatchTiming, ResetStopsTheWatchAtZero)
 {
-    CManualClock clock;
+    CManualClock clock(kFrequency);
     CPreciseCPUWatch watch(clock);
     watch.Start();
     clock.Advance(40);

@@ -1,6 +1,8 @@
 #include "system/CThreadInvokerSerializer.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualTimerProvider.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,8 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-using Testing::CManualTimerProvider;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CManualTimerProvider;
+using TestSupport::CQueueThreadInvoker;
 
 TEST(InvokerBatching, OneFlushPerBatchRunsTheCommandsInOrder)
 {
@@ -108,6 +110,29 @@ TEST(InvokerBatching, PeriodicFlushingRunsOnTheTimer)
     EXPECT_EQ(serializer.GetRefreshTime(), 60);
     serializer.Stop();
     EXPECT_EQ(timer.TimerCount(), 0u);
+}
+
+TEST(InvokerBatching, SwitchingPeriodicFlushingOffWhileStartedStopsTheTimer)
+{
+    CQueueThreadInvoker target;
+    CManualTimerProvider timer;
+    {
+        CThreadInvokerSerializer serializer(&target, &timer, 30);
+        serializer.Start();
+        serializer.SetRefreshTime(0);
+        EXPECT_EQ(timer.TimerCount(), 0u);
+        EXPECT_EQ(serializer.GetRefreshTime(), 0);
+        CCountingCommand command;
+        serializer.InvokeAsync(&command, false);
+        EXPECT_EQ(target.Drain(), 1) << "without the timer the first command posts a flush";
+        EXPECT_EQ(command.Runs(), 1);
+        serializer.SetRefreshTime(20);
+        EXPECT_EQ(timer.IntervalOf(&serializer), 20);
+        serializer.SetRefreshTime(0);
+        serializer.Stop();
+    }
+    EXPECT_EQ(timer.TimerCount(), 0u);
+    timer.Tick();
 }
 
 TEST(InvokerBatching, AFlushPostedBeforeTheSerializerWentDoesNothing)

@@ -2,6 +2,7 @@
 
 #include "system/CMessageLoopThread.h"
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CQueueThreadInvoker;
 
 TEST(ThreadedTimer, TicksMeasuredOnItsLoopRunOnTheTargetThread)
 {

@@ -1,6 +1,7 @@
 #include "system/CTimerCommandAdapter.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualTimerProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace Orvik::System
 namespace
 {
 using Testing::CCountingCommand;
-using Testing::CManualTimerProvider;
+using TestSupport::CManualTimerProvider;
 using CCall = CManualTimerProvider::CCall;
 
 TEST(TimerCoalescing, ManyRequestsBetweenTwoTicksRunTheCommandOnce)

@@ -1,6 +1,7 @@
 #include "system/CTimerSchedule.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,7 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-
-// A clock in microseconds that moves only when the test says so.
-class CManualClock : public IPreciseClock
-{
-public:
-    std::int64_t GetTicks() const override { return m_now; }
-    std::int64_t GetFrequency() const override { return 1000000; }
-    void AdvanceMicroseconds(std::int64_t microseconds) { m_now += microseconds; }
-
-private:
-    std::int64_t m_now = 5000;
-};
+using TestSupport::CManualClock;
 
 TEST(TimerScheduling, WithoutTimersTheLoopWaitsForever)
 {
@@ -54,8 +44,25 @@ TEST(TimerScheduling, TheWaitIsTheNextRemainderRoundedToNearestMillisecond)
         CCountingCommand slow;
         schedule.Start(10, &fast);
         schedule.Start(25, &slow);
-        clock.AdvanceMicroseconds(entry.elapsedMicroseconds);
+        clock.Advance(entry.elapsedMicroseconds);
         EXPECT_EQ(schedule.CollectDue(), entry.timeout) << entry.elapsedMicroseconds;
+    }
+}
+
+TEST(TimerScheduling, IntervalsBelowOneMillisecondCountAsOne)
+{
+    for (const int intervalMs : {0, -5})
+    {
+        CManualClock clock;
+        CTimerSchedule schedule(clock);
+        CCountingCommand command;
+        schedule.Start(intervalMs, &command);
+        EXPECT_EQ(schedule.CollectDue(), 1) << intervalMs;
+        EXPECT_FALSE(schedule.RunNextDue());
+        clock.Advance(1000);
+        EXPECT_EQ(schedule.CollectDue(), 0);
+        EXPECT_TRUE(schedule.RunNextDue());
+        EXPECT_EQ(schedule.CollectDue(), 1) << "not due again at once after its run";
     }
 }
 
@@ -69,7 +76,7 @@ TEST(TimerScheduling, EachTimerFiresOneIntervalAfterItsPreviousRunStarted)
     schedule.Start(25, &slow);
     for (int millisecond = 1; millisecond <= 100; ++millisecond)
     {
-        clock.AdvanceMicroseconds(1000);
+        clock.Advance(1000);
         schedule.CollectDue();
         while (schedule.RunNextDue())
         {
@@ -85,7 +92,7 @@ TEST(TimerScheduling, ADueTimerIsListedOnceAndWaitsItsWholeIntervalAfterItsRun)
     CTimerSchedule schedule(clock);
     CCountingCommand command;
     schedule.Start(10, &command);
-    clock.AdvanceMicroseconds(10000);
+    clock.Advance(10000);
     EXPECT_EQ(schedule.CollectDue(), 0);
     EXPECT_EQ(schedule.CollectDue(), 0);
     EXPECT_TRUE(schedule.RunNextDue());
@@ -99,7 +106,7 @@ TEST(TimerScheduling, StartingACommandAgainChangesItsIntervalInPlace)
     CTimerSchedule schedule(clock);
     CCountingCommand command;
     schedule.Start(10, &command);
-    clock.AdvanceMicroseconds(10000);
+    clock.Advance(10000);
     EXPECT_EQ(schedule.CollectDue(), 0);
     schedule.Start(40, &command);
     EXPECT_FALSE(schedule.RunNextDue()) << "the restart takes it off the due list";
@@ -124,13 +131,13 @@ TEST(TimerScheduling, AStoppedTimerNeverRunsAndMayStopItselfWhileRunning)
     self = &selfStopping;
     schedule.Start(10, &stopped);
     schedule.Start(10, &selfStopping);
-    clock.AdvanceMicroseconds(10000);
+    clock.Advance(10000);
     schedule.CollectDue();
     schedule.Stop(&stopped);
     while (schedule.RunNextDue())
     {
     }
-    clock.AdvanceMicroseconds(10000);
+    clock.Advance(10000);
     EXPECT_EQ(schedule.CollectDue(), -1);
     EXPECT_FALSE(schedule.RunNextDue());
     EXPECT_EQ(stopped.Runs(), 0);

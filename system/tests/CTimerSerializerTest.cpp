@@ -1,6 +1,7 @@
 #include "system/CTimerSerializer.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualTimerProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace
 {
 using Testing::CCountingCommand;
 using Testing::CFunctionCommand;
-using Testing::CManualTimerProvider;
+using TestSupport::CManualTimerProvider;
 using CCall = CManualTimerProvider::CCall;
 
 TEST(TimerMultiplexing, RequestsRoundUpToMultiplesOfTenMilliseconds)

@@ -1,6 +1,8 @@
 #include "system/CTimerWithThreadSynchronization.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CManualTimerProvider.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,8 @@ namespace Orvik::System
 namespace
 {
 using Testing::CCountingCommand;
-using Testing::CManualTimerProvider;
-using Testing::CQueueThreadInvoker;
+using TestSupport::CManualTimerProvider;
+using TestSupport::CQueueThreadInvoker;
 
 TEST(TimerThreadSynchronization, EachTickPostsOneCommandThatRunsTheClientOnTheTarget)
 {

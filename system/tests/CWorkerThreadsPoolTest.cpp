@@ -2,6 +2,7 @@
 
 #include "system/CEvent.h"
 #include "system/ThreadFunctions.h"
+#include "system/tests/ThreadTestDoubles.h"
 #include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,7 @@ using Orvik::System::CEvent;
 using Orvik::System::CWorkerThreadsPool;
 using Orvik::System::IPoolWorkerTask;
 using Orvik::System::IWaitablePoolWorkerTask;
+using Orvik::System::Testing::CFunctionCommand;
 using Orvik::TestSupport::CAllocationCounter;
 
 namespace
@@ -86,6 +89,11 @@ int ThreadsInProcess()
     const std::filesystem::path tasks("/proc/self/task");
     return static_cast<int>(
         std::distance(std::filesystem::directory_iterator(tasks), std::filesystem::directory_iterator()));
+}
+
+bool ThreadEnded(unsigned threadId)
+{
+    return !std::filesystem::exists("/proc/self/task/" + std::to_string(threadId));
 }
 
 template <class Task> void DeleteAll(std::vector<Task*>& tasks)
@@ -415,6 +423,66 @@ TEST(WorkerPoolThreads, DestroyedPoolJoinsItsThreadsAndDetachesItsTasks)
     EXPECT_TRUE(task->RunIfPending());
     EXPECT_TRUE(task->Wait());
     EXPECT_EQ(2, command.Runs());
+    delete task;
+    delete other;
+}
+
+// A task's command on a worker deletes its own task and then the last one:
+// the worker may not join itself nor free its own thread object, and must not
+// touch the deleted task afterwards.
+TEST(WorkerPoolThreads, ATaskMayRemoveItselfAndTheLastTaskFromItsWorker)
+{
+    CWorkerThreadsPool pool(2, 0.5f);
+    CCountingCommand idle;
+    IPoolWorkerTask* self = nullptr;
+    IPoolWorkerTask* last = nullptr;
+    CEvent removed(false);
+    std::atomic<unsigned> worker{0};
+    CFunctionCommand removeTasks(
+        [&]
+        {
+            worker = Orvik::System::CurrentThreadId();
+            delete self;
+            delete last;
+            removed.Set();
+        });
+    self = pool.AddTask(&removeTasks, false);
+    last = pool.AddTask(&idle, false);
+    ASSERT_EQ(2, pool.GetThreadCount());
+    self->Start();
+    ASSERT_TRUE(removed.Wait(20000));
+    EXPECT_EQ(0, pool.GetThreadCount());
+    EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
+
+    // The pool goes on: a new task gets a thread again, which runs it.
+    CCountingCommand command;
+    IWaitablePoolWorkerTask* const again = pool.AddWaitableTask(&command, false);
+    EXPECT_EQ(1, pool.GetThreadCount());
+    again->Start();
+    again->Wait();
+    EXPECT_EQ(1, command.Runs());
+    delete again;
+}
+
+TEST(WorkerPoolThreads, ATaskMayDestroyThePoolFromItsWorker)
+{
+    auto pool = std::make_unique<CWorkerThreadsPool>(2, 0.5f);
+    CCountingCommand idle;
+    CEvent destroyed(false);
+    std::atomic<unsigned> worker{0};
+    CFunctionCommand destroy(
+        [&]
+        {
+            worker = Orvik::System::CurrentThreadId();
+            pool.reset();
+            destroyed.Set();
+        });
+    IPoolWorkerTask* const task = pool->AddTask(&destroy, false);
+    IPoolWorkerTask* const other = pool->AddTask(&idle, false);
+    task->Start();
+    ASSERT_TRUE(destroyed.Wait(20000));
+    EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
+    // The tasks outlive their pool and are still deleted by their owner.
     delete task;
     delete other;
 }

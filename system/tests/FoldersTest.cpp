@@ -2,7 +2,7 @@
 
 #include "system/platform/CModulePath.h"
 #include "system/platform/UserFolders.h"
-#include "system/tests/CScopedEnvironmentVariable.h"
+#include "testsupport/CScopedEnvironmentVariable.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@ namespace Orvik::System
 {
 namespace
 {
+using TestSupport::CScopedEnvironmentVariable;
+
 std::string Take(char* buffer)
 {
     std::unique_ptr<char[]> owned(buffer);
@@ -75,6 +77,11 @@ TEST_F(FileSearch, FindsAFileTwoLevelsDown)
     const std::string path = Take(found);
     EXPECT_EQ(path, m_root.File("sub/inner/deep.txt"));
     EXPECT_TRUE(FileExists(path.c_str()));
+    for (const bool flag : {false, true})
+    {
+        EXPECT_TRUE(FindFileRecursive(m_root.Path().c_str(), "deep.txt", found, flag, nullptr));
+        EXPECT_EQ(Take(found), path) << "the flag is ignored";
+    }
 }
 
 TEST_F(FileSearch, EndsInLinkLoopsWhenNothingMatches)

@@ -1,6 +1,7 @@
 #include "system/TAsyncCommand.h"
 
 #include "system/tests/ThreadTestDoubles.h"
+#include "testsupport/CQueueThreadInvoker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace Orvik::System
 {
 namespace
 {
-using Testing::CQueueThreadInvoker;
+using TestSupport::CQueueThreadInvoker;
 
 class CWindowLike
 {

@@ -1,7 +1,7 @@
 #include "system/platform/TempFiles.h"
 
 #include "system/Folders.h"
-#include "system/tests/CScopedEnvironmentVariable.h"
+#include "testsupport/CScopedEnvironmentVariable.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@ namespace Orvik::System
 {
 namespace
 {
+using TestSupport::CScopedEnvironmentVariable;
+
 std::string Take(char* buffer)
 {
     std::unique_ptr<char[]> owned(buffer);

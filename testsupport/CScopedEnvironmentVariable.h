@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace Orvik::System
+namespace Orvik::TestSupport
 {
 // Sets (or, with null, removes) an environment variable for the scope of the
 // object and restores the previous state afterwards. For tests, which run on
@@ -45,4 +45,4 @@ private:
     std::string m_name;
     std::optional<std::string> m_previous;
 };
-} // namespace Orvik::System
+} // namespace Orvik::TestSupport
