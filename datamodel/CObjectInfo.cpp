@@ -1,0 +1,135 @@
+#include "datamodel/CObjectInfo.h"
+
+#include "foundation/core/TextUtilities.h"
+#include "foundation/runtime/IClonableNamedObjectsFactory.h"
+
+namespace Orvik::DataModel
+{
+namespace
+{
+const Runtime::IClonableNamedObjectsFactory* CloneOf(const Runtime::IClonableNamedObjectsFactory* metadata)
+{
+    return metadata != nullptr ? metadata->Clone() : nullptr;
+}
+
+const char* OrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+} // namespace
+
+CObjectInfo::CObjectInfo(const char* name, const char* description,
+                         const Runtime::IClonableNamedObjectsFactory* metadata)
+    : m_name(CoreUtilities::DuplicateString(name)),
+      m_description(CoreUtilities::DuplicateString(description)), m_metadata(CloneOf(metadata), true)
+{
+}
+
+CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
+    : m_name(CoreUtilities::DuplicateString(other.GetName())),
+      m_description(CoreUtilities::DuplicateString(other.GetDescription())),
+      m_metadata(CloneOf(other.GetMetaData()), true)
+{
+}
+
+CObjectInfo::CObjectInfo(const CObjectInfo& other)
+    : IConstObjectInfo(), IObjectInfo(), m_name(CoreUtilities::DuplicateString(other.m_name)),
+      m_description(CoreUtilities::DuplicateString(other.m_description)),
+      m_metadata(CloneOf(other.m_metadata.Get()), true)
+{
+}
+
+CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other)
+{
+    static_cast<IObjectInfo&>(*this).Copy(static_cast<const IConstObjectInfo&>(other));
+    return *this;
+}
+
+CObjectInfo::~CObjectInfo()
+{
+    delete[] m_name;
+    delete[] m_description;
+}
+
+const char* CObjectInfo::GetName() const
+{
+    return OrEmpty(m_name);
+}
+
+const char* CObjectInfo::GetDescription() const
+{
+    return OrEmpty(m_description);
+}
+
+const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetMetaData() const
+{
+    return m_metadata.Get();
+}
+
+Core::IEventProvider& CObjectInfo::GetEventProvider() const
+{
+    return m_changed;
+}
+
+void CObjectInfo::SetName(const char* name)
+{
+    CoreUtilities::SetOwnedString(&m_name, name);
+    NotifyChanged();
+}
+
+void CObjectInfo::SetDescription(const char* description)
+{
+    CoreUtilities::SetOwnedString(&m_description, description);
+    NotifyChanged();
+}
+
+void CObjectInfo::SetMetaData(const Runtime::IClonableNamedObjectsFactory* metadata)
+{
+    m_metadata.Set(CloneOf(metadata), true);
+    NotifyChanged();
+}
+
+void CObjectInfo::AttachMetaData(const Runtime::IClonableNamedObjectsFactory* metadata, bool owned)
+{
+    m_metadata.Set(metadata, owned);
+    NotifyChanged();
+}
+
+void CObjectInfo::Copy(const IConstObjectInfo& other)
+{
+    CopyObjectInfo(other);
+    NotifyChanged();
+}
+
+void CObjectInfo::CopyNameAndDescription(const IConstObjectInfo& other)
+{
+    CopyTexts(other);
+    NotifyChanged();
+}
+
+bool CObjectInfo::HasSameNameAndDescription(const IConstObjectInfo& other) const
+{
+    return CoreUtilities::StringsEqual(m_name, other.GetName()) &&
+           CoreUtilities::StringsEqual(m_description, other.GetDescription());
+}
+
+void CObjectInfo::CopyObjectInfo(const IConstObjectInfo& other)
+{
+    if (&other == static_cast<const IConstObjectInfo*>(this))
+    {
+        return;
+    }
+    CopyTexts(other);
+    m_metadata.Set(CloneOf(other.GetMetaData()), true);
+}
+
+void CObjectInfo::CopyTexts(const IConstObjectInfo& other)
+{
+    if (&other == static_cast<const IConstObjectInfo*>(this))
+    {
+        return;
+    }
+    CoreUtilities::SetOwnedString(&m_name, other.GetName());
+    CoreUtilities::SetOwnedString(&m_description, other.GetDescription());
+}
+} // namespace Orvik::DataModel

@@ -1,0 +1,177 @@
+#include "datamodel/objects/CParamInfo.h"
+
+#include "datamodel/objects/CParamValueToText.h"
+
+#include "foundation/core/TextUtilities.h"
+
+#include <cmath>
+
+namespace Orvik::DataModel::Objects
+{
+namespace
+{
+IParamValueToText* DefaultConverter(int type)
+{
+    const bool real = type == kParamTypeReal || type > kParamTypeTrigger;
+    return new CParamValueToText(real ? "%.2f" : "%.0f", false, "{value}");
+}
+
+// A number changes a stored one unless it is NaN or equal; a held NaN
+// differs from every number.
+bool Changes(double stored, double offered)
+{
+    return !std::isnan(offered) && !(stored == offered);
+}
+
+const CParamInfo* AsParamInfo(const IConstParamInfo& info)
+{
+    return dynamic_cast<const CParamInfo*>(&info);
+}
+} // namespace
+
+CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, const char* name,
+                       const char* unit, const char* description, IParamValueToText* converter,
+                       IParamPositionMapper* mapper, const Runtime::IClonableNamedObjectsFactory* metadata)
+    : CObjectInfo(name, description, metadata), m_type(type), m_unit(CoreUtilities::DuplicateString(unit)),
+      m_min(min), m_max(max), m_default(defaultValue), m_linearMapper(type, min, max),
+      m_converter(converter != nullptr ? converter : DefaultConverter(type), true),
+      m_mapper(mapper != nullptr ? mapper : &m_linearMapper, mapper != nullptr)
+{
+}
+
+CParamInfo::CParamInfo(const CParamInfo& other)
+    : IConstObjectInfo(), IObjectInfo(), IConstParamInfo(), IParamInfo(), CObjectInfo(other),
+      m_type(other.m_type), m_unit(CoreUtilities::DuplicateString(other.m_unit)), m_min(other.m_min),
+      m_max(other.m_max), m_default(other.m_default), m_linearMapper(other.m_linearMapper),
+      m_converter(other.m_converter->Clone(), true)
+{
+    AdoptMapperOf(other);
+}
+
+CParamInfo::CParamInfo(const IConstParamInfo& other)
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_type(other.GetType()),
+      m_unit(CoreUtilities::DuplicateString(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
+      m_default(other.GetDefaultValue()), m_linearMapper(other.GetType(), other.GetMin(), other.GetMax()),
+      m_converter(other.GetValueToText().Clone(), true)
+{
+    AdoptMapperOf(other);
+}
+
+CParamInfo& CParamInfo::operator=(const CParamInfo& other)
+{
+    static_cast<IParamInfo&>(*this).Copy(static_cast<const IConstParamInfo&>(other));
+    return *this;
+}
+
+CParamInfo::~CParamInfo()
+{
+    delete[] m_unit;
+}
+
+const char* CParamInfo::GetUnit() const
+{
+    return m_unit != nullptr ? m_unit : "";
+}
+
+void CParamInfo::SetType(int type)
+{
+    if (m_type != type)
+    {
+        m_type = type;
+        m_linearMapper.SetType(type);
+        NotifyChanged();
+    }
+}
+
+void CParamInfo::SetUnit(const char* unit)
+{
+    CoreUtilities::SetOwnedString(&m_unit, unit);
+    NotifyChanged();
+}
+
+void CParamInfo::SetMin(double min)
+{
+    if (Changes(m_min, min))
+    {
+        m_min = min;
+        m_linearMapper.SetMin(min);
+        NotifyChanged();
+    }
+}
+
+void CParamInfo::SetDefaultValue(double value)
+{
+    if (Changes(m_default, value))
+    {
+        m_default = value;
+        NotifyChanged();
+    }
+}
+
+void CParamInfo::SetMax(double max)
+{
+    if (Changes(m_max, max))
+    {
+        m_max = max;
+        m_linearMapper.SetMax(max);
+        NotifyChanged();
+    }
+}
+
+void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
+{
+    m_converter.Set(converter, owned);
+    NotifyChanged();
+}
+
+void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
+{
+    m_mapper.Set(mapper, owned && mapper != &m_linearMapper);
+    NotifyChanged();
+}
+
+void CParamInfo::Copy(const IConstParamInfo& other)
+{
+    CopyObjectInfo(other);
+    CopyValueFields(other);
+    NotifyChanged();
+}
+
+void CParamInfo::CopyParamFields(const IConstParamInfo& other)
+{
+    CopyTexts(other);
+    CopyValueFields(other);
+    NotifyChanged();
+}
+
+void CParamInfo::CopyValueFields(const IConstParamInfo& other)
+{
+    if (&other == static_cast<const IConstParamInfo*>(this))
+    {
+        return;
+    }
+    m_default = other.GetDefaultValue();
+    m_max = other.GetMax();
+    m_linearMapper.SetMax(m_max);
+    m_min = other.GetMin();
+    m_linearMapper.SetMin(m_min);
+    m_type = other.GetType();
+    m_linearMapper.SetType(m_type);
+    CoreUtilities::SetOwnedString(&m_unit, other.GetUnit());
+    m_converter.Set(other.GetValueToText().Clone(), true);
+    AdoptMapperOf(other);
+}
+
+void CParamInfo::AdoptMapperOf(const IConstParamInfo& other)
+{
+    const CParamInfo* source = AsParamInfo(other);
+    if (source != nullptr && source->UsesEmbeddedMapper())
+    {
+        m_mapper.Set(&m_linearMapper, false);
+    }
+    else
+    {
+        m_mapper.Set(other.GetPositionMapper().Clone(), true);
+    }
+}
+} // namespace Orvik::DataModel::Objects

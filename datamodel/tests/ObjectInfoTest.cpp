@@ -1,0 +1,97 @@
+#include "datamodel/CObjectInfo.h"
+#include "datamodel/tests/CFakeMetadata.h"
+#include "datamodel/tests/NotificationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using Orvik::DataModel::CObjectInfo;
+using Orvik::DataModel::IConstObjectInfo;
+using Orvik::DataModel::Testing::CFakeMetadata;
+using Orvik::DataModel::Testing::NotificationCounter;
+
+TEST(ObjectInfo, UnsetTextsReadEmptyButDifferFromEmptyTexts)
+{
+    const CObjectInfo unset;
+    EXPECT_STREQ(unset.GetName(), "");
+    EXPECT_STREQ(unset.GetDescription(), "");
+    EXPECT_EQ(unset.GetMetaData(), nullptr);
+    EXPECT_FALSE(unset.HasSameNameAndDescription(CObjectInfo()));
+    EXPECT_TRUE(CObjectInfo("a", "b").HasSameNameAndDescription(CObjectInfo("a", "b")));
+    EXPECT_FALSE(CObjectInfo("a", "b").HasSameNameAndDescription(CObjectInfo("a", "c")));
+    const CObjectInfo fromInterface(static_cast<const IConstObjectInfo&>(unset));
+    EXPECT_TRUE(CObjectInfo("", "").HasSameNameAndDescription(fromInterface));
+}
+
+TEST(ObjectInfo, TextSettersAlwaysNotify)
+{
+    CObjectInfo info("gain", "level");
+    NotificationCounter counter(info.GetEventProvider());
+    const char* stored = info.GetName();
+    info.SetName(stored);
+    EXPECT_EQ(info.GetName(), stored) << "the same buffer is kept";
+    const std::string sameText = "gain";
+    info.SetName(sameText.c_str());
+    EXPECT_NE(info.GetName(), stored);
+    EXPECT_STREQ(info.GetName(), "gain");
+    info.SetDescription(nullptr);
+    EXPECT_STREQ(info.GetDescription(), "");
+    EXPECT_EQ(counter.count, 3);
+}
+
+TEST(ObjectInfo, MetadataIsClonedOwnedAndReleased)
+{
+    const int before = CFakeMetadata::liveCount;
+    {
+        CFakeMetadata metadata;
+        CObjectInfo info("x", nullptr, &metadata);
+        EXPECT_NE(info.GetMetaData(), &metadata);
+        EXPECT_EQ(CFakeMetadata::liveCount, before + 2);
+
+        auto copy = std::make_unique<CObjectInfo>(info);
+        EXPECT_NE(copy->GetMetaData(), info.GetMetaData());
+        EXPECT_EQ(CFakeMetadata::liveCount, before + 3);
+
+        NotificationCounter counter(info.GetEventProvider());
+        info.SetMetaData(nullptr);
+        EXPECT_EQ(info.GetMetaData(), nullptr);
+        EXPECT_EQ(counter.count, 1);
+        EXPECT_EQ(CFakeMetadata::liveCount, before + 2);
+
+        info.AttachMetaData(&metadata, false);
+        EXPECT_EQ(info.GetMetaData(), &metadata);
+        info.AttachMetaData(nullptr, true);
+        EXPECT_EQ(CFakeMetadata::liveCount, before + 2) << "a borrowed metadata is not deleted";
+    }
+    EXPECT_EQ(CFakeMetadata::liveCount, before);
+}
+
+TEST(ObjectInfo, CopyNotifiesOnceAndSelfCopyChangesNothing)
+{
+    CFakeMetadata metadata;
+    const CObjectInfo source("new", "text", &metadata);
+    CObjectInfo info("old", nullptr);
+    NotificationCounter counter(info.GetEventProvider());
+    info.Copy(source);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_STREQ(info.GetName(), "new");
+    EXPECT_STREQ(info.GetDescription(), "text");
+    EXPECT_NE(info.GetMetaData(), nullptr);
+
+    CObjectInfo unset;
+    const auto* before = unset.GetMetaData();
+    unset.Copy(unset);
+    unset = unset;
+    unset.CopyNameAndDescription(unset);
+    EXPECT_EQ(unset.GetMetaData(), before);
+    EXPECT_FALSE(unset.HasSameNameAndDescription(CObjectInfo("", ""))) << "unset texts stay unset";
+
+    info.CopyNameAndDescription(CObjectInfo("n", "d"));
+    EXPECT_STREQ(info.GetName(), "n");
+    EXPECT_NE(info.GetMetaData(), nullptr) << "the metadata stays";
+}
+} // namespace
