@@ -4,11 +4,15 @@
 // all threads for a run as fast as possible, the audio-thread time per block
 // of a run paced to real time, and the largest error against a
 // double-precision direct convolution on short windows.
+#include "filters/convolution/CBgFFTConvolver.h"
 #include "filters/fftconvolver/FFTConvolver.h"
+#include "foundation/core/TCommand.h"
+#include "system/CWorkerThreadsPool.h"
 
 #include <zita-convolver.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -67,6 +71,76 @@ public:
 private:
     std::size_t m_block = 0;
     fftconvolver::FFTConvolver m_convolvers[Channels];
+};
+
+// The two-stage engine: one background-tail convolver per channel, the tail
+// block chosen from the block size and the response length as the impulse
+// response rebuild chooses it. With parallel channels, the channels run as
+// waitable tasks of the real-time pool with the audio thread taking part, as
+// the convolver filter runs them; otherwise one after the other on the audio
+// thread.
+class CTwoStageEngine : public IEngine
+{
+public:
+    explicit CTwoStageEngine(bool parallelChannels) : m_parallelChannels(parallelChannels)
+    {
+        auto& pool = Orvik::System::CWorkerThreadsPool::GetInstance();
+        for (std::size_t c = 0; c < Channels; ++c)
+        {
+            m_convolvers[c] = std::make_unique<Orvik::Audio::DSP::Filters::CBgFFTConvolver>(pool);
+        }
+        m_command =
+            std::make_unique<Orvik::Core::TCommand<CTwoStageEngine>>(this, &CTwoStageEngine::ProcessSecond);
+        m_secondChannelTask.reset(pool.AddWaitableTask(m_command.get(), false));
+    }
+
+    bool Prepare(const Signal& ir, std::size_t block) override
+    {
+        m_block = block;
+        const std::size_t rounded = std::bit_ceil(block);
+        const std::size_t length = ir[0].size();
+        std::size_t tail = length <= 32000 ? (rounded < 32 ? 16 * rounded : 8 * rounded)
+                                           : (rounded < 32    ? 128 * rounded
+                                              : rounded < 128 ? 64 * rounded
+                                                              : 32 * rounded);
+        tail = std::min<std::size_t>(tail, 16384);
+        for (std::size_t c = 0; c < Channels; ++c)
+        {
+            if (!m_convolvers[c]->Init(block, tail, ir[c].data(), length))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void ProcessBlock(const float* const* input, float* const* output) override
+    {
+        m_input = input;
+        m_output = output;
+        if (!m_parallelChannels)
+        {
+            m_convolvers[0]->Process(input[0], output[0], m_block);
+            m_convolvers[1]->Process(input[1], output[1], m_block);
+            return;
+        }
+        m_secondChannelTask->Start();
+        m_convolvers[0]->Process(input[0], output[0], m_block);
+        m_secondChannelTask->RunIfPending();
+        m_secondChannelTask->Wait();
+    }
+
+private:
+    void ProcessSecond() { m_convolvers[1]->Process(m_input[1], m_output[1], m_block); }
+
+    const bool m_parallelChannels;
+    std::size_t m_block = 0;
+    const float* const* m_input = nullptr;
+    float* const* m_output = nullptr;
+    std::unique_ptr<Orvik::Audio::DSP::Filters::CBgFFTConvolver> m_convolvers[Channels];
+    std::unique_ptr<Orvik::Core::TCommand<CTwoStageEngine>> m_command;
+    // Declared last: removed first, waiting for a run in progress.
+    std::unique_ptr<Orvik::System::IWaitablePoolWorkerTask> m_secondChannelTask;
 };
 
 // The peer engine without added delay: quantum = minimum partition = block.
@@ -138,6 +212,8 @@ const std::vector<EngineEntry>& Engines()
 {
     static const std::vector<EngineEntry> engines = {
         {"uniform", [] { return std::make_unique<CUniformEngine>(); }},
+        {"two-stage", [] { return std::make_unique<CTwoStageEngine>(false); }},
+        {"two-stage, channels on pool", [] { return std::make_unique<CTwoStageEngine>(true); }},
         {"peer (FFTW)", [] { return std::make_unique<CPeerEngine>(); }},
     };
     return engines;
@@ -158,7 +234,8 @@ Signal Noise(std::size_t length, unsigned seed, double decaySeconds, float gain)
     {
         for (std::size_t i = 0; i < length; ++i)
         {
-            const double envelope = decaySeconds > 0.0 ? std::exp(-static_cast<double>(i) / (decaySeconds * SampleRate)) : 1.0;
+            const double envelope =
+                decaySeconds > 0.0 ? std::exp(-static_cast<double>(i) / (decaySeconds * SampleRate)) : 1.0;
             channel[i] = static_cast<float>(gain * envelope * distribution(generator));
         }
     }
@@ -174,7 +251,8 @@ double Seconds(clockid_t clock)
 
 // Runs the whole input through the engine, paced to real time or not, and
 // returns the output; blockTimes receives the time of each block call.
-Signal Run(IEngine& engine, const Signal& input, std::size_t block, bool paced, std::vector<double>& blockTimes)
+Signal Run(IEngine& engine, const Signal& input, std::size_t block, bool paced,
+           std::vector<double>& blockTimes)
 {
     const std::size_t blocks = input[0].size() / block;
     Signal output(Channels, std::vector<float>(blocks * block));
@@ -251,7 +329,7 @@ void Report(const char* name, const Workload& workload)
         std::unique_ptr<IEngine> fast = entry.create();
         if (!fast->Prepare(ir, workload.block))
         {
-            std::printf("%-28s %-12s cannot be set up\n", name, entry.name);
+            std::printf("%-20s %-28s cannot be set up\n", name, entry.name);
             continue;
         }
         const double cpuBefore = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -272,7 +350,7 @@ void Report(const char* name, const Workload& workload)
         const double maximum = blockTimes.back();
         const double period = static_cast<double>(workload.block) / SampleRate;
 
-        std::printf("%-28s %-12s cpu %7.3f s  wall %7.3f s  block median %8.1f us  p99 %8.1f us  max %8.1f us"
+        std::printf("%-20s %-28s cpu %7.3f s  wall %7.3f s  block median %8.1f us  p99 %8.1f us  max %8.1f us"
                     "  (period %7.1f us)  max error %.2e x sum|h|\n",
                     name, entry.name, cpu, wall, 1e6 * median, 1e6 * p99, 1e6 * maximum, 1e6 * period, error);
         std::fflush(stdout);

@@ -3,7 +3,8 @@
 namespace Orvik::Audio::DSP::Filters
 {
 CBgFFTConvolver::CBgFFTConvolver(System::CWorkerThreadsPool& pool)
-    : m_command(this, &CBgFFTConvolver::DoBackgroundProcessing), m_task(pool.AddWaitableTask(&m_command, false))
+    : m_command(this, &CBgFFTConvolver::DoBackgroundProcessing),
+      m_task(pool.AddWaitableTask(&m_command, false))
 {
 }
 
@@ -11,7 +12,6 @@ CBgFFTConvolver::~CBgFFTConvolver()
 {
     // Removing the task waits for a run in progress.
     m_task.reset();
-    m_started = false;
 }
 
 void CBgFFTConvolver::StartBackgroundProcessing()

@@ -53,7 +53,8 @@ bool TwoStageFFTConvolver::Init(std::size_t headBlockSize, std::size_t tailBlock
     m_headConvolver.Init(m_headBlockSize, ir, std::min(tail, irLength), irStride);
     if (irLength > tail)
     {
-        m_tailConvolver0.Init(m_headBlockSize, ir + tail * irStride, std::min(tail, irLength - tail), irStride);
+        m_tailConvolver0.Init(m_headBlockSize, ir + tail * irStride, std::min(tail, irLength - tail),
+                              irStride);
         m_tailOutput0.Resize(tail);
         m_tailPrecalculated0.Resize(tail);
     }
@@ -162,7 +163,8 @@ void TwoStageFFTConvolver::ProcessChunk(const float* input, float* output, std::
         if (m_tailPrecalculated0.Size() > 0 && m_tailInputFill % head == 0)
         {
             const std::size_t blockOffset = m_tailInputFill - head;
-            m_tailConvolver0.Process(m_tailInput.Data() + blockOffset, m_tailOutput0.Data() + blockOffset, head);
+            m_tailConvolver0.Process(m_tailInput.Data() + blockOffset, m_tailOutput0.Data() + blockOffset,
+                                     head);
             if (m_tailInputFill == tail)
             {
                 m_tailOutput0.Swap(m_tailPrecalculated0);

@@ -32,7 +32,7 @@ public:
             Clear();
             if (size > 0)
             {
-                m_data = static_cast<T*>(::operator new(size * sizeof(T), std::align_val_t{Alignment}));
+                m_data = static_cast<T*>(::operator new (size * sizeof(T), std::align_val_t{Alignment}));
                 m_size = size;
             }
         }
@@ -43,7 +43,7 @@ public:
     {
         if (m_data != nullptr)
         {
-            ::operator delete(m_data, std::align_val_t{Alignment});
+            ::operator delete (m_data, std::align_val_t{Alignment});
         }
         m_data = nullptr;
         m_size = 0;

@@ -61,7 +61,8 @@ bool FFTConvolver::Init(std::size_t blockSize, const float* ir, std::size_t irLe
     {
         auto segment = std::make_unique<SplitComplexBuffer>(m_complexSize);
         const std::size_t offset = k * m_blockSize;
-        m_fftBuffer.CopyStridedAndPad(ir + offset * irStride, std::min(irLength - offset, m_blockSize), irStride);
+        m_fftBuffer.CopyStridedAndPad(ir + offset * irStride, std::min(irLength - offset, m_blockSize),
+                                      irStride);
         m_fft->Fft(m_fftBuffer.Data(), segment->Re(), segment->Im());
         m_segmentsIR.push_back(std::move(segment));
     }

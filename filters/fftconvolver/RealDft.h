@@ -60,7 +60,8 @@ template <class T> void Radix2Pass(T* a, std::size_t m)
 // e^(sign 2 pi i / m); the result is left in bit-reversed order. Each radix-4
 // butterfly stores its outputs in the order 0, 2, 1, 3 so that the final order
 // is the binary bit reversal; a last radix-2 pass covers odd powers of two.
-template <class T, class Twiddles> void Radix4Transform(T* a, std::size_t m, int sign, const Twiddles& twiddles)
+template <class T, class Twiddles>
+void Radix4Transform(T* a, std::size_t m, int sign, const Twiddles& twiddles)
 {
     const T s = sign >= 0 ? T(1) : T(-1);
     std::size_t length = m;
@@ -161,7 +162,8 @@ void SplitRadixTransform(T* a, std::size_t length, std::size_t stride, int sign,
 // n/2 - k. Forward: Y(k) = Z(k) - G, Y(n/2-k) = Z(n/2-k) + conj(G), with
 // G = (Z(k) - conj Z(n/2-k)) (1/2 - sin/2 + i cos/2). The inverse undoes it with
 // the conjugate factor. Bin n/4 maps onto itself unchanged.
-template <class T, class HalfAngles> void CombineMirrorBins(T* a, std::size_t n, bool inverse, const HalfAngles& half)
+template <class T, class HalfAngles>
+void CombineMirrorBins(T* a, std::size_t n, bool inverse, const HalfAngles& half)
 {
     const std::size_t m = n / 2;
     for (std::size_t k = 1; k < m / 2; ++k)

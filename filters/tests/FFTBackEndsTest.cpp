@@ -135,7 +135,8 @@ TEST(OouraFFT, MatchesADirectDftInDoublePrecision)
             double re = 0.0, im = 0.0;
             for (std::size_t j = 0; j < n; ++j)
             {
-                const double angle = 2.0 * std::numbers::pi * static_cast<double>(j * k % n) / static_cast<double>(n);
+                const double angle =
+                    2.0 * std::numbers::pi * static_cast<double>(j * k % n) / static_cast<double>(n);
                 re += x[j] * std::cos(angle);
                 im -= x[j] * std::sin(angle);
             }
@@ -263,7 +264,8 @@ TEST(RealFFT, FollowsThePackedConventionInSinglePrecision)
             RealFFT(size, 1, cosine.data());
             for (std::size_t j = 0; j < n; ++j)
             {
-                ASSERT_NEAR(j == 2 * k ? 0.5f * static_cast<float>(n) : 0.0f, cosine[j], tolerance) << "n=" << n;
+                ASSERT_NEAR(j == 2 * k ? 0.5f * static_cast<float>(n) : 0.0f, cosine[j], tolerance)
+                    << "n=" << n;
             }
         }
 

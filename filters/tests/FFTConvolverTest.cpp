@@ -12,8 +12,8 @@ using namespace Orvik::Audio::DSP::Tests;
 namespace
 {
 // Runs x through the convolver in calls of the given lengths.
-std::vector<float> RunInCalls(FFTConvolver& convolver, const std::vector<float>& x, const std::vector<std::size_t>& calls,
-                       bool inPlace)
+std::vector<float> RunInCalls(FFTConvolver& convolver, const std::vector<float>& x,
+                              const std::vector<std::size_t>& calls, bool inPlace)
 {
     std::vector<float> y(x.size(), 1e9f);
     std::vector<float> work = x;
@@ -81,13 +81,16 @@ TEST(FFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheResponse)
     for (std::size_t blockSize : {1, 7, 64, 480, 512, 1024})
     {
         const std::size_t t = RoundedBlock(blockSize);
-        for (std::size_t irLength : {std::size_t{0}, std::size_t{1}, t - 1, t, t + 1, 2 * t, 2 * t + 1, 5 * t + 17})
+        for (std::size_t irLength :
+             {std::size_t{0}, std::size_t{1}, t - 1, t, t + 1, 2 * t, 2 * t + 1, 5 * t + 17})
         {
             const std::vector<float> h = RandomSignal(irLength, static_cast<unsigned>(irLength + 3));
-            const std::vector<float> x = RandomSignal(irLength + 4 * t + 50, static_cast<unsigned>(blockSize));
+            const std::vector<float> x =
+                RandomSignal(irLength + 4 * t + 50, static_cast<unsigned>(blockSize));
             const std::vector<double> expected = DirectConvolution(x, h, 0, x.size());
             const double bound = 1e-6 * std::max(1.0, SumOfMagnitudes(h));
-            for (CallPattern pattern : {CallPattern::Constant, CallPattern::Random, CallPattern::LongerThanBlock})
+            for (CallPattern pattern :
+                 {CallPattern::Constant, CallPattern::Random, CallPattern::LongerThanBlock})
             {
                 const std::vector<std::size_t> calls = CallLengths(pattern, blockSize, x.size(), 9);
                 for (bool inPlace : {false, true})
@@ -96,8 +99,8 @@ TEST(FFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheResponse)
                     ASSERT_TRUE(convolver.Init(blockSize, h.data(), h.size()));
                     const std::vector<float> y = RunInCalls(convolver, x, calls, inPlace);
                     ASSERT_LE(MaxError(y, expected), bound)
-                        << "block " << blockSize << " ir " << irLength << " pattern " << static_cast<int>(pattern)
-                        << (inPlace ? " in place" : "");
+                        << "block " << blockSize << " ir " << irLength << " pattern "
+                        << static_cast<int>(pattern) << (inPlace ? " in place" : "");
                 }
             }
         }
@@ -115,7 +118,8 @@ TEST(FFTConvolver, ReadsTheResponseWithItsStride)
     const std::vector<float> x = RandomSignal(1000, 5);
     FFTConvolver convolver;
     ASSERT_TRUE(convolver.Init(100, interleaved.data(), 300, 2));
-    const std::vector<float> y = RunInCalls(convolver, x, CallLengths(CallPattern::Random, 100, x.size(), 2), false);
+    const std::vector<float> y =
+        RunInCalls(convolver, x, CallLengths(CallPattern::Random, 100, x.size(), 2), false);
     EXPECT_LE(MaxError(y, DirectConvolution(x, first, 0, x.size())), 1e-6 * SumOfMagnitudes(first));
 }
 
@@ -131,7 +135,8 @@ TEST(FFTConvolver, ClearStateForgetsThePastAndKeepsTheResponse)
 
     std::vector<float> impulse(900, 0.0f);
     impulse[0] = 1.0f;
-    const std::vector<float> y = RunInCalls(convolver, impulse, CallLengths(CallPattern::Random, 64, 900, 3), false);
+    const std::vector<float> y =
+        RunInCalls(convolver, impulse, CallLengths(CallPattern::Random, 64, 900, 3), false);
     for (std::size_t i = 0; i < y.size(); ++i)
     {
         ASSERT_NEAR(i < h.size() ? h[i] : 0.0f, y[i], 1e-6f) << i;
@@ -163,13 +168,15 @@ TEST(FFTConvolver, ProcessDoesNotAllocate)
     std::vector<float> y(x.size());
     FFTConvolver convolver;
     ASSERT_TRUE(convolver.Init(256, h.data(), h.size()));
-    const std::size_t count = Orvik::TestSupport::CAllocationCounter::CountDuring([&] {
-        std::size_t position = 0;
-        for (std::size_t length : {1, 255, 256, 1000, 7, 2577})
+    const std::size_t count = Orvik::TestSupport::CAllocationCounter::CountDuring(
+        [&]
         {
-            convolver.Process(x.data() + position, y.data() + position, length);
-            position += length;
-        }
-    });
+            std::size_t position = 0;
+            for (std::size_t length : {1, 255, 256, 1000, 7, 2577})
+            {
+                convolver.Process(x.data() + position, y.data() + position, length);
+                position += length;
+            }
+        });
     EXPECT_EQ(0u, count);
 }

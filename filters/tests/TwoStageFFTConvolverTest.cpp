@@ -1,5 +1,5 @@
-#include "filters/convolution/CBgFFTConvolver.h"
 #include "filters/convolution/TwoStageFFTConvolver.h"
+#include "filters/convolution/CBgFFTConvolver.h"
 #include "filters/tests/ConvolutionReference.h"
 #include "testsupport/CAllocationCounter.h"
 
@@ -82,7 +82,8 @@ TEST(TwoStageFFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheRe
             const std::vector<float> h = RandomSignal(irLength, static_cast<unsigned>(irLength + 1));
             const std::vector<float> x = RandomSignal(irLength + 3 * t + 50, static_cast<unsigned>(headSize));
             const std::vector<double> expected = DirectConvolution(x, h, 0, x.size());
-            for (CallPattern pattern : {CallPattern::Constant, CallPattern::Random, CallPattern::LongerThanBlock})
+            for (CallPattern pattern :
+                 {CallPattern::Constant, CallPattern::Random, CallPattern::LongerThanBlock})
             {
                 const std::size_t callSize = pattern == CallPattern::LongerThanBlock ? t : headSize;
                 const std::vector<std::size_t> calls = CallLengths(pattern, callSize, x.size(), 5);
@@ -93,8 +94,8 @@ TEST(TwoStageFFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheRe
                     ASSERT_TRUE(convolver.Init(t, headSize, h.data(), h.size()));
                     const std::vector<float> y = RunInCalls(convolver, x, calls, inPlace);
                     ASSERT_LE(MaxError(y, 0, expected), Bound(h))
-                        << "head " << headSize << " ir " << irLength << " pattern " << static_cast<int>(pattern)
-                        << (inPlace ? " in place" : "");
+                        << "head " << headSize << " ir " << irLength << " pattern "
+                        << static_cast<int>(pattern) << (inPlace ? " in place" : "");
                 }
             }
         }
@@ -109,8 +110,10 @@ TEST(TwoStageFFTConvolver, ConvolvesALongResponseCorrectlyOnWindows)
     {
         TwoStageFFTConvolver convolver;
         ASSERT_TRUE(convolver.Init(headSize, 8192, h.data(), h.size()));
-        const std::vector<float> y = RunInCalls(convolver, x, CallLengths(CallPattern::Random, headSize, x.size(), 6), false);
-        for (std::size_t first : {std::size_t{0}, std::size_t{16000}, std::size_t{199990}, std::size_t{229000}})
+        const std::vector<float> y =
+            RunInCalls(convolver, x, CallLengths(CallPattern::Random, headSize, x.size(), 6), false);
+        for (std::size_t first :
+             {std::size_t{0}, std::size_t{16000}, std::size_t{199990}, std::size_t{229000}})
         {
             const std::vector<double> expected = DirectConvolution(x, h, first, 300);
             EXPECT_LE(MaxError(y, first, expected), Bound(h)) << "head " << headSize << " window " << first;
@@ -131,7 +134,8 @@ TEST(TwoStageFFTConvolver, ClearStateThenAnImpulseReproducesTheResponse)
 
     std::vector<float> impulse(2000, 0.0f);
     impulse[0] = 1.0f;
-    const std::vector<float> y = RunInCalls(convolver, impulse, CallLengths(CallPattern::Random, 32, 2000, 2), false);
+    const std::vector<float> y =
+        RunInCalls(convolver, impulse, CallLengths(CallPattern::Random, 32, 2000, 2), false);
     for (std::size_t i = 0; i < y.size(); ++i)
     {
         ASSERT_NEAR(i < h.size() ? h[i] : 0.0f, y[i], 1e-6f) << i;
@@ -218,13 +222,15 @@ TEST(TwoStageFFTConvolver, ProcessDoesNotAllocate)
     CWorkerThreadsPool pool(1, 0.5f);
     CBgFFTConvolver convolver(pool);
     ASSERT_TRUE(convolver.Init(256, 1024, h.data(), h.size()));
-    const std::size_t count = Orvik::TestSupport::CAllocationCounter::CountDuring([&] {
-        std::size_t position = 0;
-        for (std::size_t length : {1, 255, 256, 3000, 7, 4000})
+    const std::size_t count = Orvik::TestSupport::CAllocationCounter::CountDuring(
+        [&]
         {
-            convolver.Process(x.data() + position, y.data() + position, length);
-            position += length;
-        }
-    });
+            std::size_t position = 0;
+            for (std::size_t length : {1, 255, 256, 3000, 7, 4000})
+            {
+                convolver.Process(x.data() + position, y.data() + position, length);
+                position += length;
+            }
+        });
     EXPECT_EQ(0u, count);
 }
