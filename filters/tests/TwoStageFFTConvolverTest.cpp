@@ -102,6 +102,22 @@ TEST(TwoStageFFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheRe
     }
 }
 
+TEST(TwoStageFFTConvolver, ReadsTheResponseWithItsStrideWhenHeadAndTailAreEqual)
+{
+    const std::vector<float> interleaved = RandomSignal(2 * 700, 17);
+    std::vector<float> first;
+    for (std::size_t i = 0; i < interleaved.size(); i += 2)
+    {
+        first.push_back(interleaved[i]);
+    }
+    const std::vector<float> x = RandomSignal(2000, 18);
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE(convolver.Init(100, 128, interleaved.data(), 700, 2));
+    const std::vector<float> y =
+        RunInCalls(convolver, x, CallLengths(CallPattern::Random, 100, x.size(), 8), false);
+    EXPECT_LE(MaxError(y, 0, DirectConvolution(x, first, 0, x.size())), Bound(first));
+}
+
 TEST(TwoStageFFTConvolver, ConvolvesALongResponseCorrectlyOnWindows)
 {
     const std::vector<float> h = RandomSignal(200000, 3);
