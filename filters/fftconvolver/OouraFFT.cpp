@@ -14,10 +14,11 @@ struct Radix4Complex
     void operator()(double* a, std::size_t m, int sign) const
     {
         RealDft::Radix4Transform(a, m, sign, twiddles);
-        RealDft::BitReverse(a, m);
+        RealDft::ApplySwaps(a, swaps);
     }
 
     RealDft::TableTwiddles twiddles;
+    const std::vector<std::uint32_t>& swaps;
 };
 } // namespace
 
@@ -31,6 +32,7 @@ void OouraFFT::Init(std::size_t size)
     m_tables.assign(size / 2, 0.0);
     m_buffer.assign(size, 0.0);
     RealDft::BuildTables(size, m_tables.data());
+    m_swaps = RealDft::BitReversalSwaps(size / 2);
 }
 
 void OouraFFT::Fft(const float* data, float* re, float* im)
@@ -41,7 +43,7 @@ void OouraFFT::Fft(const float* data, float* re, float* im)
     {
         a[j] = data[j];
     }
-    RealDft::Forward(a, n, Radix4Complex{RealDft::TableTwiddles(m_tables.data(), n)},
+    RealDft::Forward(a, n, Radix4Complex{RealDft::TableTwiddles(m_tables.data(), n), m_swaps},
                      RealDft::TableHalfAngles(m_tables.data(), n));
     // The packed spectrum uses the kernel e^(+i...): conjugate it.
     for (std::size_t k = 0; k < n / 2; ++k)
@@ -64,7 +66,7 @@ void OouraFFT::Ifft(float* data, const float* re, const float* im)
         a[2 * k + 1] = -static_cast<double>(im[k]);
     }
     a[1] = re[n / 2];
-    RealDft::Inverse(a, n, Radix4Complex{RealDft::TableTwiddles(m_tables.data(), n)},
+    RealDft::Inverse(a, n, Radix4Complex{RealDft::TableTwiddles(m_tables.data(), n), m_swaps},
                      RealDft::TableHalfAngles(m_tables.data(), n));
     const double scale = 2.0 / static_cast<double>(n);
     for (std::size_t j = 0; j < n; ++j)

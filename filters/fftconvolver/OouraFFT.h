@@ -2,6 +2,7 @@
 
 #include "filters/fftconvolver/AudioFFTImpl.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace audiofft
@@ -20,6 +21,8 @@ public:
 private:
     std::size_t m_size = 0;
     std::vector<double> m_tables;
+    // The index pairs of the bit-reversal permutation of N/2 complex values.
+    std::vector<std::uint32_t> m_swaps;
     // The in-place work array of N doubles.
     std::vector<double> m_buffer;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 // Building blocks of the in-place real DFT shared by the FFT back ends.
 //
@@ -20,16 +22,16 @@
 // sets c, s to cos(2 pi k / n) / 2 and sin(2 pi k / n) / 2 for 0 < k < n/4.
 namespace Orvik::Audio::DSP::Algorithm::RealDft
 {
-// Moves the m complex values of a from bit-reversed to natural order.
-template <class T> void BitReverse(T* a, std::size_t m)
+// Calls f(i, j) once for every pair i < j of indexes that the bit-reversal
+// permutation of m values exchanges.
+template <class F> void ForEachBitReversalPair(std::size_t m, F f)
 {
     std::size_t j = 0;
     for (std::size_t i = 0; i < m; ++i)
     {
         if (i < j)
         {
-            std::swap(a[2 * i], a[2 * j]);
-            std::swap(a[2 * i + 1], a[2 * j + 1]);
+            f(i, j);
         }
         std::size_t bit = m >> 1;
         while (bit != 0 && (j & bit) != 0)
@@ -38,6 +40,42 @@ template <class T> void BitReverse(T* a, std::size_t m)
             bit >>= 1;
         }
         j |= bit;
+    }
+}
+
+// Moves the m complex values of a from bit-reversed to natural order.
+template <class T> void BitReverse(T* a, std::size_t m)
+{
+    ForEachBitReversalPair(m,
+                           [a](std::size_t i, std::size_t j)
+                           {
+                               std::swap(a[2 * i], a[2 * j]);
+                               std::swap(a[2 * i + 1], a[2 * j + 1]);
+                           });
+}
+
+// The index pairs that BitReverse exchanges, for transforms that apply the
+// permutation many times.
+inline std::vector<std::uint32_t> BitReversalSwaps(std::size_t m)
+{
+    std::vector<std::uint32_t> swaps;
+    ForEachBitReversalPair(m,
+                           [&swaps](std::size_t i, std::size_t j)
+                           {
+                               swaps.push_back(static_cast<std::uint32_t>(i));
+                               swaps.push_back(static_cast<std::uint32_t>(j));
+                           });
+    return swaps;
+}
+
+template <class T> void ApplySwaps(T* a, const std::vector<std::uint32_t>& swaps)
+{
+    for (std::size_t k = 0; k < swaps.size(); k += 2)
+    {
+        T* p = a + 2 * static_cast<std::size_t>(swaps[k]);
+        T* q = a + 2 * static_cast<std::size_t>(swaps[k + 1]);
+        std::swap(p[0], q[0]);
+        std::swap(p[1], q[1]);
     }
 }
 
@@ -56,6 +94,28 @@ template <class T> void Radix2Pass(T* a, std::size_t m)
     }
 }
 
+// The four-point butterflies of adjacent quadruples, whose twiddles are all 1;
+// s is the sign of the kernel. Outputs in the order 0, 2, 1, 3.
+template <class T> void Radix4LastPass(T* a, std::size_t m, T s)
+{
+    for (std::size_t j = 0; j < m; j += 4)
+    {
+        T* p = a + 2 * j;
+        const T sumR = p[0] + p[4], sumI = p[1] + p[5];
+        const T diffR = p[0] - p[4], diffI = p[1] - p[5];
+        const T oddSumR = p[2] + p[6], oddSumI = p[3] + p[7];
+        const T rotR = -s * (p[3] - p[7]), rotI = s * (p[2] - p[6]);
+        p[0] = sumR + oddSumR;
+        p[1] = sumI + oddSumI;
+        p[2] = sumR - oddSumR;
+        p[3] = sumI - oddSumI;
+        p[4] = diffR + rotR;
+        p[5] = diffI + rotI;
+        p[6] = diffR - rotR;
+        p[7] = diffI - rotI;
+    }
+}
+
 // Radix-4 decimation in frequency over m complex values, with the kernel
 // e^(sign 2 pi i / m); the result is left in bit-reversed order. Each radix-4
 // butterfly stores its outputs in the order 0, 2, 1, 3 so that the final order
@@ -65,7 +125,7 @@ void Radix4Transform(T* a, std::size_t m, int sign, const Twiddles& twiddles)
 {
     const T s = sign >= 0 ? T(1) : T(-1);
     std::size_t length = m;
-    for (; length >= 4; length /= 4)
+    for (; length > 4; length /= 4)
     {
         const std::size_t quarter = length / 4;
         const std::size_t stride = m / length;
@@ -104,7 +164,11 @@ void Radix4Transform(T* a, std::size_t m, int sign, const Twiddles& twiddles)
             }
         }
     }
-    if (length == 2)
+    if (length == 4)
+    {
+        Radix4LastPass(a, m, s);
+    }
+    else if (length == 2)
     {
         Radix2Pass(a, m);
     }

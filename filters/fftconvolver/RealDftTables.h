@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 
 namespace Orvik::Audio::DSP::Algorithm::RealDft
@@ -13,14 +14,17 @@ void BuildTables(std::size_t n, double* tables);
 // Twiddle source over the first part of the tables of a transform of n values.
 struct TableTwiddles
 {
-    TableTwiddles(const double* tables, std::size_t n) : m_table(tables), m_quarter(n / 8) {}
+    TableTwiddles(const double* tables, std::size_t n)
+        : m_table(tables), m_quarter(n / 8), m_quarterBits(static_cast<unsigned>(std::countr_zero(n / 8)))
+    {
+    }
 
     // t is below three quarters of the complex length: rotate the first
     // quadrant entry by a multiple of pi/2.
     void operator()(std::size_t t, double& c, double& s) const
     {
-        const std::size_t turn = t / m_quarter;
-        const double* entry = m_table + 2 * (t - turn * m_quarter);
+        const std::size_t turn = t >> m_quarterBits;
+        const double* entry = m_table + 2 * (t & (m_quarter - 1));
         switch (turn)
         {
         case 0:
@@ -40,6 +44,7 @@ struct TableTwiddles
 
     const double* m_table;
     std::size_t m_quarter;
+    unsigned m_quarterBits;
 };
 
 // Half-angle source over the cosine part of the tables.
