@@ -1,0 +1,69 @@
+#pragma once
+
+#include "filters/fftconvolver/Buffer.h"
+#include "filters/fftconvolver/FFTConvolver.h"
+
+namespace fftconvolver
+{
+// A convolver without latency for long impulse responses: the first tail block
+// of the response is convolved with small head partitions at every call; the
+// next tail block with head partitions once per completed head block, heard
+// one tail block later; the rest with tail-sized partitions once per completed
+// tail block, heard two tail blocks later, which leaves a whole tail block of
+// time for that last stage. Derived classes may run the last stage on another
+// thread by overriding StartBackgroundProcessing and WaitForBackgroundProcessing.
+class TwoStageFFTConvolver
+{
+public:
+    TwoStageFFTConvolver() = default;
+    TwoStageFFTConvolver(const TwoStageFFTConvolver&) = delete;
+    TwoStageFFTConvolver& operator=(const TwoStageFFTConvolver&) = delete;
+    virtual ~TwoStageFFTConvolver();
+
+    // Head and tail sizes may be given in either order; each is rounded up to
+    // a power of two. ir is read as ir[0], ir[irStride], ... False only when a
+    // size is 0; an empty response gives a convolver that outputs silence.
+    bool Init(std::size_t headBlockSize, std::size_t tailBlockSize, const float* ir, std::size_t irLength,
+              std::size_t irStride = 1);
+    // Becomes a copy of other's partitions and running state.
+    void InitFrom(const TwoStageFFTConvolver& other);
+    // Convolves length samples; input and output may be the same array.
+    // Allocates nothing.
+    void Process(const float* input, float* output, std::size_t length);
+    // Silences the running state; the response stays.
+    void ClearState();
+    // Back to the empty convolver.
+    void Reset();
+
+    // The last stage for one tail block: background input to tail output.
+    void DoBackgroundProcessing();
+
+protected:
+    // Runs the last stage; by default at once on the calling thread.
+    virtual void StartBackgroundProcessing();
+    // Returns when the last stage started before has ended.
+    virtual void WaitForBackgroundProcessing();
+
+private:
+    void ProcessChunk(const float* input, float* output, std::size_t length);
+    bool HasTail() const { return m_tailInput.Size() > 0; }
+
+    std::size_t m_irLength = 0;
+    std::size_t m_headBlockSize = 0;
+    std::size_t m_tailBlockSize = 0;
+    FFTConvolver m_headConvolver;
+    FFTConvolver m_tailConvolver0;
+    Buffer<float> m_tailOutput0;
+    Buffer<float> m_tailPrecalculated0;
+    FFTConvolver m_tailConvolver;
+    // The current call's input, kept for the tail stages because the head
+    // stage may overwrite it; calls longer than it are processed in pieces.
+    Buffer<float> m_inputCopy;
+    Buffer<float> m_tailOutput;
+    Buffer<float> m_tailPrecalculated;
+    Buffer<float> m_tailInput;
+    std::size_t m_tailInputFill = 0;
+    std::size_t m_precalculatedPos = 0;
+    Buffer<float> m_backgroundProcessingInput;
+};
+} // namespace fftconvolver

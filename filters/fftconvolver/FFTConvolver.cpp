@@ -1,0 +1,175 @@
+#include "filters/fftconvolver/FFTConvolver.h"
+
+#include "filters/fftconvolver/OouraFFT.h"
+#include "filters/fftconvolver/SpectrumArithmetic.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace fftconvolver
+{
+FFTConvolver::FFTConvolver() : m_fft(std::make_unique<audiofft::OouraFFT>()) {}
+
+FFTConvolver::~FFTConvolver()
+{
+    Reset();
+}
+
+void FFTConvolver::Reset()
+{
+    m_segments.clear();
+    m_segmentsIR.clear();
+    m_blockSize = 0;
+    m_segmentSize = 0;
+    m_segmentCount = 0;
+    m_complexSize = 0;
+    m_fftBuffer.Clear();
+    m_fft->Init(0);
+    m_preMultiplied.Clear();
+    m_conv.Clear();
+    m_overlap.Clear();
+    m_current = 0;
+    m_inputBuffer.Clear();
+    m_inputBufferFill = 0;
+}
+
+bool FFTConvolver::Init(std::size_t blockSize, const float* ir, std::size_t irLength, std::size_t irStride)
+{
+    Reset();
+    if (blockSize == 0)
+    {
+        return false;
+    }
+    if (irLength == 0)
+    {
+        return true;
+    }
+
+    m_blockSize = std::bit_ceil(blockSize);
+    m_segmentSize = 2 * m_blockSize;
+    m_segmentCount = (irLength + m_blockSize - 1) / m_blockSize;
+    m_complexSize = m_segmentSize / 2 + 1;
+
+    m_fft->Init(m_segmentSize);
+    m_fftBuffer.Resize(m_segmentSize);
+
+    for (std::size_t k = 0; k < m_segmentCount; ++k)
+    {
+        m_segments.push_back(std::make_unique<SplitComplexBuffer>(m_complexSize));
+    }
+    for (std::size_t k = 0; k < m_segmentCount; ++k)
+    {
+        auto segment = std::make_unique<SplitComplexBuffer>(m_complexSize);
+        const std::size_t offset = k * m_blockSize;
+        m_fftBuffer.CopyStridedAndPad(ir + offset * irStride, std::min(irLength - offset, m_blockSize),
+                                      irStride);
+        m_fft->Fft(m_fftBuffer.Data(), segment->Re(), segment->Im());
+        m_segmentsIR.push_back(std::move(segment));
+    }
+
+    m_preMultiplied.Resize(m_complexSize);
+    m_conv.Resize(m_complexSize);
+    m_overlap.Resize(m_blockSize);
+    m_inputBuffer.Resize(m_blockSize);
+    m_inputBufferFill = 0;
+    m_current = 0;
+    return true;
+}
+
+void FFTConvolver::InitFrom(const FFTConvolver& other)
+{
+    if (&other == this)
+    {
+        return;
+    }
+    Reset();
+    m_segmentCount = other.m_segmentCount;
+    for (std::size_t k = 0; k < m_segmentCount; ++k)
+    {
+        auto segment = std::make_unique<SplitComplexBuffer>(other.m_complexSize);
+        segment->CopyFrom(*other.m_segments[k]);
+        m_segments.push_back(std::move(segment));
+        auto segmentIR = std::make_unique<SplitComplexBuffer>(other.m_complexSize);
+        segmentIR->CopyFrom(*other.m_segmentsIR[k]);
+        m_segmentsIR.push_back(std::move(segmentIR));
+    }
+    m_blockSize = other.m_blockSize;
+    m_segmentSize = other.m_segmentSize;
+    m_complexSize = other.m_complexSize;
+    m_fftBuffer.CopyFrom(other.m_fftBuffer);
+    m_fft->Init(m_segmentSize);
+    m_preMultiplied.Resize(other.m_preMultiplied.Size());
+    m_preMultiplied.CopyFrom(other.m_preMultiplied);
+    m_conv.Resize(other.m_conv.Size());
+    m_conv.CopyFrom(other.m_conv);
+    m_overlap.CopyFrom(other.m_overlap);
+    m_inputBuffer.CopyFrom(other.m_inputBuffer);
+    m_current = other.m_current;
+    m_inputBufferFill = other.m_inputBufferFill;
+}
+
+void FFTConvolver::ClearState()
+{
+    m_fftBuffer.SetZero();
+    for (auto& segment : m_segments)
+    {
+        segment->SetZero();
+    }
+    m_preMultiplied.SetZero();
+    m_conv.SetZero();
+    m_overlap.SetZero();
+    m_inputBuffer.SetZero();
+    m_current = 0;
+    m_inputBufferFill = 0;
+}
+
+void FFTConvolver::Process(const float* input, float* output, std::size_t length)
+{
+    if (m_segmentCount == 0)
+    {
+        std::fill_n(output, length, 0.0f);
+        return;
+    }
+
+    std::size_t processed = 0;
+    while (processed < length)
+    {
+        const bool inputBufferWasEmpty = m_inputBufferFill == 0;
+        const std::size_t processing = std::min(length - processed, m_blockSize - m_inputBufferFill);
+        const std::size_t inputBufferPos = m_inputBufferFill;
+        std::copy_n(input + processed, processing, m_inputBuffer.Data() + inputBufferPos);
+
+        // The partly filled block, zero-padded to the segment size.
+        m_fftBuffer.CopyStridedAndPad(m_inputBuffer.Data(), m_blockSize, 1);
+        m_fft->Fft(m_fftBuffer.Data(), m_segments[m_current]->Re(), m_segments[m_current]->Im());
+
+        // The older blocks change only once per block.
+        if (inputBufferWasEmpty)
+        {
+            m_preMultiplied.SetZero();
+            for (std::size_t i = 1; i < m_segmentCount; ++i)
+            {
+                const std::size_t indexAudio = (m_current + i) % m_segmentCount;
+                ComplexMultiplyAccumulate(m_preMultiplied, *m_segmentsIR[i], *m_segments[indexAudio]);
+            }
+        }
+        m_conv.CopyFrom(m_preMultiplied);
+        ComplexMultiplyAccumulate(m_conv, *m_segments[m_current], *m_segmentsIR[0]);
+
+        m_fft->Ifft(m_fftBuffer.Data(), m_conv.Re(), m_conv.Im());
+
+        Sum(output + processed, m_fftBuffer.Data() + inputBufferPos, m_overlap.Data() + inputBufferPos,
+            processing);
+
+        m_inputBufferFill += processing;
+        if (m_inputBufferFill == m_blockSize)
+        {
+            m_inputBuffer.SetZero();
+            m_inputBufferFill = 0;
+            std::copy_n(m_fftBuffer.Data() + m_blockSize, m_blockSize, m_overlap.Data());
+            m_current = m_current > 0 ? m_current - 1 : m_segmentCount - 1;
+        }
+        processed += processing;
+    }
+}
+} // namespace fftconvolver
