@@ -163,9 +163,7 @@ TEST(MTCaptureParam, WritesWhileAnotherThreadConnectsAndDisconnects)
 
 // An audio-thread-style writer must finish its sets while another thread is
 // inside a notification of the same capture and connects a listener there.
-// Enabled once the thread-safe event provider no longer holds its lock for
-// the length of a notification.
-TEST(MTCaptureParam, DISABLED_NotifierNeverBlocksWhileAnotherThreadConnects)
+TEST(MTCaptureParam, NotifierNeverBlocksWhileAnotherThreadConnects)
 {
     CMTCaptureParam capture;
     SetRange(capture, kParamTypeReal, 0, 100);
