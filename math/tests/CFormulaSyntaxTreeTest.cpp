@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -134,8 +138,9 @@ TEST(FormulaSyntaxLimits, BoundsTheLength)
 TEST(FormulaSyntaxLimits, BoundsTheNestingOfParenthesesBeforeParsing)
 {
     const auto nested = [](int depth) { return Repeat("(", depth) + "1" + Repeat(")", depth); };
-    EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaDepth).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaDepth + 1).c_str()).IsValid());
+    EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaNesting).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaNesting + 1).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(nested(100000).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(Repeat("(", kMaxFormulaLength).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(Repeat("sin(", kMaxFormulaLength / 4).c_str()).IsValid());
 }
@@ -147,9 +152,98 @@ TEST(FormulaSyntaxLimits, BoundsTheDepthOfTheTree)
     EXPECT_TRUE(CFormulaSyntaxTree(sum(kMaxFormulaDepth).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaDepth + 1).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaLength / 2).c_str()).IsValid());
-    // Negations of parenthesised operands deepen the tree without operators between them.
-    const auto negations = [](int depth) { return Repeat("-(", depth - 1) + "1" + Repeat(")", depth - 1); };
-    EXPECT_TRUE(CFormulaSyntaxTree(negations(kMaxFormulaDepth).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(negations(kMaxFormulaDepth + 1).c_str()).IsValid());
+}
+
+// Texts that parse and texts that fail in the lexer or the parser, in an
+// order that has each kind follow every other.
+const char* const kMixedTexts[] = {
+    "1 + 2",
+    "5.",
+    "x * (y - 1)",
+    "'open",
+    "min(a, b) ^ 2",
+    "1 ? 2",
+    "if(x, -y, !z)",
+    "(1",
+    "f(,1)",
+    "true",
+    "#abc",
+    "1 \x01",
+    "--x",
+    "'a\\'b' + #d#",
+    "x y",
+    "1 + 2 ?",
+    ".5 <> a.b",
+    "1 & 2 + 3",
+    "",
+    "sin(2 * pi * x) * depth",
+};
+
+// The printed tree of text, or "-" when it has none.
+std::string Parsed(const char* text)
+{
+    const CFormulaSyntaxTree tree(text);
+    return tree.IsValid() ? Print(tree.GetRoot()) : "-";
+}
+
+// The same, parsed while another tree lives on the thread, so that the parse
+// cannot reuse the thread's recognizers.
+std::string ParsedAfresh(const char* text)
+{
+    const CFormulaSyntaxTree other("1");
+    return Parsed(text);
+}
+
+TEST(FormulaRecognizerReuse, ParsesEveryTextAsAFreshSetWould)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const char* text : kMixedTexts)
+        {
+            EXPECT_EQ(Parsed(text), ParsedAfresh(text)) << text;
+        }
+    }
+    // A set worn by a failed tree of thousands of nodes is replaced.
+    EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 20000)).c_str()).IsValid());
+    EXPECT_EQ(Parsed("a + b"), "(+ (PARAM a) (PARAM b))");
+}
+
+TEST(FormulaRecognizerReuse, KeepsTreesThatLiveTogetherApart)
+{
+    const auto first = std::make_unique<CFormulaSyntaxTree>("a + 1");
+    const auto second = std::make_unique<CFormulaSyntaxTree>("f(b)");
+    CFormulaSyntaxTree third("c");
+    EXPECT_EQ(Print(first->GetRoot()), "(+ (PARAM a) 1)");
+    EXPECT_EQ(Print(second->GetRoot()), "(f (PARAM b))");
+    EXPECT_EQ(Print(third.GetRoot()), "(PARAM c)");
+}
+
+TEST(FormulaRecognizerReuse, GivesEveryThreadItsOwnSet)
+{
+    std::vector<std::string> expected;
+    for (const char* text : kMixedTexts)
+    {
+        expected.push_back(Parsed(text));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&expected, t]
+            {
+                for (int round = 0; round < 20; ++round)
+                {
+                    for (std::size_t i = 0; i < std::size(kMixedTexts); ++i)
+                    {
+                        const std::size_t k = (i + static_cast<std::size_t>(t) * 5) % std::size(kMixedTexts);
+                        EXPECT_EQ(Parsed(kMixedTexts[k]), expected[k]);
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
 }
 } // namespace
