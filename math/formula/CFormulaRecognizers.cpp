@@ -8,10 +8,10 @@ namespace Orvik::Math
 {
 namespace
 {
-// The texts read out of nodes that a set may hold before it is worn: each
-// text read makes one, and the runtime frees them only with the set. A
-// formula of ordinary size makes a few dozen.
-constexpr ANTLR3_UINT32 kMaxKeptTexts = 4096;
+// The texts of the stream's factory that a set may hold before it is worn:
+// those made while parsing and reading a tree are freed when it is finished,
+// so only the runtime's own remain.
+constexpr ANTLR3_UINT32 kMaxKeptTexts = 256;
 
 // The text a set is first made over, before any formula.
 ANTLR3_UINT8 g_noText[1] = {0};
@@ -112,6 +112,7 @@ ANTLR3_BASE_TREE_struct* CFormulaRecognizers::Parse(const char* text, int length
         imaginaryTokens->reset(imaginaryTokens);
     }
     lexer->setCharStream(lexer, m_input);
+    m_keptTexts = m_input->strFactory->strings->count;
     m_lexer->reset(m_lexer);
     // The lexer's reset keeps its error state, which the parser's clears.
     lexer->rec->state->errorCount = 0;
@@ -137,6 +138,14 @@ void CFormulaRecognizers::Finish(int levels)
         m_worn = true;
     }
     m_tree = nullptr;
+    // Each text read out of a node is a new string of the stream's factory;
+    // those of this parse go, the newest first.
+    pANTLR3_STRING_FACTORY texts = m_input->strFactory;
+    while (texts->strings->count > m_keptTexts)
+    {
+        texts->destroy(texts, static_cast<pANTLR3_STRING>(
+                                  texts->strings->get(texts->strings, texts->strings->count - 1)));
+    }
 }
 
 bool CFormulaRecognizers::IsWorn() const
