@@ -1,6 +1,7 @@
 #include "math/FormulaBuilders.h"
 #include "math/SharedFunctions.h"
 #include "math/TFormulaKind.h"
+#include "math/TParametrizedFunctionFormulaBuilder.h"
 #include "math/formula/CFormulaSyntaxTree.h"
 #include "math/tests/MathTestStreams.h"
 
@@ -246,6 +247,24 @@ TEST(ParametrizedConstantFormula, BindsValueNames)
     EXPECT_EQ(constant->GetFunction()->GetValue(), 0);
     EXPECT_TRUE(constant->SetParameter("gain", 2));
     EXPECT_EQ(constant->GetFunction()->GetValue(), 1);
+}
+
+TEST(ParametrizedFormulaBuilders, FillTheirTargetUnderTheirOwnNames)
+{
+    static_assert(std::is_base_of_v<CFunctionFormulaBuilder, CParametrizedFunctionFormulaBuilder>);
+    static_assert(
+        std::is_base_of_v<CBinaryFunctionFormulaBuilder, CParametrizedBinaryFunctionFormulaBuilder>);
+    TParametrizedFunction<IFunction> curve;
+    curve.SetFunction(CParametrizedFunctionFormulaBuilder(curve, "t").Parse("gain * t"));
+    ASSERT_NE(curve.GetFunction(), nullptr);
+    EXPECT_TRUE(curve.SetParameter("gain", 2));
+    EXPECT_EQ(curve.GetFunction()->Evaluate(3), 6);
+
+    TParametrizedFunction<IBinaryFunction> surface;
+    surface.SetFunction(CParametrizedBinaryFunctionFormulaBuilder(surface, "u", "v").Parse("mix(u, v) - v"));
+    ASSERT_NE(surface.GetFunction(), nullptr);
+    EXPECT_TRUE(surface.SetBinaryFunctionParameter("mix", GetProductBinaryFunction()));
+    EXPECT_EQ(surface.GetFunction()->Evaluate(2, 5), 5);
 }
 
 TEST(ParametrizedBinaryFunctionFormula, MakesTheNamesTheProjections)
