@@ -310,11 +310,11 @@ std::vector<std::string> DeepFormulas(int depth)
             Repeat("if(", calls) + chain("*", depth - calls) + Repeat(", 1, y)", calls)};
 }
 
-// A sum of many terms nested in balanced halves, so that its tree is only
-// as deep as the logarithm of its length, padded to length bytes.
+// A sum of 8192 terms nested in balanced halves, so that its tree is only as
+// deep as the logarithm of its length (56 KiB), padded to length bytes.
 std::string LongFormula(int length)
 {
-    std::vector<std::string> terms(8192, "x");
+    std::vector<std::string> terms(8192, "gain");
     while (terms.size() > 1)
     {
         std::vector<std::string> pairs;
