@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,6 +207,60 @@ TEST(FormulaRecognizerReuse, ParsesEveryTextAsAFreshSetWould)
     // A set worn by a failed tree of thousands of nodes is replaced.
     EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 20000)).c_str()).IsValid());
     EXPECT_EQ(Parsed("a + b"), "(+ (PARAM a) (PARAM b))");
+}
+
+// A random formula whose tree is at most depth levels of operators and calls.
+std::string RandomFormula(std::mt19937& random, int depth)
+{
+    const auto next = [&random, depth] { return RandomFormula(random, depth - 1); };
+    static const char* const operators[] = {" + ", " - ", " * ", " ^ ", " <= ", " and ", " <> "};
+    switch (std::uniform_int_distribution<int>(0, depth > 0 ? 8 : 3)(random))
+    {
+    case 0:
+        return "x";
+    case 1:
+        return "12";
+    case 2:
+        return ".5";
+    case 3:
+        return "true";
+    case 4:
+        return "(" + next() + ")";
+    case 5:
+        return "-(" + next() + ")";
+    case 6:
+        return "sin(" + next() + ")";
+    case 7:
+        return "if(" + next() + ", " + next() + ", " + next() + ")";
+    default:
+        return next() +
+               operators[std::uniform_int_distribution<std::size_t>(0, std::size(operators) - 1)(random)] +
+               next();
+    }
+}
+
+TEST(FormulaRecognizerReuse, ParsesRandomTextsAsAFreshSetWould)
+{
+    // Half the formulas are spoilt by a character that fails the lexer or the
+    // parser, so that sets recover from errors of every kind before the next.
+    const char* const spoilers[] = {"?", "&", "5.", "'", "#", ",", ")", "(", "--", "x y"};
+    std::mt19937 random(20261214);
+    int valid = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        std::string text = RandomFormula(random, 4);
+        if (random() % 2 == 0)
+        {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+            text.insert(
+                at, spoilers[std::uniform_int_distribution<std::size_t>(0, std::size(spoilers) - 1)(random)]);
+        }
+        const std::string parsed = Parsed(text.c_str());
+        EXPECT_EQ(parsed, ParsedAfresh(text.c_str())) << text;
+        valid += parsed != "-" ? 1 : 0;
+    }
+    EXPECT_GT(valid, 100);
+    EXPECT_LT(valid, 300);
 }
 
 TEST(FormulaRecognizerReuse, KeepsTreesThatLiveTogetherApart)
