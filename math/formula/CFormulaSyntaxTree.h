@@ -20,7 +20,7 @@ inline constexpr int kMaxFormulaNesting = 64;
 // The deepest syntax tree, in nodes from the root to a leaf. Building,
 // evaluating, cloning and deleting a built function recurse per level of its
 // tree, which is never deeper than the syntax tree: at most about 0.5 KiB of
-// stack per level under the address sanitizer, a tenth of that in an
+// stack per level under the address sanitizer and under 0.1 KiB in an
 // optimised build, so the deepest tree too stays within 256 KiB of stack.
 // Chains of operators deepen the tree without nesting ("1+1+...+1" is as
 // deep as it has terms). A stored formula takes up to three XML elements per
@@ -34,9 +34,9 @@ inline constexpr int kMaxFormulaDepth = 256;
 // most kMaxFormulaNesting deep, lexes and parses without any error, and its
 // tree is at most kMaxFormulaDepth deep. Nothing is printed on errors.
 //
-// Each thread keeps one set of recognizers between parses and lends it to
-// the tree while the tree lives; a tree made while another lives on the same
-// thread makes a set of its own.
+// Each thread keeps one set of recognizers (about 1 MiB) from its first parse
+// until it ends, and lends it to the tree while the tree lives; a tree made
+// while another lives on the same thread makes a set of its own.
 class CFormulaSyntaxTree
 {
 public:
