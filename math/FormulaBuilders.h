@@ -8,8 +8,9 @@
 // The entries that build function objects from formula text. Each returns a
 // new object owned by the caller, or null when the text is null, does not
 // parse, or names something the formula's kind does not know; nothing is
-// reported. A formula is at most kMaxFormulaLength bytes long and its syntax
-// tree at most kMaxFormulaDepth deep (math/formula/CFormulaSyntaxTree.h).
+// reported. A formula is at most kMaxFormulaLength bytes long, nests
+// parentheses at most kMaxFormulaNesting deep and its syntax tree is at most
+// kMaxFormulaDepth deep (math/formula/CFormulaSyntaxTree.h).
 
 // A constant; the only name is "pi".
 Orvik::Math::IConstant* BuildConstantFromFormula(const char* text);

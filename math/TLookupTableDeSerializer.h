@@ -24,11 +24,11 @@ inline constexpr int kMaxStoredLookupTableCount = std::is_same_v<T, float> ? (1 
 //
 // The table changes only when the stored form is sound: min and max finite,
 // with a finite width and sample scale; "values" exactly "valuesCount" samples,
-// 1 to kMaxStoredLookupTableCount of them. Otherwise the read fails and the
-// table stays as it was. On a complete stream all four values must be present.
-// On a partial stream a missing range end keeps the table's, and missing
-// samples keep the table's samples, which then only stay when the stored count
-// is the table's own.
+// 0 to kMaxStoredLookupTableCount of them (a table of no points reads 0).
+// Otherwise the read fails and the table stays as it was. On a complete
+// stream all four values must be present. On a partial stream a missing range
+// end keeps the table's, and missing samples keep the table's samples, which
+// then only stay when the stored count is the table's own.
 template <class LT> class TLookupTableDeSerializer : public virtual IDeSerialize
 {
     static_assert(std::endian::native == std::endian::little, "stored samples are little-endian");
@@ -63,13 +63,16 @@ public:
         }
         if (hasValues)
         {
-            if (count < 1 || count > kMaxStoredLookupTableCount<T> ||
+            if (count < 0 || count > kMaxStoredLookupTableCount<T> ||
                 size != static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(T)))
             {
                 return false;
             }
             std::vector<T> samples(static_cast<std::size_t>(count));
-            std::memcpy(samples.data(), block.get(), static_cast<std::size_t>(size));
+            if (count > 0)
+            {
+                std::memcpy(samples.data(), block.get(), static_cast<std::size_t>(size));
+            }
             m_table.SetValues(samples.data(), count);
         }
         else if (count != m_table.GetCount())

@@ -97,3 +97,8 @@ protected:
 private:
     TParametrizedFunction<T>& m_target;
 };
+
+// The parametrized builders of functions of one and of two variables.
+using CParametrizedFunctionFormulaBuilder = TParametrizedFunctionFormulaBuilder<Orvik::Math::IFunction>;
+using CParametrizedBinaryFunctionFormulaBuilder =
+    TParametrizedFunctionFormulaBuilder<Orvik::Math::IBinaryFunction>;

@@ -1,5 +1,7 @@
 // Time to parse (syntax tree only) and to build typical formula texts of
-// about 50 characters, as skins and models write them.
+// about 50 characters, as skins and models write them; the median of
+// repeated runs. A thread keeps its recognizers between parses, so this is
+// the cost of every parse after the thread's first.
 #include "math/FormulaBuilders.h"
 #include "math/formula/CFormulaSyntaxTree.h"
 
@@ -28,7 +30,7 @@ void Parse(benchmark::State& state)
         benchmark::DoNotOptimize(tree.IsValid());
     }
 }
-BENCHMARK(Parse)->DenseRange(0, 3);
+BENCHMARK(Parse)->DenseRange(0, 3)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BuildParametrizedCurve(benchmark::State& state)
 {
@@ -41,5 +43,5 @@ void BuildParametrizedCurve(benchmark::State& state)
         benchmark::DoNotOptimize(curve.get());
     }
 }
-BENCHMARK(BuildParametrizedCurve)->DenseRange(0, 3);
+BENCHMARK(BuildParametrizedCurve)->DenseRange(0, 3)->Repetitions(9)->ReportAggregatesOnly(true);
 } // namespace

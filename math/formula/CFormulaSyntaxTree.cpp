@@ -1,15 +1,39 @@
 #include "math/formula/CFormulaSyntaxTree.h"
 
-#include <cstring>
+#include "math/formula/CFormulaRecognizers.h"
 
-// The generated headers define macros named after the tokens; nothing follows them.
-#include "math/formula/FormulaLexer.h"
-#include "math/formula/FormulaParser.h"
+#include <cstring>
+#include <utility>
 
 namespace Orvik::Math
 {
 namespace
 {
+// The set of recognizers the thread keeps for its next parse, if any.
+thread_local std::unique_ptr<CFormulaRecognizers> t_idleRecognizers;
+
+// The thread's set, or a new one when it has none to lend; null when the
+// runtime cannot make one.
+std::unique_ptr<CFormulaRecognizers> BorrowRecognizers()
+{
+    if (t_idleRecognizers != nullptr)
+    {
+        return std::move(t_idleRecognizers);
+    }
+    auto recognizers = std::make_unique<CFormulaRecognizers>();
+    return recognizers->IsValid() ? std::move(recognizers) : nullptr;
+}
+
+// Keeps the set for the thread's next parse, unless it is worn or the thread
+// already keeps one; otherwise it is freed.
+void ReturnRecognizers(std::unique_ptr<CFormulaRecognizers> recognizers)
+{
+    if (t_idleRecognizers == nullptr && !recognizers->IsWorn())
+    {
+        t_idleRecognizers = std::move(recognizers);
+    }
+}
+
 // The length of text when it is at most kMaxFormulaLength bytes, else -1.
 int BoundedLength(const char* text)
 {
@@ -17,14 +41,14 @@ int BoundedLength(const char* text)
     return length <= static_cast<std::size_t>(kMaxFormulaLength) ? static_cast<int>(length) : -1;
 }
 
-// Whether no "(" opens deeper than kMaxFormulaDepth, counting every byte, in
-// literals too; it bounds the parser's recursion before it runs.
-bool IsNestingWithinDepth(const char* text, int length)
+// Whether no "(" opens deeper than kMaxFormulaNesting, counting every byte,
+// in literals too; it bounds the parser's recursion before it runs.
+bool IsNestingWithinBound(const char* text, int length)
 {
     int depth = 0;
     for (int i = 0; i < length; ++i)
     {
-        if (text[i] == '(' && ++depth > kMaxFormulaDepth)
+        if (text[i] == '(' && ++depth > kMaxFormulaNesting)
         {
             return false;
         }
@@ -63,29 +87,28 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* text)
         return;
     }
     const int length = BoundedLength(text);
-    if (length >= 0 && IsNestingWithinDepth(text, length))
+    if (length < 0 || !IsNestingWithinBound(text, length))
     {
-        Parse(text, length);
+        return;
+    }
+    m_recognizers = BorrowRecognizers();
+    if (m_recognizers == nullptr)
+    {
+        return;
+    }
+    ANTLR3_BASE_TREE_struct* root = m_recognizers->Parse(text, length);
+    if (root != nullptr && IsTreeWithinDepth(CFormulaNode(root), kMaxFormulaDepth))
+    {
+        m_root = root;
     }
 }
 
 CFormulaSyntaxTree::~CFormulaSyntaxTree()
 {
-    if (m_parser != nullptr)
+    if (m_recognizers != nullptr)
     {
-        m_parser->free(m_parser);
-    }
-    if (m_tokens != nullptr)
-    {
-        m_tokens->free(m_tokens);
-    }
-    if (m_lexer != nullptr)
-    {
-        m_lexer->free(m_lexer);
-    }
-    if (m_input != nullptr)
-    {
-        m_input->close(m_input);
+        m_recognizers->Finish(kMaxFormulaDepth);
+        ReturnRecognizers(std::move(m_recognizers));
     }
 }
 
@@ -97,44 +120,5 @@ bool CFormulaSyntaxTree::IsValid() const
 CFormulaNode CFormulaSyntaxTree::GetRoot() const
 {
     return CFormulaNode(m_root);
-}
-
-void CFormulaSyntaxTree::Parse(const char* text, int length)
-{
-    // The stream reads the text in place; its name, used only in error
-    // reports, is the text itself.
-    pANTLR3_UINT8 bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    m_input = antlr3StringStreamNew(bytes, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), bytes);
-    if (m_input == nullptr)
-    {
-        return;
-    }
-    m_lexer = FormulaLexerNew(m_input);
-    if (m_lexer == nullptr)
-    {
-        return;
-    }
-    m_tokens = antlr3CommonTokenStreamSourceNew(1025, TOKENSOURCE(m_lexer));
-    if (m_tokens == nullptr)
-    {
-        return;
-    }
-    m_parser = FormulaParserNew(m_tokens);
-    if (m_parser == nullptr)
-    {
-        return;
-    }
-    const FormulaParser_formula_return result = m_parser->formula(m_parser);
-    // The recognizers recover from errors by dropping input: any error, the
-    // lexer's included, fails the formula.
-    if (m_parser->pParser->rec->state->errorCount != 0 || m_lexer->pLexer->rec->state->errorCount != 0 ||
-        result.tree == nullptr)
-    {
-        return;
-    }
-    if (IsTreeWithinDepth(CFormulaNode(result.tree), kMaxFormulaDepth))
-    {
-        m_root = result.tree;
-    }
 }
 } // namespace Orvik::Math

@@ -2,31 +2,41 @@
 
 #include "math/formula/CFormulaNode.h"
 
-struct ANTLR3_INPUT_STREAM_struct;
-struct ANTLR3_COMMON_TOKEN_STREAM_struct;
-struct FormulaLexer_Ctx_struct;
-struct FormulaParser_Ctx_struct;
+#include <memory>
 
 namespace Orvik::Math
 {
-// The longest formula text, in bytes.
-inline constexpr int kMaxFormulaLength = 4096;
+class CFormulaRecognizers;
 
-// The deepest syntax tree, in nodes from the root to a leaf, and the deepest
-// nesting of parentheses. Parsing recurses per parenthesis, and building,
-// evaluating, cloning, deleting and storing a built function recurse per
-// level of its tree, which is never deeper than the syntax tree: the bound
-// keeps all of them shallow. A stored formula takes at most three XML
-// elements per level, which leaves at least 24 of the element depth that
-// XML data objects read back to whoever stores it.
-inline constexpr int kMaxFormulaDepth = 24;
+// The longest formula text, in bytes.
+inline constexpr int kMaxFormulaLength = 64 * 1024;
+
+// The deepest nesting of parentheses. The parser recurses through every
+// level of precedence at each parenthesis, about 1.6 KiB of stack per level
+// in an optimised build and 3.1 KiB under the address sanitizer: the bound
+// keeps a parse within 256 KiB of stack in either.
+inline constexpr int kMaxFormulaNesting = 64;
+
+// The deepest syntax tree, in nodes from the root to a leaf. Building,
+// evaluating, cloning and deleting a built function recurse per level of its
+// tree, which is never deeper than the syntax tree: at most about 0.5 KiB of
+// stack per level under the address sanitizer and under 0.1 KiB in an
+// optimised build, so the deepest tree too stays within 256 KiB of stack.
+// Chains of operators deepen the tree without nesting ("1+1+...+1" is as
+// deep as it has terms). A stored formula takes up to three XML elements per
+// level: trees deeper than about thirty levels build but do not store.
+inline constexpr int kMaxFormulaDepth = 256;
 
 // The syntax tree of one formula text, with the recognizers that own its
 // nodes. The text is parsed when the object is made: 8-bit characters, one
 // per byte, up to the terminating zero. The tree exists only when the text is
 // not null, is at most kMaxFormulaLength bytes long, nests parentheses at
-// most kMaxFormulaDepth deep, lexes and parses without any error, and its
+// most kMaxFormulaNesting deep, lexes and parses without any error, and its
 // tree is at most kMaxFormulaDepth deep. Nothing is printed on errors.
+//
+// Each thread keeps one set of recognizers (about 1 MiB) from its first parse
+// until it ends, and lends it to the tree while the tree lives; a tree made
+// while another lives on the same thread makes a set of its own.
 class CFormulaSyntaxTree
 {
 public:
@@ -41,12 +51,7 @@ public:
     CFormulaNode GetRoot() const;
 
 private:
-    void Parse(const char* text, int length);
-
-    ANTLR3_INPUT_STREAM_struct* m_input = nullptr;
-    FormulaLexer_Ctx_struct* m_lexer = nullptr;
-    ANTLR3_COMMON_TOKEN_STREAM_struct* m_tokens = nullptr;
-    FormulaParser_Ctx_struct* m_parser = nullptr;
+    std::unique_ptr<CFormulaRecognizers> m_recognizers;
     ANTLR3_BASE_TREE_struct* m_root = nullptr;
 };
 } // namespace Orvik::Math

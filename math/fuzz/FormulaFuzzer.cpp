@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes to the formula builders as formula text (up to the
 // first zero byte), in every kind, plain and parametrized. Whatever builds
 // must evaluate, clone, and store in an XML data object that reads it back
-// as a function of the same values.
+// as a function of the same values; only a tree too deep for the document
+// may fail the save instead.
 #include "foundation/runtime/FoundationRegistration.h"
 #include "foundation/serialization/CTypeSerializer.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/TRuntimeDeSerializer.h"
 #include "math/FormulaBuilders.h"
 #include "math/MathRegistration.h"
+#include "math/formula/CFormulaSyntaxTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,26 @@ double ValueOf(const IBinaryFunction& function)
     return function.Evaluate(0.75, -2.5);
 }
 
+// Trees up to this deep store in an XML document with levels to spare; a
+// deeper one may take more elements than the document holds.
+constexpr int kStorableDepth = 24;
+
+int DepthOf(const CFormulaNode& node)
+{
+    int depth = 0;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+    {
+        depth = std::max(depth, DepthOf(node.GetChild(i)));
+    }
+    return depth + 1;
+}
+
+bool IsStorable(const char* formula)
+{
+    const CFormulaSyntaxTree tree(formula);
+    return tree.IsValid() && DepthOf(tree.GetRoot()) <= kStorableDepth;
+}
+
 bool SameValue(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -43,7 +66,7 @@ bool SameValue(double a, double b)
 
 // Evaluates, clones and stores the function; a stored function must read
 // back and give the same value.
-template <class T> void Exercise(const T* function)
+template <class T> void Exercise(const char* formula, const T* function)
 {
     if (function == nullptr)
     {
@@ -58,7 +81,11 @@ template <class T> void Exercise(const T* function)
     CXmlDataObject stored("Formula", kXmlElements);
     if (!stored.WriteObject("value", CTypeSerializer(function)))
     {
-        std::abort();
+        if (IsStorable(formula))
+        {
+            std::abort();
+        }
+        return;
     }
     char* text = nullptr;
     stored.ToText(text);
@@ -77,12 +104,12 @@ template <class T> void Exercise(const T* function)
     }
 }
 
-template <class T> void ExerciseParametrized(TIParametrizedFunction<T>* built)
+template <class T> void ExerciseParametrized(const char* formula, TIParametrizedFunction<T>* built)
 {
     const std::unique_ptr<TIParametrizedFunction<T>> parametrized(built);
     if (parametrized != nullptr)
     {
-        Exercise(parametrized->GetFunction());
+        Exercise(formula, parametrized->GetFunction());
     }
 }
 } // namespace
@@ -99,11 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const char* formula = text.c_str();
     const std::unique_ptr<IConstant> constant(BuildConstantFromFormula(formula));
-    Exercise(constant.get());
+    Exercise(formula, constant.get());
     const std::unique_ptr<IFunction> function(BuildFunctionFromFormula(formula, "x"));
-    Exercise(function.get());
-    ExerciseParametrized(BuildParametrizedConstantFromFormula(formula));
-    ExerciseParametrized(BuildParametrizedFunctionFromFormula(formula, "x"));
-    ExerciseParametrized(BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+    Exercise(formula, function.get());
+    ExerciseParametrized(formula, BuildParametrizedConstantFromFormula(formula));
+    ExerciseParametrized(formula, BuildParametrizedFunctionFromFormula(formula, "x"));
+    ExerciseParametrized(formula, BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
     return 0;
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -134,8 +139,9 @@ TEST(FormulaSyntaxLimits, BoundsTheLength)
 TEST(FormulaSyntaxLimits, BoundsTheNestingOfParenthesesBeforeParsing)
 {
     const auto nested = [](int depth) { return Repeat("(", depth) + "1" + Repeat(")", depth); };
-    EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaDepth).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaDepth + 1).c_str()).IsValid());
+    EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaNesting).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaNesting + 1).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(nested(100000).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(Repeat("(", kMaxFormulaLength).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(Repeat("sin(", kMaxFormulaLength / 4).c_str()).IsValid());
 }
@@ -147,9 +153,152 @@ TEST(FormulaSyntaxLimits, BoundsTheDepthOfTheTree)
     EXPECT_TRUE(CFormulaSyntaxTree(sum(kMaxFormulaDepth).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaDepth + 1).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaLength / 2).c_str()).IsValid());
-    // Negations of parenthesised operands deepen the tree without operators between them.
-    const auto negations = [](int depth) { return Repeat("-(", depth - 1) + "1" + Repeat(")", depth - 1); };
-    EXPECT_TRUE(CFormulaSyntaxTree(negations(kMaxFormulaDepth).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(negations(kMaxFormulaDepth + 1).c_str()).IsValid());
+}
+
+// Texts that parse and texts that fail in the lexer or the parser, in an
+// order that has each kind follow every other.
+const char* const kMixedTexts[] = {
+    "1 + 2",
+    "5.",
+    "x * (y - 1)",
+    "'open",
+    "min(a, b) ^ 2",
+    "1 ? 2",
+    "if(x, -y, !z)",
+    "(1",
+    "f(,1)",
+    "true",
+    "#abc",
+    "1 \x01",
+    "--x",
+    "'a\\'b' + #d#",
+    "x y",
+    "1 + 2 ?",
+    ".5 <> a.b",
+    "1 & 2 + 3",
+    "",
+    "sin(2 * pi * x) * depth",
+};
+
+// The printed tree of text, or "-" when it has none.
+std::string Parsed(const char* text)
+{
+    const CFormulaSyntaxTree tree(text);
+    return tree.IsValid() ? Print(tree.GetRoot()) : "-";
+}
+
+// The same, parsed while another tree lives on the thread, so that the parse
+// cannot reuse the thread's recognizers.
+std::string ParsedAfresh(const char* text)
+{
+    const CFormulaSyntaxTree other("1");
+    return Parsed(text);
+}
+
+TEST(FormulaRecognizerReuse, ParsesEveryTextAsAFreshSetWould)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const char* text : kMixedTexts)
+        {
+            EXPECT_EQ(Parsed(text), ParsedAfresh(text)) << text;
+        }
+    }
+    // A set worn by a failed tree of thousands of nodes is replaced.
+    EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 20000)).c_str()).IsValid());
+    EXPECT_EQ(Parsed("a + b"), "(+ (PARAM a) (PARAM b))");
+}
+
+// A random formula whose tree is at most depth levels of operators and calls.
+std::string RandomFormula(std::mt19937& random, int depth)
+{
+    const auto next = [&random, depth] { return RandomFormula(random, depth - 1); };
+    static const char* const operators[] = {" + ", " - ", " * ", " ^ ", " <= ", " and ", " <> "};
+    switch (std::uniform_int_distribution<int>(0, depth > 0 ? 8 : 3)(random))
+    {
+    case 0:
+        return "x";
+    case 1:
+        return "12";
+    case 2:
+        return ".5";
+    case 3:
+        return "true";
+    case 4:
+        return "(" + next() + ")";
+    case 5:
+        return "-(" + next() + ")";
+    case 6:
+        return "sin(" + next() + ")";
+    case 7:
+        return "if(" + next() + ", " + next() + ", " + next() + ")";
+    default:
+        return next() +
+               operators[std::uniform_int_distribution<std::size_t>(0, std::size(operators) - 1)(random)] +
+               next();
+    }
+}
+
+TEST(FormulaRecognizerReuse, ParsesRandomTextsAsAFreshSetWould)
+{
+    // Half the formulas are spoilt by a character that fails the lexer or the
+    // parser, so that sets recover from errors of every kind before the next.
+    const char* const spoilers[] = {"?", "&", "5.", "'", "#", ",", ")", "(", "--", "x y"};
+    std::mt19937 random(20261214);
+    int valid = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        std::string text = RandomFormula(random, 4);
+        if (random() % 2 == 0)
+        {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+            text.insert(
+                at, spoilers[std::uniform_int_distribution<std::size_t>(0, std::size(spoilers) - 1)(random)]);
+        }
+        const std::string parsed = Parsed(text.c_str());
+        EXPECT_EQ(parsed, ParsedAfresh(text.c_str())) << text;
+        valid += parsed != "-" ? 1 : 0;
+    }
+    EXPECT_GT(valid, 100);
+    EXPECT_LT(valid, 300);
+}
+
+TEST(FormulaRecognizerReuse, KeepsTreesThatLiveTogetherApart)
+{
+    const auto first = std::make_unique<CFormulaSyntaxTree>("a + 1");
+    const auto second = std::make_unique<CFormulaSyntaxTree>("f(b)");
+    CFormulaSyntaxTree third("c");
+    EXPECT_EQ(Print(first->GetRoot()), "(+ (PARAM a) 1)");
+    EXPECT_EQ(Print(second->GetRoot()), "(f (PARAM b))");
+    EXPECT_EQ(Print(third.GetRoot()), "(PARAM c)");
+}
+
+TEST(FormulaRecognizerReuse, GivesEveryThreadItsOwnSet)
+{
+    std::vector<std::string> expected;
+    for (const char* text : kMixedTexts)
+    {
+        expected.push_back(Parsed(text));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&expected, t]
+            {
+                for (int round = 0; round < 20; ++round)
+                {
+                    for (std::size_t i = 0; i < std::size(kMixedTexts); ++i)
+                    {
+                        const std::size_t k = (i + static_cast<std::size_t>(t) * 5) % std::size(kMixedTexts);
+                        EXPECT_EQ(Parsed(kMixedTexts[k]), expected[k]);
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "math/FormulaBuilders.h"
 #include "math/SharedFunctions.h"
 #include "math/TFormulaKind.h"
+#include "math/TParametrizedFunctionFormulaBuilder.h"
 #include "math/formula/CFormulaSyntaxTree.h"
 #include "math/tests/MathTestStreams.h"
 
@@ -8,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -245,6 +249,24 @@ TEST(ParametrizedConstantFormula, BindsValueNames)
     EXPECT_EQ(constant->GetFunction()->GetValue(), 1);
 }
 
+TEST(ParametrizedFormulaBuilders, FillTheirTargetUnderTheirOwnNames)
+{
+    static_assert(std::is_base_of_v<CFunctionFormulaBuilder, CParametrizedFunctionFormulaBuilder>);
+    static_assert(
+        std::is_base_of_v<CBinaryFunctionFormulaBuilder, CParametrizedBinaryFunctionFormulaBuilder>);
+    TParametrizedFunction<IFunction> curve;
+    curve.SetFunction(CParametrizedFunctionFormulaBuilder(curve, "t").Parse("gain * t"));
+    ASSERT_NE(curve.GetFunction(), nullptr);
+    EXPECT_TRUE(curve.SetParameter("gain", 2));
+    EXPECT_EQ(curve.GetFunction()->Evaluate(3), 6);
+
+    TParametrizedFunction<IBinaryFunction> surface;
+    surface.SetFunction(CParametrizedBinaryFunctionFormulaBuilder(surface, "u", "v").Parse("mix(u, v) - v"));
+    ASSERT_NE(surface.GetFunction(), nullptr);
+    EXPECT_TRUE(surface.SetBinaryFunctionParameter("mix", GetProductBinaryFunction()));
+    EXPECT_EQ(surface.GetFunction()->Evaluate(2, 5), 5);
+}
+
 TEST(ParametrizedBinaryFunctionFormula, MakesTheNamesTheProjections)
 {
     const std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> maximum(
@@ -262,23 +284,65 @@ TEST(ParametrizedBinaryFunctionFormula, MakesTheNamesTheProjections)
     EXPECT_EQ(same->GetFunction()->Evaluate(5, 100), 4);
 }
 
-// Formulas with syntax trees depth levels deep, of the shapes that cost the
-// most levels when stored (a call of one argument in a function of one
-// variable is a composition, stored three elements deep).
-std::vector<std::string> FormulasOfDepth(int depth)
+// Formulas that nest calls and parentheses nesting levels deep, of the shapes
+// that cost the most stack to parse, build and evaluate.
+std::vector<std::string> NestedFormulas(int nesting)
 {
-    const int calls = depth - 2;
-    return {Repeat("sin(", calls) + "x" + Repeat(")", calls),
-            Repeat("f(", calls) + "x" + Repeat(")", calls),
-            Repeat("-(", calls) + "x" + Repeat(")", calls),
-            "x" + Repeat("+1", calls),
-            Repeat("if(", calls) + "x" + Repeat(", 1, 2)", calls),
-            Repeat("h(", calls) + "x" + Repeat(", y)", calls)};
+    return {Repeat("sin(", nesting) + "x" + Repeat(")", nesting),
+            Repeat("f(", nesting) + "x" + Repeat(")", nesting),
+            Repeat("-(", nesting) + "x" + Repeat(")", nesting),
+            Repeat("if(", nesting) + "x" + Repeat(", 1, 2)", nesting),
+            Repeat("h(", nesting) + "x" + Repeat(", y)", nesting),
+            Repeat("(", nesting) + "x" + Repeat(")", nesting)};
+}
+
+// Formulas whose trees are depth levels deep: a sum, and calls nested as
+// deep as parentheses may be whose innermost argument is a chain. A name is
+// two levels (a PARAM node over the name), so names stand where the chains
+// are shallow.
+std::vector<std::string> DeepFormulas(int depth)
+{
+    const int calls = kMaxFormulaNesting;
+    const auto chain = [](const std::string& operation, int terms)
+    { return "2" + Repeat(operation + "2", terms - 2) + operation + "x"; };
+    // Each "-sin(" is two levels, each "if(" one.
+    return {chain("+", depth), Repeat("-sin(", calls) + chain("+", depth - 2 * calls) + Repeat(")", calls),
+            Repeat("if(", calls) + chain("*", depth - calls) + Repeat(", 1, y)", calls)};
+}
+
+// A sum of 8192 terms nested in balanced halves, so that its tree is only as
+// deep as the logarithm of its length (56 KiB), padded to length bytes.
+std::string LongFormula(int length)
+{
+    std::vector<std::string> terms(8192, "gain");
+    while (terms.size() > 1)
+    {
+        std::vector<std::string> pairs;
+        for (std::size_t i = 0; i < terms.size(); i += 2)
+        {
+            pairs.push_back("(" + terms[i] + "+" + terms[i + 1] + ")");
+        }
+        terms = std::move(pairs);
+    }
+    return terms[0] + std::string(static_cast<std::size_t>(length) - terms[0].size(), ' ');
+}
+
+TEST(FormulaLimits, AreWideEnoughForOrdinaryFormulas)
+{
+    static_assert(kMaxFormulaDepth >= 200 && kMaxFormulaNesting >= 64 && kMaxFormulaLength >= 64 * 1024);
+    EXPECT_EQ(std::unique_ptr<IFunction>(BuildFunctionFromFormula(("x" + Repeat("+1", 199)).c_str(), "x"))
+                  ->Evaluate(1.0),
+              200.0);
 }
 
 TEST(FormulaLimits, RefuseOverlongAndOverDeepFormulas)
 {
-    std::vector<std::string> texts = FormulasOfDepth(kMaxFormulaDepth + 1);
+    std::vector<std::string> texts = NestedFormulas(kMaxFormulaNesting + 1);
+    for (const std::string& text : DeepFormulas(kMaxFormulaDepth + 1))
+    {
+        texts.push_back(text);
+    }
+    texts.push_back(LongFormula(kMaxFormulaLength + 1));
     texts.push_back("1" + Repeat("+1", 200000));
     texts.push_back(Repeat("(", 100000) + "1" + Repeat(")", 100000));
     texts.push_back(Repeat("sin(", kMaxFormulaLength) + "x" + Repeat(")", kMaxFormulaLength));
@@ -291,6 +355,64 @@ TEST(FormulaLimits, RefuseOverlongAndOverDeepFormulas)
                   nullptr)
             << formula;
     }
+}
+
+// Runs work on a thread with a stack of 256 KiB.
+void RunOnSmallStack(const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void*
+    {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+template <class T> void ExpectBuildsAndEvaluates(const std::string& text, TIParametrizedFunction<T>* raw)
+{
+    const std::unique_ptr<TIParametrizedFunction<T>> built(raw);
+    ASSERT_NE(built, nullptr) << text;
+    const T& function = *built->GetFunction();
+    const std::unique_ptr<T> clone(function.Clone());
+    if constexpr (std::is_same_v<T, IConstant>)
+    {
+        EXPECT_EQ(clone->GetValue(), function.GetValue());
+    }
+    else if constexpr (std::is_same_v<T, IFunction>)
+    {
+        EXPECT_EQ(clone->Evaluate(0.5), function.Evaluate(0.5));
+    }
+    else
+    {
+        EXPECT_EQ(clone->Evaluate(0.5, 0.25), function.Evaluate(0.5, 0.25));
+    }
+}
+
+TEST(FormulaLimits, LetTheDeepestAndLongestFormulasBuildOnASmallStack)
+{
+    std::vector<std::string> texts = NestedFormulas(kMaxFormulaNesting);
+    for (const std::string& text : DeepFormulas(kMaxFormulaDepth))
+    {
+        texts.push_back(text);
+    }
+    texts.push_back(LongFormula(kMaxFormulaLength));
+    RunOnSmallStack(
+        [&texts]
+        {
+            for (const std::string& text : texts)
+            {
+                const char* formula = text.c_str();
+                ExpectBuildsAndEvaluates(text, BuildParametrizedConstantFromFormula(formula));
+                ExpectBuildsAndEvaluates(text, BuildParametrizedFunctionFromFormula(formula, "x"));
+                ExpectBuildsAndEvaluates(text, BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+            }
+        });
 }
 } // namespace
 
@@ -368,32 +490,51 @@ template <class I> std::unique_ptr<I> ThroughXml(const I& function, EXmlLayout l
 // Some levels of the document belong to whoever stores the formula.
 constexpr int kSpareLevels = 24;
 
-// The function evaluates, clones and stores in every XML layout below
-// kSpareLevels objects, and reads back as a function of the same values.
+// The function evaluates and stores in every XML layout below kSpareLevels
+// objects, and reads back as a function of the same values.
 template <class I, class Built> void ExpectStorable(const std::string& text, Built* raw)
 {
     const std::unique_ptr<Built> built(raw);
     ASSERT_NE(built, nullptr) << text;
     const I& function = *built->GetFunction();
-    const std::unique_ptr<I> clone(function.Clone());
     for (EXmlLayout layout : {Orvik::Serialization::kXmlAttributes, Orvik::Serialization::kXmlElements,
                               Orvik::Serialization::kXmlTypedElements})
     {
         const std::unique_ptr<I> stored = ThroughXml<I>(function, layout, kSpareLevels);
         ASSERT_NE(stored, nullptr) << layout << " " << text;
         EXPECT_EQ(Evaluate(*stored), Evaluate(function)) << text;
-        EXPECT_EQ(Evaluate(*clone), Evaluate(function)) << text;
     }
 }
 
-TEST(FormulaLimits, KeepTheDeepestFormulasStorable)
+// A tree too deep for the document fails the save, in every layout.
+template <class I, class Built> void ExpectUnstorable(const std::string& text, Built* raw)
 {
-    for (const std::string& text : FormulasOfDepth(kMaxFormulaDepth))
+    const std::unique_ptr<Built> built(raw);
+    ASSERT_NE(built, nullptr) << text;
+    for (EXmlLayout layout : {Orvik::Serialization::kXmlAttributes, Orvik::Serialization::kXmlElements,
+                              Orvik::Serialization::kXmlTypedElements})
+    {
+        CXmlDataObject document("Data", layout);
+        EXPECT_FALSE(WriteBelow(document, 0, *built->GetFunction())) << layout << " " << text;
+    }
+}
+
+TEST(FormulaLimits, StoreFormulasOfOrdinaryDepthAndRefuseDeeperOnes)
+{
+    for (const std::string& text : NestedFormulas(22))
     {
         const char* formula = text.c_str();
         ExpectStorable<IConstant>(text, BuildParametrizedConstantFromFormula(formula));
         ExpectStorable<IFunction>(text, BuildParametrizedFunctionFromFormula(formula, "x"));
         ExpectStorable<IBinaryFunction>(text, BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+    }
+    for (const std::string& text : DeepFormulas(kMaxFormulaDepth))
+    {
+        const char* formula = text.c_str();
+        ExpectUnstorable<IConstant>(text, BuildParametrizedConstantFromFormula(formula));
+        ExpectUnstorable<IFunction>(text, BuildParametrizedFunctionFromFormula(formula, "x"));
+        ExpectUnstorable<IBinaryFunction>(text,
+                                          BuildParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
     }
 }
 } // namespace

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -17,7 +19,10 @@ namespace
 using namespace Orvik::Math;
 using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
+using Orvik::Math::Testing::ToXmlText;
 using Orvik::Serialization::CMemDataObject;
+using Orvik::Serialization::CXmlDataObject;
+using Orvik::Serialization::EXmlLayout;
 using Orvik::Serialization::IWriteDataStream;
 
 template <class T> T Square(T x)
@@ -140,7 +145,6 @@ TYPED_TEST(StoredLookupTable, RefusesUnsoundTablesAndStaysAsItWas)
     } cases[] = {
         {"short block", with([](auto& s) { s.count = 4; })},
         {"long block", with([](auto& s) { s.count = 2; })},
-        {"no samples", with([](auto& s) { s.count = 0, s.bytes = 0; })},
         {"negative count", with([](auto& s) { s.count = -3, s.bytes = 0; })},
         {"count beyond the block", with([](auto& s) { s.count = 1 << 30; })},
         {"count whose size wraps", with([](auto& s) { s.count = 0x40000001, s.bytes = 4; })},
@@ -360,5 +364,80 @@ TEST(DeprecatedCircularLookupTable, NeedsBothStoredValues)
     EXPECT_TRUE(target.DeSerialize(stream));
     stream.RemoveValue("offsetValue");
     EXPECT_FALSE(target.DeSerialize(stream));
+}
+
+// Stores the function as the typed value "value" of a memory data object, or
+// of an XML document of the layout whose text is then parsed again, and reads
+// it back into an empty slot through the class registry; null on failure.
+std::unique_ptr<IFunction> StoredAndRead(const IFunction& function, const EXmlLayout* layout)
+{
+    IFunction* slot = nullptr;
+    Orvik::Serialization::TRuntimeDeSerializer<IFunction> reader(&slot);
+    if (layout == nullptr)
+    {
+        CMemDataObject stream;
+        if (!stream.WriteObject("value", Orvik::Serialization::CTypeSerializer(&function)) ||
+            !stream.ReadObject("value", reader))
+        {
+            return nullptr;
+        }
+        return std::unique_ptr<IFunction>(slot);
+    }
+    CXmlDataObject written("Data", *layout);
+    char* text = nullptr;
+    if (!written.WriteObject("value", Orvik::Serialization::CTypeSerializer(&function)) ||
+        !written.ToText(text))
+    {
+        return nullptr;
+    }
+    const std::unique_ptr<char[]> printed(text);
+    CXmlDataObject parsed("Data", *layout);
+    if (!parsed.Parse(printed.get()) || !parsed.ReadObject("value", reader))
+    {
+        return nullptr;
+    }
+    return std::unique_ptr<IFunction>(slot);
+}
+
+// A curve of no points over [0, 22000], as the convolver makes for the
+// spectrum of a sample rate that is not positive.
+template <class F> std::unique_ptr<IFunction> EmptyCurve()
+{
+    using T = typename F::ValueType;
+    return std::make_unique<F>(0, nullptr, T(0), T(22000));
+}
+
+TEST(EmptyLookupTable, RoundTripsThroughEveryDataObject)
+{
+    const std::vector<std::unique_ptr<IFunction>> curves = []
+    {
+        std::vector<std::unique_ptr<IFunction>> made;
+        made.push_back(EmptyCurve<CFloatNearestLUTFunction>());
+        made.push_back(EmptyCurve<CFloatLinearLUTFunction>());
+        made.push_back(EmptyCurve<CFloatSplineLUTFunction>());
+        made.push_back(EmptyCurve<CDoubleNearestLUTFunction>());
+        made.push_back(EmptyCurve<CDoubleLinearLUTFunction>());
+        made.push_back(EmptyCurve<CDoubleSplineLUTFunction>());
+        made.push_back(EmptyCurve<CFloatNearestCircularLUTFunction>());
+        made.push_back(EmptyCurve<CFloatLinearCircularLUTFunction>());
+        made.push_back(EmptyCurve<CFloatSplineCircularLUTFunction>());
+        made.push_back(EmptyCurve<CDoubleSplineCircularLUTFunction>());
+        made.push_back(EmptyCurve<CFloatSplineDeprecatedCircularLUTFunction>());
+        return made;
+    }();
+    const EXmlLayout layouts[] = {Orvik::Serialization::kXmlAttributes, Orvik::Serialization::kXmlElements,
+                                  Orvik::Serialization::kXmlTypedElements};
+    for (const std::unique_ptr<IFunction>& curve : curves)
+    {
+        const std::string stored = ToXmlText(*curve);
+        for (const EXmlLayout* layout :
+             {static_cast<const EXmlLayout*>(nullptr), &layouts[0], &layouts[1], &layouts[2]})
+        {
+            const std::unique_ptr<IFunction> read = StoredAndRead(*curve, layout);
+            ASSERT_NE(read, nullptr) << stored << (layout != nullptr ? *layout : -1);
+            EXPECT_EQ(ToXmlText(*read), stored);
+            EXPECT_EQ(Sweep(*read), Sweep(*curve));
+        }
+    }
 }
 } // namespace
