@@ -105,7 +105,7 @@ private:
             // On equal times the right event stays behind: stability.
             m_events[out--] = Before(m_cache[b], m_events[a]) ? m_events[a--] : m_cache[b--];
         }
-        std::copy_backward(m_cache, m_cache + b + 1, m_events + out + 1);
+        std::copy_backward(m_cache, m_cache + (b + 1), m_events + out + 1);
     }
 
     // Splits both runs around a pivot, rotates the middle parts into place

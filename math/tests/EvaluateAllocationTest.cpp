@@ -46,8 +46,9 @@ TEST(EvaluateAllocations, NoTableTypeAllocates)
     SumOverTable<double, Orvik::Core::TNearestInterpolator>();
     SumOverTable<double, Orvik::Core::TLinearInterpolator>();
     SumOverTable<double, Orvik::Core::TConstrainedSplineInterpolator>();
-    for (const auto& [name, function] : MakeLookupTableFunctions())
+    for (const auto& [name, entry] : MakeLookupTableFunctions())
     {
+        const auto& function = entry;
         double sum = 0;
         EXPECT_EQ(CAllocationCounter::CountDuring(
                       [&]
