@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -160,5 +163,64 @@ TEST(AudioFileDecoding, TheExtensionArgumentChoosesTheDecoderAndATargetRateResam
     ASSERT_NE(resampled, nullptr);
     EXPECT_EQ(resampled->GetSampleRate(), 44100.0);
     EXPECT_EQ(resampled->GetSamplesCount(), 4410u);
+}
+std::vector<char> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(AudioFileDecoding, TheAIFFHeaderFrameCountSetsTheLengthWithinTheLimits)
+{
+    const CTempFolder folder;
+    const auto source = MakeSeparate(2, 1000, 48000);
+    const std::string path = folder.File("cut.aiff");
+    ASSERT_TRUE(WriteWithSndFile(path, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, *source));
+    std::vector<char> bytes = ReadFile(path);
+
+    // The sound data ends 250 frames early (its last 1000 bytes become a
+    // chunk of another kind) while the header still counts 1000 frames: the
+    // missing frames read as zeros.
+    std::vector<char> cut = bytes;
+    const auto sound = std::search(cut.begin(), cut.end(), "SSND", "SSND" + 4);
+    ASSERT_NE(sound, cut.end());
+    const auto setBigEndian = [](std::vector<char>::iterator at, std::uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            at[i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    setBigEndian(sound + 4, 8 + 750 * 4);
+    const auto other = cut.end() - 1000;
+    std::fill(other, cut.end(), 0);
+    std::copy_n("APPL", 4, other);
+    setBigEndian(other + 4, 1000 - 8);
+    WriteFile(path, cut);
+    const auto shorter = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
+    ASSERT_NE(shorter, nullptr);
+    ASSERT_EQ(shorter->GetSamplesCount(), 1000u);
+    EXPECT_LE(LargestDifference(*shorter, *source, 1, 750), 1.0f / 16384);
+    for (int k = 750; k < 1000; ++k)
+    {
+        EXPECT_EQ(shorter->GetChannel(1).samples[k], 0.0f);
+    }
+
+    // A header frame count beyond the limits is not believed, and not a
+    // reason to refuse the file.
+    const auto comm = std::search(bytes.begin(), bytes.end(), "COMM", "COMM" + 4);
+    ASSERT_NE(comm, bytes.end());
+    const char huge[] = {0x7F, static_cast<char>(0xFF), static_cast<char>(0xFF), 0x00};
+    std::copy(huge, huge + 4, comm + 10);
+    WriteFile(path, bytes);
+    const auto lying = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
+    ASSERT_NE(lying, nullptr);
+    EXPECT_EQ(lying->GetSamplesCount(), 1000u);
+    EXPECT_TRUE(AudioDataEquals(*lying, *CAudioData::LoadFile(path.c_str(), -1, ".aiff", 1)));
 }
 } // namespace
