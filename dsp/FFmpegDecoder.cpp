@@ -53,23 +53,22 @@ struct CFrameFreer
 };
 
 // Gathers the decoded frames as planar floats, one growing buffer per
-// channel, within the limits.
+// channel, within the limits. The first frame sets the channels, the rate
+// and the converter from its own format; every later frame must match it.
 class CDecodedChannels
 {
 public:
-    CDecodedChannels(AVCodecContext& codec, SwrContext& resampler)
-        : m_codec(codec), m_resampler(resampler),
-          m_channels(static_cast<std::size_t>(codec.ch_layout.nb_channels))
-    {
-    }
-
-    // Converts one decoded frame; false when its format changed or the
-    // limits are passed.
+    // Converts one decoded frame; false when its format differs from the
+    // first's or the limits are passed.
     bool Append(const AVFrame& frame)
     {
+        if (m_converter == nullptr && !Start(frame))
+        {
+            return false;
+        }
         const int channels = static_cast<int>(m_channels.size());
-        if (frame.ch_layout.nb_channels != channels || frame.format != m_codec.sample_fmt ||
-            frame.sample_rate != m_codec.sample_rate)
+        if (av_channel_layout_compare(&frame.ch_layout, &m_layout) != 0 || frame.format != m_format ||
+            frame.sample_rate != m_rate)
         {
             return false;
         }
@@ -85,7 +84,7 @@ public:
             planes[c] = reinterpret_cast<std::uint8_t*>(m_channels[c].data() + frames - frame.nb_samples);
         }
         const int converted =
-            swr_convert(&m_resampler, planes.data(), frame.nb_samples,
+            swr_convert(m_converter.get(), planes.data(), frame.nb_samples,
                         const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
         if (converted < 0)
         {
@@ -102,14 +101,14 @@ public:
     {
         return m_channels.empty() ? 0 : static_cast<std::int64_t>(m_channels[0].size());
     }
+    int Channels() const { return static_cast<int>(m_channels.size()); }
 
     // The channels at length frames (cut, or completed with zeros).
-    std::unique_ptr<CAudioData> Take(double rate, std::int64_t frames)
+    std::unique_ptr<CAudioData> Take(std::int64_t frames)
     {
         auto data = std::make_unique<CAudioData>();
-        data->SetSampleRate(rate);
-        data->AllocateSeparateChannels(static_cast<int>(m_channels.size()),
-                                       static_cast<std::uint64_t>(frames));
+        data->SetSampleRate(m_rate);
+        data->AllocateSeparateChannels(Channels(), static_cast<std::uint64_t>(frames));
         for (std::size_t c = 0; c < m_channels.size(); ++c)
         {
             std::vector<float>& channel = m_channels[c];
@@ -121,9 +120,48 @@ public:
         return data;
     }
 
+    ~CDecodedChannels() { av_channel_layout_uninit(&m_layout); }
+
 private:
-    AVCodecContext& m_codec;
-    SwrContext& m_resampler;
+    bool Start(const AVFrame& frame)
+    {
+        const int channels = frame.ch_layout.nb_channels;
+        if (channels < 1 || channels > kMaxAudioChannels || frame.sample_rate <= 0 ||
+            av_channel_layout_copy(&m_layout, &frame.ch_layout) < 0)
+        {
+            return false;
+        }
+        // The converter needs a layout with an order.
+        AVChannelLayout layout{};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        {
+            av_channel_layout_default(&layout, channels);
+        }
+        else if (av_channel_layout_copy(&layout, &frame.ch_layout) < 0)
+        {
+            return false;
+        }
+        SwrContext* converter = nullptr;
+        const int configured =
+            swr_alloc_set_opts2(&converter, &layout, AV_SAMPLE_FMT_FLTP, frame.sample_rate, &layout,
+                                static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&layout);
+        m_converter.reset(converter);
+        if (configured < 0 || m_converter == nullptr || swr_init(m_converter.get()) < 0)
+        {
+            m_converter.reset();
+            return false;
+        }
+        m_format = frame.format;
+        m_rate = frame.sample_rate;
+        m_channels.resize(static_cast<std::size_t>(channels));
+        return true;
+    }
+
+    std::unique_ptr<SwrContext, CResamplerFreer> m_converter;
+    AVChannelLayout m_layout{};
+    int m_format = -1;
+    int m_rate = 0;
     std::vector<std::vector<float>> m_channels;
 };
 
@@ -198,33 +236,13 @@ std::unique_ptr<CAudioData> DecodeWithFFmpeg(const char* path)
     {
         return nullptr;
     }
-    const int channels = codec->ch_layout.nb_channels;
-    if (channels < 1 || channels > kMaxAudioChannels || codec->sample_rate <= 0)
-    {
-        return nullptr;
-    }
-    AVChannelLayout layout{};
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    {
-        av_channel_layout_default(&layout, channels);
-    }
-    else if (av_channel_layout_copy(&layout, &codec->ch_layout) < 0)
-    {
-        return nullptr;
-    }
-    SwrContext* resampler = nullptr;
-    const int configured = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLTP, codec->sample_rate,
-                                               &layout, codec->sample_fmt, codec->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&layout);
-    const std::unique_ptr<SwrContext, CResamplerFreer> converter(resampler);
     const std::unique_ptr<AVPacket, CPacketFreer> packet(av_packet_alloc());
     const std::unique_ptr<AVFrame, CFrameFreer> frame(av_frame_alloc());
-    if (configured < 0 || converter == nullptr || swr_init(converter.get()) < 0 || packet == nullptr ||
-        frame == nullptr)
+    if (packet == nullptr || frame == nullptr)
     {
         return nullptr;
     }
-    CDecodedChannels decoded(*codec, *converter);
+    CDecodedChannels decoded;
     while (av_read_frame(format.get(), packet.get()) >= 0)
     {
         const bool ours = packet->stream_index == stream;
@@ -242,14 +260,14 @@ std::unique_ptr<CAudioData> DecodeWithFFmpeg(const char* path)
     }
     std::int64_t frames = decoded.Frames();
     const std::int64_t hint = GetFileFrameCount(path);
-    if (hint > 0 && hint <= kMaxAudioFrames && hint * channels <= kMaxAudioFloats)
+    if (hint > 0 && hint <= kMaxAudioFrames && hint * decoded.Channels() <= kMaxAudioFloats)
     {
         frames = hint;
     }
-    if (frames == 0)
+    if (frames == 0 || decoded.Channels() == 0)
     {
         return nullptr;
     }
-    return decoded.Take(codec->sample_rate, frames);
+    return decoded.Take(frames);
 }
 } // namespace Orvik::Audio
