@@ -80,7 +80,8 @@ public:
     // Reads into a copy of the list; the table takes it only when the read
     // succeeded and every connection is valid, within kMaxConnections. On a
     // partial stream an absent count keeps the length and absent values keep
-    // the present connections' fields.
+    // the present connections' fields; a connection beyond the present ones
+    // must be stored whole.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
