@@ -28,9 +28,10 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
     {
         return nullptr;
     }
-    auto data = std::make_unique<CAudioData>();
-    data->SetSampleRate(info.samplerate);
-    data->AllocateSeparateChannels(info.channels, static_cast<std::uint64_t>(info.frames));
+    // The buffers grow with what is read, up to the header's frame count, so
+    // that a header claiming more than the file holds costs nothing.
+    std::vector<std::unique_ptr<float[]>> channels(static_cast<std::size_t>(info.channels));
+    sf_count_t capacity = 0;
     std::vector<float> block(static_cast<std::size_t>(kBlockFrames * info.channels));
     sf_count_t done = 0;
     while (done < info.frames)
@@ -41,9 +42,19 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
         {
             break;
         }
+        if (done + read > capacity)
+        {
+            capacity = std::min(info.frames, std::max(2 * capacity, done + read));
+            for (std::unique_ptr<float[]>& channel : channels)
+            {
+                std::unique_ptr<float[]> grown(new float[static_cast<std::size_t>(capacity)]);
+                std::copy_n(channel.get(), done, grown.get());
+                channel = std::move(grown);
+            }
+        }
         for (int c = 0; c < info.channels; ++c)
         {
-            float* channel = data->GetChannel(c).samples + done;
+            float* channel = channels[static_cast<std::size_t>(c)].get() + done;
             for (sf_count_t k = 0; k < read; ++k)
             {
                 channel[k] = block[static_cast<std::size_t>(k * info.channels + c)];
@@ -51,10 +62,16 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
         }
         done += read;
     }
+    auto data = std::make_unique<CAudioData>();
+    data->SetSampleRate(info.samplerate);
     data->SetSamplesCount(static_cast<std::uint64_t>(done));
+    data->SetChannelsCount(info.channels);
     for (int c = 0; c < info.channels; ++c)
     {
-        data->GetChannel(c).length = static_cast<int>(done);
+        DSP::CAudioStream& channel = data->GetChannel(c);
+        channel.samples = channels[static_cast<std::size_t>(c)].release();
+        channel.length = static_cast<int>(done);
+        channel.ownsSamples = true;
     }
     return data;
 }

@@ -223,4 +223,18 @@ TEST(AudioFileDecoding, TheAIFFHeaderFrameCountSetsTheLengthWithinTheLimits)
     EXPECT_EQ(lying->GetSamplesCount(), 1000u);
     EXPECT_TRUE(AudioDataEquals(*lying, *CAudioData::LoadFile(path.c_str(), -1, ".aiff", 1)));
 }
+TEST(AudioFileDecoding, ACutWAVFileGivesTheFramesItHolds)
+{
+    const CTempFolder folder;
+    const auto source = MakeSeparate(2, 1000, 48000);
+    const std::string path = folder.File("cut.wav");
+    ASSERT_TRUE(WriteWithSndFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, *source));
+    const std::vector<char> bytes = ReadFile(path);
+    WriteFile(path, std::vector<char>(bytes.begin(), bytes.end() - 100 * 4));
+    const auto cut = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetSamplesCount(), 900u);
+    EXPECT_EQ(cut->GetChannels().GetAt(1)->GetLength(), 900);
+    EXPECT_LE(LargestDifference(*cut, *source, 1, 900), 1.0f / 16384);
+}
 } // namespace
