@@ -107,3 +107,17 @@ function(orvik_add_subsystem name)
     orvik_add_benchmark(${name}_${stem} SOURCES ${file} LIBS ${name} ${ARG_TEST_LIBS})
   endforeach()
 endfunction()
+
+# orvik_add_fuzzer(<name> SOURCES <files...> LIBS <libraries...>)
+# A libFuzzer target. libFuzzer comes only with clang, so the targets exist
+# only in the tree tools/fuzz configures, whose code is instrumented too.
+function(orvik_add_fuzzer name)
+  if(NOT ORVIK_BUILD_FUZZERS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
