@@ -1,6 +1,7 @@
 #include "datamodel/links/CCaptureParamTimeLink.h"
 #include "datamodel/tests/LinkTestHelpers.h"
 
+#include "testsupport/CAllocationCounter.h"
 #include "testsupport/CManualClock.h"
 #include "testsupport/CManualTimerProvider.h"
 
@@ -192,5 +193,27 @@ TEST_F(TimeLinkTest, PendingEndIsDeliveredWhenTheTargetGoes)
         EXPECT_EQ(to.Ends(), 1) << static_cast<int>(action);
         TickAfter(300);
     }
+}
+TEST_F(TimeLinkTest, GlideStepsAllocateNothing)
+{
+    using Orvik::TestSupport::CAllocationCounter;
+    CCaptureParamTimeLink link(timers, source.get(), target.get(), clock);
+    link.SetEnabled(true);
+    const auto fiveTicks = [&]
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            TickAfter(50);
+        }
+    };
+    const std::size_t idle = CAllocationCounter::CountDuring(fiveTicks);
+    const std::size_t gliding = CAllocationCounter::CountDuring(
+        [&]
+        {
+            source->SetValue(1);
+            fiveTicks();
+        });
+    EXPECT_EQ(target->GetValue(), 1.0);
+    EXPECT_EQ(gliding, idle) << "the hand-ticked provider's own allocations aside";
 }
 } // namespace
