@@ -217,6 +217,31 @@ TEST(MultipleCaptureParamLink, ResumingFiresTwoEnableEventsAndWritesOnce)
     EXPECT_EQ(target->GetValue(), 0.6);
 }
 
+TEST(MultipleCaptureParamLink, ATargetListenerMayDisconnectTheLinkMidUpdate)
+{
+    CCountedParam source(0, 1, 0);
+    CCountedParam first(0, 1, 0);
+    CCountedParam second(0, 1, 0);
+    CMultipleCaptureParamLink link;
+    link.AddSource(source.get());
+    link.AddTarget(first.get());
+    link.AddTarget(second.get());
+    link.SetEnabled(true);
+    struct Disconnector : Orvik::Core::ICommand
+    {
+        explicit Disconnector(CMultipleCaptureParamLink& l) : link(l) {}
+        void Execute() override { link.Disconnect(); }
+        CMultipleCaptureParamLink& link;
+    } disconnector(link);
+    first->GetValueChangedEvent().Connect(&disconnector);
+    source->SetValue(0.5);
+    first->GetValueChangedEvent().RemoveAllOf(&disconnector);
+    EXPECT_EQ(first->GetValue(), 0.5);
+    EXPECT_EQ(second->GetValue(), 0) << "the link was gone before the second target";
+    source->SetValue(0.7);
+    EXPECT_EQ(first->GetValue(), 0.5);
+}
+
 TEST(MultipleCaptureCurveLink, SumsTheSourcesIntoTheOtherTargets)
 {
     CCaptureCurve f(const_cast<Orvik::Math::IFunction*>(&Orvik::Math::GetIdentityFunction()), false);
