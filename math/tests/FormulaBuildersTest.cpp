@@ -357,12 +357,25 @@ TEST(FormulaLimits, RefuseOverlongAndOverDeepFormulas)
     }
 }
 
-// Runs work on a thread with a stack of 256 KiB.
+// The sanitizers' redzones and shadow bookkeeping make every frame several
+// times larger, so their builds give the small stack the same headroom.
+#ifndef __has_feature
+#define __has_feature(feature) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr std::size_t kSanitizerStackFactor = 4;
+#elif defined(__SANITIZE_THREAD__) || __has_feature(thread_sanitizer)
+constexpr std::size_t kSanitizerStackFactor = 2;
+#else
+constexpr std::size_t kSanitizerStackFactor = 1;
+#endif
+
+// Runs work on a thread with a stack of 256 KiB (in an uninstrumented build).
 void RunOnSmallStack(const std::function<void()>& work)
 {
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSanitizerStackFactor * 256 * 1024), 0);
     pthread_t thread;
     const auto run = [](void* argument) -> void*
     {
