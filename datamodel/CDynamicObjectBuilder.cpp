@@ -3,6 +3,9 @@
 #include "datamodel/IObjectInfo.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/objects/IDynamicPropertyValue.h"
+#include "datamodel/serialization/CCustomPropertyDeSerializer.h"
+#include "datamodel/serialization/CCustomPropertyFileLoader.h"
+#include "datamodel/serialization/CCustomPropertyFileSaver.h"
 #include "datamodel/serialization/CObjectsGroupContentValueDeSerializer.h"
 #include "datamodel/serialization/ModelTypedValueSerializer.h"
 #include "datamodel/serialization/ModelValueSerializer.h"
@@ -20,8 +23,8 @@ namespace
 {
 // Interfaces the builder adds to every read-only kind, and those a writable
 // kind adds on top.
-constexpr int kConstEntries = 5;
-constexpr int kWritableEntries = 9;
+constexpr int kConstEntries = 6;
+constexpr int kWritableEntries = 10;
 
 // Adds a holder of the interface under its type id; read-only views are held
 // as their mutable type, as the dynamic object hands out untyped pointers.
@@ -55,7 +58,7 @@ void AddReader(Runtime::CDynamicObject& object, Serialization::IValueSerializabl
 
 template <class V, class IConstInfo>
 Runtime::CDynamicObject* BuildConst(const TIConstCaptureObject<V, IConstInfo>* capture, bool owned,
-                                    int extraCount, int ownCount)
+                                    int extraCount, int ownCount, bool readOnly)
 {
     auto* object = new Runtime::CDynamicObject(extraCount + ownCount);
     AddConstViews(*object, capture, owned);
@@ -70,17 +73,31 @@ Runtime::CDynamicObject* BuildConst(const TIConstCaptureObject<V, IConstInfo>* c
         Add<Serialization::IValueSerialize>(*object, new ModelTypedValueSerializer<T, IConstInfo>(capture),
                                             true);
     }
+    if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
+    {
+        if (readOnly)
+        {
+            Add<IFileSaver>(*object, new CCustomPropertyFileSaver(capture), true);
+        }
+    }
     return object;
 }
 
 template <class V, class IConstInfo>
-Runtime::CDynamicObject* BuildWritable(TICaptureObject<V, IConstInfo>* capture, bool owned, int extraCount)
+Runtime::CDynamicObject* BuildWritable(TICaptureObject<V, IConstInfo>* capture, bool owned, int extraCount,
+                                       System::IThreadInvoker* invoker)
 {
-    Runtime::CDynamicObject* object = BuildConst<V, IConstInfo>(capture, owned, extraCount, kWritableEntries);
+    Runtime::CDynamicObject* object =
+        BuildConst<V, IConstInfo>(capture, owned, extraCount, kWritableEntries, false);
     AddWritableViews(*object, capture);
     if constexpr (std::is_same_v<V, double> || std::is_same_v<V, const char*>)
     {
         AddReader(*object, new ModelValueDeSerializer<V, IConstInfo>(capture));
+    }
+    else if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
+    {
+        Add<IFileLoader>(*object, new CCustomPropertyFileLoader(capture, invoker), true);
+        AddReader(*object, new CCustomPropertyDeSerializer(capture, invoker));
     }
     else
     {
@@ -101,67 +118,71 @@ Runtime::CDynamicObject* BuildConstGroup(const IConstObjectsGroup* group, bool o
 }
 } // namespace
 
-CDynamicObjectBuilder::CDynamicObjectBuilder(const IDataModelPersistencyPolicy* policy) : m_policy(policy) {}
+CDynamicObjectBuilder::CDynamicObjectBuilder(const IDataModelPersistencyPolicy* policy,
+                                             System::IThreadInvoker* invoker)
+    : m_policy(policy), m_invoker(invoker)
+{
+}
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureParam* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries);
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureParam* capture, bool owned,
                                                                     int extraCount) const
 {
-    return BuildWritable(capture, owned, extraCount);
+    return BuildWritable(capture, owned, extraCount, m_invoker);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureString* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries);
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureString* capture, bool owned,
                                                                     int extraCount) const
 {
-    return BuildWritable(capture, owned, extraCount);
+    return BuildWritable(capture, owned, extraCount, m_invoker);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCurve* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries);
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCurve* capture, bool owned,
                                                                     int extraCount) const
 {
-    return BuildWritable(capture, owned, extraCount);
+    return BuildWritable(capture, owned, extraCount, m_invoker);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureSurface* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries);
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureSurface* capture, bool owned,
                                                                     int extraCount) const
 {
-    return BuildWritable(capture, owned, extraCount);
+    return BuildWritable(capture, owned, extraCount, m_invoker);
 }
 
 Runtime::CDynamicObject*
 CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCustomProperty* capture, bool owned,
                                            int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries);
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCustomProperty* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildWritable(capture, owned, extraCount);
+    return BuildWritable(capture, owned, extraCount, m_invoker);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstObjectsGroup* group,

@@ -7,6 +7,11 @@ namespace Orvik::Runtime
 class CDynamicObject;
 }
 
+namespace Orvik::System
+{
+class IThreadInvoker;
+}
+
 namespace Orvik::DataModel
 {
 class IConstObjectsGroup;
@@ -19,15 +24,16 @@ class IObjectsGroup;
 // reader (writable kinds), which the dynamic object owns. The model object
 // itself is owned by the dynamic object only when the caller says so. The
 // collections of the skin model build their dynamic objects themselves.
-//
-// Custom properties get their value writer and reader; their file loader and
-// saver are added by whoever builds them.
+// Custom properties also get a file saver (read-only) or a file loader
+// (writable), served by the loaders and savers their metadata makes.
 class CDynamicObjectBuilder
 {
 public:
     // The policy (borrowed, may be null) goes to the groups' content writers
-    // and readers.
-    explicit CDynamicObjectBuilder(const IDataModelPersistencyPolicy* policy = nullptr);
+    // and readers; the invoker (borrowed, may be null) is the thread on which
+    // custom-property values that finish loading later are applied.
+    explicit CDynamicObjectBuilder(const IDataModelPersistencyPolicy* policy = nullptr,
+                                   System::IThreadInvoker* invoker = nullptr);
 
     // Each returns a new dynamic object owned by the caller; extraCount is the
     // number of further interfaces the caller will add (a sizing hint).
@@ -59,5 +65,6 @@ public:
 
 private:
     const IDataModelPersistencyPolicy* m_policy;
+    System::IThreadInvoker* m_invoker;
 };
 } // namespace Orvik::DataModel

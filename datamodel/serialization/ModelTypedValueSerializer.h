@@ -71,6 +71,7 @@ public:
         const std::unique_ptr<T> created(slot != start.get() ? slot : nullptr);
         if (read)
         {
+            OnValueRead(*slot);
             m_target->SetValue(*slot);
             return true;
         }
@@ -80,6 +81,10 @@ public:
         }
         return partial;
     }
+
+protected:
+    // Sees each value read, just before the capture copies it.
+    virtual void OnValueRead(T&) {}
 
 private:
     TICaptureObject<const T&, IConstInfo>* m_target;
