@@ -43,7 +43,7 @@ private:
 // place, and so does every read for a model object whose metadata says
 // "is_reference". A missing value, or one of an unknown class, resets the
 // capture to its default on a complete holder (false) and leaves it on a
-// partial one (true).
+// partial one (true); a stored null value does the same but reads as true.
 template <class T, class IConstInfo>
 class ModelTypedValueDeSerializer : public ModelTypedValueSerializer<T, IConstInfo>,
                                     public virtual Serialization::IValueSerializable
@@ -67,9 +67,9 @@ public:
         }
         T* slot = start.get();
         Serialization::TRuntimeDeSerializer<T> reader(&slot);
-        const bool read = holder.ReadObject(reader) && slot != nullptr;
+        const bool read = holder.ReadObject(reader);
         const std::unique_ptr<T> created(slot != start.get() ? slot : nullptr);
-        if (read)
+        if (read && slot != nullptr)
         {
             OnValueRead(*slot);
             m_target->SetValue(*slot);
@@ -79,7 +79,7 @@ public:
         {
             m_target->SetValue(m_target->GetInfo().GetDefaultValue());
         }
-        return partial;
+        return read || partial;
     }
 
 protected:

@@ -91,6 +91,18 @@ TEST(ModelValueSerializerTest, ParameterReadsAndMissingValues)
     }
 }
 
+TEST(ModelValueSerializerTest, PresetHoldingNanLeavesAClampingParameterAtItsDefault)
+{
+    Orvik::Serialization::CXmlDataObject preset("Preset", Orvik::Serialization::kXmlAttributes);
+    ASSERT_TRUE(preset.Parse("<Preset p=\"nan\"/>"));
+    CMTCaptureParam capture;
+    capture.GetWritableInfo().Copy(CParamInfo(kParamTypeReal, 0.0, 1.0, 0.5, "P"));
+    capture.SetValue(0.75);
+    ModelValueDeSerializer<double, IConstParamInfo> reader(&capture);
+    EXPECT_FALSE(reader.DeSerialize(CReadDataStreamAttribute(preset, "p")));
+    EXPECT_EQ(capture.GetValue(), 0.5);
+}
+
 TEST(ModelValueSerializerTest, ParameterAndStringRoundTrip)
 {
     CCaptureParam param;
