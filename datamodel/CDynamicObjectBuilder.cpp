@@ -21,8 +21,8 @@ namespace Orvik::DataModel
 {
 namespace
 {
-// Interfaces the builder adds to every read-only kind, and those a writable
-// kind adds on top.
+// How many interfaces the builder adds to a read-only kind and to a writable
+// one (the dynamic object's sizing hint).
 constexpr int kConstEntries = 6;
 constexpr int kWritableEntries = 10;
 
@@ -36,7 +36,7 @@ template <class I> void Add(Runtime::CDynamicObject& object, const I* view, bool
 }
 
 // The entries shared by captures and groups: the read-only view (owned per
-// the caller), its change and gesture views and its description.
+// the caller) and its change and gesture views.
 template <class View> void AddConstViews(Runtime::CDynamicObject& object, const View* view, bool owned)
 {
     Add<View>(object, view, owned);

@@ -47,10 +47,10 @@ bool IsItemInterface(const char* interfaceId)
     return std::strcmp(interfaceId, Runtime::TTypeIdentity<Serialization::IValueDeSerialize>::Id) == 0;
 }
 
-// Hands out the items' own interfaces. Every item is a capture whose writes
-// run under the metadata's lock, and the items are made while the metadata
-// is built and only read afterwards, so the views need no copy of their own;
-// taking a view back leaves the item alone.
+// Hands out the items' own interfaces; taking a view back leaves the item
+// alone. Writes run under the metadata's lock, which the items' captures
+// share, and a parameter read is one atomic load; a string item's text read
+// on one thread while another thread writes it is not guarded here.
 class CMetaDataItemViews : public virtual Runtime::INamedObjectsFactory
 {
 public:
