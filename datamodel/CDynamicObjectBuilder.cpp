@@ -1,0 +1,210 @@
+#include "datamodel/CDynamicObjectBuilder.h"
+
+#include "datamodel/IObjectInfo.h"
+#include "datamodel/IObjectsGroup.h"
+#include "datamodel/objects/IDynamicPropertyValue.h"
+#include "datamodel/serialization/CCustomPropertyDeSerializer.h"
+#include "datamodel/serialization/CCustomPropertyFileLoader.h"
+#include "datamodel/serialization/CCustomPropertyFileSaver.h"
+#include "datamodel/serialization/CObjectsGroupContentValueDeSerializer.h"
+#include "datamodel/serialization/ModelTypedValueSerializer.h"
+#include "datamodel/serialization/ModelValueSerializer.h"
+
+#include "foundation/core/TOwnership.h"
+#include "foundation/runtime/CDynamicObject.h"
+#include "math/IBinaryFunction.h"
+#include "math/IFunction.h"
+
+#include <type_traits>
+
+namespace Orvik::DataModel
+{
+namespace
+{
+// How many interfaces the builder adds to a read-only kind and to a writable
+// one (the dynamic object's sizing hint).
+constexpr int kConstEntries = 6;
+constexpr int kWritableEntries = 10;
+
+// Adds a holder of the interface under its type id; read-only views are held
+// as their mutable type, as the dynamic object hands out untyped pointers.
+template <class I> void Add(Runtime::CDynamicObject& object, const I* view, bool owned)
+{
+    using Held = std::remove_const_t<I>;
+    object.AddInterface(new Core::TOwnership<Held>(const_cast<Held*>(view), owned),
+                        Runtime::TTypeIdentity<Held>::Id);
+}
+
+// The entries shared by captures and groups: the read-only view (owned per
+// the caller) and its change and gesture views.
+template <class View> void AddConstViews(Runtime::CDynamicObject& object, const View* view, bool owned)
+{
+    Add<View>(object, view, owned);
+    Add<Core::IValueChangedEventProvider>(object, view, false);
+    Add<Core::IConstCapture>(object, view, false);
+}
+
+template <class View> void AddWritableViews(Runtime::CDynamicObject& object, View* view)
+{
+    Add<View>(object, view, false);
+    Add<Core::ICapture>(object, view, false);
+}
+
+void AddReader(Runtime::CDynamicObject& object, Serialization::IValueSerializable* reader)
+{
+    Add<Serialization::IValueSerializable>(object, reader, true);
+    Add<Serialization::IValueDeSerialize>(object, reader, false);
+}
+
+template <class V, class IConstInfo>
+Runtime::CDynamicObject* BuildConst(const TIConstCaptureObject<V, IConstInfo>* capture, bool owned,
+                                    int extraCount, int ownCount, bool readOnly)
+{
+    auto* object = new Runtime::CDynamicObject(extraCount + ownCount);
+    AddConstViews(*object, capture, owned);
+    Add<IConstObjectInfo>(*object, &capture->GetInfo(), false);
+    if constexpr (std::is_same_v<V, double> || std::is_same_v<V, const char*>)
+    {
+        Add<Serialization::IValueSerialize>(*object, new ModelValueSerializer<V, IConstInfo>(capture), true);
+    }
+    else
+    {
+        using T = std::remove_cvref_t<V>;
+        Add<Serialization::IValueSerialize>(*object, new ModelTypedValueSerializer<T, IConstInfo>(capture),
+                                            true);
+    }
+    if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
+    {
+        if (readOnly)
+        {
+            Add<IFileSaver>(*object, new CCustomPropertyFileSaver(capture), true);
+        }
+    }
+    return object;
+}
+
+template <class V, class IConstInfo>
+Runtime::CDynamicObject* BuildWritable(TICaptureObject<V, IConstInfo>* capture, bool owned, int extraCount,
+                                       System::IThreadInvoker* invoker)
+{
+    Runtime::CDynamicObject* object =
+        BuildConst<V, IConstInfo>(capture, owned, extraCount, kWritableEntries, false);
+    AddWritableViews(*object, capture);
+    if constexpr (std::is_same_v<V, double> || std::is_same_v<V, const char*>)
+    {
+        AddReader(*object, new ModelValueDeSerializer<V, IConstInfo>(capture));
+    }
+    else if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
+    {
+        Add<IFileLoader>(*object, new CCustomPropertyFileLoader(capture, invoker), true);
+        AddReader(*object, new CCustomPropertyDeSerializer(capture, invoker));
+    }
+    else
+    {
+        AddReader(*object, new ModelTypedValueDeSerializer<std::remove_cvref_t<V>, IConstInfo>(capture));
+    }
+    return object;
+}
+
+Runtime::CDynamicObject* BuildConstGroup(const IConstObjectsGroup* group, bool owned, int extraCount,
+                                         int ownCount, const IDataModelPersistencyPolicy* policy)
+{
+    auto* object = new Runtime::CDynamicObject(extraCount + ownCount);
+    AddConstViews(*object, group, owned);
+    Add<IConstObjectInfo>(*object, static_cast<const IConstObjectInfo*>(&group->GetInfo()), false);
+    Add<Serialization::IValueSerialize>(*object, new CObjectsGroupContentValueSerializer(*group, policy),
+                                        true);
+    return object;
+}
+} // namespace
+
+CDynamicObjectBuilder::CDynamicObjectBuilder(const IDataModelPersistencyPolicy* policy,
+                                             System::IThreadInvoker* invoker)
+    : m_policy(policy), m_invoker(invoker)
+{
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureParam* capture,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureParam* capture, bool owned,
+                                                                    int extraCount) const
+{
+    return BuildWritable(capture, owned, extraCount, m_invoker);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureString* capture,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureString* capture, bool owned,
+                                                                    int extraCount) const
+{
+    return BuildWritable(capture, owned, extraCount, m_invoker);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCurve* capture,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCurve* capture, bool owned,
+                                                                    int extraCount) const
+{
+    return BuildWritable(capture, owned, extraCount, m_invoker);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureSurface* capture,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureSurface* capture, bool owned,
+                                                                    int extraCount) const
+{
+    return BuildWritable(capture, owned, extraCount, m_invoker);
+}
+
+Runtime::CDynamicObject*
+CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCustomProperty* capture, bool owned,
+                                           int extraCount) const
+{
+    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCustomProperty* capture,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildWritable(capture, owned, extraCount, m_invoker);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstObjectsGroup* group,
+                                                                    bool owned, int extraCount) const
+{
+    return BuildConstGroup(group, owned, extraCount, kConstEntries, m_policy);
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(IObjectsGroup* group, bool owned,
+                                                                    int extraCount) const
+{
+    Runtime::CDynamicObject* object = BuildConstGroup(group, owned, extraCount, kWritableEntries, m_policy);
+    AddWritableViews(*object, group);
+    AddReader(*object, new CObjectsGroupContentValueDeSerializer(*group, m_policy));
+    return object;
+}
+
+Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(Objects::IConstAction* action, bool owned,
+                                                                    int extraCount) const
+{
+    auto* object = new Runtime::CDynamicObject(extraCount + 1);
+    Add<Objects::IConstAction>(*object, action, owned);
+    return object;
+}
+} // namespace Orvik::DataModel
