@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/runtime/TTypeIdentity.h"
+#include "foundation/serialization/IWriteDataHolder.h"
+
+namespace Orvik::Serialization
+{
+// Writes one value (a model object's) into an unnamed holder.
+class IValueSerialize
+{
+public:
+    virtual bool Serialize(IWriteDataHolder& holder) const = 0;
+    virtual ~IValueSerialize() = default;
+};
+} // namespace Orvik::Serialization
+
+namespace Orvik::Runtime
+{
+template <> struct TTypeIdentity<Serialization::IValueSerialize>
+{
+    static constexpr const char* Name = "IValueSerialize";
+    static constexpr const char* Id = "{953AB8FA-6848-432F-8E73-D4F694BF659F}";
+};
+} // namespace Orvik::Runtime
