@@ -7,6 +7,7 @@
 
 #include "foundation/coreutilities/CCallbackHelper.h"
 #include "math/CConstantFunction.h"
+#include "system/CCriticalSection.h"
 #include "system/CMessageLoopThread.h"
 #include "system/CMutexThreadInvoker.h"
 
@@ -88,6 +89,42 @@ TEST(CaptureMTProxy, BurstOnARealSourceThreadGivesOneEventWithTheLastValue)
         EXPECT_EQ(target.Posts(), 100);
         target.Drain();
         EXPECT_EQ(seen, std::vector<double>{100.0});
+    }
+    RunOn(sourceThread, [&] { capture.reset(); });
+}
+
+TEST(CaptureMTProxy, WritesThroughARealSourceThreadWhileAnotherThreadWrites)
+{
+    // Writers on both threads take the owner's lock, as the model's writers do.
+    Orvik::System::CCriticalSection ownerLock;
+    Orvik::System::CMessageLoopThread sourceThread;
+    auto capture = std::make_unique<CMTCaptureParam>(&ownerLock);
+    RunOn(sourceThread, [&] { capture->GetWritableInfo().SetMax(1000.0); });
+    CQueueThreadInvoker target;
+    {
+        CCaptureParamMTProxy proxy(capture.get(), &target, &sourceThread);
+        NotificationCounter changes(proxy.GetValueChangedEvent());
+        std::thread audio(
+            [&]
+            {
+                for (int i = 0; i < 1000; ++i)
+                {
+                    capture->SetValue(500 + i % 10);
+                }
+            });
+        for (int i = 0; i < 100; ++i)
+        {
+            proxy.BeginCapture();
+            proxy.SetValue(i);
+            proxy.EndCapture();
+            target.Drain();
+        }
+        audio.join();
+        RunOn(sourceThread, [&] { capture->SetValue(7); });
+        target.Drain();
+        EXPECT_EQ(proxy.GetValue(), 7.0);
+        EXPECT_FALSE(proxy.IsCaptured());
+        EXPECT_GE(changes.count, 100);
     }
     RunOn(sourceThread, [&] { capture.reset(); });
 }
