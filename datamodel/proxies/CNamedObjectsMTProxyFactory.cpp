@@ -93,6 +93,7 @@ CNamedObjectsMTProxyFactory::CNamedObjectsMTProxyFactory(
     const Runtime::IConstDynamicObjectsDictionary* dictionary, System::IThreadInvoker* sourceInvoker)
     : m_dictionary(dictionary), m_sourceInvoker(sourceInvoker)
 {
+    // Builds the table of proxy makers on the first construction.
     FindProxyMaker(nullptr);
 }
 

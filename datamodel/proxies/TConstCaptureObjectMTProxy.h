@@ -3,7 +3,7 @@
 #include "datamodel/CaptureTraits.h"
 #include "datamodel/TIConstCaptureObject.h"
 #include "datamodel/core/TValue.h"
-#include "datamodel/proxies/CaptureInfoCopy.h"
+#include "datamodel/proxies/CopyCaptureInfo.h"
 #include "datamodel/proxies/TIConstCaptureObjectProxy.h"
 
 #include "foundation/core/CCharString.h"
