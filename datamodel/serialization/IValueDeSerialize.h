@@ -1,11 +1,14 @@
 #pragma once
 
 #include "foundation/runtime/TTypeIdentity.h"
-#include "foundation/serialization/IReadDataHolder.h"
 
 namespace Orvik::Serialization
 {
-// Reads one value (a model object's) from an unnamed holder.
+class IReadDataHolder;
+
+// Reads one unnamed value from a holder and applies it. A missing value goes
+// back to the object's default on a complete holder (false) and stays as it
+// is on a partial one (true).
 class IValueDeSerialize
 {
 public:

@@ -5,7 +5,7 @@
 
 namespace Orvik::Serialization
 {
-// Writes and reads one value.
+// Writes and reads one unnamed value.
 class IValueSerializable : public virtual IValueSerialize, public virtual IValueDeSerialize
 {
 };

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "foundation/runtime/TTypeIdentity.h"
-#include "foundation/serialization/IWriteDataHolder.h"
 
 namespace Orvik::Serialization
 {
-// Writes one value (a model object's) into an unnamed holder.
+class IWriteDataHolder;
+
+// Writes one unnamed value (a model object's live value) into a holder.
 class IValueSerialize
 {
 public:
