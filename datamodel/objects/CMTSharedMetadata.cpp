@@ -4,7 +4,7 @@
 #include "datamodel/containers/TConstValueIteratorMux.h"
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CNamedObjectsFactoryAggregate.h"
-#include "datamodel/objects/MetaDataItemViews.h"
+#include "datamodel/proxies/CNamedObjectsMTProxyFactory.h"
 #include "datamodel/objects/ParamValueType.h"
 
 #include "foundation/core/CScopedLock.h"
@@ -175,8 +175,8 @@ void* CMTSharedMetadata::Create(const char* name, const char* interfaceId, void*
     {
         return nullptr;
     }
-    const std::unique_ptr<Runtime::INamedObjectsFactory> items(CreateMetaDataItemFactory(m_items, m_invoker));
-    return items->Create(name, interfaceId, context);
+    const CNamedObjectsMTProxyFactory items(&m_items, &m_invoker);
+    return items.Create(name, interfaceId, context);
 }
 
 bool CMTSharedMetadata::CanCreate(const char* name, const char* interfaceId) const
@@ -185,8 +185,8 @@ bool CMTSharedMetadata::CanCreate(const char* name, const char* interfaceId) con
     {
         return true;
     }
-    const std::unique_ptr<Runtime::INamedObjectsFactory> items(CreateMetaDataItemFactory(m_items, m_invoker));
-    return items->CanCreate(name, interfaceId);
+    const CNamedObjectsMTProxyFactory items(&m_items, &m_invoker);
+    return items.CanCreate(name, interfaceId);
 }
 
 bool CMTSharedMetadata::DestroyObject(void* object, const char* interfaceId) const
@@ -195,8 +195,8 @@ bool CMTSharedMetadata::DestroyObject(void* object, const char* interfaceId) con
     {
         return true;
     }
-    const std::unique_ptr<Runtime::INamedObjectsFactory> items(CreateMetaDataItemFactory(m_items, m_invoker));
-    return items->DestroyObject(object, interfaceId);
+    const CNamedObjectsMTProxyFactory items(&m_items, &m_invoker);
+    return items.DestroyObject(object, interfaceId);
 }
 
 Containers::IConstValueIterator<const char*>* CMTSharedMetadata::GetNames() const

@@ -85,7 +85,9 @@ TEST(CMTSharedMetadataTest, StandardItemsCarryTheirDescriptions)
     EXPECT_STREQ(context->GetInfo().GetName(), "Persistence Context");
     metadata.DestroyObject(context, IdOf<IConstCaptureString>());
     EXPECT_EQ(metadata.Create("persistence_context", IdOf<ICaptureString>(), nullptr), nullptr);
-    EXPECT_NE(metadata.Create("lock_context", IdOf<ICaptureString>(), nullptr), nullptr);
+    void* lockContext = metadata.Create("lock_context", IdOf<ICaptureString>(), nullptr);
+    EXPECT_NE(lockContext, nullptr);
+    EXPECT_TRUE(metadata.DestroyObject(lockContext, IdOf<ICaptureString>()));
     std::vector<std::string> names = Names(metadata);
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::string>{"is_reference", "lock_context", "max_slope", "persistence_context"}),
