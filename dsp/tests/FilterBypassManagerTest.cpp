@@ -3,6 +3,8 @@
 #include "dsp/tests/SpyFilter.h"
 #include "dsp/tests/StreamBuffers.h"
 
+#include "testsupport/CAllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +94,34 @@ TEST(FilterBypassManager, BypassedFilterWithLatencyOutputsItsInputDelayed)
         ASSERT_EQ(out[0][k], expected) << k;
         ASSERT_EQ(out[1][k], expected) << k;
     }
+}
+
+TEST(FilterBypassManager, UnknownBlockSizeSizesFor512Samples)
+{
+    CSpyFilter filter;
+    filter.SetLatency(100);
+    SetUpFilter(filter);
+    CFilterBypassManager manager;
+    manager.Prepare(&filter, 48000.0, 0);
+    manager.SetRampTime(1.0);
+    CStreamBuffers input(2, 512, 0.5f);
+    CStreamBuffers output(2, 512);
+    ProcessContext context;
+    context.inputs = &input.Streams();
+    context.outputs = &output.Streams();
+    context.samples = 512;
+    filter.processed.reserve(16); // the spy's own records
+    filter.skipped.reserve(16);
+    const std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
+        [&]
+        {
+            for (int block = 0; block < 8; ++block)
+            {
+                manager.SetBypass(block % 3 == 1);
+                manager.ProcessBlock(context);
+            }
+        });
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST(FilterBypassManager, TogglingTwiceBeforeTheFirstBlockLeavesNoRamp)
