@@ -6,15 +6,14 @@ namespace Orvik::Audio::DSP
 {
 namespace
 {
-template <class List> void ResizeChannels(List& list, int count)
+// New channels get the default name ("In" or "Out").
+template <class Channel, class List> void ResizeChannels(List& list, int count)
 {
-    // New channels get the default name ("In" or "Out").
     const int old = list.GetCount();
     list.GetElements().SetSize(count, true);
     for (int i = old; i < count; ++i)
     {
-        list.GetElements().GetData()[i] =
-            typename std::remove_reference_t<decltype(list.GetElements().GetData()[0])>();
+        list.GetElements().GetData()[i] = Channel();
     }
 }
 
@@ -103,8 +102,8 @@ void CProcessInfo::AdoptMaxChannelCounts()
         in = std::max(in, configurations.GetAt(i)->GetInputs().GetCount());
         out = std::max(out, configurations.GetAt(i)->GetOutputs().GetCount());
     }
-    ResizeChannels(inputs, in);
-    ResizeChannels(outputs, out);
+    ResizeChannels<CInputInfo>(inputs, in);
+    ResizeChannels<COutputInfo>(outputs, out);
 }
 
 CProcessInfo MakeChannelsProcessInfo(int channels)
