@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/IAudioStream.h"
+#include "dsp/ProcessContext.h"
 #include "dsp/TCircularBuffer.h"
 
 #include "foundation/containers/IVector.h"
@@ -49,6 +50,14 @@ public:
     bool ProcessSilent(Containers::IVector<IAudioStream>* outputs, int n);
     // Stores n input samples in the lines without producing output.
     void Write(const Containers::IConstVector<IAudioStream>* inputs, int n);
+
+    // The same on a block's inputs, outputs and length.
+    void Process(const ProcessContext& context) { Process(context.inputs, context.outputs, context.samples); }
+    bool ProcessSilent(const ProcessContext& context)
+    {
+        return ProcessSilent(context.outputs, context.samples);
+    }
+    void Write(const ProcessContext& context) { Write(context.inputs, context.samples); }
 
 private:
     struct CChannel

@@ -154,6 +154,24 @@ TEST_F(DelayLines, WithoutInputsSilenceIsPushedThrough)
     EXPECT_EQ(output.Samples(0), std::vector<float>({9, 0}));
 }
 
+TEST_F(DelayLines, TheContextFormsUseTheBlocksStreamsAndLength)
+{
+    CDelayLines lines(1);
+    lines.Prepare(4, 1);
+    lines.SetDelay(1);
+    CStreamBuffers input({{1, 2, 3}});
+    CStreamBuffers output(1, 3, 5.0f);
+    ProcessContext context;
+    context.inputs = &input.Streams();
+    context.outputs = &output.Streams();
+    context.samples = 2;
+    lines.Write(context);
+    lines.Process(context);
+    EXPECT_EQ(output.Samples(0), std::vector<float>({2, 1, 5}));
+    EXPECT_TRUE(lines.ProcessSilent(context));
+    EXPECT_EQ(output.Samples(0), std::vector<float>({2, 0, 5}));
+}
+
 TEST_F(DelayLines, AChannelCountChangeKeepsTheFirstLines)
 {
     CDelayLines lines(1);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/CDynamicParamsValues.h"
+#include "dsp/IFilterProperties.h"
+
+#include "foundation/containers/ValueVector.h"
+#include "foundation/core/CDirty.h"
+#include "foundation/core/RefCountItemPtr.h"
+#include "foundation/coreutilities/TDynamicCollection.h"
+
+namespace Orvik::Audio::DSP
+{
+class IFilter;
+
+using CDirtyFlags =
+    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+
+// One snapshot of a filter's input values with a change flag per value. The
+// object values are shared holders: copying a snapshot or storing a value
+// adds a reference (the new one before the old one is released). Every kind
+// has as many flags as values. Used by one thread at a time.
+class CFilterProperties : public virtual IFilterProperties
+{
+public:
+    template <class T>
+    using Items = Containers::ValueVector<Core::IRefCountItem<T>&, Core::RefCountItemPtr<T>>;
+
+    CFilterProperties() = default;
+    CFilterProperties(const CFilterProperties& other) = default;
+    CFilterProperties& operator=(const CFilterProperties& other) = default;
+
+    const Containers::IConstValueVector<double>& GetParamsValues() const override { return m_params; }
+    const Containers::IConstValueVector<StringItem&>& GetStrings() const override { return m_strings; }
+    const Containers::IConstValueVector<CurveItem&>& GetCurves() const override { return m_curves; }
+    const Containers::IConstValueVector<SurfaceItem&>& GetSurfaces() const override { return m_surfaces; }
+    const Containers::IConstValueVector<CustomPropertyItem&>& GetCustomProperties() const override
+    {
+        return m_customProperties;
+    }
+    const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int kind) const override
+    {
+        return m_dirty[kind];
+    }
+
+    Containers::IValueVector<double>& GetParamsValues() override { return m_params; }
+    Containers::IValueVector<StringItem&>& GetStrings() override { return m_strings; }
+    Containers::IValueVector<CurveItem&>& GetCurves() override { return m_curves; }
+    Containers::IValueVector<SurfaceItem&>& GetSurfaces() override { return m_surfaces; }
+    Containers::IValueVector<CustomPropertyItem&>& GetCustomProperties() override
+    {
+        return m_customProperties;
+    }
+    Containers::IVector<Core::IDirty>& GetDirtyFlags(int kind) override { return m_dirty[kind]; }
+
+    // Sizes every kind to the filter's input descriptions. Kept entries keep
+    // their values; new object entries are empty, new parameters unset until
+    // written, new flags clean. Allocates: for set-up only.
+    void Resize(const IFilter& filter);
+    // Sizes one kind (values and flags) as Resize does.
+    void SetItemCount(int kind, int count);
+    int GetItemCount(int kind) const { return m_dirty[kind].GetCount(); }
+    // Resizes, then sets every item to its description's default, each
+    // object a new holder of a copy, and flags every item.
+    void InitFromDefaults(const IFilter& filter);
+    // Copies (or shares) each item flagged in the source and flags it here;
+    // items beyond the smaller count are ignored. True when anything was copied.
+    bool CopyChangedFrom(const IConstFilterProperties& source);
+    bool IsDirty() const;
+    bool IsKindDirty(int kind) const;
+    void ClearDirty();
+    // Empties every object entry, releasing its holder; parameters and flags stay.
+    void ReleaseValues();
+    // Copies item index of kind from source without touching a flag.
+    void CopyItem(const IConstFilterProperties& source, int kind, int index);
+    // True when object entry index of kind holds a value.
+    bool HasItem(int kind, int index) const;
+
+private:
+    CDynamicParamsValues m_params;
+    Items<const char*> m_strings;
+    Items<const Math::IFunction&> m_curves;
+    Items<const Math::IBinaryFunction&> m_surfaces;
+    Items<const DataModel::Objects::IDynamicPropertyValue&> m_customProperties;
+    CDirtyFlags m_dirty[kFilterPropertyKinds];
+};
+} // namespace Orvik::Audio::DSP

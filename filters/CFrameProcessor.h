@@ -1,0 +1,164 @@
+#pragma once
+
+#include "dsp/FlushDenormal.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
+#include "dsp/ProcessContext.h"
+
+#include "foundation/core/Array.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace Orvik::Audio::DSP::Filters
+{
+// Where a frame engine reads or writes a stream: sample k lies at samples +
+// k * increment; position is the index of the next sample.
+struct SampleCursor
+{
+    const float* samples = nullptr;
+    float* output = nullptr;
+    int increment = 0;
+    int position = 0;
+};
+
+// The per-sample engine of the frame-based filters. For every sample it
+// gathers one sample of each input into a frame (outputs beyond the inputs
+// start at 0), lets the filter work on the frame, and scatters the frame to
+// the outputs. With variations it applies the block's start values, ramps
+// per sample and applies the end values last. The filter provides:
+//   void FrameOperation(T* frame);
+//   void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
+//   void AdvanceRamp();            after each sample written, while ramping
+//   void UpdateCoefficients();     every 2^k samples while ramping
+// Sized by Resize at set-up; ProcessBlock allocates nothing.
+template <class T> class CFrameProcessor
+{
+public:
+    struct Settings
+    {
+        int inputs = 0;
+        int outputs = 0;
+        // The coefficient update runs every 2^k samples.
+        int updateIntervalExponent = 0;
+    };
+
+    explicit CFrameProcessor(const Settings& settings)
+        : m_updateMask((1 << settings.updateIntervalExponent) - 1)
+    {
+        Resize(std::max(settings.inputs, settings.outputs), settings.inputs, settings.outputs);
+    }
+    CFrameProcessor(const CFrameProcessor& other)
+        : m_frame(other.m_frame), m_inputs(other.m_inputs), m_outputs(other.m_outputs),
+          m_updateMask(other.m_updateMask)
+    {
+    }
+    CFrameProcessor& operator=(const CFrameProcessor&) = delete;
+
+    // New frame samples are 0 and new cursors zeroed; kept ones stay.
+    void Resize(int frameSize, int inputs, int outputs)
+    {
+        m_frame.SetCount(std::max(frameSize, 0));
+        m_inputs.SetCount(std::max(inputs, 0));
+        m_outputs.SetCount(std::max(outputs, 0));
+    }
+
+    int GetFrameSize() const { return m_frame.GetCount(); }
+
+    template <class Filter> void ProcessBlock(Filter& filter, const ProcessContext& context)
+    {
+        const int inputs = m_inputs.GetCount();
+        const int outputs = m_outputs.GetCount();
+        if (inputs > 0 && (context.inputs == nullptr || context.inputs->GetCount() < inputs))
+        {
+            return;
+        }
+        if (outputs > 0 && (context.outputs == nullptr || context.outputs->GetCount() < outputs))
+        {
+            return;
+        }
+        int rows = 0;
+        if (context.variations != nullptr)
+        {
+            if (const IConstFilterProperties* current = context.variations->GetCurrent())
+            {
+                filter.SetInputProperties(*current);
+            }
+            const auto& variations = context.variations->GetVariations(0);
+            rows = variations.GetCount();
+            for (int row = 0; row < rows; ++row)
+            {
+                filter.SetRampStep(row, *variations.GetAt(row));
+            }
+        }
+        for (int i = 0; i < inputs; ++i)
+        {
+            const IAudioStream* stream = context.inputs->GetAt(i);
+            m_inputs[i] = {stream->GetConstSamples(), nullptr, stream->GetIncrement(), 0};
+        }
+        for (int j = 0; j < outputs; ++j)
+        {
+            IAudioStream* stream = context.outputs->GetAt(j);
+            m_outputs[j] = {nullptr, stream->GetSamples(), stream->GetIncrement(), 0};
+        }
+        T* frame = m_frame.GetData();
+        const int n = context.samples;
+        for (int s = 0; s < n; ++s)
+        {
+            for (int i = 0; i < inputs; ++i)
+            {
+                SampleCursor& cursor = m_inputs[i];
+                frame[i] = cursor.samples != nullptr ? static_cast<T>(cursor.samples[cursor.position]) : T(0);
+                cursor.position += cursor.increment;
+            }
+            for (int k = inputs; k < outputs; ++k)
+            {
+                frame[k] = T(0);
+            }
+            filter.FrameOperation(frame);
+            for (int j = 0; j < outputs; ++j)
+            {
+                SampleCursor& cursor = m_outputs[j];
+                if (cursor.output != nullptr)
+                {
+                    cursor.output[cursor.position] = ToSample(frame[j]);
+                }
+                cursor.position += cursor.increment;
+            }
+            if (rows > 0)
+            {
+                filter.AdvanceRamp();
+                if ((s & m_updateMask) == 0)
+                {
+                    filter.UpdateCoefficients();
+                }
+            }
+        }
+        if (context.variations != nullptr)
+        {
+            if (const IConstFilterProperties* next = context.variations->GetNext())
+            {
+                filter.SetInputProperties(*next);
+            }
+        }
+    }
+
+private:
+    static float ToSample(T value)
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            return value;
+        }
+        else
+        {
+            return FlushDenormal(static_cast<float>(value));
+        }
+    }
+
+    Core::Array<T> m_frame;
+    Core::Array<SampleCursor> m_inputs;
+    Core::Array<SampleCursor> m_outputs;
+    int m_updateMask;
+};
+} // namespace Orvik::Audio::DSP::Filters
