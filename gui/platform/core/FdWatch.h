@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace wl
+{
+// Every wait and drain of the calling thread calls the callback when the fd
+// is readable. Answers an id for RemoveFdWatch.
+int AddFdWatch(int fd, std::function<void()> callback);
+void RemoveFdWatch(int id);
+} // namespace wl
+
+namespace wl::detail
+{
+class ThreadContext;
+void RunFdWatches(ThreadContext& thread);
+} // namespace wl::detail
