@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Types.h"
 
 namespace wl
