@@ -78,6 +78,9 @@ SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     sent->wParam = wParam;
     sent->lParam = lParam;
     sent->sender = &self;
+    // Serviced before the message can reach the receiver, which may send back
+    // at once.
+    detail::ServicedScope serviced(self);
     {
         std::lock_guard lock(target->mutex);
         if (!target->alive)
@@ -95,7 +98,6 @@ SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     const std::uint64_t start = detail::Now();
     const std::uint64_t deadline =
         timeoutMs == INFINITE ? std::numeric_limits<std::uint64_t>::max() : start + timeoutMs;
-    detail::ServicedScope serviced(self);
     for (;;)
     {
         detail::DispatchIncomingSends(self);
@@ -158,39 +160,34 @@ bool DispatchIncomingSends(ThreadContext& thread)
             result = CallProcedure(window, sent->message, sent->wParam, sent->lParam, MessageKind::Sent);
         }
         {
+            // The sender is woken before it can see the answer, so that it
+            // never ends while its context is still being touched.
             std::lock_guard lock(thread.mutex);
             sent->result = result;
             sent->status = window != nullptr ? SendStatus::Delivered : SendStatus::WindowGone;
             sent->state = SentMessage::State::Done;
+            sent->sender->Wake();
         }
-        sent->sender->Wake();
         dispatched = true;
     }
 }
 
 void AnswerQueuedSends(ThreadContext& thread, HWND hwnd)
 {
-    std::vector<ThreadContext*> senders;
+    std::lock_guard lock(thread.mutex);
+    for (auto it = thread.sent.begin(); it != thread.sent.end();)
     {
-        std::lock_guard lock(thread.mutex);
-        for (auto it = thread.sent.begin(); it != thread.sent.end();)
+        if (hwnd == nullptr || (*it)->hwnd == hwnd)
         {
-            if (hwnd == nullptr || (*it)->hwnd == hwnd)
-            {
-                (*it)->status = SendStatus::WindowGone;
-                (*it)->state = SentMessage::State::Done;
-                senders.push_back((*it)->sender);
-                it = thread.sent.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
+            (*it)->status = SendStatus::WindowGone;
+            (*it)->state = SentMessage::State::Done;
+            (*it)->sender->Wake();
+            it = thread.sent.erase(it);
         }
-    }
-    for (ThreadContext* sender : senders)
-    {
-        sender->Wake();
+        else
+        {
+            ++it;
+        }
     }
 }
 } // namespace wl::detail

@@ -41,6 +41,8 @@ struct LayerState
     std::unordered_map<ATOM, AtomRecord> atoms;
     ATOM nextAtom = 0xC000;
     std::vector<ThreadContext*> threads;
+    // Contexts of ended threads that had windows.
+    std::vector<ThreadContext*> retiredThreads;
     std::atomic<Backend*> backend{nullptr};
     int acquisitions = 0;
     std::vector<std::function<void()>> atLastRelease;

@@ -39,12 +39,17 @@ struct ThreadContextHolder
         std::lock_guard lock(layer.lock);
         layer.threads.erase(std::remove(layer.threads.begin(), layer.threads.end(), context),
                             layer.threads.end());
-        // Posters find a thread through its windows; one that never had any
-        // can no longer be woken by anybody.
-        if (!context->hadWindows)
+        // Posters find a thread through its windows, so a context that had
+        // windows is kept for good; one that never had any is no longer
+        // reachable by anybody.
+        if (context->hadWindows)
+        {
+            layer.retiredThreads.push_back(context);
+        }
+        else
         {
             close(context->wakeFd);
-            context->wakeFd = -1;
+            delete context;
         }
     }
 };

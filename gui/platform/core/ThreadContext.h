@@ -58,8 +58,8 @@ struct FdWatchRecord
 };
 
 // What the layer keeps per thread: its queue, timers, servicing count and the
-// eventfd that wakes it. Contexts are never freed, so that a poster that found
-// one may always use it.
+// eventfd that wakes it. The context of a thread that had windows outlives the
+// thread, so that a poster that found it may always use it.
 class ThreadContext
 {
 public:

@@ -177,7 +177,8 @@ TEST_F(WindowTree, PropertiesAtomsAndWindowLongs)
     SetProp(window, "kept", &value);
     SetWindowLongPtr(window, GWLP_USERDATA, 42);
     EXPECT_EQ(GetWindowLongPtr(window, GWLP_USERDATA), 42);
-    static int subclassCalls = 0;
+    static int subclassCalls;
+    subclassCalls = 0;
     const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC));
     struct Subclass
     {
