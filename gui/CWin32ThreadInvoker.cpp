@@ -61,7 +61,8 @@ wl::LRESULT InvokerWindowProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM w
 {
     switch (message)
     {
-    case wl::WM_CREATE: {
+    case wl::WM_CREATE:
+    {
         const auto* const create = reinterpret_cast<const wl::CREATESTRUCT*>(lParam);
         wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, reinterpret_cast<wl::LONG_PTR>(create->lpCreateParams));
         break;
@@ -69,7 +70,8 @@ wl::LRESULT InvokerWindowProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM w
     case CWin32ThreadInvokerBase::kInvokeMessage:
         if (CWin32ThreadInvokerBase* const invoker = InvokerOf(hwnd))
         {
-            invoker->HandleInvokeMessage(static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam));
+            invoker->HandleInvokeMessage(static_cast<std::uintptr_t>(wParam),
+                                         static_cast<std::intptr_t>(lParam));
         }
         break;
     case wl::WM_DESTROY:
@@ -121,8 +123,8 @@ bool CWin32ThreadInvoker::IsLiveWindow(WindowHandle window)
 bool CWin32ThreadInvoker::SendInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
 {
     wl::LRESULT result = 0;
-    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs, &result) ==
-           wl::SendStatus::Delivered;
+    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs,
+                                     &result) == wl::SendStatus::Delivered;
 }
 
 bool CWin32ThreadInvoker::PostInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)

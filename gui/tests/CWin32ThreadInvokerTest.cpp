@@ -73,7 +73,9 @@ protected:
         int count = 0;
         for (const auto& entry : spy.Entries())
         {
-            count += !entry.purged && entry.record.message == message && (!kind || entry.record.kind == *kind) ? 1 : 0;
+            count += !entry.purged && entry.record.message == message && (!kind || entry.record.kind == *kind)
+                         ? 1
+                         : 0;
         }
         return count;
     }
@@ -104,10 +106,11 @@ TEST_F(ThreadInvokerWindow, ASyncInvokeOnTheWindowThreadRunsNestedAtOnce)
 {
     CWin32ThreadInvoker invoker(nullptr);
     int ranAtDepth = 0;
-    EXPECT_TRUE(invoker.InvokeSync(new CFunctionCommand([&] { ranAtDepth = spy.Entries().back().record.depth; }), true));
+    EXPECT_TRUE(invoker.InvokeSync(
+        new CFunctionCommand([&] { ranAtDepth = spy.Entries().back().record.depth; }), true));
     EXPECT_EQ(ranAtDepth, 1);
-    wl::headless::SpyExpectation sent{"", kInvoke, 1, std::nullopt, CWin32ThreadInvokerBase::kInvokeMarker,
-                                      wl::MessageKind::Sent};
+    wl::headless::SpyExpectation sent{
+        "", kInvoke, 1, std::nullopt, CWin32ThreadInvokerBase::kInvokeMarker, wl::MessageKind::Sent};
     char name[128];
     wl::GetClassName(invoker.GetInvokerWindow(), name, sizeof name);
     sent.window = name;
@@ -134,8 +137,8 @@ TEST_F(ThreadInvokerWindow, PendingCommandsRunInsideWmDestroyAndNoLaterMessageAr
     std::vector<wl::UINT> runningIn;
     for (int i = 0; i < 2; ++i)
     {
-        invoker.InvokeAsync(new CFunctionCommand([&] { runningIn.push_back(spy.Entries().back().record.message); }),
-                            true);
+        invoker.InvokeAsync(
+            new CFunctionCommand([&] { runningIn.push_back(spy.Entries().back().record.message); }), true);
     }
     invoker.SetParentWindow(nullptr);
     EXPECT_EQ(runningIn, (std::vector<wl::UINT>{wl::WM_DESTROY, wl::WM_DESTROY}));
@@ -185,10 +188,13 @@ TEST_F(ThreadInvokerWindow, SyncInvokesFromOtherThreadsFollowTheServicingRules)
     wl::BeginServicing();
     std::atomic<bool> done{false};
     unsigned ranOn = 0;
-    std::thread caller([&] {
-        result = invoker.InvokeSync(new CFunctionCommand([&] { ranOn = System::CurrentThreadId(); }), true);
-        done = true;
-    });
+    std::thread caller(
+        [&]
+        {
+            result =
+                invoker.InvokeSync(new CFunctionCommand([&] { ranOn = System::CurrentThreadId(); }), true);
+            done = true;
+        });
     while (!done)
     {
         wl::headless::Pump();
@@ -202,10 +208,12 @@ TEST_F(ThreadInvokerWindow, SyncInvokesFromOtherThreadsFollowTheServicingRules)
     done = false;
     deleted = false;
     bool ran = false;
-    std::thread waiting([&] {
-        result = invoker.InvokeSync(new CFunctionCommand([&] { ran = true; }, &deleted), true);
-        done = true;
-    });
+    std::thread waiting(
+        [&]
+        {
+            result = invoker.InvokeSync(new CFunctionCommand([&] { ran = true; }, &deleted), true);
+            done = true;
+        });
     while (!done)
     {
         wl::headless::AdvanceClock(1000);

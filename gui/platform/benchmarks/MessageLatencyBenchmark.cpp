@@ -72,17 +72,19 @@ void PostToDispatch(benchmark::State& state)
     g_latencies.clear();
     std::atomic<int> requested{0};
     std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        int posted = 0;
-        while (!stop)
+    std::thread poster(
+        [&]
         {
-            if (requested.load() > posted)
+            int posted = 0;
+            while (!stop)
             {
-                wl::PostMessage(window, wl::WM_USER, 0, Clock::now().time_since_epoch().count());
-                ++posted;
+                if (requested.load() > posted)
+                {
+                    wl::PostMessage(window, wl::WM_USER, 0, Clock::now().time_since_epoch().count());
+                    ++posted;
+                }
             }
-        }
-    });
+        });
     wl::MSG message;
     for (auto _ : state)
     {
@@ -104,17 +106,19 @@ void CrossThreadSendRoundTrip(benchmark::State& state)
     wl::AcquireLayer();
     wl::headless::UseHeadlessBackend();
     std::atomic<wl::HWND> window{nullptr};
-    std::thread owner([&] {
-        window = CreateBenchmarkWindow();
-        wl::MSG message;
-        while (wl::GetMessage(&message, nullptr, 0, 0))
+    std::thread owner(
+        [&]
         {
-            wl::DispatchMessage(&message);
-        }
-    });
+            window = CreateBenchmarkWindow();
+            wl::MSG message;
+            while (wl::GetMessage(&message, nullptr, 0, 0))
+            {
+                wl::DispatchMessage(&message);
+            }
+        });
     wl::LRESULT result = 0;
-    while (window.load() == nullptr ||
-           wl::SendMessageWithStatus(window, wl::WM_USER + 1, 0, 0, wl::INFINITE, &result) != wl::SendStatus::Delivered)
+    while (window.load() == nullptr || wl::SendMessageWithStatus(window, wl::WM_USER + 1, 0, 0, wl::INFINITE,
+                                                                 &result) != wl::SendStatus::Delivered)
     {
         std::this_thread::yield();
     }

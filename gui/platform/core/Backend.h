@@ -7,6 +7,20 @@
 
 namespace wl
 {
+// A change of a foreign window that the layer applies at the next pump.
+struct ForeignEvent
+{
+    enum class Type
+    {
+        Moved,
+        Destroyed
+    };
+    Type type = Type::Moved;
+    std::uint64_t nativeId = 0;
+    // Moved: the new rectangle in screen coordinates.
+    RECT rect;
+};
+
 struct MonitorInfo
 {
     RECT rect;
@@ -31,6 +45,11 @@ public:
     virtual UINT GetSystemDpi() = 0;
     // The pointer in screen coordinates.
     virtual POINT QueryPointer() = 0;
+    // The screen rectangle of another program's window; false when there is
+    // no such window.
+    virtual bool WrapForeign(std::uint64_t nativeId, RECT& rect) = 0;
+    // Takes the foreign-window changes that happened since the last call.
+    virtual void PollForeignEvents(std::vector<ForeignEvent>& events) = 0;
     // Called by the last ReleaseLayer on the releasing thread: closes
     // connections and returns the back-end to its first state.
     virtual void Shutdown() = 0;

@@ -111,15 +111,16 @@ SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             const std::uint64_t now = detail::Now();
             if (now >= deadline && sent->state == detail::SentMessage::State::Queued)
             {
-                target->sent.erase(std::remove(target->sent.begin(), target->sent.end(), sent), target->sent.end());
+                target->sent.erase(std::remove(target->sent.begin(), target->sent.end(), sent),
+                                   target->sent.end());
                 return Finish(SendStatus::TimedOut);
             }
         }
         int timeout = -1;
         Backend* const backend = detail::Layer().backend.load();
         const std::uint64_t now = detail::Now();
-        if (deadline != std::numeric_limits<std::uint64_t>::max() && (backend == nullptr || backend->CanSleepUntil()) &&
-            now < deadline)
+        if (deadline != std::numeric_limits<std::uint64_t>::max() &&
+            (backend == nullptr || backend->CanSleepUntil()) && now < deadline)
         {
             timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, 1000 * 60));
         }

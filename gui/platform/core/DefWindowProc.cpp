@@ -25,7 +25,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message)
     {
-    case WM_NCCREATE: {
+    case WM_NCCREATE:
+    {
         const auto* const create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (create != nullptr && create->lpszName != nullptr)
         {
@@ -43,21 +44,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessage(hwnd, WM_CLOSE, 0, 0);
         }
         return 0;
-    case WM_SETTEXT: {
+    case WM_SETTEXT:
+    {
         std::lock_guard lock(detail::Layer().lock);
         window->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
         return 1;
     }
-    case WM_GETTEXT: {
+    case WM_GETTEXT:
+    {
         std::lock_guard lock(detail::Layer().lock);
         return detail::CopyUtf8(window->text, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
     }
-    case WM_GETTEXTLENGTH: {
+    case WM_GETTEXTLENGTH:
+    {
         std::lock_guard lock(detail::Layer().lock);
         return static_cast<LRESULT>(window->text.size());
     }
     case WM_SETCURSOR:
-    case WM_MOUSEWHEEL: {
+    case WM_MOUSEWHEEL:
+    {
         // The parent decides first (cursor) or takes what the child left
         // (wheel).
         const HWND parent = ParentOf(window);
@@ -80,7 +85,8 @@ int GetWindowText(HWND hwnd, char* buffer, int size)
         return 0;
     }
     buffer[0] = '\0';
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd)

@@ -1,6 +1,7 @@
 #include "gui/platform/core/Geometry.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Styles.h"
@@ -108,6 +109,12 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
     {
         return 0;
     }
+    if (window->foreign)
+    {
+        // The host owns its windows.
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     const auto keep = detail::KeepAlive(window);
     POINT oldOrigin{};
     SIZE oldSize{};
@@ -151,7 +158,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
     }
     if (oldSize.cx != newSize.cx || oldSize.cy != newSize.cy)
     {
-        detail::CallProcedure(keep, WM_SIZE, SIZE_RESTORED, MAKELPARAM(newSize.cx, newSize.cy), MessageKind::Sent);
+        detail::CallProcedure(keep, WM_SIZE, SIZE_RESTORED, MAKELPARAM(newSize.cx, newSize.cy),
+                              MessageKind::Sent);
     }
     return 1;
 }

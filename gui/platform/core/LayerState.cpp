@@ -116,9 +116,8 @@ LRESULT CallProcedure(const std::shared_ptr<WindowRecord>& window, UINT message,
     std::uint64_t token = 0;
     if (spy != nullptr)
     {
-        token = spy->OnDispatch(
-            DispatchRecord{thread.threadId, window->handle, window->spyName, message, wParam, lParam, kind,
-                           thread.depth});
+        token = spy->OnDispatch(DispatchRecord{thread.threadId, window->handle, window->spyName, message,
+                                               wParam, lParam, kind, thread.depth});
     }
     const WNDPROC procedure = window->procedure;
     const LRESULT result = procedure != nullptr ? procedure(window->handle, message, wParam, lParam) : 0;

@@ -27,8 +27,8 @@ void ReportPurge(detail::ThreadContext& thread, const MSG& message)
     IMessageSpy* const spy = detail::Layer().spy.load(std::memory_order_acquire);
     if (spy != nullptr)
     {
-        spy->OnPurged(DispatchRecord{thread.threadId, message.hwnd, std::string(), message.message, message.wParam,
-                                     message.lParam, MessageKind::Posted, thread.depth});
+        spy->OnPurged(DispatchRecord{thread.threadId, message.hwnd, std::string(), message.message,
+                                     message.wParam, message.lParam, MessageKind::Posted, thread.depth});
     }
 }
 
@@ -42,7 +42,8 @@ MessageKind KindOf(UINT message)
     {
         return MessageKind::Paint;
     }
-    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
     {
         return MessageKind::Input;
     }
@@ -234,6 +235,7 @@ bool PassesWindowFilter(HWND target, HWND filter)
 bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT first, UINT last, UINT remove)
 {
     ProcessPendingDestroys(thread);
+    ApplyForeignEvents(thread);
     DispatchIncomingSends(thread);
     DrainPostRing(thread);
     for (auto it = thread.posted.begin(); it != thread.posted.end();)
@@ -257,14 +259,16 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
     }
     if (thread.quitPosted && thread.posted.empty() && InRange(WM_QUIT, first, last))
     {
-        message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(Now()), POINT{}};
+        message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(Now()),
+                      POINT{}};
         if ((remove & PM_REMOVE) != 0)
         {
             thread.quitPosted = false;
         }
         return true;
     }
-    return InRange(WM_TIMER, first, last) && NextTimerMessage(thread, message, filter, (remove & PM_REMOVE) != 0);
+    return InRange(WM_TIMER, first, last) &&
+           NextTimerMessage(thread, message, filter, (remove & PM_REMOVE) != 0);
 }
 
 bool HasQueuedWork(ThreadContext& thread)

@@ -30,7 +30,8 @@ void PumpPending(DWORD budgetMs)
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
-        if (budgetMs != INFINITE && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs))
+        if (budgetMs != INFINITE &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs))
         {
             return;
         }

@@ -14,6 +14,10 @@ class ThreadContext;
 void DestroyThreadWindows(ThreadContext& thread);
 void ProcessPendingDestroys(ThreadContext& thread);
 
+// Foreign windows (ForeignWindow.cpp): applies the back-end's changes to the
+// calling thread's wrappers.
+void ApplyForeignEvents(ThreadContext& thread);
+
 // Sends from other threads (CrossThreadSend.cpp): answers those queued for
 // the window (all when null) with WindowGone; dispatches those waiting.
 void AnswerQueuedSends(ThreadContext& thread, HWND hwnd);

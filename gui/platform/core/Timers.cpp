@@ -36,8 +36,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC procedure)
     const std::uint64_t interval = std::max(elapseMs, kMinimumInterval);
     const std::uint64_t due = detail::Now() + interval;
     auto& timers = thread.timers;
-    const auto found = std::find_if(timers.begin(), timers.end(),
-                                    [&](const detail::TimerRecord& timer) { return timer.hwnd == hwnd && timer.id == id; });
+    const auto found =
+        std::find_if(timers.begin(), timers.end(),
+                     [&](const detail::TimerRecord& timer) { return timer.hwnd == hwnd && timer.id == id; });
     if (found != timers.end())
     {
         found->interval = interval;
@@ -53,8 +54,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC procedure)
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
     auto& timers = detail::CurrentThread().timers;
-    const auto found = std::find_if(timers.begin(), timers.end(),
-                                    [&](const detail::TimerRecord& timer) { return timer.hwnd == hwnd && timer.id == id; });
+    const auto found =
+        std::find_if(timers.begin(), timers.end(),
+                     [&](const detail::TimerRecord& timer) { return timer.hwnd == hwnd && timer.id == id; });
     if (found == timers.end())
     {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -70,7 +72,8 @@ namespace wl::detail
 void PurgeTimers(ThreadContext& thread, HWND hwnd)
 {
     auto& timers = thread.timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const TimerRecord& timer) { return timer.hwnd == hwnd; }),
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const TimerRecord& timer) { return timer.hwnd == hwnd; }),
                  timers.end());
 }
 
@@ -80,7 +83,8 @@ bool NextTimerMessage(ThreadContext& thread, MSG& message, HWND filter, bool rem
     TimerRecord* next = nullptr;
     for (TimerRecord& timer : thread.timers)
     {
-        if (timer.due <= now && (next == nullptr || timer.due < next->due) && PassesWindowFilter(timer.hwnd, filter))
+        if (timer.due <= now && (next == nullptr || timer.due < next->due) &&
+            PassesWindowFilter(timer.hwnd, filter))
         {
             next = &timer;
         }

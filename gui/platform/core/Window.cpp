@@ -223,8 +223,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         window->instance = instance;
         window->style = style & ~WS_VISIBLE;
         window->exStyle = exStyle;
-        window->controlId = (style & WS_CHILD) != 0 ? static_cast<LONG_PTR>(reinterpret_cast<std::intptr_t>(menu)) : 0;
-        window->spyName = windowName != nullptr && *windowName != '\0' ? windowName : window->windowClass->name;
+        window->controlId =
+            (style & WS_CHILD) != 0 ? static_cast<LONG_PTR>(reinterpret_cast<std::intptr_t>(menu)) : 0;
+        window->spyName =
+            windowName != nullptr && *windowName != '\0' ? windowName : window->windowClass->name;
         const int left = x == CW_USEDEFAULT ? 0 : x;
         const int top = y == CW_USEDEFAULT ? 0 : y;
         const int cx = width == CW_USEDEFAULT ? 0 : std::max(width, 0);
@@ -251,14 +253,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     create.dwExStyle = exStyle;
     const auto createParam = reinterpret_cast<LPARAM>(&create);
     if (detail::CallProcedure(window, WM_NCCREATE, 0, createParam, MessageKind::Sent) == 0 ||
-        detail::CallProcedure(window, WM_CREATE, 0, createParam, MessageKind::Sent) == -1 || window->destroying)
+        detail::CallProcedure(window, WM_CREATE, 0, createParam, MessageKind::Sent) == -1 ||
+        window->destroying)
     {
         DestroyWindow(hwnd);
         return nullptr;
     }
     const SIZE client = detail::ClientSize(*window);
     const POINT origin = detail::ClientOrigin(*window);
-    detail::CallProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy), MessageKind::Sent);
+    detail::CallProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy),
+                          MessageKind::Sent);
     detail::CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y), MessageKind::Sent);
     if ((style & WS_VISIBLE) != 0 && !window->destroying)
     {

@@ -20,7 +20,8 @@ ATOM NewClassAtom()
 
 ATOM RegisterClassEx(const WNDCLASSEX* windowClass)
 {
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr)
+    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
+        windowClass->lpfnWndProc == nullptr)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -29,7 +30,8 @@ ATOM RegisterClassEx(const WNDCLASSEX* windowClass)
     std::lock_guard lock(layer.lock);
     for (const auto& existing : layer.classes)
     {
-        if (existing->instance == windowClass->hInstance && detail::SameName(existing->name, windowClass->lpszClassName))
+        if (existing->instance == windowClass->hInstance &&
+            detail::SameName(existing->name, windowClass->lpszClassName))
         {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;

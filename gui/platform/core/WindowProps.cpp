@@ -49,8 +49,8 @@ LONG_PTR WriteStyle(WindowRecord* window, int index, LONG_PTR value)
     }
     if (before.cx != after.cx || before.cy != after.cy)
     {
-        detail::CallProcedure(detail::KeepAlive(window), WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.cx, after.cy),
-                              MessageKind::Sent);
+        detail::CallProcedure(detail::KeepAlive(window), WM_SIZE, SIZE_RESTORED,
+                              MAKELPARAM(after.cx, after.cy), MessageKind::Sent);
     }
     return previous;
 }
@@ -148,6 +148,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     }
     if (index == GWL_STYLE || index == GWL_EXSTYLE)
     {
+        if (window->foreign)
+        {
+            // The host's windows keep their styles.
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
         return WriteStyle(window, index, value);
     }
     std::lock_guard lock(Layer().lock);

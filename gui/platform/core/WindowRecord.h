@@ -3,6 +3,7 @@
 #include "gui/platform/core/Types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ struct WindowRecord
     std::string text;
     std::string spyName;
     bool messageOnly = false;
+    // A wrapper of another program's window (the host's editor parent).
+    bool foreign = false;
+    std::uint64_t nativeId = 0;
     WindowRecord* parent = nullptr;
     HWND owner = nullptr;
     // Top-most first.

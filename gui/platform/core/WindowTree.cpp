@@ -172,7 +172,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             std::lock_guard lock(Layer().lock);
             window->style = enable != 0 ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
         }
-        detail::CallProcedure(detail::KeepAlive(window), WM_ENABLE, enable != 0 ? 1 : 0, 0, MessageKind::Sent);
+        detail::CallProcedure(detail::KeepAlive(window), WM_ENABLE, enable != 0 ? 1 : 0, 0,
+                              MessageKind::Sent);
     }
     return wasDisabled ? 1 : 0;
 }
@@ -239,8 +240,9 @@ void KeepOwnedAboveOwnersLocked()
             {
                 continue;
             }
-            const auto owner = std::find_if(topLevels.begin(), topLevels.begin() + static_cast<std::ptrdiff_t>(i),
-                                            [&](const WindowRecord* other) { return other->handle == window->owner; });
+            const auto owner =
+                std::find_if(topLevels.begin(), topLevels.begin() + static_cast<std::ptrdiff_t>(i),
+                             [&](const WindowRecord* other) { return other->handle == window->owner; });
             if (owner != topLevels.begin() + static_cast<std::ptrdiff_t>(i))
             {
                 const auto ownerIndex = owner - topLevels.begin();

@@ -19,6 +19,7 @@ void HeadlessBackend::Shutdown()
 {
     m_clock.Reset();
     m_screen.Reset();
+    m_foreign.Reset();
 }
 
 HeadlessBackend& UseHeadlessBackend()
@@ -41,5 +42,30 @@ void AdvanceClock(std::uint64_t milliseconds)
 void Pump()
 {
     PumpPending(INFINITE);
+}
+
+std::uint64_t CreateForeignWindow(RECT rect)
+{
+    return Instance().ForeignWindows().Create(rect);
+}
+
+void MoveForeignWindow(std::uint64_t nativeId, RECT rect)
+{
+    Instance().ForeignWindows().Move(nativeId, rect);
+}
+
+void DestroyForeignWindow(std::uint64_t nativeId)
+{
+    Instance().ForeignWindows().Destroy(nativeId);
+}
+
+void SetMonitors(std::vector<MonitorInfo> monitors)
+{
+    Instance().Screen().SetMonitors(std::move(monitors));
+}
+
+void SetSystemDpi(UINT dpi)
+{
+    Instance().Screen().SetSystemDpi(dpi);
 }
 } // namespace wl::headless

@@ -12,7 +12,8 @@ bool Matches(const SpyEntry& entry, const SpyExpectation& expected)
     return !entry.purged && record.window == expected.window && record.message == expected.message &&
            (!expected.depth || *expected.depth == record.depth) &&
            (!expected.wParam || *expected.wParam == record.wParam) &&
-           (!expected.lParam || *expected.lParam == record.lParam) && (!expected.kind || *expected.kind == record.kind);
+           (!expected.lParam || *expected.lParam == record.lParam) &&
+           (!expected.kind || *expected.kind == record.kind);
 }
 
 const char* KindName(MessageKind kind)
@@ -100,10 +101,11 @@ std::string SpyRecorder::Describe()
     {
         char line[200];
         std::snprintf(line, sizeof line, "%llu %s d%d %s 0x%04X wp=%llu lp=%lld -> %lld%s\n",
-                      static_cast<unsigned long long>(entry.sequence), entry.record.window.c_str(), entry.record.depth,
-                      KindName(entry.record.kind), entry.record.message,
-                      static_cast<unsigned long long>(entry.record.wParam), static_cast<long long>(entry.record.lParam),
-                      static_cast<long long>(entry.result), entry.purged ? " (purged)" : "");
+                      static_cast<unsigned long long>(entry.sequence), entry.record.window.c_str(),
+                      entry.record.depth, KindName(entry.record.kind), entry.record.message,
+                      static_cast<unsigned long long>(entry.record.wParam),
+                      static_cast<long long>(entry.record.lParam), static_cast<long long>(entry.result),
+                      entry.purged ? " (purged)" : "");
         text += line;
     }
     return text;

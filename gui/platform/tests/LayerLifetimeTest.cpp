@@ -33,14 +33,18 @@ TEST(LayerLifetime, TheLastReleaseRunsItsCallbacksAndReturnsTheLayerToItsFirstSt
     AcquireLayer();
     headless::UseHeadlessBackend();
     ASSERT_NE(RegisterLifetimeClass(), 0);
-    const HWND window = CreateWindowEx(0, "LifetimeWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const HWND window =
+        CreateWindowEx(0, "LifetimeWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     PostQuitMessage(0);
     headless::AdvanceClock(1234);
     std::vector<int> order;
-    AtLastRelease([&] {
-        order.push_back(IsWindow(window));
-        order.push_back(static_cast<int>(GetCurrentThreadId() == GetWindowThreadProcessId(window, nullptr)));
-    });
+    AtLastRelease(
+        [&]
+        {
+            order.push_back(IsWindow(window));
+            order.push_back(
+                static_cast<int>(GetCurrentThreadId() == GetWindowThreadProcessId(window, nullptr)));
+        });
 
     ReleaseLayer();
     EXPECT_TRUE(order.empty()) << "not the last release";

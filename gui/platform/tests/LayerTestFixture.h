@@ -90,7 +90,8 @@ protected:
                               rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
     }
 
-    static headless::SpyExpectation Expect(const char* window, UINT message, std::optional<int> depth = std::nullopt)
+    static headless::SpyExpectation Expect(const char* window, UINT message,
+                                           std::optional<int> depth = std::nullopt)
     {
         headless::SpyExpectation expectation;
         expectation.window = window;

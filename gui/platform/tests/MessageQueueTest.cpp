@@ -1,6 +1,6 @@
+#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/FdWatch.h"
-#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/ModalLoop.h"
 #include "gui/platform/core/Pump.h"
 #include "gui/platform/core/Servicing.h"
@@ -74,7 +74,8 @@ TEST_F(MessageQueue, PeekFiltersByWindowAndRangeAndLeavesTheRest)
     PostMessage(child, WM_USER + 2, 0, 0);
     PostMessage(nullptr, WM_USER + 3, 0, 0);
     MSG message;
-    ASSERT_TRUE(PeekMessage(&message, parent, 0, 0, PM_REMOVE)) << "a child's message passes its parent's filter";
+    ASSERT_TRUE(PeekMessage(&message, parent, 0, 0, PM_REMOVE))
+        << "a child's message passes its parent's filter";
     EXPECT_EQ(message.hwnd, child);
     ASSERT_TRUE(PeekMessage(&message, reinterpret_cast<HWND>(std::intptr_t{-1}), 0, 0, PM_NOREMOVE));
     EXPECT_EQ(message.message, WM_USER + 3u);
@@ -89,35 +90,39 @@ TEST_F(MessageQueue, TwoThreadsSendingToEachOtherDoNotDeadlock)
     const HWND a = Create("A");
     HWND b = nullptr;
     std::latch created(1);
-    std::thread other([&] {
-        b = Create("B");
-        created.count_down();
-        MSG message;
-        while (GetMessage(&message, nullptr, 0, 0))
+    std::thread other(
+        [&]
         {
-            DispatchMessage(&message);
-        }
-    });
+            b = Create("B");
+            created.count_down();
+            MSG message;
+            while (GetMessage(&message, nullptr, 0, 0))
+            {
+                DispatchMessage(&message);
+            }
+        });
     created.wait();
-    TestWindows::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (hwnd == a && message == WM_USER)
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
         {
-            return SendMessage(b, WM_USER + 1, 0, 0) + 1;
-        }
-        if (hwnd == b && message == WM_USER + 1)
-        {
-            return SendMessage(a, WM_USER + 2, 0, 0) + 1;
-        }
-        if (hwnd == a && message == WM_USER + 2)
-        {
-            return 40;
-        }
-        if (hwnd == b && message == WM_DESTROY)
-        {
-            PostQuitMessage(0);
-        }
-        return std::nullopt;
-    });
+            if (hwnd == a && message == WM_USER)
+            {
+                return SendMessage(b, WM_USER + 1, 0, 0) + 1;
+            }
+            if (hwnd == b && message == WM_USER + 1)
+            {
+                return SendMessage(a, WM_USER + 2, 0, 0) + 1;
+            }
+            if (hwnd == a && message == WM_USER + 2)
+            {
+                return 40;
+            }
+            if (hwnd == b && message == WM_DESTROY)
+            {
+                PostQuitMessage(0);
+            }
+            return std::nullopt;
+        });
     // B must be in its loop (serviced) before the first send can reach it.
     LRESULT answer = 0;
     while (SendMessageWithStatus(b, WM_NULL, 0, 0, INFINITE, &answer) == SendStatus::NotServiced)
@@ -135,11 +140,13 @@ TEST_F(MessageQueue, SendsAndPostsToAnUnservicedThreadFailAtOnce)
     HWND idle = nullptr;
     std::latch created(1);
     std::latch done(1);
-    std::thread other([&] {
-        idle = Create("Idle");
-        created.count_down();
-        done.wait();
-    });
+    std::thread other(
+        [&]
+        {
+            idle = Create("Idle");
+            created.count_down();
+            done.wait();
+        });
     created.wait();
     LRESULT result = 5;
     EXPECT_EQ(SendMessageWithStatus(idle, WM_USER, 0, 0, 5000, &result), SendStatus::NotServiced);
@@ -160,12 +167,14 @@ TEST_F(MessageQueue, ASendTimesOutOnTheVirtualClockAndIsWithdrawn)
     SendStatus status = SendStatus::Delivered;
     std::uint64_t returnedAt = 0;
     const std::uint64_t start = headless::Now();
-    std::thread sender([&] {
-        LRESULT result = 0;
-        status = SendMessageWithStatus(window, WM_USER, 0, 0, 5000, &result);
-        returnedAt = headless::Now();
-        finished = true;
-    });
+    std::thread sender(
+        [&]
+        {
+            LRESULT result = 0;
+            status = SendMessageWithStatus(window, WM_USER, 0, 0, 5000, &result);
+            returnedAt = headless::Now();
+            finished = true;
+        });
     // The main thread does not pump: only moving the clock ends the wait.
     while (!finished)
     {
@@ -185,10 +194,12 @@ TEST_F(MessageQueue, ASendQueuedForAWindowThatIsDestroyedReportsWindowGone)
     const HWND window = Create("W");
     BeginServicing();
     SendStatus status = SendStatus::Delivered;
-    std::thread sender([&] {
-        LRESULT result = 0;
-        status = SendMessageWithStatus(window, WM_USER, 0, 0, INFINITE, &result);
-    });
+    std::thread sender(
+        [&]
+        {
+            LRESULT result = 0;
+            status = SendMessageWithStatus(window, WM_USER, 0, 0, INFINITE, &result);
+        });
     // Whether the send arrives before or after the window goes, it is gone.
     headless::AdvanceClock(1);
     DestroyWindow(window);
@@ -213,15 +224,19 @@ TEST_F(MessageQueue, ARealtimeThreadMayPostButNotSend)
 {
     const HWND window = Create("W");
     BeginServicing();
-    std::thread([&] {
-        MarkRealtimeThread();
-        EXPECT_TRUE(PostMessage(window, WM_USER, 0, 0));
+    std::thread(
+        [&]
+        {
+            MarkRealtimeThread();
+            EXPECT_TRUE(PostMessage(window, WM_USER, 0, 0));
 #ifdef NDEBUG
-        LRESULT result = 0;
-        EXPECT_EQ(SendMessageWithStatus(window, WM_USER + 1, 0, 0, 100, &result), SendStatus::NotServiced);
-        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            LRESULT result = 0;
+            EXPECT_EQ(SendMessageWithStatus(window, WM_USER + 1, 0, 0, 100, &result),
+                      SendStatus::NotServiced);
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 #endif
-    }).join();
+        })
+        .join();
     headless::Pump();
     EXPECT_EQ(spy.Count("W", WM_USER), 1);
     EXPECT_EQ(spy.Count("W", WM_USER + 1), 0);
@@ -233,22 +248,26 @@ TEST_F(MessageQueue, ModalLoopsEndOnQuitAndPostItAgainAndServiceFdWatches)
     const HWND window = Create("W");
     const int fd = eventfd(0, EFD_NONBLOCK);
     int watched = 0;
-    const int watch = AddFdWatch(fd, [&] {
-        std::uint64_t value = 0;
-        [[maybe_unused]] const ssize_t got = read(fd, &value, sizeof value);
-        ++watched;
-    });
+    const int watch = AddFdWatch(fd,
+                                 [&]
+                                 {
+                                     std::uint64_t value = 0;
+                                     [[maybe_unused]] const ssize_t got = read(fd, &value, sizeof value);
+                                     ++watched;
+                                 });
     int handled = 0;
-    TestWindows::SetHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (message == WM_USER)
+    TestWindows::SetHandler(
+        [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
         {
-            ++handled;
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t put = write(fd, &one, sizeof one);
-            PostQuitMessage(3);
-        }
-        return std::nullopt;
-    });
+            if (message == WM_USER)
+            {
+                ++handled;
+                const std::uint64_t one = 1;
+                [[maybe_unused]] const ssize_t put = write(fd, &one, sizeof one);
+                PostQuitMessage(3);
+            }
+            return std::nullopt;
+        });
     PostMessage(window, WM_USER, 0, 0);
     EXPECT_EQ(RunModalLoop([&] { return true; }), 0);
     EXPECT_EQ(handled, 1);

@@ -1,7 +1,7 @@
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Servicing.h"
 #include "gui/platform/core/PostRing.h"
+#include "gui/platform/core/Servicing.h"
 #include "gui/platform/tests/LayerTestFixture.h"
 
 #include <atomic>
@@ -22,42 +22,46 @@ TEST_F(PostStress, EightPostersLoseNothingAndKeepTheirOrderWhileTheOwnerPumps)
     std::vector<LPARAM> next(kPosters, 0);
     bool inOrder = true;
     int received = 0;
-    TestWindows::SetHandler([&](HWND, UINT message, WPARAM poster, LPARAM sequence) -> std::optional<LRESULT> {
-        if (message != WM_USER)
+    TestWindows::SetHandler(
+        [&](HWND, UINT message, WPARAM poster, LPARAM sequence) -> std::optional<LRESULT>
         {
-            return std::nullopt;
-        }
-        inOrder = inOrder && sequence == next[poster];
-        next[poster] = sequence + 1;
-        ++received;
-        return 0;
-    });
+            if (message != WM_USER)
+            {
+                return std::nullopt;
+            }
+            inOrder = inOrder && sequence == next[poster];
+            next[poster] = sequence + 1;
+            ++received;
+            return 0;
+        });
     BeginServicing();
     std::atomic<int> unexpectedErrors{0};
     std::vector<std::thread> posters;
     for (int poster = 0; poster < kPosters; ++poster)
     {
-        posters.emplace_back([&, poster] {
-            if (poster == 0)
+        posters.emplace_back(
+            [&, poster]
             {
-                MarkRealtimeThread();
-            }
-            for (int sequence = 0; sequence < kPerPoster;)
-            {
-                if (PostMessage(window, WM_USER, static_cast<WPARAM>(poster), sequence))
+                if (poster == 0)
                 {
-                    ++sequence;
-                    continue;
+                    MarkRealtimeThread();
                 }
-                // A full ring refuses at once; the poster decides to retry.
-                if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA)
+                for (int sequence = 0; sequence < kPerPoster;)
                 {
-                    ++unexpectedErrors;
-                    return;
+                    if (PostMessage(window, WM_USER, static_cast<WPARAM>(poster), sequence))
+                    {
+                        ++sequence;
+                        continue;
+                    }
+                    // A full ring refuses at once; the poster decides to retry.
+                    if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA)
+                    {
+                        ++unexpectedErrors;
+                        return;
+                    }
+                    std::this_thread::yield();
                 }
-                std::this_thread::yield();
-            }
-        });
+            });
     }
     MSG message;
     while (received < kPosters * kPerPoster && unexpectedErrors == 0 && GetMessage(&message, nullptr, 0, 0))
@@ -80,14 +84,17 @@ TEST_F(PostStress, WithTheOwnerNotPumpingARealtimePosterIsRefusedOnceTheRingIsFu
     BeginServicing();
     std::size_t accepted = 0;
     DWORD error = 0;
-    std::thread([&] {
-        MarkRealtimeThread();
-        while (PostMessage(window, WM_USER, 0, 0))
+    std::thread(
+        [&]
         {
-            ++accepted;
-        }
-        error = GetLastError();
-    }).join();
+            MarkRealtimeThread();
+            while (PostMessage(window, WM_USER, 0, 0))
+            {
+                ++accepted;
+            }
+            error = GetLastError();
+        })
+        .join();
     EXPECT_EQ(accepted, detail::PostRing::kCapacity);
     EXPECT_EQ(error, ERROR_NOT_ENOUGH_QUOTA);
     headless::Pump();

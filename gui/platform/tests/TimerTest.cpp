@@ -35,7 +35,8 @@ TEST_F(Timers, FireOnTheVirtualClockAsScheduled)
 {
     const Scenario scenarios[] = {
         {"due at 50, not at 49", {{Step::Set, 50, 49, 0}, {Step::None, 0, 1, 1}}},
-        {"overdue expirations coalesce", {{Step::Set, 50, 500, 1}, {Step::None, 0, 49, 1}, {Step::None, 0, 1, 2}}},
+        {"overdue expirations coalesce",
+         {{Step::Set, 50, 500, 1}, {Step::None, 0, 49, 1}, {Step::None, 0, 1, 2}}},
         {"the same id restarts", {{Step::Set, 50, 30, 0}, {Step::Set, 50, 30, 0}, {Step::None, 0, 20, 1}}},
         {"below 10 ms becomes 10", {{Step::Set, 5, 9, 0}, {Step::None, 0, 1, 1}}},
         {"none after KillTimer", {{Step::Set, 50, 0, 0}, {Step::Kill, 0, 100, 0}}},

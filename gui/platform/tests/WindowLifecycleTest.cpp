@@ -1,8 +1,8 @@
 #include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Servicing.h"
-#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/tests/LayerTestFixture.h"
 
@@ -44,15 +44,18 @@ TEST_F(WindowLifecycle, ARefusedCreationIsUndoneAndAnswersNull)
     for (const Case& refusal : {Case{WM_NCCREATE, 0}, Case{WM_CREATE, -1}})
     {
         spy.Clear();
-        TestWindows::SetHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-            if (message == refusal.refusedMessage)
+        TestWindows::SetHandler(
+            [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
             {
-                return refusal.answer;
-            }
-            return std::nullopt;
-        });
+                if (message == refusal.refusedMessage)
+                {
+                    return refusal.answer;
+                }
+                return std::nullopt;
+            });
         EXPECT_EQ(Create("R", WS_VISIBLE), nullptr);
-        EXPECT_TRUE(InOrder({Expect("R", refusal.refusedMessage), Expect("R", WM_DESTROY), Expect("R", WM_NCDESTROY)}));
+        EXPECT_TRUE(InOrder(
+            {Expect("R", refusal.refusedMessage), Expect("R", WM_DESTROY), Expect("R", WM_NCDESTROY)}));
         EXPECT_EQ(spy.Count("R", WM_SIZE), 0);
         EXPECT_EQ(spy.Count("R", WM_SHOWWINDOW), 0);
     }
@@ -97,17 +100,19 @@ TEST_F(WindowLifecycle, AWindowDestroyedInsideItsOwnHandlerGetsNothingAfterNcDes
 {
     const HWND window = Create("W");
     std::optional<SendStatus> sendAfterDestroy;
-    TestWindows::SetHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (message == WM_USER)
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
         {
-            DestroyWindow(hwnd);
-            LRESULT result = 0;
-            sendAfterDestroy = SendMessageWithStatus(hwnd, WM_USER + 5, 0, 0, INFINITE, &result);
-            PostMessage(hwnd, WM_USER + 6, 0, 0);
-            return 7;
-        }
-        return std::nullopt;
-    });
+            if (message == WM_USER)
+            {
+                DestroyWindow(hwnd);
+                LRESULT result = 0;
+                sendAfterDestroy = SendMessageWithStatus(hwnd, WM_USER + 5, 0, 0, INFINITE, &result);
+                PostMessage(hwnd, WM_USER + 6, 0, 0);
+                return 7;
+            }
+            return std::nullopt;
+        });
     PostMessage(window, WM_USER, 0, 0);
     PostMessage(window, WM_USER + 1, 0, 0);
     headless::Pump();
@@ -134,10 +139,13 @@ TEST_F(WindowLifecycle, DestroyWindowFromAnotherThreadUnlinksAtOnceAndTearsDownO
     spy.Clear();
     BOOL destroyed = 0;
     BOOL aliveAfter = 1;
-    std::thread([&] {
-        destroyed = DestroyWindow(window);
-        aliveAfter = IsWindow(window) | IsWindow(child);
-    }).join();
+    std::thread(
+        [&]
+        {
+            destroyed = DestroyWindow(window);
+            aliveAfter = IsWindow(window) | IsWindow(child);
+        })
+        .join();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(aliveAfter, 0);
     EXPECT_EQ(IsWindow(window), 0);
@@ -167,7 +175,8 @@ TEST_F(WindowLifecycle, ClassesAreKeyedByNameAndInstanceAndHeldWhileWindowsUseTh
     EXPECT_STREQ(name, kTestClass);
     EXPECT_GT(GetClassName(HWND_MESSAGE, name, sizeof name), 0);
     EXPECT_STREQ(name, "Message");
-    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     DestroyWindow(window);
     EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);

@@ -1,8 +1,8 @@
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/core/Atoms.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/tests/LayerTestFixture.h"
 
 #include <thread>
@@ -101,11 +101,8 @@ TEST_F(WindowTree, GeometryConvertsBetweenClientAndScreenAndSendsOnlyWhatChanged
         int moves, sizes;
     };
     const Case cases[] = {
-        {20, 10, 100, 50, 0, 1, 0},
-        {20, 10, 120, 50, 0, 0, 1},
-        {30, 30, 10, 10, SWP_NOSIZE, 1, 0},
-        {0, 0, 60, 60, SWP_NOMOVE, 0, 1},
-        {30, 30, 60, 60, 0, 0, 0},
+        {20, 10, 100, 50, 0, 1, 0},       {20, 10, 120, 50, 0, 0, 1}, {30, 30, 10, 10, SWP_NOSIZE, 1, 0},
+        {0, 0, 60, 60, SWP_NOMOVE, 0, 1}, {30, 30, 60, 60, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -202,14 +199,17 @@ TEST_F(WindowTree, AnotherThreadsWindowIsRefusedExceptForTheThreadSafeCalls)
     const HWND window = Create("W");
     DWORD thread = 0;
     BOOL alive = 0;
-    std::thread([&] {
-        thread = GetWindowThreadProcessId(window, nullptr);
-        alive = IsWindow(window);
+    std::thread(
+        [&]
+        {
+            thread = GetWindowThreadProcessId(window, nullptr);
+            alive = IsWindow(window);
 #ifdef NDEBUG
-        EXPECT_EQ(SetProp(window, "x", nullptr), 0);
-        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(SetProp(window, "x", nullptr), 0);
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 #endif
-    }).join();
+        })
+        .join();
     EXPECT_EQ(thread, GetCurrentThreadId());
     EXPECT_EQ(alive, 1);
 }
