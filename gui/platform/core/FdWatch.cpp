@@ -27,11 +27,11 @@ void RemoveFdWatch(int id)
 
 namespace wl::detail
 {
-void RunFdWatches(ThreadContext& thread)
+bool RunFdWatches(ThreadContext& thread)
 {
     if (thread.fdWatches.empty())
     {
-        return;
+        return false;
     }
     std::vector<pollfd> fds;
     std::vector<int> ids;
@@ -42,8 +42,9 @@ void RunFdWatches(ThreadContext& thread)
     }
     if (poll(fds.data(), fds.size(), 0) <= 0)
     {
-        return;
+        return false;
     }
+    bool called = false;
     for (std::size_t i = 0; i < fds.size(); ++i)
     {
         if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
@@ -57,7 +58,9 @@ void RunFdWatches(ThreadContext& thread)
         {
             const std::function<void()> callback = found->callback;
             callback();
+            called = true;
         }
     }
+    return called;
 }
 } // namespace wl::detail

@@ -13,5 +13,6 @@ void RemoveFdWatch(int id);
 namespace wl::detail
 {
 class ThreadContext;
-void RunFdWatches(ThreadContext& thread);
+// Calls the callbacks of the readable watched fds; whether any was called.
+bool RunFdWatches(ThreadContext& thread);
 } // namespace wl::detail

@@ -106,7 +106,7 @@ std::uint64_t Now()
 LRESULT CallProcedure(const std::shared_ptr<WindowRecord>& window, UINT message, WPARAM wParam, LPARAM lParam,
                       MessageKind kind)
 {
-    if (window->ncDestroyed || window->unlinked.load())
+    if (window == nullptr || window->ncDestroyed || window->unlinked.load())
     {
         return 0;
     }

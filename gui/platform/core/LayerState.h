@@ -72,8 +72,9 @@ void Misuse(DWORD error);
 // The layer clock in milliseconds.
 std::uint64_t Now();
 
-// Calls the window procedure unless the window is past WM_NCDESTROY, with the
-// spy told; depth and spy bookkeeping live here.
+// Calls the window procedure unless the window is gone (null, past
+// WM_NCDESTROY or unlinked), with the spy told; depth and spy bookkeeping
+// live here.
 LRESULT CallProcedure(const std::shared_ptr<WindowRecord>& window, UINT message, WPARAM wParam, LPARAM lParam,
                       MessageKind kind);
 } // namespace wl::detail

@@ -53,28 +53,37 @@ ServicedScope::~ServicedScope()
 
 void WaitForWork(ThreadContext& thread, bool blockOnVirtualDeadline)
 {
-    if (HasQueuedWork(thread))
+    for (;;)
     {
-        return;
-    }
-    int timeout = -1;
-    const std::uint64_t due = NextTimerDue(thread);
-    if (due != std::numeric_limits<std::uint64_t>::max())
-    {
-        Backend* const backend = Layer().backend.load();
-        if (backend == nullptr || backend->CanSleepUntil())
+        // Sent messages are dispatched while waiting; what they queue ends
+        // the wait.
+        DispatchIncomingSends(thread);
+        if (HasQueuedWork(thread))
         {
-            const std::uint64_t now = Now();
-            timeout = static_cast<int>(std::min<std::uint64_t>(due > now ? due - now : 0, 1000 * 60));
+            return;
         }
-        else if (!blockOnVirtualDeadline)
+        int timeout = -1;
+        const std::uint64_t due = NextTimerDue(thread);
+        if (due != std::numeric_limits<std::uint64_t>::max())
         {
-            // Only the test can move a virtual clock: hand control back.
+            Backend* const backend = Layer().backend.load();
+            if (backend == nullptr || backend->CanSleepUntil())
+            {
+                const std::uint64_t now = Now();
+                timeout = static_cast<int>(std::min<std::uint64_t>(due > now ? due - now : 0, 1000 * 60));
+            }
+            else if (!blockOnVirtualDeadline)
+            {
+                // Only the test can move a virtual clock: hand control back.
+                return;
+            }
+        }
+        thread.Wait(timeout);
+        if (RunFdWatches(thread))
+        {
             return;
         }
     }
-    thread.Wait(timeout);
-    RunFdWatches(thread);
 }
 } // namespace wl::detail
 

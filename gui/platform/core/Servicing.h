@@ -8,6 +8,8 @@ namespace wl
 void BeginServicing();
 // Dispatches what is already posted and sent, then closes the request.
 void EndServicing();
-// The calling thread may only post from now on (an audio thread).
+// The calling thread may only post from now on (an audio thread). Called
+// before the thread's first post, it also makes the thread's layer state, so
+// that posting never allocates.
 void MarkRealtimeThread();
 } // namespace wl
