@@ -266,4 +266,57 @@ HMENU GetMenu(HWND)
 {
     return nullptr;
 }
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags)
+{
+    WindowRecord* const window = detail::OwnWindow(hwnd);
+    if (window == nullptr)
+    {
+        return 0;
+    }
+    std::lock_guard lock(Layer().lock);
+    if (window->parent != nullptr || window->messageOnly || window->foreign)
+    {
+        SetLastError(window->foreign ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if ((flags & LWA_ALPHA) != 0)
+    {
+        window->alpha = alpha;
+    }
+    return 1;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags)
+{
+    WindowRecord* const window = detail::OwnWindow(hwnd);
+    if (window == nullptr)
+    {
+        return 0;
+    }
+    std::lock_guard lock(Layer().lock);
+    if (key != nullptr)
+    {
+        *key = 0;
+    }
+    if (alpha != nullptr)
+    {
+        *alpha = window->alpha;
+    }
+    if (flags != nullptr)
+    {
+        *flags = LWA_ALPHA;
+    }
+    return 1;
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    Backend* const backend = Layer().backend.load();
+    if (point == nullptr || backend == nullptr)
+    {
+        return 0;
+    }
+    *point = backend->QueryPointer();
+    return 1;
+}
 } // namespace wl

@@ -24,4 +24,12 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL AdjustWindowRectExForDpi(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
 // Windows of the layer have no menu bars.
 HMENU GetMenu(HWND hwnd);
+
+constexpr DWORD LWA_ALPHA = 2;
+// Top-level windows only (not foreign ones): the opacity is stored for the
+// back-end to apply.
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
+// The pointer in screen coordinates; the layer never moves it.
+BOOL GetCursorPos(POINT* point);
 } // namespace wl

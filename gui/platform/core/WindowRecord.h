@@ -56,6 +56,8 @@ struct WindowRecord
     // for top-level windows).
     RECT rect;
     std::vector<std::pair<std::string, HANDLE>> properties;
+    // Opacity set with SetLayeredWindowAttributes.
+    BYTE alpha = 255;
 
     bool destroying = false;
     bool ncDestroyed = false;

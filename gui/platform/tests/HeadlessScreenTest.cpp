@@ -42,6 +42,26 @@ TEST_F(HeadlessScreen, MetricsFollowTheVirtualMonitorsAndDpi)
     EXPECT_EQ(GetSystemMetricsForDpi(SM_CXVSCROLL, 192), 34);
 }
 
+TEST_F(HeadlessScreen, TheScreenKeepsThePointerAndTopLevelOpacity)
+{
+    headless::UseHeadlessBackend().Screen().SetPointer(POINT{-5, 7});
+    POINT pointer;
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, -5);
+    EXPECT_EQ(pointer.y, 7);
+    const HWND window = Create("W", WS_POPUP, nullptr, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+    const HWND child = Create("C", WS_CHILD, window);
+    EXPECT_TRUE(SetLayeredWindowAttributes(window, 0, 200, LWA_ALPHA));
+    BYTE alpha = 0;
+    GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr);
+    EXPECT_EQ(alpha, 200);
+    EXPECT_FALSE(SetLayeredWindowAttributes(child, 0, 200, LWA_ALPHA)) << "top-level windows only";
+    PostMessage(window, WM_USER, 0, 0);
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELPARAM(-5, 7)));
+}
+
 TEST_F(HeadlessScreen, AForeignWindowHostsOurWindowsButOnlyTheHostMovesOrEndsIt)
 {
     const std::uint64_t native = headless::CreateForeignWindow(RECT{100, 100, 500, 400});
@@ -58,6 +78,7 @@ TEST_F(HeadlessScreen, AForeignWindowHostsOurWindowsButOnlyTheHostMovesOrEndsIt)
     EXPECT_FALSE(SetWindowPos(host, nullptr, 0, 0, 10, 10, SWP_NOZORDER));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_EQ(SetWindowLongPtr(host, GWL_EXSTYLE, WS_EX_LAYERED), 0);
+    EXPECT_FALSE(SetLayeredWindowAttributes(host, 0, 128, LWA_ALPHA)) << "the host's opacity is the host's";
 
     headless::MoveForeignWindow(native, RECT{120, 100, 620, 400});
     headless::Pump();
