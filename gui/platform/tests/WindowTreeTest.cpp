@@ -5,6 +5,7 @@
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/tests/LayerTestFixture.h"
 
+#include <latch>
 #include <thread>
 
 namespace wl::testing
@@ -196,22 +197,29 @@ TEST_F(WindowTree, PropertiesAtomsAndWindowLongs)
 
 TEST_F(WindowTree, AnotherThreadsWindowIsRefusedExceptForTheThreadSafeCalls)
 {
-    const HWND window = Create("W");
-    DWORD thread = 0;
-    BOOL alive = 0;
-    std::thread(
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HWND window = nullptr;
+    std::latch created(1);
+    std::latch done(1);
+    std::thread owner(
         [&]
         {
-            thread = GetWindowThreadProcessId(window, nullptr);
-            alive = IsWindow(window);
+            window = Create("W");
+            created.count_down();
+            done.wait();
+        });
+    created.wait();
+    EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    EXPECT_EQ(IsWindow(window), 1);
+    BOOL result = 1;
+    // Fails with access denied in every build, and asserts in debug builds.
+    EXPECT_DEBUG_DEATH(result = SetProp(window, "x", nullptr), "threading rules");
 #ifdef NDEBUG
-            EXPECT_EQ(SetProp(window, "x", nullptr), 0);
-            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 #endif
-        })
-        .join();
-    EXPECT_EQ(thread, GetCurrentThreadId());
-    EXPECT_EQ(alive, 1);
+    done.count_down();
+    owner.join();
 }
 } // namespace
 } // namespace wl::testing
