@@ -178,6 +178,18 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
+        // An owner chain that leads back to the window would never settle.
+        for (HWND owner = reinterpret_cast<HWND>(value); owner != nullptr;)
+        {
+            const WindowRecord* const ownerWindow = detail::FindLocked(owner);
+            if (ownerWindow == nullptr || ownerWindow == window)
+            {
+                SetLastError(ownerWindow == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            owner = ownerWindow->parent != nullptr ? detail::RootOf(ownerWindow->parent)->owner
+                                                   : ownerWindow->owner;
+        }
         previous = reinterpret_cast<LONG_PTR>(window->owner);
         window->owner = reinterpret_cast<HWND>(value);
         detail::KeepOwnedAboveOwnersLocked();

@@ -56,6 +56,9 @@ TEST_F(WindowTree, TopmostWindowsStayAboveAndOwnedWindowsAboveTheirOwners)
     EXPECT_EQ(GetWindow(plain, GW_HWNDPREV), topmost);
     SetWindowLongPtr(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(plain));
     EXPECT_EQ(GetParent(owned), plain);
+    EXPECT_EQ(SetWindowLongPtr(plain, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owned)), 0)
+        << "an owner cycle is refused";
+    EXPECT_EQ(GetParent(plain), nullptr);
 }
 
 TEST_F(WindowTree, SetParentKeepsTheClientPositionAndPutsTheWindowOnTop)
