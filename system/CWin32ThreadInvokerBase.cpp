@@ -3,6 +3,10 @@
 #include "foundation/core/CScopedLock.h"
 #include "system/ThreadFunctions.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace Orvik::GUI
 {
 CWin32ThreadInvokerBase::~CWin32ThreadInvokerBase()
@@ -56,15 +60,20 @@ void CWin32ThreadInvokerBase::Detach()
         m_window = nullptr;
     }
     Core::CScopedLock run(m_runLock);
-    std::unordered_set<CInvokeWrapper*> registered;
+    std::vector<std::pair<std::uint64_t, CInvokeWrapper*>> registered;
     {
         Core::CScopedLock lock(m_registryLock);
-        registered.swap(m_registry);
+        for (const auto& [wrapper, invocation] : m_registry)
+        {
+            registered.emplace_back(invocation, wrapper);
+        }
+        m_registry.clear();
     }
-    for (CInvokeWrapper* wrapper : registered)
+    std::sort(registered.begin(), registered.end());
+    for (const auto& entry : registered)
     {
-        wrapper->command->Execute();
-        delete wrapper;
+        entry.second->command->Execute();
+        delete entry.second;
     }
 }
 
@@ -72,9 +81,9 @@ void CWin32ThreadInvokerBase::Clear()
 {
     Core::CScopedLock run(m_runLock);
     Core::CScopedLock lock(m_registryLock);
-    for (CInvokeWrapper* wrapper : m_registry)
+    for (const auto& entry : m_registry)
     {
-        delete wrapper;
+        delete entry.first;
     }
     m_registry.clear();
 }
@@ -97,12 +106,22 @@ bool CWin32ThreadInvokerBase::Invoke(Core::ICommand* command, bool deleteAfter, 
     auto* const wrapper = new CInvokeWrapper(command, deleteAfter);
     {
         Core::CScopedLock lock(m_registryLock);
-        m_registry.insert(wrapper);
+        m_registry.emplace(wrapper, m_invocations++);
     }
     const auto wParam = reinterpret_cast<std::uintptr_t>(wrapper);
-    const bool delivered = sync ? SendInvokeMessage(window, wParam, kInvokeMarker) == 0
-                                : PostInvokeMessage(window, wParam, kInvokeMarker);
-    if (delivered)
+    if (sync)
+    {
+        // A wrapper still registered after the send did not run (the message
+        // was not delivered, or the window did not pass it on): withdrawn.
+        const bool delivered = SendInvokeMessage(window, wParam, kInvokeMarker);
+        if (Unregister(wrapper))
+        {
+            delete wrapper;
+            return false;
+        }
+        return delivered;
+    }
+    if (PostInvokeMessage(window, wParam, kInvokeMarker))
     {
         return true;
     }

@@ -6,7 +6,7 @@
 #include "system/IThreadInvoker.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace Orvik::GUI
 {
@@ -48,18 +48,17 @@ public:
     // wrapper or one not registered.
     bool HandleInvokeMessage(std::uintptr_t wrapper, std::intptr_t marker);
     // Forgets the window, then runs every registered command on the calling
-    // thread.
+    // thread, in the order they were invoked.
     void Detach();
     // Discards every registered command unrun (owned ones are deleted).
     void Clear();
 
 protected:
     // The platform's window services: whether the handle names a live window;
-    // send (0 = handled) and post (true = posted) of a message to it; the
-    // identifier of the thread that owns it.
+    // send (true = the window procedure received it) and post (true = posted)
+    // of a message to it; the identifier of the thread that owns it.
     virtual bool IsLiveWindow(WindowHandle window) = 0;
-    virtual std::intptr_t SendInvokeMessage(WindowHandle window, std::uintptr_t wParam,
-                                            std::intptr_t lParam) = 0;
+    virtual bool SendInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual bool PostInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual unsigned GetWindowThreadId(WindowHandle window) = 0;
 
@@ -77,7 +76,11 @@ private:
     bool Unregister(CInvokeWrapper* wrapper);
 
     WindowHandle m_window = nullptr;
-    std::unordered_set<CInvokeWrapper*> m_registry;
+    // Each registered wrapper with its invocation number. Looked up by
+    // address only: an address from a message is never dereferenced unless
+    // it is registered.
+    std::unordered_map<CInvokeWrapper*, std::uint64_t> m_registry;
+    std::uint64_t m_invocations = 0;
     System::CCriticalSection m_registryLock;
     System::CCriticalSection m_runLock;
 };

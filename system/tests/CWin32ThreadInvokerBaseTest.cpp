@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Orvik::GUI
 {
@@ -46,6 +47,10 @@ public:
         }
     }
     void DestroyWindow() { m_alive = false; }
+    // A send that never reaches the window, or reaches a window that does
+    // not pass it on.
+    void FailSends() { m_deliverSends = false; }
+    void SwallowSends() { m_passSendsOn = false; }
     void PostRaw(std::uintptr_t wParam, std::intptr_t lParam)
     {
         std::lock_guard lock(m_mutex);
@@ -55,10 +60,17 @@ public:
 
 protected:
     bool IsLiveWindow(WindowHandle window) override { return window == &m_window && m_alive; }
-    std::intptr_t SendInvokeMessage(WindowHandle, std::uintptr_t wParam, std::intptr_t lParam) override
+    bool SendInvokeMessage(WindowHandle, std::uintptr_t wParam, std::intptr_t lParam) override
     {
-        HandleInvokeMessage(wParam, lParam);
-        return 0;
+        if (!m_deliverSends)
+        {
+            return false;
+        }
+        if (m_passSendsOn)
+        {
+            HandleInvokeMessage(wParam, lParam);
+        }
+        return true;
     }
     bool PostInvokeMessage(WindowHandle, std::uintptr_t wParam, std::intptr_t lParam) override
     {
@@ -70,6 +82,8 @@ protected:
 private:
     int m_window = 0;
     bool m_alive = true;
+    bool m_deliverSends = true;
+    bool m_passSendsOn = true;
     unsigned m_windowThread;
     std::mutex m_mutex;
     std::deque<std::pair<std::uintptr_t, std::intptr_t>> m_posted;
@@ -137,6 +151,42 @@ TEST(InvokerWindowProtocol, DetachRunsWhatIsRegisteredAndLaterMessagesDoNothing)
     EXPECT_EQ(invoker.Drain(), 0);
     EXPECT_EQ(first.Runs(), 1);
     EXPECT_FALSE(invoker.InvokeAsync(&first, false)) << "no window after Detach";
+}
+
+TEST(InvokerWindowProtocol, ASyncInvokeIsTrueOnlyWhenItsCommandRan)
+{
+    for (const bool delivered : {false, true})
+    {
+        CTestWindowInvoker invoker;
+        if (delivered)
+        {
+            invoker.SwallowSends();
+        }
+        else
+        {
+            invoker.FailSends();
+        }
+        std::atomic<bool> deleted{false};
+        auto* owned = new CCountingCommand(&deleted);
+        EXPECT_FALSE(invoker.InvokeSync(owned, true)) << "delivered: " << delivered;
+        EXPECT_TRUE(deleted.load()) << "the withdrawn command is deleted unrun";
+    }
+}
+
+TEST(InvokerWindowProtocol, DetachRunsPendingCommandsInTheOrderTheyWereInvoked)
+{
+    CTestWindowInvoker invoker;
+    std::vector<int> order;
+    for (int i = 0; i < 32; ++i)
+    {
+        invoker.InvokeAsync(new CFunctionCommand([&order, i] { order.push_back(i); }), true);
+    }
+    invoker.Detach();
+    ASSERT_EQ(order.size(), 32u);
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    }
 }
 
 TEST(InvokerWindowProtocol, ClearDiscardsUnrunAndTheMessagesArriveToNothing)

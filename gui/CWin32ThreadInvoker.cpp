@@ -1,0 +1,161 @@
+#include "gui/CWin32ThreadInvoker.h"
+
+#include "gui/platform/core/Handles.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/Window.h"
+#include "gui/platform/core/WindowClass.h"
+#include "gui/platform/core/WindowProps.h"
+
+#include <cstdio>
+
+namespace Orvik::GUI
+{
+namespace
+{
+// How long a synchronous invoke from another thread waits for the window's
+// thread.
+constexpr wl::DWORD kSendTimeoutMs = 5000;
+
+wl::HWND ToWindow(CWin32ThreadInvokerBase::WindowHandle window)
+{
+    return static_cast<wl::HWND>(window);
+}
+
+CWin32ThreadInvokerBase* InvokerOf(wl::HWND hwnd)
+{
+    return reinterpret_cast<CWin32ThreadInvokerBase*>(wl::GetWindowLongPtr(hwnd, wl::GWLP_USERDATA));
+}
+
+wl::HINSTANCE ModuleInstance()
+{
+    return wl::ModuleInstanceOf(reinterpret_cast<const void*>(&InvokerWindowProcedure));
+}
+
+// The class name is this module's instance handle in "%p" form with a fixed
+// suffix, so that every module that links this code has a class of its own.
+const char* InvokerClassName()
+{
+    static char name[96] = {};
+    if (name[0] == '\0')
+    {
+        std::snprintf(name, sizeof name, "%p::_Orvik_GUI_ThreadInvokerWindow64_",
+                      static_cast<void*>(ModuleInstance()));
+    }
+    return name;
+}
+
+// A repeated registration fails harmlessly: the class stays usable.
+void RegisterInvokerClass()
+{
+    wl::WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = &InvokerWindowProcedure;
+    windowClass.hInstance = ModuleInstance();
+    windowClass.lpszClassName = InvokerClassName();
+    wl::RegisterClassEx(&windowClass);
+}
+} // namespace
+
+wl::LRESULT InvokerWindowProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam)
+{
+    switch (message)
+    {
+    case wl::WM_CREATE:
+    {
+        const auto* const create = reinterpret_cast<const wl::CREATESTRUCT*>(lParam);
+        wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, reinterpret_cast<wl::LONG_PTR>(create->lpCreateParams));
+        break;
+    }
+    case CWin32ThreadInvokerBase::kInvokeMessage:
+        if (CWin32ThreadInvokerBase* const invoker = InvokerOf(hwnd))
+        {
+            invoker->HandleInvokeMessage(static_cast<std::uintptr_t>(wParam),
+                                         static_cast<std::intptr_t>(lParam));
+        }
+        break;
+    case wl::WM_DESTROY:
+        if (CWin32ThreadInvokerBase* const invoker = InvokerOf(hwnd))
+        {
+            wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, 0);
+            invoker->Detach();
+        }
+        break;
+    default:
+        break;
+    }
+    return wl::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+CWin32ThreadInvoker::CWin32ThreadInvoker(wl::HWND parent)
+{
+    CreateHiddenWindow(parent != nullptr ? parent : wl::HWND_MESSAGE);
+}
+
+CWin32ThreadInvoker::~CWin32ThreadInvoker()
+{
+    DestroyHiddenWindow();
+}
+
+void CWin32ThreadInvoker::CreateInvokerWindow(wl::HWND parent)
+{
+    if (parent == nullptr)
+    {
+        DestroyHiddenWindow();
+        return;
+    }
+    CreateHiddenWindow(parent);
+}
+
+void CWin32ThreadInvoker::SetParentWindow(wl::HWND parent)
+{
+    if (m_window == nullptr || parent == nullptr)
+    {
+        CreateInvokerWindow(parent);
+    }
+}
+
+bool CWin32ThreadInvoker::IsLiveWindow(WindowHandle window)
+{
+    return wl::IsWindow(ToWindow(window)) == 1;
+}
+
+bool CWin32ThreadInvoker::SendInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    wl::LRESULT result = 0;
+    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs,
+                                     &result) == wl::SendStatus::Delivered;
+}
+
+bool CWin32ThreadInvoker::PostInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    return wl::PostMessage(ToWindow(window), kInvokeMessage, wParam, lParam) != 0;
+}
+
+unsigned CWin32ThreadInvoker::GetWindowThreadId(WindowHandle window)
+{
+    return wl::GetWindowThreadProcessId(ToWindow(window), nullptr);
+}
+
+void CWin32ThreadInvoker::CreateHiddenWindow(wl::HWND parent)
+{
+    // A replaced window would otherwise be left behind.
+    DestroyHiddenWindow();
+    RegisterInvokerClass();
+    m_window = wl::CreateWindowEx(0, InvokerClassName(), "", wl::WS_DISABLED, 0, 0, 0, 0, parent, nullptr,
+                                  ModuleInstance(), static_cast<CWin32ThreadInvokerBase*>(this));
+    SetWindow(m_window);
+}
+
+void CWin32ThreadInvoker::DestroyHiddenWindow()
+{
+    if (m_window == nullptr)
+    {
+        return;
+    }
+    const wl::HWND window = m_window;
+    m_window = nullptr;
+    SetWindow(nullptr);
+    wl::DestroyWindow(window);
+}
+} // namespace Orvik::GUI

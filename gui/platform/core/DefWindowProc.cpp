@@ -1,0 +1,96 @@
+#include "gui/platform/core/Window.h"
+
+#include "gui/platform/core/LayerState.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/Styles.h"
+
+namespace wl
+{
+namespace
+{
+HWND ParentOf(detail::WindowRecord* window)
+{
+    std::lock_guard lock(detail::Layer().lock);
+    return window->parent != nullptr ? window->parent->handle : nullptr;
+}
+} // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    detail::WindowRecord* const window = detail::OwnWindow(hwnd);
+    if (window == nullptr)
+    {
+        return 0;
+    }
+    switch (message)
+    {
+    case WM_NCCREATE:
+    {
+        const auto* const create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (create != nullptr && create->lpszName != nullptr)
+        {
+            std::lock_guard lock(detail::Layer().lock);
+            window->text = create->lpszName;
+        }
+        return 1;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE && (window->windowClass->style & CS_NOCLOSE) == 0)
+        {
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_SETTEXT:
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        window->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+        return 1;
+    }
+    case WM_GETTEXT:
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        return detail::CopyUtf8(window->text, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+    }
+    case WM_GETTEXTLENGTH:
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        return static_cast<LRESULT>(window->text.size());
+    }
+    case WM_SETCURSOR:
+    case WM_MOUSEWHEEL:
+    {
+        // The parent decides first (cursor) or takes what the child left
+        // (wheel).
+        const HWND parent = ParentOf(window);
+        return parent != nullptr ? SendMessage(parent, message, wParam, lParam) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text)
+{
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0 ? 1 : 0;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+    {
+        return 0;
+    }
+    buffer[0] = '\0';
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+} // namespace wl

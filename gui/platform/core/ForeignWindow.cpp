@@ -1,0 +1,140 @@
+#include "gui/platform/core/ForeignWindow.h"
+
+#include "gui/platform/core/Backend.h"
+#include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/Handles.h"
+#include "gui/platform/core/LayerState.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/QueueInternals.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/ThreadContext.h"
+#include "gui/platform/core/TreeInternals.h"
+#include "gui/platform/core/Window.h"
+
+#include <vector>
+
+namespace wl
+{
+namespace
+{
+using detail::Layer;
+using detail::WindowRecord;
+
+std::shared_ptr<detail::WindowClassRecord> ForeignClass()
+{
+    static const auto windowClass = []
+    {
+        auto record = std::make_shared<detail::WindowClassRecord>();
+        record->name = "ForeignWindow";
+        record->procedure = &DefWindowProc;
+        return record;
+    }();
+    return windowClass;
+}
+
+// The calling thread's wrapper of the native window; the caller holds the
+// layer lock.
+WindowRecord* FindWrapperLocked(detail::ThreadContext& thread, std::uint64_t nativeId)
+{
+    for (WindowRecord* window : Layer().topLevels)
+    {
+        if (window->foreign && window->nativeId == nativeId && window->thread == &thread &&
+            !window->destroying)
+        {
+            return window;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+HWND WrapForeignWindow(std::uint64_t nativeId)
+{
+    detail::ThreadContext& thread = detail::CurrentThread();
+    Backend* const backend = Layer().backend.load();
+    RECT rect;
+    if (backend == nullptr || !backend->WrapForeign(nativeId, rect))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    detail::LayerState& layer = Layer();
+    std::lock_guard lock(layer.lock);
+    if (WindowRecord* const existing = FindWrapperLocked(thread, nativeId))
+    {
+        return existing->handle;
+    }
+    const std::uint64_t id = layer.table.AllocateId();
+    if (id == 0)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    thread.EnsureRing();
+    auto window = std::make_shared<WindowRecord>();
+    window->handle = detail::HandleFromId<HWND>(id);
+    window->windowClass = ForeignClass();
+    window->thread = &thread;
+    window->procedure = window->windowClass->procedure;
+    window->style = WS_VISIBLE;
+    window->spyName = "ForeignWindow";
+    window->foreign = true;
+    window->nativeId = nativeId;
+    window->rect = rect;
+    layer.windows[id] = window;
+    layer.table.Insert(id, &thread);
+    ++window->windowClass->windows;
+    detail::InsertIntoTreeLocked(window.get());
+    return window->handle;
+}
+} // namespace wl
+
+namespace wl::detail
+{
+void ApplyForeignEvents(ThreadContext& thread)
+{
+    Backend* const backend = Layer().backend.load();
+    if (backend == nullptr)
+    {
+        return;
+    }
+    std::vector<ForeignEvent> events;
+    backend->PollForeignEvents(events);
+    for (const ForeignEvent& event : events)
+    {
+        std::shared_ptr<WindowRecord> wrapper;
+        SIZE oldSize{};
+        POINT oldOrigin{};
+        {
+            std::lock_guard lock(Layer().lock);
+            WindowRecord* const found = FindWrapperLocked(thread, event.nativeId);
+            if (found == nullptr)
+            {
+                continue;
+            }
+            wrapper = KeepAlive(found);
+            oldSize = ClientSize(*found);
+            oldOrigin = ClientOrigin(*found);
+            if (event.type == ForeignEvent::Type::Moved)
+            {
+                found->rect = event.rect;
+            }
+        }
+        if (event.type == ForeignEvent::Type::Destroyed)
+        {
+            DestroyWindow(wrapper->handle);
+            continue;
+        }
+        const SIZE size = ClientSize(*wrapper);
+        const POINT origin = ClientOrigin(*wrapper);
+        if (origin.x != oldOrigin.x || origin.y != oldOrigin.y)
+        {
+            CallProcedure(wrapper, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y), MessageKind::Sent);
+        }
+        if (size.cx != oldSize.cx || size.cy != oldSize.cy)
+        {
+            CallProcedure(wrapper, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy), MessageKind::Sent);
+        }
+    }
+}
+} // namespace wl::detail

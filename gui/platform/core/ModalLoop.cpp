@@ -1,0 +1,32 @@
+#include "gui/platform/core/ModalLoop.h"
+
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/QueueInternals.h"
+#include "gui/platform/core/ThreadContext.h"
+
+namespace wl
+{
+BOOL RunModalLoop(const std::function<bool()>& predicate)
+{
+    detail::ThreadContext& thread = detail::CurrentThread();
+    detail::ServicedScope serviced(thread);
+    MSG message;
+    while (predicate())
+    {
+        if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            WaitMessage();
+            continue;
+        }
+        if (message.message == WM_QUIT)
+        {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return 0;
+        }
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return 1;
+}
+} // namespace wl

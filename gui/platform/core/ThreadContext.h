@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gui/platform/core/PostRing.h"
+#include "gui/platform/core/Types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace wl
+{
+enum class SendStatus;
+}
+
+namespace wl::detail
+{
+struct WindowRecord;
+class ThreadContext;
+
+// A message sent from another thread, shared by the sender and the queue.
+struct SentMessage
+{
+    enum class State
+    {
+        Queued,
+        Running,
+        Done
+    };
+
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    ThreadContext* sender = nullptr;
+    // Guarded by the receiving thread's mutex.
+    State state = State::Queued;
+    LRESULT result = 0;
+    SendStatus status{};
+};
+
+struct TimerRecord
+{
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    std::uint64_t interval = 0;
+    std::uint64_t due = 0;
+};
+
+struct FdWatchRecord
+{
+    int id = 0;
+    int fd = -1;
+    std::function<void()> callback;
+};
+
+// What the layer keeps per thread: its queue, timers, servicing count and the
+// eventfd that wakes it. The context of a thread that had windows outlives the
+// thread, so that a poster that found it may always use it.
+class ThreadContext
+{
+public:
+    explicit ThreadContext(DWORD threadId);
+
+    // Any thread, never blocks.
+    void Wake();
+    // The owning thread: waits until woken, a watched fd is readable or the
+    // time-out (milliseconds, -1 = none) passes.
+    void Wait(int timeoutMs);
+    // The owning thread: creates the post ring before the first window of
+    // the thread can be found by other threads.
+    void EnsureRing();
+
+    const DWORD threadId;
+    std::atomic<bool> alive{true};
+    std::atomic<bool> realtime{false};
+    // Open servicing requests plus the pumps and waits running.
+    std::atomic<int> servicing{0};
+    std::unique_ptr<PostRing> ring;
+
+    // Guards sent, pendingDestroys and the end of the thread.
+    std::mutex mutex;
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::vector<std::shared_ptr<WindowRecord>> pendingDestroys;
+
+    // The owning thread only.
+    std::deque<MSG> posted;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::vector<TimerRecord> timers;
+    std::vector<FdWatchRecord> fdWatches;
+    int depth = 0;
+    MSG lastMessage;
+    bool hadWindows = false;
+    int wakeFd = -1;
+};
+
+// The calling thread's context, created on first use.
+ThreadContext& CurrentThread();
+} // namespace wl::detail

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "gui/platform/core/Types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wl::detail
+{
+class ThreadContext;
+
+struct WindowClassRecord
+{
+    std::string name;
+    HINSTANCE instance = nullptr;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    std::string menuName;
+    ATOM atom = 0;
+    int windows = 0;
+};
+
+// A window. The layer's registry owns it; a dispatch in progress keeps a
+// destroyed window alive (as a zombie that takes no messages) until it
+// unwinds. Tree links are raw: a window leaves the tree before it is freed.
+struct WindowRecord
+{
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClassRecord> windowClass;
+    ThreadContext* thread = nullptr;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR userData = 0;
+    LONG_PTR controlId = 0;
+    std::string text;
+    std::string spyName;
+    bool messageOnly = false;
+    // A wrapper of another program's window (the host's editor parent).
+    bool foreign = false;
+    std::uint64_t nativeId = 0;
+    WindowRecord* parent = nullptr;
+    HWND owner = nullptr;
+    // Top-most first.
+    std::vector<WindowRecord*> children;
+    // The window rectangle in the parent's client coordinates (the screen's
+    // for top-level windows).
+    RECT rect;
+    std::vector<std::pair<std::string, HANDLE>> properties;
+    // Opacity set with SetLayeredWindowAttributes.
+    BYTE alpha = 255;
+
+    bool destroying = false;
+    bool ncDestroyed = false;
+    // Destroyed from another thread: gone for everyone, torn down on its own
+    // thread later.
+    std::atomic<bool> unlinked{false};
+};
+} // namespace wl::detail
