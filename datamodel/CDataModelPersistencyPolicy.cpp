@@ -2,6 +2,7 @@
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/IConstObjectInfo.h"
+#include "datamodel/MetaDataItemValues.h"
 
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/TextUtilities.h"
@@ -16,40 +17,9 @@ namespace Orvik::DataModel
 {
 namespace
 {
-using ParamItem = TIConstCaptureObject<double, Objects::IConstParamInfo>;
-using StringItem = TIConstCaptureObject<const char*, Objects::IConstStringInfo>;
 
 constexpr const char* kContextAttribute = "ApplicativeContext";
 constexpr const char* kDefaultLockContext = "Preset";
-
-// The value of a parameter item; none when the metadata does not make it.
-std::optional<double> ReadParamItem(const Runtime::INamedObjectsFactory& metadata, const char* name)
-{
-    const char* id = Runtime::TTypeIdentity<ParamItem>::Id;
-    auto* item = static_cast<ParamItem*>(metadata.Create(name, id, nullptr));
-    if (item == nullptr)
-    {
-        return std::nullopt;
-    }
-    const double value = item->GetValue();
-    metadata.DestroyObject(item, id);
-    return value;
-}
-
-// The text of a string item; none when the metadata does not make it.
-std::optional<std::string> ReadStringItem(const Runtime::INamedObjectsFactory& metadata, const char* name)
-{
-    const char* id = Runtime::TTypeIdentity<StringItem>::Id;
-    auto* item = static_cast<StringItem*>(metadata.Create(name, id, nullptr));
-    if (item == nullptr)
-    {
-        return std::nullopt;
-    }
-    const char* text = item->GetValue();
-    std::string value = text != nullptr ? text : "";
-    metadata.DestroyObject(item, id);
-    return value;
-}
 
 const char* ContextName(const Containers::IConstNamedAttributes* context)
 {
@@ -64,7 +34,7 @@ bool IsPersistentInContext(const Containers::IConstNamedAttributes* context,
     {
         return true;
     }
-    const std::optional<std::string> list = ReadStringItem(metadata, "persistence_context");
+    const std::optional<std::string> list = ReadMetaDataString(metadata, "persistence_context");
     return !list || CDataModelPersistencyPolicy::MatchContextList(name, list->c_str());
 }
 
@@ -77,14 +47,14 @@ bool IsLockedInContext(const Containers::IConstNamedAttributes* context,
         return false;
     }
     const std::optional<std::string> list =
-        metadata != nullptr ? ReadStringItem(*metadata, "lock_context") : std::nullopt;
+        metadata != nullptr ? ReadMetaDataString(*metadata, "lock_context") : std::nullopt;
     return CDataModelPersistencyPolicy::MatchContextList(name, list ? list->c_str() : kDefaultLockContext);
 }
 
 bool CanTakePart(const Containers::IConstNamedAttributes* context,
                  const Runtime::INamedObjectsFactory& metadata)
 {
-    const std::optional<double> persistent = ReadParamItem(metadata, "persistent");
+    const std::optional<double> persistent = ReadMetaDataParam(metadata, "persistent");
     if (persistent && (std::isnan(*persistent) || *persistent == 0.0))
     {
         return false;
@@ -133,7 +103,7 @@ bool CDataModelPersistencyPolicy::CanRestoreObject(const Containers::IConstNamed
     {
         return false;
     }
-    const std::optional<double> locked = ReadParamItem(*metadata, "locked");
+    const std::optional<double> locked = ReadMetaDataParam(*metadata, "locked");
     if (locked && (std::isnan(*locked) || *locked == 1.0))
     {
         return !IsLockedInContext(context, metadata);

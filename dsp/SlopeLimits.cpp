@@ -2,7 +2,7 @@
 
 #include "dsp/IFilter.h"
 
-#include "datamodel/CaptureIdentities.h"
+#include "datamodel/MetaDataItemValues.h"
 #include "datamodel/objects/IConstParamInfo.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 
@@ -11,25 +11,6 @@
 
 namespace Orvik::Audio::DSP
 {
-namespace
-{
-using ParamItem = DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>;
-
-// The value of a parameter item of the metadata; none when it makes none.
-std::optional<double> ReadParamItem(const Runtime::INamedObjectsFactory& metadata, const char* name)
-{
-    const char* id = Runtime::TTypeIdentity<ParamItem>::Id;
-    auto* item = static_cast<ParamItem*>(metadata.Create(name, id, nullptr));
-    if (item == nullptr)
-    {
-        return std::nullopt;
-    }
-    const double value = item->GetValue();
-    metadata.DestroyObject(item, id);
-    return value;
-}
-} // namespace
-
 void FillSlopeLimits(const IFilter& filter, double sampleRate, CDynamicParamsValues& riseLimits,
                      CDynamicParamsValues& fallLimits)
 {
@@ -46,12 +27,12 @@ void FillSlopeLimits(const IFilter& filter, double sampleRate, CDynamicParamsVal
         {
             continue;
         }
-        if (const std::optional<double> maxSlope = ReadParamItem(*metadata, "max_slope"))
+        if (const std::optional<double> maxSlope = DataModel::ReadMetaDataParam(*metadata, "max_slope"))
         {
             riseLimits.SetAt(i, *maxSlope / sampleRate);
             fallLimits.SetAt(i, *maxSlope / sampleRate);
         }
-        if (const std::optional<double> minSlope = ReadParamItem(*metadata, "min_slope"))
+        if (const std::optional<double> minSlope = DataModel::ReadMetaDataParam(*metadata, "min_slope"))
         {
             fallLimits.SetAt(i, std::fabs(*minSlope) / sampleRate);
         }

@@ -109,7 +109,7 @@ TEST(FunctionPropertyValue, PartialContentUpdatesAClone)
                          { return stream.WriteObject("content", content); });
     CMemDataObject data;
     ASSERT_TRUE(data.WriteObject("object", object));
-    EXPECT_TRUE(value.DeSerialize(Orvik::Math::Testing::CPartialView(data)));
+    EXPECT_TRUE(value.DeSerialize(Orvik::Serialization::CPartialReadStream(data)));
     ASSERT_NE(value.GetFunction(), nullptr);
     EXPECT_EQ(value.GetFunction()->Evaluate(0), 5);
     EXPECT_EQ(earlier.GetFunction()->Evaluate(0), 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
@@ -82,5 +83,39 @@ inline std::vector<std::size_t> CallLengths(CallPattern pattern, std::size_t blo
         done += length;
     }
     return lengths;
+}
+// Runs x through a convolver in calls of the given lengths, in place or into
+// a separate output.
+template <class Convolver>
+std::vector<float> RunInCalls(Convolver& convolver, const std::vector<float>& x, const std::vector<std::size_t>& calls,
+                              bool inPlace)
+{
+    std::vector<float> y(x.size(), 1e9f);
+    std::vector<float> work = x;
+    std::size_t position = 0;
+    for (std::size_t length : calls)
+    {
+        if (inPlace)
+        {
+            convolver.Process(work.data() + position, work.data() + position, length);
+        }
+        else
+        {
+            convolver.Process(x.data() + position, y.data() + position, length);
+        }
+        position += length;
+    }
+    return inPlace ? work : y;
+}
+
+// The largest difference between actual[first + i] and expected[i].
+inline double MaxError(const std::vector<float>& actual, std::size_t first, const std::vector<double>& expected)
+{
+    double worst = 0.0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        worst = std::max(worst, std::abs(static_cast<double>(actual[first + i]) - expected[i]));
+    }
+    return worst;
 }
 } // namespace Orvik::Audio::DSP::Tests

@@ -11,38 +11,6 @@ using namespace Orvik::Audio::DSP::Tests;
 
 namespace
 {
-// Runs x through the convolver in calls of the given lengths.
-std::vector<float> RunInCalls(FFTConvolver& convolver, const std::vector<float>& x,
-                              const std::vector<std::size_t>& calls, bool inPlace)
-{
-    std::vector<float> y(x.size(), 1e9f);
-    std::vector<float> work = x;
-    std::size_t position = 0;
-    for (std::size_t length : calls)
-    {
-        if (inPlace)
-        {
-            convolver.Process(work.data() + position, work.data() + position, length);
-        }
-        else
-        {
-            convolver.Process(x.data() + position, y.data() + position, length);
-        }
-        position += length;
-    }
-    return inPlace ? work : y;
-}
-
-double MaxError(const std::vector<float>& actual, const std::vector<double>& expected)
-{
-    double worst = 0.0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-    {
-        worst = std::max(worst, std::abs(static_cast<double>(actual[i]) - expected[i]));
-    }
-    return worst;
-}
-
 std::size_t RoundedBlock(std::size_t blockSize)
 {
     std::size_t b = 1;
@@ -98,7 +66,7 @@ TEST(FFTConvolver, EqualsTheDirectConvolutionWithinABoundRelativeToTheResponse)
                     FFTConvolver convolver;
                     ASSERT_TRUE(convolver.Init(blockSize, h.data(), h.size()));
                     const std::vector<float> y = RunInCalls(convolver, x, calls, inPlace);
-                    ASSERT_LE(MaxError(y, expected), bound)
+                    ASSERT_LE(MaxError(y, 0, expected), bound)
                         << "block " << blockSize << " ir " << irLength << " pattern "
                         << static_cast<int>(pattern) << (inPlace ? " in place" : "");
                 }
@@ -120,7 +88,7 @@ TEST(FFTConvolver, ReadsTheResponseWithItsStride)
     ASSERT_TRUE(convolver.Init(100, interleaved.data(), 300, 2));
     const std::vector<float> y =
         RunInCalls(convolver, x, CallLengths(CallPattern::Random, 100, x.size(), 2), false);
-    EXPECT_LE(MaxError(y, DirectConvolution(x, first, 0, x.size())), 1e-6 * SumOfMagnitudes(first));
+    EXPECT_LE(MaxError(y, 0, DirectConvolution(x, first, 0, x.size())), 1e-6 * SumOfMagnitudes(first));
 }
 
 TEST(FFTConvolver, ClearStateForgetsThePastAndKeepsTheResponse)

@@ -16,37 +16,6 @@ using namespace Orvik::Audio::DSP::Tests;
 
 namespace
 {
-std::vector<float> RunInCalls(TwoStageFFTConvolver& convolver, const std::vector<float>& x,
-                              const std::vector<std::size_t>& calls, bool inPlace)
-{
-    std::vector<float> y(x.size(), 1e9f);
-    std::vector<float> work = x;
-    std::size_t position = 0;
-    for (std::size_t length : calls)
-    {
-        if (inPlace)
-        {
-            convolver.Process(work.data() + position, work.data() + position, length);
-        }
-        else
-        {
-            convolver.Process(x.data() + position, y.data() + position, length);
-        }
-        position += length;
-    }
-    return inPlace ? work : y;
-}
-
-double MaxError(const std::vector<float>& actual, std::size_t first, const std::vector<double>& expected)
-{
-    double worst = 0.0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-    {
-        worst = std::max(worst, std::abs(static_cast<double>(actual[first + i]) - expected[i]));
-    }
-    return worst;
-}
-
 double Bound(const std::vector<float>& h)
 {
     return 1e-6 * std::max(1.0, SumOfMagnitudes(h));

@@ -14,7 +14,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Serialization::CMemDataObject;
 using Orvik::Serialization::CTypeSerializer;
@@ -55,10 +54,10 @@ TEST(CompositionRead, KeepsTheConstantAPartialStreamLacksButReportsIt)
     CMemDataObject stream;
     stream.WriteObject("function", CTypeSerializer(&GetSquareFunction()));
     CConstantComposition constant(GetIdentityFunction().Clone(), new CConstant(5), true);
-    EXPECT_FALSE(constant.DeSerialize(CPartialView(stream)));
+    EXPECT_FALSE(constant.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(constant.GetValue(), 25.0);
     CBinaryFunctionComposition surface;
-    EXPECT_TRUE(surface.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(surface.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(surface.Evaluate(1.0, 5.0), 9.0);
 }
 
@@ -70,7 +69,7 @@ TEST(CompositionRead, ReadsBareValuesIntoAPrivateCopyOfTheSharedFunction)
         CWriter([](IWriteDataStream& value)
                 { return value.WriteObject("content", CWriter([](IWriteDataStream&) { return true; })); }));
     CBinaryFunctionComposition surface;
-    EXPECT_TRUE(surface.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(surface.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_NE(&surface.GetFunction(), &GetIdentityFunction());
     EXPECT_STREQ(surface.GetFunction().GetTypeId(), GetIdentityFunction().GetTypeId());
     EXPECT_EQ(&surface.GetBinaryFunction(), &GetAverageFunction());

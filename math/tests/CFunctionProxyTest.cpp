@@ -15,7 +15,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Serialization::CMemDataObject;
 using Orvik::Serialization::CTypeSerializer;
@@ -66,7 +65,7 @@ TEST(FunctionProxyRead, GivesTheSharedDefaultForANullOrMissingValue)
 
     const CMemDataObject empty;
     CFunctionProxy kept(new CConstantFunction(4), true);
-    EXPECT_TRUE(kept.DeSerialize(CPartialView(empty)));
+    EXPECT_TRUE(kept.DeSerialize(Orvik::Serialization::CPartialReadStream(empty)));
     EXPECT_EQ(kept.Evaluate(0.0), 4.0);
     EXPECT_FALSE(kept.DeSerialize(empty));
     EXPECT_EQ(&kept.GetFunction(), &GetIdentityFunction());
@@ -87,7 +86,7 @@ TEST(FunctionProxyRead, ReadsBareValuesIntoACopyOfABorrowedFunction)
                                             CWriter([](IWriteDataStream& content)
                                                     { return content.WriteDouble("value", 7.0); }));
                                     }));
-    EXPECT_TRUE(proxy.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(proxy.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(proxy.Evaluate(0.0), 7.0);
     EXPECT_NE(&proxy.GetFunction(), &borrowed);
     EXPECT_EQ(borrowed.Evaluate(0.0), 2.0);

@@ -19,7 +19,6 @@ namespace
 {
 using namespace Orvik::Math;
 using Orvik::Math::Testing::CCountedFunction;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Math::Testing::ThroughXml;
 using Orvik::Math::Testing::ToXmlText;
@@ -232,7 +231,7 @@ TEST(SweptCurvesStorage, ReloadsInconsistentRingsEmpty)
         {
             const auto stored = StoredWith(MakeWrapped(), row.mutation);
             CSweptCurvesFunction history = MakeTwoCurves();
-            EXPECT_EQ(partial ? history.DeSerialize(CPartialView(*stored)) : history.DeSerialize(*stored),
+            EXPECT_EQ(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored),
                       partial)
                 << row.name;
             EXPECT_EQ(history.GetCapacity(), 0) << row.name;
@@ -268,7 +267,7 @@ TEST(SweptCurvesStorage, RefusesCountsAndIndexesOutsideTheRings)
             const auto stored = StoredWith(MakeWrapped(), row.mutation);
             CSweptCurvesFunction history = MakeTwoCurves();
             const std::string before = ToXmlText(history);
-            EXPECT_FALSE(partial ? history.DeSerialize(CPartialView(*stored)) : history.DeSerialize(*stored))
+            EXPECT_FALSE(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored))
                 << row.name;
             EXPECT_EQ(ToXmlText(history), before) << row.name;
             EXPECT_EQ(history.Evaluate(-0.5, 3.0), 2.0) << row.name;
@@ -298,7 +297,7 @@ TEST(SweptCurvesStorage, ReplacesAMissingOrNullDefaultFunction)
     ASSERT_TRUE(missing->RemoveValue("defaultValue"));
     CSweptCurvesFunction partial;
     partial.SetDefaultFunction(GetIdentityFunction());
-    EXPECT_TRUE(partial.DeSerialize(CPartialView(*missing)));
+    EXPECT_TRUE(partial.DeSerialize(Orvik::Serialization::CPartialReadStream(*missing)));
     EXPECT_EQ(partial.Evaluate(-1.5, 3.0), 3.0);
     CSweptCurvesFunction complete;
     complete.SetDefaultFunction(GetIdentityFunction());

@@ -17,7 +17,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Math::Testing::ThroughXml;
 using Orvik::Math::Testing::ToXmlText;
@@ -323,7 +322,7 @@ TEST(SweptValuesStorage, ReloadsInconsistentRingsEmpty)
         {
             const auto stored = StoredWith(row.mutation);
             CSweptValues history = MakeThreeSamples();
-            EXPECT_EQ(partial ? history.DeSerialize(CPartialView(*stored)) : history.DeSerialize(*stored),
+            EXPECT_EQ(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored),
                       partial)
                 << row.name;
             EXPECT_EQ(history.GetCapacity(), 0) << row.name;
@@ -361,7 +360,7 @@ TEST(SweptValuesStorage, RefusesCountsAndIndexesOutsideTheRings)
             const auto stored = StoredWith(row.mutation);
             CSweptValues history = MakeThreeSamples();
             const std::string before = ToXmlText(history);
-            EXPECT_FALSE(partial ? history.DeSerialize(CPartialView(*stored)) : history.DeSerialize(*stored))
+            EXPECT_FALSE(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored))
                 << row.name;
             EXPECT_EQ(ToXmlText(history), before) << row.name;
             EXPECT_EQ(history.Evaluate(-1.5), 15.0) << row.name;
@@ -375,7 +374,7 @@ TEST(SweptValuesStorage, KeepsMissingFieldsOnAPartialStream)
     ASSERT_TRUE(stored->RemoveValue("duration"));
     CSweptValues partial;
     partial.SetDuration(7.0);
-    EXPECT_TRUE(partial.DeSerialize(CPartialView(*stored)));
+    EXPECT_TRUE(partial.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)));
     EXPECT_EQ(partial.GetDuration(), 7.0);
     EXPECT_EQ(partial.Evaluate(-3.0), 11.0);
 

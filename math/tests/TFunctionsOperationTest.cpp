@@ -16,7 +16,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Serialization::CMemDataObject;
 using Orvik::Serialization::CTypeSerializer;
@@ -133,7 +132,7 @@ TEST(FunctionsListRead, KeepsItsEntriesWhenAPartialStreamLacksTheList)
     CSumOperation borrowing(1, false);
     borrowing.SetFunction(0, &two);
     const CMemDataObject empty;
-    EXPECT_TRUE(borrowing.DeSerialize(CPartialView(empty)));
+    EXPECT_TRUE(borrowing.DeSerialize(Orvik::Serialization::CPartialReadStream(empty)));
     EXPECT_TRUE(borrowing.IsOwned());
     EXPECT_NE(borrowing.GetFunction(0), &two);
     EXPECT_EQ(borrowing.Evaluate(0.0), 2.0);
@@ -177,7 +176,7 @@ TEST(FunctionsListRead, RefusesHostileLists)
         EXPECT_FALSE(complete->DeSerialize(stream)) << c.name;
         EXPECT_EQ(complete->GetCount(), 0) << c.name;
         const auto partial = Over<CSumOperation>({4, 5});
-        partial->DeSerialize(CPartialView(stream));
+        partial->DeSerialize(Orvik::Serialization::CPartialReadStream(stream));
         EXPECT_LE(partial->GetCount(), 3) << c.name;
     }
 }

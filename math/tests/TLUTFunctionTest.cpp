@@ -17,7 +17,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Math::Testing::ToXmlText;
 using Orvik::Serialization::CMemDataObject;
@@ -172,7 +171,7 @@ TYPED_TEST(StoredLookupTable, RefusesUnsoundTablesAndStaysAsItWas)
             CMemDataObject stream;
             WriteTable<T>(stream, c.stored);
             const bool read =
-                partial ? function.DeSerialize(CPartialView(stream)) : function.DeSerialize(stream);
+                partial ? function.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)) : function.DeSerialize(stream);
             EXPECT_FALSE(read) << c.name << (partial ? " (partial)" : "");
             EXPECT_EQ(function.GetTable().GetCount(), 5) << c.name;
             EXPECT_EQ(function.GetTable().GetMin(), T(0)) << c.name;
@@ -187,14 +186,14 @@ TYPED_TEST(StoredLookupTable, KeepsWhatAPartialStreamLacks)
     using T = typename TypeParam::ValueType;
     TypeParam function(5, &Square<T>, T(0), T(1));
     const CMemDataObject empty;
-    EXPECT_TRUE(function.DeSerialize(CPartialView(empty)));
+    EXPECT_TRUE(function.DeSerialize(Orvik::Serialization::CPartialReadStream(empty)));
     EXPECT_EQ(function.GetTable().GetCount(), 5);
     EXPECT_EQ(function.Evaluate(1.0), 1.0);
 
     CMemDataObject onlyMax;
     onlyMax.WriteObject("table",
                         CWriter([](IWriteDataStream& table) { return WriteNumber(table, "max", T(2)); }));
-    EXPECT_TRUE(function.DeSerialize(CPartialView(onlyMax)));
+    EXPECT_TRUE(function.DeSerialize(Orvik::Serialization::CPartialReadStream(onlyMax)));
     EXPECT_EQ(function.GetTable().GetMax(), T(2));
     EXPECT_EQ(function.Evaluate(2.0), 1.0);
     EXPECT_EQ(function.Evaluate(0.0), 0.0);
@@ -321,7 +320,7 @@ TEST(CircularLookupTable, KeepsWhatAPartialStreamLacks)
     CRing ring(5, &Index, 0.0f, 4.0f);
     CMemDataObject stream;
     stream.WriteInt("offset", 1);
-    EXPECT_TRUE(ring.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(ring.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(ring.GetCount(), 5);
     EXPECT_EQ(ring.Evaluate(0.0), 1.0);
     EXPECT_FALSE(ring.DeSerialize(stream));
@@ -340,7 +339,7 @@ TEST(CircularLookupTable, RefusesAnUnsoundStoredTable)
                                            return true;
                                        }));
     stream.WriteInt("count", 9);
-    EXPECT_FALSE(ring.DeSerialize(CPartialView(stream)));
+    EXPECT_FALSE(ring.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(ring.GetCount(), 3);
     EXPECT_EQ(Sweep(ring), before);
 }

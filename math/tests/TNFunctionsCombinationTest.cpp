@@ -19,7 +19,6 @@
 namespace
 {
 using namespace Orvik::Math;
-using Orvik::Math::Testing::CPartialView;
 using Orvik::Math::Testing::CWriter;
 using Orvik::Serialization::CMemDataObject;
 using Orvik::Serialization::CTypeSerializer;
@@ -87,7 +86,7 @@ TEST(CombinationRead, ClonesSharedMembersBeforeAPartialRead)
     CMemDataObject stream;
     const CProduct product;
     stream.WriteObject("combineFunction", CTypeSerializer(&product));
-    EXPECT_TRUE(combination.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(combination.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_TRUE(combination.IsOwned());
     EXPECT_NE(&combination.GetFirst(), &GetIdentityFunction());
     EXPECT_NE(&combination.GetCombineFunction(), &GetAverageFunction());
@@ -151,7 +150,7 @@ TEST(CombinationRead, ReplacesAMemberThatCannotBeRead)
     EXPECT_FALSE(complete.DeSerialize(stream));
     EXPECT_EQ(complete.Evaluate(10.0), 9.0);
     CFunctionsCombination partial(new CConstantFunction(5), new CConstantFunction(0), new CProduct, true);
-    EXPECT_TRUE(partial.DeSerialize(CPartialView(stream)));
+    EXPECT_TRUE(partial.DeSerialize(Orvik::Serialization::CPartialReadStream(stream)));
     EXPECT_EQ(partial.Evaluate(10.0), 4.0);
 }
 } // namespace
