@@ -82,7 +82,7 @@ double CAudioDataCurve::Evaluate(double x) const
     }
     else if (position > 0.0)
     {
-        k = static_cast<std::int64_t>(position);
+        k = std::min(static_cast<std::int64_t>(position), n - 1);
     }
     double sum = 0.0;
     for (int c = 0; c < channels.GetCount(); ++c)
