@@ -1,5 +1,6 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
@@ -13,6 +14,27 @@ HWND ParentOf(detail::WindowRecord* window)
 {
     std::lock_guard lock(detail::Layer().lock);
     return window->parent != nullptr ? window->parent->handle : nullptr;
+}
+// The client area answers HTCLIENT, the rest of the window HTBORDER.
+LRESULT HitTestFrame(HWND hwnd, POINT point)
+{
+    RECT window;
+    RECT client;
+    POINT origin{};
+    if (!GetWindowRect(hwnd, &window) || !GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+    {
+        return HTNOWHERE;
+    }
+    const auto inside = [&](const RECT& rect, POINT offset)
+    {
+        return point.x >= rect.left + offset.x && point.x < rect.right + offset.x &&
+               point.y >= rect.top + offset.y && point.y < rect.bottom + offset.y;
+    };
+    if (inside(client, origin))
+    {
+        return HTCLIENT;
+    }
+    return inside(window, POINT{}) ? HTBORDER : HTNOWHERE;
 }
 } // namespace
 
@@ -60,6 +82,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(detail::Layer().lock);
         return static_cast<LRESULT>(window->text.size());
     }
+    case WM_NCHITTEST:
+        return HitTestFrame(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam))),
+                                        static_cast<std::int16_t>(HIWORD(static_cast<WPARAM>(lParam)))});
     case WM_SETCURSOR:
     case WM_MOUSEWHEEL:
     {
