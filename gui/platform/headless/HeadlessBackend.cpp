@@ -70,7 +70,8 @@ void HeadlessBackend::Shutdown()
         std::lock_guard lock(detail::Layer().lock);
         for (const DWORD threadId : m_serviced)
         {
-            if (detail::ThreadContext* const thread = FindThreadLocked(threadId))
+            detail::ThreadContext* const thread = FindThreadLocked(threadId);
+            if (thread != nullptr && thread->servicing.load() > 0)
             {
                 --thread->servicing;
             }
