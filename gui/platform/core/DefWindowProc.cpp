@@ -1,9 +1,13 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Styles.h"
+#include "gui/platform/core/WindowTree.h"
+
+#include <vector>
 
 namespace wl
 {
@@ -13,6 +17,69 @@ HWND ParentOf(detail::WindowRecord* window)
 {
     std::lock_guard lock(detail::Layer().lock);
     return window->parent != nullptr ? window->parent->handle : nullptr;
+}
+// WM_PRINT: erases and prints the client area into the DC, then has the
+// visible children print themselves, bottom-most first.
+void Print(detail::WindowRecord* window, WPARAM dc, LPARAM options)
+{
+    const HWND hwnd = window->handle;
+    if ((options & PRF_CHECKVISIBLE) != 0 && IsWindowVisible(hwnd) == 0)
+    {
+        return;
+    }
+    if ((options & PRF_ERASEBKGND) != 0)
+    {
+        SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
+    }
+    if ((options & PRF_CLIENT) != 0)
+    {
+        SendMessage(hwnd, WM_PRINTCLIENT, dc, options);
+    }
+    if ((options & PRF_CHILDREN) == 0)
+    {
+        return;
+    }
+    std::vector<HWND> children;
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        if (window->destroying)
+        {
+            return;
+        }
+        for (auto child = window->children.rbegin(); child != window->children.rend(); ++child)
+        {
+            if (((*child)->style & WS_VISIBLE) != 0)
+            {
+                children.push_back((*child)->handle);
+            }
+        }
+    }
+    for (const HWND child : children)
+    {
+        SendMessage(child, WM_PRINT, dc, options);
+    }
+}
+
+// The client area answers HTCLIENT, the rest of the window HTBORDER.
+LRESULT HitTestFrame(HWND hwnd, POINT point)
+{
+    RECT window;
+    RECT client;
+    POINT origin{};
+    if (!GetWindowRect(hwnd, &window) || !GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &origin))
+    {
+        return HTNOWHERE;
+    }
+    const auto inside = [&](const RECT& rect, POINT offset)
+    {
+        return point.x >= rect.left + offset.x && point.x < rect.right + offset.x &&
+               point.y >= rect.top + offset.y && point.y < rect.bottom + offset.y;
+    };
+    if (inside(client, origin))
+    {
+        return HTCLIENT;
+    }
+    return inside(window, POINT{}) ? HTBORDER : HTNOWHERE;
 }
 } // namespace
 
@@ -60,6 +127,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(detail::Layer().lock);
         return static_cast<LRESULT>(window->text.size());
     }
+    case WM_NCHITTEST:
+        return HitTestFrame(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam))),
+                                        static_cast<std::int16_t>(HIWORD(static_cast<WPARAM>(lParam)))});
+    case WM_ERASEBKGND:
+        // Erased when the class has a background brush; the fill itself is
+        // drawn by the GDI layer.
+        return window->windowClass->background != nullptr ? 1 : 0;
+    case WM_PRINT:
+        Print(window, wParam, lParam);
+        return 0;
     case WM_SETCURSOR:
     case WM_MOUSEWHEEL:
     {

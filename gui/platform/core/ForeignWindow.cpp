@@ -52,8 +52,8 @@ HWND WrapForeignWindow(std::uint64_t nativeId)
 {
     detail::ThreadContext& thread = detail::CurrentThread();
     Backend* const backend = Layer().backend.load();
-    RECT rect;
-    if (backend == nullptr || !backend->WrapForeign(nativeId, rect))
+    ForeignInfo info;
+    if (backend == nullptr || !backend->WrapForeign(nativeId, info))
     {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -80,7 +80,7 @@ HWND WrapForeignWindow(std::uint64_t nativeId)
     window->spyName = "ForeignWindow";
     window->foreign = true;
     window->nativeId = nativeId;
-    window->rect = rect;
+    window->rect = info.rect;
     layer.windows[id] = window;
     layer.table.Insert(id, &thread);
     ++window->windowClass->windows;

@@ -316,7 +316,7 @@ BOOL GetCursorPos(POINT* point)
     {
         return 0;
     }
-    *point = backend->QueryPointer();
+    *point = backend->QueryPointer().position;
     return 1;
 }
 } // namespace wl

@@ -53,7 +53,7 @@ MessageKind KindOf(UINT message)
 void Retrieved(detail::ThreadContext& thread, MSG& message)
 {
     Backend* const backend = detail::Layer().backend.load();
-    message.pt = backend != nullptr ? backend->QueryPointer() : POINT{};
+    message.pt = backend != nullptr ? backend->QueryPointer().position : POINT{};
     thread.lastMessage = message;
 }
 } // namespace

@@ -94,6 +94,8 @@ public:
     std::vector<FdWatchRecord> fdWatches;
     int depth = 0;
     MSG lastMessage;
+    // The active top-level window; it may have been destroyed since.
+    HWND active = nullptr;
     bool hadWindows = false;
     int wakeFd = -1;
 };

@@ -1,5 +1,6 @@
 #include "gui/platform/core/WindowTree.h"
 
+#include "gui/platform/core/Activation.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
@@ -19,6 +20,14 @@ using detail::WindowRecord;
 bool IsTopmost(const WindowRecord* window)
 {
     return (window->exStyle & WS_EX_TOPMOST) != 0;
+}
+
+// A shown top-level window of ours that SW_SHOW activates.
+bool IsActivatable(const WindowRecord* window)
+{
+    std::lock_guard lock(Layer().lock);
+    return window->parent == nullptr && !window->messageOnly && !window->foreign && !window->destroying &&
+           !window->ncDestroyed && (window->style & WS_VISIBLE) != 0;
 }
 
 bool IsDescendantOf(const WindowRecord* window, const WindowRecord* ancestor)
@@ -130,12 +139,20 @@ BOOL ShowWindow(HWND hwnd, int command)
     }
     const bool wasVisible = (window->style & WS_VISIBLE) != 0;
     const bool visible = command != SW_HIDE;
+    const auto keep = detail::KeepAlive(window);
     if (visible != wasVisible)
     {
-        const auto keep = detail::KeepAlive(window);
         detail::CallProcedure(keep, WM_SHOWWINDOW, visible ? 1 : 0, 0, MessageKind::Sent);
         std::lock_guard lock(Layer().lock);
         window->style = visible ? window->style | WS_VISIBLE : window->style & ~WS_VISIBLE;
+    }
+    if (!visible)
+    {
+        detail::DeactivateHidden(window);
+    }
+    else if (command == SW_SHOW && IsActivatable(window))
+    {
+        detail::Activate(window);
     }
     return wasVisible ? 1 : 0;
 }

@@ -15,7 +15,9 @@ HWND SetParent(HWND hwnd, HWND newParent);
 BOOL IsChild(HWND parent, HWND hwnd);
 
 // SW_HIDE, SW_SHOWNOACTIVATE, SW_SHOW, SW_SHOWNA; sends WM_SHOWWINDOW when the
-// visibility changes. Answers whether the window was visible.
+// visibility changes. SW_SHOW activates a top-level window, hiding the active
+// window deactivates it (see GetActiveWindow). Answers whether the window was
+// visible.
 BOOL ShowWindow(HWND hwnd, int command);
 // 1 when the window and all its ancestors are visible.
 BOOL IsWindowVisible(HWND hwnd);

@@ -6,7 +6,7 @@ std::uint64_t FakeForeignWindows::Create(RECT rect)
 {
     std::lock_guard lock(m_mutex);
     const std::uint64_t id = m_next++;
-    m_windows[id] = rect;
+    m_windows[id] = Window{rect, false};
     return id;
 }
 
@@ -16,7 +16,7 @@ void FakeForeignWindows::Move(std::uint64_t nativeId, RECT rect)
     const auto found = m_windows.find(nativeId);
     if (found != m_windows.end())
     {
-        found->second = rect;
+        found->second.rect = rect;
         m_events.push_back(ForeignEvent{ForeignEvent::Type::Moved, nativeId, rect});
     }
 }
@@ -30,7 +30,17 @@ void FakeForeignWindows::Destroy(std::uint64_t nativeId)
     }
 }
 
-bool FakeForeignWindows::Find(std::uint64_t nativeId, RECT& rect)
+void FakeForeignWindows::SetActive(std::uint64_t nativeId, bool active)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_windows.find(nativeId);
+    if (found != m_windows.end())
+    {
+        found->second.active = active;
+    }
+}
+
+bool FakeForeignWindows::Find(std::uint64_t nativeId, ForeignInfo& info)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_windows.find(nativeId);
@@ -38,7 +48,9 @@ bool FakeForeignWindows::Find(std::uint64_t nativeId, RECT& rect)
     {
         return false;
     }
-    rect = found->second;
+    info.rect = found->second.rect;
+    info.topLevel = nativeId;
+    info.active = found->second.active;
     return true;
 }
 
@@ -49,10 +61,26 @@ void FakeForeignWindows::TakeEvents(std::vector<ForeignEvent>& events)
     m_events.clear();
 }
 
+void FakeForeignWindows::RecordForwardedKey(std::uint64_t nativeId, const KeyEvent& key)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_windows.count(nativeId) != 0)
+    {
+        m_forwarded.push_back(ForwardedKey{nativeId, key});
+    }
+}
+
+std::vector<ForwardedKey> FakeForeignWindows::ForwardedKeys()
+{
+    std::lock_guard lock(m_mutex);
+    return m_forwarded;
+}
+
 void FakeForeignWindows::Reset()
 {
     std::lock_guard lock(m_mutex);
     m_windows.clear();
     m_events.clear();
+    m_forwarded.clear();
 }
 } // namespace wl::headless

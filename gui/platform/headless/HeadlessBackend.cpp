@@ -1,8 +1,14 @@
 #include "gui/platform/headless/HeadlessBackend.h"
 
+#include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/Layer.h"
+#include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Pump.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/ThreadContext.h"
+#include "gui/platform/core/WindowProps.h"
 
 namespace wl::headless
 {
@@ -13,13 +19,69 @@ HeadlessBackend& Instance()
     static HeadlessBackend* const backend = new HeadlessBackend;
     return *backend;
 }
+
+// The live context of a thread id; the caller holds the layer lock.
+detail::ThreadContext* FindThreadLocked(DWORD threadId)
+{
+    for (detail::ThreadContext* thread : detail::Layer().threads)
+    {
+        if (thread->threadId == threadId)
+        {
+            return thread;
+        }
+    }
+    return nullptr;
+}
 } // namespace
+
+std::uint64_t HeadlessBackend::RealizeRoot(HWND hwnd, const RootSpec& spec)
+{
+    ForeignInfo foreign;
+    if (spec.parent != 0 && !m_foreign.Find(spec.parent, foreign) && !m_natives.Find(spec.parent))
+    {
+        return 0;
+    }
+    return m_natives.RealizeRoot(hwnd, spec);
+}
+
+void HeadlessBackend::SetServiced(DWORD threadId, bool serviced)
+{
+    std::lock_guard lock(detail::Layer().lock);
+    detail::ThreadContext* const thread = FindThreadLocked(threadId);
+    if (thread == nullptr || (m_serviced.count(threadId) != 0) == serviced)
+    {
+        return;
+    }
+    if (serviced)
+    {
+        m_serviced.insert(threadId);
+        ++thread->servicing;
+    }
+    else
+    {
+        m_serviced.erase(threadId);
+        --thread->servicing;
+    }
+}
 
 void HeadlessBackend::Shutdown()
 {
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        for (const DWORD threadId : m_serviced)
+        {
+            detail::ThreadContext* const thread = FindThreadLocked(threadId);
+            if (thread != nullptr && thread->servicing.load() > 0)
+            {
+                --thread->servicing;
+            }
+        }
+        m_serviced.clear();
+    }
     m_clock.Reset();
     m_screen.Reset();
     m_foreign.Reset();
+    m_natives.Reset();
 }
 
 HeadlessBackend& UseHeadlessBackend()
@@ -44,6 +106,11 @@ void Pump()
     PumpPending(INFINITE);
 }
 
+void SetServiced(DWORD threadId, bool serviced)
+{
+    Instance().SetServiced(threadId, serviced);
+}
+
 std::uint64_t CreateForeignWindow(RECT rect)
 {
     return Instance().ForeignWindows().Create(rect);
@@ -59,6 +126,16 @@ void DestroyForeignWindow(std::uint64_t nativeId)
     Instance().ForeignWindows().Destroy(nativeId);
 }
 
+void SetForeignActive(std::uint64_t nativeId, bool active)
+{
+    Instance().ForeignWindows().SetActive(nativeId, active);
+}
+
+std::vector<ForwardedKey> ForwardedKeys()
+{
+    return Instance().ForeignWindows().ForwardedKeys();
+}
+
 void SetMonitors(std::vector<MonitorInfo> monitors)
 {
     Instance().Screen().SetMonitors(std::move(monitors));
@@ -67,5 +144,22 @@ void SetMonitors(std::vector<MonitorInfo> monitors)
 void SetSystemDpi(UINT dpi)
 {
     Instance().Screen().SetSystemDpi(dpi);
+}
+
+BOOL MoveRootToMonitor(HWND hwnd, std::size_t monitor)
+{
+    const std::vector<MonitorInfo> monitors = Instance().Screen().Monitors();
+    if (monitor >= monitors.size())
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) != 0)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const RECT& work = monitors[monitor].work;
+    return SetWindowPos(hwnd, nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 } // namespace wl::headless

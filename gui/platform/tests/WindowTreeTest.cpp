@@ -214,7 +214,7 @@ TEST_F(WindowTree, AnotherThreadsWindowIsRefusedExceptForTheThreadSafeCalls)
     created.wait();
     EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
     EXPECT_EQ(IsWindow(window), 1);
-    BOOL result = 1;
+    [[maybe_unused]] BOOL result = 1;
     // Fails with access denied in every build, and asserts in debug builds.
     EXPECT_DEBUG_DEATH(result = SetProp(window, "x", nullptr), "threading rules");
 #ifdef NDEBUG
