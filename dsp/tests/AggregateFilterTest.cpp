@@ -1,7 +1,11 @@
 #include "dsp/CFilterChain.h"
 #include "dsp/tests/SpyFilter.h"
 
+#include "datamodel/objects/CNamedObjectsFactoryAggregate.h"
 #include "datamodel/objects/IParamValueToText.h"
+#include "datamodel/tests/CFakeMetadata.h"
+#include "foundation/containers/TPointersValueVector.h"
+#include "math/CConstantFunction.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,60 @@ namespace
 using namespace Orvik::Audio::DSP;
 using Orvik::Audio::DSP::Testing::CSpyFilter;
 using Orvik::DataModel::Objects::CParamInfo;
+
+// A member with one output parameter "Level" and one output curve "Response".
+class COutputsFilter : public CSpyFilter
+{
+public:
+    COutputsFilter()
+    {
+        CParamInfos outputs;
+        outputs.GetElements().SetSize(1, true);
+        outputs.GetElements().GetData()[0] = CParamInfo(2, 0.0, 1.0, 0.0, "Level");
+        SetOutputParamsInfo(outputs);
+        CCurveInfos curves;
+        curves.GetElements().SetSize(1, true);
+        curves.GetElements().GetData()[0] = Orvik::DataModel::Objects::CCurveInfo("Response");
+        SetOutputCurvesInfo(curves);
+        m_curves.Set(0, &curve);
+        curveFlags.GetElements().SetSize(1, true);
+    }
+    COutputsFilter(const COutputsFilter& other)
+        : IFilter(), CSpyFilter(other), curve(other.curve), level(other.level)
+    {
+        m_curves.Set(0, &curve);
+        curveFlags.GetElements().SetSize(1, true);
+    }
+    IFilter* Clone() const override { return new COutputsFilter(*this); }
+    const Orvik::Containers::IConstValueVector<double>& GetOutputParamsValues() const override
+    {
+        return level;
+    }
+    const Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&>&
+    GetOutputCurvesValues() const override
+    {
+        return m_curves;
+    }
+    const Orvik::Containers::IConstVector<Orvik::Core::IDirty>& GetOutputCurvesDirty() const override
+    {
+        return curveFlags;
+    }
+
+    Orvik::Math::CConstantFunction curve{0.25};
+    CDynamicParamsValues level{1};
+    CDirtyFlags curveFlags;
+
+private:
+    Orvik::Containers::TPointersValueVector<Orvik::Math::IFunction> m_curves{1};
+};
+
+// A spy with the given input parameter descriptions.
+class CDescribedSpy : public CSpyFilter
+{
+public:
+    explicit CDescribedSpy(const CParamInfos& params) { SetInputParamsInfo(params); }
+    IFilter* Clone() const override { return new CDescribedSpy(*this); }
+};
 
 // An aggregate's input values with every parameter flagged.
 CFilterProperties FlaggedValues(const IFilter& filter, std::initializer_list<double> values)
@@ -67,6 +125,39 @@ TEST(AggregateFilterTest, ExportsFollowCallOrderWithPrefixesAndSuffixes)
     EXPECT_STREQ(chain.GetInputStringsInfo().GetAt(0)->GetName(), "Side S");
     EXPECT_EQ(chain.ExportLastFilterCustomProperties(nullptr, nullptr), 0);
     EXPECT_EQ(chain.GetInputCustomPropertiesInfo().GetAt(0), second.GetInputCustomPropertiesInfo().GetAt(0));
+}
+
+TEST(AggregateFilterTest, ExportedMetadataIsChainedBeforeTheMembersOwn)
+{
+    using Orvik::DataModel::Testing::CFakeMetadata;
+    using ParamId = Orvik::Runtime::TTypeIdentity<CFakeMetadata::ParamCapture>;
+    CFakeMetadata own;
+    own.SetParam("own", 1.0);
+    CFakeMetadata given;
+    given.SetParam("given", 2.0);
+    CSpyFilter plain;
+    CParamInfos params;
+    params.GetElements().SetSize(1, true);
+    params.GetElements().GetData()[0] =
+        CParamInfo(2, 0.0, 1.0, 0.0, "A", nullptr, nullptr, nullptr, nullptr, &own);
+    CDescribedSpy described(params);
+
+    CFilterChain chain(2);
+    chain.AddFilter(&plain, false);
+    const int alone = chain.ExportLastFilterParam(0, nullptr, nullptr, &given);
+    chain.AddFilter(&described, false);
+    const int chained = chain.ExportLastFilterParam(0, nullptr, nullptr, &given);
+
+    const auto* aloneMetadata = chain.GetInputParamsInfo().GetAt(alone)->GetMetaData();
+    ASSERT_NE(aloneMetadata, nullptr);
+    EXPECT_NE(aloneMetadata, &given);
+    EXPECT_TRUE(aloneMetadata->CanCreate("given", ParamId::Id));
+    const auto* chainedMetadata = chain.GetInputParamsInfo().GetAt(chained)->GetMetaData();
+    ASSERT_NE(dynamic_cast<const Orvik::DataModel::Objects::CNamedObjectsFactoryAggregate*>(chainedMetadata),
+              nullptr);
+    EXPECT_TRUE(chainedMetadata->CanCreate("given", ParamId::Id));
+    EXPECT_TRUE(chainedMetadata->CanCreate("own", ParamId::Id));
+    EXPECT_STREQ(chain.GetInputParamsInfo().GetAt(chained)->GetName(), "A");
 }
 
 TEST(AggregateFilterTest, MembersFollowTheirLastExportThroughScaleAndOffset)
@@ -236,6 +327,45 @@ TEST(AggregateFilterTest, CopiesOwnClonesAndReferToThem)
 
     CAggregateFilter::CFilterItem item(chain.GetItem(0));
     EXPECT_NE(item.GetFilter(), &spy);
+}
+
+TEST(AggregateFilterTest, OutputsAndTheirFlagsMoveFromMembers)
+{
+    CFilterChain chain(1);
+    const int own = chain.AddOutputCurve(Orvik::DataModel::Objects::CCurveInfo("Own"));
+    Orvik::Math::CConstantFunction ownCurve(7.0);
+    chain.SetOwnOutputCurve(own, &ownCurve);
+    chain.GetOutputCurvesFlags().GetAt(own)->ClearDirty();
+    COutputsFilter member;
+    member.level.SetAt(0, 0.75);
+    member.curveFlags.GetAt(0)->SetDirty();
+    chain.AddFilter(&member, false);
+    EXPECT_EQ(chain.ExportLastFilterOutputParams("Out ", nullptr), 0);
+    EXPECT_EQ(chain.ExportLastFilterOutputCurves(nullptr, nullptr), 1);
+    EXPECT_STREQ(chain.GetOutputParamsInfo().GetAt(0)->GetName(), "Out Level");
+    EXPECT_TRUE(chain.GetOutputCurvesDirty().GetAt(1)->IsDirty()) << "moved by the export";
+    EXPECT_FALSE(member.curveFlags.GetAt(0)->IsDirty());
+    EXPECT_EQ(chain.GetOutputParamsValues().GetAt(0), 0.75);
+
+    const_cast<Orvik::Core::IDirty*>(chain.GetOutputCurvesDirty().GetAt(1))->ClearDirty();
+    member.level.SetAt(0, 0.5);
+    member.curve.SetConstantValue(0.125);
+    member.curveFlags.GetAt(0)->SetDirty();
+    chain.UpdateOutputValues();
+    chain.UpdateOutputData();
+    EXPECT_EQ(chain.GetOutputParamsValues().GetAt(0), 0.5);
+    EXPECT_EQ(chain.GetOutputCurvesValues().GetAt(1).Evaluate(0.0), 0.125);
+    EXPECT_TRUE(chain.GetOutputCurvesDirty().GetAt(1)->IsDirty());
+    EXPECT_FALSE(member.curveFlags.GetAt(0)->IsDirty());
+    EXPECT_EQ(&chain.GetOutputCurvesValues().GetAt(own), &ownCurve) << "own curves are the owner's";
+    EXPECT_FALSE(chain.GetOutputCurvesDirty().GetAt(own)->IsDirty());
+
+    std::unique_ptr<IFilter> clone(chain.Clone());
+    const auto* copied =
+        dynamic_cast<const COutputsFilter*>(dynamic_cast<const CFilterChain&>(*clone).GetItem(0).GetFilter());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(&clone->GetOutputCurvesValues().GetAt(1), &copied->curve);
+    EXPECT_EQ(clone->GetOutputCurvesInfo().GetAt(1), copied->GetOutputCurvesInfo().GetAt(0));
 }
 
 TEST(AggregateFilterTest, EmptyAggregateAndMemberlessItem)
