@@ -243,7 +243,7 @@ bool CFilterChain::ProcessSilence(const ProcessContext& context)
     const int outputCount = OutputCount(GetCurrentIOConfiguration());
     processed = false;
     int next = 0;
-    for (; next < GetItemCount();)
+    while (next < GetItemCount())
     {
         CFilterItem& item = GetItem(next);
         ProcessContext memberContext = context;
