@@ -1,0 +1,282 @@
+#include "dsp/CFilterChain.h"
+
+#include "dsp/AudioStreamOperations.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
+
+#include <algorithm>
+
+namespace Orvik::Audio::DSP
+{
+namespace
+{
+int InputCount(const IIOConfiguration& configuration)
+{
+    return configuration.GetInputs().GetCount();
+}
+int OutputCount(const IIOConfiguration& configuration)
+{
+    return configuration.GetOutputs().GetCount();
+}
+} // namespace
+
+CFilterChain::CFilterChain(int count) : CAggregateFilter(count) {}
+
+CFilterChain::CFilterChain(const CFilterChain& other)
+    : IFilter(), CAggregateFilter(other), m_pool(other.m_pool), m_channelCount(other.m_channelCount)
+{
+}
+
+int CFilterChain::GetItemOutputChannels(int item) const
+{
+    return std::min(OutputCount(GetItemConfiguration(GetItem(item))), outputChannels);
+}
+
+void CFilterChain::Setup(double rate, const ProcessingSetup& setup)
+{
+    CAggregateFilter::Setup(rate, setup);
+    const int inputs = InputCount(GetCurrentIOConfiguration());
+    const int outputs = OutputCount(GetCurrentIOConfiguration());
+    int widest = 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        const IIOConfiguration& configuration = GetItemConfiguration(GetItem(i));
+        widest = std::max({widest, InputCount(configuration), OutputCount(configuration)});
+    }
+    m_channelCount = std::max({widest, inputs, outputs});
+    m_inputMap.GetEntries().SetCount(m_channelCount);
+    m_outputMap.GetEntries().SetSize(m_channelCount, false);
+    m_pool.GetElements().SetSize(std::max(m_channelCount - std::min(inputs, outputs), 0), true);
+    const int length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
+    for (int p = 0; p < m_pool.GetCount(); ++p)
+    {
+        m_pool.GetElements().GetData()[p].SetLength(length);
+    }
+    processed = false;
+}
+
+int CFilterChain::GetTailSize() const
+{
+    int accumulated = 0;
+    int result = 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        const IFilter* member = GetItem(i).GetFilter();
+        const int tail = member->GetTailSize();
+        if (tail < 0)
+        {
+            return -1;
+        }
+        result = std::max(result, accumulated + tail);
+        if (OutputCount(member->GetCurrentIOConfiguration()) > 0)
+        {
+            accumulated += tail;
+        }
+    }
+    return result;
+}
+
+int CFilterChain::GetLatency() const
+{
+    int latency = 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        latency += GetItem(i).GetFilter()->GetLatency();
+    }
+    return latency;
+}
+
+const IAudioStream* CFilterChain::Channel(const Containers::IConstVector<IAudioStream>* list, int count,
+                                          int j) const
+{
+    if (j >= count)
+    {
+        return m_pool.GetAt(j - count);
+    }
+    return list != nullptr && j < list->GetCount() ? list->GetAt(j) : nullptr;
+}
+
+IAudioStream* CFilterChain::OutputChannel(Containers::IVector<IAudioStream>* list, int count, int j)
+{
+    if (j >= count)
+    {
+        return m_pool.GetAt(j - count);
+    }
+    return list != nullptr && j < list->GetCount() ? list->GetAt(j) : nullptr;
+}
+
+void CFilterChain::MapInputs(const Containers::IConstVector<IAudioStream>* list, int count, int entries)
+{
+    m_inputMap.GetEntries().SetCount(entries);
+    for (int j = 0; j < entries; ++j)
+    {
+        m_inputMap.GetEntries()[j] =
+            j < count ? InputMapper::Entry{list, j} : InputMapper::Entry{&m_pool, j - count};
+    }
+}
+
+void CFilterChain::MapOutputs(Containers::IVector<IAudioStream>* list, int count, int entries)
+{
+    m_outputMap.GetEntries().SetSize(entries, false);
+    for (int j = 0; j < entries; ++j)
+    {
+        m_outputMap.GetEntries().GetData()[j] = j < count
+                                                    ? CAudioStreamsMapper::CDataMapItem{list, j}
+                                                    : CAudioStreamsMapper::CDataMapItem{&m_pool, j - count};
+    }
+}
+
+void CFilterChain::PreparePool(int samples)
+{
+    for (int p = 0; p < m_pool.GetCount(); ++p)
+    {
+        CDynamicAudioStream& stream = m_pool.GetElements().GetData()[p];
+        stream.SetLength(samples);
+        SilenceAudioStream(stream, samples);
+    }
+}
+
+const IConstFilterPropertiesVariations* CFilterChain::SplitChanges(CFilterItem& item,
+                                                                   const ProcessContext& context)
+{
+    if (context.variations != nullptr && item.SplitVariations(*context.variations, GetScratchVariations()))
+    {
+        return &GetScratchVariations();
+    }
+    return nullptr;
+}
+
+void CFilterChain::RunItem(int i, const ProcessContext& context,
+                           const Containers::IConstVector<IAudioStream>* inputs, int inputCount)
+{
+    CFilterItem& item = GetItem(i);
+    const int outputCount = OutputCount(GetCurrentIOConfiguration());
+    ProcessContext memberContext = context;
+    memberContext.variations = SplitChanges(item, context);
+    const IIOConfiguration& configuration = GetItemConfiguration(item);
+    if (m_channelCount != 0)
+    {
+        MapInputs(inputs, inputCount, InputCount(configuration));
+        MapOutputs(context.outputs, outputCount, OutputCount(configuration));
+        memberContext.inputs = &m_inputMap;
+        memberContext.outputs = &m_outputMap;
+    }
+    else
+    {
+        memberContext.inputs = context.outputs;
+    }
+    item.ProcessItem(memberContext);
+    if (context.variations != nullptr)
+    {
+        GetScratchVariations().ReleaseValues();
+    }
+    if (m_channelCount == 0)
+    {
+        return;
+    }
+    for (int k = GetItemOutputChannels(i); k < m_channelCount; ++k)
+    {
+        IAudioStream* output = OutputChannel(context.outputs, outputCount, k);
+        if (output == nullptr)
+        {
+            continue;
+        }
+        const IAudioStream* input = Channel(inputs, inputCount, k);
+        if (input != nullptr)
+        {
+            CopyAudioStream(*input, *output, context.samples);
+        }
+        else
+        {
+            SilenceAudioStream(*output, context.samples);
+        }
+    }
+}
+
+void CFilterChain::Process(const ProcessContext& context)
+{
+    PreparePool(context.samples);
+    const int inputCount = InputCount(GetCurrentIOConfiguration());
+    const int outputCount = OutputCount(GetCurrentIOConfiguration());
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        if (i == 0)
+        {
+            RunItem(i, context, context.inputs, inputCount);
+        }
+        else
+        {
+            RunItem(i, context, context.outputs, outputCount);
+        }
+    }
+    processed = true;
+}
+
+void CFilterChain::SilenceUnwritten(int from, const ProcessContext& context, int samples)
+{
+    const int outputCount = OutputCount(GetCurrentIOConfiguration());
+    for (int k = from; k < m_channelCount; ++k)
+    {
+        IAudioStream* output = OutputChannel(context.outputs, outputCount, k);
+        if (output != nullptr)
+        {
+            SilenceAudioStream(*output, samples);
+        }
+    }
+}
+
+bool CFilterChain::ProcessSilence(const ProcessContext& context)
+{
+    if (!NeedsProcessing(context))
+    {
+        if (context.variations != nullptr)
+        {
+            SetInputProperties(*context.variations->GetCurrent());
+            SetInputProperties(*context.variations->GetNext());
+        }
+        if (context.outputs != nullptr)
+        {
+            SilenceAudioStreams(*context.outputs, context.samples);
+        }
+        return processed;
+    }
+    PreparePool(context.samples);
+    const int outputCount = OutputCount(GetCurrentIOConfiguration());
+    processed = false;
+    int next = 0;
+    while (next < GetItemCount())
+    {
+        CFilterItem& item = GetItem(next);
+        ProcessContext memberContext = context;
+        memberContext.variations = SplitChanges(item, context);
+        const int outs = OutputCount(GetItemConfiguration(item));
+        if (m_channelCount != 0)
+        {
+            MapOutputs(context.outputs, outputCount, outs);
+            memberContext.outputs = &m_outputMap;
+        }
+        const bool sounded = item.ProcessItemSilence(memberContext);
+        if (context.variations != nullptr)
+        {
+            GetScratchVariations().ReleaseValues();
+        }
+        if (next == 0)
+        {
+            SilenceUnwritten(GetItemOutputChannels(0), context, context.samples);
+        }
+        ++next;
+        if (sounded)
+        {
+            processed = true;
+            if (outs > 0)
+            {
+                break;
+            }
+        }
+    }
+    for (; next < GetItemCount(); ++next)
+    {
+        RunItem(next, context, context.outputs, outputCount);
+    }
+    return processed;
+}
+} // namespace Orvik::Audio::DSP

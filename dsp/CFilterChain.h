@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp/CAggregateFilter.h"
+#include "dsp/CAudioStreamsMapper.h"
+#include "dsp/CDynamicAudioStreams.h"
+
+#include "foundation/containers/TConstVectorMapper.h"
+
+namespace Orvik::Audio::DSP
+{
+// Runs its members one after another on the same block: the first reads the
+// chain's inputs, every later one works in place on what its predecessor
+// wrote. Channels a member does not write pass through it; channels beyond
+// the chain's outputs (a side chain) travel between members in pool
+// streams. Silent input is skipped while no member has anything left to
+// produce. Latencies add up; tails add up along the members with outputs.
+class CFilterChain : public CAggregateFilter
+{
+public:
+    explicit CFilterChain(int count);
+    // The aggregate's deep copy and the pool with its samples; the maps are
+    // filled by the next block.
+    CFilterChain(const CFilterChain& other);
+    CFilterChain& operator=(const CFilterChain&) = delete;
+
+    IFilter* Clone() const override { return new CFilterChain(*this); }
+    // The number of output channels the member writes; the rest pass through.
+    virtual int GetItemOutputChannels(int item) const;
+
+    void Setup(double sampleRate, const ProcessingSetup& setup) override;
+    int GetTailSize() const override;
+    int GetLatency() const override;
+    void Process(const ProcessContext& context) override;
+    bool ProcessSilence(const ProcessContext& context) override;
+
+private:
+    using InputMapper = Containers::TConstVectorMapper<IAudioStream>;
+
+    // Channel j of a side whose first `count` channels are those of list;
+    // the rest are pool streams. Null when the list is missing.
+    const IAudioStream* Channel(const Containers::IConstVector<IAudioStream>* list, int count, int j) const;
+    IAudioStream* OutputChannel(Containers::IVector<IAudioStream>* list, int count, int j);
+    void MapInputs(const Containers::IConstVector<IAudioStream>* list, int count, int entries);
+    void MapOutputs(Containers::IVector<IAudioStream>* list, int count, int entries);
+    void PreparePool(int samples);
+    // The member's block changes in the scratch variations, or null.
+    const IConstFilterPropertiesVariations* SplitChanges(CFilterItem& item, const ProcessContext& context);
+    // Runs item i with its inputs read from the side (list, count); then
+    // passes the channels it does not write through.
+    void RunItem(int i, const ProcessContext& context, const Containers::IConstVector<IAudioStream>* inputs,
+                 int inputCount);
+    void SilenceUnwritten(int from, const ProcessContext& context, int samples);
+
+    CDynamicAudioStreams m_pool;
+    InputMapper m_inputMap;
+    CAudioStreamsMapper m_outputMap;
+    int m_channelCount = 0;
+};
+} // namespace Orvik::Audio::DSP
