@@ -110,7 +110,7 @@ endfunction()
 
 # orvik_add_fuzzer(<name> SOURCES <files...> LIBS <libraries...>)
 # A libFuzzer target. libFuzzer comes only with clang, so the targets exist
-# only in the tree tools/fuzz configures, whose code is instrumented too.
+# only in the ASan+UBSan tree, whose code is coverage-instrumented too.
 function(orvik_add_fuzzer name)
   if(NOT ORVIK_BUILD_FUZZERS)
     return()
