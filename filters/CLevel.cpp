@@ -39,7 +39,8 @@ CLevel::CLevel(int channels)
 
 const IConstFilterProductInfo& CLevel::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Level", "1.0", "Copyright Tarnwell Audio", "", 13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Level", "1.0", "Copyright Tarnwell Audio", "", 13,
+                                         "");
     return info;
 }
 

@@ -9,7 +9,8 @@ CMuteFilter::CMuteFilter(int channels) : m_processInfo(MakeChannelsProcessInfo(c
 
 const IConstFilterProductInfo& CMuteFilter::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Mute", "1.0", "Copyright Tarnwell Audio", "", 13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Mute", "1.0", "Copyright Tarnwell Audio", "", 13,
+                                         "");
     return info;
 }
 

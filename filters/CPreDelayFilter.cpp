@@ -39,8 +39,8 @@ CPreDelayFilter::CPreDelayFilter(const CPreDelayFilter& other)
 
 const IConstFilterProductInfo& CPreDelayFilter::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Delay Filter", "1.0", "Copyright Tarnwell Audio", "",
-                                         13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Delay Filter", "1.0", "Copyright Tarnwell Audio",
+                                         "", 13, "");
     return info;
 }
 

@@ -39,7 +39,8 @@ CSimplePan::CSimplePan() : m_frames({2, 2, 0})
 
 const IConstFilterProductInfo& CSimplePan::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Pan", "1.0", "Copyright Tarnwell Audio", "", 13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Pan", "1.0", "Copyright Tarnwell Audio", "", 13,
+                                         "");
     return info;
 }
 

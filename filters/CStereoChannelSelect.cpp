@@ -35,7 +35,8 @@ CStereoChannelSelect::CStereoChannelSelect() : m_frames({2, 2, 0})
 
 const IConstFilterProductInfo& CStereoChannelSelect::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Pan", "1.0", "Copyright Tarnwell Audio", "", 13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Pan", "1.0", "Copyright Tarnwell Audio", "", 13,
+                                         "");
     return info;
 }
 
@@ -69,8 +70,8 @@ void CStereoChannelSelect::UpdateGains(double selection)
 {
     if (selection >= 0.0)
     {
-        m_gains = {FlushDenormal(static_cast<float>(1.0 - selection)), FlushDenormal(static_cast<float>(selection)),
-                   1.0f, 0.0f};
+        m_gains = {FlushDenormal(static_cast<float>(1.0 - selection)),
+                   FlushDenormal(static_cast<float>(selection)), 1.0f, 0.0f};
     }
     else
     {

@@ -40,8 +40,8 @@ CStereoSpread::CStereoSpread() : m_frames({2, 2, 0})
 
 const IConstFilterProductInfo& CStereoSpread::GetProductInfo() const
 {
-    static const CFilterProductInfo info("Tarnwell Audio", "Stereo Spread", "1", "Copyright Tarnwell Audio", "",
-                                         13, "");
+    static const CFilterProductInfo info("Tarnwell Audio", "Stereo Spread", "1", "Copyright Tarnwell Audio",
+                                         "", 13, "");
     return info;
 }
 

@@ -23,7 +23,7 @@ using Orvik::Audio::DSP::Filters::CStereoSpread;
 
 // Runs one block of a stereo pair through the filter at the parameter value.
 std::pair<std::vector<float>, std::vector<float>> RunStereo(IFilter& filter, double value,
-                                                           std::vector<float> left, std::vector<float> right)
+                                                            std::vector<float> left, std::vector<float> right)
 {
     SetUpFilter(filter, 48000.0);
     CFilterSnapshots snapshots(filter);
@@ -37,15 +37,15 @@ std::pair<std::vector<float>, std::vector<float>> RunStereo(IFilter& filter, dou
 
 TEST(SlotShapers, NeutralSettingsCopyBitExactly)
 {
-    const std::function<IFilter*()> makers[] = {[] { return new CStereoSpread(); },
-                                                [] { return new CSimplePan(); }, [] { return new CLevel(2); }};
+    const std::function<IFilter*()> makers[] = {
+        [] { return new CStereoSpread(); }, [] { return new CSimplePan(); }, [] { return new CLevel(2); }};
     const float denormal = std::numeric_limits<float>::denorm_min();
     for (const auto& make : makers)
     {
         std::unique_ptr<IFilter> filter(make());
         const double neutral = filter->GetInputParamsInfo().GetAt(0)->GetDefaultValue();
-        const auto [left, right] = RunStereo(*filter, neutral, {0.25f, -0.0f, denormal, -3.5f},
-                                             {1e-30f, 0.75f, -denormal, 2.0f});
+        const auto [left, right] =
+            RunStereo(*filter, neutral, {0.25f, -0.0f, denormal, -3.5f}, {1e-30f, 0.75f, -denormal, 2.0f});
         EXPECT_EQ(std::memcmp(left.data(), std::vector<float>{0.25f, -0.0f, denormal, -3.5f}.data(), 16), 0)
             << filter->GetProductInfo().GetName();
         EXPECT_EQ(std::memcmp(right.data(), std::vector<float>{1e-30f, 0.75f, -denormal, 2.0f}.data(), 16), 0)
@@ -60,7 +60,10 @@ TEST(SimplePan, PanLawKeepsTheLouderSideAtUnity)
         double pan;
         double left;
         double right;
-    } cases[] = {{100.0, 0.0, 1.0}, {-100.0, 1.0, 0.0}, {-50.0, 1.0, 1.0 / 3.0}, {50.0, 1.0 / 3.0, 1.0},
+    } cases[] = {{100.0, 0.0, 1.0},
+                 {-100.0, 1.0, 0.0},
+                 {-50.0, 1.0, 1.0 / 3.0},
+                 {50.0, 1.0 / 3.0, 1.0},
                  {20.0, 0.8 / 1.2, 1.0}};
     for (const auto& c : cases)
     {
@@ -100,8 +103,9 @@ TEST(StereoSpread, SpreadMatrix)
         double spread;
         double left;
         double right;
-    } cases[] = {{100.0, 1.0, 0.25}, {0.0, 0.625, 0.625}, {50.0, (1.0 + 0.5 * 0.25) * third,
-                                                           (0.25 + 0.5 * 1.0) * third}};
+    } cases[] = {{100.0, 1.0, 0.25},
+                 {0.0, 0.625, 0.625},
+                 {50.0, (1.0 + 0.5 * 0.25) * third, (0.25 + 0.5 * 1.0) * third}};
     for (const auto& c : cases)
     {
         CStereoSpread spread;

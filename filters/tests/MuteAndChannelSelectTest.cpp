@@ -46,9 +46,9 @@ TEST(ChannelSelectText, ValuesToTexts)
         double value;
         const char* text;
     } cases[] = {
-        {0.0, "L+R"},      {std::numeric_limits<double>::quiet_NaN(), "L+R"},
-        {-100.0, "Left"},  {100.0, "Right"},
-        {-35.0, "L (35%)"}, {35.4, "R (35%)"},
+        {0.0, "L+R"},         {std::numeric_limits<double>::quiet_NaN(), "L+R"},
+        {-100.0, "Left"},     {100.0, "Right"},
+        {-35.0, "L (35%)"},   {35.4, "R (35%)"},
         {-100.5, "L (100%)"}, {100.5, "R (100%)"},
     };
     for (const auto& c : cases)
@@ -69,9 +69,9 @@ TEST(ChannelSelectText, TextsToValues)
         const char* text;
         double value;
     } cases[] = {
-        {"Left", -100.0}, {"LEFT", -100.0}, {"l", -100.0},   {"Right", 100.0},   {"r", 100.0},
-        {"R (20%)", 20.0}, {"L (20%)", -20.0}, {"20", 20.0}, {"-35", -35.0},    {"l+r", 0.0},
-        {"L+R", 0.0},     {"L (35%)", -35.0}, {"R (35%)", 35.0},
+        {"Left", -100.0},  {"LEFT", -100.0},   {"l", -100.0},     {"Right", 100.0}, {"r", 100.0},
+        {"R (20%)", 20.0}, {"L (20%)", -20.0}, {"20", 20.0},      {"-35", -35.0},   {"l+r", 0.0},
+        {"L+R", 0.0},      {"L (35%)", -35.0}, {"R (35%)", 35.0},
     };
     for (const auto& c : cases)
     {

@@ -41,7 +41,9 @@ TEST(PreDelay, SettledDelaysReadTheHistoryWithInterpolation)
         double milliseconds;
         int whole;
         double fraction;
-    } cases[] = {{44100.0, 10.0, 441, 0.0}, {44100.0, 10.01, 441, 0.441}, {48000.0, 0.5, 24, 0.0},
+    } cases[] = {{44100.0, 10.0, 441, 0.0},
+                 {44100.0, 10.01, 441, 0.441},
+                 {48000.0, 0.5, 24, 0.0},
                  {48000.0, 0.01, 0, 0.48}};
     for (const auto& c : cases)
     {
