@@ -1,14 +1,18 @@
 #include "filters/CCombFilter.h"
 #include "filters/tests/SlotFilterHarness.h"
 
+#include "datamodel/objects/IParamValueToText.h"
 #include "math/IFunction.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -173,6 +177,63 @@ TEST(CombFilter, RampMovesFrequencyAndMixPerSample)
     EXPECT_EQ(outputs.Samples(0)[0], 0.5f);
     EXPECT_NEAR(outputs.Samples(0)[255], 1.0f, 0.01f);
     EXPECT_EQ(comb.GetTargetDelay(), 24.0);
+}
+
+TEST(CombFilter, FrequencyTextsUseSIPrefixes)
+{
+    CCombFilter comb(Channels(2));
+    const auto& converter = comb.GetInputParamsInfo().GetAt(0)->GetValueToText();
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {{4000.0, "4.00 k"}, {1234.5, "1.23 k"}, {22000.0, "22.0 k"}};
+    for (const auto& c : cases)
+    {
+        char* text = nullptr;
+        converter.ValueToText(c.value, text);
+        EXPECT_STREQ(text, c.text) << c.value;
+        delete[] text;
+    }
+    EXPECT_DOUBLE_EQ(
+        comb.GetInputParamsInfo().GetAt(0)->GetPositionMapper().ValueToPosition(std::sqrt(20.0 * 22000.0)),
+        0.5);
+}
+
+// The output refresh reads the settings while the audio thread ramps them;
+// every curve it publishes is one the filter could have had.
+TEST(CombFilter, OutputRefreshRunsBesideProcessing)
+{
+    CCombFilter comb(Channels(2));
+    SetUpFilter(comb, 48000.0);
+    CFilterSnapshots snapshots(comb);
+    Settle(comb, snapshots, 1000.0, 50.0);
+    std::atomic<bool> done{false};
+    std::thread refresh(
+        [&]
+        {
+            while (!done.load())
+            {
+                comb.UpdateOutputData();
+                const double gain = comb.GetOutputCurvesValues().GetAt(0).Evaluate(440.0);
+                ASSERT_GE(gain, 0.0);
+                ASSERT_LE(gain, 2.0);
+            }
+        });
+    CStreamBuffers inputs(2, 128, 0.25f);
+    CStreamBuffers outputs(2, 128);
+    for (int block = 0; block < 200; ++block)
+    {
+        ProcessContext context = BlockContext(inputs, outputs, 128);
+        context.variations =
+            snapshots.Ramp({{0, 200.0 + 50.0 * (block % 40)}, {1, block % 2 == 0 ? 100.0 : -100.0}}, 128);
+        comb.Process(context);
+        snapshots.Commit();
+    }
+    done.store(true);
+    refresh.join();
+    comb.UpdateOutputData();
+    EXPECT_EQ(comb.GetOutputCurvesValues().GetAt(0).Evaluate(0.0), 0.0);
 }
 
 TEST(CombFilter, ExtraOutputsAreSilent)
