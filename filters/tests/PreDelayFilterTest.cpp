@@ -128,6 +128,42 @@ TEST(PreDelay, RampMovesTheTargetPerSample)
     EXPECT_LT(delay.GetCurrentDelay(), 480.0);
 }
 
+TEST(PreDelay, SilentBlocksDeliverTheTailThenGoSilent)
+{
+    CPreDelayFilter delay(Settings(1));
+    SetUpFilter(delay, 1000.0);
+    CFilterSnapshots snapshots(delay);
+    snapshots.Apply({{0, 10.0}});
+    delay.Reset();
+    ASSERT_EQ(delay.GetTailSize(), 11);
+    CStreamBuffers inputs({{1.0f, 0.0f, 0.0f, 0.0f}});
+    CStreamBuffers outputs(1, 4);
+    delay.Process(BlockContext(inputs, outputs, 4));
+    std::vector<float> heard = outputs.Samples(0);
+    std::vector<bool> computed;
+    for (int block = 0; block < 4; ++block)
+    {
+        CStreamBuffers silentOutputs(1, 4, 9.0f);
+        ProcessContext context;
+        context.outputs = &silentOutputs.Streams();
+        context.samples = 4;
+        computed.push_back(delay.ProcessSilence(context));
+        const std::vector<float>& out = silentOutputs.Samples(0);
+        heard.insert(heard.end(), out.begin(), out.end());
+        if (!computed.back())
+        {
+            EXPECT_TRUE(silentOutputs.Stream(0).IsSilent()) << block;
+        }
+    }
+    std::vector<float> expected(20, 0.0f);
+    expected[10] = 1.0f;
+    for (int s = 0; s < 12; ++s)
+    {
+        EXPECT_EQ(heard[s], expected[s]) << s;
+    }
+    EXPECT_EQ(computed, (std::vector<bool>{true, true, true, false}));
+}
+
 TEST(PreDelay, LinesHoldTheMaximumDelay)
 {
     const struct
