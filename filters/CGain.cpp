@@ -29,7 +29,7 @@ const CCurveInfos& ResponseCurvesInfo()
     static const CCurveInfos curves = []
     {
         const CParamInfo frequency(kParamTypeReal, 20.0, 22000.0, 20.0, "Frequency", "Hz", "");
-        const CParamInfo gain(kParamTypeReal, 0.01, 100.0, 1.0, "Gain", "dB", "");
+        const CParamInfo gain(kParamTypeReal, 0.01, 100.0, 1.0, "Gain", "", "");
         const CParamInfo phase(kParamTypeReal, 0.0, 1.0, 0.0, "Phase", nullptr, "");
         CCurveInfos list;
         list.GetElements().SetSize(2, true);

@@ -190,6 +190,7 @@ TEST(Gain, ResponseCurvesFollowTheLinearGain)
     Prepare(gain);
     ASSERT_EQ(gain.GetOutputCurvesInfo().GetCount(), 2);
     EXPECT_STREQ(gain.GetOutputCurvesInfo().GetAt(0)->GetName(), "Frequency Response (Gain)");
+    EXPECT_STREQ(gain.GetOutputCurvesInfo().GetAt(0)->GetYInfo().GetUnit(), "") << "a linear gain has no dB unit";
     EXPECT_STREQ(gain.GetOutputCurvesInfo().GetAt(1)->GetName(), "Frequency Response (Phase)");
     EXPECT_EQ(gain.GetOutputCurvesValues().GetAt(0).Evaluate(1000.0), 1.0);
 
