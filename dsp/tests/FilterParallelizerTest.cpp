@@ -127,6 +127,23 @@ TEST(FilterParallelizerTest, BranchesAreAlignedOnTheLargestLatency)
     EXPECT_EQ(parallelizer.GetLatency(), 107);
 }
 
+TEST(FilterParallelizerTest, MonoBranchIsAddedIntoEveryChannel)
+{
+    CFilterParallelizer parallelizer(2);
+    CGainBranch stereo(1.0f);
+    CSpyFilter mono(MakeChannelsProcessInfo(1));
+    parallelizer.AddFilter(&stereo, false);
+    parallelizer.AddFilter(&mono, false);
+    parallelizer.Setup(48000.0, BlockSetup(16));
+    ASSERT_EQ(parallelizer.GetCurrentIOConfiguration().GetOutputs().GetCount(), 2);
+
+    CStreamBuffers in({std::vector<float>(16, 0.5f), std::vector<float>(16, 2.0f)});
+    CStreamBuffers out(2, 16);
+    parallelizer.Process(Block(in, out, 16));
+    EXPECT_EQ(out.Samples(0)[3], 1.0f);
+    EXPECT_EQ(out.Samples(1)[3], 2.5f);
+}
+
 TEST(FilterParallelizerTest, SilentBlocksDeliverTheDelayedSignalThenOnlyForwardValues)
 {
     CFilterParallelizer parallelizer(2);
