@@ -3,9 +3,12 @@
 #include "dsp/CDynamicParamsValues.h"
 #include "dsp/IFilterProperties.h"
 
-#include "foundation/containers/ValueVector.h"
+#include "foundation/containers/IValueVector.h"
 #include "foundation/core/CDirty.h"
+#include "foundation/core/CStepGrowthStrategy.h"
 #include "foundation/core/RefCountItemPtr.h"
+#include "foundation/core/TDynamicVector.h"
+#include "foundation/core/TEqualOperatorCopier.h"
 #include "foundation/coreutilities/TDynamicCollection.h"
 
 namespace Orvik::Audio::DSP
@@ -22,8 +25,52 @@ using CDirtyFlags =
 class CFilterProperties : public virtual IFilterProperties
 {
 public:
-    template <class T>
-    using Items = Containers::ValueVector<Core::IRefCountItem<T>&, Core::RefCountItemPtr<T>>;
+    // The object values of one kind. Unlike a plain value vector it keeps its
+    // storage when its count goes down (the dropped slots only release what
+    // they held), so that splitting among members of different widths never
+    // reallocates once the widest has been met.
+    template <class T> class Items : public virtual Containers::IValueVector<Core::IRefCountItem<T>&>
+    {
+    public:
+        Items() = default;
+        Items(const Items&) = default;
+        Items& operator=(const Items& other)
+        {
+            if (this != &other)
+            {
+                ClearFrom(other.GetCount());
+                m_values = other.m_values;
+            }
+            return *this;
+        }
+
+        int GetCount() const override { return m_values.GetCount(); }
+        Core::IRefCountItem<T>& GetAt(int index) const override { return *m_values.GetData()[index].Get(); }
+        void SetAt(int index, Core::IRefCountItem<T>& value) override { m_values.GetData()[index] = &value; }
+
+        // Grows the storage when needed, never shrinks it.
+        void SetCount(int count)
+        {
+            ClearFrom(count);
+            m_values.SetSize(count, false);
+        }
+        // Empties slot index, releasing what it held.
+        void ClearAt(int index) { m_values.GetData()[index] = Core::RefCountItemPtr<T>(); }
+        const Core::RefCountItemPtr<T>& GetStored(int index) const { return m_values.GetData()[index]; }
+        int GetCapacity() const { return m_values.GetCapacity(); }
+
+    private:
+        void ClearFrom(int first)
+        {
+            for (int i = first; i < m_values.GetCount(); ++i)
+            {
+                ClearAt(i);
+            }
+        }
+
+        Core::TDynamicVector<Core::RefCountItemPtr<T>, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>
+            m_values;
+    };
 
     CFilterProperties() = default;
     CFilterProperties(const CFilterProperties& other) = default;

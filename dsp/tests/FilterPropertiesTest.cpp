@@ -1,12 +1,15 @@
+#include "dsp/CFilterChain.h"
 #include "dsp/CFilterPropertiesVariations.h"
 #include "dsp/CParamsValues.h"
 #include "dsp/SlopeLimits.h"
 #include "dsp/tests/SpyFilter.h"
+#include "dsp/tests/StreamBuffers.h"
 
 #include "datamodel/tests/CFakeMetadata.h"
 #include "foundation/core/CCharString.h"
 #include "foundation/core/MTRefCountItem.h"
 #include "math/IFunction.h"
+#include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,8 @@ namespace
 {
 using namespace Orvik::Audio::DSP;
 using Orvik::Audio::DSP::Testing::CSpyFilter;
+using Orvik::Audio::DSP::Testing::CStreamBuffers;
+using Orvik::TestSupport::CAllocationCounter;
 
 using StringHolder = Orvik::Core::MTRefCountItem<const char*, Orvik::Core::CCharString>;
 
@@ -120,6 +125,97 @@ TEST(FilterProperties, CopyChangedFromCopiesOnlyTheFlaggedCommonItems)
 
     source.ClearDirty();
     EXPECT_FALSE(target.CopyChangedFrom(source));
+}
+
+// A spy with three strings, three curves and three custom properties.
+class CWideSpy : public CSpyFilter
+{
+public:
+    CWideSpy()
+    {
+        using namespace Orvik::DataModel::Objects;
+        CStringInfos strings;
+        CCurveInfos curves;
+        CCustomPropertyInfos properties;
+        strings.GetElements().SetSize(3, true);
+        curves.GetElements().SetSize(3, true);
+        properties.GetElements().SetSize(3, true);
+        const char* names[] = {"X", "Y", "Z"};
+        for (int i = 0; i < 3; ++i)
+        {
+            strings.GetElements().GetData()[i] = CStringInfo(names[i], nullptr, "text");
+            curves.GetElements().GetData()[i] = CCurveInfo(names[i]);
+            properties.GetElements().GetData()[i] = CCustomPropertyInfo(names[i]);
+        }
+        SetInputStringsInfo(strings);
+        SetInputCurvesInfo(curves);
+        SetInputCustomPropertiesInfo(properties);
+    }
+    IFilter* Clone() const override { return new CWideSpy(*this); }
+};
+
+TEST(FilterProperties, ShrinkingReleasesTheDroppedValuesAndRegrownSlotsAreEmpty)
+{
+    CFilterProperties properties;
+    properties.SetItemCount(kFilterStrings, 4);
+    auto* held = new StringHolder("dropped");
+    properties.GetStrings().SetAt(3, *held);
+    EXPECT_EQ(held->GetRefCount(), 2);
+
+    properties.SetItemCount(kFilterStrings, 1);
+    EXPECT_EQ(held->GetRefCount(), 1);
+    held->Release();
+    properties.SetItemCount(kFilterStrings, 4);
+    EXPECT_EQ(properties.GetItemCount(kFilterStrings), 4);
+    EXPECT_FALSE(properties.HasItem(kFilterStrings, 3));
+}
+
+TEST(FilterProperties, SplittingAmongMembersOfDifferentWidthsAllocatesNothing)
+{
+    CFilterChain chain(2);
+    CWideSpy wide;
+    CSpyFilter narrow;
+    for (CSpyFilter* member : {static_cast<CSpyFilter*>(&wide), &narrow})
+    {
+        member->processed.reserve(16);
+        member->params.reserve(4);
+        chain.AddFilter(member, false);
+        chain.ExportLastFilterProperties(nullptr, nullptr);
+    }
+    ProcessingSetup setup;
+    setup.maxBlockSize = 16;
+    setup.variationsCount = 1;
+    chain.Setup(48000.0, setup);
+
+    CFilterPropertiesVariations variations;
+    variations.Init(chain, 1);
+    CFilterProperties values;
+    values.InitFromDefaults(chain);
+    CStreamBuffers in(2, 16, 0.5f);
+    CStreamBuffers out(2, 16);
+    ProcessContext context;
+    context.inputs = &in.Streams();
+    context.outputs = &out.Streams();
+    context.samples = 16;
+    chain.SetInputProperties(values);
+    chain.Process(context);
+
+    const std::size_t allocations = CAllocationCounter::CountDuring(
+        [&]
+        {
+            for (int block = 0; block < 4; ++block)
+            {
+                WriteNext(variations, 0, block);
+                variations.ComputeRamps(16, nullptr, nullptr);
+                ProcessContext changing = context;
+                changing.variations = &variations;
+                chain.SetInputProperties(values);
+                chain.Process(changing);
+                variations.Commit(true);
+            }
+        });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(wide.processed.size(), 5u);
 }
 
 TEST(FilterPropertiesVariations, RampsAndLimitsTable)
