@@ -95,7 +95,7 @@ TEST(BiquadFilters, ShelvesAndPeaksMatchTheirAnalyticResponses)
         std::unique_ptr<CBiquadFilter> filter = band.make();
         PrepareFilter(*filter, kRate, 256);
         CParamSnapshots snapshots(*filter);
-        snapshots.Apply(band.values);
+        snapshots.ApplyAll(band.values);
         const std::vector<float> response = ImpulseResponse(*filter, 1 << 15);
         filter->UpdateOutputData();
         for (int i = 0; i < 3; ++i)
@@ -127,7 +127,7 @@ TEST(BiquadFilters, EdgeGainsOfTheBands)
     CLowShelfFilter shelf(1);
     PrepareFilter(shelf, kRate, 64);
     CParamSnapshots shelfValues(shelf);
-    shelfValues.Apply({500.0, 12.0});
+    shelfValues.ApplyAll({500.0, 12.0});
     shelf.UpdateOutputData();
     const Orvik::Math::IFunction& shelfDecibels = shelf.GetOutputCurvesValues().GetAt(1);
     EXPECT_NEAR(shelfDecibels.Evaluate(5.0), 12.0, 0.01);
@@ -137,7 +137,7 @@ TEST(BiquadFilters, EdgeGainsOfTheBands)
     CPeakFilter peak(1);
     PrepareFilter(peak, kRate, 64);
     CParamSnapshots peakValues(peak);
-    peakValues.Apply({1000.0, 1.0, 6.0});
+    peakValues.ApplyAll({1000.0, 1.0, 6.0});
     peak.UpdateOutputData();
     EXPECT_NEAR(peak.GetOutputCurvesValues().GetAt(1).Evaluate(1000.0), 6.0, 1e-9);
 }
@@ -151,7 +151,7 @@ TEST(BiquadFilters, ZeroGainPassesTheSignal)
         CParamSnapshots snapshots(*filter);
         std::vector<double> values = band.values;
         values.back() = 0.0;
-        snapshots.Apply(values);
+        snapshots.ApplyAll(values);
         const auto& c = filter->GetCoefficients();
         EXPECT_NEAR(c.b0, 1.0, 1e-15) << band.what;
         EXPECT_NEAR(c.b1, -c.a1, 1e-15) << band.what;
@@ -172,11 +172,11 @@ TEST(BiquadFilters, GainRampMovesLinearlyInDecibels)
     CPeakFilter filter(1);
     PrepareFilter(filter, kRate, n);
     CParamSnapshots snapshots(filter);
-    snapshots.Apply({1000.0, 1.0, -12.0});
+    snapshots.ApplyAll({1000.0, 1.0, -12.0});
     CStreamBuffers inputs(1, n, 0.25f);
     CStreamBuffers outputs(1, n);
     ProcessContext context = Block(inputs, outputs, n);
-    context.variations = snapshots.Ramp({1000.0, 1.0, 12.0}, n);
+    context.variations = snapshots.RampAll({1000.0, 1.0, 12.0}, n);
     ASSERT_EQ(snapshots.variations.GetVariations(kFilterParams).GetCount(), 1);
     const auto& step = *snapshots.variations.GetVariations(kFilterParams).GetAt(0);
     // Half-way through the ramp the band is flat.
@@ -211,7 +211,7 @@ TEST(BiquadFilters, SilentBeforeTheFirstDesignAndTailsReachExactlyZero)
         std::unique_ptr<CBiquadFilter> designed = band.make();
         PrepareFilter(*designed, kRate, 256);
         CParamSnapshots snapshots(*designed);
-        snapshots.Apply(band.values);
+        snapshots.ApplyAll(band.values);
         const std::vector<float> response = ImpulseResponse(*designed, 1 << 17);
         for (std::size_t s = 0; s < response.size(); ++s)
         {
@@ -241,7 +241,7 @@ TEST(BiquadFilters, DescriptionsAndClones)
 
     PrepareFilter(peak, kRate, 64);
     CParamSnapshots snapshots(peak);
-    snapshots.Apply({2000.0, 0.5, 9.0});
+    snapshots.ApplyAll({2000.0, 0.5, 9.0});
     CStreamBuffers inputs(2, 64, 0.5f);
     CStreamBuffers outputs(2, 64);
     peak.Process(Block(inputs, outputs, 64));

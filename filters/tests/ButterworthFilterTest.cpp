@@ -53,7 +53,7 @@ TEST(ButterworthFilter, OrdersOneToSixMatchTheAnalyticResponse)
             std::unique_ptr<CButterworthFilter> filter = Make(lowPass);
             PrepareFilter(*filter, kRate, 256);
             CParamSnapshots snapshots(*filter);
-            snapshots.Apply({1000.0, static_cast<double>(order)});
+            snapshots.ApplyAll({1000.0, static_cast<double>(order)});
             const std::vector<float> response = ImpulseResponse(*filter, 16384);
             filter->UpdateOutputData();
             const Orvik::Math::IFunction& curve = filter->GetOutputCurvesValues().GetAt(0);
@@ -137,7 +137,7 @@ TEST(ButterworthFilter, SlopeAndFrequencyRampsChangeTheOutputContinuously)
         CButterworthLowPassFilter filter(1, 6);
         PrepareFilter(filter, kRate, 960);
         CParamSnapshots snapshots(filter);
-        snapshots.Apply(c.start);
+        snapshots.ApplyAll(c.start);
         const int n = 960;
         std::vector<float> output;
         for (int block = 0; block < 3; ++block)
@@ -152,7 +152,7 @@ TEST(ButterworthFilter, SlopeAndFrequencyRampsChangeTheOutputContinuously)
             ProcessContext context = Block(inputs, outputs, n);
             if (block == 1)
             {
-                context.variations = snapshots.Ramp(c.end, n);
+                context.variations = snapshots.RampAll(c.end, n);
             }
             filter.Process(context);
             if (block == 1)
@@ -182,7 +182,7 @@ TEST(ButterworthFilter, DecayingTailsReachExactlyZero)
         std::unique_ptr<CButterworthFilter> filter = Make(lowPass, 1, 20);
         PrepareFilter(*filter, kRate, 256);
         CParamSnapshots snapshots(*filter);
-        snapshots.Apply({200.0, 9.0});
+        snapshots.ApplyAll({200.0, 9.0});
         const std::vector<float> response = ImpulseResponse(*filter, 1 << 16);
         for (std::size_t s = 0; s < response.size(); ++s)
         {
@@ -233,7 +233,7 @@ TEST(ButterworthFilter, NothingIsDesignedAtRateZeroUntilARealRate)
     CButterworthLowPassFilter filter(1, 6);
     PrepareFilter(filter, 0.0, 64);
     CParamSnapshots snapshots(filter);
-    snapshots.Apply({1000.0, 2.0});
+    snapshots.ApplyAll({1000.0, 2.0});
     CStreamBuffers inputs(1, 8, 1.0f);
     CStreamBuffers outputs(1, 8, 7.0f);
     filter.Process(Block(inputs, outputs, 8));
@@ -242,7 +242,7 @@ TEST(ButterworthFilter, NothingIsDesignedAtRateZeroUntilARealRate)
     PrepareFilter(filter, kRate, 64);
     filter.UpdateOutputData();
     EXPECT_FALSE(filter.GetOutputCurvesDirty().GetAt(0)->IsDirty());
-    snapshots.Apply({1000.0, 2.0});
+    snapshots.ApplyAll({1000.0, 2.0});
     filter.UpdateOutputData();
     EXPECT_TRUE(filter.GetOutputCurvesDirty().GetAt(0)->IsDirty());
     EXPECT_NEAR(filter.GetOutputCurvesValues().GetAt(1).Evaluate(1000.0), -3.0103, 1e-4);
@@ -254,7 +254,7 @@ TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndProcessingAllocatesNothing)
     CButterworthLowPassFilter filter(2, 20);
     PrepareFilter(filter, kRate, 256);
     CParamSnapshots snapshots(filter);
-    snapshots.Apply({500.0, 3.0});
+    snapshots.ApplyAll({500.0, 3.0});
     CStreamBuffers inputs(2, 256, 0.5f);
     CStreamBuffers outputs(2, 256);
     filter.Process(Block(inputs, outputs, 256));
@@ -272,12 +272,12 @@ TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndProcessingAllocatesNothing)
     for (IFilter* target : {static_cast<IFilter*>(&filter), clone.get()})
     {
         CParamSnapshots ramps(*target);
-        ramps.Apply({500.0, 3.0});
+        ramps.ApplyAll({500.0, 3.0});
         for (const std::vector<double>& end :
              {std::vector<double>{5000.0, 20.0}, std::vector<double>{50.0, 0.0}})
         {
             ProcessContext context = Block(inputs, outputs, 256);
-            context.variations = ramps.Ramp(end, 256);
+            context.variations = ramps.RampAll(end, 256);
             EXPECT_EQ(CAllocationCounter::CountDuring([&] { target->Process(context); }), 0u);
             ramps.Commit();
         }

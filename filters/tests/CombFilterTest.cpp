@@ -29,7 +29,7 @@ CCombFilterSettings Channels(int channels)
 }
 
 // A comb set up at the rate with the values applied and the delay settled.
-void Settle(CCombFilter& comb, CFilterSnapshots& snapshots, double frequency, double mix)
+void Settle(CCombFilter& comb, CParamSnapshots& snapshots, double frequency, double mix)
 {
     snapshots.Apply({{0, frequency}, {1, mix}});
     comb.Reset();
@@ -49,7 +49,7 @@ TEST(CombFilter, FullMixAddsTheSignalOnePeriodLater)
 {
     CCombFilter comb(Channels(2));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 1000.0, 100.0);
     EXPECT_EQ(comb.GetLines().delayInt, 48);
     EXPECT_EQ(comb.GetLines().delayFrac, 0.0);
@@ -71,7 +71,7 @@ TEST(CombFilter, NoMixCopiesBitExactly)
 {
     CCombFilter comb(Channels(2));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 1234.0, 0.0);
     const std::vector<float> input = Ramp(200);
     CStreamBuffers inputs({input, input});
@@ -85,7 +85,7 @@ TEST(CombFilter, ResponseCurvesFollowTheSettings)
 {
     CCombFilter comb(Channels(2));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     ASSERT_EQ(comb.GetOutputCurvesInfo().GetCount(), 2);
     EXPECT_STREQ(comb.GetOutputCurvesInfo().GetAt(0)->GetName(), "Frequency Response (Gain)");
     EXPECT_STREQ(comb.GetOutputCurvesInfo().GetAt(1)->GetName(), "Frequency Response (Gain dB)");
@@ -136,7 +136,7 @@ TEST(CombFilter, RingsHoldTheLongestDelay)
 {
     CCombFilter comb(Channels(2));
     SetUpFilter(comb, 44100.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 20.0, 50.0);
     EXPECT_EQ(comb.GetTargetDelay(), 2205.0);
     EXPECT_EQ(comb.GetLines().GetLineSize(), 4096);
@@ -148,7 +148,7 @@ TEST(CombFilter, DelayGlidesToANewFrequency)
 {
     CCombFilter comb(Channels(1));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 1000.0, 100.0);
     snapshots.Apply({{0, 2000.0}});
     EXPECT_EQ(comb.GetTargetDelay(), 24.0);
@@ -166,7 +166,7 @@ TEST(CombFilter, RampMovesFrequencyAndMixPerSample)
 {
     CCombFilter comb(Channels(1));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 1000.0, 0.0);
     CStreamBuffers inputs(1, 256, 0.5f);
     CStreamBuffers outputs(1, 256);
@@ -206,7 +206,7 @@ TEST(CombFilter, OutputRefreshRunsBesideProcessing)
 {
     CCombFilter comb(Channels(2));
     SetUpFilter(comb, 48000.0);
-    CFilterSnapshots snapshots(comb);
+    CParamSnapshots snapshots(comb);
     Settle(comb, snapshots, 1000.0, 50.0);
     std::atomic<bool> done{false};
     std::thread refresh(
@@ -240,7 +240,7 @@ TEST(CombFilter, ExtraOutputsAreSilent)
 {
     CCombFilter wide(Channels(2));
     SetUpFilter(wide, 48000.0, 1, 2);
-    CFilterSnapshots snapshots(wide);
+    CParamSnapshots snapshots(wide);
     Settle(wide, snapshots, 1000.0, 100.0);
     EXPECT_EQ(wide.GetLines().GetLineCount(), 1);
     CStreamBuffers inputs(1, 100, 0.25f);

@@ -26,7 +26,7 @@ std::pair<std::vector<float>, std::vector<float>> RunStereo(IFilter& filter, dou
                                                             std::vector<float> left, std::vector<float> right)
 {
     SetUpFilter(filter, 48000.0);
-    CFilterSnapshots snapshots(filter);
+    CParamSnapshots snapshots(filter);
     snapshots.Apply({{0, value}});
     const int n = static_cast<int>(left.size());
     CStreamBuffers inputs({std::move(left), std::move(right)});
@@ -125,7 +125,7 @@ TEST(StereoSpread, RampLandsOnTheTargetAndValuesCountBeforeSetup)
     EXPECT_EQ(spread.GetSpreadCoefficient(), -100.0 * static_cast<double>(0.01f));
 
     SetUpFilter(spread, 48000.0);
-    CFilterSnapshots snapshots(spread);
+    CParamSnapshots snapshots(spread);
     CStreamBuffers inputs({std::vector<float>(64, 1.0f), std::vector<float>(64, 0.0f)});
     CStreamBuffers outputs(2, 64);
     ProcessContext context = BlockContext(inputs, outputs, 64);
@@ -160,7 +160,7 @@ TEST(Level, RampFromFullToSilenceFollowsTheSquareAndEndsAtZero)
     constexpr int n = 128;
     CLevel level(1);
     SetUpFilter(level, 48000.0);
-    CFilterSnapshots snapshots(level);
+    CParamSnapshots snapshots(level);
     CStreamBuffers inputs(1, n, 1.0f);
     CStreamBuffers outputs(1, n);
     ProcessContext context = BlockContext(inputs, outputs, n);

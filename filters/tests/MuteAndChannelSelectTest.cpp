@@ -107,7 +107,7 @@ TEST(ChannelSelect, SelectionMixesThePair)
     {
         CStereoChannelSelect select;
         SetUpFilter(select, 48000.0);
-        CFilterSnapshots snapshots(select);
+        CParamSnapshots snapshots(select);
         snapshots.Apply({{0, c.selection}});
         CStreamBuffers inputs({{1.0f, 1.0f}, {0.5f, 0.5f}});
         CStreamBuffers outputs(2, 2);
@@ -121,7 +121,7 @@ TEST(ChannelSelect, RampEndsOnTheNextValueAndOneChannelPasses)
 {
     CStereoChannelSelect select;
     SetUpFilter(select, 48000.0);
-    CFilterSnapshots snapshots(select);
+    CParamSnapshots snapshots(select);
     CStreamBuffers inputs({std::vector<float>(100, 1.0f), std::vector<float>(100, 0.0f)});
     CStreamBuffers outputs(2, 100);
     ProcessContext context = BlockContext(inputs, outputs, 100);
@@ -136,7 +136,7 @@ TEST(ChannelSelect, RampEndsOnTheNextValueAndOneChannelPasses)
 
     CStereoChannelSelect mono;
     SetUpFilter(mono, 48000.0, 1, 1);
-    CFilterSnapshots monoSnapshots(mono);
+    CParamSnapshots monoSnapshots(mono);
     monoSnapshots.Apply({{0, 100.0}});
     CStreamBuffers monoInputs({{0.25f, -0.5f}});
     CStreamBuffers monoOutputs(1, 2);

@@ -5,6 +5,8 @@
 #include "dsp/ProcessContext.h"
 #include "dsp/tests/StreamBuffers.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Orvik::Audio::DSP::Testing
@@ -21,22 +23,42 @@ public:
         variations.Commit(true);
     }
 
-    // Applies the values at once (-1 entries keep their value).
-    void Apply(const std::vector<double>& values)
+    // Applies the values at once, as between blocks: one value for each
+    // parameter from the first (ApplyAll), or (index, value) pairs.
+    void ApplyAll(const std::vector<double>& values)
     {
-        Write(values);
-        m_filter.SetInputProperties(*variations.GetNext());
-        variations.Commit(true);
+        for (std::size_t i = 0; i < values.size(); ++i)
+        {
+            Write(static_cast<int>(i), values[i]);
+        }
+        ApplyWritten();
+    }
+    void Apply(std::initializer_list<std::pair<int, double>> values)
+    {
+        for (const auto& [index, value] : values)
+        {
+            Write(index, value);
+        }
+        ApplyWritten();
     }
 
-    // Variations ramping to the values over a block of n samples; call
-    // Commit after the block.
-    const CFilterPropertiesVariations* Ramp(const std::vector<double>& values, int n)
+    // Variations ramping to the values over a block of n samples (allocating
+    // nothing); call Commit after the block.
+    const CFilterPropertiesVariations* RampAll(const std::vector<double>& values, int n)
     {
-        Write(values);
-        variations.GetCurrentProperties().ClearDirty();
-        variations.ComputeRamps(n, nullptr, nullptr);
-        return &variations;
+        for (std::size_t i = 0; i < values.size(); ++i)
+        {
+            Write(static_cast<int>(i), values[i]);
+        }
+        return RampWritten(n);
+    }
+    const CFilterPropertiesVariations* Ramp(std::initializer_list<std::pair<int, double>> values, int n)
+    {
+        for (const auto& [index, value] : values)
+        {
+            Write(index, value);
+        }
+        return RampWritten(n);
     }
 
     void Commit() { variations.Commit(true); }
@@ -44,16 +66,23 @@ public:
     CFilterPropertiesVariations variations;
 
 private:
-    void Write(const std::vector<double>& values)
+    void Write(int index, double value)
     {
-        for (std::size_t i = 0; i < values.size(); ++i)
-        {
-            variations.GetNextProperties().GetParamsValues().SetAt(static_cast<int>(i), values[i]);
-            variations.GetNextProperties()
-                .GetDirtyFlags(kFilterParams)
-                .GetAt(static_cast<int>(i))
-                ->SetDirty();
-        }
+        variations.GetNextProperties().GetParamsValues().SetAt(index, value);
+        variations.GetNextProperties().GetDirtyFlags(kFilterParams).GetAt(index)->SetDirty();
+    }
+
+    void ApplyWritten()
+    {
+        m_filter.SetInputProperties(*variations.GetNext());
+        variations.Commit(true);
+    }
+
+    const CFilterPropertiesVariations* RampWritten(int n)
+    {
+        variations.GetCurrentProperties().ClearDirty();
+        variations.ComputeRamps(n, nullptr, nullptr);
+        return &variations;
     }
 
     IFilter& m_filter;

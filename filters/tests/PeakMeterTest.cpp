@@ -38,7 +38,7 @@ struct Meter
     {
         PrepareFilter(meter, kRate, 480);
         snapshots = std::make_unique<CParamSnapshots>(meter);
-        snapshots->Apply(params);
+        snapshots->ApplyAll(params);
     }
 
     // n samples of the signal on every channel, in blocks of 480, with the
@@ -100,10 +100,10 @@ TEST(PeakMeter, FullScaleReadsZeroDecibelsAndClipsOnlyAboveIt)
         meter.Feed(4, [](int s) { return Square(2.0, s); });
         Params params = kDefaults;
         params[5] = reset;
-        meter.snapshots->Apply(params);
+        meter.snapshots->ApplyAll(params);
         EXPECT_EQ(meter.Read(kClipped), 0.0) << reset;
         meter.Feed(4, [](int s) { return Square(2.0, s); });
-        meter.snapshots->Apply(params);
+        meter.snapshots->ApplyAll(params);
         EXPECT_EQ(meter.Read(kClipped), 1.0) << reset;
     }
 }
@@ -163,10 +163,10 @@ TEST(PeakMeter, EitherChangeOfMaxPeakResetClearsTheMaximum)
         meter.Feed(96000, [](int) { return 0.0f; });
         ASSERT_NEAR(meter.Read(kPeakMax), 20.0 * std::log10(0.5), 1e-9);
         params[6] = reset;
-        meter.snapshots->Apply(params);
+        meter.snapshots->ApplyAll(params);
         EXPECT_EQ(meter.Read(kPeakMax), -60.0) << reset;
         meter.Feed(8, [](int) { return 0.25f; });
-        meter.snapshots->Apply(params);
+        meter.snapshots->ApplyAll(params);
         EXPECT_NEAR(meter.Read(kPeakMax), 20.0 * std::log10(0.25), 1e-9) << "same value again: no reset";
     }
 }
@@ -239,7 +239,7 @@ TEST(PeakMeter, TailLetsBothEnvelopesFallBelowTheFloor)
     Params params = kDefaults;
     params[3] = 3000.0;
     params[4] = 1.0;
-    meter.snapshots->Apply(params);
+    meter.snapshots->ApplyAll(params);
     EXPECT_EQ(meter.meter.GetTailSize(), 480000) << "limited to 10 s";
 }
 
@@ -265,7 +265,7 @@ TEST(PeakMeter, ProcessingAllocatesNothingAndSilenceCostsNothing)
     CStreamBuffers outputs(0, 480);
     ProcessContext context = Block(inputs, outputs, 480);
     context.hostValue = 1;
-    context.variations = meter.snapshots->Ramp({5.0, 1.0, 300.0, 1000.0, 10.0, 0.0, 0.0}, 480);
+    context.variations = meter.snapshots->RampAll({5.0, 1.0, 300.0, 1000.0, 10.0, 0.0, 0.0}, 480);
     EXPECT_EQ(Orvik::TestSupport::CAllocationCounter::CountDuring([&] { meter.meter.Process(context); }), 0u);
     meter.snapshots->Commit();
 

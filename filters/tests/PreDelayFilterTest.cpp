@@ -49,7 +49,7 @@ TEST(PreDelay, SettledDelaysReadTheHistoryWithInterpolation)
     {
         CPreDelayFilter delay(Settings(2));
         SetUpFilter(delay, c.rate);
-        CFilterSnapshots snapshots(delay);
+        CParamSnapshots snapshots(delay);
         snapshots.Apply({{0, c.milliseconds}});
         delay.Reset();
         EXPECT_EQ(delay.GetLines().delayInt, c.whole) << c.milliseconds;
@@ -77,7 +77,7 @@ TEST(PreDelay, NoDelayCopiesBitExactly)
 {
     CPreDelayFilter delay(Settings(2));
     SetUpFilter(delay, 48000.0);
-    CFilterSnapshots snapshots(delay);
+    CParamSnapshots snapshots(delay);
     const std::vector<float> left{0.25f, -3.5f, 1e-30f, 7.0f};
     const std::vector<float> right{1.0f, 0.125f, -2.0f, 1e20f};
     CStreamBuffers inputs({left, right});
@@ -91,7 +91,7 @@ TEST(PreDelay, ChangesGlideNinetyPercentIn50Milliseconds)
 {
     CPreDelayFilter delay(Settings(1));
     SetUpFilter(delay, 48000.0);
-    CFilterSnapshots snapshots(delay);
+    CParamSnapshots snapshots(delay);
     snapshots.Apply({{0, 500.0}});
     EXPECT_EQ(delay.GetTargetDelay(), 24000.0);
     EXPECT_EQ(delay.GetCurrentDelay(), 0.0);
@@ -116,7 +116,7 @@ TEST(PreDelay, RampMovesTheTargetPerSample)
 {
     CPreDelayFilter delay(Settings(1));
     SetUpFilter(delay, 48000.0);
-    CFilterSnapshots snapshots(delay);
+    CParamSnapshots snapshots(delay);
     CStreamBuffers inputs(1, 480, 0.0f);
     CStreamBuffers outputs(1, 480);
     ProcessContext context = BlockContext(inputs, outputs, 480);
@@ -132,7 +132,7 @@ TEST(PreDelay, SilentBlocksDeliverTheTailThenGoSilent)
 {
     CPreDelayFilter delay(Settings(1));
     SetUpFilter(delay, 1000.0);
-    CFilterSnapshots snapshots(delay);
+    CParamSnapshots snapshots(delay);
     snapshots.Apply({{0, 10.0}});
     delay.Reset();
     ASSERT_EQ(delay.GetTailSize(), 11);
@@ -205,7 +205,7 @@ TEST(PreDelay, ValuesBeforeSetupAreIgnoredAndClonesStartWithoutGlide)
     EXPECT_STREQ(clone->GetProductInfo().GetName(), "Delay Filter");
     EXPECT_EQ(clone->GetInputParamsInfo().GetAt(0)->GetMax(), 500.0);
     SetUpFilter(*clone, 1000.0);
-    CFilterSnapshots snapshots(*clone);
+    CParamSnapshots snapshots(*clone);
     snapshots.Apply({{0, 10.0}});
     clone->Reset();
     CStreamBuffers impulse(Impulse(1, 12));

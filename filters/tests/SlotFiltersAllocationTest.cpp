@@ -40,7 +40,7 @@ TEST(SlotFilters, ProcessingAllocatesNothing)
     {
         std::unique_ptr<IFilter> filter(make());
         SetUpFilter(*filter, 48000.0, -1, -1, kMaxBlock);
-        CFilterSnapshots snapshots(*filter);
+        CParamSnapshots snapshots(*filter);
         const auto& params = filter->GetInputParamsInfo();
         CStreamBuffers inputs(2, kMaxBlock, 0.25f);
         CStreamBuffers outputs(2, kMaxBlock);
