@@ -101,15 +101,22 @@ function(orvik_add_subsystem name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
   endif()
 
+  orvik_add_folder_tests(${name} LIBS ${name} ${ARG_TEST_LIBS} REGISTRATIONS ${registrations})
+endfunction()
+
+# orvik_add_folder_tests(<suite> LIBS <libraries...> [REGISTRATIONS ...])
+# Builds <suite>_tests from the current folder's tests/*.cpp; each file in
+# benchmarks/ becomes a benchmark executable <suite>_<file>.
+function(orvik_add_folder_tests suite)
+  cmake_parse_arguments(ARG "" "" "LIBS;REGISTRATIONS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
-    orvik_add_test_suite(${name} SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS}
-                         REGISTRATIONS ${registrations})
+    orvik_add_test_suite(${suite} SOURCES ${tests} LIBS ${ARG_LIBS} REGISTRATIONS ${ARG_REGISTRATIONS})
   endif()
   file(GLOB benchmarks CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
   foreach(file IN LISTS benchmarks)
     get_filename_component(stem ${file} NAME_WE)
-    orvik_add_benchmark(${name}_${stem} SOURCES ${file} LIBS ${name} ${ARG_TEST_LIBS})
+    orvik_add_benchmark(${suite}_${stem} SOURCES ${file} LIBS ${ARG_LIBS})
   endforeach()
 endfunction()
 
