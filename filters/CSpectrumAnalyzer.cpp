@@ -223,9 +223,15 @@ void CSpectrumAnalyzer::ReleasePending()
     }
 }
 
+// Counted here rather than in the updater's collection: the task takes the
+// count on its next run, before the collected audio, which around a skip is
+// silence too.
 void CSpectrumAnalyzer::OnSkippedSilence(int n)
 {
-    m_updater.AdvanceSamples(n);
+    if (n > 0)
+    {
+        m_skippedSamples.fetch_add(n, std::memory_order_relaxed);
+    }
 }
 
 void CSpectrumAnalyzer::OnReset()
@@ -354,21 +360,17 @@ void CSpectrumAnalyzer::RunAnalysis()
 
 void CSpectrumAnalyzer::FeedInput()
 {
-    const CFilterBackgroundUpdater::AudioSnapshot& audio = m_updater.GetWorkingAudio();
-    const int n = audio.total;
-    if (n <= 0)
-    {
-        return;
-    }
-    const int channels = audio.streams.GetCount();
-    if (audio.discontinuity)
+    const std::int64_t skipped = m_skippedSamples.exchange(0, std::memory_order_relaxed);
+    if (skipped > 0)
     {
         for (ChannelAnalyzer& analyzer : m_analyzers)
         {
-            analyzer.AdvanceSilence(n);
+            analyzer.AdvanceSilence(skipped);
         }
-        return;
     }
+    const CFilterBackgroundUpdater::AudioSnapshot& audio = m_updater.GetWorkingAudio();
+    const int n = audio.total;
+    const int channels = audio.streams.GetCount();
     if (m_monoSum)
     {
         if (m_analyzers.empty())

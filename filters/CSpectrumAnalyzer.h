@@ -13,6 +13,7 @@
 #include "math/TLookupTable.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace Orvik::Audio::DSP::Filters
@@ -100,5 +101,7 @@ private:
     Containers::TPointersValueVector<Math::IFunction> m_curves;
     CurveFlags m_curveFlags;
     std::atomic<int> m_tailSize{0};
+    // Skipped silent samples the task has not taken yet.
+    std::atomic<std::int64_t> m_skippedSamples{0};
 };
 } // namespace Orvik::Audio::DSP::Filters

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -93,22 +94,27 @@ public:
     }
 
     // Advances every frame over n silent samples without transforms.
-    void AdvanceSilence(int n)
+    void AdvanceSilence(std::int64_t n)
     {
         m_samplesSinceUpdate += n;
         for (Frame& frame : m_frames)
         {
-            for (int s = 0; s < n; ++s)
+            std::int64_t left = n;
+            while (left > 0 && frame.writeIndex < 0)
             {
-                if (frame.writeIndex >= 0)
-                {
-                    frame.buffer[static_cast<std::size_t>(frame.writeIndex)] = T(0);
-                }
                 ++frame.writeIndex;
-                if (frame.writeIndex >= 0)
-                {
-                    frame.writeIndex %= m_size;
-                }
+                --left;
+            }
+            if (left >= m_size)
+            {
+                std::fill(frame.buffer.begin(), frame.buffer.end(), T(0));
+                frame.writeIndex = static_cast<int>((frame.writeIndex + left) % m_size);
+                continue;
+            }
+            for (; left > 0; --left)
+            {
+                frame.buffer[static_cast<std::size_t>(frame.writeIndex)] = T(0);
+                frame.writeIndex = (frame.writeIndex + 1) % m_size;
             }
         }
     }
@@ -131,7 +137,7 @@ public:
         const double loudestDecibels = 10.0 * std::log10(loudest);
         threshold = std::max(
             threshold, std::pow(10.0, (m_floor + m_relativeThreshold * (loudestDecibels - m_floor)) / 10.0));
-        const double decay = m_peakDecay * m_samplesSinceUpdate;
+        const double decay = m_peakDecay * static_cast<double>(m_samplesSinceUpdate);
         LT& instant = m_instant.GetTable();
         LT& maximum = m_max.GetTable();
         for (int k = 0; k < instant.GetCount(); ++k)
@@ -265,7 +271,7 @@ private:
     double m_absoluteThreshold = 0.0;
     double m_relativeThreshold = 0.0;
     double m_peakDecay = 0.0;
-    int m_samplesSinceUpdate = 0;
+    std::int64_t m_samplesSinceUpdate = 0;
     bool m_newSpectrum = false;
     double m_framePhase = 0.0;
 };

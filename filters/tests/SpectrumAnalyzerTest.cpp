@@ -152,6 +152,36 @@ TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
     EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(kBin * kRate / kSize), -200.0);
 }
 
+// Silence skipped after the tail counts for the max hold's decay: 0.4 dB/s
+// is too slow to lengthen the tail, and over the 278 s skipped it takes the
+// hold from -6 dB below -100 dB once a frame of analysed silence completes.
+TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+    SetUpFilter(analyzer, kRate, 1, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    params.Apply({{3, 0.0}, {4, 0.4}});
+    CToneSource source(1);
+    ASSERT_GT(ReadToneBin(analyzer, source, 1), -20.0);
+
+    CStreamBuffers silentInputs(1, kBlock);
+    CStreamBuffers outputs(0, kBlock);
+    ProcessContext silence = BlockContext(silentInputs, outputs, kBlock);
+    silence.hostValue = 1;
+    for (int i = 0; i < 24000; ++i)
+    {
+        analyzer.ProcessSilence(silence);
+    }
+    const double frequency = kBin * kRate / kSize;
+    for (int i = 0; i < 40 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
+    {
+        analyzer.Process(silence);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        analyzer.UpdateOutputData();
+    }
+    EXPECT_LT(analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency), -100.0);
+}
+
 TEST(SpectrumAnalyzer, TheAudioThreadOnlyAppendsWithoutAllocating)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
