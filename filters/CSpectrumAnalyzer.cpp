@@ -282,6 +282,11 @@ bool CSpectrumAnalyzer::ReadSettings(Settings& settings) const
     const double rate = sampleRate;
     const int raw = static_cast<int>(std::exp2(static_cast<int>(values.GetAt(0)) + 4) * rate / 44100.0 + 0.5);
     settings.size = NearestPowerOfTwo(raw);
+    // A rate too low for a transform of two points analyses nothing.
+    if (settings.size < 2)
+    {
+        return false;
+    }
     settings.attack = static_cast<int>(values.GetAt(2) * 0.001 * rate);
     settings.release = static_cast<int>(values.GetAt(3) * 0.001 * rate);
     const double spacing = rate / (1.0 + values.GetAt(1) * 19.0 * 0.005);

@@ -119,10 +119,11 @@ public:
         }
     }
 
-    // Rebuilds both tables from the powers; false when nothing changed since.
+    // Rebuilds both tables from the powers; false when nothing changed since
+    // or while the analysis is not configured (no bins to show).
     bool UpdateTables()
     {
-        if (!m_newSpectrum)
+        if (!m_newSpectrum || m_power.empty())
         {
             return false;
         }

@@ -182,6 +182,25 @@ TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
     EXPECT_LT(analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency), -100.0);
 }
 
+// At 10 Hz the default precision asks for a transform of no points: the
+// analysis stays unconfigured, and its curves keep the floor rather than
+// empty tables (which would read 0 dB).
+TEST(SpectrumAnalyzer, ARateTooLowForATransformShowsTheFloor)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+    SetUpFilter(analyzer, 10.0, 1, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    CToneSource source(1);
+    for (int i = 0; i < 20; ++i)
+    {
+        analyzer.Process(source.Context());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        analyzer.UpdateOutputData();
+    }
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(1.0), -200.0);
+    EXPECT_EQ(analyzer.GetTailSize(), 0);
+}
+
 TEST(SpectrumAnalyzer, TheAudioThreadOnlyAppendsWithoutAllocating)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
