@@ -1,0 +1,107 @@
+#pragma once
+
+#include "filters/TFFTAnalyzer.h"
+
+#include "dsp/CBaseCoreDSPFilter.h"
+#include "dsp/CFilterBackgroundUpdater.h"
+#include "dsp/CProcessInfo.h"
+
+#include "foundation/containers/TPointersValueVector.h"
+#include "foundation/core/CDirty.h"
+#include "foundation/core/TCommand.h"
+#include "math/TConstrainedSplineInterpolator.h"
+#include "math/TLookupTable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Orvik::Audio::DSP::Filters
+{
+// Publishes, per analysed channel, the smoothed instant spectrum and a
+// decaying maximum hold as curves over frequency in dB. The audio thread only
+// appends its samples to the background updater; the transforms run in a
+// command on the worker pool, which hands finished curves over under the
+// updater's output lock. N inputs, no outputs.
+class CSpectrumAnalyzer : public CBaseCoreDSPFilter
+{
+public:
+    using ChannelAnalyzer = Algorithm::TFFTAnalyzer<
+        float, double, Core::TLookupTable<double, Core::TConstrainedSplineInterpolator<double, double>>>;
+
+    // framePhase below 0 draws a random phase; resetWhenInactive resets the
+    // analysis instead of running it while no user interface is connected.
+    CSpectrumAnalyzer(int channels, double minFrequency, double maxFrequency, double minGain, bool monoSum,
+                      double framePhase, bool resetWhenInactive);
+    CSpectrumAnalyzer(const CSpectrumAnalyzer& other);
+    CSpectrumAnalyzer& operator=(const CSpectrumAnalyzer&) = delete;
+    ~CSpectrumAnalyzer() override;
+
+    IFilter* Clone() const override { return new CSpectrumAnalyzer(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    int GetTailSize() const override { return m_tailSize.load(std::memory_order_relaxed); }
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    // Installs the curves the last background runs finished.
+    void UpdateOutputData() override;
+    const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurvesValues() const override
+    {
+        return m_curves;
+    }
+    const Containers::IConstVector<Core::IDirty>& GetOutputCurvesDirty() const override
+    {
+        return m_curveFlags;
+    }
+
+    void Prepare(const ProcessingSetup& setup) override;
+    void OnSkippedSilence(int n) override;
+    void OnReset() override;
+    void ProcessBlock(const ProcessContext& context) override;
+
+    // The background command's body.
+    void RunAnalysis();
+
+private:
+    using CurveFlags =
+        CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+
+    struct Settings
+    {
+        int size = 0;
+        int attack = 0;
+        int release = 0;
+        int frames = 0;
+        double absoluteThreshold = 0.0;
+        double relativeThreshold = 0.0;
+        double peakDecay = 0.0;
+    };
+
+    void Describe(int channels, double minFrequency, double maxFrequency, double minGain);
+    void Initialise();
+    bool ReadSettings(Settings& settings) const;
+    void FeedInput();
+    // Under the output lock.
+    void InstallCurve(int index, Math::IFunction* curve);
+    void ReleasePending();
+
+    CProcessInfo m_processInfo;
+    Core::TCommand<CSpectrumAnalyzer> m_command{this, &CSpectrumAnalyzer::RunAnalysis};
+    CFilterBackgroundUpdater m_updater;
+    std::vector<ChannelAnalyzer> m_analyzers;
+    bool m_monoSum;
+    float m_channelScale = 1.0F;
+    bool m_randomPhase;
+    double m_framePhase;
+    bool m_resetWhenInactive;
+    // Curves finished by the task, per channel analyser; under the output lock.
+    std::vector<Math::IFunction*> m_pendingInstant;
+    std::vector<Math::IFunction*> m_pendingMax;
+    bool m_newCurves = false;
+    // Two per declared channel: instant, then max.
+    Containers::TPointersValueVector<Math::IFunction> m_curves;
+    CurveFlags m_curveFlags;
+    std::atomic<int> m_tailSize{0};
+    // Skipped silent samples the task has not taken yet.
+    std::atomic<std::int64_t> m_skippedSamples{0};
+};
+} // namespace Orvik::Audio::DSP::Filters

@@ -1,0 +1,258 @@
+#include "filters/CSpectrumAnalyzer.h"
+#include "filters/tests/SlotFilterHarness.h"
+
+#include "datamodel/objects/IConstCurveInfo.h"
+#include "testsupport/CAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+
+namespace
+{
+using namespace Orvik::Audio::DSP;
+using namespace Orvik::Audio::DSP::Testing;
+using Orvik::Audio::DSP::Filters::CSpectrumAnalyzer;
+using Orvik::TestSupport::CAllocationCounter;
+
+constexpr double kRate = 44100.0;
+constexpr int kBlock = 512;
+// At the default precision the transform has 2048 points; a tone on bin 64
+// repeats every 32 samples, so blocks the worker drops keep its phase.
+constexpr int kSize = 2048;
+constexpr int kBin = 64;
+
+CSpectrumAnalyzer MakeAnalyzer(int channels, bool monoSum = false)
+{
+    return CSpectrumAnalyzer(channels, 20.0, 22000.0, -120.0, monoSum, 0.0, true);
+}
+
+// A block of the tone on every channel, as the plug-in core delivers it
+// while an editor is connected.
+class CToneSource
+{
+public:
+    explicit CToneSource(int channels) : m_inputs(channels, kBlock), m_outputs(0, kBlock)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            float* samples = m_inputs.Samples(c).data();
+            for (int s = 0; s < kBlock; ++s)
+            {
+                samples[s] = static_cast<float>(std::sin(2.0 * std::numbers::pi * kBin * s / kSize));
+            }
+        }
+    }
+
+    ProcessContext Context()
+    {
+        ProcessContext context = BlockContext(m_inputs, m_outputs, kBlock);
+        context.hostValue = 1;
+        return context;
+    }
+
+private:
+    CStreamBuffers m_inputs;
+    CStreamBuffers m_outputs;
+};
+
+// Feeds tone blocks until the worker has published a curve reading the tone
+// bin above -20 dB, then returns that curve's value there (the floor on
+// timeout).
+double ReadToneBin(CSpectrumAnalyzer& analyzer, CToneSource& source, int curve)
+{
+    const double frequency = kBin * kRate / kSize;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        analyzer.Process(source.Context());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        analyzer.UpdateOutputData();
+        const double value = analyzer.GetOutputCurvesValues().GetAt(curve).Evaluate(frequency);
+        if (value > -20.0)
+        {
+            return value;
+        }
+    }
+    return -200.0;
+}
+
+TEST(SpectrumAnalyzer, CurvesArePerChannelUnlessSummed)
+{
+    struct Case
+    {
+        int channels;
+        bool monoSum;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, false, {"Instant Spectrum", "Max Spectrum"}},
+        {3, true, {"Instant Spectrum", "Max Spectrum"}},
+        {3,
+         false,
+         {"Instant Spectrum(1)", "Max Spectrum(1)", "Instant Spectrum(2)", "Max Spectrum(2)",
+          "Instant Spectrum(3)", "Max Spectrum(3)"}},
+    };
+    for (const Case& c : cases)
+    {
+        CSpectrumAnalyzer analyzer = MakeAnalyzer(c.channels, c.monoSum);
+        const auto& infos = analyzer.GetOutputCurvesInfo();
+        ASSERT_EQ(infos.GetCount(), static_cast<int>(c.names.size()));
+        for (int i = 0; i < infos.GetCount(); ++i)
+        {
+            EXPECT_EQ(std::string(infos.GetAt(i)->GetName()), c.names[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(i).Evaluate(1000.0), -200.0);
+        }
+        EXPECT_EQ(analyzer.GetProcessInfo().GetInputs().GetCount(), c.channels);
+    }
+}
+
+TEST(SpectrumAnalyzer, FullScaleToneOnABinReadsAboutMinusSixDecibels)
+{
+    struct Case
+    {
+        int channels;
+        bool monoSum;
+        int curve;
+    };
+    // Mono, the second channel's max hold, and the average of two equal channels.
+    const Case cases[] = {{1, false, 0}, {2, false, 3}, {2, true, 0}};
+    for (const Case& c : cases)
+    {
+        CSpectrumAnalyzer analyzer = MakeAnalyzer(c.channels, c.monoSum);
+        SetUpFilter(analyzer, kRate, c.channels, 0, kBlock);
+        CParamSnapshots params(analyzer);
+        CToneSource source(c.channels);
+        EXPECT_NEAR(ReadToneBin(analyzer, source, c.curve), -6.02, 0.1) << c.channels << c.monoSum;
+        EXPECT_EQ(analyzer.GetTailSize(), static_cast<int>(200.0 * 0.3 * kRate * 0.05) + 2 * kSize);
+    }
+}
+
+TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+    SetUpFilter(analyzer, kRate, 1, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    CToneSource source(1);
+    for (int i = 0; i < 40; ++i)
+    {
+        ProcessContext context = source.Context();
+        context.hostValue = 0;
+        analyzer.Process(context);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        analyzer.UpdateOutputData();
+    }
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(kBin * kRate / kSize), -200.0);
+}
+
+// Silence skipped after the tail counts for the max hold's decay: 0.4 dB/s
+// is too slow to lengthen the tail, and over the 278 s skipped it takes the
+// hold from -6 dB below -100 dB once a frame of analysed silence completes.
+TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+    SetUpFilter(analyzer, kRate, 1, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    params.Apply({{3, 0.0}, {4, 0.4}});
+    CToneSource source(1);
+    ASSERT_GT(ReadToneBin(analyzer, source, 1), -20.0);
+
+    CStreamBuffers silentInputs(1, kBlock);
+    CStreamBuffers outputs(0, kBlock);
+    ProcessContext silence = BlockContext(silentInputs, outputs, kBlock);
+    silence.hostValue = 1;
+    for (int i = 0; i < 24000; ++i)
+    {
+        analyzer.ProcessSilence(silence);
+    }
+    const double frequency = kBin * kRate / kSize;
+    for (int i = 0; i < 40 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
+    {
+        analyzer.Process(silence);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        analyzer.UpdateOutputData();
+    }
+    EXPECT_LT(analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency), -100.0);
+}
+
+// At 10 Hz the default precision asks for a transform of no points: the
+// analysis stays unconfigured, and its curves keep the floor rather than
+// empty tables (which would read 0 dB).
+TEST(SpectrumAnalyzer, ARateTooLowForATransformShowsTheFloor)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+    SetUpFilter(analyzer, 10.0, 1, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    CToneSource source(1);
+    for (int i = 0; i < 20; ++i)
+    {
+        analyzer.Process(source.Context());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        analyzer.UpdateOutputData();
+    }
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(1.0), -200.0);
+    EXPECT_EQ(analyzer.GetTailSize(), 0);
+}
+
+TEST(SpectrumAnalyzer, TheAudioThreadOnlyAppendsWithoutAllocating)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
+    SetUpFilter(analyzer, kRate, 2, 0, kBlock);
+    CParamSnapshots params(analyzer);
+    CToneSource source(2);
+    ASSERT_GT(ReadToneBin(analyzer, source, 0), -20.0);
+    const std::size_t allocations = CAllocationCounter::CountDuring(
+        [&]
+        {
+            for (int i = 0; i < 64; ++i)
+            {
+                analyzer.Process(source.Context());
+                analyzer.Reset();
+            }
+        });
+    EXPECT_EQ(allocations, 0U);
+}
+
+// The audio thread produces while the worker analyses and this thread
+// installs and reads the curves; destruction comes with work still queued.
+TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
+{
+    auto analyzer = std::make_unique<CSpectrumAnalyzer>(MakeAnalyzer(2));
+    SetUpFilter(*analyzer, kRate, 2, 0, kBlock);
+    CParamSnapshots params(*analyzer);
+    std::atomic<bool> stop{false};
+    std::thread producer(
+        [&]
+        {
+            CToneSource source(2);
+            while (!stop.load())
+            {
+                analyzer->Process(source.Context());
+                std::this_thread::yield();
+            }
+        });
+    double loudest = -200.0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        analyzer->UpdateOutputData();
+        for (int i = 0; i < analyzer->GetOutputCurvesValues().GetCount(); ++i)
+        {
+            loudest =
+                std::max(loudest, analyzer->GetOutputCurvesValues().GetAt(i).Evaluate(kBin * kRate / kSize));
+        }
+    }
+    stop.store(true);
+    producer.join();
+    analyzer->Process(CToneSource(2).Context());
+    analyzer.reset();
+    EXPECT_GT(loudest, -20.0);
+}
+} // namespace
