@@ -261,7 +261,10 @@ bool CFilterBackgroundUpdater::AdvanceSamples(int n)
         return true;
     }
     TriedLock held{m_inputLock};
-    m_inputAudio.total += n;
+    // The skipped samples were never stored, so counting them would let the
+    // next take copy past the collected audio: the collection restarts.
+    m_inputAudio.total = 0;
+    m_inputAudio.midi.Clear();
     m_inputAudio.discontinuity = true;
     return true;
 }

@@ -86,7 +86,8 @@ public:
     // Appends the block's inputs and MIDI to the collected audio; false
     // without inputs, for an empty block, or when the block was dropped.
     bool AddAudio(const ProcessContext& context);
-    // Counts n samples that were not collected: the collection restarts.
+    // Marks n samples that were not collected (skipped silence): the
+    // collection restarts, so no take spans the gap.
     bool AdvanceSamples(int n);
     // Starts the registered task (a start while it is pending adds nothing).
     void StartTask();

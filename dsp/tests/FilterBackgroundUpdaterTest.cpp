@@ -245,6 +245,28 @@ TEST(FilterBackgroundUpdater, ABlockDroppedOnABusyLockRestartsTheCollection)
     EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 4000.0f);
 }
 
+TEST(FilterBackgroundUpdater, SkippedSamplesRestartTheCollectionAndAreNeverTaken)
+{
+    constexpr int n = 32;
+    CFilterBackgroundUpdater updater;
+    updater.SetupAudio(2, n, 2);
+    CBlock before(n, 0.0f), after(n, 300.0f);
+    EXPECT_TRUE(updater.AddAudio(before.context));
+    EXPECT_FALSE(updater.AdvanceSamples(0));
+    for (int i = 0; i < 200; ++i)
+    {
+        EXPECT_TRUE(updater.AdvanceSamples(n));
+    }
+    const CFilterBackgroundUpdater::AudioSnapshot& working = updater.GetWorkingAudio();
+    updater.TakeInputs(0);
+    EXPECT_EQ(working.total, 0);
+
+    EXPECT_TRUE(updater.AddAudio(after.context));
+    updater.TakeInputs(0);
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 300.0f);
+}
+
 TEST(FilterBackgroundUpdater, MIDIBufferKeepsItsFixedCapacity)
 {
     constexpr int n = 16;
