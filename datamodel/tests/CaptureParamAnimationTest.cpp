@@ -2,9 +2,6 @@
 #include "datamodel/objects/ParamValueType.h"
 #include "datamodel/tests/LinkTestHelpers.h"
 
-#include "testsupport/CManualClock.h"
-#include "testsupport/CManualTimerProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -14,19 +11,9 @@ namespace
 using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CCountedParam;
 using Orvik::DataModel::Testing::NotificationCounter;
-using Orvik::TestSupport::CManualClock;
-using Orvik::TestSupport::CManualTimerProvider;
 
-struct AnimationTest : testing::Test
+struct AnimationTest : testing::Test, Orvik::DataModel::Testing::CManualTime
 {
-    void TickAfter(int ms)
-    {
-        clock.Advance(ms * 1000);
-        timers.Tick();
-    }
-
-    CManualClock clock;
-    CManualTimerProvider timers;
     CCountedParam target{0, 1, 0};
 };
 

@@ -2,9 +2,6 @@
 #include "datamodel/tests/LinkTestHelpers.h"
 
 #include "testsupport/CAllocationCounter.h"
-#include "testsupport/CManualClock.h"
-#include "testsupport/CManualTimerProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,21 +11,10 @@ namespace
 {
 using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CCountedParam;
-using Orvik::TestSupport::CManualClock;
-using Orvik::TestSupport::CManualTimerProvider;
 
 // A time link on a hand-ticked timer and a clock in microseconds.
-struct TimeLinkTest : testing::Test
+struct TimeLinkTest : testing::Test, Orvik::DataModel::Testing::CManualTime
 {
-    // Moves the clock by the milliseconds, then ticks once.
-    void TickAfter(int ms)
-    {
-        clock.Advance(ms * 1000);
-        timers.Tick();
-    }
-
-    CManualClock clock;
-    CManualTimerProvider timers;
     CCountedParam source{0, 1, 0};
     CCountedParam target{0, 1, 0};
 };
@@ -103,7 +89,7 @@ TEST_F(TimeLinkTest, RefreshTimeRestartsTheTimer)
     link.SetRefreshTime(20);
     EXPECT_EQ(link.GetRefreshTime(), 20);
     ASSERT_EQ(timers.Log().size(), calls + 2);
-    EXPECT_EQ(timers.Log().back(), (CManualTimerProvider::CCall{true, 20}));
+    EXPECT_EQ(timers.Log().back(), (Orvik::TestSupport::CManualTimerProvider::CCall{true, 20}));
 }
 
 TEST_F(TimeLinkTest, GestureEndWaitsForTheGlide)

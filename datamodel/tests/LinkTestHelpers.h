@@ -3,6 +3,9 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/tests/NotificationCounter.h"
 
+#include "testsupport/CManualClock.h"
+#include "testsupport/CManualTimerProvider.h"
+
 namespace Orvik::DataModel::Testing
 {
 // A parameter capture with a range and a value, counting its writes (set
@@ -36,5 +39,19 @@ private:
     NotificationCounter m_changed;
     NotificationCounter m_begun;
     NotificationCounter m_ended;
+};
+
+// A clock in microseconds and hand-ticked timers for time-driven captures.
+struct CManualTime
+{
+    // Moves the clock by the milliseconds, then ticks once.
+    void TickAfter(int ms)
+    {
+        clock.Advance(ms * 1000);
+        timers.Tick();
+    }
+
+    TestSupport::CManualClock clock;
+    TestSupport::CManualTimerProvider timers;
 };
 } // namespace Orvik::DataModel::Testing

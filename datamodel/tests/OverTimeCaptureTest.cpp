@@ -7,9 +7,6 @@
 #include "math/FunctionsLibrary.h"
 #include "math/TFunction.h"
 
-#include "testsupport/CManualClock.h"
-#include "testsupport/CManualTimerProvider.h"
-
 #include <gtest/gtest.h>
 
 namespace
@@ -17,20 +14,9 @@ namespace
 using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CCountedParam;
 using Orvik::DataModel::Testing::NotificationCounter;
-using Orvik::TestSupport::CManualClock;
-using Orvik::TestSupport::CManualTimerProvider;
 
-struct OverTimeTest : testing::Test
+struct OverTimeTest : testing::Test, Orvik::DataModel::Testing::CManualTime
 {
-    // Moves the clock by the milliseconds, then ticks once.
-    void TickAfter(int ms)
-    {
-        clock.Advance(ms * 1000);
-        timers.Tick();
-    }
-
-    CManualClock clock;
-    CManualTimerProvider timers;
 };
 
 TEST_F(OverTimeTest, HistorySizes)
@@ -83,7 +69,7 @@ TEST_F(OverTimeTest, DefaultHistorySizesAndTimer)
     EXPECT_EQ(dynamic_cast<const Orvik::Math::CSweptCurvesFunction&>(surface.GetValue()).GetCapacity(), 128);
     EXPECT_EQ(timers.TimerCount(), 2u);
     curve.SetRefreshTime(0);
-    EXPECT_EQ(timers.Log().back(), (CManualTimerProvider::CCall{true, 0}))
+    EXPECT_EQ(timers.Log().back(), (Orvik::TestSupport::CManualTimerProvider::CCall{true, 0}))
         << "the timer gets the period as given";
 }
 
