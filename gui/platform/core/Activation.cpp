@@ -1,5 +1,6 @@
 #include "gui/platform/core/Activation.h"
 
+#include "gui/platform/core/Focus.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -40,6 +41,7 @@ void Activate(WindowRecord* window)
     }
     const auto keep = KeepAlive(window);
     thread.active = window->handle;
+    NoteActivated(window);
     if (previous != nullptr)
     {
         CallProcedure(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),

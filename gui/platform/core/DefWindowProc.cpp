@@ -1,5 +1,6 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -134,6 +135,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // Erased when the class has a background brush; the fill itself is
         // drawn by the GDI layer.
         return window->windowClass->background != nullptr ? 1 : 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+        {
+            SetFocus(hwnd);
+        }
+        return 0;
     case WM_PRINT:
         Print(window, wParam, lParam);
         return 0;

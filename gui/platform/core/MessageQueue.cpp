@@ -3,6 +3,7 @@
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/QueueInternals.h"
@@ -133,12 +134,6 @@ BOOL GetMessage(MSG* message, HWND hwnd, UINT first, UINT last)
     return found.message == WM_QUIT ? 0 : 1;
 }
 
-BOOL TranslateMessage(const MSG*)
-{
-    // Key input with text arrives with the input layer; nothing to translate.
-    return 0;
-}
-
 LRESULT DispatchMessage(const MSG* message)
 {
     if (message == nullptr || message->hwnd == nullptr)
@@ -257,6 +252,10 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
         }
         ++it;
     }
+    if (NextInputMessage(thread, message, filter, first, last, remove))
+    {
+        return true;
+    }
     if (thread.quitPosted && thread.posted.empty() && InRange(WM_QUIT, first, last))
     {
         message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(Now()),
@@ -281,6 +280,6 @@ bool HasQueuedWork(ThreadContext& thread)
         }
     }
     DrainPostRing(thread);
-    return !thread.posted.empty() || thread.quitPosted || NextTimerDue(thread) <= Now();
+    return !thread.posted.empty() || thread.quitPosted || HasPendingInput() || NextTimerDue(thread) <= Now();
 }
 } // namespace wl::detail

@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/core/FdWatch.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
@@ -63,7 +64,7 @@ void WaitForWork(ThreadContext& thread, bool blockOnVirtualDeadline)
             return;
         }
         int timeout = -1;
-        const std::uint64_t due = NextTimerDue(thread);
+        const std::uint64_t due = std::min(NextTimerDue(thread), NextInputDue());
         if (due != std::numeric_limits<std::uint64_t>::max())
         {
             Backend* const backend = Layer().backend.load();

@@ -4,6 +4,7 @@
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -298,6 +299,7 @@ BOOL DestroyWindow(HWND hwnd)
     {
         DestroyWindow(owned);
     }
+    detail::ReleaseInputOf(window.get());
     {
         std::lock_guard lock(Layer().lock);
         MarkDestroying(window.get());

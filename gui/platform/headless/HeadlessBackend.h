@@ -2,12 +2,15 @@
 
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/headless/FakeForeignWindows.h"
+#include "gui/platform/headless/InputInjector.h"
 #include "gui/platform/headless/NativeWindows.h"
 #include "gui/platform/headless/VirtualClock.h"
 #include "gui/platform/headless/VirtualScreen.h"
 
 #include <cstddef>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace wl::headless
 {
@@ -20,12 +23,15 @@ public:
     VirtualScreen& Screen() { return m_screen; }
     FakeForeignWindows& ForeignWindows() { return m_foreign; }
     NativeWindows& Natives() { return m_natives; }
+    InputInjector& Input() { return m_input; }
 
     std::uint64_t Now() override { return m_clock.Now(); }
     bool CanSleepUntil() override { return false; }
     std::vector<MonitorInfo> GetMonitors() override { return m_screen.Monitors(); }
     UINT GetSystemDpi() override { return m_screen.SystemDpi(); }
-    PointerState QueryPointer() override { return PointerState{m_screen.Pointer(), 0, 0}; }
+    PointerState QueryPointer() override { return m_input.Pointer(); }
+    bool QueryKey(UINT virtualKey) override { return m_input.IsKeyDown(virtualKey); }
+    void PollInputEvents(std::vector<InputEvent>& events) override { m_input.TakeEvents(events); }
 
     // The virtual screen needs no connection.
     void OpenThreadConnection() override {}
@@ -77,6 +83,7 @@ private:
     VirtualScreen m_screen;
     FakeForeignWindows m_foreign;
     NativeWindows m_natives;
+    InputInjector m_input{m_screen};
     // The threads SetServiced serves; guarded by the layer's lock.
     std::set<DWORD> m_serviced;
 };
@@ -107,4 +114,23 @@ void SetSystemDpi(UINT dpi);
 // into the monitors) as a user dragging it there would: its top-left corner
 // goes to the monitor's work-area origin. False for no such monitor.
 BOOL MoveRootToMonitor(HWND hwnd, std::size_t monitor);
+
+// Input injection: the physical state changes at once, the layer sees the
+// events at its next pump. Buttons: 0 left, 1 right, 2 middle, 3 and 4 the
+// extra buttons.
+void MoveTo(POINT screen);
+// To a point in the client area of a window of the calling thread.
+void MoveToClient(HWND hwnd, POINT client);
+void Button(int button, bool down);
+void Click(int button = 0);
+void DoubleClick(int button = 0);
+// The raw delta: 120 a notch, smaller steps allowed.
+void Wheel(int rawDelta);
+// A key with the text it gives (UTF-8, empty for none); the modifier keys
+// (VK_SHIFT, VK_CONTROL, VK_MENU and their sides) are keys like any other.
+void Key(UINT virtualKey, bool down, const std::string& text = std::string(), bool repeat = false);
+// Presses and releases one key per code point of the text.
+void TypeText(const std::string& utf8);
+// The image of the cursor the layer set last, if any.
+std::optional<CursorImage> CurrentCursor();
 } // namespace wl::headless
