@@ -1,6 +1,7 @@
 #include "gui/platform/core/ForeignWindow.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/KeyboardInput.h"
@@ -154,6 +155,7 @@ void ApplyForeignEvents(ThreadContext& thread)
         std::shared_ptr<WindowRecord> wrapper;
         SIZE oldSize{};
         POINT oldOrigin{};
+        RECT oldRect;
         {
             std::lock_guard lock(Layer().lock);
             WindowRecord* const found = FindWrapperLocked(thread, event.nativeId);
@@ -164,6 +166,7 @@ void ApplyForeignEvents(ThreadContext& thread)
             wrapper = KeepAlive(found);
             oldSize = ClientSize(*found);
             oldOrigin = ClientOrigin(*found);
+            oldRect = found->rect;
             if (event.type == ForeignEvent::Type::Moved)
             {
                 found->rect = event.rect;
@@ -184,6 +187,7 @@ void ApplyForeignEvents(ThreadContext& thread)
         {
             CallProcedure(wrapper, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy), MessageKind::Sent);
         }
+        AfterWindowMoved(wrapper, oldRect);
     }
 }
 } // namespace wl::detail

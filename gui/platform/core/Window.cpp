@@ -1,5 +1,6 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
@@ -224,6 +225,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         window->instance = instance;
         window->style = style & ~WS_VISIBLE;
         window->exStyle = exStyle;
+        window->dpiAwareness = detail::CurrentAwarenessValue();
         window->controlId =
             (style & WS_CHILD) != 0 ? static_cast<LONG_PTR>(reinterpret_cast<std::intptr_t>(menu)) : 0;
         window->spyName =

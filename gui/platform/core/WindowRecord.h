@@ -58,6 +58,8 @@ struct WindowRecord
     std::vector<std::pair<std::string, HANDLE>> properties;
     // Opacity set with SetLayeredWindowAttributes.
     BYTE alpha = 255;
+    // The DPI awareness context (-1 to -4) of the thread that created it.
+    std::intptr_t dpiAwareness = -4;
 
     bool destroying = false;
     bool ncDestroyed = false;
