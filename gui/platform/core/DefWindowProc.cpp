@@ -1,5 +1,6 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Cursors.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/LayerState.h"
@@ -145,10 +146,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Print(window, wParam, lParam);
         return 0;
     case WM_SETCURSOR:
+    {
+        // The parent decides first; then the class cursor over the client
+        // area.
+        const HWND parent = ParentOf(window);
+        if (parent != nullptr && SendMessage(parent, message, wParam, lParam) != 0)
+        {
+            return 1;
+        }
+        const HCURSOR cursor = window->windowClass->cursor;
+        if (LOWORD(static_cast<WPARAM>(lParam)) == HTCLIENT && cursor != nullptr)
+        {
+            SetCursor(cursor);
+            return 1;
+        }
+        return 0;
+    }
     case WM_MOUSEWHEEL:
     {
-        // The parent decides first (cursor) or takes what the child left
-        // (wheel).
+        // The parent takes what the child left.
         const HWND parent = ParentOf(window);
         return parent != nullptr ? SendMessage(parent, message, wParam, lParam) : 0;
     }
