@@ -53,8 +53,12 @@ MessageKind KindOf(UINT message)
 
 void Retrieved(detail::ThreadContext& thread, MSG& message)
 {
+    // Input messages keep the pointer of their event.
     Backend* const backend = detail::Layer().backend.load();
-    message.pt = backend != nullptr ? backend->QueryPointer().position : POINT{};
+    if (KindOf(message.message) != MessageKind::Input)
+    {
+        message.pt = backend != nullptr ? backend->QueryPointer().position : POINT{};
+    }
     thread.lastMessage = message;
 }
 } // namespace

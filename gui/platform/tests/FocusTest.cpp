@@ -1,10 +1,13 @@
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Activation.h"
+#include "gui/platform/core/ForeignWindow.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/tests/LayerTestFixture.h"
+
+#include <thread>
 
 namespace wl::testing
 {
@@ -121,6 +124,38 @@ TEST_F(FocusTest, DestroyingATreeReleasesCaptureAndFocusFirstThenDestroysInOrder
     headless::Pump();
     EXPECT_EQ(spy.Count("A1", WM_APP), 0) << "its posted message is purged";
     EXPECT_NE(Create("P", WS_POPUP), p) << "handles are never reused";
+}
+
+TEST_F(FocusTest, AForeignWindowWhoseProgramHasTheFocusIsActiveWhenNoneOfOursIs)
+{
+    const std::uint64_t host = headless::CreateForeignWindow(RECT{0, 0, 300, 300});
+    const HWND wrapper = WrapForeignWindow(host);
+    Create("Editor", WS_CHILD | WS_VISIBLE, wrapper);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    headless::SetForeignActive(host, true);
+    EXPECT_EQ(GetActiveWindow(), wrapper);
+    const HWND own = Create("Own", WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(GetActiveWindow(), own);
+}
+
+TEST_F(FocusTest, FocusAndCaptureBelongToEachThread)
+{
+    const HWND here = Create("Here", WS_POPUP | WS_VISIBLE);
+    SetFocus(here);
+    SetCapture(here);
+    std::thread other(
+        [&]
+        {
+            EXPECT_EQ(GetFocus(), nullptr);
+            EXPECT_EQ(GetCapture(), nullptr);
+            const HWND there = Create("There", WS_POPUP | WS_VISIBLE);
+            EXPECT_EQ(GetFocus(), there);
+            SetCapture(there);
+            DestroyWindow(there);
+        });
+    other.join();
+    EXPECT_EQ(GetFocus(), here);
+    EXPECT_EQ(GetCapture(), here);
 }
 } // namespace
 } // namespace wl::testing

@@ -4,6 +4,7 @@
 #include "gui/platform/core/HoverTracking.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/KeyboardInput.h"
+#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/tests/LayerTestFixture.h"
@@ -94,6 +95,15 @@ TEST_F(MouseInputTest, TheCaptorGetsEveryMouseMessageInItsOwnCoordinates)
         << "moves coalesce into the last one; the captor sees the point outside";
     EXPECT_EQ(spy.Count("Other", WM_MOUSEMOVE), 0);
     EXPECT_EQ(GetCapture(), nullptr);
+
+    headless::MoveTo(POINT{120, 130});
+    headless::Button(1, true);
+    headless::MoveTo(POINT{500, 500});
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_MOUSEMOVE);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELPARAM(120, 130)))
+        << "where the event happened, not where the pointer is now";
 }
 
 TEST_F(MouseInputTest, CaptureMovesBetweenWindowsAndEndsWithTheCaptor)
