@@ -139,10 +139,11 @@ void RunDpiChange(const std::shared_ptr<WindowRecord>& root, UINT oldDpi, UINT n
     RECT suggested{rect.left, rect.top, rect.left + size.cx, rect.top + size.cy};
     detail::CallProcedure(root, WM_DPICHANGED, MAKEWPARAM(static_cast<int>(newDpi), static_cast<int>(newDpi)),
                           reinterpret_cast<LPARAM>(&suggested), MessageKind::Sent);
+    // Per-monitor v1 windows pass the change on to their children themselves.
     std::vector<std::shared_ptr<WindowRecord>> descendants;
     {
         std::lock_guard lock(Layer().lock);
-        if (root->destroying)
+        if (root->destroying || root->dpiAwareness != kPerMonitorAwareV2)
         {
             return;
         }

@@ -39,8 +39,9 @@ constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
 
 // The DPI-change flow of a composition root moved to a monitor of another
 // DPI: WM_GETDPISCALEDSIZE(dpi, SIZE*) (non-zero: the window set the size),
-// WM_DPICHANGED(MAKEWPARAM(dpi, dpi), suggested RECT*), then
-// WM_DPICHANGED_AFTERPARENT to every descendant, parents first.
+// WM_DPICHANGED(MAKEWPARAM(dpi, dpi), suggested RECT*), then, for per-monitor
+// v2 windows, WM_DPICHANGED_AFTERPARENT to every descendant, parents first.
+// Unaware and system-aware roots get no such flow.
 constexpr UINT WM_DPICHANGED = 0x02E0;
 constexpr UINT WM_DPICHANGED_AFTERPARENT = 0x02E3;
 constexpr UINT WM_GETDPISCALEDSIZE = 0x02E4;

@@ -95,6 +95,8 @@ void CheckLeave(ThreadInput& input);
 // Appends a ready message for the window with the current key state.
 void QueueInput(ThreadInput& input, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                 std::string text = std::string());
+// Sets the modifier keys of the key state to the kModifier* flags.
+void NoteModifiers(KeyStates& keys, UINT modifiers);
 // The MK_* flags of the buttons and modifier keys in the key state.
 WPARAM MouseKeyFlags(const KeyStates& keys);
 // Whether the window and all its ancestors are enabled (and it is alive).

@@ -61,9 +61,7 @@ UINT GenericKey(UINT key)
 
 void NoteKey(KeyStates& keys, const KeyEvent& key)
 {
-    SetKey(keys, VK_SHIFT, (key.modifiers & kModifierShift) != 0, false);
-    SetKey(keys, VK_CONTROL, (key.modifiers & kModifierControl) != 0, false);
-    SetKey(keys, VK_MENU, (key.modifiers & kModifierAlt) != 0, false);
+    detail::NoteModifiers(keys, key.modifiers);
     const UINT virtualKey = key.virtualKey & 0xFF;
     const bool toggle = key.down && !key.repeat;
     SetKey(keys, virtualKey, key.down, toggle);

@@ -3,6 +3,7 @@
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
+#include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
@@ -44,7 +45,8 @@ MessageKind KindOf(UINT message)
         return MessageKind::Paint;
     }
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSEHOVER ||
+        message == WM_MOUSELEAVE)
     {
         return MessageKind::Input;
     }

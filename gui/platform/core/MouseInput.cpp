@@ -43,13 +43,6 @@ void SetKey(detail::KeyStates& keys, UINT key, bool down)
     keys[key] = static_cast<BYTE>(down ? keys[key] | 0x80 : keys[key] & ~0x80);
 }
 
-void NoteModifiers(detail::KeyStates& keys, UINT modifiers)
-{
-    SetKey(keys, VK_SHIFT, (modifiers & kModifierShift) != 0);
-    SetKey(keys, VK_CONTROL, (modifiers & kModifierControl) != 0);
-    SetKey(keys, VK_MENU, (modifiers & kModifierAlt) != 0);
-}
-
 // A window of the calling thread that still takes messages; one being
 // destroyed only when asked for.
 std::shared_ptr<WindowRecord> LiveRecord(HWND hwnd, bool destroying = false)
@@ -212,6 +205,13 @@ void ResolveMouseEvent(ThreadInput& input, const InputEvent& event)
     }
     QueueInput(input, target->handle, message, flags,
                MAKELPARAM(event.position.x - origin.x, event.position.y - origin.y));
+}
+
+void NoteModifiers(KeyStates& keys, UINT modifiers)
+{
+    SetKey(keys, VK_SHIFT, (modifiers & kModifierShift) != 0);
+    SetKey(keys, VK_CONTROL, (modifiers & kModifierControl) != 0);
+    SetKey(keys, VK_MENU, (modifiers & kModifierAlt) != 0);
 }
 
 void ReleaseInputOf(WindowRecord* window)

@@ -23,8 +23,10 @@ constexpr int kMostNotches = 0x7FFF / WHEEL_DELTA;
 void ResolveWheelEvent(ThreadInput& input, const InputEvent& event)
 {
     input.pointer = event.position;
+    NoteModifiers(input.device, event.modifiers);
     const PointHit hit = HitTestPoint(event.position);
     input.underPointer = hit.window;
+    CheckLeave(input);
     HWND target = GetCapture();
     if (target == nullptr && hit.blockedBy != nullptr)
     {

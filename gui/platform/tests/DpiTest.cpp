@@ -76,11 +76,18 @@ TEST_F(DpiTest, ARootMovedToAnotherMonitorRunsTheDpiChangeInPreOrderWithTheNewDp
     EXPECT_EQ(GetDpiForWindow(first), 96u);
 }
 
-TEST_F(DpiTest, UnawareWindowsKeep96AndAnEmbeddedRootFollowsItsHostWindow)
+TEST_F(DpiTest, UnawareAndFirstVersionWindowsAndAnEmbeddedRootFollowingItsHostWindow)
 {
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_UNAWARE);
     const HWND unaware = Create("Unaware", WS_POPUP | WS_VISIBLE);
+    SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    const HWND firstVersion = Create("FirstVersion", WS_POPUP | WS_VISIBLE);
+    Create("FirstVersionChild", WS_CHILD | WS_VISIBLE, firstVersion);
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    headless::MoveRootToMonitor(firstVersion, 1);
+    EXPECT_EQ(spy.Count("FirstVersion", WM_DPICHANGED), 1);
+    EXPECT_EQ(spy.Count("FirstVersionChild", WM_DPICHANGED_AFTERPARENT), 0)
+        << "per-monitor v1 windows pass the change on themselves";
     EXPECT_TRUE(
         AreDpiAwarenessContextsEqual(GetWindowDpiAwarenessContext(unaware), DPI_AWARENESS_CONTEXT_UNAWARE))
         << "a window keeps the context it was created with";
