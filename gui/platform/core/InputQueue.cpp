@@ -17,8 +17,6 @@ namespace wl::detail
 {
 namespace
 {
-thread_local ThreadInput t_input;
-
 bool InRange(UINT message, UINT first, UINT last)
 {
     return (first == 0 && last == 0) || (message >= first && message <= last);
@@ -81,17 +79,22 @@ void Removed(ThreadInput& input, const ReadyInput& ready)
 
 ThreadInput& CurrentInput()
 {
-    return t_input;
+    ThreadContext& thread = CurrentThread();
+    if (thread.input == nullptr)
+    {
+        thread.input = std::make_unique<ThreadInput>();
+    }
+    return *thread.input;
 }
 
 void ResetThreadInput()
 {
-    t_input = ThreadInput{};
+    CurrentInput() = ThreadInput{};
 }
 
 bool NextInputMessage(ThreadContext& thread, MSG& message, HWND filter, UINT first, UINT last, UINT remove)
 {
-    ThreadInput& input = t_input;
+    ThreadInput& input = CurrentInput();
     TakeBackendEvents(input);
     CheckHover(input);
     for (;;)
@@ -125,14 +128,14 @@ bool NextInputMessage(ThreadContext& thread, MSG& message, HWND filter, UINT fir
 
 bool HasPendingInput()
 {
-    ThreadInput& input = t_input;
+    ThreadInput& input = CurrentInput();
     TakeBackendEvents(input);
     return !input.events.empty() || !input.ready.empty() || NextInputDue() <= Now();
 }
 
 std::uint64_t NextInputDue()
 {
-    const ThreadInput& input = t_input;
+    const ThreadInput& input = CurrentInput();
     if (input.hoverWindow == nullptr)
     {
         return std::numeric_limits<std::uint64_t>::max();

@@ -151,11 +151,12 @@ TEST_F(FocusTest, FocusAndCaptureBelongToEachThread)
             const HWND there = Create("There", WS_POPUP | WS_VISIBLE);
             EXPECT_EQ(GetFocus(), there);
             SetCapture(there);
-            DestroyWindow(there);
         });
     other.join();
     EXPECT_EQ(GetFocus(), here);
     EXPECT_EQ(GetCapture(), here);
+    EXPECT_EQ(spy.Count("There", WM_CAPTURECHANGED), 1) << "the thread's end destroys its window";
+    EXPECT_EQ(spy.Count("There", WM_KILLFOCUS), 1);
 }
 } // namespace
 } // namespace wl::testing
