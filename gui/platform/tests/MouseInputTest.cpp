@@ -106,6 +106,25 @@ TEST_F(MouseInputTest, TheCaptorGetsEveryMouseMessageInItsOwnCoordinates)
         << "where the event happened, not where the pointer is now";
 }
 
+TEST_F(MouseInputTest, InputComesAfterPostedMessagesAndBeforeTheQuitMessage)
+{
+    const HWND window = Create("W", WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 100, 100});
+    headless::MoveTo(POINT{10, 10});
+    headless::Pump();
+    headless::Click();
+    PostMessage(window, WM_APP + 1, 0, 0);
+    PostQuitMessage(3);
+    PostMessage(window, WM_APP + 2, 0, 0);
+    std::vector<UINT> order;
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0) != 0)
+    {
+        order.push_back(message.message);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
 TEST_F(MouseInputTest, CaptureMovesBetweenWindowsAndEndsWithTheCaptor)
 {
     const HWND first = Create("First", WS_POPUP | WS_VISIBLE);
