@@ -14,8 +14,8 @@ class VirtualScreen;
 
 // The mouse and keyboard of headless tests. Injected input changes the
 // physical state (pointer, buttons, keys) at once and reaches the layer as
-// native events at its next pump; the modifiers follow the modifier keys
-// held.
+// native events at its next pump (the first thread to look takes them all);
+// the modifiers follow the modifier keys held.
 class InputInjector
 {
 public:
