@@ -1,6 +1,7 @@
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Focus.h"
+#include "gui/platform/core/ForeignWindow.h"
 #include "gui/platform/core/HoverTracking.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/KeyboardInput.h"
@@ -371,6 +372,23 @@ TEST_F(MouseInputTest, APressOnADisabledOwnerRaisesItsEnabledPopup)
     EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), popup) << "raised above every other window";
     DestroyWindow(popup);
     EXPECT_EQ(GetLastActivePopup(owner), owner);
+}
+
+TEST_F(MouseInputTest, ADisabledForeignWindowBlocksTheWindowsEmbeddedInIt)
+{
+    const std::uint64_t host = headless::CreateForeignWindow(RECT{0, 0, 300, 300});
+    const HWND wrapper = WrapForeignWindow(host);
+    Create("Editor", WS_CHILD | WS_VISIBLE, wrapper, RECT{0, 0, 200, 200});
+    headless::MoveTo(POINT{20, 20});
+    headless::Click();
+    headless::Pump();
+    EXPECT_EQ(spy.Count("Editor", WM_LBUTTONDOWN), 1);
+    EnableWindow(wrapper, 0);
+    headless::Click();
+    headless::Wheel(120);
+    headless::Pump();
+    EXPECT_EQ(spy.Count("Editor", WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(spy.Count("Editor", WM_MOUSEWHEEL), 0);
 }
 } // namespace
 } // namespace wl::testing
