@@ -2,35 +2,29 @@
 
 #include "gui/platform/core/Types.h"
 
-// The description of a font, as the GDI layer creates fonts from it and the
-// layer describes its message font.
 namespace wl
 {
 constexpr int LF_FACESIZE = 32;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
-constexpr BYTE DEFAULT_QUALITY = 0;
-constexpr BYTE NONANTIALIASED_QUALITY = 3;
-constexpr BYTE ANTIALIASED_QUALITY = 4;
 
+// A font description: height < 0 the em height, > 0 the cell height, in
+// pixels; the face name is UTF-8.
 struct LOGFONT
 {
-    // Negative: the em height in pixels; positive: the cell height (ascent
-    // and descent); 0: the default size.
     LONG lfHeight = 0;
     LONG lfWidth = 0;
     LONG lfEscapement = 0;
     LONG lfOrientation = 0;
-    LONG lfWeight = FW_NORMAL;
+    LONG lfWeight = 0;
     BYTE lfItalic = 0;
     BYTE lfUnderline = 0;
     BYTE lfStrikeOut = 0;
     BYTE lfCharSet = 0;
     BYTE lfOutPrecision = 0;
     BYTE lfClipPrecision = 0;
-    BYTE lfQuality = DEFAULT_QUALITY;
+    BYTE lfQuality = 0;
     BYTE lfPitchAndFamily = 0;
-    // UTF-8; empty for the default face.
     char lfFaceName[LF_FACESIZE] = {};
 };
 } // namespace wl
