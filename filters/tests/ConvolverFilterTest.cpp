@@ -3,7 +3,9 @@
 #include "filters/tests/ConvolutionReference.h"
 #include "filters/tests/ConvolverRig.h"
 #include "filters/tests/ImpulseResponse.h"
+
 #include "filters/tests/SlotFilterHarness.h"
+#include "math/IFunction.h"
 
 #include "testsupport/CAllocationCounter.h"
 
@@ -324,6 +326,50 @@ TEST(ConvolverFilter, OfflineBlockWaitsForTheRebuild)
     filter.SetInputProperties(full);
     rig.Run({x}, 512, true);
     EXPECT_NEAR(IRLengthSeconds(filter), 3000 / kRate, 1.5 / (2 * kRate));
+}
+
+// Set-up again with the same rate, channels and block size keeps the
+// response; without a new snapshot nothing is rebuilt.
+TEST(ConvolverFilter, SetupWithUnchangedSettingsKeepsTheResponse)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    rig.SetAudio(MakeAudioData({{0.5F}}, kRate));
+    const std::vector<float> x = RandomSignal(1024, 19);
+    rig.Run({x}, 512, true);
+    SetUpFilter(filter, kRate);
+    const auto output = rig.Run({x}, 512)[0];
+    for (std::size_t k = 0; k < x.size(); ++k)
+    {
+        ASSERT_NEAR(output[k], 0.5F * x[k], 1e-6) << k;
+    }
+}
+
+// The waveform shows the response as given and the spectrum the magnitude
+// of its transform, one point per bin from 0 Hz.
+TEST(ConvolverFilter, CurvesShowTheProcessedResponse)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate);
+    CAudioDataRig rig(filter);
+    EXPECT_EQ(filter.GetOutputCurvesValues().GetAt(0).Evaluate(0.5), 0.0);
+    EXPECT_EQ(filter.GetOutputCurvesValues().GetAt(1).Evaluate(1000.0), 1.0);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    std::vector<float> h(512);
+    h[0] = 1.0F;
+    h[1] = 0.5F;
+    h[511] = 1e-6F;
+    rig.SetAudio(MakeAudioData({h}, kRate));
+    rig.Run({std::vector<float>(256)}, 256, true);
+    ASSERT_TRUE(rig.WaitForCurves());
+    EXPECT_NEAR(filter.GetOutputCurvesValues().GetAt(0).Evaluate(0.0), 1.0, 1e-6);
+    const auto& spectrum = filter.GetOutputCurvesValues().GetAt(1);
+    // 512 points at 48 kHz: 236 points over 0 to 22 kHz, point k at bin k.
+    const double pointSpacing = 22000.0 / 235.0;
+    EXPECT_NEAR(spectrum.Evaluate(0.0), 1.5, 1e-4);
+    EXPECT_NEAR(spectrum.Evaluate(128 * pointSpacing), std::sqrt(1.25), 1e-4);
 }
 
 // Reset while background tails may run: the state is cleared and the
