@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace
 using namespace Orvik::Audio::DSP;
 using namespace Orvik::Audio::DSP::Filters;
 using namespace Orvik::Audio::DSP::Testing;
+using Orvik::Audio::CAudioData;
 using Orvik::Audio::DSP::Tests::DirectConvolution;
 using Orvik::Audio::DSP::Tests::MaxError;
 using Orvik::Audio::DSP::Tests::RandomSignal;
@@ -324,7 +326,13 @@ TEST(ConvolverFilter, OfflineBlockWaitsForTheRebuild)
         }
     }
     filter.SetInputProperties(full);
-    rig.Run({x}, 512, true);
+    const auto rebuilt = rig.Run({x}, 512, true);
+    const std::unique_ptr<CAudioData> given(MakeAudioData({h}, kRate));
+    const std::unique_ptr<CAudioData> resampled = CAudioData::Resample(*given, 2 * kRate, 1);
+    ASSERT_NE(resampled, nullptr);
+    const CAudioStream& channel = resampled->GetChannel(0);
+    const std::vector<float> h2(channel.samples, channel.samples + channel.length);
+    EXPECT_LT(MaxError(rebuilt[0], 0, DirectConvolution(x, h2, 0, 2048)), 2e-4);
     EXPECT_NEAR(IRLengthSeconds(filter), 3000 / kRate, 1.5 / (2 * kRate));
 }
 
