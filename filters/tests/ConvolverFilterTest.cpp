@@ -300,6 +300,42 @@ TEST(ConvolverFilter, CrossFadeIsLinearOver40MsAndAChangeDuringItWaits)
     EXPECT_GE(swapBlocks[1] - swapBlocks[0], 4) << "the second set waited for the first fade";
 }
 
+// Two rebuilds before the audio thread takes a set: the first set is
+// dropped (deleted by the task) and only the second is faded in.
+TEST(ConvolverFilter, OnlyTheLatestOfTwoRebuildsIsSwappedIn)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate, -1, -1, 512);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    rig.SetAudio(MakeAudioData({{1.0F}}, kRate));
+    const std::vector<float> x = RandomSignal(4096, 20);
+    rig.Run({std::vector<float>(x.begin(), x.begin() + 512)}, 512, true);
+    ASSERT_TRUE(rig.WaitForCurves());
+    rig.SetAudio(MakeAudioData({{0.5F}}, kRate));
+    ASSERT_TRUE(rig.WaitForCurves());
+    rig.SetAudio(MakeAudioData({{0.25F}}, kRate));
+    ASSERT_TRUE(rig.WaitForCurves());
+
+    const auto output = rig.Run({x}, 512)[0];
+    const auto blockIs = [&](int block, float gain)
+    {
+        for (int k = block * 512; k < (block + 1) * 512; ++k)
+        {
+            if (std::abs(output[static_cast<std::size_t>(k)] - gain * x[static_cast<std::size_t>(k)]) > 1e-5)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int block = 0; block < 8; ++block)
+    {
+        EXPECT_FALSE(blockIs(block, 0.5F)) << "block " << block;
+    }
+    EXPECT_TRUE(blockIs(7, 0.25F));
+}
+
 // Offline, a block right after a change renders with the new response from
 // its first sample; a new rate followed by the owner's fully flagged
 // snapshot rebuilds the response at that rate.
