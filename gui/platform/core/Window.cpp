@@ -1,5 +1,6 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
@@ -71,6 +72,7 @@ void TearDown(WindowRecord* window)
     detail::PurgePosted(*window->thread, window->handle);
     detail::PurgeTimers(*window->thread, window->handle);
     detail::AnswerQueuedSends(*window->thread, window->handle);
+    detail::ReleaseComposition(window);
 }
 
 void SendNcDestroy(const std::shared_ptr<WindowRecord>& window)
@@ -359,6 +361,7 @@ void ProcessPendingDestroys(ThreadContext& thread)
         }
         PurgePosted(thread, window->handle);
         PurgeTimers(thread, window->handle);
+        ReleaseComposition(window.get());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/core/TreeInternals.h"
@@ -145,6 +146,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         detail::CallProcedure(keep, WM_SHOWWINDOW, visible ? 1 : 0, 0, MessageKind::Sent);
         std::lock_guard lock(Layer().lock);
         window->style = visible ? window->style | WS_VISIBLE : window->style & ~WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window, window->rect, wasVisible);
     }
     if (!visible)
     {

@@ -82,6 +82,7 @@ void HeadlessBackend::Shutdown()
     m_screen.Reset();
     m_foreign.Reset();
     m_natives.Reset();
+    m_pixels.Reset();
 }
 
 HeadlessBackend& UseHeadlessBackend()
@@ -89,6 +90,11 @@ HeadlessBackend& UseHeadlessBackend()
     HeadlessBackend& backend = Instance();
     SelectBackend(&backend);
     return backend;
+}
+
+PresentedPixels& Presented()
+{
+    return Instance().Pixels();
 }
 
 std::uint64_t Now()
