@@ -61,5 +61,6 @@ protected:
     }
 
     std::map<HWND, COLORREF> fills;
+    std::map<HWND, int> paints;
 };
 } // namespace wl::testing
