@@ -150,3 +150,40 @@ TEST_F(PaintOrder, DefWindowProcValidatesAndFillsWithTheClassBrush)
 }
 } // namespace
 } // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(PaintOrder, AWindowDestroyedInsideItsOwnPaintGetsNothingMore)
+{
+    const HWND parent = Create("P", WS_VISIBLE, nullptr, RECT{0, 0, 50, 50});
+    const HWND child = Create("C", WS_CHILD | WS_VISIBLE, parent, RECT{5, 5, 25, 25});
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (message != WM_PAINT)
+            {
+                return std::nullopt;
+            }
+            PAINTSTRUCT paint;
+            const HDC hdc = BeginPaint(hwnd, &paint);
+            if (hwnd == parent)
+            {
+                DestroyWindow(parent);
+            }
+            FillRect(hdc, &paint.rcPaint, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            EndPaint(hwnd, &paint);
+            return 0;
+        });
+    spy.Clear();
+    headless::Pump();
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(spy.Count("C", WM_PAINT), 0);
+    const std::vector<headless::SpyEntry> entries = spy.Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().record.message, WM_NCDESTROY);
+}
+} // namespace
+} // namespace wl::testing
