@@ -223,6 +223,13 @@ void PresentDirtyRoots(ThreadContext& thread)
         }
         for (WindowRecord* root : roots)
         {
+            if (root->composition == nullptr && Visible(*root) && !root->destroying)
+            {
+                if (cairo_surface_t* const store = BackingStoreLocked(root))
+                {
+                    cairo_surface_destroy(store);
+                }
+            }
             if (root->composition == nullptr || root->composition->surface == nullptr || root->destroying)
             {
                 continue;

@@ -5,6 +5,7 @@
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -303,7 +304,9 @@ BOOL DestroyWindow(HWND hwnd)
     {
         std::lock_guard lock(Layer().lock);
         MarkDestroying(window.get());
+        const bool wasVisible = (window->style & WS_VISIBLE) != 0;
         window->style &= ~WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window.get(), window->rect, wasVisible);
     }
     SendDestroy(window);
     SendNcDestroy(window);

@@ -1,6 +1,7 @@
 #include "gui/platform/core/WindowTree.h"
 
 #include "gui/platform/core/Activation.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
@@ -112,10 +113,22 @@ HWND SetParent(HWND hwnd, HWND newParent)
         return nullptr;
     }
     const HWND previous = window->parent != nullptr ? window->parent->handle : nullptr;
+    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
+    window->style &= ~WS_VISIBLE;
+    detail::RepaintAfterChangeLocked(window, window->rect, wasVisible);
     detail::RemoveFromTreeLocked(window);
     window->parent = parentWindow;
     window->messageOnly = newParent == HWND_MESSAGE;
     detail::InsertIntoTreeLocked(window);
+    if (wasVisible)
+    {
+        window->style |= WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window, window->rect, false);
+    }
+    if (!detail::IsCompositionRoot(*window))
+    {
+        detail::ReleaseComposition(window);
+    }
     return previous;
 }
 

@@ -69,7 +69,8 @@ COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 
-// Writes pending drawing of shadowed bitmaps back to their bits.
+// Writes pending drawing on the bitmaps selected into the calling thread's
+// DCs back to their bits.
 BOOL GdiFlush();
 // Logical coordinates; CLR_INVALID outside the clip.
 COLORREF GetPixel(HDC hdc, int x, int y);

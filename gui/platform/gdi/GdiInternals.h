@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // The records behind GDI handles. Objects may be shared between threads;
@@ -103,6 +104,7 @@ struct DcState
 struct DeviceContext
 {
     HDC handle = nullptr;
+    std::thread::id thread = std::this_thread::get_id();
     DcKind kind = DcKind::Memory;
     HWND hwnd = nullptr;
     // Window DCs: the root's backing store (a reference) and the client

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -317,21 +318,26 @@ namespace wl
 {
 BOOL GdiFlush()
 {
-    std::vector<std::shared_ptr<detail::BitmapObject>> bitmaps;
+    // Only bitmaps selected into DCs hold unflushed drawing, and only those
+    // of the calling thread's DCs are its own to flush.
+    std::vector<HBITMAP> selected;
     {
         detail::ObjectTable& table = detail::Table();
         std::lock_guard lock(table.mutex);
-        for (const auto& [id, object] : table.objects)
+        for (const auto& [id, dc] : table.dcs)
         {
-            if (const auto* const bitmap = std::get_if<std::shared_ptr<detail::BitmapObject>>(&object))
+            if (dc->thread == std::this_thread::get_id() && dc->state.bitmap != nullptr)
             {
-                bitmaps.push_back(*bitmap);
+                selected.push_back(dc->state.bitmap);
             }
         }
     }
-    for (const auto& bitmap : bitmaps)
+    for (const HBITMAP bitmap : selected)
     {
-        bitmap->Flush();
+        if (const auto record = detail::FindBitmap(bitmap))
+        {
+            record->Flush();
+        }
     }
     return 1;
 }

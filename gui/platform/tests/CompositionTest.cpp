@@ -1,6 +1,7 @@
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Region.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/ParentBackground.h"
 #include "gui/platform/tests/PaintTestFixture.h"
 
@@ -140,6 +141,39 @@ TEST_F(Composition, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip)
     const headless::Image image = headless::Snapshot(window);
     EXPECT_TRUE(Same(image.BoundingBox(headless::IsColour(kBlack)), RECT{0, 15, 40, 25}));
     EXPECT_EQ(image.CountPixels(nullptr, headless::IsColour(kBlack)), 400);
+}
+
+TEST_F(Composition, WhatAChildLeavesIsRepaintedByTheParent)
+{
+    const struct
+    {
+        const char* name;
+        void (*change)(HWND child, HWND other);
+        int redLeft;
+    } cases[] = {
+        {"destroyed", [](HWND child, HWND) { DestroyWindow(child); }, 0},
+        {"hidden", [](HWND child, HWND) { ShowWindow(child, SW_HIDE); }, 0},
+        {"moved",
+         [](HWND child, HWND) { SetWindowPos(child, nullptr, 30, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, 100},
+        {"moved to another parent", [](HWND child, HWND other) { SetParent(child, other); }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const HWND parent = CreateBrushed("P", kGreen, WS_VISIBLE, nullptr, RECT{0, 0, 40, 20});
+        const HWND other = CreateBrushed("O", kBlue, WS_VISIBLE, nullptr, RECT{100, 0, 140, 20});
+        const HWND child = CreateBrushed("C", kRed, WS_CHILD | WS_VISIBLE, parent, RECT{0, 0, 10, 10});
+        headless::Pump();
+        c.change(child, other);
+        headless::Pump();
+        EXPECT_EQ(headless::Snapshot(parent).CountPixels(nullptr, headless::IsColour(kRed)), c.redLeft)
+            << c.name;
+        DestroyWindow(parent);
+        DestroyWindow(other);
+        for (const char* name : {"BrushedP", "BrushedO", "BrushedC"})
+        {
+            UnregisterClass(name, nullptr);
+        }
+    }
 }
 
 TEST_F(Composition, AResizedRootGetsANewStoreAndPaintsWhole)
