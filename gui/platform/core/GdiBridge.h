@@ -22,6 +22,8 @@ public:
     // clip. Answers the saved state for EndChildPrint.
     virtual int BeginChildPrint(HDC hdc, POINT origin, SIZE size) = 0;
     virtual void EndChildPrint(HDC hdc, int saved) = 0;
+    // The window is gone: its own DC (CS_OWNDC) goes with it.
+    virtual void WindowDestroyed(HWND hwnd) = 0;
 };
 
 void SetGdiBridge(IGdiBridge* bridge);

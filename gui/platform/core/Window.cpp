@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/GdiBridge.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
@@ -74,6 +75,10 @@ void TearDown(WindowRecord* window)
     detail::PurgeTimers(*window->thread, window->handle);
     detail::AnswerQueuedSends(*window->thread, window->handle);
     detail::ReleaseComposition(window);
+    if (detail::IGdiBridge* const gdi = detail::GdiBridge())
+    {
+        gdi->WindowDestroyed(window->handle);
+    }
 }
 
 void SendNcDestroy(const std::shared_ptr<WindowRecord>& window)
@@ -365,6 +370,10 @@ void ProcessPendingDestroys(ThreadContext& thread)
         PurgePosted(thread, window->handle);
         PurgeTimers(thread, window->handle);
         ReleaseComposition(window.get());
+        if (IGdiBridge* const gdi = GdiBridge())
+        {
+            gdi->WindowDestroyed(window->handle);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Region.h"
+#include "gui/platform/core/Styles.h"
 #include "gui/platform/core/WindowRecord.h"
 #include "gui/platform/gdi/GdiInternals.h"
 #include "gui/platform/gdi/GdiObjects.h"
@@ -27,28 +28,55 @@ RECT Offset(const RECT& rect, POINT by)
 }
 } // namespace
 
-std::shared_ptr<DeviceContext> MakeWindowDC(HWND hwnd, const PixelRegion* limit)
+HDC WindowDC(HWND hwnd, const PixelRegion* limit)
 {
     WindowRecord* const window = OwnWindow(hwnd);
     if (window == nullptr)
     {
         return nullptr;
     }
-    auto dc = std::make_shared<DeviceContext>();
-    dc->kind = DcKind::Window;
-    dc->hwnd = hwnd;
-    std::lock_guard lock(Layer().lock);
-    dc->windowSurface = BackingStoreLocked(window);
-    if (dc->windowSurface != nullptr)
+    bool own = false;
     {
-        dc->origin = OriginInRoot(*window);
-        dc->systemClip = VisibleRegionLocked(window, false);
-        if (limit != nullptr)
+        std::lock_guard lock(Layer().lock);
+        own = (window->windowClass->style & CS_OWNDC) != 0;
+    }
+    const HDC existing = own ? FindOwnDC(hwnd) : nullptr;
+    std::shared_ptr<DeviceContext> dc = existing != nullptr ? FindDC(existing) : nullptr;
+    if (dc == nullptr)
+    {
+        dc = std::make_shared<DeviceContext>();
+        dc->kind = DcKind::Window;
+        dc->hwnd = hwnd;
+        dc->own = own;
+    }
+    {
+        std::lock_guard lock(Layer().lock);
+        if (dc->windowSurface != nullptr)
         {
-            dc->systemClip.Intersect(*limit);
+            cairo_surface_destroy(dc->windowSurface);
+        }
+        dc->windowSurface = BackingStoreLocked(window);
+        dc->systemClip.Clear();
+        if (dc->windowSurface != nullptr)
+        {
+            dc->origin = OriginInRoot(*window);
+            dc->systemClip = VisibleRegionLocked(window, false);
+            if (limit != nullptr)
+            {
+                dc->systemClip.Intersect(*limit);
+            }
         }
     }
-    return dc;
+    if (existing != nullptr)
+    {
+        return existing;
+    }
+    const HDC hdc = AddDC(dc);
+    if (own)
+    {
+        SetOwnDC(hwnd, hdc);
+    }
+    return hdc;
 }
 
 bool SelectBitmap(DeviceContext& dc, HBITMAP bitmap)
@@ -193,8 +221,7 @@ HDC GetDC(HWND hwnd)
         dc->kind = detail::DcKind::Screen;
         return detail::AddDC(dc);
     }
-    const std::shared_ptr<DeviceContext> dc = detail::MakeWindowDC(hwnd, nullptr);
-    return dc != nullptr ? detail::AddDC(dc) : nullptr;
+    return detail::WindowDC(hwnd, nullptr);
 }
 
 int ReleaseDC(HWND, HDC hdc)
@@ -207,6 +234,10 @@ int ReleaseDC(HWND, HDC hdc)
     if (dc->kind == detail::DcKind::Window && dc->windowSurface != nullptr)
     {
         detail::MarkDrawn(*dc, dc->systemClip);
+        if (dc->own)
+        {
+            return 1;
+        }
         cairo_surface_destroy(dc->windowSurface);
         dc->windowSurface = nullptr;
     }

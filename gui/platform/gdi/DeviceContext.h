@@ -30,8 +30,9 @@ constexpr BYTE GetBValue(COLORREF color)
     return static_cast<BYTE>((color >> 16) & 0xFF);
 }
 
-// A window DC of the client area; NULL gives a screen DC that draws nothing
-// but serves CreateCompatibleDC and CreateCompatibleBitmap.
+// A window DC of the client area (for a CS_OWNDC class always the same one,
+// its state kept); NULL gives a screen DC that draws nothing but serves
+// CreateCompatibleDC and CreateCompatibleBitmap.
 HDC GetDC(HWND hwnd);
 // Adds what the window DC covered to the root's dirty area and frees it.
 int ReleaseDC(HWND hwnd, HDC hdc);

@@ -107,6 +107,8 @@ struct DeviceContext
     std::thread::id thread = std::this_thread::get_id();
     DcKind kind = DcKind::Memory;
     HWND hwnd = nullptr;
+    // The window's own DC (CS_OWNDC): ReleaseDC keeps it.
+    bool own = false;
     // Window DCs: the root's backing store (a reference) and the client
     // origin in it.
     cairo_surface_t* windowSurface = nullptr;
@@ -132,9 +134,14 @@ void RemoveDC(HDC hdc);
 // The default font of new DCs (DEFAULT_GUI_FONT).
 HFONT DefaultFont();
 
-// Makes a window DC whose system clip is the window's visible area (with the
-// extra area, client coordinates, when given); null for no such window.
-std::shared_ptr<DeviceContext> MakeWindowDC(HWND hwnd, const PixelRegion* limit);
+// A window DC whose system clip is the window's visible area (within the
+// limit, client coordinates, when given): a new one, or the window's own DC
+// (CS_OWNDC) brought up to date with its state kept. Null for no window.
+HDC WindowDC(HWND hwnd, const PixelRegion* limit);
+// The own DC of a window, or null; ForgetOwnDC frees it.
+HDC FindOwnDC(HWND hwnd);
+void SetOwnDC(HWND hwnd, HDC hdc);
+void ForgetOwnDC(HWND hwnd);
 // Selects a bitmap into a memory DC (flushing the one it replaces).
 bool SelectBitmap(DeviceContext& dc, HBITMAP bitmap);
 // The DC's effective clip (system and application), device coordinates.

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -31,6 +31,8 @@ struct ObjectTable
     std::unordered_map<std::uint64_t, Object> objects;
     std::unordered_set<std::uint64_t> stock;
     std::unordered_map<std::uint64_t, std::shared_ptr<DeviceContext>> dcs;
+    // Window id to its own DC.
+    std::unordered_map<std::uint64_t, HDC> ownDCs;
 };
 
 ObjectTable& Table()
@@ -154,6 +156,46 @@ void RemoveDC(HDC hdc)
     {
         removed = std::move(found->second);
         table.dcs.erase(found);
+    }
+}
+
+HDC FindOwnDC(HWND hwnd)
+{
+    ObjectTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    const auto found = table.ownDCs.find(IdFromHandle(hwnd));
+    return found != table.ownDCs.end() ? found->second : nullptr;
+}
+
+void SetOwnDC(HWND hwnd, HDC hdc)
+{
+    ObjectTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.ownDCs[IdFromHandle(hwnd)] = hdc;
+}
+
+void ForgetOwnDC(HWND hwnd)
+{
+    std::shared_ptr<DeviceContext> removed;
+    {
+        ObjectTable& table = Table();
+        std::lock_guard lock(table.mutex);
+        const auto found = table.ownDCs.find(IdFromHandle(hwnd));
+        if (found == table.ownDCs.end())
+        {
+            return;
+        }
+        const auto dc = table.dcs.find(IdFromHandle(found->second));
+        if (dc != table.dcs.end())
+        {
+            removed = std::move(dc->second);
+            table.dcs.erase(dc);
+        }
+        table.ownDCs.erase(found);
+    }
+    if (removed != nullptr && removed->windowSurface != nullptr)
+    {
+        cairo_surface_destroy(removed->windowSurface);
     }
 }
 

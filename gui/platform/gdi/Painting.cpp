@@ -53,6 +53,8 @@ public:
             RestoreDC(hdc, saved);
         }
     }
+
+    void WindowDestroyed(HWND hwnd) override { detail::ForgetOwnDC(hwnd); }
 };
 
 Bridge g_bridge;
@@ -73,12 +75,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     {
         return nullptr;
     }
-    const std::shared_ptr<detail::DeviceContext> dc = detail::MakeWindowDC(hwnd, &update);
-    if (dc == nullptr)
+    const HDC hdc = detail::WindowDC(hwnd, &update);
+    if (hdc == nullptr)
     {
         return nullptr;
     }
-    const HDC hdc = detail::AddDC(dc);
     paint->hdc = hdc;
     paint->rcPaint = update.Box();
     paint->fErase = erase ? 1 : 0;

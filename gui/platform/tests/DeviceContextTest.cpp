@@ -153,3 +153,34 @@ TEST_F(DeviceContexts, PrintHandsChildrenTheDCAtTheirOriginUnderTheirRectangle)
 }
 } // namespace
 } // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(DeviceContexts, OwnDCWindowsKeepOneDCWithItsStateUntilTheyGo)
+{
+    WNDCLASSEX ownClass;
+    ownClass.style = CS_OWNDC;
+    ownClass.lpfnWndProc = &TestWindows::Procedure;
+    ownClass.lpszClassName = "OwnDC";
+    ASSERT_NE(RegisterClassEx(&ownClass), 0);
+    const HWND window =
+        CreateWindowEx(0, "OwnDC", "O", WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    const HDC first = GetDC(window);
+    SetTextColor(first, kRed);
+    ReleaseDC(window, first);
+    const HDC second = GetDC(window);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(GetTextColor(second), kRed);
+    ReleaseDC(window, second);
+    const HWND plain = Create("N", WS_VISIBLE);
+    const HDC other = GetDC(plain);
+    EXPECT_NE(other, first);
+    ReleaseDC(plain, other);
+    EXPECT_EQ(GetTextColor(other), CLR_INVALID) << "an ordinary DC goes at ReleaseDC";
+    DestroyWindow(window);
+    EXPECT_EQ(GetTextColor(first), CLR_INVALID) << "the own DC goes with its window";
+}
+} // namespace
+} // namespace wl::testing
