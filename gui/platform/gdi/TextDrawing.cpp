@@ -209,7 +209,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics)
     metrics->tmExternalLeading = std::max<LONG>(0, std::lround(extents.height) - basic.height);
     metrics->tmAveCharWidth = std::lround(Width(*font, "x"));
     metrics->tmMaxCharWidth = std::lround(extents.max_x_advance);
-    metrics->tmWeight = font->logFont.lfWeight;
+    metrics->tmWeight = font->logFont.lfWeight > 0 ? font->logFont.lfWeight : FW_NORMAL;
     metrics->tmItalic = font->logFont.lfItalic;
     metrics->tmUnderlined = font->logFont.lfUnderline;
     metrics->tmStruckOut = font->logFont.lfStrikeOut;
