@@ -1,9 +1,13 @@
+#include "gui/platform/core/ForeignWindow.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Region.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/ParentBackground.h"
 #include "gui/platform/tests/PaintTestFixture.h"
+#include "testsupport/CTempFolder.h"
+
+#include <fstream>
 
 namespace wl::testing
 {
@@ -174,6 +178,30 @@ TEST_F(Composition, WhatAChildLeavesIsRepaintedByTheParent)
             UnregisterClass(name, nullptr);
         }
     }
+}
+
+TEST_F(Composition, AWindowInAForeignParentIsARootRealisedInsideIt)
+{
+    const std::uint64_t host = headless::CreateForeignWindow(RECT{100, 100, 400, 300});
+    const HWND wrapper = WrapForeignWindow(host);
+    const HWND hidden = CreateBrushed("H", kBlue, WS_CHILD, wrapper, RECT{0, 0, 10, 10});
+    const HWND root = CreateBrushed("E", kBlue, WS_CHILD | WS_VISIBLE, wrapper, RECT{10, 20, 60, 50});
+    headless::Pump();
+    const std::optional<headless::NativeWindow> native = headless::UseHeadlessBackend().Natives().Of(root);
+    ASSERT_TRUE(native.has_value());
+    EXPECT_EQ(native->parent, host);
+    EXPECT_TRUE(native->visible);
+    EXPECT_FALSE(headless::UseHeadlessBackend().Natives().Of(hidden).has_value())
+        << "hidden roots stay virtual";
+    const headless::Image image = headless::Snapshot(root);
+    EXPECT_EQ(image.CountPixels(nullptr, headless::IsColour(kBlue)), 50 * 30);
+    Orvik::TestSupport::CTempFolder folder;
+    const std::string path = folder.File("failure.png");
+    ASSERT_TRUE(image.WritePNG(path));
+    std::ifstream png(path, std::ios::binary);
+    char signature[4] = {};
+    png.read(signature, 4);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
 TEST_F(Composition, AResizedRootGetsANewStoreAndPaintsWhole)

@@ -159,3 +159,40 @@ TEST_F(TextTest, PrivateFontFilesAreCountedPerFile)
 }
 } // namespace
 } // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(TextTest, QualityThreeDrawsWithoutAntialiasing)
+{
+    for (const BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY})
+    {
+        const RECT all{0, 0, 200, 60};
+        FillRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        LOGFONT logFont;
+        logFont.lfHeight = -20;
+        logFont.lfQuality = quality;
+        std::strcpy(logFont.lfFaceName, "DejaVu Sans");
+        const HFONT font = CreateFontIndirect(&logFont);
+        fonts.push_back(font);
+        SelectObject(hdc, ToObject(font));
+        SetBkMode(hdc, TRANSPARENT);
+        TextOut(hdc, 2, 2, "Sample text", -1);
+        int grey = 0;
+        int black = 0;
+        for (int y = 0; y < 60; ++y)
+        {
+            for (int x = 0; x < 200; ++x)
+            {
+                const COLORREF pixel = GetPixel(hdc, x, y);
+                black += pixel == kBlack ? 1 : 0;
+                grey += pixel != kBlack && pixel != kWhite ? 1 : 0;
+            }
+        }
+        EXPECT_GT(black, 50) << int{quality};
+        EXPECT_EQ(grey == 0, quality == NONANTIALIASED_QUALITY) << int{quality};
+    }
+}
+} // namespace
+} // namespace wl::testing
