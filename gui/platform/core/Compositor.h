@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/core/RegionObjects.h"
+#include "gui/platform/core/PixelRegion.h"
 #include "gui/platform/core/Types.h"
 
 #include <cstdint>

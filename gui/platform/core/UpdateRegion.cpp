@@ -7,6 +7,7 @@
 #include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Region.h"
+#include "gui/platform/core/RegionObjects.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/core/TreeInternals.h"

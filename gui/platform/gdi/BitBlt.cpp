@@ -2,7 +2,8 @@
 
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/gdi/Brushes.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/DrawScope.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 #include "gui/platform/gdi/GdiObjects.h"
 
 namespace wl

@@ -1,7 +1,8 @@
 #include "gui/platform/gdi/Brushes.h"
 
 #include "gui/platform/core/ErrorCodes.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/DrawScope.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 
 namespace wl
 {

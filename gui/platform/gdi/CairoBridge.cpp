@@ -1,6 +1,6 @@
 #include "gui/platform/gdi/CairoBridge.h"
 
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 
 namespace wl
 {

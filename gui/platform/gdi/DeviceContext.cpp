@@ -4,9 +4,11 @@
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Region.h"
+#include "gui/platform/core/RegionObjects.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/WindowRecord.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/DrawScope.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 #include "gui/platform/gdi/GdiObjects.h"
 
 #include <climits>
@@ -124,36 +126,6 @@ cairo_surface_t* TargetOf(DeviceContext& dc, POINT& origin)
         }
     }
     return nullptr;
-}
-
-DrawScope::DrawScope(DeviceContext& dc, const RECT& bounds) : m_dc(dc), m_bounds(bounds)
-{
-    POINT origin;
-    cairo_surface_t* const target = TargetOf(dc, origin);
-    const PixelRegion clip = EffectiveClip(dc);
-    if (target == nullptr || clip.Empty())
-    {
-        return;
-    }
-    m_cairo = cairo_create(target);
-    cairo_translate(m_cairo, origin.x, origin.y);
-    for (const RECT& rect : clip.Rects())
-    {
-        cairo_rectangle(m_cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    }
-    cairo_clip(m_cairo);
-}
-
-DrawScope::~DrawScope()
-{
-    if (m_cairo == nullptr)
-    {
-        return;
-    }
-    cairo_destroy(m_cairo);
-    PixelRegion drawn = EffectiveClip(m_dc);
-    drawn.Intersect(m_bounds);
-    MarkDrawn(m_dc, drawn);
 }
 
 void MarkDrawn(DeviceContext& dc, const PixelRegion& deviceArea)

@@ -1,7 +1,7 @@
 #include "gui/platform/gdi/Font.h"
 
 #include "gui/platform/core/ErrorCodes.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 #include "gui/platform/gdi/TextEncoding.h"
 
 #include <cairo-ft.h>
@@ -71,24 +71,6 @@ cairo_scaled_font_t* ScaledFont(cairo_font_face_t* face, double em, bool antiali
     return scaled;
 }
 } // namespace
-
-FontObject::~FontObject()
-{
-    if (scaled != nullptr)
-    {
-        cairo_scaled_font_destroy(scaled);
-    }
-    if (face != nullptr)
-    {
-        cairo_font_face_destroy(face);
-    }
-}
-
-std::mutex& FontConfigMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 } // namespace wl::detail
 
 namespace wl

@@ -1,6 +1,6 @@
 #include "gui/platform/gdi/FontResources.h"
 
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/FontObject.h"
 
 #include <fontconfig/fontconfig.h>
 

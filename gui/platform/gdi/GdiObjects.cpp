@@ -5,7 +5,7 @@
 #include "gui/platform/core/Region.h"
 #include "gui/platform/core/RegionObjects.h"
 #include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,10 +7,11 @@
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Region.h"
+#include "gui/platform/core/RegionObjects.h"
 #include "gui/platform/core/WindowRecord.h"
 #include "gui/platform/gdi/Brushes.h"
 #include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiInternals.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
 
 namespace wl
 {
