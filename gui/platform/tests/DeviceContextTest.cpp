@@ -184,3 +184,22 @@ TEST_F(DeviceContexts, OwnDCWindowsKeepOneDCWithItsStateUntilTheyGo)
 }
 } // namespace
 } // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(DeviceContexts, ADCThatOutlivesItsWindowDrawsHarmlessly)
+{
+    const HWND window = CreateBrushed("W", kGreen, WS_VISIBLE, nullptr, RECT{0, 0, 30, 30});
+    headless::Pump();
+    const HDC hdc = GetDC(window);
+    DestroyWindow(window);
+    const RECT all{0, 0, 30, 30};
+    EXPECT_TRUE(FillRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    EXPECT_EQ(ReleaseDC(window, hdc), 1);
+    headless::Pump();
+    EXPECT_TRUE(headless::Snapshot(window).Empty());
+}
+} // namespace
+} // namespace wl::testing
