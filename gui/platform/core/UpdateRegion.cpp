@@ -51,8 +51,7 @@ WindowRecord* FindPaintable(WindowRecord* window, std::uint64_t cycle)
     return nullptr;
 }
 
-// A window of the calling thread with the layer lock held by the caller of
-// the callback.
+// Calls the function with the calling thread's window, the layer lock held.
 template <typename Function> BOOL WithOwnWindow(HWND hwnd, Function function)
 {
     WindowRecord* const window = OwnWindow(hwnd);
@@ -73,6 +72,8 @@ PixelRegion AreaOf(const WindowRecord& window, const RECT* rect)
     }
     return area;
 }
+
+// Lets the window and its descendants have WM_PAINT again in this cycle.
 void AllowRepaint(WindowRecord* window)
 {
     if (window->paint != nullptr)

@@ -84,7 +84,8 @@ HDC WindowDC(HWND hwnd, const PixelRegion* limit)
 bool SelectBitmap(DeviceContext& dc, HBITMAP bitmap)
 {
     const std::shared_ptr<BitmapObject> next = FindBitmap(bitmap);
-    if (next == nullptr || (next->selectedInto != nullptr && next->selectedInto != dc.handle))
+    if (bitmap != nullptr &&
+        (next == nullptr || (next->selectedInto != nullptr && next->selectedInto != dc.handle)))
     {
         return false;
     }
@@ -92,6 +93,12 @@ bool SelectBitmap(DeviceContext& dc, HBITMAP bitmap)
     {
         previous->Flush();
         previous->selectedInto = nullptr;
+    }
+    if (next == nullptr)
+    {
+        dc.state.bitmap = nullptr;
+        dc.systemClip.Clear();
+        return true;
     }
     next->selectedInto = dc.handle;
     next->LoadShadow();
@@ -177,7 +184,7 @@ int ClipKind(const DeviceContext& dc)
 
 void RestoreState(DeviceContext& dc, detail::DcState state)
 {
-    if (dc.kind == detail::DcKind::Memory && state.bitmap != dc.state.bitmap && state.bitmap != nullptr)
+    if (dc.kind == detail::DcKind::Memory && state.bitmap != dc.state.bitmap)
     {
         detail::SelectBitmap(dc, state.bitmap);
     }

@@ -56,7 +56,8 @@ struct DeviceContext
 // limit, client coordinates, when given): a new one, or the window's own DC
 // (CS_OWNDC) brought up to date with its state kept. Null for no window.
 HDC WindowDC(HWND hwnd, const PixelRegion* limit);
-// Selects a bitmap into a memory DC (flushing the one it replaces).
+// Selects a bitmap (null: none) into a memory DC, flushing the one it
+// replaces; false for a bitmap selected into another DC.
 bool SelectBitmap(DeviceContext& dc, HBITMAP bitmap);
 // The DC's effective clip (system and application), device coordinates.
 PixelRegion EffectiveClip(const DeviceContext& dc);

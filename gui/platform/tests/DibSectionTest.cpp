@@ -182,3 +182,24 @@ TEST_F(DibSections, ObjectsDescribeThemselves)
 }
 } // namespace
 } // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(DibSections, RestoringASavedStateDeselectsABitmapSelectedSince)
+{
+    void* bits = nullptr;
+    const HBITMAP bitmap = MakeDib(24, true, &bits);
+    const HDC hdc = CreateCompatibleDC(nullptr);
+    const int saved = SaveDC(hdc);
+    SelectObject(hdc, ToObject(bitmap));
+    SetPixel(hdc, 0, 0, kRed);
+    RestoreDC(hdc, saved);
+    EXPECT_EQ(GetCurrentObject(hdc, OBJ_BITMAP), nullptr);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(bits)[2], 255) << "deselection flushes";
+    EXPECT_TRUE(DeleteObject(ToObject(bitmap))) << "no longer selected";
+    DeleteDC(hdc);
+}
+} // namespace
+} // namespace wl::testing
