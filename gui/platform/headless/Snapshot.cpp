@@ -157,49 +157,63 @@ void PresentedPixels::Present(std::uint64_t nativeId, cairo_surface_t* store, co
     }
     const int width = cairo_image_surface_get_width(store);
     const int height = cairo_image_surface_get_height(store);
-    const unsigned char* const data = cairo_image_surface_get_data(store);
-    const int stride = cairo_image_surface_get_stride(store);
     std::lock_guard lock(m_mutex);
-    Image& image = m_images[nativeId];
-    if (image.Width() != width || image.Height() != height)
+    cairo_surface_t*& screen = m_screens[nativeId];
+    if (screen != nullptr &&
+        (cairo_image_surface_get_width(screen) != width || cairo_image_surface_get_height(screen) != height))
     {
-        image = Image(width, height);
+        cairo_surface_destroy(screen);
+        screen = nullptr;
     }
+    if (screen == nullptr)
+    {
+        screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    }
+    cairo_t* const cairo = cairo_create(screen);
     for (const RECT& rect : dirty)
     {
-        for (int y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, height); ++y)
-        {
-            for (int x = std::max<LONG>(rect.left, 0); x < std::min<LONG>(rect.right, width); ++x)
-            {
-                std::uint32_t pixel = 0;
-                std::memcpy(&pixel, data + y * stride + x * 4, 4);
-                image.SetPixel(x, y, FromPixel(pixel));
-            }
-        }
+        cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     }
+    cairo_clip(cairo);
+    cairo_set_source_surface(cairo, store, 0, 0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(screen);
 }
 
 void PresentedPixels::Forget(std::uint64_t nativeId)
 {
     std::lock_guard lock(m_mutex);
-    m_images.erase(nativeId);
+    const auto found = m_screens.find(nativeId);
+    if (found != m_screens.end())
+    {
+        cairo_surface_destroy(found->second);
+        m_screens.erase(found);
+    }
 }
 
 Image PresentedPixels::Crop(std::uint64_t nativeId, RECT area)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_images.find(nativeId);
-    if (found == m_images.end() || area.right <= area.left || area.bottom <= area.top)
+    const auto found = m_screens.find(nativeId);
+    if (found == m_screens.end() || area.right <= area.left || area.bottom <= area.top)
     {
         return Image();
     }
+    cairo_surface_t* const screen = found->second;
+    const int width = cairo_image_surface_get_width(screen);
+    const int height = cairo_image_surface_get_height(screen);
+    const unsigned char* const data = cairo_image_surface_get_data(screen);
+    const int stride = cairo_image_surface_get_stride(screen);
     Image image(area.right - area.left, area.bottom - area.top);
-    for (int y = 0; y < image.Height(); ++y)
+    for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, height); ++y)
     {
-        for (int x = 0; x < image.Width(); ++x)
+        for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, width); ++x)
         {
-            const COLORREF pixel = found->second.Pixel(area.left + x, area.top + y);
-            image.SetPixel(x, y, pixel == kInvalid ? 0 : pixel);
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            image.SetPixel(x - area.left, y - area.top, FromPixel(pixel));
         }
     }
     return image;
@@ -208,7 +222,11 @@ Image PresentedPixels::Crop(std::uint64_t nativeId, RECT area)
 void PresentedPixels::Reset()
 {
     std::lock_guard lock(m_mutex);
-    m_images.clear();
+    for (const auto& [id, screen] : m_screens)
+    {
+        cairo_surface_destroy(screen);
+    }
+    m_screens.clear();
 }
 
 Image Snapshot(HWND hwnd)

@@ -62,8 +62,9 @@ public:
     void Reset();
 
 private:
+    // RGB24 copies of the backing stores, owned.
     std::mutex m_mutex;
-    std::map<std::uint64_t, Image> m_images;
+    std::map<std::uint64_t, cairo_surface_t*> m_screens;
 };
 
 // The window's area in its root (the client area for a root, the window
