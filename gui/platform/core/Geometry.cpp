@@ -5,6 +5,7 @@
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/TreeInternals.h"
 
@@ -127,6 +128,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         oldRect = window->rect;
         oldOrigin = detail::ClientOrigin(*window);
         oldSize = detail::ClientSize(*window);
+        const RECT oldRect = window->rect;
+        const bool wasVisible = (window->style & WS_VISIBLE) != 0;
         if (!window->messageOnly)
         {
             if ((flags & SWP_NOMOVE) == 0)
@@ -154,6 +157,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         }
         newOrigin = detail::ClientOrigin(*window);
         newSize = detail::ClientSize(*window);
+        const bool moved = oldRect.left != window->rect.left || oldRect.top != window->rect.top ||
+                           oldRect.right != window->rect.right || oldRect.bottom != window->rect.bottom;
+        const bool shown = wasVisible != ((window->style & WS_VISIBLE) != 0);
+        if ((flags & SWP_NOREDRAW) == 0 && (moved || shown || (flags & SWP_NOZORDER) == 0))
+        {
+            detail::RepaintAfterChangeLocked(window, oldRect, wasVisible);
+        }
     }
     if (!SamePoint(oldOrigin, newOrigin))
     {

@@ -7,6 +7,7 @@
 #include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
 
@@ -270,6 +271,11 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
         {
             thread.quitPosted = false;
         }
+        return true;
+    }
+    if (InRange(WM_PAINT, first, last) &&
+        NextPaintMessage(thread, message, filter, (remove & PM_REMOVE) != 0))
+    {
         return true;
     }
     return InRange(WM_TIMER, first, last) &&

@@ -99,6 +99,9 @@ public:
     // The active top-level window; it may have been destroyed since.
     HWND active = nullptr;
     bool hadWindows = false;
+    // Counts pumps and waits; a window gets one WM_PAINT per cycle unless it
+    // validates.
+    std::uint64_t paintCycle = 1;
     int wakeFd = -1;
     // Input, capture and focus (see InputState.h), made at first use; it
     // outlives the thread's other thread-local state, which its windows'

@@ -12,6 +12,8 @@
 namespace wl::detail
 {
 class ThreadContext;
+struct PaintState;
+struct CompositionRoot;
 
 struct WindowClassRecord
 {
@@ -66,5 +68,10 @@ struct WindowRecord
     // Destroyed from another thread: gone for everyone, torn down on its own
     // thread later.
     std::atomic<bool> unlinked{false};
+
+    // Update region and redraw state; made at the first invalidation.
+    std::shared_ptr<PaintState> paint;
+    // The backing store of a composition root; made at its first drawing.
+    std::shared_ptr<CompositionRoot> composition;
 };
 } // namespace wl::detail

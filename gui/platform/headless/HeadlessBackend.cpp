@@ -87,6 +87,7 @@ void HeadlessBackend::Shutdown()
     m_foreign.Reset();
     m_natives.Reset();
     m_input.Reset();
+    m_pixels.Reset();
 }
 
 HeadlessBackend& UseHeadlessBackend()
@@ -94,6 +95,11 @@ HeadlessBackend& UseHeadlessBackend()
     HeadlessBackend& backend = Instance();
     SelectBackend(&backend);
     return backend;
+}
+
+PresentedPixels& Presented()
+{
+    return Instance().Pixels();
 }
 
 std::uint64_t Now()

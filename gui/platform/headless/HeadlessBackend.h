@@ -4,6 +4,7 @@
 #include "gui/platform/headless/FakeForeignWindows.h"
 #include "gui/platform/headless/InputInjector.h"
 #include "gui/platform/headless/NativeWindows.h"
+#include "gui/platform/headless/Snapshot.h"
 #include "gui/platform/headless/VirtualClock.h"
 #include "gui/platform/headless/VirtualScreen.h"
 
@@ -24,6 +25,7 @@ public:
     FakeForeignWindows& ForeignWindows() { return m_foreign; }
     NativeWindows& Natives() { return m_natives; }
     InputInjector& Input() { return m_input; }
+    PresentedPixels& Pixels() { return m_pixels; }
 
     std::uint64_t Now() override { return m_clock.Now(); }
     bool CanSleepUntil() override { return false; }
@@ -50,10 +52,16 @@ public:
     {
         m_natives.SetProperties(nativeId, properties);
     }
-    void Destroy(std::uint64_t nativeId) override { m_natives.Destroy(nativeId); }
-    void Present(std::uint64_t nativeId, cairo_surface_t*, const std::vector<RECT>& dirty) override
+    void Destroy(std::uint64_t nativeId) override
+    {
+        m_natives.Destroy(nativeId);
+        m_pixels.Forget(nativeId);
+    }
+    void Present(std::uint64_t nativeId, cairo_surface_t* backingStore,
+                 const std::vector<RECT>& dirty) override
     {
         m_natives.Present(nativeId, dirty);
+        m_pixels.Present(nativeId, backingStore, dirty);
     }
     std::uint64_t CreateCursor(const CursorImage& image) override { return m_natives.CreateCursor(image); }
     void SetCursor(std::uint64_t nativeId, std::uint64_t cursor) override
@@ -84,12 +92,15 @@ private:
     FakeForeignWindows m_foreign;
     NativeWindows m_natives;
     InputInjector m_input{m_screen};
+    PresentedPixels m_pixels;
     // The threads SetServiced serves; guarded by the layer's lock.
     std::set<DWORD> m_serviced;
 };
 
 // Selects the headless back-end (in its first state) for the layer.
 HeadlessBackend& UseHeadlessBackend();
+// The pixels presented to the headless back-end.
+PresentedPixels& Presented();
 // The clock of the headless back-end.
 std::uint64_t Now();
 void AdvanceClock(std::uint64_t milliseconds);
