@@ -404,8 +404,13 @@ bool CConvolver::TrySwap(bool force)
     {
         return false;
     }
+    // Offline blocks may wait; the audio thread only tries.
     System::CCriticalSection& lock = m_updater.GetOutputLock();
-    if (!lock.TryLock())
+    if (force)
+    {
+        lock.Lock();
+    }
+    else if (!lock.TryLock())
     {
         return false;
     }

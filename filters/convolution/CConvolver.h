@@ -104,7 +104,8 @@ private:
     // given so far is rebuilt.
     void WaitForOwedRebuild();
     // Takes a new pending set when the output lock is free and the queue has
-    // room; without force only while no cross-fade runs. True when it did.
+    // room, and starts a fade from the previous set. Forced (offline): waits
+    // for the lock, ends a running fade and starts none. True when it did.
     bool TrySwap(bool force);
     void Convolve(const ProcessContext& context);
     void RunCommands(int count, bool parallel);

@@ -242,30 +242,58 @@ TEST(ConvolverFilter, CrossFadeIsLinearOver40MsAndAChangeDuringItWaits)
     const auto rest = rig.Run({std::vector<float>(x.begin() + 512, x.end())}, 512)[0];
     output.insert(output.end(), rest.begin(), rest.end());
 
+    // Block b of the output against x faded from gain a to gain b from the
+    // ramp on: the largest error and the ramp at the block end.
     const float step = static_cast<float>(25.0 / kRate);
-    float ramp = 0.0F;
-    float from = 1.0F;
-    float to = 0.5F;
-    int fadeEnd = -1;
-    for (int k = 0; k < static_cast<int>(output.size()); ++k)
+    const auto compare = [&](int block, float a, float b, float ramp)
     {
-        if (k % 512 == 0 && ramp >= 1.0F && to == 0.5F)
+        double worst = 0.0;
+        for (int k = block * 512; k < (block + 1) * 512; ++k)
         {
-            from = 0.5F;
-            to = 0.25F;
-            ramp = 0.0F;
+            const float in = x[static_cast<std::size_t>(k)];
+            const float expected = in * a + (in * b - in * a) * ramp;
+            worst = std::max(worst,
+                             std::abs(static_cast<double>(output[static_cast<std::size_t>(k)] - expected)));
+            ramp = std::min(ramp + step, 1.0F);
         }
-        const float old = x[static_cast<std::size_t>(k)] * from;
-        const float expected = old + (x[static_cast<std::size_t>(k)] * to - old) * ramp;
-        ASSERT_NEAR(output[static_cast<std::size_t>(k)], expected, 1e-5) << "sample " << k;
-        ramp = std::min(ramp + step, 1.0F);
-        if (ramp >= 1.0F && fadeEnd < 0)
+        return std::pair{worst, ramp};
+    };
+    // A set waits for a block without a running fade; the audio thread may
+    // also find the output lock busy and take it one block later.
+    const float gains[] = {1.0F, 0.5F, 0.25F};
+    int taken = 0;
+    float ramp = 1.0F;
+    std::vector<int> swapBlocks;
+    for (int block = 0; block < 10; ++block)
+    {
+        const int ready = block == 0 ? 1 : 2;
+        const auto [keptError, keptRamp] = compare(block, gains[taken], gains[taken], 1.0F);
+        const auto [fadingError, fadingRamp] =
+            ramp < 1.0F ? compare(block, gains[taken - 1], gains[taken], ramp) : std::pair{1.0, 1.0F};
+        if (ramp >= 1.0F && taken < ready)
         {
-            fadeEnd = k + 1;
+            const auto [swapError, swapRamp] = compare(block, gains[taken], gains[taken + 1], 0.0F);
+            if (swapError < 1e-5)
+            {
+                ++taken;
+                ramp = swapRamp;
+                swapBlocks.push_back(block);
+                continue;
+            }
         }
+        ASSERT_LT(ramp < 1.0F ? fadingError : keptError, 1e-5) << "block " << block;
+        ramp = ramp < 1.0F ? fadingRamp : keptRamp;
     }
-    EXPECT_NEAR(fadeEnd, 1920, 1);
-    EXPECT_EQ(from, 0.5F) << "the second change was swapped in after the first fade";
+    ASSERT_EQ(taken, 2);
+    // 1920 samples: three blocks and 384 samples; the next set waits for the end.
+    float fade = 0.0F;
+    int samples = 0;
+    for (; fade < 1.0F; ++samples)
+    {
+        fade = std::min(fade + step, 1.0F);
+    }
+    EXPECT_NEAR(samples, 1920, 1);
+    EXPECT_GE(swapBlocks[1] - swapBlocks[0], 4) << "the second set waited for the first fade";
 }
 
 // Offline, a block right after a change renders with the new response from

@@ -93,11 +93,15 @@ public:
     }
 
     // Waits until a rebuild has published its curves (curve 1 flagged), then
-    // clears the flags; false after ten seconds.
+    // clears the flags; false after ten seconds. A snapshot without changes
+    // retries a hand-over that found the filter's input side busy.
     bool WaitForCurves()
     {
+        CFilterProperties unchanged(snapshots.variations.GetCurrentProperties());
+        unchanged.ClearDirty();
         for (int i = 0; i < 10000; ++i)
         {
+            filter.SetInputProperties(unchanged);
             filter.UpdateOutputData();
             const auto& flags = filter.GetOutputCurvesDirty();
             if (flags.GetCount() > 1 && flags.GetAt(1)->IsDirty())
