@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -290,9 +292,26 @@ TEST(HalcyraProcessing, SpectrumCurvesAreFlaggedWhenTheirSourcesChange)
         }
         return set;
     };
+    // Every slot runs, so that every rebuild is done after an offline block.
+    driver.Set("Count", 5.0);
+    driver.Run();
+    takeSpectrumFlags();
     driver.LoadImpulseResponses(0.1);
-    // Every slot's impulse response changed.
-    EXPECT_EQ(takeSpectrumFlags(), std::vector<bool>(CHalcyra::kSlots, true));
+    // Every slot's impulse response changed; a convolver publishes its
+    // curves at the first refresh that finds its output lock free.
+    std::vector<bool> seen(CHalcyra::kSlots, false);
+    const std::vector<bool> all(CHalcyra::kSlots, true);
+    for (int i = 0; i < 10000 && seen != all; ++i)
+    {
+        const std::vector<bool> set = takeSpectrumFlags();
+        for (int k = 0; k < CHalcyra::kSlots; ++k)
+        {
+            seen[static_cast<std::size_t>(k)] =
+                seen[static_cast<std::size_t>(k)] || set[static_cast<std::size_t>(k)];
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, all);
     driver.Run();
     EXPECT_EQ(takeSpectrumFlags(), std::vector<bool>(CHalcyra::kSlots, false));
 
