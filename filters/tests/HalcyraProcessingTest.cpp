@@ -3,11 +3,9 @@
 #include "filters/CCombFilter.h"
 #include "filters/convolution/CConvolver.h"
 #include "filters/eq/CSimpleEQ.h"
-
-#include "math/IFunction.h"
-
 #include "filters/tests/HalcyraHarness.h"
 
+#include "math/IFunction.h"
 #include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +230,7 @@ TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)
     for (int k = 1; k <= CHalcyra::kSlots; ++k)
     {
         driver.Set(("Comb Mix " + std::to_string(k)).c_str(), 50.0);
-        // STUBTMP driver.Set(("P2 Gain " + std::to_string(k)).c_str(), 6.0);
+        driver.Set(("P2 Gain " + std::to_string(k)).c_str(), 6.0);
     }
     driver.Run(5);
 
