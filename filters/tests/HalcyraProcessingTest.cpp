@@ -5,6 +5,8 @@
 #include "filters/eq/CSimpleEQ.h"
 #include "filters/tests/HalcyraHarness.h"
 
+#include "dsp/CFilterBypassManager.h"
+
 #include "math/IFunction.h"
 #include "testsupport/CAllocationCounter.h"
 
@@ -91,7 +93,14 @@ public:
         CStreamBuffers out(2, kBlock);
         ProcessContext context = Block(in, out, kBlock);
         context.offline = m_offline;
-        graph.Process(context);
+        if (bypass != nullptr)
+        {
+            bypass->ProcessBlock(context);
+        }
+        else
+        {
+            graph.Process(context);
+        }
         m_position += kBlock;
         m_output = {out.Samples(0), out.Samples(1)};
         return m_output;
@@ -120,6 +129,8 @@ public:
 
     CHalcyra graph{2};
     std::unique_ptr<CParamSnapshots> snapshots;
+    // When set, blocks run through it, as the plug-in's global bypass.
+    CFilterBypassManager* bypass = nullptr;
 
 private:
     int m_configuration;
@@ -152,6 +163,30 @@ TEST(HalcyraProcessing, EachConfigurationFeedsTheGraphFromItsBuses)
         {
             EXPECT_NEAR(ToneAmplitude(out[c], kSideChain, kRate), 0.0, 1e-3) << c;
         }
+    }
+}
+
+TEST(HalcyraProcessing, OthersSeeTheHostConfiguration)
+{
+    for (int configuration = 0; configuration < 4; ++configuration)
+    {
+        CGraphDriver driver(configuration);
+        const IIOConfiguration& current = driver.graph.GetCurrentIOConfiguration();
+        EXPECT_EQ(&current, driver.graph.GetProcessInfo().GetIOConfigurations().GetAt(configuration));
+    }
+    // The plug-in's global bypass reads it: bypassed, a mono main input
+    // comes out on both channels.
+    CGraphDriver driver(3);
+    CFilterBypassManager bypass;
+    bypass.Prepare(&driver.graph, kRate, kBlock);
+    bypass.SetRampTime(10.0);
+    bypass.SetBypass(true);
+    driver.bypass = &bypass;
+    driver.Run(5);
+    const auto& out = driver.Run();
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_NEAR(ToneAmplitude(out[c], kLeft, kRate), 0.1, 1e-3) << c;
     }
 }
 
