@@ -1,0 +1,8 @@
+#include "plugin/PluginRegistration.h"
+
+namespace Orvik::Audio::Plugin
+{
+void RegisterPluginClasses()
+{
+}
+} // namespace Orvik::Audio::Plugin
