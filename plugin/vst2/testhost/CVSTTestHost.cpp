@@ -134,6 +134,7 @@ void CVSTTestHost::SendMidi(const std::vector<CHostMidiEvent>& events)
     m_midiInList.assign(headerWords + std::max<std::size_t>(events.size(), 2), 0);
     auto* list = reinterpret_cast<VstEvents*>(m_midiInList.data());
     list->numEvents = static_cast<std::int32_t>(events.size());
+    VstEvent** slots = list->events;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         VstMidiEvent& record = m_midiIn[i];
@@ -141,7 +142,7 @@ void CVSTTestHost::SendMidi(const std::vector<CHostMidiEvent>& events)
         record.byteSize = sizeof(VstMidiEvent);
         record.deltaFrames = events[i].deltaFrames;
         std::memcpy(record.midiData, events[i].bytes, 4);
-        list->events[i] = reinterpret_cast<VstEvent*>(&record);
+        slots[i] = reinterpret_cast<VstEvent*>(&record);
     }
     Dispatch(effProcessEvents, 0, 0, list);
 }
@@ -266,9 +267,10 @@ std::intptr_t CVSTTestHost::Answer(std::int32_t opcode, std::int32_t index, std:
         if (!events)
             return 0;
         std::lock_guard lock(m_mutex);
+        VstEvent* const* slots = events->events;
         for (std::int32_t i = 0; i < events->numEvents; ++i)
         {
-            const VstEvent* event = events->events[i];
+            const VstEvent* event = slots[i];
             if (!event || event->type != kVstMidiType)
                 continue;
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
