@@ -9,8 +9,8 @@ namespace OrvikExt::VSTPlugin
 namespace
 {
 // The host's entry points. No exception may cross into the host.
-std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
-                       float opt)
+std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                       void* ptr, float opt)
 {
     CVSTEffect* self = CVSTEffect::FromAeffect(effect);
     if (!self)

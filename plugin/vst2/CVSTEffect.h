@@ -93,9 +93,9 @@ public:
 
     float getSampleRate() const { return m_sampleRate; }
     std::int32_t getBlockSize() const { return m_blockSize; }
+    void setUniqueID(std::int32_t id) { m_effect.uniqueID = id; }
 
 protected:
-    void setUniqueID(std::int32_t id) { m_effect.uniqueID = id; }
     void setVersion(std::int32_t version) { m_effect.version = version; }
     void setNumInputs(std::int32_t count) { m_effect.numInputs = count; }
     void setNumOutputs(std::int32_t count) { m_effect.numOutputs = count; }
@@ -103,7 +103,6 @@ protected:
     void canProcessReplacing(bool state) { SetFlag(effFlagsCanReplacing, state); }
     void programsAreChunks(bool state) { SetFlag(effFlagsProgramChunks, state); }
     void isSynth(bool state) { SetFlag(effFlagsIsSynth, state); }
-    void hasEditor(bool state) { SetFlag(effFlagsHasEditor, state); }
     std::intptr_t CallHost(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
                            void* ptr = nullptr, float opt = 0.0f);
 

@@ -11,7 +11,8 @@ bool CVSTMIDITarget::SendEvent(const Orvik::Audio::MIDI::IConstMIDIEvent& event)
     return m_buffer.Append(event.GetData(), event.GetSize(), static_cast<int>(event.GetTime()));
 }
 
-bool CVSTMIDITarget::SendEvents(const Orvik::Containers::IConstVector<Orvik::Audio::MIDI::IConstMIDIEvent>& events)
+bool CVSTMIDITarget::SendEvents(
+    const Orvik::Containers::IConstVector<Orvik::Audio::MIDI::IConstMIDIEvent>& events)
 {
     for (int i = 0; i < events.GetCount(); ++i)
     {

@@ -16,7 +16,8 @@ public:
     // False when the buffer is full.
     bool SendEvent(const Orvik::Audio::MIDI::IConstMIDIEvent& event) override;
     // Sends in order and stops at the first refusal.
-    bool SendEvents(const Orvik::Containers::IConstVector<Orvik::Audio::MIDI::IConstMIDIEvent>& events) override;
+    bool
+    SendEvents(const Orvik::Containers::IConstVector<Orvik::Audio::MIDI::IConstMIDIEvent>& events) override;
 
 private:
     CVSTMIDIOutBuffer& m_buffer;

@@ -23,7 +23,8 @@ namespace
 class CAutomateCommand : public Orvik::Core::ICommand
 {
 public:
-    CAutomateCommand(CVSTEffect* effect, int index, float value) : m_effect(effect), m_index(index), m_value(value)
+    CAutomateCommand(CVSTEffect* effect, int index, float value)
+        : m_effect(effect), m_index(index), m_value(value)
     {
     }
     void Execute() override { m_effect->setParameterAutomated(m_index, m_value); }
@@ -62,8 +63,8 @@ double CVSTParamAdapter::ToNormalized(double plain) const
     e = std::clamp(e, 0.0, 1.0);
     const Orvik::Math::IFunction* forward = nullptr;
     const Orvik::Math::IFunction* inverse = nullptr;
-    GetResponseCurveFunctions(m_setting ? static_cast<int>(m_setting->GetCurve()) : kResponseCurveLinear, forward,
-                              inverse);
+    GetResponseCurveFunctions(m_setting ? static_cast<int>(m_setting->GetCurve()) : kResponseCurveLinear,
+                              forward, inverse);
     return static_cast<float>(forward ? forward->Evaluate(e) : e);
 }
 
@@ -74,8 +75,8 @@ double CVSTParamAdapter::ToPlain(double normalized) const
     GetRange(a, b);
     const Orvik::Math::IFunction* forward = nullptr;
     const Orvik::Math::IFunction* inverse = nullptr;
-    GetResponseCurveFunctions(m_setting ? static_cast<int>(m_setting->GetCurve()) : kResponseCurveLinear, forward,
-                              inverse);
+    GetResponseCurveFunctions(m_setting ? static_cast<int>(m_setting->GetCurve()) : kResponseCurveLinear,
+                              forward, inverse);
     double e = inverse ? inverse->Evaluate(normalized) : normalized;
     return m_info.GetPositionMapper().PositionToValue(e * (b - a) + a);
 }

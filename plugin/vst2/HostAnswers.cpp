@@ -11,7 +11,7 @@ std::intptr_t CanDoAnswer(const char* text)
     if (!text)
         return 0;
     static const char* const kCapabilities[] = {
-        "sizeWindow",        "conformsToWindowRules", "sendVstEvents",      "sendVstMidiEvent",
+        "sizeWindow",       "conformsToWindowRules", "sendVstEvents",      "sendVstMidiEvent",
         "receiveVstEvents", "receiveVstMidiEvent",   "receiveVstTimeInfo", "bypass",
     };
     for (const char* capability : kCapabilities)

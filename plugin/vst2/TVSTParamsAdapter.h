@@ -19,16 +19,17 @@ public:
 
     // Adapter j copies description j, takes settingOf(j) and has the host
     // index firstIndex + j.
-    TVSTParamsAdapter(CVSTEffect* effect,
-                      const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos,
-                      const SettingOf& settingOf, int firstIndex, Orvik::System::IThreadInvoker* invoker)
+    TVSTParamsAdapter(
+        CVSTEffect* effect,
+        const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos,
+        const SettingOf& settingOf, int firstIndex, Orvik::System::IThreadInvoker* invoker)
     {
         int count = infos.GetCount();
         m_adapters.reserve(static_cast<std::size_t>(count));
         for (int j = 0; j < count; ++j)
         {
-            m_adapters.push_back(
-                std::make_unique<CVSTParamAdapter>(effect, *infos.GetAt(j), settingOf(j), firstIndex + j, invoker));
+            m_adapters.push_back(std::make_unique<CVSTParamAdapter>(effect, *infos.GetAt(j), settingOf(j),
+                                                                    firstIndex + j, invoker));
         }
     }
 
@@ -57,6 +58,6 @@ private:
 using CVSTParamsAdapter =
     TVSTParamsAdapter<Orvik::DataModel::TICaptureObject<double, Orvik::DataModel::Objects::IConstParamInfo>>;
 // The output parameters.
-using CConstVSTParamsAdapter =
-    TVSTParamsAdapter<Orvik::DataModel::TIConstCaptureObject<double, Orvik::DataModel::Objects::IConstParamInfo>>;
+using CConstVSTParamsAdapter = TVSTParamsAdapter<
+    Orvik::DataModel::TIConstCaptureObject<double, Orvik::DataModel::Objects::IConstParamInfo>>;
 } // namespace OrvikExt::VSTPlugin

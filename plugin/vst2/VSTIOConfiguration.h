@@ -22,6 +22,6 @@ int FindIOConfiguration(const Orvik::Audio::DSP::IProcessInfo& info, int numInpu
 // speaker arrangement type the host set for the side (-1 none); hostChannels
 // the channels in use on the side.
 bool FillPinProperties(const Orvik::Audio::DSP::IIOConfiguration& configuration,
-                       const Orvik::Audio::DSP::IProcessInfo& info, bool input, int index, int hostArrangement,
-                       int hostChannels, VstPinProperties& pin);
+                       const Orvik::Audio::DSP::IProcessInfo& info, bool input, int index,
+                       int hostArrangement, int hostChannels, VstPinProperties& pin);
 } // namespace OrvikExt::VSTPlugin

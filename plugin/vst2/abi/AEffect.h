@@ -13,7 +13,8 @@ using AudioMasterCallback = std::intptr_t (*)(AEffect* effect, std::int32_t opco
                                               std::intptr_t value, void* ptr, float opt);
 using AEffectDispatcherProc = std::intptr_t (*)(AEffect* effect, std::int32_t opcode, std::int32_t index,
                                                 std::intptr_t value, void* ptr, float opt);
-using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, std::int32_t sampleFrames);
+using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs,
+                                    std::int32_t sampleFrames);
 using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
                                           std::int32_t sampleFrames);
 using AEffectSetParameterProc = void (*)(AEffect* effect, std::int32_t index, float parameter);

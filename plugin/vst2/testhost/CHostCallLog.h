@@ -17,6 +17,8 @@ struct CHostCall
     float opt = 0.0f;
     // The text argument of audioMasterCanDo.
     std::string text;
+    // The effect's initial delay when it called audioMasterIOChanged.
+    std::int32_t initialDelay = 0;
     std::thread::id thread;
 };
 

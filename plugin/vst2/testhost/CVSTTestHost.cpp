@@ -228,11 +228,11 @@ std::intptr_t CVSTTestHost::Callback(AEffect* effect, std::int32_t opcode, std::
     CVSTTestHost* host = t_opening;
     if (effect && !host)
         host = reinterpret_cast<CVSTTestHost*>(HostField(effect).load());
-    return host ? host->Answer(opcode, index, value, ptr, opt) : 0;
+    return host ? host->Answer(effect, opcode, index, value, ptr, opt) : 0;
 }
 
-std::intptr_t CVSTTestHost::Answer(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
-                                   float opt)
+std::intptr_t CVSTTestHost::Answer(AEffect* effect, std::int32_t opcode, std::int32_t index,
+                                   std::intptr_t value, void* ptr, float opt)
 {
     CHostCall call;
     call.opcode = opcode;
@@ -242,12 +242,18 @@ std::intptr_t CVSTTestHost::Answer(std::int32_t opcode, std::int32_t index, std:
     call.thread = std::this_thread::get_id();
     if (opcode == audioMasterCanDo && ptr)
         call.text = static_cast<const char*>(ptr);
+    if (opcode == audioMasterIOChanged && effect)
+        call.initialDelay = effect->initialDelay;
     std::string text = call.text;
     m_calls.Add(std::move(call));
 
     switch (opcode)
     {
     case audioMasterVersion:
+        if (versionAnswers.load() == 0)
+            return 0;
+        if (versionAnswers.load() > 0)
+            --versionAnswers;
         return versionAnswer.load();
     case audioMasterGetCurrentProcessLevel:
         return processLevel.load();

@@ -38,6 +38,9 @@ public:
     // Host settings, read by the callback on any thread.
     // The answer to audioMasterVersion; 0 makes a VST 2 effect refuse to start.
     std::atomic<std::int32_t> versionAnswer{2400};
+    // How many version queries get that answer before the host answers 0;
+    // negative: all of them.
+    std::atomic<int> versionAnswers{-1};
     std::atomic<std::int32_t> processLevel{2};
     // Capability texts the host answers 1 to.
     void SetHostCapabilities(std::set<std::string> capabilities);
@@ -89,7 +92,8 @@ public:
 private:
     static std::intptr_t Callback(VSTPlugin::AEffect* effect, std::int32_t opcode, std::int32_t index,
                                   std::intptr_t value, void* ptr, float opt);
-    std::intptr_t Answer(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr, float opt);
+    std::intptr_t Answer(VSTPlugin::AEffect* effect, std::int32_t opcode, std::int32_t index,
+                         std::intptr_t value, void* ptr, float opt);
     std::string GetText(std::int32_t opcode, std::int32_t index);
 
     VSTPlugin::AEffect* m_effect = nullptr;

@@ -91,7 +91,8 @@ TEST_F(CVSTParamAdapterTest, TheSettingsRangeMapsOntoTheHostsRange)
     EXPECT_DOUBLE_EQ(adapter.ToPlain(0.0), 20.0);
     EXPECT_DOUBLE_EQ(adapter.ToPlain(1.0), 80.0);
     EXPECT_DOUBLE_EQ(adapter.ToPlain(0.5), 50.0);
-    const std::pair<double, double> cases[] = {{20.0, 0.0}, {80.0, 1.0}, {50.0, 0.5}, {0.0, 0.0}, {100.0, 1.0}};
+    const std::pair<double, double> cases[] = {
+        {20.0, 0.0}, {80.0, 1.0}, {50.0, 0.5}, {0.0, 0.0}, {100.0, 1.0}};
     for (const auto& [plain, normalized] : cases)
         EXPECT_DOUBLE_EQ(adapter.ToNormalized(plain), normalized) << plain;
 }
@@ -119,11 +120,13 @@ TEST_F(CVSTParamAdapterTest, FrameworkChangesAutomateOnlyInsideAGestureAndOnTheM
     ASSERT_EQ(m_effect.lastSet.size(), 1u);
     EXPECT_EQ(m_effect.lastSet.back(), 1.0f);
 
-    std::thread worker([&] {
-        adapter.BeginCapture();
-        adapter.SetValue(20.0);
-        adapter.EndCapture();
-    });
+    std::thread worker(
+        [&]
+        {
+            adapter.BeginCapture();
+            adapter.SetValue(20.0);
+            adapter.EndCapture();
+        });
     worker.join();
     EXPECT_TRUE(TakeCalls().empty()) << "no host call from the worker";
     m_queue.Drain();
@@ -144,11 +147,13 @@ TEST_F(CVSTParamAdapterTest, ARefusedPostCallsTheHostDirectly)
 {
     CVSTParamAdapter adapter(&m_effect, m_info, &m_setting, 3, &m_queue);
     m_queue.SetRefusing(true);
-    std::thread worker([&] {
-        adapter.BeginCapture();
-        adapter.SetValue(20.0);
-        adapter.EndCapture();
-    });
+    std::thread worker(
+        [&]
+        {
+            adapter.BeginCapture();
+            adapter.SetValue(20.0);
+            adapter.EndCapture();
+        });
     std::thread::id workerId = worker.get_id();
     worker.join();
     std::vector<CHostCall> calls = TakeCalls();

@@ -92,8 +92,9 @@ TEST_F(CVSTTransportInfoTest, SamplePositionRoundsHalfAwayFromZero)
 
 TEST_F(CVSTTransportInfoTest, SMPTEFrameRatesMapThroughTheTable)
 {
-    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 5},  {4, 4},   {5, 6},  {6, 1},  {7, 1},
-                                         {8, 7}, {9, 8}, {10, 9}, {11, 10}, {12, 0}, {13, 0}, {14, 0}, {-1, 0}};
+    const std::pair<int, int> cases[] = {{0, 1},  {1, 2},  {2, 3},  {3, 5}, {4, 4},  {5, 6},
+                                         {6, 1},  {7, 1},  {8, 7},  {9, 8}, {10, 9}, {11, 10},
+                                         {12, 0}, {13, 0}, {14, 0}, {-1, 0}};
     g_timeInfo.flags = kVstSmpteValid;
     g_timeInfo.smpteOffset = 80;
     for (const auto& [code, expected] : cases)
@@ -114,10 +115,12 @@ TEST_F(CVSTTransportInfoTest, ThreadsReadingAtOnceAskTheHostOnce)
     std::vector<std::thread> readers;
     for (int i = 0; i < 4; ++i)
     {
-        readers.emplace_back([&] {
-            if (transport.GetTempo() != 90.0)
-                ++wrong;
-        });
+        readers.emplace_back(
+            [&]
+            {
+                if (transport.GetTempo() != 90.0)
+                    ++wrong;
+            });
     }
     for (std::thread& reader : readers)
         reader.join();

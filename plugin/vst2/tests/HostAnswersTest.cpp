@@ -1,6 +1,6 @@
+#include "plugin/vst2/HostAnswers.h"
 #include "plugin/vst2/CVSTMIDIOutBuffer.h"
 #include "plugin/vst2/CVSTMIDITarget.h"
-#include "plugin/vst2/HostAnswers.h"
 
 #include "dsp/CMIDIEvent.h"
 

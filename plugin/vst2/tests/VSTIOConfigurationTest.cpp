@@ -40,7 +40,8 @@ TEST(VSTIOConfiguration, TheConfigurationWithTheFewestSpareChannelsHoldsTheHosts
     {
         int inputs, outputs, expected;
     };
-    const Case cases[] = {{4, 2, 0}, {3, 2, 0}, {2, 2, 1}, {1, 2, 2}, {0, 2, 2}, {1, 1, 2}, {5, 2, -1}, {2, 3, -1}};
+    const Case cases[] = {{4, 2, 0}, {3, 2, 0}, {2, 2, 1},  {1, 2, 2},
+                          {0, 2, 2}, {1, 1, 2}, {5, 2, -1}, {2, 3, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(FindIOConfiguration(info, c.inputs, c.outputs), c.expected) << c.inputs << "/" << c.outputs;
 }
