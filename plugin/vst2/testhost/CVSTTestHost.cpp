@@ -51,13 +51,13 @@ void CVSTTestHost::SetTimeInfo(const VstTimeInfo* info)
         m_timeInfo = *info;
 }
 
-bool CVSTTestHost::Open(const CVSTModule& module)
+bool CVSTTestHost::Open(VSTEntryProc entry)
 {
     Close();
-    if (!module.GetEntry())
+    if (!entry)
         return false;
     t_opening = this;
-    AEffect* effect = module.GetEntry()(&CVSTTestHost::Callback);
+    AEffect* effect = entry(&CVSTTestHost::Callback);
     t_opening = nullptr;
     if (!effect || effect->magic != kEffectMagic)
         return false;

@@ -49,7 +49,8 @@ public:
 
     // Calls the module's entry point and opens the effect (effOpen). False
     // when the entry returns null or the record is not an effect's.
-    bool Open(const CVSTModule& module);
+    bool Open(const CVSTModule& module) { return Open(module.GetEntry()); }
+    bool Open(VSTEntryProc entry);
     // effClose; the effect is gone afterwards.
     void Close();
     VSTPlugin::AEffect* GetEffect() const { return m_effect; }
