@@ -73,7 +73,7 @@ public:
     virtual bool getProductString(char*) { return false; }
     virtual std::int32_t getVendorVersion() { return 0; }
     virtual std::intptr_t vendorSpecific(std::int32_t, std::intptr_t, void*, float) { return 0; }
-    virtual std::int32_t canDo(char*) { return 0; }
+    virtual std::intptr_t canDo(char*) { return 0; }
     virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }
     virtual std::int32_t getVstVersion() { return kVstVersion; }
 

@@ -294,9 +294,9 @@ std::int32_t CVSTPlug::getGetTailSize()
     return HostTailSize(m_tailSize);
 }
 
-std::int32_t CVSTPlug::canDo(char* text)
+std::intptr_t CVSTPlug::canDo(char* text)
 {
-    return static_cast<std::int32_t>(CanDoAnswer(text));
+    return CanDoAnswer(text);
 }
 
 std::intptr_t CVSTPlug::vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr, float opt)

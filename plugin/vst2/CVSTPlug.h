@@ -64,7 +64,7 @@ public:
     bool getProductString(char* text) override;
     std::int32_t getVendorVersion() override;
     std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr, float opt) override;
-    std::int32_t canDo(char* text) override;
+    std::intptr_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
 
     // A configuration without outputs passes the inputs through.
