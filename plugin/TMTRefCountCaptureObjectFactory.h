@@ -123,6 +123,15 @@ public:
         Install(item);
     }
 
+    // Installs the object itself, owned from here on, even when it equals
+    // the held value: for a value prepared anew that must reach its consumers.
+    template <class X = std::remove_cvref_t<Value>>
+        requires(!std::is_same_v<Value, const char*>)
+    void Replace(X* object)
+    {
+        Install(Traits::Adopt(object));
+    }
+
     const IConstInfo& GetInfo() const override { return m_info; }
     CInfo& GetWritableInfo() { return m_info; }
 
