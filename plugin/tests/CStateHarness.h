@@ -10,6 +10,8 @@
 #include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CTempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
