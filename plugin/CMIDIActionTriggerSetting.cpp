@@ -2,6 +2,7 @@
 
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "plugin/BoundedReads.h"
 
 #include <cstring>
 #include <memory>
@@ -69,9 +70,9 @@ bool CMIDIActionTriggerSetting::Serialize(Serialization::IWriteDataStream& strea
 bool CMIDIActionTriggerSetting::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     int channel = GetChannel();
-    bool complete = stream.ReadInt("channel", channel);
+    bool complete = ReadInRange(stream, "channel", kMaxChannel, channel);
     int number = GetNumber();
-    complete = stream.ReadInt("number", number) && complete;
+    complete = ReadInRange(stream, "number", kMaxNumber, number) && complete;
     bool midiEnabled = IsMIDIEnabled();
     complete = stream.ReadBool("midiEnabled", midiEnabled) && complete;
 

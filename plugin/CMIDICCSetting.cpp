@@ -2,6 +2,7 @@
 
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "plugin/BoundedReads.h"
 
 #include <array>
 #include <cstring>
@@ -158,9 +159,9 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
     bool complete = stream.ReadInt("version", version);
 
     int channel = GetChannel();
-    complete = stream.ReadInt("channel", channel) && complete;
+    complete = ReadInRange(stream, "channel", kMaxChannel, channel) && complete;
     int number = GetNumber();
-    complete = stream.ReadInt("number", number) && complete;
+    complete = ReadInRange(stream, "number", kMaxNumber, number) && complete;
 
     bool midiEnabled = IsMIDIEnabled();
     bool automationEnabled = IsAutomationEnabled();
@@ -183,9 +184,9 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
         complete = false;
     }
     double minimum = GetMin();
-    complete = stream.ReadDouble("min", minimum) && complete;
+    complete = ReadFinite(stream, "min", minimum) && complete;
     double maximum = GetMax();
-    complete = stream.ReadDouble("max", maximum) && complete;
+    complete = ReadFinite(stream, "max", maximum) && complete;
 
     int type = GetType();
     if (version >= 2 || stream.GetFlag())

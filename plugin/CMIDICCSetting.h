@@ -46,8 +46,9 @@ public:
 
     // False, with that key left out, for a curve or type outside its names.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // Reads what is there; a missing or unknown key leaves its field as
-    // described for each and makes the result false. Fires the changed event
+    // Reads what is there; a missing or unknown key, a channel outside 0..16,
+    // a number outside 0..127 or a range bound that is not finite leaves its
+    // field and makes the result false. Fires the changed event
     // once when anything changed.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 

@@ -108,6 +108,12 @@ TEST(MIDICCSetting, ReadsEveryStoredVersion)
          true,
          {1, 2, false, true, 0.0, 1.0, 6, 0},
          false},
+        {"channel, number and range outside their bounds",
+         R"(<Setting channel="17" version="3" number="128" midiEnabled="1" automationEnabled="1" )"
+         R"(curve="Exp" min="inf" max="nan" type="CC"/>)",
+         true,
+         {0, 0, true, true, 0.0, 0.0, 7, 0},
+         false},
         {"unknown type",
          R"(<Setting channel="1" version="3" number="2" midiEnabled="0" )"
          R"(automationEnabled="1" curve="Exp" min="0" max="1" type="Pitch"/>)",
