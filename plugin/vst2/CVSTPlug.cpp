@@ -10,7 +10,6 @@
 #include "datamodel/objects/IParamValueToText.h"
 #include "dsp/IConstFilterProductInfo.h"
 #include "dsp/IFilter.h"
-#include "dsp/IOConfigurationChoice.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CPluginDescription.h"
@@ -107,12 +106,18 @@ CVSTPlug::~CVSTPlug()
 
 void CVSTPlug::AllocateStreams()
 {
-    const IIOConfiguration& configuration = GetCurrentIOConfiguration();
-    int inputs = configuration.GetInputs().GetCount();
-    int outputs = std::max({configuration.GetOutputs().GetCount(), m_numOutputs, getAeffect()->numOutputs});
-    m_inputStreams.clear();
+    // Sized once for every configuration, so that preparing never reallocates
+    // what a block uses.
+    const auto& info = m_internals.GetFilter()->GetProcessInfo();
+    int inputs = std::max(info.GetInputs().GetCount(), getAeffect()->numInputs);
+    int outputs = std::max(info.GetOutputs().GetCount(), getAeffect()->numOutputs);
+    const auto& configurations = info.GetIOConfigurations();
+    for (int i = 0; i < configurations.GetCount(); ++i)
+    {
+        inputs = std::max(inputs, configurations.GetAt(i)->GetInputs().GetCount());
+        outputs = std::max(outputs, configurations.GetAt(i)->GetOutputs().GetCount());
+    }
     m_inputStreams.resize(static_cast<std::size_t>(inputs));
-    m_outputStreams.clear();
     m_outputStreams.resize(static_cast<std::size_t>(outputs));
 }
 
@@ -406,7 +411,6 @@ void CVSTPlug::Prepare()
     setup.offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
     m_internals.Prepare(getSampleRate(), setup);
     m_outputSync.SetSampleRate(getSampleRate());
-    AllocateStreams();
     setInitialDelay(m_internals.GetFilter()->GetLatency() + GetExtraLatency());
 }
 
