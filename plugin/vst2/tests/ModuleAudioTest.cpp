@@ -118,6 +118,17 @@ TEST_F(AudioTest, SteadyStateBlocksWithAutomationAndMidiAllocateNothing)
     void* data = nullptr;
     EXPECT_GT(CAllocationCounter::CountDuring([&] { m_host.Dispatch(effGetChunk, 0, 0, &data); }), 0u);
 }
+TEST_F(AudioTest, InputsWithinTheSilenceThresholdTakeTheSilentRoad)
+{
+    // The dry path passes its input on the normal road only.
+    m_host.Resume(48000.0f, 256);
+    m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(4096)));
+    auto quiet = m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(256, 1e-10f)));
+    EXPECT_EQ(Energy(quiet[0]) + Energy(quiet[1]), 0.0);
+    auto audible = m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(256, 2e-10f)));
+    EXPECT_GT(Energy(audible[0]) + Energy(audible[1]), 0.0);
+}
+
 TEST_F(AudioTest, ARestoredChunkRendersBitIdenticalOutput)
 {
     std::vector<std::vector<float>> input{Noise(20000, 7, 0.5f), Noise(20000, 8, 0.5f)};
