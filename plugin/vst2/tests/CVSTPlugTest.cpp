@@ -3,9 +3,11 @@
 #include "plugin/vst2/abi/Opcodes.h"
 #include "plugin/vst2/abi/VstPinProperties.h"
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
+#include "plugin/vst2/abi/VstTimeInfo.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 
 #include "dsp/IMIDITarget.h"
+#include "dsp/ITransportInfo.h"
 #include "dsp/tests/SpyFilter.h"
 #include "plugin/CPluginDescription.h"
 #include "testsupport/CAllocationCounter.h"
@@ -37,6 +39,20 @@ public:
         if (context.midiInput && context.midiOutput)
             context.midiOutput->SendEvents(*context.midiInput);
     }
+};
+
+// Reads the block's tempo when it has transport information.
+class CTransportFilter : public CSpyFilter
+{
+public:
+    void ProcessBlock(const Orvik::Audio::DSP::ProcessContext& context) override
+    {
+        CSpyFilter::ProcessBlock(context);
+        hadTransport = context.transport != nullptr;
+        tempo = context.transport ? context.transport->GetTempo() : 0.0;
+    }
+    bool hadTransport = false;
+    double tempo = 0.0;
 };
 
 // A filter whose internal state cannot be written.
@@ -231,6 +247,26 @@ TEST_F(CVSTPlugTest, ALatencyChangeIsReportedFromTheIdleThreadNotTheAudioThread)
     EXPECT_EQ(calls[0].initialDelay, 480);
     EXPECT_NE(calls[0].thread, audioThread);
     EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(CVSTPlugTest, TheGraphSeesTheTransportOnlyWhenTheHostSendsIt)
+{
+    VstTimeInfo time{};
+    time.tempo = 133.0;
+    time.flags = kVstTempoValid;
+    m_host.SetTimeInfo(&time);
+    for (bool sends : {false, true})
+    {
+        m_host.SetHostCapabilities(sends ? std::set<std::string>{"sendVstTimeInfo"}
+                                         : std::set<std::string>{});
+        auto* filter = new CTransportFilter();
+        Open(filter);
+        m_host.Resume(48000.0f, 64);
+        m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(64, 0.5f)));
+        EXPECT_EQ(filter->hadTransport, sends);
+        EXPECT_EQ(filter->tempo, sends ? 133.0 : 0.0);
+        m_host.Close();
+    }
 }
 
 TEST_F(CVSTPlugTest, TextToParameterProbesAndRejects)
