@@ -164,9 +164,10 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, std::int32_t sa
         }
     }
     m_tailSize = filter->GetTailSize();
+    // Under the processing lock, like the idle update that also reports it.
+    UpdateLatency();
     m_internals.EndProcessing(n);
     m_midiIn.clear();
-    UpdateLatency();
 }
 
 void CVSTPlug::CopyInputsToOutputs(float** inputs, float** outputs, int frames)
