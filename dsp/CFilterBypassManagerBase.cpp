@@ -92,7 +92,7 @@ int CFilterBypassManagerBase::FilterOutputs() const
     return m_filter->GetCurrentIOConfiguration().GetOutputs().GetCount();
 }
 
-void CFilterBypassManagerBase::Prepare(IFilter* filter, double sampleRate, int maxBlockSize)
+void CFilterBypassManagerBase::Prepare(IFilter* filter, double sampleRate, int maxBlockSize, int maxLatency)
 {
     m_filter = filter;
     if (m_filter == nullptr)
@@ -113,9 +113,12 @@ void CFilterBypassManagerBase::Prepare(IFilter* filter, double sampleRate, int m
     {
         m_streams->GetElements().GetData()[i].SetLength(block);
     }
+    const int reserved = std::max(m_latency, maxLatency);
     for (int i = 0; i < in; ++i)
     {
-        m_dryDelay.GetElements().GetData()[i].SetLength(block + m_latency);
+        CDynamicAudioStream& line = m_dryDelay.GetElements().GetData()[i];
+        line.SetLength(block + reserved);
+        line.SetLength(block + m_latency);
     }
     ClearAudioStreams(m_dryDelay);
     SetRampTime(m_rampTime);

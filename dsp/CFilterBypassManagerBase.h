@@ -17,7 +17,7 @@ class IFilter;
 // filter that keeps its tail can sound on. Every change cross-fades over
 // max(ramp time, latency). All operations run on the owner's audio thread;
 // Prepare sizes every buffer, so blocks up to the prepared length never
-// allocate while the filter's latency stays as prepared.
+// allocate while the filter's latency stays within what Prepare reserved.
 class CFilterBypassManagerBase
 {
 public:
@@ -28,8 +28,10 @@ public:
 
     // Binds the filter (not owned) and sizes the buffers for blocks of up to
     // maxBlockSize samples (below 1: unknown, sized for 512), then restarts
-    // the ramp state.
-    void Prepare(IFilter* filter, double sampleRate, int maxBlockSize);
+    // the ramp state. The dry delay keeps room for the larger of the filter's
+    // latency and maxLatency, so a latency that grows up to that on the audio
+    // thread never allocates.
+    void Prepare(IFilter* filter, double sampleRate, int maxBlockSize, int maxLatency = 0);
     void SetRampTime(double milliseconds);
     // Tells the filter, then starts, reverses or skips the ramp. Before the
     // first block with samples after Prepare the switch is immediate.

@@ -112,16 +112,29 @@ private:
     }
 };
 
-// Runs the phase and prints its time and the heap it took above the live
-// bytes at its start.
+double Milliseconds(const timeval& time)
+{
+    return time.tv_sec * 1000.0 + time.tv_usec / 1000.0;
+}
+
+// Runs the phase and prints its time (wall, then user and system CPU), the
+// page faults it took (fresh memory costs more than the work on it) and the
+// heap it took above the live bytes at its start.
 template <class F> void Measure(const char* phase, F&& run)
 {
     const std::size_t before = g_liveBytes.load();
     g_peakBytes = before;
+    rusage startUsage{};
+    getrusage(RUSAGE_THREAD, &startUsage);
     const auto start = std::chrono::steady_clock::now();
     run();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%-8s %8.1f ms   peak heap +%6.1f MiB\n", phase, elapsed.count(),
+    rusage endUsage{};
+    getrusage(RUSAGE_THREAD, &endUsage);
+    std::printf("%-8s %7.1f ms (user %6.1f, system %6.1f)  %6ld page faults  peak heap +%6.1f MiB\n", phase,
+                elapsed.count(), Milliseconds(endUsage.ru_utime) - Milliseconds(startUsage.ru_utime),
+                Milliseconds(endUsage.ru_stime) - Milliseconds(startUsage.ru_stime),
+                endUsage.ru_minflt - startUsage.ru_minflt,
                 static_cast<double>(g_peakBytes.load() - before) / (1024.0 * 1024.0));
 }
 } // namespace
@@ -140,27 +153,33 @@ int main()
     std::printf("state: 2 x %d s of %d Hz float samples (%.1f MiB)\n", kSeconds, kSampleRate,
                 2.0 * kFrames * sizeof(float) / (1024.0 * 1024.0));
 
+    // The first round meets fresh memory; later ones show the steady cost of
+    // a host that saves and restores again.
     std::unique_ptr<char[]> text;
-    Measure("save",
-            [&]
-            {
-                CXmlDataObject chunk("Preset", kXmlAttributes);
-                chunk.WriteObject("impulse", state);
-                char* printed = nullptr;
-                chunk.ToText(printed);
-                text.reset(printed);
-            });
+    bool same = true;
+    for (int round = 1; round <= 4; ++round)
+    {
+        std::printf("round %d\n", round);
+        Measure("save",
+                [&]
+                {
+                    CXmlDataObject chunk("Preset", kXmlAttributes);
+                    chunk.WriteObject("impulse", state);
+                    char* printed = nullptr;
+                    chunk.ToText(printed);
+                    text.reset(printed);
+                });
+        CStereoSamples restored;
+        bool read = false;
+        Measure("restore",
+                [&]
+                {
+                    CXmlDataObject chunk("Preset", kXmlAttributes);
+                    read = chunk.Parse(text.get()) && chunk.ReadObject("impulse", restored);
+                });
+        same = same && read && restored.m_left == state.m_left && restored.m_right == state.m_right;
+    }
     std::printf("text: %.1f MiB\n", static_cast<double>(std::strlen(text.get())) / (1024.0 * 1024.0));
-
-    CStereoSamples restored;
-    bool read = false;
-    Measure("restore",
-            [&]
-            {
-                CXmlDataObject chunk("Preset", kXmlAttributes);
-                read = chunk.Parse(text.get()) && chunk.ReadObject("impulse", restored);
-            });
-    const bool same = read && restored.m_left == state.m_left && restored.m_right == state.m_right;
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -15,6 +15,10 @@ namespace Orvik::Core
 // checked here.
 std::size_t Base64DecodedLength(const char* text, std::size_t length);
 
+// Whether length characters of text can be decoded; their decoded length
+// goes to decodedLength (0 when they cannot).
+bool Base64Validate(const char* text, std::size_t length, std::size_t& decodedLength);
+
 // Decodes the zero-terminated text into a new array that the caller frees with
 // delete[]; its length goes to decodedLength when that is not null. Empty text
 // gives an empty, non-null array. Rejected text gives null and a length of 0.
@@ -24,4 +28,6 @@ unsigned char* Base64Decode(const char* text, std::size_t* decodedLength);
 // Base64DecodedLength bytes, and returns that length; 0 for rejected text,
 // which leaves the buffer untouched.
 std::size_t Base64DecodeInto(unsigned char* buffer, const char* text);
+// The same over the first length characters of text.
+std::size_t Base64DecodeInto(unsigned char* buffer, const char* text, std::size_t length);
 } // namespace Orvik::Core

@@ -269,20 +269,16 @@ bool CXmlBaseDataObject::ReadData(const char* name, void* buffer, std::int64_t& 
         size = 0;
         return true;
     }
-    const std::size_t decodedSize = Core::Base64DecodedLength(text, std::strlen(text));
-    if (decodedSize == 0)
+    // A size query checks the text too, so that it never promises bytes
+    // that the read itself would refuse.
+    const std::size_t length = std::strlen(text);
+    std::size_t decodedSize = 0;
+    if (!Core::Base64Validate(text, length, decodedSize))
     {
         return false;
     }
     if (buffer == nullptr)
     {
-        // A size query checks the text too, so that it never promises bytes
-        // that the read itself would refuse.
-        const std::unique_ptr<unsigned char[]> decoded(Core::Base64Decode(text, nullptr));
-        if (decoded == nullptr)
-        {
-            return false;
-        }
         size = static_cast<std::int64_t>(decodedSize);
         return true;
     }
@@ -291,7 +287,7 @@ bool CXmlBaseDataObject::ReadData(const char* name, void* buffer, std::int64_t& 
         size = static_cast<std::int64_t>(decodedSize);
         return false;
     }
-    if (Core::Base64DecodeInto(static_cast<unsigned char*>(buffer), text) != decodedSize)
+    if (Core::Base64DecodeInto(static_cast<unsigned char*>(buffer), text, length) != decodedSize)
     {
         return false;
     }

@@ -97,11 +97,15 @@ bool CXmlDataObject::SaveFile(const char* path) const
 
 bool CXmlDataObject::ToText(char*& text) const
 {
-    CXmlEscapingPrinter printer(nullptr, true);
+    // Counted first, then printed straight into a text of that size: a
+    // state of megabytes is copied once instead of through a growing buffer.
+    CXmlEscapingPrinter counter(nullptr, 0, true);
+    m_document.Print(&counter);
+    const std::size_t size = counter.GetPrintedSize();
+    text = new char[size + 1];
+    CXmlEscapingPrinter printer(text, size, true);
     m_document.Print(&printer);
-    const std::size_t size = static_cast<std::size_t>(printer.CStrSize());
-    text = new char[size];
-    std::memcpy(text, printer.CStr(), size);
+    text[size] = 0;
     return true;
 }
 } // namespace Orvik::Serialization

@@ -19,14 +19,24 @@ char* Encode(const void* bytes, std::size_t count, const char* alphabet, bool pa
     const auto* in = static_cast<const unsigned char*>(bytes);
     char* text = new char[(count + 2) / 3 * 4 + 1];
     char* out = text;
-    for (std::size_t i = 0; i < count; i += 3)
+    // Whole groups of three bytes first, then the one or two bytes left.
+    const std::size_t whole = count - count % 3;
+    for (std::size_t i = 0; i < whole; i += 3)
     {
-        const std::size_t left = count - i;
-        const unsigned group = (unsigned(in[i]) << 16) | (left > 1 ? unsigned(in[i + 1]) << 8 : 0u) |
-                               (left > 2 ? unsigned(in[i + 2]) : 0u);
+        const unsigned group = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | unsigned(in[i + 2]);
+        out[0] = alphabet[(group >> 18) & 0x3F];
+        out[1] = alphabet[(group >> 12) & 0x3F];
+        out[2] = alphabet[(group >> 6) & 0x3F];
+        out[3] = alphabet[group & 0x3F];
+        out += 4;
+    }
+    if (whole < count)
+    {
+        const bool two = count - whole == 2;
+        const unsigned group = (unsigned(in[whole]) << 16) | (two ? unsigned(in[whole + 1]) << 8 : 0u);
         *out++ = alphabet[(group >> 18) & 0x3F];
         *out++ = alphabet[(group >> 12) & 0x3F];
-        if (left > 1)
+        if (two)
         {
             *out++ = alphabet[(group >> 6) & 0x3F];
         }
@@ -34,11 +44,7 @@ char* Encode(const void* bytes, std::size_t count, const char* alphabet, bool pa
         {
             *out++ = '=';
         }
-        if (left > 2)
-        {
-            *out++ = alphabet[group & 0x3F];
-        }
-        else if (pad)
+        if (pad)
         {
             *out++ = '=';
         }

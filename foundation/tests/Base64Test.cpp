@@ -12,6 +12,7 @@ namespace
 using Orvik::Core::Base64Decode;
 using Orvik::Core::Base64DecodedLength;
 using Orvik::Core::Base64DecodeInto;
+using Orvik::Core::Base64Validate;
 
 // A plain encoder that produces the decoder's inputs.
 std::string Encode(const std::vector<unsigned char>& bytes)
@@ -123,6 +124,9 @@ TEST(Base64Rejection, CharactersOutsideTheAlphabetAreRejectedWithoutWriting)
         std::size_t length = 12345;
         EXPECT_EQ(Base64Decode(text, &length), nullptr) << text;
         EXPECT_EQ(length, 0u);
+        std::size_t decoded = 12345;
+        EXPECT_FALSE(Base64Validate(text, std::strlen(text), decoded)) << text;
+        EXPECT_EQ(decoded, 0u);
         unsigned char buffer[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
         EXPECT_EQ(Base64DecodeInto(buffer, text), 0u) << text;
         for (unsigned char b : buffer)

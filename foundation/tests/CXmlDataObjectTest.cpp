@@ -508,6 +508,54 @@ TEST(XmlDataObjectTexts, EveryByteSurvivesTextAndFileRoundTrips)
     }
 }
 
+// Attribute values print as tinyxml2 prints them, with control characters
+// as references: the five entities, "&#xHH;" for bytes below 32, every other
+// byte as itself, wherever it falls in a long value.
+TEST(XmlDataObjectTexts, AttributeValuesPrintByteCompatibly)
+{
+    std::string value;
+    std::string expected;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int byte = 1; byte < 256; ++byte)
+        {
+            value += std::string(static_cast<std::size_t>(round * 5), 'Q') + static_cast<char>(byte);
+            expected += std::string(static_cast<std::size_t>(round * 5), 'Q');
+            switch (byte)
+            {
+            case '"':
+                expected += "&quot;";
+                break;
+            case '&':
+                expected += "&amp;";
+                break;
+            case '\'':
+                expected += "&apos;";
+                break;
+            case '<':
+                expected += "&lt;";
+                break;
+            case '>':
+                expected += "&gt;";
+                break;
+            default:
+                if (byte < 32)
+                {
+                    static const char digits[] = "0123456789ABCDEF";
+                    expected += std::string("&#x") + digits[byte >> 4] + digits[byte & 15] + ";";
+                }
+                else
+                {
+                    expected += static_cast<char>(byte);
+                }
+            }
+        }
+    }
+    CXmlDataObject data("R", kXmlAttributes);
+    data.WriteString("v", value.c_str());
+    EXPECT_EQ(ToString(data), std::string(kDeclaration) + "<R v=\"" + expected + "\"/>");
+}
+
 TEST(XmlDataObjectFiles, UnreadableOrUnwritablePathsFail)
 {
     Orvik::TestSupport::CTempFolder folder;

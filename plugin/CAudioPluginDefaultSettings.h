@@ -1,0 +1,93 @@
+#pragma once
+
+#include "datamodel/objects/CParamInfo.h"
+#include "foundation/coreutilities/TDynamicCollection.h"
+#include "foundation/serialization/ISerializable.h"
+#include "plugin/CMIDICCSetting.h"
+#include "plugin/IAudioPluginDefaultSettings.h"
+#include "system/CCriticalSection.h"
+#include "system/CMTEventProvider.h"
+
+#include <atomic>
+#include <vector>
+
+namespace Orvik::Audio::Plugin
+{
+class IAudioPluginDataPath;
+
+using CMIDICCSettings =
+    CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting, Containers::IVector<IMIDICCSetting>>;
+
+// The global settings of the process, stored in "global.pref" (root
+// "GlobalSettings", version 4: "skinFile" relative to the module data folder
+// when inside it, "inputCCSettings" and "outputCCSettings" as counted lists
+// of "item" records, "outputRefreshRate", "programChangeChannel",
+// "midiOutForInputParamsEnabled"). Older files are read too: version 2 and
+// below carry no refresh rate, version 3 and below no program change channel.
+// Each CC list and the skin file have their own lock; the refresh rate, the
+// program change channel and the MIDI-out flag are atomics read by other
+// threads.
+class CAudioPluginDefaultSettings : public virtual IAudioPluginDefaultSettings,
+                                    public virtual Serialization::ISerializable
+{
+public:
+    // The paths are not owned and outlive the settings.
+    explicit CAudioPluginDefaultSettings(const IAudioPluginDataPath& paths);
+
+    void SetDefaultOutputRefreshRate(double rate);
+    // Keeps copies of the parameter descriptions and sizes the CC lists to
+    // them, filled with their defaults.
+    void Initialize(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
+                    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs);
+
+    void Load() override;
+    void Save() override;
+    void SetSkinFile(const char* path) override;
+    void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
+    void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
+    void SetOutputRefreshRate(double rate) override;
+    void SetProgramChangeChannel(int channel) override;
+    void SetMIDIOutForInputParamsEnabled(bool enabled) override;
+    Core::CCharString GetSkinFile() const override;
+    void GetInputCCSettings(Containers::IVector<IMIDICCSetting>& destination) const override;
+    void GetOutputCCSettings(Containers::IVector<IMIDICCSetting>& destination) const override;
+    double GetOutputRefreshRate() const override { return m_outputRefreshRate.load(); }
+    int GetProgramChangeChannel() const override { return m_programChangeChannel.load(); }
+    bool GetMIDIOutForInputParamsEnabled() const override { return m_midiOutForInputParams.load(); }
+    Core::CCharString GetDefaultSkinFile() const override;
+    void GetDefaultInputCCSettings(Containers::IVector<IMIDICCSetting>& destination) const override;
+    void GetDefaultOutputCCSettings(Containers::IVector<IMIDICCSetting>& destination) const override;
+    double GetDefaultOutputRefreshRate() const override { return m_defaultOutputRefreshRate.load(); }
+    Core::IEventProvider& GetInputCCSettingsChangedEvent() override { return m_inputCCChanged; }
+    Core::IEventProvider& GetOutputCCSettingsChangedEvent() override { return m_outputCCChanged; }
+    Core::IEventProvider& GetExtraEvent() override { return m_extraEvent; }
+    Core::IEventProvider& GetOutputRefreshRateChangedEvent() override { return m_outputRefreshRateChanged; }
+    Core::IEventProvider& GetMIDIOutChangedEvent() override { return m_midiOutChanged; }
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // True when every key of the stored version was found, or the stream is
+    // partial.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+private:
+    CMIDICCSettings m_inputCCSettings;
+    CMIDICCSettings m_outputCCSettings;
+    Core::CCharString m_skinFile;
+    const IAudioPluginDataPath& m_paths;
+    std::atomic<int> m_programChangeChannel{-1};
+    std::atomic<bool> m_midiOutForInputParams{false};
+    System::CMTEventProvider m_inputCCChanged;
+    System::CMTEventProvider m_outputCCChanged;
+    System::CMTEventProvider m_extraEvent;
+    System::CMTEventProvider m_outputRefreshRateChanged;
+    System::CMTEventProvider m_midiOutChanged;
+    std::vector<DataModel::Objects::CParamInfo> m_inputInfos;
+    std::vector<DataModel::Objects::CParamInfo> m_outputInfos;
+    mutable System::CCriticalSection m_inputCCLock;
+    mutable System::CCriticalSection m_outputCCLock;
+    mutable System::CCriticalSection m_skinFileLock;
+    Core::CCharString m_moduleDataFolder;
+    std::atomic<double> m_outputRefreshRate{50.0};
+    std::atomic<double> m_defaultOutputRefreshRate{50.0};
+};
+} // namespace Orvik::Audio::Plugin

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "datamodel/CObjectInfo.h"
+#include "foundation/core/CCharString.h"
+#include "foundation/core/TCommand.h"
+#include "foundation/serialization/ISerializable.h"
+#include "plugin/CAudioPluginInternalsBase.h"
+#include "plugin/CMIDIController.h"
+#include "plugin/CPresetFolder.h"
+#include "plugin/CXMLPresetFile.h"
+#include "plugin/IMIDIParameterHost.h"
+#include "plugin/IPresetsManager.h"
+#include "plugin/IStaticSettings.h"
+#include "system/CCriticalSection.h"
+#include "system/CMTEventProvider.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::Audio::Plugin
+{
+// The plug-in internals with their state chunk, presets and MIDI control:
+// the MIDI controller and its global defaults, the state written to and read
+// from chunks and preset files (root "Preset", version 4), and the factory
+// and user presets with the current one.
+//
+// The state reader refuses what it cannot use without losing the rest: a
+// value of a class that its input does not take, a number that is not
+// finite (the default) or out of range (clamped), and it reads objects into
+// private copies that replace the installed values only when they were read
+// whole. While a host chunk is restored the parameters get no capture
+// bracket, so the host sees no begin and end edits.
+class CAudioPluginInternals : public CAudioPluginInternalsBase,
+                              public virtual Serialization::ISerializable,
+                              public virtual IPresetsManager,
+                              public virtual IMIDIParameterHost
+{
+public:
+    // Over the process-wide configuration of the description's package.
+    CAudioPluginInternals(const CPluginDescription& description, const char* formatName);
+    // Over the given configuration, which outlives the internals.
+    CAudioPluginInternals(const CPluginDescription& description, const char* formatName,
+                          IStaticSettings& settings);
+    ~CAudioPluginInternals() override;
+
+    CMIDIController& GetMIDIController() { return m_midi; }
+    DataModel::CObjectInfo& GetMIDIControllerInfo() { return m_midiInfo; }
+    IStaticSettings& GetStaticSettings() { return m_settings; }
+    bool IsMIDIInputDefault() const { return m_midiInputDefault.load(); }
+    void SetMIDIInputDefault(bool useDefaults) { m_midiInputDefault.store(useDefaults); }
+    bool IsMIDIOutputDefault() const { return m_midiOutputDefault.load(); }
+    void SetMIDIOutputDefault(bool useDefaults) { m_midiOutputDefault.store(useDefaults); }
+
+    // The state chunk (ISerializable): the stream's "ApplicativeContext"
+    // tells a host chunk (none), a preset ("Preset"), the default preset
+    // ("Init") or an undo step ("Undo"). DeSerialize is false when a value
+    // was refused; everything else is restored.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The host chunk as text (zero-terminated, caller frees with array
+    // delete), and back; false leaves what could not be read as it was.
+    bool GetChunk(char*& text, std::size_t& size) const;
+    bool SetChunk(const char* text, std::size_t size);
+
+    // IPresetsManager.
+    const Containers::IVector<IPreset>& GetFactoryPresets() override { return m_factoryList; }
+    const CPresetFolder& GetFactoryFolders() override { return m_factoryFolders; }
+    const Containers::IVector<IPreset>& GetUserPresets() override { return m_userList; }
+    const CPresetFolder& GetUserFolders() override { return m_userFolders; }
+    void RescanPresets() override;
+    char* GetPresetName() override;
+    char* GetPresetFilePath() override;
+    int GetCurrentPresetIndex() override;
+    bool LoadPreviousPreset() override;
+    bool LoadNextPreset() override;
+    Core::IEventProvider& GetPresetChangedEvent() override { return m_presetChanged; }
+    void SetPresetFilePath(const char* path) override;
+    bool SavePreset(const char* path, const char* context) override;
+    bool LoadPresetFile(const char* path, const char* context) override;
+    bool SaveAsUserDefault() override;
+    bool LoadDefault() override;
+    void ClearUserDefault() override;
+
+    bool SelectPreset(int index);
+    bool LoadPresetFile(const char* path, const char* context, int index);
+    // Applies the program change and the preset steps that MIDI requested.
+    void ProcessPresetRequests();
+    bool SelectPresetByBankAndProgram(int bank, int program);
+
+    // IMIDIParameterHost (audio thread).
+    bool HasParameterTargets() const override { return GetInputAdapters() != nullptr; }
+    const DataModel::Objects::IConstParamInfo& GetInputParamInfo(int index) const override;
+    double GetInputParamValue(int index) const override;
+    void SetInputParamFromMIDI(int index, double value) override { RaiseParameterEdit(index, value); }
+    const DataModel::Objects::IConstParamInfo& GetOutputParamInfo(int index) const override;
+    double GetOutputParamValue(int index) const override;
+
+    // Depth of preset sub-folders scanned below a presets folder.
+    static constexpr int kMaxPresetFolderDepth = 16;
+
+private:
+    class CPresetList : public virtual Containers::IVector<IPreset>
+    {
+    public:
+        int GetCount() const override { return static_cast<int>(presets.size()); }
+        const IPreset* GetAt(int index) const override { return presets[index].get(); }
+        IPreset* GetAt(int index) override { return presets[index].get(); }
+        std::vector<std::unique_ptr<CXMLPresetFile>> presets;
+    };
+
+    void Build(const CPluginDescription& description);
+    void OnGlobalInputCCSettingsChanged();
+    void OnGlobalOutputCCSettingsChanged();
+    void OnGlobalMIDIOutChanged();
+
+    int ScanPresetFolder(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
+                         std::vector<int>* bankStarts,
+                         std::vector<std::pair<unsigned long, unsigned long>>& visited, int depth);
+    void UpdateCurrentPresetIndexFromPath();
+    void SetCurrentPresetIndex(int index);
+    CXMLPresetFile* FindDefaultPreset() const;
+    std::string UserDefaultPath() const;
+    void ResetInputsToDefaults();
+    // The roots of preset paths: the factory and the user presets folders.
+    std::vector<std::string> PresetRoots() const;
+
+    IStaticSettings& m_settings;
+    CMIDIController m_midi;
+    DataModel::CObjectInfo m_midiInfo;
+    std::atomic<bool> m_midiInputDefault{true};
+    std::atomic<bool> m_midiOutputDefault{true};
+
+    mutable System::CCriticalSection m_presetsLock;
+    std::string m_programName = "Default Settings";
+    std::string m_presetPath;
+    int m_presetIndex = -1;
+    int m_currentBank = 0;
+    int m_defaultPresetSource;
+    CPresetList m_factoryList;
+    CPresetFolder m_factoryFolders;
+    CPresetList m_userList;
+    CPresetFolder m_userFolders;
+    std::vector<int> m_userBankStarts;
+    System::CMTEventProvider m_presetChanged;
+
+    Core::TCommand<CAudioPluginInternals> m_inputCCListener;
+    Core::TCommand<CAudioPluginInternals> m_outputCCListener;
+    Core::TCommand<CAudioPluginInternals> m_midiOutListener;
+};
+} // namespace Orvik::Audio::Plugin

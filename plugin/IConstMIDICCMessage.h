@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Orvik::Core
+{
+class IEventProvider;
+}
+
+namespace Orvik::Audio::Plugin
+{
+// The last control change the plug-in received: channel (1 to 16),
+// controller number and value (0 to 127). The changed event fires when a
+// set changes a field, the received event on every set; both fire on the
+// thread that sets the message (the audio thread).
+class IConstMIDICCMessage
+{
+public:
+    virtual int GetChannel() const = 0;
+    virtual int GetNumber() const = 0;
+    virtual int GetValue() const = 0;
+    virtual Core::IEventProvider& GetChangedEvent() = 0;
+    virtual Core::IEventProvider& GetReceivedEvent() = 0;
+    virtual ~IConstMIDICCMessage() = default;
+};
+} // namespace Orvik::Audio::Plugin

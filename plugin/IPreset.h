@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Orvik::Audio::Plugin
+{
+// One preset of a presets list.
+class IPreset
+{
+public:
+    virtual const char* GetName() const = 0;
+    // Loads the preset as a preset ("Preset" context); false when it could not.
+    virtual bool Load() = 0;
+    virtual ~IPreset() = default;
+};
+} // namespace Orvik::Audio::Plugin

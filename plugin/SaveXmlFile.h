@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Orvik::Serialization
+{
+class CXmlDataObject;
+}
+
+namespace Orvik::Audio::Plugin
+{
+// Writes the document beside the file and then renames it over the file, so
+// that a failed write leaves the previous file whole. False when nothing
+// was replaced.
+bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const char* path);
+} // namespace Orvik::Audio::Plugin

@@ -1,0 +1,219 @@
+#include "foundation/serialization/CXmlDataObject.h"
+#include "plugin/CAudioPluginDllFilePaths.h"
+#include "plugin/TAudioPluginConfig.h"
+#include "plugin/tests/CFakePackageInfo.h"
+#include "plugin/tests/PluginTestSupport.h"
+#include "system/Folders.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace
+{
+using namespace Orvik::Audio::Plugin;
+using namespace Orvik::Audio::Plugin::Testing;
+using Config = TAudioPluginConfig<CAudioPluginDllFilePaths>;
+
+class GlobalSettings : public testing::Test
+{
+protected:
+    GlobalSettings()
+        : m_package("Maker", "Effect"),
+          m_config(&m_package,
+                   {m_root.File("lib/effect.so"), m_root.File("config"), m_root.File("documents")})
+    {
+        FillParams(m_inputs, 3, -10.0, 10.0);
+        FillParams(m_outputs, 2, 0.0, 1.0);
+    }
+
+    CAudioPluginDefaultSettings& Settings() { return m_config.GetGlobalSettings(); }
+    void Initialize() { m_config.InitializeGlobalSettings(m_inputs, m_outputs); }
+    std::string DataFolder() const { return m_config.GetDataPaths().GetDataFolderPath(); }
+    void WriteSettingsFile(const std::string& text) const
+    {
+        std::ofstream(m_config.GetDataPaths().GetGlobalSettingsFilePath()) << text;
+    }
+    CMIDICCSettings Inputs()
+    {
+        CMIDICCSettings copy;
+        copy.GetElements().SetSize(m_inputs.GetCount(), true);
+        Settings().GetInputCCSettings(copy);
+        return copy;
+    }
+
+    Orvik::TestSupport::CTempFolder m_root;
+    CFakePackageInfo m_package;
+    Config m_config;
+    CParamList m_inputs;
+    CParamList m_outputs;
+};
+
+TEST_F(GlobalSettings, DefaultAssignmentsFollowTheParameterCount)
+{
+    struct Case
+    {
+        int inputs;
+        int index;
+        int channel;
+        int number;
+    };
+    const Case inputCases[] = {
+        {3, 0, 0, 0}, {3, 2, 0, 2}, {200, 0, 1, 0}, {200, 127, 1, 127}, {200, 199, 2, 71}};
+    for (const Case& c : inputCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.inputs << " inputs, element " << c.index);
+        FillParams(m_inputs, c.inputs, -10.0, 10.0);
+        Config config(&m_package, {m_root.File("lib/effect.so"), "", ""});
+        config.InitializeGlobalSettings(m_inputs, m_outputs);
+        CMIDICCSettings settings;
+        settings.GetElements().SetSize(c.inputs, true);
+        config.GetGlobalSettings().GetInputCCSettings(settings);
+        const IMIDICCSetting& setting = *settings.GetAt(c.index);
+        EXPECT_EQ(c.channel, setting.GetChannel());
+        EXPECT_EQ(c.number, setting.GetNumber());
+        EXPECT_FALSE(setting.IsMIDIEnabled());
+        EXPECT_TRUE(setting.IsAutomationEnabled());
+        EXPECT_EQ(-10.0, setting.GetMin());
+        EXPECT_EQ(10.0, setting.GetMax());
+    }
+
+    FillParams(m_outputs, 130);
+    Initialize();
+    CMIDICCSettings outputs;
+    outputs.GetElements().SetSize(130, true);
+    Settings().GetOutputCCSettings(outputs);
+    EXPECT_EQ(1, outputs.GetAt(0)->GetChannel());
+    EXPECT_EQ(1, outputs.GetAt(0)->GetNumber());
+    EXPECT_EQ(2, outputs.GetAt(127)->GetChannel());
+    EXPECT_EQ(0, outputs.GetAt(127)->GetNumber());
+    EXPECT_FALSE(outputs.GetAt(127)->IsAutomationEnabled());
+}
+
+TEST_F(GlobalSettings, SaveAndLoadRoundTripWithTheSkinRelativeToTheDataFolder)
+{
+    Initialize();
+    CMIDICCSettings changed = Inputs();
+    changed.GetAt(1)->SetMIDIEnabled(true);
+    changed.GetAt(1)->SetNumber(74);
+    changed.GetAt(2)->SetCurve(9);
+    Settings().SetInputCCSettings(changed);
+    Settings().SetSkinFile((DataFolder() + "/Skins/dark.xml").c_str());
+    Settings().SetOutputRefreshRate(25.0);
+    Settings().SetProgramChangeChannel(5);
+    Settings().SetMIDIOutForInputParamsEnabled(true);
+    Settings().Save();
+
+    Orvik::Serialization::CXmlDataObject file("GlobalSettings", Orvik::Serialization::kXmlAttributes);
+    ASSERT_TRUE(file.LoadFile(m_config.GetDataPaths().GetGlobalSettingsFilePath()));
+    char* stored = nullptr;
+    ASSERT_TRUE(file.ReadString("skinFile", stored));
+    EXPECT_STREQ("Skins/dark.xml", stored);
+    delete[] stored;
+
+    Config reloaded(&m_package,
+                    {m_root.File("lib/effect.so"), m_root.File("config"), m_root.File("documents")});
+    reloaded.InitializeGlobalSettings(m_inputs, m_outputs);
+    CAudioPluginDefaultSettings& settings = reloaded.GetGlobalSettings();
+    EXPECT_EQ(DataFolder() + "/Skins/dark.xml", settings.GetSkinFile().GetCString());
+    EXPECT_EQ(25.0, settings.GetOutputRefreshRate());
+    EXPECT_EQ(5, settings.GetProgramChangeChannel());
+    EXPECT_TRUE(settings.GetMIDIOutForInputParamsEnabled());
+    CMIDICCSettings inputs;
+    inputs.GetElements().SetSize(3, true);
+    settings.GetInputCCSettings(inputs);
+    EXPECT_TRUE(inputs.GetAt(1)->IsMIDIEnabled());
+    EXPECT_EQ(74, inputs.GetAt(1)->GetNumber());
+    EXPECT_EQ(9, inputs.GetAt(2)->GetCurve());
+
+    // A skin outside the data folder is stored as it is.
+    Settings().SetSkinFile("/elsewhere/skin.xml");
+    Settings().Save();
+    ASSERT_TRUE(file.LoadFile(m_config.GetDataPaths().GetGlobalSettingsFilePath()));
+    ASSERT_TRUE(file.ReadString("skinFile", stored));
+    EXPECT_STREQ("/elsewhere/skin.xml", stored);
+    delete[] stored;
+}
+
+TEST_F(GlobalSettings, ReadsHandWrittenOlderVersions)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        double refreshRate;
+        int programChannel;
+        bool firstMIDIEnabled;
+        int secondNumber;
+    };
+    const Case cases[] = {
+        {"version 2: no refresh rate, no program channel",
+         R"(<GlobalSettings version="2" skinFile="Skins/a.xml" outputRefreshRate="10" programChangeChannel="3">)"
+         R"(<inputCCSettings itemCount="1"><item0 channel="2" version="2" number="9" enabled="1" curve="Linear")"
+         R"( min="-10" max="10" type="CC"/></inputCCSettings><outputCCSettings itemCount="0"/></GlobalSettings>)",
+         40.0, -1, true, 1},
+        {"version 3: no program channel",
+         R"(<GlobalSettings version="3" skinFile="Skins/a.xml" outputRefreshRate="10" programChangeChannel="3">)"
+         R"(<inputCCSettings itemCount="0"/><outputCCSettings itemCount="0"/></GlobalSettings>)",
+         10.0, -1, false, 1},
+        {"version 4 with out-of-range values",
+         R"(<GlobalSettings version="4" skinFile="Skins/a.xml" outputRefreshRate="nan" programChangeChannel="99">)"
+         R"(<inputCCSettings/><outputCCSettings/></GlobalSettings>)",
+         40.0, 7, false, 1},
+        {"not XML", "global settings", 40.0, 7, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Config config(&m_package,
+                      {m_root.File("lib/effect.so"), m_root.File("config"), m_root.File("documents")});
+        CAudioPluginDefaultSettings& settings = config.GetGlobalSettings();
+        settings.SetDefaultOutputRefreshRate(40.0);
+        settings.SetProgramChangeChannel(7);
+        WriteSettingsFile(c.file);
+        config.InitializeGlobalSettings(m_inputs, m_outputs);
+        EXPECT_EQ(c.refreshRate, settings.GetOutputRefreshRate());
+        EXPECT_EQ(c.programChannel, settings.GetProgramChangeChannel());
+        CMIDICCSettings inputs;
+        inputs.GetElements().SetSize(3, true);
+        settings.GetInputCCSettings(inputs);
+        EXPECT_EQ(c.firstMIDIEnabled, inputs.GetAt(0)->IsMIDIEnabled());
+        // Elements beyond the stored list keep their defaults.
+        EXPECT_EQ(c.secondNumber, inputs.GetAt(1)->GetNumber());
+        EXPECT_FALSE(inputs.GetAt(1)->IsMIDIEnabled());
+    }
+}
+
+TEST_F(GlobalSettings, ChangeEventsFireOnlyOnChange)
+{
+    Initialize();
+    NotificationCounter rate(Settings().GetOutputRefreshRateChangedEvent());
+    NotificationCounter midiOut(Settings().GetMIDIOutChangedEvent());
+    NotificationCounter inputs(Settings().GetInputCCSettingsChangedEvent());
+    Settings().SetOutputRefreshRate(30.0);
+    Settings().SetOutputRefreshRate(30.0);
+    Settings().SetMIDIOutForInputParamsEnabled(true);
+    Settings().SetMIDIOutForInputParamsEnabled(true);
+    Settings().SetInputCCSettings(Inputs());
+    EXPECT_EQ(1, rate.count);
+    EXPECT_EQ(1, midiOut.count);
+    EXPECT_EQ(1, inputs.count);
+}
+
+TEST_F(GlobalSettings, AFailedSaveKeepsTheFileWhole)
+{
+    Initialize();
+    Settings().SetProgramChangeChannel(4);
+    Settings().Save();
+    const std::string path = m_config.GetDataPaths().GetGlobalSettingsFilePath();
+    // A folder where the temporary file would go makes the write fail.
+    ASSERT_TRUE(Orvik::System::CreateFolder((path + ".saving").c_str()));
+    Settings().SetProgramChangeChannel(9);
+    Settings().Save();
+    Settings().Load();
+    EXPECT_EQ(4, Settings().GetProgramChangeChannel());
+}
+} // namespace

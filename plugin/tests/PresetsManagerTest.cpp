@@ -1,0 +1,191 @@
+#include "plugin/tests/CStateHarness.h"
+#include "system/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Orvik::Audio::Plugin;
+using namespace Orvik::Audio::Plugin::Testing;
+
+std::vector<std::string> Names(const Orvik::Containers::IVector<IPreset>& presets)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < presets.GetCount(); ++i)
+    {
+        names.emplace_back(presets.GetAt(i)->GetName());
+    }
+    return names;
+}
+
+std::string Take(char* text)
+{
+    const std::unique_ptr<char[]> owned(text);
+    return text != nullptr ? text : "";
+}
+
+class PresetsManager : public testing::Test
+{
+protected:
+    // Writes a preset whose "Level" is the given value.
+    void WritePreset(const std::string& path, double level)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        CStateHarness writer(m_roots);
+        (*writer.adapters)[1].SetValue(level);
+        ASSERT_TRUE(writer.internals->SavePreset(path.c_str(), nullptr)) << path;
+    }
+
+    // Factory: Default (1), F1 (2); user: A/a1 (3), A/a2 (4), B/b1 (5),
+    // name.v2 (6), x (7), y (8), and files that are no presets.
+    void WriteLibrary()
+    {
+        WritePreset(m_roots.FactoryPresets() + "F1.preset", 2.0);
+        WritePreset(m_roots.FactoryPresets() + "Default.preset", 1.0);
+        const std::string user = m_roots.UserPresets();
+        WritePreset(user + "y.preset", 8.0);
+        WritePreset(user + "x.preset", 7.0);
+        WritePreset(user + "name.v2.preset", 6.0);
+        WritePreset(user + "B/b1.preset", 5.0);
+        WritePreset(user + "A/a2.preset", 4.0);
+        WritePreset(user + "A/a1.preset", 3.0);
+        std::ofstream(user + "X.PRESET") << "<Preset/>";
+        std::ofstream(user + "notes.txt") << "notes";
+    }
+
+    double Level(CStateHarness& harness) { return (*harness.adapters)[1].GetValue(); }
+
+    CTestRoots m_roots;
+};
+
+TEST_F(PresetsManager, ScansSubFoldersFirstThenFilesByStem)
+{
+    WriteLibrary();
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    EXPECT_EQ((std::vector<std::string>{"Default", "F1"}), Names(presets.GetFactoryPresets()));
+    EXPECT_EQ((std::vector<std::string>{"a1", "a2", "b1", "name.v2", "x", "y"}),
+              Names(presets.GetUserPresets()));
+    const CPresetFolder& folders = presets.GetUserFolders();
+    ASSERT_EQ(2u, folders.children.size());
+    EXPECT_EQ("A", folders.children[0].name);
+    EXPECT_EQ((std::vector<int>{0, 1}), folders.children[0].presets);
+    EXPECT_EQ((std::vector<int>{3, 4, 5}), folders.presets);
+
+    // Banks: 0 the factory presets, then A, B and the user folder's own files.
+    struct Case
+    {
+        int bank;
+        int program;
+        bool selected;
+        double level;
+    };
+    const Case cases[] = {{0, 1, true, 2.0}, {1, 1, true, 4.0},  {2, 0, true, 5.0},
+                          {3, 2, true, 8.0}, {3, 3, false, 8.0}, {4, 0, false, 8.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "bank " << c.bank << " program " << c.program);
+        EXPECT_EQ(c.selected, presets.SelectPresetByBankAndProgram(c.bank, c.program));
+        EXPECT_EQ(c.level, Level(harness));
+    }
+    EXPECT_EQ(7, presets.GetCurrentPresetIndex());
+    EXPECT_EQ("y", Take(presets.GetPresetName()));
+}
+
+TEST_F(PresetsManager, NextAndPreviousWrapAround)
+{
+    WriteLibrary();
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    EXPECT_EQ(-1, presets.GetCurrentPresetIndex());
+    EXPECT_TRUE(presets.LoadPreviousPreset());
+    EXPECT_EQ(7, presets.GetCurrentPresetIndex());
+    EXPECT_EQ(8.0, Level(harness));
+    EXPECT_TRUE(presets.LoadNextPreset());
+    EXPECT_EQ(0, presets.GetCurrentPresetIndex());
+    EXPECT_EQ(1.0, Level(harness));
+    EXPECT_TRUE(presets.LoadPreviousPreset());
+    EXPECT_EQ(7, presets.GetCurrentPresetIndex());
+
+    // Steps requested from MIDI are applied together.
+    presets.GetMIDIController().GetPresetRequests().Step(-1);
+    presets.GetMIDIController().GetPresetRequests().Step(-1);
+    presets.ProcessPresetRequests();
+    EXPECT_EQ(5, presets.GetCurrentPresetIndex());
+    EXPECT_EQ(6.0, Level(harness));
+}
+
+TEST_F(PresetsManager, TheUserDefaultGoesBeforeTheFactoryDefault)
+{
+    WriteLibrary();
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    EXPECT_TRUE(presets.LoadDefault());
+    EXPECT_EQ(1.0, Level(harness));
+
+    (*harness.adapters)[1].SetValue(9.5);
+    ASSERT_TRUE(presets.SaveAsUserDefault());
+    EXPECT_TRUE(Orvik::System::FileExists((m_roots.UserPresets() + "Default.preset").c_str()));
+    (*harness.adapters)[1].SetValue(0.0);
+    EXPECT_TRUE(presets.LoadDefault());
+    EXPECT_EQ(9.5, Level(harness));
+
+    presets.ClearUserDefault();
+    EXPECT_FALSE(Orvik::System::FileExists((m_roots.UserPresets() + "Default.preset").c_str()));
+    EXPECT_TRUE(presets.LoadDefault());
+    EXPECT_EQ(1.0, Level(harness));
+}
+
+TEST_F(PresetsManager, ALockedBypassSurvivesAPresetLoad)
+{
+    const std::string path = m_roots.UserPresets() + "p.preset";
+    WritePreset(path, 3.0);
+    CStateHarness harness(m_roots);
+    (*harness.adapters)[0].SetValue(1.0);
+    ASSERT_TRUE(harness.internals->LoadPresetFile(path.c_str(), nullptr));
+    EXPECT_EQ(1.0, (*harness.adapters)[0].GetValue());
+    EXPECT_EQ(3.0, Level(harness));
+    // A preset load is a gesture the host sees.
+    EXPECT_EQ(1, (*harness.adapters)[1].begins.load());
+    EXPECT_EQ(1, (*harness.adapters)[1].ends.load());
+}
+
+TEST_F(PresetsManager, AFailedSaveKeepsTheNameAndPath)
+{
+    const std::string path = m_roots.UserPresets() + "kept.preset";
+    CStateHarness harness(m_roots);
+    ASSERT_TRUE(harness.internals->SavePreset(path.c_str(), nullptr));
+    EXPECT_EQ("kept", Take(harness.internals->GetPresetName()));
+    const std::string unwritable = m_roots.folder.File("missing/folder/other.preset");
+    EXPECT_FALSE(harness.internals->SavePreset(unwritable.c_str(), nullptr));
+    EXPECT_EQ("kept", Take(harness.internals->GetPresetName()));
+    EXPECT_EQ(path, Take(harness.internals->GetPresetFilePath()));
+}
+
+TEST_F(PresetsManager, FilesThatAreNoPresetsLoadNothing)
+{
+    CStateHarness harness(m_roots);
+    const std::string path = m_roots.folder.File("broken.preset");
+    std::ofstream(path) << "<Preset";
+    (*harness.adapters)[1].SetValue(4.0);
+    EXPECT_FALSE(harness.internals->LoadPresetFile(path.c_str(), nullptr));
+    EXPECT_EQ(4.0, Level(harness));
+    EXPECT_EQ("", Take(harness.internals->GetPresetFilePath()));
+}
+
+TEST_F(PresetsManager, LinkLoopsAreScannedOnce)
+{
+    const std::string user = m_roots.UserPresets();
+    WritePreset(user + "A/a.preset", 1.0);
+    std::filesystem::create_directory_symlink(user, user + "A/loop");
+    std::filesystem::create_directory_symlink(user + "A", user + "B");
+    CStateHarness harness(m_roots);
+    EXPECT_EQ((std::vector<std::string>{"a"}), Names(harness.internals->GetUserPresets()));
+}
+} // namespace

@@ -1,0 +1,196 @@
+#include "dsp/IAudioData.h"
+#include "foundation/containers/CNamedAttributes.h"
+#include "foundation/serialization/CPartialReadStream.h"
+#include "foundation/serialization/CXmlDataObject.h"
+#include "math/CConstantBinaryFunction.h"
+#include "math/CConstantFunction.h"
+#include "plugin/tests/CStateHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+using namespace Orvik::Audio::Plugin;
+using namespace Orvik::Audio::Plugin::Testing;
+using Orvik::Serialization::CXmlDataObject;
+using Orvik::Serialization::kXmlAttributes;
+
+const Orvik::Audio::DSP::IAudioData* SlotData(CAudioPluginInternals& internals, int slot)
+{
+    const auto& value = internals.GetInputCustomProperties()[slot].GetValue();
+    return static_cast<const Orvik::Audio::DSP::IAudioData*>(
+        value.GetInterface(Orvik::Runtime::TTypeIdentity<Orvik::Audio::DSP::IAudioData>::Id));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+    {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+class StateChunk : public testing::Test
+{
+protected:
+    CTestRoots m_roots;
+};
+
+TEST_F(StateChunk, RoundTripRestoresEveryInputKind)
+{
+    std::string chunk;
+    {
+        CStateHarness source(m_roots);
+        CAudioPluginInternals& plugin = *source.internals;
+        (*source.adapters)[1].SetValue(7.5);
+        (*source.adapters)[2].SetValue(3.25);
+        plugin.GetInputStrings()[0].SetValue("second");
+        plugin.GetInputCurves()[0].Adopt(new Orvik::Math::CConstantFunction(0.25));
+        plugin.GetInputSurfaces()[0].Adopt(new Orvik::Math::CConstantBinaryFunction(-4.0));
+        plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(3000, 48000.0, 1));
+        plugin.SetMIDIInputDefault(false);
+        plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetNumber(99);
+        plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetMIDIEnabled(true);
+        plugin.GetMIDIController().SetProgramChangeChannel(5);
+        plugin.GetMIDIController().GetNextPresetTrigger().SetNumber(60);
+        source.filter->state.count = 42;
+        chunk = source.Chunk();
+    }
+    CStateHarness target(m_roots);
+    CAudioPluginInternals& plugin = *target.internals;
+    ASSERT_TRUE(target.Restore(chunk));
+    EXPECT_EQ(7.5, (*target.adapters)[1].GetValue());
+    EXPECT_EQ(3.25, (*target.adapters)[2].GetValue());
+    EXPECT_STREQ("second", plugin.GetInputStrings()[0].GetValue());
+    EXPECT_EQ(0.25, plugin.GetInputCurves()[0].GetValue().Evaluate(0.0));
+    EXPECT_EQ(-4.0, plugin.GetInputSurfaces()[0].GetValue().Evaluate(1.0, 2.0));
+    EXPECT_FALSE(plugin.IsMIDIInputDefault());
+    EXPECT_EQ(99, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    EXPECT_TRUE(plugin.GetMIDIController().GetInputSettings().GetAt(1)->IsMIDIEnabled());
+    EXPECT_EQ(5, plugin.GetMIDIController().GetProgramChangeChannel());
+    EXPECT_EQ(60, plugin.GetMIDIController().GetNextPresetTrigger().GetNumber());
+    EXPECT_EQ(42, target.filter->state.count);
+
+    const Orvik::Audio::DSP::IAudioData* data = SlotData(plugin, 1);
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(3000u, data->GetSamplesCount());
+    std::unique_ptr<Orvik::Audio::CAudioDataPropertyValue> expected(MakeImpulse(3000, 48000.0, 1));
+    const auto* expectedData = expected->GetAudioData();
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const float* restored = data->GetChannels().GetAt(channel)->GetConstSamples();
+        const float* original = expectedData->GetChannels().GetAt(channel)->GetConstSamples();
+        EXPECT_TRUE(std::equal(original, original + 3000, restored)) << "channel " << channel;
+    }
+    // The host restoring its chunk sees no edit gestures.
+    EXPECT_EQ(0, (*target.adapters)[1].begins.load());
+}
+
+TEST_F(StateChunk, KeysArePresentByContext)
+{
+    CPluginOptions options;
+    options.ioConfigSelection = true;
+    CStateHarness harness(m_roots, 1, options);
+    struct Case
+    {
+        const char* context;
+        bool hostKeys;
+        bool presetPath;
+    };
+    const Case cases[] = {{nullptr, true, true}, {"Preset", false, false}, {"Init", false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.context != nullptr ? c.context : "host");
+        Orvik::Containers::CNamedAttributes attributes;
+        CXmlDataObject state("Preset", kXmlAttributes);
+        if (c.context != nullptr)
+        {
+            attributes.SetAttribute("ApplicativeContext", c.context);
+            state.SetContext(&attributes);
+        }
+        ASSERT_TRUE(harness.internals->Serialize(state));
+        const auto has = [&](const char* key)
+        {
+            int number = 0;
+            char* text = nullptr;
+            const bool found = state.ReadInt(key, number) || state.ReadString(key, text);
+            delete[] text;
+            return found;
+        };
+        struct Ignore : Orvik::Serialization::IDeSerialize
+        {
+            bool DeSerialize(const Orvik::Serialization::IReadDataStream&) override { return true; }
+        } ignore;
+        EXPECT_TRUE(has("version"));
+        EXPECT_EQ(c.hostKeys, has("selectedIOConfig"));
+        EXPECT_EQ(c.presetPath, has("progName"));
+        EXPECT_EQ(c.presetPath, has("currentPresetFilePath"));
+        EXPECT_EQ(c.presetPath, has("MIDIProgramChangeChannel"));
+        EXPECT_EQ(c.presetPath, state.ReadObject("MIDINextPresetSetting", ignore));
+        EXPECT_TRUE(state.ReadObject("inputParams", ignore));
+        EXPECT_TRUE(state.ReadObject("inputCustomProperties", ignore));
+        EXPECT_TRUE(state.ReadObject("internalDSPState", ignore));
+        EXPECT_TRUE(state.ReadObject("model", ignore));
+        EXPECT_FALSE(state.ReadObject("GUI", ignore)) << "no GUI connected";
+    }
+}
+
+TEST_F(StateChunk, CompleteStreamsRestoreDefaultsAndPartialOnesKeepValues)
+{
+    CStateHarness harness(m_roots);
+    (*harness.adapters)[1].SetValue(6.0);
+    harness.internals->GetInputStrings()[0].SetValue("kept");
+    const std::string bare = R"(<?xml version="1.0"?><Preset version="4"/>)";
+
+    CXmlDataObject partialState("Preset", kXmlAttributes);
+    ASSERT_TRUE(partialState.Parse(bare.c_str()));
+    EXPECT_TRUE(harness.internals->DeSerialize(Orvik::Serialization::CPartialReadStream(partialState)));
+    EXPECT_EQ(6.0, (*harness.adapters)[1].GetValue());
+    EXPECT_STREQ("kept", harness.internals->GetInputStrings()[0].GetValue());
+
+    EXPECT_TRUE(harness.Restore(bare));
+    EXPECT_EQ(0.0, (*harness.adapters)[1].GetValue());
+    EXPECT_STREQ("first", harness.internals->GetInputStrings()[0].GetValue());
+}
+
+TEST_F(StateChunk, NumbersAreClampedAndNonFiniteOnesTakeTheDefault)
+{
+    CStateHarness harness(m_roots);
+    std::string chunk = harness.Chunk();
+    chunk = Replace(chunk, R"(p1="0")", R"(p1="1e9")");
+    chunk = Replace(chunk, R"(p2="0")", R"(p2="nan")");
+    (*harness.adapters)[2].SetValue(5.0);
+    EXPECT_TRUE(harness.Restore(chunk));
+    EXPECT_EQ(10.0, (*harness.adapters)[1].GetValue());
+    EXPECT_EQ(0.0, (*harness.adapters)[2].GetValue());
+}
+
+TEST_F(StateChunk, AForeignClassIsRefusedAndLeavesTheSlotAsItWas)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    (*harness.adapters)[1].SetValue(2.0);
+    const std::string chunk = harness.Chunk();
+    // The impulse-response slot claims to hold a curve.
+    const std::string curveClass = Orvik::Runtime::TTypeIdentity<Orvik::Math::CConstantFunction>::Id;
+    const std::string emptyClass =
+        Orvik::Runtime::TTypeIdentity<Orvik::DataModel::Objects::CEmptyDynamicPropertyValue>::Id;
+    const std::size_t slot = chunk.find("<obj1 ");
+    ASSERT_NE(std::string::npos, slot);
+    std::string foreign = chunk;
+    foreign.replace(foreign.find(emptyClass, slot), emptyClass.size(), curveClass);
+
+    plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(100, 48000.0, 3));
+    (*harness.adapters)[1].SetValue(9.0);
+    EXPECT_FALSE(harness.Restore(foreign));
+    ASSERT_NE(nullptr, SlotData(plugin, 1));
+    EXPECT_EQ(100u, SlotData(plugin, 1)->GetSamplesCount());
+    EXPECT_EQ(2.0, (*harness.adapters)[1].GetValue()) << "the rest is restored";
+}
+} // namespace
