@@ -183,6 +183,7 @@ void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& propert
 void CSpectrumAnalyzer::Prepare(const ProcessingSetup&)
 {
     m_updater.ReleaseTask();
+    m_analysisRate = sampleRate;
     const int channels = std::max(inputChannels, 0);
     if (m_monoSum)
     {
@@ -275,11 +276,11 @@ void CSpectrumAnalyzer::ProcessBlock(const ProcessContext& context)
 bool CSpectrumAnalyzer::ReadSettings(Settings& settings) const
 {
     const Containers::IConstValueVector<double>& values = m_updater.GetWorkingProperties().GetParamsValues();
-    if (sampleRate == 0.0 || values.GetCount() < kParamCount)
+    const double rate = m_analysisRate;
+    if (rate == 0.0 || values.GetCount() < kParamCount)
     {
         return false;
     }
-    const double rate = sampleRate;
     const int raw = static_cast<int>(std::exp2(static_cast<int>(values.GetAt(0)) + 4) * rate / 44100.0 + 0.5);
     settings.size = NearestPowerOfTwo(raw);
     // A rate too low for a transform of two points analyses nothing.
@@ -312,7 +313,7 @@ void CSpectrumAnalyzer::RunAnalysis()
     {
         for (ChannelAnalyzer& analyzer : m_analyzers)
         {
-            analyzer.Configure(sampleRate, settings.size, settings.attack, settings.release, settings.frames,
+            analyzer.Configure(m_analysisRate, settings.size, settings.attack, settings.release, settings.frames,
                                kAnalysedMaximum);
             analyzer.SetAbsoluteThreshold(std::pow(10.0, settings.absoluteThreshold / 10.0));
             analyzer.SetRelativeThreshold(settings.relativeThreshold);

@@ -93,6 +93,10 @@ private:
     bool m_randomPhase;
     double m_framePhase;
     bool m_resetWhenInactive;
+    // The rate the task analyses at. Setup writes the filter's rate before
+    // Prepare has released the task, so the task reads this copy, made in
+    // Prepare while no run is in progress.
+    double m_analysisRate = 0.0;
     // Curves finished by the task, per channel analyser; under the output lock.
     std::vector<Math::IFunction*> m_pendingInstant;
     std::vector<Math::IFunction*> m_pendingMax;

@@ -1,6 +1,7 @@
 #include "filters/eq/CSimpleEQ.h"
 
 #include "filters/eq/EqParamTexts.h"
+#include "filters/functions/ActivationPredicates.h"
 
 #include "dsp/CFilterProductInfo.h"
 #include "dsp/IOConfigurationChoice.h"
@@ -31,12 +32,6 @@ const CFilterProductInfo& EqualizerProductInfo()
     static const CFilterProductInfo info("Tarnwell Audio", "EQ", "1.0", "Copyright Tarnwell Audio",
                                          "Parametric Equalizer", 13, "");
     return info;
-}
-
-// A band runs while its gain or slope is not 0 (NaN counts as 0).
-bool IsNotZero(double value)
-{
-    return value < 0.0 || value > 0.0;
 }
 
 // Geometric steps between 100 Hz and 2 kHz, two significant digits.
@@ -105,13 +100,13 @@ void CSimpleEQ::BuildGraph(int channels)
     ReserveInputParams(18);
 
     AddFilter(&m_lowCut, false);
-    SetLastFilterEnableParam(ExportLastFilterParams("LC ", "", nullptr), &IsNotZero);
+    SetLastFilterEnableParam(ExportLastFilterParams("LC ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
     AddFilter(&m_lowShelf, false);
     const CParamInfo lowShelfFrequency = FrequencyDescription("LS Frequency", 100.0);
     ExportLastFilterParamAs(0, &lowShelfFrequency);
-    SetLastFilterEnableParam(ExportLastFilterParam(1, "LS ", "", nullptr), &IsNotZero);
+    SetLastFilterEnableParam(ExportLastFilterParam(1, "LS ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
     const int bands = static_cast<int>(m_peaks.size());
@@ -125,18 +120,18 @@ void CSimpleEQ::BuildGraph(int channels)
         ExportLastFilterParamAs(0, &frequency);
         const CParamInfo bandwidth = BandwidthDescription((std::string(prefix) + "Bandwidth").c_str());
         ExportLastFilterParamAs(1, &bandwidth);
-        SetLastFilterEnableParam(ExportLastFilterParam(2, prefix, "", nullptr), &IsNotZero);
+        SetLastFilterEnableParam(ExportLastFilterParam(2, prefix, "", nullptr), &Functions::IsNonZero);
         ExportLastFilterOutputCurve(1, nullptr);
     }
 
     AddFilter(&m_highShelf, false);
     const CParamInfo highShelfFrequency = FrequencyDescription("HS Frequency", 2000.0);
     ExportLastFilterParamAs(0, &highShelfFrequency);
-    SetLastFilterEnableParam(ExportLastFilterParam(1, "HS ", "", nullptr), &IsNotZero);
+    SetLastFilterEnableParam(ExportLastFilterParam(1, "HS ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
     AddFilter(&m_highCut, false);
-    SetLastFilterEnableParam(ExportLastFilterParams("HC ", "", nullptr), &IsNotZero);
+    SetLastFilterEnableParam(ExportLastFilterParams("HC ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
     AddFilter(&m_gain, false);

@@ -3,7 +3,9 @@
 #include "filters/tests/ConvolutionReference.h"
 #include "filters/tests/ConvolverRig.h"
 #include "filters/tests/ImpulseResponse.h"
+
 #include "filters/tests/SlotFilterHarness.h"
+#include "math/IFunction.h"
 
 #include "testsupport/CAllocationCounter.h"
 
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ namespace
 using namespace Orvik::Audio::DSP;
 using namespace Orvik::Audio::DSP::Filters;
 using namespace Orvik::Audio::DSP::Testing;
+using Orvik::Audio::CAudioData;
 using Orvik::Audio::DSP::Tests::DirectConvolution;
 using Orvik::Audio::DSP::Tests::MaxError;
 using Orvik::Audio::DSP::Tests::RandomSignal;
@@ -296,6 +300,42 @@ TEST(ConvolverFilter, CrossFadeIsLinearOver40MsAndAChangeDuringItWaits)
     EXPECT_GE(swapBlocks[1] - swapBlocks[0], 4) << "the second set waited for the first fade";
 }
 
+// Two rebuilds before the audio thread takes a set: the first set is
+// dropped (deleted by the task) and only the second is faded in.
+TEST(ConvolverFilter, OnlyTheLatestOfTwoRebuildsIsSwappedIn)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate, -1, -1, 512);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    rig.SetAudio(MakeAudioData({{1.0F}}, kRate));
+    const std::vector<float> x = RandomSignal(4096, 20);
+    rig.Run({std::vector<float>(x.begin(), x.begin() + 512)}, 512, true);
+    ASSERT_TRUE(rig.WaitForCurves());
+    rig.SetAudio(MakeAudioData({{0.5F}}, kRate));
+    ASSERT_TRUE(rig.WaitForCurves());
+    rig.SetAudio(MakeAudioData({{0.25F}}, kRate));
+    ASSERT_TRUE(rig.WaitForCurves());
+
+    const auto output = rig.Run({x}, 512)[0];
+    const auto blockIs = [&](int block, float gain)
+    {
+        for (int k = block * 512; k < (block + 1) * 512; ++k)
+        {
+            if (std::abs(output[static_cast<std::size_t>(k)] - gain * x[static_cast<std::size_t>(k)]) > 1e-5)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int block = 0; block < 8; ++block)
+    {
+        EXPECT_FALSE(blockIs(block, 0.5F)) << "block " << block;
+    }
+    EXPECT_TRUE(blockIs(7, 0.25F));
+}
+
 // Offline, a block right after a change renders with the new response from
 // its first sample; a new rate followed by the owner's fully flagged
 // snapshot rebuilds the response at that rate.
@@ -322,8 +362,58 @@ TEST(ConvolverFilter, OfflineBlockWaitsForTheRebuild)
         }
     }
     filter.SetInputProperties(full);
-    rig.Run({x}, 512, true);
+    const auto rebuilt = rig.Run({x}, 512, true);
+    const std::unique_ptr<CAudioData> given(MakeAudioData({h}, kRate));
+    const std::unique_ptr<CAudioData> resampled = CAudioData::Resample(*given, 2 * kRate, 1);
+    ASSERT_NE(resampled, nullptr);
+    const CAudioStream& channel = resampled->GetChannel(0);
+    const std::vector<float> h2(channel.samples, channel.samples + channel.length);
+    EXPECT_LT(MaxError(rebuilt[0], 0, DirectConvolution(x, h2, 0, 2048)), 2e-4);
     EXPECT_NEAR(IRLengthSeconds(filter), 3000 / kRate, 1.5 / (2 * kRate));
+}
+
+// Set-up again with the same rate, channels and block size keeps the
+// response; without a new snapshot nothing is rebuilt.
+TEST(ConvolverFilter, SetupWithUnchangedSettingsKeepsTheResponse)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    rig.SetAudio(MakeAudioData({{0.5F}}, kRate));
+    const std::vector<float> x = RandomSignal(1024, 19);
+    rig.Run({x}, 512, true);
+    SetUpFilter(filter, kRate);
+    const auto output = rig.Run({x}, 512)[0];
+    for (std::size_t k = 0; k < x.size(); ++k)
+    {
+        ASSERT_NEAR(output[k], 0.5F * x[k], 1e-6) << k;
+    }
+}
+
+// The waveform shows the response as given and the spectrum the magnitude
+// of its transform, one point per bin from 0 Hz.
+TEST(ConvolverFilter, CurvesShowTheProcessedResponse)
+{
+    CConvolver filter(1);
+    SetUpFilter(filter, kRate);
+    CAudioDataRig rig(filter);
+    EXPECT_EQ(filter.GetOutputCurvesValues().GetAt(0).Evaluate(0.5), 0.0);
+    EXPECT_EQ(filter.GetOutputCurvesValues().GetAt(1).Evaluate(1000.0), 1.0);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    std::vector<float> h(512);
+    h[0] = 1.0F;
+    h[1] = 0.5F;
+    h[511] = 1e-6F;
+    rig.SetAudio(MakeAudioData({h}, kRate));
+    rig.Run({std::vector<float>(256)}, 256, true);
+    ASSERT_TRUE(rig.WaitForCurves());
+    EXPECT_NEAR(filter.GetOutputCurvesValues().GetAt(0).Evaluate(0.0), 1.0, 1e-6);
+    const auto& spectrum = filter.GetOutputCurvesValues().GetAt(1);
+    // 512 points at 48 kHz: 236 points over 0 to 22 kHz, point k at bin k.
+    const double pointSpacing = 22000.0 / 235.0;
+    EXPECT_NEAR(spectrum.Evaluate(0.0), 1.5, 1e-4);
+    EXPECT_NEAR(spectrum.Evaluate(128 * pointSpacing), std::sqrt(1.25), 1e-4);
 }
 
 // Reset while background tails may run: the state is cleared and the

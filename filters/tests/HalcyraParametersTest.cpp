@@ -254,10 +254,6 @@ TEST(HalcyraParameters, ProcessDescriptionListsTheFourLayouts)
 
 TEST(HalcyraParameters, LatencyFollowsPreDelayAndTheSampleRate)
 {
-    CHalcyra graph(2);
-    EXPECT_EQ(graph.GetLatency(), 0);
-    const int preDelay = ParamIndex(graph, "Pre-Delay");
-    const int comp = ParamIndex(graph, "Latency Comp");
     struct Case
     {
         double rate, milliseconds;
@@ -265,6 +261,10 @@ TEST(HalcyraParameters, LatencyFollowsPreDelayAndTheSampleRate)
     };
     for (const Case& c : {Case{48000.0, 100.0, 4800}, Case{44100.0, 100.5, 4432}, Case{96000.0, 100.0, 9600}})
     {
+        CHalcyra graph(2);
+        EXPECT_EQ(graph.GetLatency(), 0);
+        const int preDelay = ParamIndex(graph, "Pre-Delay");
+        const int comp = ParamIndex(graph, "Latency Comp");
         SetUpGraph(graph, c.rate, 0, 256);
         // The plug-in core re-sends the fully flagged snapshot after Setup.
         CParamSnapshots snapshots(graph);
@@ -283,12 +283,20 @@ TEST(HalcyraParameters, LatencyFollowsPreDelayAndTheSampleRate)
         snapshots.Apply({{comp, 1.0}});
         EXPECT_EQ(graph.GetLatency(), c.latency) << c.rate;
     }
-    // A new rate alone leaves the latency until a value is sent again.
+}
+
+TEST(HalcyraParameters, ANewRateAloneKeepsTheLatencyAndClonesCopyIt)
+{
+    CHalcyra graph(2);
     SetUpGraph(graph, 48000.0, 0, 256);
-    EXPECT_EQ(graph.GetLatency(), 9600);
+    CParamSnapshots snapshots(graph);
+    snapshots.Apply({{ParamIndex(graph, "Pre-Delay"), 100.0}});
+    SetUpGraph(graph, 96000.0, 0, 256);
+    EXPECT_EQ(graph.GetLatency(), 4800);
 
     // A clone has default values and the same latency.
     std::unique_ptr<IFilter> clone(graph.Clone());
-    EXPECT_EQ(clone->GetLatency(), 9600);
+    EXPECT_EQ(clone->GetLatency(), 4800);
+    EXPECT_EQ(clone->GetInputParamsInfo().GetCount(), 199);
 }
 } // namespace

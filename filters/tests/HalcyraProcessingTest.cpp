@@ -3,17 +3,19 @@
 #include "filters/CCombFilter.h"
 #include "filters/convolution/CConvolver.h"
 #include "filters/eq/CSimpleEQ.h"
-
-#include "math/IFunction.h"
-
 #include "filters/tests/HalcyraHarness.h"
 
+#include "dsp/CFilterBypassManager.h"
+
+#include "math/IFunction.h"
 #include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -91,7 +93,14 @@ public:
         CStreamBuffers out(2, kBlock);
         ProcessContext context = Block(in, out, kBlock);
         context.offline = m_offline;
-        graph.Process(context);
+        if (bypass != nullptr)
+        {
+            bypass->ProcessBlock(context);
+        }
+        else
+        {
+            graph.Process(context);
+        }
         m_position += kBlock;
         m_output = {out.Samples(0), out.Samples(1)};
         return m_output;
@@ -120,6 +129,8 @@ public:
 
     CHalcyra graph{2};
     std::unique_ptr<CParamSnapshots> snapshots;
+    // When set, blocks run through it, as the plug-in's global bypass.
+    CFilterBypassManager* bypass = nullptr;
 
 private:
     int m_configuration;
@@ -152,6 +163,30 @@ TEST(HalcyraProcessing, EachConfigurationFeedsTheGraphFromItsBuses)
         {
             EXPECT_NEAR(ToneAmplitude(out[c], kSideChain, kRate), 0.0, 1e-3) << c;
         }
+    }
+}
+
+TEST(HalcyraProcessing, OthersSeeTheHostConfiguration)
+{
+    for (int configuration = 0; configuration < 4; ++configuration)
+    {
+        CGraphDriver driver(configuration);
+        const IIOConfiguration& current = driver.graph.GetCurrentIOConfiguration();
+        EXPECT_EQ(&current, driver.graph.GetProcessInfo().GetIOConfigurations().GetAt(configuration));
+    }
+    // The plug-in's global bypass reads it: bypassed, a mono main input
+    // comes out on both channels.
+    CGraphDriver driver(3);
+    CFilterBypassManager bypass;
+    bypass.Prepare(&driver.graph, kRate, kBlock);
+    bypass.SetRampTime(10.0);
+    bypass.SetBypass(true);
+    driver.bypass = &bypass;
+    driver.Run(5);
+    const auto& out = driver.Run();
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_NEAR(ToneAmplitude(out[c], kLeft, kRate), 0.1, 1e-3) << c;
     }
 }
 
@@ -230,7 +265,7 @@ TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)
     for (int k = 1; k <= CHalcyra::kSlots; ++k)
     {
         driver.Set(("Comb Mix " + std::to_string(k)).c_str(), 50.0);
-        // STUBTMP driver.Set(("P2 Gain " + std::to_string(k)).c_str(), 6.0);
+        driver.Set(("P2 Gain " + std::to_string(k)).c_str(), 6.0);
     }
     driver.Run(5);
 
@@ -290,9 +325,26 @@ TEST(HalcyraProcessing, SpectrumCurvesAreFlaggedWhenTheirSourcesChange)
         }
         return set;
     };
+    // Every slot runs, so that every rebuild is done after an offline block.
+    driver.Set("Count", 5.0);
+    driver.Run();
+    takeSpectrumFlags();
     driver.LoadImpulseResponses(0.1);
-    // Every slot's impulse response changed.
-    EXPECT_EQ(takeSpectrumFlags(), std::vector<bool>(CHalcyra::kSlots, true));
+    // Every slot's impulse response changed; a convolver publishes its
+    // curves at the first refresh that finds its output lock free.
+    std::vector<bool> seen(CHalcyra::kSlots, false);
+    const std::vector<bool> all(CHalcyra::kSlots, true);
+    for (int i = 0; i < 10000 && seen != all; ++i)
+    {
+        const std::vector<bool> set = takeSpectrumFlags();
+        for (int k = 0; k < CHalcyra::kSlots; ++k)
+        {
+            seen[static_cast<std::size_t>(k)] =
+                seen[static_cast<std::size_t>(k)] || set[static_cast<std::size_t>(k)];
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, all);
     driver.Run();
     EXPECT_EQ(takeSpectrumFlags(), std::vector<bool>(CHalcyra::kSlots, false));
 

@@ -255,4 +255,21 @@ TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
     analyzer.reset();
     EXPECT_GT(loudest, -20.0);
 }
+// A host that changes the rate while the worker may still be analysing the
+// last blocks (checked under TSan).
+TEST(SpectrumAnalyzer, ANewRateWhileTheWorkerRunsIsTakenSafely)
+{
+    CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
+    CToneSource source(2);
+    for (double rate : {kRate, 48000.0, 96000.0, kRate})
+    {
+        SetUpFilter(analyzer, rate, 2, 0, kBlock);
+        CParamSnapshots params(analyzer);
+        for (int block = 0; block < 20; ++block)
+        {
+            analyzer.Process(source.Context());
+        }
+    }
+    EXPECT_GT(ReadToneBin(analyzer, source, 0), -20.0);
+}
 } // namespace

@@ -1,8 +1,14 @@
 #include "gui/platform/core/Activation.h"
 
+#include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Focus.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/ThreadContext.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace wl
 {
@@ -19,12 +25,44 @@ std::shared_ptr<detail::WindowRecord> ActiveRecord(detail::ThreadContext& thread
     }
     return detail::KeepAlive(window);
 }
+
+// The thread's wrapper of a foreign window whose program's top-level window
+// has the keyboard focus, or NULL.
+HWND ActiveForeignWrapper(detail::ThreadContext& thread)
+{
+    Backend* const backend = detail::Layer().backend.load();
+    if (backend == nullptr)
+    {
+        return nullptr;
+    }
+    std::vector<std::pair<HWND, std::uint64_t>> wrappers;
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        for (const detail::WindowRecord* window : detail::Layer().topLevels)
+        {
+            if (window->foreign && window->thread == &thread && !window->destroying)
+            {
+                wrappers.emplace_back(window->handle, window->nativeId);
+            }
+        }
+    }
+    for (const auto& [wrapper, nativeId] : wrappers)
+    {
+        ForeignInfo info;
+        if (backend->WrapForeign(nativeId, info) && info.active)
+        {
+            return wrapper;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 HWND GetActiveWindow()
 {
-    const auto window = ActiveRecord(detail::CurrentThread());
-    return window != nullptr ? window->handle : nullptr;
+    detail::ThreadContext& thread = detail::CurrentThread();
+    const auto window = ActiveRecord(thread);
+    return window != nullptr ? window->handle : ActiveForeignWrapper(thread);
 }
 } // namespace wl
 
@@ -40,6 +78,7 @@ void Activate(WindowRecord* window)
     }
     const auto keep = KeepAlive(window);
     thread.active = window->handle;
+    NoteActivated(window);
     if (previous != nullptr)
     {
         CallProcedure(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),

@@ -8,7 +8,8 @@ namespace wl
 // window becomes active when ShowWindow(SW_SHOW) shows it: WM_ACTIVATE
 // (WA_INACTIVE, new) goes to the window that was active, then WM_ACTIVATE
 // (WA_ACTIVE, old) to the new one. Hiding the active window leaves none
-// active.
+// active. With none of ours active, a wrapper of a foreign window whose
+// program's top-level window has the keyboard focus is the active window.
 HWND GetActiveWindow();
 } // namespace wl
 

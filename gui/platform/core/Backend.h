@@ -124,6 +124,29 @@ struct KeyEvent
     std::string text;
 };
 
+// A native input event, in the order the user made them. Positions are in
+// screen coordinates.
+struct InputEvent
+{
+    enum class Type
+    {
+        Motion,
+        Button,
+        Wheel,
+        Key
+    };
+    Type type = Type::Motion;
+    POINT position;
+    // Button: 0 left, 1 right, 2 middle, 3 and 4 the extra buttons.
+    int button = 0;
+    bool down = false;
+    // Wheel: the raw delta, 120 a notch (positive away from the user).
+    int wheelDelta = 0;
+    // Key: the key with its text; modifiers apply to every type.
+    KeyEvent key;
+    UINT modifiers = 0;
+};
+
 // One frame of a cursor image: premultiplied ARGB pixels, top-down rows.
 struct CursorFrame
 {
@@ -159,6 +182,11 @@ public:
     virtual std::vector<MonitorInfo> GetMonitors() = 0;
     virtual UINT GetSystemDpi() = 0;
     virtual PointerState QueryPointer() = 0;
+    // Whether the key (a virtual key) is physically down now.
+    virtual bool QueryKey(UINT virtualKey) = 0;
+    // Takes the calling thread's input events that arrived since the last
+    // call, oldest first.
+    virtual void PollInputEvents(std::vector<InputEvent>& events) = 0;
 
     // The calling thread's connection, opened before its first native
     // window and closed when it has none left.

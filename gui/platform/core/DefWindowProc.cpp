@@ -1,10 +1,16 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Cursors.h"
+#include "gui/platform/core/Focus.h"
+#include "gui/platform/core/GdiBridge.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Styles.h"
+#include "gui/platform/core/TreeInternals.h"
+#include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/WindowTree.h"
 
 #include <vector>
@@ -39,7 +45,13 @@ void Print(detail::WindowRecord* window, WPARAM dc, LPARAM options)
     {
         return;
     }
-    std::vector<HWND> children;
+    struct Child
+    {
+        HWND hwnd;
+        POINT origin;
+        SIZE size;
+    };
+    std::vector<Child> children;
     {
         std::lock_guard lock(detail::Layer().lock);
         if (window->destroying)
@@ -50,13 +62,21 @@ void Print(detail::WindowRecord* window, WPARAM dc, LPARAM options)
         {
             if (((*child)->style & WS_VISIBLE) != 0)
             {
-                children.push_back((*child)->handle);
+                children.push_back(
+                    Child{(*child)->handle, detail::ClientOrigin(**child), detail::ClientSize(**child)});
             }
         }
     }
-    for (const HWND child : children)
+    detail::IGdiBridge* const gdi = detail::GdiBridge();
+    const auto hdc = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(dc));
+    for (const Child& child : children)
     {
-        SendMessage(child, WM_PRINT, dc, options);
+        const int saved = gdi != nullptr ? gdi->BeginChildPrint(hdc, child.origin, child.size) : 0;
+        SendMessage(child.hwnd, WM_PRINT, dc, options);
+        if (gdi != nullptr)
+        {
+            gdi->EndChildPrint(hdc, saved);
+        }
     }
 }
 
@@ -131,17 +151,61 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return HitTestFrame(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam))),
                                         static_cast<std::int16_t>(HIWORD(static_cast<WPARAM>(lParam)))});
     case WM_ERASEBKGND:
-        // Erased when the class has a background brush; the fill itself is
-        // drawn by the GDI layer.
-        return window->windowClass->background != nullptr ? 1 : 0;
+    {
+        // Erased when the class has a background brush.
+        const HBRUSH brush = window->windowClass->background;
+        detail::IGdiBridge* const gdi = detail::GdiBridge();
+        if (brush != nullptr && gdi != nullptr && wParam != 0)
+        {
+            gdi->FillBackground(reinterpret_cast<HDC>(static_cast<std::uintptr_t>(wParam)), brush);
+        }
+        return brush != nullptr ? 1 : 0;
+    }
+    case WM_PAINT:
+        if (detail::IGdiBridge* const gdi = detail::GdiBridge())
+        {
+            gdi->PaintDefault(hwnd);
+        }
+        else
+        {
+            ValidateRect(hwnd, nullptr);
+        }
+        return 0;
+    case WM_SETREDRAW:
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        detail::PaintStateOf(*window).redrawOff = wParam == 0;
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+        {
+            SetFocus(hwnd);
+        }
+        return 0;
     case WM_PRINT:
         Print(window, wParam, lParam);
         return 0;
     case WM_SETCURSOR:
+    {
+        // The parent decides first; then the class cursor over the client
+        // area.
+        const HWND parent = ParentOf(window);
+        if (parent != nullptr && SendMessage(parent, message, wParam, lParam) != 0)
+        {
+            return 1;
+        }
+        const HCURSOR cursor = window->windowClass->cursor;
+        if (LOWORD(static_cast<WPARAM>(lParam)) == HTCLIENT && cursor != nullptr)
+        {
+            SetCursor(cursor);
+            return 1;
+        }
+        return 0;
+    }
     case WM_MOUSEWHEEL:
     {
-        // The parent decides first (cursor) or takes what the child left
-        // (wheel).
+        // The parent takes what the child left.
         const HWND parent = ParentOf(window);
         return parent != nullptr ? SendMessage(parent, message, wParam, lParam) : 0;
     }

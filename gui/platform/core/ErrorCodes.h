@@ -7,8 +7,10 @@
 namespace wl
 {
 constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_DATA = 13;
 // A cross-thread post or send to a thread that is not serviced.
 constexpr DWORD ERROR_NOT_READY = 21;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;

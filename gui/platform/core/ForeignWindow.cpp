@@ -1,14 +1,19 @@
 #include "gui/platform/core/ForeignWindow.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
+#include "gui/platform/core/KeyboardInput.h"
+#include "gui/platform/core/Keymap.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/core/TreeInternals.h"
+#include "gui/platform/core/Utf8.h"
+#include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/Window.h"
 
 #include <vector>
@@ -20,13 +25,58 @@ namespace
 using detail::Layer;
 using detail::WindowRecord;
 
+// Keys that reach a foreign window (our windows pass on what they do not
+// handle) go on to its program, so that the host's shortcuts keep working.
+LRESULT ForeignProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (!down && message != WM_KEYUP && message != WM_SYSKEYUP)
+    {
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Backend* const backend = Layer().backend.load();
+    std::uint64_t nativeId = 0;
+    {
+        std::lock_guard lock(Layer().lock);
+        const WindowRecord* const window = detail::FindLocked(hwnd);
+        nativeId = window != nullptr ? window->nativeId : 0;
+    }
+    if (backend == nullptr || nativeId == 0)
+    {
+        return 0;
+    }
+    KeyEvent key;
+    key.virtualKey = static_cast<UINT>(wParam & 0xFF);
+    key.scanCode = static_cast<UINT>(lParam >> 16) & 0xFF;
+    key.down = down;
+    key.repeat = down && (lParam & (LPARAM{1} << 30)) != 0;
+    const std::pair<UINT, UINT> modifiers[] = {
+        {VK_SHIFT, kModifierShift}, {VK_CONTROL, kModifierControl}, {VK_MENU, kModifierAlt}};
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    for (const auto& [virtualKey, modifier] : modifiers)
+    {
+        if ((keys[virtualKey] & 0x80) != 0)
+        {
+            key.modifiers |= modifier;
+        }
+    }
+    wchar_t character[2] = {};
+    if (down && ToUnicode(key.virtualKey, key.scanCode, keys, character, 2, 0) == 1)
+    {
+        key.text = detail::EncodeUtf8(static_cast<char32_t>(character[0]));
+    }
+    backend->ForwardKey(nativeId, key);
+    return 0;
+}
+
 std::shared_ptr<detail::WindowClassRecord> ForeignClass()
 {
     static const auto windowClass = []
     {
         auto record = std::make_shared<detail::WindowClassRecord>();
         record->name = "ForeignWindow";
-        record->procedure = &DefWindowProc;
+        record->procedure = &ForeignProcedure;
         return record;
     }();
     return windowClass;
@@ -105,6 +155,7 @@ void ApplyForeignEvents(ThreadContext& thread)
         std::shared_ptr<WindowRecord> wrapper;
         SIZE oldSize{};
         POINT oldOrigin{};
+        RECT oldRect;
         {
             std::lock_guard lock(Layer().lock);
             WindowRecord* const found = FindWrapperLocked(thread, event.nativeId);
@@ -115,6 +166,7 @@ void ApplyForeignEvents(ThreadContext& thread)
             wrapper = KeepAlive(found);
             oldSize = ClientSize(*found);
             oldOrigin = ClientOrigin(*found);
+            oldRect = found->rect;
             if (event.type == ForeignEvent::Type::Moved)
             {
                 found->rect = event.rect;
@@ -135,6 +187,7 @@ void ApplyForeignEvents(ThreadContext& thread)
         {
             CallProcedure(wrapper, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy), MessageKind::Sent);
         }
+        AfterWindowMoved(wrapper, oldRect);
     }
 }
 } // namespace wl::detail

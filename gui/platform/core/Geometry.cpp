@@ -1,9 +1,11 @@
 #include "gui/platform/core/Geometry.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/TreeInternals.h"
 
@@ -120,10 +122,14 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
     SIZE oldSize{};
     POINT newOrigin{};
     SIZE newSize{};
+    RECT oldRect;
     {
         std::lock_guard lock(Layer().lock);
+        oldRect = window->rect;
         oldOrigin = detail::ClientOrigin(*window);
         oldSize = detail::ClientSize(*window);
+        const RECT oldRect = window->rect;
+        const bool wasVisible = (window->style & WS_VISIBLE) != 0;
         if (!window->messageOnly)
         {
             if ((flags & SWP_NOMOVE) == 0)
@@ -151,6 +157,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         }
         newOrigin = detail::ClientOrigin(*window);
         newSize = detail::ClientSize(*window);
+        const bool moved = oldRect.left != window->rect.left || oldRect.top != window->rect.top ||
+                           oldRect.right != window->rect.right || oldRect.bottom != window->rect.bottom;
+        const bool shown = wasVisible != ((window->style & WS_VISIBLE) != 0);
+        if ((flags & SWP_NOREDRAW) == 0 && (moved || shown || (flags & SWP_NOZORDER) == 0))
+        {
+            detail::RepaintAfterChangeLocked(window, oldRect, wasVisible);
+        }
     }
     if (!SamePoint(oldOrigin, newOrigin))
     {
@@ -161,6 +174,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         detail::CallProcedure(keep, WM_SIZE, SIZE_RESTORED, MAKELPARAM(newSize.cx, newSize.cy),
                               MessageKind::Sent);
     }
+    detail::AfterWindowMoved(keep, oldRect);
     return 1;
 }
 
@@ -188,8 +202,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
     {
         offset = detail::ClientOriginOnScreen(*window->parent);
     }
-    *rect = RECT{window->rect.left + offset.x, window->rect.top + offset.y, window->rect.right + offset.x,
-                 window->rect.bottom + offset.y};
+    *rect = detail::ScreenToThread(RECT{window->rect.left + offset.x, window->rect.top + offset.y,
+                                        window->rect.right + offset.x, window->rect.bottom + offset.y});
     return 1;
 }
 
@@ -214,8 +228,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
     {
         return 0;
     }
-    point->x += origin.x;
-    point->y += origin.y;
+    *point = detail::ScreenToThread(POINT{point->x + origin.x, point->y + origin.y});
     return 1;
 }
 
@@ -227,8 +240,8 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
     {
         return 0;
     }
-    point->x -= origin.x;
-    point->y -= origin.y;
+    const POINT device = detail::ScreenFromThread(*point);
+    *point = POINT{device.x - origin.x, device.y - origin.y};
     return 1;
 }
 
@@ -316,7 +329,7 @@ BOOL GetCursorPos(POINT* point)
     {
         return 0;
     }
-    *point = backend->QueryPointer().position;
+    *point = detail::ScreenToThread(backend->QueryPointer().position);
     return 1;
 }
 } // namespace wl

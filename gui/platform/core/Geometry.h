@@ -11,7 +11,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);
 
-// Device pixels; the screen is the back-end's root coordinate space.
+// Device pixels; the screen is the back-end's root coordinate space, whose
+// coordinates DPI-unaware threads see divided by the system scale.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL ClientToScreen(HWND hwnd, POINT* point);

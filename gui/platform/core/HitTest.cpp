@@ -58,7 +58,7 @@ std::vector<Candidate> CandidatesLocked(const WindowRecord* parent, const detail
     return candidates;
 }
 
-HWND Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT point)
+detail::PointHit Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT point)
 {
     std::vector<Candidate> candidates;
     {
@@ -73,7 +73,8 @@ HWND Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT poi
         }
         if (Contains(candidate.clientRect, point))
         {
-            if (const HWND found = Search(candidate.window.get(), thread, point))
+            const detail::PointHit found = Search(candidate.window.get(), thread, point);
+            if (found.window != nullptr)
             {
                 return found;
             }
@@ -82,8 +83,25 @@ HWND Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT poi
                                                   MAKELPARAM(point.x, point.y), MessageKind::Sent);
         if (hit != HTTRANSPARENT && !candidate.window->destroying)
         {
-            return candidate.window->handle;
+            return detail::PointHit{candidate.window->handle, hit};
         }
+    }
+    return detail::PointHit{};
+}
+
+// The top-most visible top-level window of the thread under the point when
+// it is disabled (itself, or a foreign window it is embedded in).
+HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point)
+{
+    std::lock_guard lock(Layer().lock);
+    for (const WindowRecord* window : Layer().topLevels)
+    {
+        if (window->thread != &thread || window->destroying || window->unlinked ||
+            (window->style & WS_VISIBLE) == 0 || !Contains(window->rect, point))
+        {
+            continue;
+        }
+        return (window->style & WS_DISABLED) != 0 ? window->handle : nullptr;
     }
     return nullptr;
 }
@@ -91,6 +109,23 @@ HWND Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT poi
 
 HWND WindowFromPoint(POINT point)
 {
-    return Search(nullptr, detail::CurrentThread(), point);
+    return Search(nullptr, detail::CurrentThread(), point).window;
 }
 } // namespace wl
+
+namespace wl::detail
+{
+PointHit HitTestPoint(POINT point)
+{
+    ThreadContext& thread = CurrentThread();
+    PointHit result;
+    result.blockedBy = DisabledTopLevelAt(thread, point);
+    if (result.blockedBy == nullptr)
+    {
+        const PointHit found = Search(nullptr, thread, point);
+        result.window = found.window;
+        result.hit = found.hit;
+    }
+    return result;
+}
+} // namespace wl::detail

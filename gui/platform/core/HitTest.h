@@ -11,3 +11,18 @@ namespace wl
 // the point on to the window below it: its next sibling, then its parent.
 HWND WindowFromPoint(POINT point);
 } // namespace wl
+
+namespace wl::detail
+{
+// The window under a screen point as mouse input finds it, with its
+// WM_NCHITTEST answer. A disabled top-level window on top there blocks the
+// point: it is named and no window is found.
+struct PointHit
+{
+    HWND window = nullptr;
+    LRESULT hit = 0;
+    HWND blockedBy = nullptr;
+};
+
+PointHit HitTestPoint(POINT point);
+} // namespace wl::detail

@@ -1,6 +1,7 @@
 #include "gui/platform/core/Layer.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -54,6 +55,7 @@ void ReleaseLayer()
     thread.posted.clear();
     thread.quitPosted = false;
     thread.timers.clear();
+    detail::ResetThreadInput();
     Backend* const backend = layer.backend.exchange(nullptr);
     if (backend != nullptr)
     {

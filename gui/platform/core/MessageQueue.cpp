@@ -3,8 +3,11 @@
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
+#include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
 
@@ -43,7 +46,8 @@ MessageKind KindOf(UINT message)
         return MessageKind::Paint;
     }
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSEHOVER ||
+        message == WM_MOUSELEAVE)
     {
         return MessageKind::Input;
     }
@@ -52,8 +56,12 @@ MessageKind KindOf(UINT message)
 
 void Retrieved(detail::ThreadContext& thread, MSG& message)
 {
+    // Input messages keep the pointer of their event.
     Backend* const backend = detail::Layer().backend.load();
-    message.pt = backend != nullptr ? backend->QueryPointer().position : POINT{};
+    if (KindOf(message.message) != MessageKind::Input)
+    {
+        message.pt = backend != nullptr ? backend->QueryPointer().position : POINT{};
+    }
     thread.lastMessage = message;
 }
 } // namespace
@@ -131,12 +139,6 @@ BOOL GetMessage(MSG* message, HWND hwnd, UINT first, UINT last)
         *message = found;
     }
     return found.message == WM_QUIT ? 0 : 1;
-}
-
-BOOL TranslateMessage(const MSG*)
-{
-    // Key input with text arrives with the input layer; nothing to translate.
-    return 0;
 }
 
 LRESULT DispatchMessage(const MSG* message)
@@ -257,6 +259,10 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
         }
         ++it;
     }
+    if (NextInputMessage(thread, message, filter, first, last, remove))
+    {
+        return true;
+    }
     if (thread.quitPosted && thread.posted.empty() && InRange(WM_QUIT, first, last))
     {
         message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(Now()),
@@ -265,6 +271,11 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
         {
             thread.quitPosted = false;
         }
+        return true;
+    }
+    if (InRange(WM_PAINT, first, last) &&
+        NextPaintMessage(thread, message, filter, (remove & PM_REMOVE) != 0))
+    {
         return true;
     }
     return InRange(WM_TIMER, first, last) &&
@@ -281,6 +292,6 @@ bool HasQueuedWork(ThreadContext& thread)
         }
     }
     DrainPostRing(thread);
-    return !thread.posted.empty() || thread.quitPosted || NextTimerDue(thread) <= Now();
+    return !thread.posted.empty() || thread.quitPosted || HasPendingInput() || NextTimerDue(thread) <= Now();
 }
 } // namespace wl::detail

@@ -36,10 +36,14 @@ SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
                                  LRESULT* result);
 
 // Retrieval order: sent messages are dispatched first, then posted messages,
-// WM_QUIT once those are empty, then due timers. GetMessage answers 0 for
-// WM_QUIT.
+// input messages (their targets resolved now), WM_QUIT once those are empty,
+// then due timers. GetMessage answers 0 for WM_QUIT.
 BOOL GetMessage(MSG* message, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessage(MSG* message, HWND hwnd, UINT first, UINT last, UINT remove);
+// For a key-down message with text, posts one WM_CHAR (WM_SYSCHAR for
+// WM_SYSKEYDOWN) per code point at the head of the queue; Ctrl+letter gives
+// the control character (Ctrl+A 0x01 ... Ctrl+Z 0x1A). Code points above
+// 0xFFFF are whole, never surrogate halves.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 // Waits for new queue work, a due timer or a watched fd, dispatching sent

@@ -1,10 +1,13 @@
 #include "gui/platform/core/Pump.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/FdWatch.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
 
@@ -19,6 +22,7 @@ void PumpPending(DWORD budgetMs)
     detail::ThreadContext& thread = detail::CurrentThread();
     detail::ServicedScope serviced(thread);
     const auto start = std::chrono::steady_clock::now();
+    detail::BeginPaintCycle(thread);
     detail::RunFdWatches(thread);
     MSG message;
     while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
@@ -26,16 +30,17 @@ void PumpPending(DWORD budgetMs)
         if (message.message == WM_QUIT)
         {
             PostQuitMessage(static_cast<int>(message.wParam));
-            return;
+            break;
         }
         TranslateMessage(&message);
         DispatchMessage(&message);
         if (budgetMs != INFINITE &&
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs))
         {
-            return;
+            break;
         }
     }
+    detail::PresentDirtyRoots(thread);
 }
 } // namespace wl
 
@@ -63,7 +68,7 @@ void WaitForWork(ThreadContext& thread, bool blockOnVirtualDeadline)
             return;
         }
         int timeout = -1;
-        const std::uint64_t due = NextTimerDue(thread);
+        const std::uint64_t due = std::min(NextTimerDue(thread), NextInputDue());
         if (due != std::numeric_limits<std::uint64_t>::max())
         {
             Backend* const backend = Layer().backend.load();
@@ -78,7 +83,9 @@ void WaitForWork(ThreadContext& thread, bool blockOnVirtualDeadline)
                 return;
             }
         }
+        PresentDirtyRoots(thread);
         thread.Wait(timeout);
+        BeginPaintCycle(thread);
         if (RunFdWatches(thread))
         {
             return;

@@ -1,6 +1,7 @@
 #include "gui/platform/core/SystemMetrics.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/LayerState.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ RECT PrimaryScreen()
     {
         if (monitor.primary)
         {
-            return monitor.rect;
+            return detail::ScreenToThread(monitor.rect);
         }
     }
     return RECT{};
@@ -43,7 +44,7 @@ RECT VirtualScreen()
         bounds.right = std::max(bounds.right, monitor.rect.right);
         bounds.bottom = std::max(bounds.bottom, monitor.rect.bottom);
     }
-    return bounds;
+    return detail::ScreenToThread(bounds);
 }
 
 int Scaled(int size, UINT dpi)
@@ -54,8 +55,7 @@ int Scaled(int size, UINT dpi)
 
 int GetSystemMetrics(int index)
 {
-    Backend* const backend = detail::Layer().backend.load();
-    return GetSystemMetricsForDpi(index, backend != nullptr ? backend->GetSystemDpi() : 96);
+    return GetSystemMetricsForDpi(index, GetDpiForSystem());
 }
 
 int GetSystemMetricsForDpi(int index, UINT dpi)
@@ -92,6 +92,9 @@ int GetSystemMetricsForDpi(int index, UINT dpi)
     case SM_CXEDGE:
     case SM_CYEDGE:
         return Scaled(2, dpi);
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return Scaled(32, dpi);
     case SM_CXDRAG:
     case SM_CYDRAG:
     case SM_CXDOUBLECLK:

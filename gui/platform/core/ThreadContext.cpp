@@ -1,6 +1,7 @@
 #include "gui/platform/core/ThreadContext.h"
 
 #include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/QueueInternals.h"
 
@@ -61,6 +62,8 @@ ThreadContext::ThreadContext(DWORD threadId)
     : threadId(threadId), wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
 }
+
+ThreadContext::~ThreadContext() = default;
 
 void ThreadContext::Wake()
 {

@@ -19,6 +19,7 @@ enum class SendStatus;
 namespace wl::detail
 {
 struct WindowRecord;
+struct ThreadInput;
 class ThreadContext;
 
 // A message sent from another thread, shared by the sender and the queue.
@@ -64,6 +65,7 @@ class ThreadContext
 {
 public:
     explicit ThreadContext(DWORD threadId);
+    ~ThreadContext();
 
     // Any thread, never blocks.
     void Wake();
@@ -97,7 +99,14 @@ public:
     // The active top-level window; it may have been destroyed since.
     HWND active = nullptr;
     bool hadWindows = false;
+    // Counts pumps and waits; a window gets one WM_PAINT per cycle unless it
+    // validates.
+    std::uint64_t paintCycle = 1;
     int wakeFd = -1;
+    // Input, capture and focus (see InputState.h), made at first use; it
+    // outlives the thread's other thread-local state, which its windows'
+    // destruction at thread exit still needs.
+    std::unique_ptr<ThreadInput> input;
 };
 
 // The calling thread's context, created on first use.

@@ -1,9 +1,14 @@
 #include "gui/platform/core/Window.h"
 
+#include "gui/platform/core/Dpi.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/GdiBridge.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/MouseInput.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -71,6 +76,11 @@ void TearDown(WindowRecord* window)
     detail::PurgePosted(*window->thread, window->handle);
     detail::PurgeTimers(*window->thread, window->handle);
     detail::AnswerQueuedSends(*window->thread, window->handle);
+    detail::ReleaseComposition(window);
+    if (detail::IGdiBridge* const gdi = detail::GdiBridge())
+    {
+        gdi->WindowDestroyed(window->handle);
+    }
 }
 
 void SendNcDestroy(const std::shared_ptr<WindowRecord>& window)
@@ -223,6 +233,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         window->instance = instance;
         window->style = style & ~WS_VISIBLE;
         window->exStyle = exStyle;
+        window->dpiAwareness = detail::CurrentAwarenessValue();
         window->controlId =
             (style & WS_CHILD) != 0 ? static_cast<LONG_PTR>(reinterpret_cast<std::intptr_t>(menu)) : 0;
         window->spyName =
@@ -298,10 +309,13 @@ BOOL DestroyWindow(HWND hwnd)
     {
         DestroyWindow(owned);
     }
+    detail::ReleaseInputOf(window.get());
     {
         std::lock_guard lock(Layer().lock);
         MarkDestroying(window.get());
+        const bool wasVisible = (window->style & WS_VISIBLE) != 0;
         window->style &= ~WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window.get(), window->rect, wasVisible);
     }
     SendDestroy(window);
     SendNcDestroy(window);
@@ -359,6 +373,11 @@ void ProcessPendingDestroys(ThreadContext& thread)
         }
         PurgePosted(thread, window->handle);
         PurgeTimers(thread, window->handle);
+        ReleaseComposition(window.get());
+        if (IGdiBridge* const gdi = GdiBridge())
+        {
+            gdi->WindowDestroyed(window->handle);
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 namespace wl::detail
 {
 class ThreadContext;
+struct PaintState;
+struct CompositionRoot;
 
 struct WindowClassRecord
 {
@@ -58,11 +60,18 @@ struct WindowRecord
     std::vector<std::pair<std::string, HANDLE>> properties;
     // Opacity set with SetLayeredWindowAttributes.
     BYTE alpha = 255;
+    // The DPI awareness context (-1 to -4) of the thread that created it.
+    std::intptr_t dpiAwareness = -4;
 
     bool destroying = false;
     bool ncDestroyed = false;
     // Destroyed from another thread: gone for everyone, torn down on its own
     // thread later.
     std::atomic<bool> unlinked{false};
+
+    // Update region and redraw state; made at the first invalidation.
+    std::shared_ptr<PaintState> paint;
+    // The backing store of a composition root; made at its first drawing.
+    std::shared_ptr<CompositionRoot> composition;
 };
 } // namespace wl::detail

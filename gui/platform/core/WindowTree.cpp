@@ -1,9 +1,11 @@
 #include "gui/platform/core/WindowTree.h"
 
 #include "gui/platform/core/Activation.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/core/TreeInternals.h"
@@ -111,10 +113,22 @@ HWND SetParent(HWND hwnd, HWND newParent)
         return nullptr;
     }
     const HWND previous = window->parent != nullptr ? window->parent->handle : nullptr;
+    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
+    window->style &= ~WS_VISIBLE;
+    detail::RepaintAfterChangeLocked(window, window->rect, wasVisible);
     detail::RemoveFromTreeLocked(window);
     window->parent = parentWindow;
     window->messageOnly = newParent == HWND_MESSAGE;
     detail::InsertIntoTreeLocked(window);
+    if (wasVisible)
+    {
+        window->style |= WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window, window->rect, false);
+    }
+    if (!detail::IsCompositionRoot(*window))
+    {
+        detail::ReleaseComposition(window);
+    }
     return previous;
 }
 
@@ -145,6 +159,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         detail::CallProcedure(keep, WM_SHOWWINDOW, visible ? 1 : 0, 0, MessageKind::Sent);
         std::lock_guard lock(Layer().lock);
         window->style = visible ? window->style | WS_VISIBLE : window->style & ~WS_VISIBLE;
+        detail::RepaintAfterChangeLocked(window, window->rect, wasVisible);
     }
     if (!visible)
     {

@@ -2,12 +2,16 @@
 
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/Keymap.h"
 #include "gui/platform/core/Layer.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Pump.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
+#include "gui/platform/core/TreeInternals.h"
+#include "gui/platform/core/Utf8.h"
+#include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowProps.h"
 
 namespace wl::headless
@@ -82,6 +86,8 @@ void HeadlessBackend::Shutdown()
     m_screen.Reset();
     m_foreign.Reset();
     m_natives.Reset();
+    m_input.Reset();
+    m_pixels.Reset();
 }
 
 HeadlessBackend& UseHeadlessBackend()
@@ -89,6 +95,11 @@ HeadlessBackend& UseHeadlessBackend()
     HeadlessBackend& backend = Instance();
     SelectBackend(&backend);
     return backend;
+}
+
+PresentedPixels& Presented()
+{
+    return Instance().Pixels();
 }
 
 std::uint64_t Now()
@@ -161,5 +172,70 @@ BOOL MoveRootToMonitor(HWND hwnd, std::size_t monitor)
     }
     const RECT& work = monitors[monitor].work;
     return SetWindowPos(hwnd, nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MoveTo(POINT screen)
+{
+    Instance().Input().MoveTo(screen);
+}
+
+void MoveToClient(HWND hwnd, POINT client)
+{
+    POINT origin{};
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        const detail::WindowRecord* const window = detail::FindLocked(hwnd);
+        if (window == nullptr)
+        {
+            return;
+        }
+        origin = detail::ClientOriginOnScreen(*window);
+    }
+    MoveTo(POINT{origin.x + client.x, origin.y + client.y});
+}
+
+void Button(int button, bool down)
+{
+    Instance().Input().Button(button, down);
+}
+
+void Click(int button)
+{
+    Button(button, true);
+    Button(button, false);
+}
+
+void DoubleClick(int button)
+{
+    Click(button);
+    Click(button);
+}
+
+void Wheel(int rawDelta)
+{
+    Instance().Input().Wheel(rawDelta);
+}
+
+void Key(UINT virtualKey, bool down, const std::string& text, bool repeat)
+{
+    Instance().Input().Key(virtualKey, down, text, repeat);
+}
+
+void TypeText(const std::string& utf8)
+{
+    for (const char32_t character : detail::DecodeUtf8(utf8))
+    {
+        const short scan = character < 0x80 ? VkKeyScanA(static_cast<char>(character)) : short{-1};
+        const UINT key = scan != -1 ? static_cast<UINT>(scan & 0xFF) : VK_PACKET;
+        const std::string text = detail::EncodeUtf8(character);
+        Key(key, true, text);
+        Key(key, false);
+    }
+}
+
+std::optional<CursorImage> CurrentCursor()
+{
+    NativeWindows& natives = Instance().Natives();
+    return natives.Cursor(natives.CurrentCursor());
 }
 } // namespace wl::headless

@@ -2,12 +2,16 @@
 
 #include "gui/platform/core/Backend.h"
 #include "gui/platform/headless/FakeForeignWindows.h"
+#include "gui/platform/headless/InputInjector.h"
 #include "gui/platform/headless/NativeWindows.h"
+#include "gui/platform/headless/Snapshot.h"
 #include "gui/platform/headless/VirtualClock.h"
 #include "gui/platform/headless/VirtualScreen.h"
 
 #include <cstddef>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace wl::headless
 {
@@ -20,12 +24,16 @@ public:
     VirtualScreen& Screen() { return m_screen; }
     FakeForeignWindows& ForeignWindows() { return m_foreign; }
     NativeWindows& Natives() { return m_natives; }
+    InputInjector& Input() { return m_input; }
+    PresentedPixels& Pixels() { return m_pixels; }
 
     std::uint64_t Now() override { return m_clock.Now(); }
     bool CanSleepUntil() override { return false; }
     std::vector<MonitorInfo> GetMonitors() override { return m_screen.Monitors(); }
     UINT GetSystemDpi() override { return m_screen.SystemDpi(); }
-    PointerState QueryPointer() override { return PointerState{m_screen.Pointer(), 0, 0}; }
+    PointerState QueryPointer() override { return m_input.Pointer(); }
+    bool QueryKey(UINT virtualKey) override { return m_input.IsKeyDown(virtualKey); }
+    void PollInputEvents(std::vector<InputEvent>& events) override { m_input.TakeEvents(events); }
 
     // The virtual screen needs no connection.
     void OpenThreadConnection() override {}
@@ -44,10 +52,16 @@ public:
     {
         m_natives.SetProperties(nativeId, properties);
     }
-    void Destroy(std::uint64_t nativeId) override { m_natives.Destroy(nativeId); }
-    void Present(std::uint64_t nativeId, cairo_surface_t*, const std::vector<RECT>& dirty) override
+    void Destroy(std::uint64_t nativeId) override
+    {
+        m_natives.Destroy(nativeId);
+        m_pixels.Forget(nativeId);
+    }
+    void Present(std::uint64_t nativeId, cairo_surface_t* backingStore,
+                 const std::vector<RECT>& dirty) override
     {
         m_natives.Present(nativeId, dirty);
+        m_pixels.Present(nativeId, backingStore, dirty);
     }
     std::uint64_t CreateCursor(const CursorImage& image) override { return m_natives.CreateCursor(image); }
     void SetCursor(std::uint64_t nativeId, std::uint64_t cursor) override
@@ -77,12 +91,16 @@ private:
     VirtualScreen m_screen;
     FakeForeignWindows m_foreign;
     NativeWindows m_natives;
+    InputInjector m_input{m_screen};
+    PresentedPixels m_pixels;
     // The threads SetServiced serves; guarded by the layer's lock.
     std::set<DWORD> m_serviced;
 };
 
 // Selects the headless back-end (in its first state) for the layer.
 HeadlessBackend& UseHeadlessBackend();
+// The pixels presented to the headless back-end.
+PresentedPixels& Presented();
 // The clock of the headless back-end.
 std::uint64_t Now();
 void AdvanceClock(std::uint64_t milliseconds);
@@ -107,4 +125,23 @@ void SetSystemDpi(UINT dpi);
 // into the monitors) as a user dragging it there would: its top-left corner
 // goes to the monitor's work-area origin. False for no such monitor.
 BOOL MoveRootToMonitor(HWND hwnd, std::size_t monitor);
+
+// Input injection: the physical state changes at once, the layer sees the
+// events at its next pump. Buttons: 0 left, 1 right, 2 middle, 3 and 4 the
+// extra buttons.
+void MoveTo(POINT screen);
+// To a point in the client area of a window of the calling thread.
+void MoveToClient(HWND hwnd, POINT client);
+void Button(int button, bool down);
+void Click(int button = 0);
+void DoubleClick(int button = 0);
+// The raw delta: 120 a notch, smaller steps allowed.
+void Wheel(int rawDelta);
+// A key with the text it gives (UTF-8, empty for none); the modifier keys
+// (VK_SHIFT, VK_CONTROL, VK_MENU and their sides) are keys like any other.
+void Key(UINT virtualKey, bool down, const std::string& text = std::string(), bool repeat = false);
+// Presses and releases one key per code point of the text.
+void TypeText(const std::string& utf8);
+// The image of the cursor the layer set last, if any.
+std::optional<CursorImage> CurrentCursor();
 } // namespace wl::headless

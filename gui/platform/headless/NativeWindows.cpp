@@ -109,6 +109,7 @@ std::uint64_t NativeWindows::CreateCursor(const CursorImage& image)
 void NativeWindows::SetCursor(std::uint64_t nativeId, std::uint64_t cursor)
 {
     std::lock_guard lock(m_mutex);
+    m_currentCursor = cursor;
     const auto found = m_windows.find(nativeId);
     if (found != m_windows.end())
     {
@@ -172,6 +173,12 @@ std::vector<std::uint64_t> NativeWindows::Stacking()
     return m_stacking;
 }
 
+std::uint64_t NativeWindows::CurrentCursor()
+{
+    std::lock_guard lock(m_mutex);
+    return m_currentCursor;
+}
+
 std::optional<CursorImage> NativeWindows::Cursor(std::uint64_t cursor)
 {
     std::lock_guard lock(m_mutex);
@@ -202,6 +209,7 @@ void NativeWindows::Reset()
     m_stacking.clear();
     m_cursors.clear();
     m_grab = 0;
+    m_currentCursor = 0;
     m_focus = 0;
 }
 } // namespace wl::headless

@@ -50,6 +50,8 @@ public:
     // Native windows top-most first.
     std::vector<std::uint64_t> Stacking();
     std::optional<CursorImage> Cursor(std::uint64_t cursor);
+    // The cursor set last, on any window.
+    std::uint64_t CurrentCursor();
     std::uint64_t GrabbedWindow();
     std::uint64_t FocusWindow();
     void Reset();
@@ -60,6 +62,7 @@ private:
     std::vector<std::uint64_t> m_stacking;
     std::map<std::uint64_t, CursorImage> m_cursors;
     std::uint64_t m_grab = 0;
+    std::uint64_t m_currentCursor = 0;
     std::uint64_t m_focus = 0;
     std::uint64_t m_next = 0x200001;
 };

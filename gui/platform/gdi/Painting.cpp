@@ -1,0 +1,123 @@
+#include "gui/platform/gdi/Painting.h"
+
+#include "gui/platform/core/Compositor.h"
+#include "gui/platform/core/GdiBridge.h"
+#include "gui/platform/core/LayerState.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PaintInternals.h"
+#include "gui/platform/core/Region.h"
+#include "gui/platform/core/RegionObjects.h"
+#include "gui/platform/core/WindowRecord.h"
+#include "gui/platform/gdi/Brushes.h"
+#include "gui/platform/gdi/DeviceContext.h"
+#include "gui/platform/gdi/GdiObjectTable.h"
+
+namespace wl
+{
+namespace
+{
+// DefWindowProc's painting, erasing and printing through this library.
+class Bridge : public detail::IGdiBridge
+{
+public:
+    void PaintDefault(HWND hwnd) override
+    {
+        PAINTSTRUCT paint;
+        if (BeginPaint(hwnd, &paint) != nullptr)
+        {
+            EndPaint(hwnd, &paint);
+        }
+    }
+
+    void FillBackground(HDC hdc, HBRUSH brush) override
+    {
+        RECT box;
+        if (GetClipBox(hdc, &box) != ERROR_REGION)
+        {
+            FillRect(hdc, &box, brush);
+        }
+    }
+
+    int BeginChildPrint(HDC hdc, POINT origin, SIZE size) override
+    {
+        const int saved = SaveDC(hdc);
+        OffsetViewportOrgEx(hdc, origin.x, origin.y, nullptr);
+        IntersectClipRect(hdc, 0, 0, size.cx, size.cy);
+        return saved;
+    }
+
+    void EndChildPrint(HDC hdc, int saved) override
+    {
+        if (saved > 0)
+        {
+            RestoreDC(hdc, saved);
+        }
+    }
+
+    void WindowDestroyed(HWND hwnd) override { detail::ForgetOwnDC(hwnd); }
+};
+
+Bridge g_bridge;
+// Installed at start-up whenever this library's DCs are linked in.
+[[maybe_unused]] const bool g_installed = (detail::SetGdiBridge(&g_bridge), true);
+} // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
+{
+    if (paint == nullptr)
+    {
+        return nullptr;
+    }
+    *paint = PAINTSTRUCT{};
+    detail::PixelRegion update;
+    bool erase = false;
+    if (!detail::TakeUpdateRegion(hwnd, update, erase))
+    {
+        return nullptr;
+    }
+    const HDC hdc = detail::WindowDC(hwnd, &update);
+    if (hdc == nullptr)
+    {
+        return nullptr;
+    }
+    paint->hdc = hdc;
+    paint->rcPaint = update.Box();
+    paint->fErase = erase ? 1 : 0;
+    if (erase)
+    {
+        paint->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0 ? 1 : 0;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    if (paint == nullptr)
+    {
+        return 0;
+    }
+    const std::shared_ptr<detail::DeviceContext> dc = detail::FindDC(paint->hdc);
+    if (dc == nullptr || dc->hwnd != hwnd)
+    {
+        return 0;
+    }
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        if (detail::WindowRecord* const window = detail::FindLocked(hwnd))
+        {
+            detail::RepairChildrenLocked(window, dc->systemClip);
+        }
+    }
+    ReleaseDC(hwnd, paint->hdc);
+    return 1;
+}
+} // namespace wl
+
+namespace wl::detail
+{
+void InstallGdiBridge()
+{
+    SetGdiBridge(&g_bridge);
+}
+} // namespace wl::detail
