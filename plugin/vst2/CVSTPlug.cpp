@@ -10,7 +10,6 @@
 #include "datamodel/objects/IParamValueToText.h"
 #include "dsp/IConstFilterProductInfo.h"
 #include "dsp/IFilter.h"
-#include "dsp/IOConfigurationChoice.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CPluginDescription.h"
@@ -62,9 +61,8 @@ CVSTPlug::CVSTPlug(AudioMasterCallback audioMaster,
                    const Orvik::Audio::Plugin::CPluginDescription& description)
     : CVSTEffect(audioMaster, 1,
                  1 + ParamCount(description.filter, true) + ParamCount(description.filter, false)),
-      m_internals(description, "VST"), m_saveState(description.options.saveState),
-      m_onFilterUpdated(this, &CVSTPlug::onFilterUpdated), m_onIdleTimer(this, &CVSTPlug::onIdleTimer),
-      m_requestIOChanged(this, &CVSTPlug::requestIOChanged),
+      m_internals(description, "VST"), m_onFilterUpdated(this, &CVSTPlug::onFilterUpdated),
+      m_onIdleTimer(this, &CVSTPlug::onIdleTimer), m_requestIOChanged(this, &CVSTPlug::requestIOChanged),
       m_requestUpdateDisplay(this, &CVSTPlug::requestUpdateDisplay)
 {
     Orvik::System::IThreadInvoker* invoker = &m_internals.GetThreadInvoker();
@@ -88,6 +86,7 @@ CVSTPlug::CVSTPlug(AudioMasterCallback audioMaster,
     AllocateStreams();
 
     m_internals.BindHost(m_inputParams.get(), m_outputParams.get(), &m_onFilterUpdated);
+    m_internals.LoadDefault();
     m_outputSync.SetRefreshRate(description.outputRefreshRate);
     setInitialDelay(filter->GetLatency() + GetExtraLatency());
     m_tailSize = filter->GetTailSize();
@@ -107,12 +106,18 @@ CVSTPlug::~CVSTPlug()
 
 void CVSTPlug::AllocateStreams()
 {
-    const IIOConfiguration& configuration = GetCurrentIOConfiguration();
-    int inputs = configuration.GetInputs().GetCount();
-    int outputs = std::max({configuration.GetOutputs().GetCount(), m_numOutputs, getAeffect()->numOutputs});
-    m_inputStreams.clear();
+    // Sized once for every configuration, so that preparing never reallocates
+    // what a block uses.
+    const auto& info = m_internals.GetFilter()->GetProcessInfo();
+    int inputs = std::max(info.GetInputs().GetCount(), getAeffect()->numInputs);
+    int outputs = std::max(info.GetOutputs().GetCount(), getAeffect()->numOutputs);
+    const auto& configurations = info.GetIOConfigurations();
+    for (int i = 0; i < configurations.GetCount(); ++i)
+    {
+        inputs = std::max(inputs, configurations.GetAt(i)->GetInputs().GetCount());
+        outputs = std::max(outputs, configurations.GetAt(i)->GetOutputs().GetCount());
+    }
     m_inputStreams.resize(static_cast<std::size_t>(inputs));
-    m_outputStreams.clear();
     m_outputStreams.resize(static_cast<std::size_t>(outputs));
 }
 
@@ -406,7 +411,6 @@ void CVSTPlug::Prepare()
     setup.offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
     m_internals.Prepare(getSampleRate(), setup);
     m_outputSync.SetSampleRate(getSampleRate());
-    AllocateStreams();
     setInitialDelay(m_internals.GetFilter()->GetLatency() + GetExtraLatency());
 }
 
@@ -466,18 +470,14 @@ std::int32_t CVSTPlug::setChunk(void* data, std::int32_t size, bool)
 
 bool CVSTPlug::Serialize(Orvik::Serialization::IWriteDataStream& stream) const
 {
-    if (!m_saveState)
-        return true;
-    const auto* writer = dynamic_cast<const Orvik::Serialization::ISerialize*>(&m_internals);
-    return writer && writer->Serialize(stream);
+    return !m_internals.GetOptions().saveState || m_internals.Serialize(stream);
 }
 
 bool CVSTPlug::DeSerialize(const Orvik::Serialization::IReadDataStream& stream)
 {
     m_inputParams->SetNotificationsEnabled(false);
     m_outputParams->SetNotificationsEnabled(false);
-    auto* reader = dynamic_cast<Orvik::Serialization::IDeSerialize*>(&m_internals);
-    bool read = reader && reader->DeSerialize(stream);
+    bool read = m_internals.DeSerialize(stream);
     m_inputParams->SetNotificationsEnabled(true);
     m_outputParams->SetNotificationsEnabled(true);
     return read;
@@ -523,13 +523,15 @@ void CVSTPlug::onIdleTimer()
 
 namespace OrvikExt::VSTPlugin
 {
-Orvik::Audio::Plugin::IMIDICCSetting* CVSTPlug::InputSetting(int)
+Orvik::Audio::Plugin::IMIDICCSetting* CVSTPlug::InputSetting(int index)
 {
-    return nullptr;
+    auto& settings = m_internals.GetMIDIController().GetInputSettings();
+    return index >= 0 && index < settings.GetCount() ? settings.GetAt(index) : nullptr;
 }
 
-Orvik::Audio::Plugin::IMIDICCSetting* CVSTPlug::OutputSetting(int)
+Orvik::Audio::Plugin::IMIDICCSetting* CVSTPlug::OutputSetting(int index)
 {
-    return nullptr;
+    auto& settings = m_internals.GetMIDIController().GetOutputSettings();
+    return index >= 0 && index < settings.GetCount() ? settings.GetAt(index) : nullptr;
 }
 } // namespace OrvikExt::VSTPlugin

@@ -8,7 +8,7 @@
 #include "dsp/CMIDIEvent.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/serialization/ISerializable.h"
-#include "plugin/CAudioPluginInternalsBase.h"
+#include "plugin/CAudioPluginInternals.h"
 #include "plugin/COutputDataSync.h"
 
 #include <atomic>
@@ -76,7 +76,7 @@ public:
     bool Serialize(Orvik::Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Orvik::Serialization::IReadDataStream& stream) override;
 
-    Orvik::Audio::Plugin::CAudioPluginInternalsBase& GetInternals() { return m_internals; }
+    Orvik::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
 
 private:
     // The host's parameter index split into the two adapter lists; null past both.
@@ -104,9 +104,8 @@ private:
     void Notify(Orvik::Core::ICommand& command);
 
     std::atomic<bool> m_bypassOn{false};
-    Orvik::Audio::Plugin::CAudioPluginInternalsBase m_internals;
+    Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
     Orvik::System::ITimerProvider* m_timers = nullptr;
-    bool m_saveState;
     // Paces the output publication when the filter has no sync of its own.
     Orvik::Audio::DSP::COutputDataSync m_outputSync;
     std::vector<Orvik::Audio::DSP::CAudioStream> m_inputStreams;

@@ -64,6 +64,9 @@ std::int32_t CVSTPlug::processEvents(VstEvents* events)
 {
     if (events->numEvents <= 0)
         return 1;
+    auto& controller = m_internals.GetMIDIController();
+    bool controlChange = false;
+    Orvik::Audio::Plugin::CMIDICCRecord lastControlChange;
     VstEvent* const* slots = events->events;
     for (std::int32_t i = 0; i < events->numEvents; ++i)
     {
@@ -76,7 +79,15 @@ std::int32_t CVSTPlug::processEvents(VstEvents* events)
         m_midiInScratch.size = 3;
         if (m_midiIn.size() < static_cast<std::size_t>(kMaxMidiEvents))
             m_midiIn.push_back(m_midiInScratch);
+        Orvik::Audio::Plugin::CMIDICCRecord record;
+        if (controller.HandleMIDIEvent(m_midiInScratch, record, m_internals))
+        {
+            controlChange = true;
+            lastControlChange = record;
+        }
     }
+    if (controlChange)
+        controller.SetLastMessage(lastControlChange);
     return 1;
 }
 
@@ -123,7 +134,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, std::int32_t sa
     context.midiInput = &midiInput;
     context.midiOutput = &midiOutput;
     context.transport = m_useTransport ? &transport : nullptr;
-    context.hostValue = 0;
+    context.hostValue = m_internals.IsGUIConnected() ? 1 : 0;
     context.offline = offline;
     if (silent && ci != 0)
         bypass.ProcessSilentBlock(context);
@@ -153,9 +164,10 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, std::int32_t sa
         }
     }
     m_tailSize = filter->GetTailSize();
+    // Under the processing lock, like the idle update that also reports it.
+    UpdateLatency();
     m_internals.EndProcessing(n);
     m_midiIn.clear();
-    UpdateLatency();
 }
 
 void CVSTPlug::CopyInputsToOutputs(float** inputs, float** outputs, int frames)
@@ -181,6 +193,17 @@ void CVSTPlug::SendMidiOut()
 
 void CVSTPlug::PublishOutputs()
 {
+    auto& midi = m_internals.GetMIDIController();
+    if (midi.IsMIDIOutForInputParamsEnabled())
+    {
+        m_midiOut.Reset();
+        for (int k = 0; k < m_inputParams->GetCount(); ++k)
+        {
+            for (int round = 0; midi.MakeInputControlChange(k, m_midiOutScratch, round, m_internals); ++round)
+                m_midiOut.Append(m_midiOutScratch.data, m_midiOutScratch.size, 0);
+        }
+        SendMidiOut();
+    }
     Orvik::Audio::DSP::IFilter* filter = m_internals.GetFilter();
     Orvik::Audio::DSP::IOutputDataSync* sync = filter->GetOutputDataSync();
     if (!sync)
@@ -204,7 +227,10 @@ void CVSTPlug::PublishOutputs()
             {
                 adapter.SetPlainValue(values.GetAt(i));
             }
+            if (midi.MakeOutputControlChange(i, m_midiOutScratch, m_internals))
+                m_midiOut.Append(m_midiOutScratch.data, m_midiOutScratch.size, 0);
         }
+        SendMidiOut();
         m_refreshPending = !m_internals.RefreshOutputs(false);
         return;
     }

@@ -3,9 +3,11 @@
 #include "plugin/vst2/abi/Opcodes.h"
 #include "plugin/vst2/abi/VstPinProperties.h"
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
+#include "plugin/vst2/abi/VstTimeInfo.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 
 #include "dsp/IMIDITarget.h"
+#include "dsp/ITransportInfo.h"
 #include "dsp/tests/SpyFilter.h"
 #include "plugin/CPluginDescription.h"
 #include "testsupport/CAllocationCounter.h"
@@ -37,6 +39,36 @@ public:
         if (context.midiInput && context.midiOutput)
             context.midiOutput->SendEvents(*context.midiInput);
     }
+};
+
+// Reads the block's tempo when it has transport information.
+class CTransportFilter : public CSpyFilter
+{
+public:
+    void ProcessBlock(const Orvik::Audio::DSP::ProcessContext& context) override
+    {
+        CSpyFilter::ProcessBlock(context);
+        hadTransport = context.transport != nullptr;
+        tempo = context.transport ? context.transport->GetTempo() : 0.0;
+    }
+    bool hadTransport = false;
+    double tempo = 0.0;
+};
+
+// A filter whose internal state cannot be written.
+class CFailingStateFilter : public CSpyFilter
+{
+public:
+    Orvik::Serialization::ISerializable* GetInternalState() override { return &m_state; }
+
+private:
+    class CState : public Orvik::Serialization::ISerializable
+    {
+    public:
+        bool Serialize(Orvik::Serialization::IWriteDataStream&) const override { return false; }
+        bool DeSerialize(const Orvik::Serialization::IReadDataStream&) override { return false; }
+    };
+    CState m_state;
 };
 
 // What the next effect is built from.
@@ -217,6 +249,26 @@ TEST_F(CVSTPlugTest, ALatencyChangeIsReportedFromTheIdleThreadNotTheAudioThread)
     EXPECT_NE(calls[0].thread, std::this_thread::get_id());
 }
 
+TEST_F(CVSTPlugTest, TheGraphSeesTheTransportOnlyWhenTheHostSendsIt)
+{
+    VstTimeInfo time{};
+    time.tempo = 133.0;
+    time.flags = kVstTempoValid;
+    m_host.SetTimeInfo(&time);
+    for (bool sends : {false, true})
+    {
+        m_host.SetHostCapabilities(sends ? std::set<std::string>{"sendVstTimeInfo"}
+                                         : std::set<std::string>{});
+        auto* filter = new CTransportFilter();
+        Open(filter);
+        m_host.Resume(48000.0f, 64);
+        m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(64, 0.5f)));
+        EXPECT_EQ(filter->hadTransport, sends);
+        EXPECT_EQ(filter->tempo, sends ? 133.0 : 0.0);
+        m_host.Close();
+    }
+}
+
 TEST_F(CVSTPlugTest, TextToParameterProbesAndRejects)
 {
     Open();
@@ -230,10 +282,25 @@ TEST_F(CVSTPlugTest, TextToParameterProbesAndRejects)
 
 TEST_F(CVSTPlugTest, AChunkThatCannotBeWrittenLeavesTheHostWithNothing)
 {
-    Open();
+    Open(new CFailingStateFilter());
     void* data = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(m_host.Dispatch(effGetChunk, 0, 0, &data), 0);
     EXPECT_EQ(data, nullptr);
+}
+
+TEST_F(CVSTPlugTest, AChunkEndsWithItsZeroAndRestoresTheParameters)
+{
+    Open();
+    m_host.SetParameter(1, 0.75f);
+    std::vector<char> chunk = m_host.GetChunk();
+    ASSERT_GT(chunk.size(), 1u);
+    EXPECT_EQ(chunk.back(), 0);
+    EXPECT_EQ(std::strlen(chunk.data()) + 1, chunk.size());
+    m_host.SetParameter(1, 0.25f);
+    EXPECT_TRUE(m_host.SetChunk(chunk));
+    EXPECT_FLOAT_EQ(m_host.GetParameter(1), 0.75f);
+    EXPECT_FALSE(m_host.SetChunk({0})) << "an empty text is no state";
+    EXPECT_FALSE(m_host.SetChunk({'<', 'x', 0}));
 }
 
 TEST_F(CVSTPlugTest, AChunkIsReadWithinItsSize)
@@ -249,13 +316,23 @@ TEST_F(CVSTPlugTest, AChunkIsReadWithinItsSize)
     EXPECT_EQ(m_host.Dispatch(effSetChunk, 0, 0, const_cast<char*>(text)), 0);
 }
 
-TEST_F(CVSTPlugTest, SteadyStateBlocksAllocateNothing)
+TEST_F(CVSTPlugTest, SteadyStateBlocksWithAutomationAndLearnedControllersAllocateNothing)
 {
     Open(new CEchoFilter());
+    auto& internals = static_cast<CVSTPlug*>(m_host.GetEffect()->object)->GetInternals();
+    auto& controller = internals.GetMIDIController();
+    // Parameter "B" follows controller 7 on any channel, and changes go back out.
+    auto* learned = controller.GetInputSettings().GetAt(2);
+    learned->SetType(0);
+    learned->SetChannel(0);
+    learned->SetNumber(7);
+    learned->SetMIDIEnabled(true);
+    controller.SetMIDIOutForInputParamsEnabled(true);
     m_host.Resume(48000.0f, 128);
     std::vector<std::vector<float>> in(2, std::vector<float>(128, 0.25f));
     std::vector<std::vector<float>> out(2, std::vector<float>(128));
-    m_host.SendMidi({{0, {0xB0, 1, 64, 0}}});
+    std::vector<VSTHost::CHostMidiEvent> midi{{0, {0xB0, 7, 0, 0}}, {64, {0xB0, 7, 0, 0}}};
+    m_host.SendMidi(midi);
     for (int i = 0; i < 8; ++i)
         Block(in, out);
     // The spy's own records.
@@ -263,17 +340,27 @@ TEST_F(CVSTPlugTest, SteadyStateBlocksAllocateNothing)
     m_filter->skipped.reserve(1000);
     std::vector<float*> inputs{in[0].data(), in[1].data()};
     std::vector<float*> outputs{out[0].data(), out[1].data()};
-    std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
-        [&]
-        {
-            for (int i = 0; i < 500; ++i)
+    std::size_t allocations = 0;
+    for (int i = 0; i < 500; ++i)
+    {
+        midi[0].bytes[2] = static_cast<unsigned char>(i % 128);
+        midi[1].bytes[2] = static_cast<unsigned char>((i * 7) % 128);
+        m_host.SendMidi(midi);
+        allocations += Orvik::TestSupport::CAllocationCounter::CountDuring(
+            [&]
             {
                 m_host.SetParameter(1, static_cast<float>(i % 100) / 100.0f);
                 m_host.SetParameter(0, i % 50 < 25 ? 0.0f : 1.0f);
                 m_host.ProcessBlock(inputs.data(), outputs.data(), 128);
-            }
-        });
+            });
+        // The shared message-loop thread's turn: learned gestures reach the host.
+        m_timers.Tick();
+    }
     EXPECT_EQ(allocations, 0u);
+    EXPECT_FALSE(m_host.GetCalls().GetCalls(audioMasterBeginEdit).empty());
+    EXPECT_FALSE(m_host.TakeMidiOut().empty());
+    ASSERT_EQ(m_filter->params.size(), 2u);
+    EXPECT_NE(m_filter->params[1], 2.0) << "the learned controller moved B";
 }
 
 TEST_F(CVSTPlugTest, TheCounterSeesTheEffectsAllocations)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace OrvikExt::VSTPlugin::Tests
@@ -117,5 +118,42 @@ TEST_F(AudioTest, SteadyStateBlocksWithAutomationAndMidiAllocateNothing)
     void* data = nullptr;
     EXPECT_GT(CAllocationCounter::CountDuring([&] { m_host.Dispatch(effGetChunk, 0, 0, &data); }), 0u);
 }
+TEST_F(AudioTest, InputsWithinTheSilenceThresholdTakeTheSilentRoad)
+{
+    // The dry path passes its input on the normal road only.
+    m_host.Resume(48000.0f, 256);
+    m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(4096)));
+    auto quiet = m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(256, 1e-10f)));
+    EXPECT_EQ(Energy(quiet[0]) + Energy(quiet[1]), 0.0);
+    auto audible = m_host.Process(std::vector<std::vector<float>>(2, std::vector<float>(256, 2e-10f)));
+    EXPECT_GT(Energy(audible[0]) + Energy(audible[1]), 0.0);
+}
+
+TEST_F(AudioTest, ARestoredChunkRendersBitIdenticalOutput)
+{
+    std::vector<std::vector<float>> input{Noise(20000, 7, 0.5f), Noise(20000, 8, 0.5f)};
+    m_host.processLevel = kVstProcessLevelOffline;
+    ASSERT_TRUE(m_host.SetParameterText(Parameter("Pre-Delay"), "12.5"));
+    ASSERT_TRUE(m_host.SetParameterText(Parameter("Dry"), "70"));
+    ASSERT_TRUE(m_host.SetParameterText(Parameter("Out Gain"), "-3.5"));
+    ASSERT_TRUE(m_host.SetParameterText(Parameter("Pan 1"), "-40"));
+    std::vector<char> chunk = m_host.GetChunk();
+    ASSERT_FALSE(chunk.empty());
+    m_host.Resume(44100.0f, 512);
+    std::vector<std::vector<float>> first = m_host.Process(input);
+    m_host.Close();
+
+    VSTHost::CVSTTestHost restored;
+    restored.processLevel = kVstProcessLevelOffline;
+    ASSERT_TRUE(restored.Open(m_module));
+    ASSERT_TRUE(restored.SetChunk(chunk));
+    restored.Resume(44100.0f, 512);
+    std::vector<std::vector<float>> second = restored.Process(input);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t c = 0; c < first.size(); ++c)
+        EXPECT_EQ(0, std::memcmp(first[c].data(), second[c].data(), first[c].size() * sizeof(float))) << c;
+    EXPECT_GT(Energy(first[0]), 0.0);
+}
+
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
