@@ -6,8 +6,10 @@
 #include "dsp/AudioStreamOperations.h"
 #include "dsp/CBaseCoreDSPFilter.h"
 #include "dsp/CFilterProductInfo.h"
+#include "dsp/CFilterProperties.h"
 #include "dsp/CParamsValues.h"
 #include "dsp/CProcessInfo.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
 #include "dsp/IAudioInit.h"
 #include "dsp/ISampleRate.h"
 
@@ -194,31 +196,42 @@ public:
         {
             receivedString = properties.GetStrings().GetAt(0).Get();
         }
-        level = properties.GetParamsValues().GetAt(0);
+        for (int i = 0; i < 2; ++i)
+        {
+            params[i] = properties.GetParamsValues().GetAt(i);
+        }
     }
 
     void ProcessBlock(const DSP::ProcessContext& context) override
     {
         ++blocks;
-        increment = 0.0;
+        increments[0] = increments[1] = 0.0;
         if (context.variations != nullptr)
         {
             const auto& rows = context.variations->GetVariations(DSP::kFilterParams);
-            increment = rows.GetCount() > 0 ? rows.GetAt(0)->GetAt(0) : 0.0;
+            for (int i = 0; i < 2 && rows.GetCount() > 0; ++i)
+            {
+                increments[i] = rows.GetAt(0)->GetAt(i);
+            }
             SetInputProperties(*context.variations->GetNext());
         }
         if (context.inputs != nullptr && context.outputs != nullptr)
         {
             DSP::CopyAudioStreams(*context.inputs, *context.outputs, context.samples);
         }
-        m_meter.SetAt(0, level / 10.0);
+        m_meter.SetAt(0, params[0] / 10.0);
         m_blocks.SetAt(0, blocks);
         m_stringDirty.GetAt(0)->SetDirty();
         m_curveDirty.GetAt(0)->SetDirty();
     }
 
     void UpdateOutputValues() override { ++outputValueUpdates; }
-    void UpdateOutputData() override { ++outputDataUpdates; }
+    // The status text is republished at every update.
+    void UpdateOutputData() override
+    {
+        ++outputDataUpdates;
+        m_stringDirty.GetAt(0)->SetDirty();
+    }
 
     const Containers::IConstValueVector<double>& GetOutputParamsValues() const override { return m_meter; }
     const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override { return m_blocks; }
@@ -236,8 +249,9 @@ public:
     std::vector<int> flagged = std::vector<int>(DSP::kFilterPropertyKinds, 0);
     int inputCalls = 0;
     int blocks = 0;
-    double level = 0.0;
-    double increment = 0.0;
+    // The parameter values last given and the last block's steps per sample.
+    double params[2] = {0.0, 0.0};
+    double increments[2] = {0.0, 0.0};
     double receivedRate = -1.0;
     const char* receivedString = nullptr;
     std::atomic<int> stateLocks{0};
