@@ -1,5 +1,6 @@
 #include "plugin/tests/PluginHarness.h"
 
+#include "datamodel/proxies/CConstCaptureParamTimerProxy.h"
 #include "datamodel/tests/NotificationCounter.h"
 #include "testsupport/CAllocationCounter.h"
 
@@ -211,6 +212,24 @@ TEST(InternalsOutputs, OutputsRefreshAfterBlocksAndThroughTheWatchdog)
     harness.timers.Tick();
     harness.timers.Tick();
     EXPECT_EQ(harness.AfterUpdates(), updates);
+}
+
+TEST(InternalsOutputs, ATimerProxyFollowsAnOutputWithoutAllocationsOnTheAudioThread)
+{
+    CPluginHarness harness;
+    harness.Prepare(48000.0, 64);
+    TestSupport::CManualTimerProvider guiTimers;
+    DataModel::Objects::CConstCaptureParamTimerProxy blocks(&harness.internals->GetPrivateOutputParam(0), &guiTimers);
+    harness.Block(64);
+    const std::size_t allocations = CAllocationCounter::CountDuring([&] {
+        for (int block = 0; block < 20; ++block)
+        {
+            harness.Block(64);
+        }
+    });
+    EXPECT_EQ(allocations, 0u);
+    guiTimers.Tick();
+    EXPECT_EQ(blocks.GetValue(), harness.filter->blocks);
 }
 
 TEST(InternalsGestures, AGestureRaisedOnTheAudioThreadReachesTheHostFromTheLoopThread)
