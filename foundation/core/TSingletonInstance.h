@@ -7,8 +7,7 @@ namespace Orvik::Core
 // Release of its last user deletes it. The record {instance, user count,
 // lock} is a function-local static (thread-safe one-time initialisation),
 // destroyed at unload. Owner only tells different sharing groups apart.
-template <class T, class Owner, class Lock>
-class TSingletonInstance
+template <class T, class Owner, class Lock> class TSingletonInstance
 {
 public:
     TSingletonInstance() = default;

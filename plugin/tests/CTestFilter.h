@@ -9,8 +9,8 @@
 #include "dsp/CFilterProperties.h"
 #include "dsp/CParamsValues.h"
 #include "dsp/CProcessInfo.h"
-#include "dsp/IConstFilterPropertiesVariations.h"
 #include "dsp/IAudioInit.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
 #include "dsp/ISampleRate.h"
 
 #include "foundation/containers/TPointersValueVector.h"
@@ -143,7 +143,8 @@ public:
         SetOutputParamsInfo(outputs);
         DSP::CParamInfos privateOutputs;
         privateOutputs.GetElements().SetSize(1, true);
-        privateOutputs.GetElements().GetData()[0] = DataModel::Objects::CParamInfo(2, 0.0, 1e9, 0.0, "Blocks");
+        privateOutputs.GetElements().GetData()[0] =
+            DataModel::Objects::CParamInfo(2, 0.0, 1e9, 0.0, "Blocks");
         SetPrivateOutputParamsInfo(privateOutputs);
         DSP::CStringInfos outputStrings;
         outputStrings.GetElements().SetSize(1, true);
@@ -234,14 +235,26 @@ public:
     }
 
     const Containers::IConstValueVector<double>& GetOutputParamsValues() const override { return m_meter; }
-    const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override { return m_blocks; }
-    const Containers::IConstValueVector<const char*>& GetOutputStringsValues() const override { return m_status; }
-    const Containers::IConstVector<Core::IDirty>& GetOutputStringsDirty() const override { return m_stringDirty; }
+    const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override
+    {
+        return m_blocks;
+    }
+    const Containers::IConstValueVector<const char*>& GetOutputStringsValues() const override
+    {
+        return m_status;
+    }
+    const Containers::IConstVector<Core::IDirty>& GetOutputStringsDirty() const override
+    {
+        return m_stringDirty;
+    }
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurvesValues() const override
     {
         return m_response;
     }
-    const Containers::IConstVector<Core::IDirty>& GetOutputCurvesDirty() const override { return m_curveDirty; }
+    const Containers::IConstVector<Core::IDirty>& GetOutputCurvesDirty() const override
+    {
+        return m_curveDirty;
+    }
 
     void SetLatencySamples(int samples) { latency = samples; }
 
@@ -262,7 +275,8 @@ public:
 private:
     bool flags(int kind) const { return flagged[kind] > 0; }
 
-    using CDirtyList = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+    using CDirtyList =
+        CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
 
     DSP::CProcessInfo m_processInfo;
     DSP::CParamsValues m_meter{1};

@@ -16,7 +16,10 @@ using Orvik::Audio::Plugin::CHostThreadInvoker;
 class CCountingCommand : public Orvik::Core::ICommand
 {
 public:
-    CCountingCommand(std::atomic<int>& runs, std::atomic<int>& deletions) : m_runs(runs), m_deletions(deletions) {}
+    CCountingCommand(std::atomic<int>& runs, std::atomic<int>& deletions)
+        : m_runs(runs), m_deletions(deletions)
+    {
+    }
     ~CCountingCommand() override { ++m_deletions; }
     void Execute() override { ++m_runs; }
 
@@ -46,10 +49,13 @@ TEST(HostThreadInvoker, PostsFromOtherThreadsRunAtTheNextDrain)
     EXPECT_TRUE(invoker.IsCurrentThread());
     std::atomic<int> runs{0};
     std::atomic<int> deletions{0};
-    std::thread([&] {
-        EXPECT_FALSE(invoker.IsCurrentThread());
-        EXPECT_TRUE(invoker.InvokeAsync(new CCountingCommand(runs, deletions), true));
-    }).join();
+    std::thread(
+        [&]
+        {
+            EXPECT_FALSE(invoker.IsCurrentThread());
+            EXPECT_TRUE(invoker.InvokeAsync(new CCountingCommand(runs, deletions), true));
+        })
+        .join();
     EXPECT_EQ(runs.load(), 0);
     EXPECT_EQ(invoker.Drain(), 1);
     EXPECT_EQ(runs.load(), 1);

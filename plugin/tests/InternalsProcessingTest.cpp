@@ -24,16 +24,18 @@ class CLockHolder
 {
 public:
     explicit CLockHolder(Core::ILock& lock)
-        : m_thread([this, &lock] {
-              lock.Lock();
+        : m_thread(
+              [this, &lock]
               {
-                  std::unique_lock guard(m_mutex);
-                  m_held = true;
-                  m_changed.notify_all();
-                  m_changed.wait(guard, [this] { return m_release; });
-              }
-              lock.Unlock();
-          })
+                  lock.Lock();
+                  {
+                      std::unique_lock guard(m_mutex);
+                      m_held = true;
+                      m_changed.notify_all();
+                      m_changed.wait(guard, [this] { return m_release; });
+                  }
+                  lock.Unlock();
+              })
     {
         std::unique_lock guard(m_mutex);
         m_changed.wait(guard, [this] { return m_held; });
@@ -116,10 +118,12 @@ TEST(InternalsPreparation, TheBypassHasRoomForTheLargestExpectedLatency)
     // A latency that grows on the audio thread, up to the half second the
     // internals reserve, is absorbed without allocating.
     harness.filter->SetLatencySamples(24000);
-    const std::size_t allocations = CAllocationCounter::CountDuring([&] {
-        harness.Block(256);
-        harness.Block(256);
-    });
+    const std::size_t allocations = CAllocationCounter::CountDuring(
+        [&]
+        {
+            harness.Block(256);
+            harness.Block(256);
+        });
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(harness.internals->GetBypassManager().GetLatency(), 24000);
 }
@@ -161,10 +165,12 @@ TEST(InternalsBlocks, ABusyParameterLockDeliversTheLatestValueOneBlockLater)
         CLockHolder busy(name);
         harness.adapters->operator[](2).SetValue(3.0);
         harness.adapters->operator[](2).SetValue(5.0);
-        std::thread writer([&] {
-            name.SetValue("second");
-            name.SetValue("third");
-        });
+        std::thread writer(
+            [&]
+            {
+                name.SetValue("second");
+                name.SetValue("third");
+            });
         busy.Release();
         writer.join();
     }
@@ -219,14 +225,17 @@ TEST(InternalsOutputs, ATimerProxyFollowsAnOutputWithoutAllocationsOnTheAudioThr
     CPluginHarness harness;
     harness.Prepare(48000.0, 64);
     TestSupport::CManualTimerProvider guiTimers;
-    DataModel::Objects::CConstCaptureParamTimerProxy blocks(&harness.internals->GetPrivateOutputParam(0), &guiTimers);
+    DataModel::Objects::CConstCaptureParamTimerProxy blocks(&harness.internals->GetPrivateOutputParam(0),
+                                                            &guiTimers);
     harness.Block(64);
-    const std::size_t allocations = CAllocationCounter::CountDuring([&] {
-        for (int block = 0; block < 20; ++block)
+    const std::size_t allocations = CAllocationCounter::CountDuring(
+        [&]
         {
-            harness.Block(64);
-        }
-    });
+            for (int block = 0; block < 20; ++block)
+            {
+                harness.Block(64);
+            }
+        });
     EXPECT_EQ(allocations, 0u);
     guiTimers.Tick();
     EXPECT_EQ(blocks.GetValue(), harness.filter->blocks);
@@ -243,10 +252,12 @@ TEST(InternalsGestures, AGestureRaisedOnTheAudioThreadReachesTheHostFromTheLoopT
     std::size_t allocations = 0;
     for (int block = 0; block < 200; ++block)
     {
-        allocations += CAllocationCounter::CountDuring([&] {
-            harness.internals->RaiseParameterEdit(1, 0.01 * block);
-            harness.Block(64);
-        });
+        allocations += CAllocationCounter::CountDuring(
+            [&]
+            {
+                harness.internals->RaiseParameterEdit(1, 0.01 * block);
+                harness.Block(64);
+            });
     }
     EXPECT_EQ(allocations, 0u);
     ASSERT_TRUE(RunBlocksUntil(harness, [&] { return level.value.load() == 0.01 * 199; }));
