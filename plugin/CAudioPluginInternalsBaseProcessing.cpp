@@ -51,6 +51,10 @@ void CAudioPluginInternalsBase::Prepare(double sampleRate, const CPluginSetup& s
     m_editCountdownLength.store(static_cast<int>(maxBlockSize + sampleRate * 0.5));
     m_inputSnapshots.Resize(*m_filter, 1);
     m_ownOutputSync.SetSampleRate(sampleRate);
+    if (setup.resetToInit)
+    {
+        ResetToInit();
+    }
 
     m_storedSetup = setup;
     m_storedSetup.resetToInit = false;
@@ -91,6 +95,7 @@ void CAudioPluginInternalsBase::Prepare(double sampleRate, const CPluginSetup& s
     m_filter->Reset();
     m_filter->UpdateOutputValues();
     RefreshOutputs(true);
+    ResetSentMIDIValues();
 
     m_prepared.store(true);
     if (m_cpuWatch.IsRunning())

@@ -129,7 +129,6 @@ public:
     requires(!std::is_same_v<Value, const char*>) void Replace(X* object) { Install(Traits::Adopt(object)); }
 
     const IConstInfo& GetInfo() const override { return m_info; }
-    CInfo& GetWritableInfo() { return m_info; }
 
     // Texts: a copy; other kinds: the description's name.
     char* GetValueAsText() const override
@@ -190,7 +189,6 @@ public:
     // The audio side, called while holding the parameter lock.
     bool IsDirty() const { return m_dirty.load(); }
     void ClearDirty() { m_dirty.store(false); }
-    void MarkDirty() { m_dirty.store(true); }
     Item* GetItem() const { return m_current.load(); }
 
     // Run on every copy that SetValue makes (custom properties); borrowed.

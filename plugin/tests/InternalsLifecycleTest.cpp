@@ -162,3 +162,36 @@ TEST(InternalsCpuMeter, StaysAtZeroWithoutTheOption)
     EXPECT_EQ(harness.internals->GetCpuPeak(), 0.0);
 }
 } // namespace
+
+namespace
+{
+// Counts the preparation steps that the presets and MIDI layer supply.
+class CCountingInternals : public CAudioPluginInternalsBase
+{
+public:
+    using CAudioPluginInternalsBase::CAudioPluginInternalsBase;
+
+    int resets = 0;
+    int midiResets = 0;
+
+protected:
+    void ResetToInit() override { ++resets; }
+    void ResetSentMIDIValues() override { ++midiResets; }
+};
+
+TEST(InternalsPreparation, OnlyASetupThatAsksForItResetsToTheInitialState)
+{
+    TestSupport::CManualTimerProvider timers;
+    CPluginDescription description;
+    description.filter = new CTestFilter();
+    description.timerProvider = &timers;
+    CCountingInternals internals(description, "VST");
+    CPluginSetup setup;
+    setup.maxBlockSize = 64;
+    internals.Prepare(48000.0, setup);
+    setup.resetToInit = false;
+    internals.Prepare(44100.0, setup);
+    EXPECT_EQ(internals.resets, 1);
+    EXPECT_EQ(internals.midiResets, 2);
+}
+} // namespace

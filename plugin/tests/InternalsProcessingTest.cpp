@@ -241,6 +241,20 @@ TEST(InternalsOutputs, ATimerProxyFollowsAnOutputWithoutAllocationsOnTheAudioThr
     EXPECT_EQ(blocks.GetValue(), harness.filter->blocks);
 }
 
+TEST(InternalsOutputs, APendingStateResetReachesTheFilterBeforeTheStateIsPublishedAgain)
+{
+    CPluginHarness harness;
+    harness.Prepare(48000.0, 64);
+    harness.Block(64);
+    const int locks = harness.filter->stateLocks.load();
+    harness.internals->MarkStateResetPending();
+    harness.internals->PublishOutputsLocked();
+    EXPECT_EQ(harness.filter->stateLocks.load(), locks);
+    harness.Block(64);
+    EXPECT_EQ(harness.filter->stateResets, 1);
+    EXPECT_EQ(harness.filter->stateLocks.load(), locks + 1);
+}
+
 TEST(InternalsGestures, AGestureRaisedOnTheAudioThreadReachesTheHostFromTheLoopThread)
 {
     CPluginHarness harness(false);
