@@ -166,14 +166,6 @@ public:
     // The shared message-loop thread this instance holds.
     System::CMessageLoopThread* GetMessageLoopThread() const { return m_loop.Get(); }
 
-protected:
-    // Preparation steps that the presets and MIDI layer supply: the return
-    // to the initial state that a setup may ask for, and the reset of what
-    // was last sent as MIDI so that the next publication sends every value.
-    // Both run under the processing lock.
-    virtual void ResetToInit() {}
-    virtual void ResetSentMIDIValues() {}
-
 private:
     // One host parameter's gesture raised on the audio thread, waiting for
     // delivery: the latest value, what happened since the last delivery, and
@@ -328,5 +320,13 @@ private:
     bool m_pendingInputsApplied = false;
     bool m_paramChangesHandedOut = false;
     bool m_shutDown = false;
+
+protected:
+    // Preparation steps that the presets and MIDI layer supply: the return
+    // to the initial state that a setup may ask for, and the reset of what
+    // was last sent as MIDI so that the next publication sends every value.
+    // Both run under the processing lock.
+    virtual void ResetToInit() {}
+    virtual void ResetSentMIDIValues() {}
 };
 } // namespace Orvik::Audio::Plugin
