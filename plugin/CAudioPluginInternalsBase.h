@@ -166,6 +166,16 @@ public:
     // The shared message-loop thread this instance holds.
     System::CMessageLoopThread* GetMessageLoopThread() const { return m_loop.Get(); }
 
+    // What the state chunk, the presets and the MIDI control reach.
+    CInputAdapters* GetInputAdapters() const { return m_inputAdapters; }
+    System::CCriticalSection& GetParamLock() { return m_paramLock; }
+    System::CCriticalSection& GetOutputsLock() { return m_outputsLock; }
+    const CPluginOptions& GetOptions() const { return m_options; }
+    void SetRestoring(bool restoring) { m_restoring.store(restoring); }
+    bool HasDSPState() const { return m_hasDSPState; }
+    IPluginGUI* GetGUI() const { return m_gui; }
+    bool IsGUIConnected() const { return m_guiConnected.load(); }
+
 private:
     // One host parameter's gesture raised on the audio thread, waiting for
     // delivery: the latest value, what happened since the last delivery, and

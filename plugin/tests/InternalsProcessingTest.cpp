@@ -187,6 +187,29 @@ TEST(InternalsBlocks, ABusyParameterLockDeliversTheLatestValueOneBlockLater)
     EXPECT_STREQ(harness.filter->receivedString, "third");
 }
 
+TEST(InternalsBlocks, TheAudioThreadOnlyTriesTheLocksOtherThreadsHold)
+{
+    CPluginHarness harness;
+    harness.Prepare(48000.0, 64);
+    harness.Block(64);
+    NotificationCounter status(harness.internals->GetOutputStrings()[0].GetValueChangedEvent());
+    const int locks = harness.filter->stateLocks.load();
+    {
+        CLockHolder params(harness.internals->GetParamLock());
+        CLockHolder values(harness.internals->GetOutputStrings()[0]);
+        CLockHolder state(harness.internals->GetOutputsLock());
+        harness.adapters->operator[](2).SetValue(7.0);
+        harness.Block(64);
+        // Nothing waited: the block ran, and what needed a lock was skipped.
+        EXPECT_EQ(harness.filter->params[1], 0.0);
+        EXPECT_EQ(status.count, 0);
+        EXPECT_EQ(harness.filter->stateLocks.load(), locks);
+    }
+    harness.Block(64);
+    EXPECT_EQ(harness.filter->params[1], 7.0);
+    EXPECT_EQ(status.count, 1);
+}
+
 TEST(InternalsOutputs, OutputsRefreshAfterBlocksAndThroughTheWatchdog)
 {
     CPluginHarness harness;
