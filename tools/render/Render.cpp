@@ -1,0 +1,243 @@
+#include "tools/render/Render.h"
+
+#include "tools/render/ChunkImpulseResponse.h"
+#include "tools/render/DemoAudio.h"
+
+#include "plugin/vst2/testhost/CVSTModule.h"
+#include "plugin/vst2/testhost/CVSTTestHost.h"
+
+#include "dsp/CAudioData.h"
+#include "dsp/CAudioDataPropertyValue.h"
+#include "dsp/CAudioFilePropertyLoader.h"
+#include "plugin/vst2/abi/Opcodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace Orvik::Tools::Render
+{
+namespace
+{
+using OrvikExt::VSTHost::CVSTModule;
+using OrvikExt::VSTHost::CVSTTestHost;
+
+// Renders longer than this show a progress line.
+constexpr double kProgressSeconds = 10.0;
+
+// A readable file, or false with a message naming what is wrong.
+bool CheckReadable(const std::string& path, const char* what, std::ostream& err)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+    {
+        err << "error: " << what << " \"" << path << "\" does not exist\n";
+        return false;
+    }
+    if (std::filesystem::is_directory(path, error))
+    {
+        err << "error: " << what << " \"" << path << "\" is a folder, not a file\n";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Audio::CAudioData> LoadInput(const std::string& path, std::ostream& err)
+{
+    if (!CheckReadable(path, "input file", err))
+        return nullptr;
+    std::unique_ptr<Audio::CAudioData> data = Audio::CAudioData::LoadFile(path.c_str(), 0.0, nullptr, 2);
+    if (!data || data->GetChannelsCount() == 0)
+        err << "error: cannot read \"" << path << "\": not an audio file in a known format\n";
+    return data;
+}
+
+// The impulse response as the plug-in's own file loader makes it.
+std::unique_ptr<Audio::CAudioDataPropertyValue> LoadImpulseResponse(const std::string& path, std::ostream& err)
+{
+    if (!CheckReadable(path, "impulse-response file", err))
+        return nullptr;
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> loaded(
+        Audio::CAudioFilePropertyLoader().Load(path.c_str()));
+    auto* value = dynamic_cast<Audio::CAudioDataPropertyValue*>(loaded.get());
+    if (!value || !value->GetAudioData())
+    {
+        err << "error: cannot read \"" << path << "\": not an audio file in a known format\n";
+        return nullptr;
+    }
+    loaded.release();
+    return std::unique_ptr<Audio::CAudioDataPropertyValue>(value);
+}
+
+// Writes the demo's input and impulse response and points the options at them.
+bool PrepareDemo(CRenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    const double rate = 48000.0;
+    std::filesystem::path folder(options.demoFolder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    options.inputPath = (folder / "demo-input.wav").string();
+    options.outputPath = (folder / "demo-output.wav").string();
+    options.impulseResponses[0] = (folder / "demo-ir.wav").string();
+    if (error || !Audio::CAudioData::SaveWav(options.inputPath.c_str(), MakeDemoInput(rate)) ||
+        !Audio::CAudioData::SaveWav(options.impulseResponses[0].c_str(), MakeDemoImpulseResponse(rate)))
+    {
+        err << "error: cannot write the demo files into \"" << options.demoFolder << "\"\n";
+        return false;
+    }
+    out << "demo: " << options.inputPath << " through " << options.impulseResponses[0] << "\n";
+    return true;
+}
+
+// Feeds the file's channels to the effect's inputs: a mono file feeds both
+// channels of the main input, further channels the inputs in order.
+std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int effectInputs, std::uint64_t start,
+                                             std::uint64_t frames)
+{
+    std::vector<std::vector<float>> channels(static_cast<std::size_t>(effectInputs), std::vector<float>(frames));
+    const std::uint64_t available = start < input.GetSamplesCount() ? input.GetSamplesCount() - start : 0;
+    const std::uint64_t copied = std::min(frames, available);
+    for (int c = 0; c < effectInputs; ++c)
+    {
+        int source = input.GetChannelsCount() == 1 && c < 2 ? 0 : c;
+        if (source >= input.GetChannelsCount())
+            continue;
+        const Audio::DSP::CAudioStream& stream = input.GetChannel(source);
+        const float* samples = stream.GetConstSamples();
+        const int increment = stream.GetIncrement();
+        for (std::uint64_t i = 0; i < copied; ++i)
+            channels[static_cast<std::size_t>(c)][i] = samples[(start + i) * static_cast<std::uint64_t>(increment)];
+    }
+    return channels;
+}
+} // namespace
+
+int Render(const CRenderOptions& given, const std::string& defaultPluginPath, std::ostream& out, std::ostream& err)
+{
+    CRenderOptions options = given;
+    if (!options.demoFolder.empty() && options.inputPath.empty() && !PrepareDemo(options, out, err))
+        return 1;
+
+    std::unique_ptr<Audio::CAudioData> input = LoadInput(options.inputPath, err);
+    if (!input)
+        return 1;
+    std::unique_ptr<Audio::CAudioDataPropertyValue> impulseResponses[kSlotCount];
+    double longestImpulseResponse = 0.0;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        const std::string& path = options.impulseResponses[static_cast<std::size_t>(slot)];
+        if (path.empty())
+            continue;
+        impulseResponses[slot] = LoadImpulseResponse(path, err);
+        if (!impulseResponses[slot])
+            return 1;
+        const Audio::DSP::IAudioData* data = impulseResponses[slot]->GetLoadedAudioData();
+        longestImpulseResponse =
+            std::max(longestImpulseResponse, static_cast<double>(data->GetSamplesCount()) / data->GetSampleRate());
+    }
+
+    const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath : options.pluginPath;
+    CVSTModule module;
+    if (!CheckReadable(pluginPath, "plug-in module", err))
+        return 1;
+    if (!module.Load(pluginPath))
+    {
+        err << "error: cannot load the plug-in \"" << pluginPath << "\": " << module.GetError() << "\n";
+        return 1;
+    }
+    CVSTTestHost host;
+    host.processLevel = OrvikExt::VSTPlugin::kVstProcessLevelOffline;
+    if (!host.Open(module))
+    {
+        err << "error: \"" << pluginPath << "\" did not create an effect\n";
+        return 1;
+    }
+    const double rate = input->GetSampleRate();
+    host.Resume(static_cast<float>(rate), options.blockSize);
+
+    std::vector<char> chunk = host.GetChunk();
+    bool chunkChanged = false;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (!impulseResponses[slot])
+            continue;
+        std::string error;
+        if (!SetChunkCustomProperty(chunk, slot, *impulseResponses[slot], error))
+        {
+            err << "error: " << error << "\n";
+            return 1;
+        }
+        chunkChanged = true;
+    }
+    if (chunkChanged && !host.SetChunk(chunk))
+    {
+        err << "error: the plug-in refused the impulse responses\n";
+        return 1;
+    }
+    for (const auto& [name, text] : options.parameters)
+    {
+        std::int32_t index = host.FindParameter(name);
+        if (index < 0)
+        {
+            err << "error: the plug-in has no parameter \"" << name << "\"\n";
+            return 1;
+        }
+        if (!host.SetParameterText(index, text))
+        {
+            err << "error: parameter \"" << name << "\" does not take the value \"" << text << "\"\n";
+            return 1;
+        }
+    }
+
+    // The effect reports its latency once it has processed with the settings
+    // made: the render runs that much longer and drops as much at the start.
+    const double tail = options.tailSeconds >= 0.0 ? options.tailSeconds : longestImpulseResponse;
+    const std::uint64_t outputFrames = input->GetSamplesCount() + static_cast<std::uint64_t>(std::ceil(tail * rate));
+    const int outputChannels = std::max(host.GetEffect()->numOutputs, 0);
+    std::vector<std::vector<float>> rendered(static_cast<std::size_t>(outputChannels));
+    const bool showProgress = static_cast<double>(outputFrames) > kProgressSeconds * rate;
+    // About a second per segment, in whole blocks, for the progress line.
+    const std::uint64_t block = static_cast<std::uint64_t>(options.blockSize);
+    const std::uint64_t segment = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(rate) / block) * block;
+    std::uint64_t done = 0;
+    auto renderUntil = [&](std::uint64_t end) {
+        for (; done < end; done += std::min(segment, end - done))
+        {
+            std::vector<std::vector<float>> part =
+                host.Process(InputSegment(*input, host.GetEffect()->numInputs, done, std::min(segment, end - done)));
+            for (int c = 0; c < outputChannels; ++c)
+                rendered[static_cast<std::size_t>(c)].insert(rendered[static_cast<std::size_t>(c)].end(),
+                                                             part[static_cast<std::size_t>(c)].begin(),
+                                                             part[static_cast<std::size_t>(c)].end());
+            if (showProgress)
+                err << "\rrendering " << std::min<std::uint64_t>(100, (done + segment) * 100 / outputFrames) << " %"
+                    << std::flush;
+        }
+    };
+    renderUntil(outputFrames);
+    const std::uint64_t latency = static_cast<std::uint64_t>(std::max(host.GetEffect()->initialDelay, 0));
+    renderUntil(outputFrames + latency);
+    if (showProgress)
+        err << "\n";
+
+    Audio::CAudioData output;
+    output.SetSampleRate(rate);
+    output.AllocateSeparateChannels(outputChannels, outputFrames);
+    for (int c = 0; c < outputChannels; ++c)
+        std::copy_n(rendered[static_cast<std::size_t>(c)].begin() + static_cast<std::ptrdiff_t>(latency), outputFrames,
+                    output.GetChannel(c).GetSamples());
+    host.Suspend();
+    host.Close();
+
+    if (!Audio::CAudioData::SaveWav(options.outputPath.c_str(), output))
+    {
+        err << "error: cannot write \"" << options.outputPath << "\"\n";
+        return 1;
+    }
+    out << "wrote " << options.outputPath << " (" << outputChannels << " channels, " << outputFrames << " frames at "
+        << rate << " Hz)\n";
+    return 0;
+}
+} // namespace Orvik::Tools::Render

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tools/render/RenderOptions.h"
+
+#include <iosfwd>
+
+namespace Orvik::Tools::Render
+{
+// Renders as the options say: loads the module, puts the impulse responses
+// into the plug-in's state, sets the parameters, processes the input offline
+// in blocks and writes the output as a 32-bit float WAV file (the input's
+// length plus the tail, the plug-in's reported latency removed). Messages go
+// to out, errors and the progress line to err. Returns the exit status: 0, or
+// 1 after an error message.
+int Render(const CRenderOptions& options, const std::string& defaultPluginPath, std::ostream& out, std::ostream& err);
+} // namespace Orvik::Tools::Render

@@ -1,0 +1,186 @@
+#include "tools/render/Render.h"
+
+#include "dsp/CAudioData.h"
+#include "filters/tests/ConvolutionReference.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Orvik::Tools::Render
+{
+namespace
+{
+using Audio::CAudioData;
+using Audio::DSP::Tests::DirectConvolution;
+using Audio::DSP::Tests::RandomSignal;
+
+constexpr double kRate = 48000.0;
+
+void WriteWav(const std::string& path, const std::vector<std::vector<float>>& channels)
+{
+    CAudioData data;
+    data.SetSampleRate(kRate);
+    data.AllocateSeparateChannels(static_cast<int>(channels.size()), channels[0].size());
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        std::copy(channels[c].begin(), channels[c].end(), data.GetChannel(static_cast<int>(c)).GetSamples());
+    ASSERT_TRUE(CAudioData::SaveWav(path.c_str(), data));
+}
+
+std::vector<std::vector<float>> ReadWav(const std::string& path)
+{
+    std::unique_ptr<CAudioData> data = CAudioData::LoadFile(path.c_str(), 0.0, nullptr, 2);
+    std::vector<std::vector<float>> channels;
+    if (!data)
+        return channels;
+    for (int c = 0; c < data->GetChannelsCount(); ++c)
+    {
+        const float* samples = data->GetChannel(c).GetConstSamples();
+        channels.emplace_back(samples, samples + data->GetSamplesCount());
+    }
+    return channels;
+}
+
+// The render's settings that make the output the plain convolution.
+CRenderOptions WetOnly(const TestSupport::CTempFolder& folder)
+{
+    CRenderOptions options;
+    options.inputPath = folder.File("in.wav");
+    options.outputPath = folder.File("out.wav");
+    options.parameters = {{"Dry On", "Off"}, {"Wet", "100"}};
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        options.parameters.emplace_back("IR Normalize " + std::to_string(slot), "None");
+    return options;
+}
+
+int RunRender(const CRenderOptions& options, std::string* errors = nullptr)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = Render(options, ORVIK_RENDER_MODULE_PATH, out, err);
+    if (errors)
+        *errors = err.str();
+    return status;
+}
+
+// Largest difference between the rendered channel and the sum of the
+// convolutions of the input with each impulse response.
+double ConvolutionError(const std::vector<float>& rendered, const std::vector<float>& input,
+                        const std::vector<std::vector<float>>& impulseResponses)
+{
+    std::vector<double> expected(rendered.size(), 0.0);
+    for (const std::vector<float>& response : impulseResponses)
+    {
+        std::vector<double> part = DirectConvolution(input, response, 0, rendered.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] += part[i];
+    }
+    double error = 0.0;
+    for (std::size_t i = 0; i < rendered.size(); ++i)
+        error = std::max(error, std::abs(rendered[i] - expected[i]));
+    return error;
+}
+
+TEST(RenderTest, NoiseThroughAShortImpulseResponseIsItsConvolution)
+{
+    TestSupport::CTempFolder folder;
+    std::vector<float> input = RandomSignal(12000, 1);
+    std::vector<float> response = RandomSignal(2000, 2);
+    for (float& sample : response)
+        sample *= 0.1f;
+    WriteWav(folder.File("in.wav"), {input});
+    WriteWav(folder.File("ir.wav"), {response});
+    CRenderOptions options = WetOnly(folder);
+    options.impulseResponses[0] = folder.File("ir.wav");
+    ASSERT_EQ(RunRender(options), 0);
+
+    std::vector<std::vector<float>> output = ReadWav(options.outputPath);
+    ASSERT_EQ(output.size(), 2u);
+    // The tail is as long as the impulse response.
+    ASSERT_EQ(output[0].size(), input.size() + response.size());
+    for (const std::vector<float>& channel : output)
+        EXPECT_LT(ConvolutionError(channel, input, {response}), 1e-4);
+}
+
+TEST(RenderTest, TwoSlotsSumAndAStereoResponseKeepsChannelsApart)
+{
+    TestSupport::CTempFolder folder;
+    std::vector<float> left = RandomSignal(6000, 3);
+    std::vector<float> right = RandomSignal(6000, 4);
+    std::vector<float> slot1Left(800, 0.0f), slot1Right(800, 0.0f), slot2(300, 0.0f);
+    slot1Left[0] = 0.5f;
+    slot1Left[100] = 0.25f;
+    slot1Right[37] = -0.75f;
+    slot2[250] = 0.125f;
+    WriteWav(folder.File("in.wav"), {left, right});
+    WriteWav(folder.File("ir1.wav"), {slot1Left, slot1Right});
+    WriteWav(folder.File("ir2.wav"), {slot2});
+    CRenderOptions options = WetOnly(folder);
+    options.impulseResponses[0] = folder.File("ir1.wav");
+    options.impulseResponses[1] = folder.File("ir2.wav");
+    options.parameters.emplace_back("Count", "2");
+    options.tailSeconds = 0.0;
+    ASSERT_EQ(RunRender(options), 0);
+
+    std::vector<std::vector<float>> output = ReadWav(options.outputPath);
+    ASSERT_EQ(output.size(), 2u);
+    ASSERT_EQ(output[0].size(), left.size());
+    EXPECT_LT(ConvolutionError(output[0], left, {slot1Left, slot2}), 1e-5);
+    EXPECT_LT(ConvolutionError(output[1], right, {slot1Right, slot2}), 1e-5);
+}
+
+TEST(RenderTest, TheDemoRendersIntoItsFolder)
+{
+    TestSupport::CTempFolder folder;
+    CRenderOptions options;
+    options.demoFolder = folder.File("demo");
+    ASSERT_EQ(RunRender(options), 0);
+    std::vector<std::vector<float>> output = ReadWav(folder.File("demo/demo-output.wav"));
+    ASSERT_EQ(output.size(), 2u);
+    float peak = 0.0f;
+    for (float sample : output[0])
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.01f);
+}
+
+TEST(RenderTest, ErrorsNameTheirCauseAndFail)
+{
+    TestSupport::CTempFolder folder;
+    WriteWav(folder.File("in.wav"), {RandomSignal(1000, 5)});
+    std::ofstream(folder.File("text.wav")) << "not audio";
+    struct Case
+    {
+        const char* what;
+        std::function<void(CRenderOptions&)> change;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"missing input", [&](CRenderOptions& o) { o.inputPath = folder.File("none.wav"); }, "does not exist"},
+        {"unreadable input", [&](CRenderOptions& o) { o.inputPath = folder.File("text.wav"); },
+         "not an audio file"},
+        {"missing impulse response", [&](CRenderOptions& o) { o.impulseResponses[4] = folder.File("none.wav"); },
+         "does not exist"},
+        {"unreadable impulse response", [&](CRenderOptions& o) { o.impulseResponses[0] = folder.File("text.wav"); },
+         "not an audio file"},
+        {"unknown parameter", [](CRenderOptions& o) { o.parameters = {{"Warmth", "1"}}; }, "no parameter \"Warmth\""},
+        {"unknown value", [](CRenderOptions& o) { o.parameters = {{"Dry On", "Maybe"}}; },
+         "does not take the value \"Maybe\""},
+        {"missing module", [&](CRenderOptions& o) { o.pluginPath = folder.File("none.so"); }, "does not exist"},
+        {"module that is no module", [&](CRenderOptions& o) { o.pluginPath = folder.File("text.wav"); },
+         "cannot load the plug-in"},
+        {"unwritable output", [&](CRenderOptions& o) { o.outputPath = folder.File("no/such/folder/out.wav"); },
+         "cannot write"},
+    };
+    for (const Case& c : cases)
+    {
+        CRenderOptions options = WetOnly(folder);
+        c.change(options);
+        std::string errors;
+        EXPECT_EQ(RunRender(options, &errors), 1) << c.what;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << ": " << errors;
+    }
+}
+} // namespace
+} // namespace Orvik::Tools::Render
