@@ -59,9 +59,10 @@ public:
     // was refused; everything else is restored.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-    // The host chunk as text (zero-terminated, caller frees with array
-    // delete), and back; false leaves what could not be read as it was.
-    bool GetChunk(char*& text, std::size_t& size) const;
+    // The host chunk as text, its terminating zero included, in the caller's
+    // buffer (kept from one call to the next, it keeps its memory); and
+    // back, false when something was refused (the rest is restored).
+    bool GetChunk(std::vector<char>& chunk) const;
     bool SetChunk(const char* text, std::size_t size);
 
     // IPresetsManager.

@@ -9,6 +9,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CScopedLock.h"
 #include "foundation/coreutilities/Paths.h"
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/runtime/TTypeIdentity.h"
 #include "foundation/serialization/CEmptyDataObject.h"
 #include "foundation/serialization/CTypeSerializer.h"
@@ -186,7 +187,16 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     {
         return false;
     }
-    V* copy = factory.CreateValue();
+    // A new object of the stored class when the registry makes one, else a
+    // copy of the current value, which the reader fills when it is of the
+    // stored class.
+    V* copy = probe.hasType ? static_cast<V*>(Runtime::CreateRegisteredObject(probe.type.c_str(),
+                                                                              Runtime::TTypeIdentity<V>::Id))
+                            : nullptr;
+    if (copy == nullptr)
+    {
+        copy = factory.CreateValue();
+    }
     V* target = copy;
     Serialization::TRuntimeDeSerializer<V> reader(&target);
     const bool read = stream.ReadObject(key, reader) && target != nullptr;
@@ -201,9 +211,12 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     }
     if constexpr (std::is_same_v<V, DataModel::Objects::IDynamicPropertyValue>)
     {
-        // Through SetValue, so that the value is prepared for the processing.
-        factory.SetValue(*target);
-        delete target;
+        // Prepared for the processing as every new value of the property.
+        if (auto* prepare = factory.GetPostCreateCallback())
+        {
+            prepare->Execute(target);
+        }
+        factory.Replace(target);
     }
     else
     {
@@ -742,21 +755,15 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     return accepted;
 }
 
-bool CAudioPluginInternals::GetChunk(char*& text, std::size_t& size) const
+bool CAudioPluginInternals::GetChunk(std::vector<char>& chunk) const
 {
-    Serialization::CXmlDataObject chunk("Preset", Serialization::kXmlAttributes);
-    text = nullptr;
-    size = 0;
-    if (GetOptions().saveState && !Serialize(chunk))
+    Serialization::CXmlDataObject state("Preset", Serialization::kXmlAttributes);
+    if (GetOptions().saveState && !Serialize(state))
     {
+        chunk.clear();
         return false;
     }
-    if (!chunk.ToText(text))
-    {
-        return false;
-    }
-    size = std::strlen(text) + 1;
-    return true;
+    return state.ToText(chunk);
 }
 
 bool CAudioPluginInternals::SetChunk(const char* text, std::size_t size)
