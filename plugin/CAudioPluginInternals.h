@@ -88,6 +88,9 @@ public:
     bool LoadPresetFile(const char* path, const char* context, int index);
     // Applies the program change and the preset steps that MIDI requested.
     void ProcessPresetRequests();
+    // Every 50 ms on the shared thread: applies the requests there, or posts
+    // them to the main thread when the options ask for it.
+    void ApplyPresetRequests();
     bool SelectPresetByBankAndProgram(int bank, int program);
 
     // IMIDIParameterHost (audio thread).
@@ -98,6 +101,7 @@ public:
     const DataModel::Objects::IConstParamInfo& GetOutputParamInfo(int index) const override;
     double GetOutputParamValue(int index) const override;
 
+    static constexpr int kPresetRequestsMs = 50;
     // Depth of preset sub-folders scanned below a presets folder.
     static constexpr int kMaxPresetFolderDepth = 16;
 
@@ -149,5 +153,7 @@ private:
     Core::TCommand<CAudioPluginInternals> m_inputCCListener;
     Core::TCommand<CAudioPluginInternals> m_outputCCListener;
     Core::TCommand<CAudioPluginInternals> m_midiOutListener;
+    Core::TCommand<CAudioPluginInternals> m_applyPresetRequestsCommand;
+    Core::TCommand<CAudioPluginInternals> m_processPresetRequestsCommand;
 };
 } // namespace Orvik::Audio::Plugin

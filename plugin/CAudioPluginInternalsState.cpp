@@ -560,8 +560,21 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     Serialization::CEmptyDataObject empty(attributes, partial);
     {
         const Core::CScopedLock paramLock(GetParamLock());
+        // A host that locks the controller keeps its settings and its lock.
         const bool controllerLocked = ControllerLocked(attributes);
-        if (DataModel::ReadMetaData(stream, "MIDIController", &m_midiInfo, Policy()) && !controllerLocked)
+        const Runtime::INamedObjectsFactory* midiMetadata = m_midiInfo.GetMetaData();
+        DataModel::ICaptureParam* lockedItem = DataModel::FindLockedMetaData(midiMetadata);
+        const double lockedValue = lockedItem != nullptr ? lockedItem->GetValue() : 0.0;
+        const bool readController = DataModel::ReadMetaData(stream, "MIDIController", &m_midiInfo, Policy());
+        if (lockedItem != nullptr)
+        {
+            if (controllerLocked)
+            {
+                lockedItem->SetValue(lockedValue);
+            }
+            midiMetadata->DestroyObject(lockedItem, Runtime::TTypeIdentity<DataModel::ICaptureParam>::Id);
+        }
+        if (readController && !controllerLocked)
         {
             bool inputDefault = IsMIDIInputDefault();
             stream.ReadBool("MIDIInputDefault", inputDefault);

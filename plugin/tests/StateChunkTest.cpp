@@ -193,4 +193,29 @@ TEST_F(StateChunk, AForeignClassIsRefusedAndLeavesTheSlotAsItWas)
     EXPECT_EQ(100u, SlotData(plugin, 1)->GetSamplesCount());
     EXPECT_EQ(2.0, (*harness.adapters)[1].GetValue()) << "the rest is restored";
 }
+
+TEST_F(StateChunk, ALockedControllerKeepsItsSettings)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    plugin.SetMIDIInputDefault(false);
+    plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetNumber(50);
+    plugin.GetMIDIController().SetProgramChangeChannel(3);
+    const std::string chunk = harness.Chunk();
+    plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetNumber(70);
+    plugin.GetMIDIController().SetProgramChangeChannel(9);
+
+    Orvik::Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("host_controller_locked", "true");
+    CXmlDataObject state("Preset", kXmlAttributes);
+    state.SetContext(&attributes);
+    ASSERT_TRUE(state.Parse(chunk.c_str()));
+    EXPECT_TRUE(plugin.DeSerialize(state));
+    EXPECT_EQ(70, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    EXPECT_EQ(9, plugin.GetMIDIController().GetProgramChangeChannel());
+
+    EXPECT_TRUE(harness.Restore(chunk));
+    EXPECT_EQ(50, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    EXPECT_EQ(3, plugin.GetMIDIController().GetProgramChangeChannel());
+}
 } // namespace
