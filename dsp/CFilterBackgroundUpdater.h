@@ -94,6 +94,8 @@ public:
     // The caller holds the output lock. Appends the pair when the queue has
     // room; false when full: the queue never grows here.
     bool TryQueueDeferred(void* object, DeferredCallback callback);
+    // The caller holds the output lock. Entries the queue takes without growing.
+    int GetDeferredRoom() const { return static_cast<int>(m_deferred.capacity() - m_deferred.size()); }
 
     // Task side.
     // Moves the inputs to the working side; of the collected audio, the first

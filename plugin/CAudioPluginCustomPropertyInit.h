@@ -12,7 +12,10 @@ class CAudioPluginInternalsBase;
 class CAudioPluginCustomPropertyInit : public virtual DataModel::Objects::ICustomPropertyCallback
 {
 public:
-    explicit CAudioPluginCustomPropertyInit(const CAudioPluginInternalsBase& internals) : m_internals(internals) {}
+    explicit CAudioPluginCustomPropertyInit(const CAudioPluginInternalsBase& internals)
+        : m_internals(internals)
+    {
+    }
 
     void Connect(const DataModel::Objects::IConstCustomPropertyInfo* info) override { m_info = info; }
     // Nothing for a null value.
@@ -28,9 +31,12 @@ private:
 class CAudioCustomPropInitFactory : public virtual DataModel::Objects::ICustomPropertyCallbackFactory
 {
 public:
-    explicit CAudioCustomPropInitFactory(const CAudioPluginInternalsBase& internals) : m_internals(internals) {}
+    explicit CAudioCustomPropInitFactory(const CAudioPluginInternalsBase& internals) : m_internals(internals)
+    {
+    }
 
-    DataModel::Objects::ICustomPropertyCallback* CreateSetHandler(const DataModel::Objects::IDynamicPropertyValue&) override
+    DataModel::Objects::ICustomPropertyCallback*
+    CreateSetHandler(const DataModel::Objects::IDynamicPropertyValue&) override
     {
         return new CAudioPluginCustomPropertyInit(m_internals);
     }

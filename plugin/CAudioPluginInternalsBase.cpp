@@ -46,7 +46,8 @@ template <class Factories> void PurgeEach(Factories& factories)
 }
 } // namespace
 
-CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& description, const char* formatName)
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& description,
+                                                     const char* formatName)
     : m_filter(description.filter), m_gui(description.gui),
       m_inputParams(m_bypassParam, description.filter->GetInputParamsInfo()),
       m_invoker(std::make_unique<CHostThreadInvoker>()), m_guiValue(description.guiValue),
@@ -57,7 +58,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
       m_inputsChangedCommand(this, &CAudioPluginInternalsBase::NotifyInputsChanged),
       m_reprepareCommand(this, &CAudioPluginInternalsBase::Reprepare),
       m_purgeCustomPropertiesCommand(this, &CAudioPluginInternalsBase::PurgeCustomPropertyValues),
-      m_displayChangedCommand(this, &CAudioPluginInternalsBase::MarkDisplayChanged), m_customPropInitFactory(*this)
+      m_displayChangedCommand(this, &CAudioPluginInternalsBase::MarkDisplayChanged),
+      m_customPropInitFactory(*this)
 {
     BuildBypassParameter();
     m_selectedIOConfiguration.SetValue(-1.0);
@@ -67,9 +69,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
         value->SetValue(0.0);
     }
 
-    const int inputCount = m_inputParams.GetCount();
-    m_editCountdowns.assign(inputCount, 0);
-    m_pendingGestures = std::make_unique<CPendingGesture[]>(inputCount);
+    m_gestureCount = m_inputParams.GetCount();
+    m_pendingGestures = std::make_unique<CPendingGesture[]>(m_gestureCount);
 
     m_inputSnapshots.Init(*m_filter, 1);
     const int filterInputs = m_filter->GetInputParamsInfo().GetCount();
@@ -129,9 +130,9 @@ void CAudioPluginInternalsBase::BuildBypassParameter()
     DataModel::Objects::CMTSharedMetadata metadata;
     metadata.AddLockedItem();
     m_bypassParam.GetElements().SetSize(1, true);
-    m_bypassParam.GetElements().GetData()[0] = DataModel::Objects::CParamInfo(
-        DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "Bypass", "", "",
-        new DataModel::Objects::CEnumToText("Off;On", 0), nullptr, &metadata);
+    m_bypassParam.GetElements().GetData()[0] =
+        DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "Bypass", "", "",
+                                       new DataModel::Objects::CEnumToText("Off;On", 0), nullptr, &metadata);
 }
 
 void CAudioPluginInternalsBase::BuildObjects()
@@ -150,7 +151,8 @@ void CAudioPluginInternalsBase::BuildObjects()
         m_privateOutputs.push_back(std::move(capture));
     }
 
-    m_outputCurves.Build(m_filter->GetOutputCurvesInfo(), m_filter->GetOutputCurvesValues(), &m_outputValuesLock);
+    m_outputCurves.Build(m_filter->GetOutputCurvesInfo(), m_filter->GetOutputCurvesValues(),
+                         &m_outputValuesLock);
     m_outputStrings.Build(m_filter->GetOutputStringsInfo(), m_filter->GetOutputStringsValues(),
                           &m_outputValuesLock);
     m_outputSurfaces.Build(m_filter->GetOutputSurfacesInfo(), m_filter->GetOutputSurfacesValues(),
@@ -177,7 +179,8 @@ void CAudioPluginInternalsBase::InstallCustomPropertyCompanions()
         // Values that finish loading later are applied on the shared thread,
         // which always accepts work (the host's GUI thread does only while an
         // editor is open).
-        auto handler = std::make_unique<DataModel::Objects::CCustomPropertyDelayLoadHandler>(&property, m_loop.Get());
+        auto handler =
+            std::make_unique<DataModel::Objects::CCustomPropertyDelayLoadHandler>(&property, m_loop.Get());
         handler->Attach(const_cast<DataModel::Objects::IDynamicPropertyValue*>(&property.GetValue()));
         m_delayLoadHandlers.push_back(std::move(handler));
     }
@@ -199,7 +202,8 @@ void CAudioPluginInternalsBase::ConnectListeners()
 
 void CAudioPluginInternalsBase::WatchDisplayNames()
 {
-    auto watch = [this](const Containers::IConstVector<IConstParamInfo>& infos) {
+    auto watch = [this](const Containers::IConstVector<IConstParamInfo>& infos)
+    {
         for (int i = 0; i < infos.GetCount(); ++i)
         {
             const Runtime::IClonableNamedObjectsFactory* const metadata = infos.GetAt(i)->GetMetaData();
@@ -207,8 +211,8 @@ void CAudioPluginInternalsBase::WatchDisplayNames()
             {
                 continue;
             }
-            auto* const name =
-                static_cast<DataModel::IConstCaptureString*>(metadata->Create("display_name", DisplayNameId(), nullptr));
+            auto* const name = static_cast<DataModel::IConstCaptureString*>(
+                metadata->Create("display_name", DisplayNameId(), nullptr));
             if (name != nullptr)
             {
                 name->GetValueChangedEvent().Connect(&m_displayChangedCommand);
@@ -275,7 +279,7 @@ void CAudioPluginInternalsBase::Shutdown()
     const bool customPropertiesOnMainThread = m_options.customPropertiesOnMainThread;
     m_options.customPropertiesOnMainThread = false;
     m_invoker.reset();
-    m_afterUpdate = nullptr;
+    m_afterUpdate.store(nullptr);
 
     if (m_gui != nullptr)
     {

@@ -22,10 +22,10 @@
 #include "dsp/CFilterPropertiesVariations.h"
 
 #include "foundation/containers/TConstVectorMux.h"
-#include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/core/TSingletonInstance.h"
+#include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "system/CCriticalSection.h"
 #include "system/CLockableBool.h"
 #include "system/CMTEventProvider.h"
@@ -61,7 +61,8 @@ public:
     using CInputAdapters = Containers::IVector<DataModel::ICaptureParam>;
     using COutputAdapters = Containers::IVector<DataModel::IConstCaptureParam>;
     using CMessageLoopReference =
-        Core::TSingletonInstance<System::CMessageLoopThread, CAudioPluginInternalsBase, System::CCriticalSection>;
+        Core::TSingletonInstance<System::CMessageLoopThread, CAudioPluginInternalsBase,
+                                 System::CCriticalSection>;
 
     // The largest latency the bypass keeps room for, in seconds of audio.
     static constexpr double kMaxExpectedLatencySeconds = 0.5;
@@ -84,7 +85,8 @@ public:
 
     // Host binding: the wrapper's parameter adapters ("Bypass" first; not
     // owned) and the command the idle output update runs (not owned).
-    void BindHost(CInputAdapters* inputAdapters, COutputAdapters* outputAdapters, Core::ICommand* filterUpdated);
+    void BindHost(CInputAdapters* inputAdapters, COutputAdapters* outputAdapters,
+                  Core::ICommand* filterUpdated);
     const DSP::IConstFilterProductInfo& GetProductInfo() const;
     // True once per display-name change since the last call.
     bool TakeDisplayChanged();
@@ -178,7 +180,8 @@ public:
 
 private:
     // One host parameter's gesture raised on the audio thread, waiting for
-    // delivery: the latest value and what happened since the last delivery.
+    // delivery: the latest value, what happened since the last delivery, and
+    // the countdown that ends the gesture.
     // The state counts the raises above its three flags, so a delivery clears
     // only what it has seen.
     struct CPendingGesture
@@ -212,6 +215,8 @@ private:
 
         std::atomic<std::uint64_t> state{0};
         std::atomic<double> value{0.0};
+        // Samples of processing left before the gesture ends (0: none).
+        std::atomic<int> countdown{0};
     };
 
     using CParamInfoList =
@@ -252,16 +257,18 @@ private:
     CGUIConnections m_connections;
     std::atomic<bool> m_guiConnected{false};
     std::unique_ptr<DSP::CFilterProductInfo> m_productInfo;
-    Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_selectedIOConfiguration;
+    Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals>
+        m_selectedIOConfiguration;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_inputChannels;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_outputChannels;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_inputBusses;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_outputBusses;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_sampleRate;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals> m_maxBlockSize;
-    std::vector<int> m_editCountdowns;
-    int m_editCountdownLength = 1;
+    // One per input parameter, with its edit countdown.
+    int m_gestureCount;
     std::unique_ptr<CPendingGesture[]> m_pendingGestures;
+    std::atomic<int> m_editCountdownLength{1};
     std::unique_ptr<CHostThreadInvoker> m_invoker;
     int m_guiValue;
     DSP::CFilterPropertiesVariations m_inputSnapshots;
@@ -313,7 +320,7 @@ private:
     std::atomic<bool> m_blockRan{false};
     std::atomic<bool> m_audioActive{true};
     int m_watchdogTicks = 0;
-    Core::ICommand* m_afterUpdate = nullptr;
+    std::atomic<Core::ICommand*> m_afterUpdate{nullptr};
     std::atomic<bool> m_restoring{false};
     std::atomic<bool> m_prepared{false};
     CAudioCustomPropInitFactory m_customPropInitFactory;
@@ -325,5 +332,13 @@ private:
     bool m_pendingInputsApplied = false;
     bool m_paramChangesHandedOut = false;
     bool m_shutDown = false;
+
+protected:
+    // Preparation steps that the presets and MIDI layer supply: the return
+    // to the initial state that a setup may ask for, and the reset of what
+    // was last sent as MIDI so that the next publication sends every value.
+    // Both run under the processing lock.
+    virtual void ResetToInit() {}
+    virtual void ResetSentMIDIValues() {}
 };
 } // namespace Orvik::Audio::Plugin

@@ -49,7 +49,7 @@ void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputA
     std::lock_guard delivery(m_gestureDeliveryLock);
     m_inputAdapters = inputAdapters;
     m_outputAdapters = outputAdapters;
-    m_afterUpdate = filterUpdated;
+    m_afterUpdate.store(filterUpdated);
 }
 
 const DSP::IConstFilterProductInfo& CAudioPluginInternalsBase::GetProductInfo() const

@@ -13,7 +13,8 @@ namespace
 {
 // Points every output whose filter-side flag is set at the filter's value.
 template <class Factories, class Values>
-void PointChanged(Factories& factories, const Values& values, const Containers::IConstVector<Core::IDirty>& dirty)
+void PointChanged(Factories& factories, const Values& values,
+                  const Containers::IConstVector<Core::IDirty>& dirty)
 {
     for (int i = 0; i < factories.GetCount(); ++i)
     {
@@ -145,9 +146,9 @@ void CAudioPluginInternalsBase::UpdateOutputsIdle()
     {
         sync.Reset();
         m_filter->UpdateOutputValues();
-        if (m_afterUpdate != nullptr)
+        if (Core::ICommand* const afterUpdate = m_afterUpdate.load())
         {
-            m_afterUpdate->Execute();
+            afterUpdate->Execute();
         }
         m_refreshPending = !RefreshOutputs(false);
     }
@@ -159,7 +160,7 @@ void CAudioPluginInternalsBase::UpdateOutputsIdle()
 
 void CAudioPluginInternalsBase::NoAudioWatchdog()
 {
-    if (!m_prepared.load() || m_restoring.load() || m_afterUpdate == nullptr)
+    if (!m_prepared.load() || m_restoring.load() || m_afterUpdate.load() == nullptr)
     {
         return;
     }
@@ -193,7 +194,8 @@ void CAudioPluginInternalsBase::NoAudioWatchdog()
 
 void CAudioPluginInternalsBase::FlushInputObjects()
 {
-    auto purge = [](auto& factories) {
+    auto purge = [](auto& factories)
+    {
         for (int i = 0; i < factories.GetCount(); ++i)
         {
             factories[i].Purge();

@@ -48,9 +48,13 @@ void CAudioPluginInternalsBase::Prepare(double sampleRate, const CPluginSetup& s
     m_sampleRate.SetValue(sampleRate);
     const int maxBlockSize = std::max(0, setup.maxBlockSize);
     m_maxBlockSize.SetValue(maxBlockSize);
-    m_editCountdownLength = static_cast<int>(maxBlockSize + sampleRate * 0.5);
+    m_editCountdownLength.store(static_cast<int>(maxBlockSize + sampleRate * 0.5));
     m_inputSnapshots.Resize(*m_filter, 1);
     m_ownOutputSync.SetSampleRate(sampleRate);
+    if (setup.resetToInit)
+    {
+        ResetToInit();
+    }
 
     m_storedSetup = setup;
     m_storedSetup.resetToInit = false;
@@ -91,6 +95,7 @@ void CAudioPluginInternalsBase::Prepare(double sampleRate, const CPluginSetup& s
     m_filter->Reset();
     m_filter->UpdateOutputValues();
     RefreshOutputs(true);
+    ResetSentMIDIValues();
 
     m_prepared.store(true);
     if (m_cpuWatch.IsRunning())
@@ -163,8 +168,8 @@ void CAudioPluginInternalsBase::PrepareCustomProperties(double rate)
             rated->SetSampleRate(rate);
             given = true;
         }
-        if (auto* const audioInit =
-                static_cast<DSP::IAudioInit*>(copy->GetInterface(Runtime::TTypeIdentity<DSP::IAudioInit>::Id)))
+        if (auto* const audioInit = static_cast<DSP::IAudioInit*>(
+                copy->GetInterface(Runtime::TTypeIdentity<DSP::IAudioInit>::Id)))
         {
             audioInit->Init(init);
             given = true;
@@ -255,32 +260,34 @@ void CAudioPluginInternalsBase::UpdateCpuMeter(int n)
 
 void CAudioPluginInternalsBase::UpdateEditCountdowns(int n)
 {
-    for (std::size_t i = 0; i < m_editCountdowns.size(); ++i)
+    for (int i = 0; i < m_gestureCount; ++i)
     {
-        int& countdown = m_editCountdowns[i];
-        if (countdown <= 0)
+        CPendingGesture& gesture = m_pendingGestures[i];
+        const int left = gesture.countdown.load();
+        if (left <= 0)
         {
             continue;
         }
-        countdown -= n;
-        if (countdown <= 0)
+        if (left - n > 0)
         {
-            countdown = 0;
-            m_pendingGestures[i].Raise(CPendingGesture::kEnd, false);
+            gesture.countdown.store(left - n);
+            continue;
         }
+        gesture.countdown.store(0);
+        gesture.Raise(CPendingGesture::kEnd, false);
     }
 }
 
 void CAudioPluginInternalsBase::RaiseParameterEdit(int index, double value)
 {
-    if (index < 0 || index >= static_cast<int>(m_editCountdowns.size()))
+    if (index < 0 || index >= m_gestureCount)
     {
         return;
     }
     CPendingGesture& gesture = m_pendingGestures[index];
     gesture.value.store(value);
     gesture.Raise(CPendingGesture::kBegin | CPendingGesture::kValue, true);
-    m_editCountdowns[index] = m_editCountdownLength;
+    gesture.countdown.store(m_editCountdownLength.load());
 }
 
 void CAudioPluginInternalsBase::FlushHostGestures()
@@ -290,7 +297,7 @@ void CAudioPluginInternalsBase::FlushHostGestures()
     {
         return;
     }
-    const int count = std::min(m_inputAdapters->GetCount(), static_cast<int>(m_editCountdowns.size()));
+    const int count = std::min(m_inputAdapters->GetCount(), m_gestureCount);
     for (int i = 0; i < count; ++i)
     {
         CPendingGesture& gesture = m_pendingGestures[i];
@@ -343,7 +350,8 @@ template <class Factories>
 void CAudioPluginInternalsBase::CollectObjects(Factories& factories, int kind, bool all, bool& any)
 {
     DSP::CFilterProperties& next = m_inputSnapshots.GetNextProperties();
-    auto& values = [&]() -> auto& {
+    auto& values = [&]() -> auto&
+    {
         if constexpr (std::is_same_v<Factories, CInputStrings>)
         {
             return next.GetStrings();
@@ -360,7 +368,8 @@ void CAudioPluginInternalsBase::CollectObjects(Factories& factories, int kind, b
         {
             return next.GetCustomProperties();
         }
-    }();
+    }
+    ();
     Containers::IVector<Core::IDirty>& flags = next.GetDirtyFlags(kind);
     const int count = std::min(factories.GetCount(), values.GetCount());
     for (int i = 0; i < count; ++i)

@@ -67,8 +67,8 @@ const DataModel::Objects::IDynamicPropertyValue& CDSPStateProperty::GetValue() c
 void CDSPStateProperty::ApplyValue(const DataModel::Objects::IDynamicPropertyValue& value)
 {
     Serialization::ISerializable* const state = m_filter != nullptr ? m_filter->GetInternalState() : nullptr;
-    const auto* const stream =
-        static_cast<const Serialization::IReadDataStream*>(value.GetInterface(CDSPStatePropertyValue::kReadStreamId));
+    const auto* const stream = static_cast<const Serialization::IReadDataStream*>(
+        value.GetInterface(CDSPStatePropertyValue::kReadStreamId));
     if (state != nullptr && stream != nullptr)
     {
         const CStateGuard guard(m_stateLock);

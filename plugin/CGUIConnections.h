@@ -58,7 +58,10 @@ public:
     int GetGUIValue() const override { return m_fields.guiValue; }
     const DSP::IConstFilterProductInfo* GetProductInfo() const override { return m_fields.productInfo; }
     const DSP::IProcessInfo* GetProcessInfo() const override { return m_fields.processInfo; }
-    Core::TIValue<double>* GetSelectedIOConfiguration() const override { return m_fields.selectedIOConfiguration; }
+    Core::TIValue<double>* GetSelectedIOConfiguration() const override
+    {
+        return m_fields.selectedIOConfiguration;
+    }
     const Core::TIConstValue<double>* GetInputChannels() const override { return m_fields.inputChannels; }
     const Core::TIConstValue<double>* GetOutputChannels() const override { return m_fields.outputChannels; }
     const Core::TIConstValue<double>* GetInputBusses() const override { return m_fields.inputBusses; }
@@ -74,9 +77,15 @@ public:
         return m_fields.inputCustomProperties;
     }
     Objects<DataModel::IConstCaptureParam>* GetOutputParams() const override { return m_fields.outputParams; }
-    Objects<DataModel::IConstCaptureString>* GetOutputStrings() const override { return m_fields.outputStrings; }
+    Objects<DataModel::IConstCaptureString>* GetOutputStrings() const override
+    {
+        return m_fields.outputStrings;
+    }
     Objects<DataModel::IConstCaptureCurve>* GetOutputCurves() const override { return m_fields.outputCurves; }
-    Objects<DataModel::IConstCaptureSurface>* GetOutputSurfaces() const override { return m_fields.outputSurfaces; }
+    Objects<DataModel::IConstCaptureSurface>* GetOutputSurfaces() const override
+    {
+        return m_fields.outputSurfaces;
+    }
     Objects<DataModel::IConstCaptureCustomProperty>* GetOutputCustomProperties() const override
     {
         return m_fields.outputCustomProperties;
@@ -86,7 +95,10 @@ public:
     {
         return m_fields.customPropertyInitFactory;
     }
-    ICustomPropertyFactory* GetCustomPropertyFactory() const override { return m_fields.customPropertyFactory; }
+    ICustomPropertyFactory* GetCustomPropertyFactory() const override
+    {
+        return m_fields.customPropertyFactory;
+    }
     IConnectNotify* GetConnectNotify() const override { return m_fields.connectNotify; }
     ICpuMeter* GetCpuMeter() const override { return m_fields.cpuMeter; }
 

@@ -71,8 +71,8 @@ class TConstMTCaptureObjectFactories
 public:
     using Value = typename DataModel::TCaptureTraits<IConstInfo>::Value;
 
-    void Build(const Containers::IConstVector<IConstInfo>& infos, const Containers::IConstValueVector<Value>& values,
-               Core::ILock* lock)
+    void Build(const Containers::IConstVector<IConstInfo>& infos,
+               const Containers::IConstValueVector<Value>& values, Core::ILock* lock)
     {
         this->Resize(infos.GetCount());
         for (int i = 0; i < infos.GetCount(); ++i)
@@ -82,16 +82,20 @@ public:
     }
 };
 
-using CInputStrings = TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
-using CInputCurves = TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
-using CInputSurfaces =
-    TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo>;
-using CInputCustomProperties =
-    TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo>;
-using COutputStrings = TConstMTCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
-using COutputCurves = TConstMTCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
+using CInputStrings =
+    TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
+using CInputCurves =
+    TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
+using CInputSurfaces = TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstSurfaceInfo,
+                                                         DataModel::Objects::CSurfaceInfo>;
+using CInputCustomProperties = TMTRefCountCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo,
+                                                                 DataModel::Objects::CCustomPropertyInfo>;
+using COutputStrings =
+    TConstMTCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
+using COutputCurves =
+    TConstMTCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
 using COutputSurfaces =
     TConstMTCaptureObjectFactories<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo>;
-using COutputCustomProperties =
-    TConstMTCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo>;
+using COutputCustomProperties = TConstMTCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo,
+                                                               DataModel::Objects::CCustomPropertyInfo>;
 } // namespace Orvik::Audio::Plugin

@@ -17,7 +17,10 @@ template <> struct TInputValueTraits<const char*>
     using Item = Core::IRefCountItem<const char*>;
     using Copy = char*;
 
-    static Item* MakeCopy(const char* value) { return new Core::MTRefCountItem<const char*, Core::CCharString>(value); }
+    static Item* MakeCopy(const char* value)
+    {
+        return new Core::MTRefCountItem<const char*, Core::CCharString>(value);
+    }
     static const char* Held(const Item& item) { return item.Get(); }
     static Copy Duplicate(const char* value) { return CoreUtilities::DuplicateString(value); }
 };

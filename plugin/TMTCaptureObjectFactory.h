@@ -34,7 +34,8 @@ public:
     using Traits = TInputValueTraits<Value>;
     using Copy = typename Traits::Copy;
     // What the holder points at: a character of a text, or the value object.
-    using Object = std::conditional_t<std::is_same_v<Value, const char*>, const char, std::remove_reference_t<Value>>;
+    using Object =
+        std::conditional_t<std::is_same_v<Value, const char*>, const char, std::remove_reference_t<Value>>;
 
     TMTCaptureObjectFactory() = default;
     TMTCaptureObjectFactory(const TMTCaptureObjectFactory&) = delete;
@@ -118,14 +119,11 @@ public:
         m_dirty.store(true);
     }
 
-    // Outside the output values lock: a dirty object clears its mark under
-    // its lock and fires its value-changed event.
+    // Outside the output values lock: a dirty object clears its mark and
+    // fires its value-changed event. Takes no lock (the audio thread calls it).
     void Flush()
     {
-        Lock();
-        const bool dirty = m_dirty.exchange(false);
-        Unlock();
-        if (dirty)
+        if (m_dirty.exchange(false))
         {
             m_changed.Notify();
         }

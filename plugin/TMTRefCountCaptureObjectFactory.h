@@ -33,7 +33,8 @@ namespace Orvik::Audio::Plugin
 // holds Lock() while it uses it, or takes a copy with CreateValue.
 template <class IConstInfo, class CInfo>
 class TMTRefCountCaptureObjectFactory
-    : public virtual DataModel::TICaptureObject<typename DataModel::TCaptureTraits<IConstInfo>::Value, IConstInfo>,
+    : public virtual DataModel::TICaptureObject<typename DataModel::TCaptureTraits<IConstInfo>::Value,
+                                                IConstInfo>,
       public virtual Core::ILock
 {
 public:
@@ -111,8 +112,7 @@ public:
     // Installs the object itself and owns it from here on. An object equal
     // to the held value is retired at once: the caller must not touch it again.
     template <class X = std::remove_cvref_t<Value>>
-        requires(!std::is_same_v<Value, const char*>)
-    void Adopt(X* object)
+    requires(!std::is_same_v<Value, const char*>) void Adopt(X* object)
     {
         Item* const item = Traits::Adopt(object);
         if (HoldsEqual(*object))
@@ -126,14 +126,9 @@ public:
     // Installs the object itself, owned from here on, even when it equals
     // the held value: for a value prepared anew that must reach its consumers.
     template <class X = std::remove_cvref_t<Value>>
-        requires(!std::is_same_v<Value, const char*>)
-    void Replace(X* object)
-    {
-        Install(Traits::Adopt(object));
-    }
+    requires(!std::is_same_v<Value, const char*>) void Replace(X* object) { Install(Traits::Adopt(object)); }
 
     const IConstInfo& GetInfo() const override { return m_info; }
-    CInfo& GetWritableInfo() { return m_info; }
 
     // Texts: a copy; other kinds: the description's name.
     char* GetValueAsText() const override
@@ -194,7 +189,6 @@ public:
     // The audio side, called while holding the parameter lock.
     bool IsDirty() const { return m_dirty.load(); }
     void ClearDirty() { m_dirty.store(false); }
-    void MarkDirty() { m_dirty.store(true); }
     Item* GetItem() const { return m_current.load(); }
 
     // Run on every copy that SetValue makes (custom properties); borrowed.
@@ -288,14 +282,16 @@ private:
         {
             return;
         }
-        std::erase_if(m_retired, [](Item* item) {
-            if (item->GetRefCount() != 1)
-            {
-                return false;
-            }
-            item->Release();
-            return true;
-        });
+        std::erase_if(m_retired,
+                      [](Item* item)
+                      {
+                          if (item->GetRefCount() != 1)
+                          {
+                              return false;
+                          }
+                          item->Release();
+                          return true;
+                      });
     }
 
     std::atomic<Item*> m_current{nullptr};

@@ -1,5 +1,6 @@
 #include "filters/convolution/TwoStageFFTConvolver.h"
 
+#include "filters/convolution/CRealTimeScope.h"
 #include "filters/fftconvolver/SpectrumArithmetic.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace fftconvolver
 {
 TwoStageFFTConvolver::~TwoStageFFTConvolver()
 {
+    Orvik::Audio::DSP::Filters::CRealTimeScope::CheckDestruction();
     Reset();
 }
 

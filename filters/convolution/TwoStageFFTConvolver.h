@@ -34,6 +34,8 @@ public:
     void ClearState();
     // Back to the empty convolver.
     void Reset();
+    // The response length given to Init; 0 for an empty convolver.
+    std::size_t GetIRLength() const { return m_irLength; }
 
     // The last stage for one tail block: background input to tail output.
     void DoBackgroundProcessing();

@@ -7,8 +7,7 @@ namespace Orvik::Containers
 // A read-only vector that shows two vectors (not owned) one after the other:
 // an index below the first one's count reaches the first, any other the
 // second at the index minus that count.
-template <class I, class Vector = IConstVector<I>>
-class TConstVectorMux : public virtual Vector
+template <class I, class Vector = IConstVector<I>> class TConstVectorMux : public virtual Vector
 {
 public:
     TConstVectorMux(const Vector& first, const Vector& second) : m_first(first), m_second(second) {}

@@ -7,8 +7,7 @@ namespace Orvik::Core
 // Release of its last user deletes it. The record {instance, user count,
 // lock} is a function-local static (thread-safe one-time initialisation),
 // destroyed at unload. Owner only tells different sharing groups apart.
-template <class T, class Owner, class Lock>
-class TSingletonInstance
+template <class T, class Owner, class Lock> class TSingletonInstance
 {
 public:
     TSingletonInstance() = default;
@@ -35,8 +34,8 @@ public:
         return instance;
     }
 
-    // Gives this reference up; the last user deletes the instance (outside
-    // the lock, so its destructor may wait for its own thread).
+    // Gives this reference up; the last user deletes the instance, under the
+    // lock, so that no new instance is made before the old one is gone.
     void Release()
     {
         if (m_instance == nullptr)
@@ -44,16 +43,14 @@ public:
             return;
         }
         Record& record = GetRecord();
-        T* doomed = nullptr;
         record.lock.Lock();
         if (--record.users == 0)
         {
-            doomed = record.instance;
+            delete record.instance;
             record.instance = nullptr;
         }
         m_instance = nullptr;
         record.lock.Unlock();
-        delete doomed;
     }
 
     // The instance this reference holds, or null.

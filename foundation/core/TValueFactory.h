@@ -9,8 +9,7 @@ namespace Orvik::Core
 // predecessor that is a different object, compares old and new with Equals
 // (Equals()(old, new), both non-null pointers) and fires the event when they differ. Not
 // locked: the owner guards it.
-template <class T, class EventProvider, class Equals>
-class TValueFactory
+template <class T, class EventProvider, class Equals> class TValueFactory
 {
 public:
     TValueFactory() = default;

@@ -6,9 +6,11 @@
 #include "dsp/AudioStreamOperations.h"
 #include "dsp/CBaseCoreDSPFilter.h"
 #include "dsp/CFilterProductInfo.h"
+#include "dsp/CFilterProperties.h"
 #include "dsp/CParamsValues.h"
 #include "dsp/CProcessInfo.h"
 #include "dsp/IAudioInit.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
 #include "dsp/ISampleRate.h"
 
 #include "foundation/containers/TPointersValueVector.h"
@@ -141,7 +143,8 @@ public:
         SetOutputParamsInfo(outputs);
         DSP::CParamInfos privateOutputs;
         privateOutputs.GetElements().SetSize(1, true);
-        privateOutputs.GetElements().GetData()[0] = DataModel::Objects::CParamInfo(2, 0.0, 1e9, 0.0, "Blocks");
+        privateOutputs.GetElements().GetData()[0] =
+            DataModel::Objects::CParamInfo(2, 0.0, 1e9, 0.0, "Blocks");
         SetPrivateOutputParamsInfo(privateOutputs);
         DSP::CStringInfos outputStrings;
         outputStrings.GetElements().SetSize(1, true);
@@ -194,41 +197,64 @@ public:
         {
             receivedString = properties.GetStrings().GetAt(0).Get();
         }
-        level = properties.GetParamsValues().GetAt(0);
+        for (int i = 0; i < 2; ++i)
+        {
+            params[i] = properties.GetParamsValues().GetAt(i);
+        }
     }
 
     void ProcessBlock(const DSP::ProcessContext& context) override
     {
         ++blocks;
-        increment = 0.0;
+        increments[0] = increments[1] = 0.0;
         if (context.variations != nullptr)
         {
             const auto& rows = context.variations->GetVariations(DSP::kFilterParams);
-            increment = rows.GetCount() > 0 ? rows.GetAt(0)->GetAt(0) : 0.0;
+            for (int i = 0; i < 2 && rows.GetCount() > 0; ++i)
+            {
+                increments[i] = rows.GetAt(0)->GetAt(i);
+            }
             SetInputProperties(*context.variations->GetNext());
         }
         if (context.inputs != nullptr && context.outputs != nullptr)
         {
             DSP::CopyAudioStreams(*context.inputs, *context.outputs, context.samples);
         }
-        m_meter.SetAt(0, level / 10.0);
+        m_meter.SetAt(0, params[0] / 10.0);
         m_blocks.SetAt(0, blocks);
         m_stringDirty.GetAt(0)->SetDirty();
         m_curveDirty.GetAt(0)->SetDirty();
     }
 
     void UpdateOutputValues() override { ++outputValueUpdates; }
-    void UpdateOutputData() override { ++outputDataUpdates; }
+    // The status text is republished at every update.
+    void UpdateOutputData() override
+    {
+        ++outputDataUpdates;
+        m_stringDirty.GetAt(0)->SetDirty();
+    }
 
     const Containers::IConstValueVector<double>& GetOutputParamsValues() const override { return m_meter; }
-    const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override { return m_blocks; }
-    const Containers::IConstValueVector<const char*>& GetOutputStringsValues() const override { return m_status; }
-    const Containers::IConstVector<Core::IDirty>& GetOutputStringsDirty() const override { return m_stringDirty; }
+    const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override
+    {
+        return m_blocks;
+    }
+    const Containers::IConstValueVector<const char*>& GetOutputStringsValues() const override
+    {
+        return m_status;
+    }
+    const Containers::IConstVector<Core::IDirty>& GetOutputStringsDirty() const override
+    {
+        return m_stringDirty;
+    }
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurvesValues() const override
     {
         return m_response;
     }
-    const Containers::IConstVector<Core::IDirty>& GetOutputCurvesDirty() const override { return m_curveDirty; }
+    const Containers::IConstVector<Core::IDirty>& GetOutputCurvesDirty() const override
+    {
+        return m_curveDirty;
+    }
 
     void SetLatencySamples(int samples) { latency = samples; }
 
@@ -236,8 +262,9 @@ public:
     std::vector<int> flagged = std::vector<int>(DSP::kFilterPropertyKinds, 0);
     int inputCalls = 0;
     int blocks = 0;
-    double level = 0.0;
-    double increment = 0.0;
+    // The parameter values last given and the last block's steps per sample.
+    double params[2] = {0.0, 0.0};
+    double increments[2] = {0.0, 0.0};
     double receivedRate = -1.0;
     const char* receivedString = nullptr;
     std::atomic<int> stateLocks{0};
@@ -248,7 +275,8 @@ public:
 private:
     bool flags(int kind) const { return flagged[kind] > 0; }
 
-    using CDirtyList = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
+    using CDirtyList =
+        CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
 
     DSP::CProcessInfo m_processInfo;
     DSP::CParamsValues m_meter{1};

@@ -2,8 +2,8 @@
 
 #include "datamodel/tests/NotificationCounter.h"
 
-#include "dsp/CBaseCoreDSPFilter.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "dsp/CBaseCoreDSPFilter.h"
 #include "math/CConstantFunction.h"
 #include "system/CCriticalSection.h"
 

@@ -2,6 +2,8 @@
 
 #include "plugin/PluginProductInfo.h"
 
+#include "datamodel/tests/NotificationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,5 +99,99 @@ TEST(InternalsLifecycle, NoTimerRunsAfterShutdownAndShutdownTwiceIsHarmless)
     harness.timers.Tick();
     harness.internals->Shutdown();
     EXPECT_EQ(harness.timers.TimerCount(), 0u);
+}
+} // namespace
+
+namespace
+{
+using DataModel::Testing::NotificationCounter;
+
+TEST(InternalsLifecycle, ChangingTheSelectedConfigurationPreparesAgainOnlyOncePrepared)
+{
+    CPluginOptions options;
+    options.ioConfigSelection = true;
+    CPluginHarness harness(true, options);
+    NotificationCounter prepared(harness.internals->GetIOPreparedEvent());
+    harness.internals->GetSelectedIOConfiguration().SetValue(0.0);
+    EXPECT_EQ(prepared.count, 0);
+    EXPECT_FALSE(harness.internals->IsPrepared());
+
+    harness.Prepare(48000.0, 64);
+    harness.Block(64);
+    const int calls = harness.filter->inputCalls;
+    harness.internals->GetSelectedIOConfiguration().SetValue(-1.0);
+    EXPECT_EQ(prepared.count, 1);
+    // The preparation sent every input again.
+    EXPECT_EQ(harness.filter->inputCalls, calls + 1);
+    EXPECT_EQ(harness.internals->GetSampleRate().GetValue(), 48000.0);
+    harness.Block(64);
+}
+
+TEST(InternalsLifecycle, ShutdownDiscardsWorkStillQueuedForTheHostThread)
+{
+    CPluginOptions options;
+    options.customPropertiesOnMainThread = true;
+    CPluginHarness harness(true, options);
+    harness.Prepare(48000.0, 64);
+    harness.internals->GetThreadInvoker().RegisterDrain();
+    auto& property = harness.internals->GetInputCustomProperties()[0];
+    CRatedValue value;
+    for (int i = 0; i < 3; ++i)
+    {
+        value.rate = 1000.0 * (i + 1);
+        property.SetValue(value);
+        harness.Block(64);
+    }
+    // The purge of the custom properties waits in the editor's queue.
+    harness.timers.Tick();
+    harness.internals->Shutdown();
+    EXPECT_EQ(harness.timers.TimerCount(), 0u);
+    EXPECT_EQ(property.GetRetiredCount(), 0);
+}
+
+TEST(InternalsCpuMeter, StaysAtZeroWithoutTheOption)
+{
+    CPluginHarness harness;
+    harness.Prepare(48000.0, 64);
+    harness.internals->SetConnected(true);
+    for (int block = 0; block < 10; ++block)
+    {
+        harness.Block(64);
+    }
+    EXPECT_EQ(harness.internals->GetCpuLoad(), 0.0);
+    EXPECT_EQ(harness.internals->GetCpuPeak(), 0.0);
+}
+} // namespace
+
+namespace
+{
+// Counts the preparation steps that the presets and MIDI layer supply.
+class CCountingInternals : public CAudioPluginInternalsBase
+{
+public:
+    using CAudioPluginInternalsBase::CAudioPluginInternalsBase;
+
+    int resets = 0;
+    int midiResets = 0;
+
+protected:
+    void ResetToInit() override { ++resets; }
+    void ResetSentMIDIValues() override { ++midiResets; }
+};
+
+TEST(InternalsPreparation, OnlyASetupThatAsksForItResetsToTheInitialState)
+{
+    TestSupport::CManualTimerProvider timers;
+    CPluginDescription description;
+    description.filter = new CTestFilter();
+    description.timerProvider = &timers;
+    CCountingInternals internals(description, "VST");
+    CPluginSetup setup;
+    setup.maxBlockSize = 64;
+    internals.Prepare(48000.0, setup);
+    setup.resetToInit = false;
+    internals.Prepare(44100.0, setup);
+    EXPECT_EQ(internals.resets, 1);
+    EXPECT_EQ(internals.midiResets, 2);
 }
 } // namespace

@@ -1,0 +1,188 @@
+#include "filters/eq/CSimpleEQ.h"
+
+#include "filters/eq/EqParamTexts.h"
+
+#include "dsp/CFilterProductInfo.h"
+#include "dsp/IOConfigurationChoice.h"
+
+#include "datamodel/objects/CLogPositionMapper.h"
+#include "foundation/core/TextUtilities.h"
+#include "math/SharedFunctions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace Orvik::Audio::DSP::Filters
+{
+namespace
+{
+using DataModel::Objects::CCurveInfo;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::kParamTypeReal;
+
+// Curves besides the bands': gain, low cut, low shelf, convolver, high shelf, high cut.
+constexpr int kFixedResponses = 6;
+// Chain items besides the bands.
+constexpr int kFixedItems = 7;
+
+const CFilterProductInfo& EqualizerProductInfo()
+{
+    static const CFilterProductInfo info("Tarnwell Audio", "EQ", "1.0", "Copyright Tarnwell Audio",
+                                         "Parametric Equalizer", 13, "");
+    return info;
+}
+
+// A band runs while its gain or slope is not 0 (NaN counts as 0).
+bool IsNotZero(double value)
+{
+    return value < 0.0 || value > 0.0;
+}
+
+// Geometric steps between 100 Hz and 2 kHz, two significant digits.
+double BandFrequency(int band, int bands)
+{
+    const double t = static_cast<double>(band) / (bands + 1);
+    return CoreUtilities::RoundToSignificantDigits(std::pow(100.0, 1.0 - t) * std::pow(2000.0, t), 2);
+}
+
+CParamInfo FrequencyDescription(const char* name, double defaultValue)
+{
+    return CParamInfo(kParamTypeReal, 20.0, 22000.0, defaultValue, name, "Hz", "", MakeSIValueToText(),
+                      new DataModel::Objects::CLogPositionMapper(kParamTypeReal, 20.0, 22000.0));
+}
+
+CParamInfo BandwidthDescription(const char* name)
+{
+    return CParamInfo(kParamTypeReal, 0.01, 10.0, 1.0, name, "Oct", "", MakeSIValueToText(),
+                      new DataModel::Objects::CLogPositionMapper(kParamTypeReal, 0.01, 10.0));
+}
+} // namespace
+
+CSimpleEQ::CSimpleEQ(const CSimpleEQSettings& settings)
+    : CFilterChain(std::max(settings.bands, 0) + kFixedItems),
+      m_gain({settings.channels, -40.0, 40.0, "%+.1f"}), m_lowCut(settings.channels, 20),
+      m_lowShelf(settings.channels),
+      m_peaks(static_cast<std::size_t>(std::max(settings.bands, 0)), CPeakFilter(settings.channels)),
+      m_highShelf(settings.channels), m_highCut(settings.channels, 20), m_convolver(settings.channels),
+      m_analyzer(settings.channels, 20.0, 22000.0, -120.0, true, -1.0, true)
+{
+    BuildGraph(settings.channels);
+}
+
+CSimpleEQ::CSimpleEQ(const CSimpleEQ& other)
+    : IFilter(), CFilterChain(static_cast<int>(other.m_peaks.size()) + kFixedItems), m_gain(other.m_gain),
+      m_lowCut(other.m_lowCut), m_lowShelf(other.m_lowShelf), m_peaks(other.m_peaks),
+      m_highShelf(other.m_highShelf), m_highCut(other.m_highCut), m_convolver(other.m_convolver),
+      m_analyzer(other.m_analyzer)
+{
+    BuildGraph(GetIOConfiguration(other.GetProcessInfo(), -1).GetInputs().GetCount());
+}
+
+template <class F> void CSimpleEQ::ForEachResponse(F&& f)
+{
+    f(static_cast<IFilter&>(m_gain), 0);
+    f(static_cast<IFilter&>(m_lowCut), 0);
+    f(static_cast<IFilter&>(m_lowShelf), 0);
+    f(static_cast<IFilter&>(m_convolver), 1);
+    for (CPeakFilter& peak : m_peaks)
+    {
+        f(static_cast<IFilter&>(peak), 0);
+    }
+    f(static_cast<IFilter&>(m_highShelf), 0);
+    f(static_cast<IFilter&>(m_highCut), 0);
+}
+
+void CSimpleEQ::BuildGraph(int channels)
+{
+    SetProductInfo(EqualizerProductInfo());
+    SetProcessInfo(MakeChannelsProcessInfo(std::max(channels, 0)));
+
+    const CCurveInfo response("Input SimpleEQ", "",
+                              CParamInfo(kParamTypeReal, 20.0, 22000.0, 0.0, "Freq", "Hz"),
+                              CParamInfo(kParamTypeReal, -40.0, 40.0, 0.0, "Gain", "dB"), nullptr);
+    m_responseCurveIndex = AddOutputCurve(response);
+    ReserveInputParams(18);
+
+    AddFilter(&m_lowCut, false);
+    SetLastFilterEnableParam(ExportLastFilterParams("LC ", "", nullptr), &IsNotZero);
+    ExportLastFilterOutputCurve(1, nullptr);
+
+    AddFilter(&m_lowShelf, false);
+    const CParamInfo lowShelfFrequency = FrequencyDescription("LS Frequency", 100.0);
+    ExportLastFilterParamAs(0, &lowShelfFrequency);
+    SetLastFilterEnableParam(ExportLastFilterParam(1, "LS ", "", nullptr), &IsNotZero);
+    ExportLastFilterOutputCurve(1, nullptr);
+
+    const int bands = static_cast<int>(m_peaks.size());
+    for (int k = 1; k <= bands; ++k)
+    {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "P%d ", k);
+        AddFilter(&m_peaks[static_cast<std::size_t>(k - 1)], false);
+        const CParamInfo frequency =
+            FrequencyDescription((std::string(prefix) + "Frequency").c_str(), BandFrequency(k, bands));
+        ExportLastFilterParamAs(0, &frequency);
+        const CParamInfo bandwidth = BandwidthDescription((std::string(prefix) + "Bandwidth").c_str());
+        ExportLastFilterParamAs(1, &bandwidth);
+        SetLastFilterEnableParam(ExportLastFilterParam(2, prefix, "", nullptr), &IsNotZero);
+        ExportLastFilterOutputCurve(1, nullptr);
+    }
+
+    AddFilter(&m_highShelf, false);
+    const CParamInfo highShelfFrequency = FrequencyDescription("HS Frequency", 2000.0);
+    ExportLastFilterParamAs(0, &highShelfFrequency);
+    SetLastFilterEnableParam(ExportLastFilterParam(1, "HS ", "", nullptr), &IsNotZero);
+    ExportLastFilterOutputCurve(1, nullptr);
+
+    AddFilter(&m_highCut, false);
+    SetLastFilterEnableParam(ExportLastFilterParams("HC ", "", nullptr), &IsNotZero);
+    ExportLastFilterOutputCurve(1, nullptr);
+
+    AddFilter(&m_gain, false);
+    ExportLastFilterParams("", "", nullptr);
+
+    const int convolverItem = AddFilter(&m_convolver, false);
+    ExportLastFilterCustomProperty(0, nullptr);
+
+    AddFilter(&m_analyzer, false);
+    AddLastFilterBypassParam("Analysis", false, nullptr);
+    ExportLastFilterOutputCurve(0, nullptr);
+
+    const auto& convolverParams = m_convolver.GetInputParamsInfo();
+    ExportFilterParamAs(convolverItem, 0, convolverParams.GetAt(0));
+    ExportFilterParamAs(convolverItem, 1, convolverParams.GetAt(1));
+
+    m_response.SetCount(bands + kFixedResponses);
+    m_responseDecibels.SetCount(2);
+    RebuildResponseOperands();
+    SetOwnOutputCurve(m_responseCurveIndex, &m_responseDecibels);
+}
+
+void CSimpleEQ::RebuildResponseOperands()
+{
+    int operand = 0;
+    ForEachResponse([&](IFilter& member, int curve)
+                    { m_response.SetFunction(operand++, &member.GetOutputCurvesValues().GetAt(curve)); });
+    m_responseDecibels.SetFunction(0, &m_response);
+    m_responseDecibels.SetFunction(1, &Math::GetTodBFunction());
+}
+
+void CSimpleEQ::UpdateOutputData()
+{
+    CFilterChain::UpdateOutputData();
+    RebuildResponseOperands();
+    bool changed = false;
+    ForEachResponse(
+        [&](IFilter& member, int curve)
+        {
+            Core::IDirty& flag = const_cast<Core::IDirty&>(*member.GetOutputCurvesDirty().GetAt(curve));
+            changed = changed || flag.IsDirty();
+            flag.ClearDirty();
+        });
+    if (changed)
+    {
+        GetOutputCurvesFlags().GetAt(m_responseCurveIndex)->SetDirty();
+    }
+}
+} // namespace Orvik::Audio::DSP::Filters

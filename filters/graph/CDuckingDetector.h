@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+namespace PluginsFilters
+{
+// The level detector of the ducking summer: a peak envelope per channel
+// (attack, optional hold, release) and a gain that follows a ratio law above
+// a threshold: (loudest envelope / threshold)^exponent, 1 below it.
+class CDuckingDetector
+{
+public:
+    struct ChannelState
+    {
+        int hold = 0;
+        double envelope = 0.0;
+    };
+
+    // n channel states; kept ones stay, new ones start at 0.
+    void SetChannels(int n);
+    // Every envelope and hold counter 0, gain 1.
+    void Reset();
+    // One sample instant: x holds one value per channel.
+    void Process(const double* x);
+
+    double releaseCoef = 0.0;
+    double attackCoef = 0.0;
+    int holdSamples = 0;
+    std::vector<ChannelState> channels;
+    double exponent = 1.0;
+    double threshold = 1.0;
+    double gain = 1.0;
+};
+} // namespace PluginsFilters

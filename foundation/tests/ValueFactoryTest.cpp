@@ -1,0 +1,63 @@
+#include "foundation/core/CEventProvider.h"
+#include "foundation/core/TCommand.h"
+#include "foundation/core/TValueFactory.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct CValue
+{
+    explicit CValue(int v, int* deletions = nullptr) : value(v), deletions(deletions) {}
+    CValue(const CValue&) = delete;
+    CValue& operator=(const CValue&) = delete;
+    ~CValue()
+    {
+        if (deletions != nullptr)
+        {
+            ++*deletions;
+        }
+    }
+    int value;
+    int* deletions;
+};
+
+struct CSameValue
+{
+    bool operator()(const CValue* held, const CValue* offered) const { return held->value == offered->value; }
+};
+
+struct CCounter
+{
+    void Count() { ++count; }
+    int count = 0;
+};
+
+using CFactory = Orvik::Core::TValueFactory<CValue, Orvik::Core::CEventProvider, CSameValue>;
+
+TEST(ValueFactory, ReleasesAnOwnedPredecessorAndFiresOnlyForAChange)
+{
+    int deletions = 0;
+    CFactory factory;
+    CCounter changes;
+    Orvik::Core::TCommand<CCounter> listener(&changes, &CCounter::Count);
+    factory.GetValueChangedEvent().Connect(&listener);
+
+    EXPECT_TRUE(factory.Set(new CValue(1, &deletions), true));
+    // An equal value replaces the owned one without an event.
+    EXPECT_FALSE(factory.Set(new CValue(1, &deletions), true));
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(changes.count, 1);
+    // Setting the held object again neither deletes nor fires.
+    EXPECT_FALSE(factory.Set(factory.Get(), true));
+    EXPECT_EQ(deletions, 1);
+
+    CValue borrowed(2);
+    EXPECT_TRUE(factory.Set(&borrowed, false));
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_TRUE(factory.Set(nullptr, false));
+    EXPECT_EQ(changes.count, 3);
+    factory.GetValueChangedEvent().RemoveAllOf(&listener);
+}
+} // namespace
