@@ -1,10 +1,11 @@
-// Save and restore of the host chunk of a plug-in instance holding five
+// Save and restore of the host chunk of the product's plug-in holding five
 // impulse responses of 3 s of stereo 48 kHz samples: the time of each phase
 // (wall, user and system CPU), its page faults and the heap it takes above
 // what was live before it, over a few rounds (the first meets fresh memory).
 #include "datamodel/DataModelRegistration.h"
 #include "dsp/DSPRegistration.h"
 #include "filters/FiltersRegistration.h"
+#include "filters/graph/CHalcyra.h"
 #include "foundation/runtime/FoundationRegistration.h"
 #include "math/MathRegistration.h"
 #include "plugin/CAudioPluginDllFilePaths.h"
@@ -110,14 +111,14 @@ template <class F> void Measure(const char* phase, F&& run)
                 static_cast<double>(g_peakBytes.load() - before) / (1024.0 * 1024.0));
 }
 
-// A plug-in instance over the impulse test filter, with data paths that
-// reach no folder.
+// A plug-in instance over the product's graph, with data paths that reach
+// no folder.
 struct CInstance
 {
     CInstance() : config(nullptr, {"/nonexistent/effect.so", "", ""})
     {
         CPluginDescription description;
-        description.filter = new Testing::CImpulseTestFilter(kSlots);
+        description.filter = new PluginsFilters::CHalcyra(2);
         description.timerProvider = &timers;
         internals = std::make_unique<CAudioPluginInternals>(description, "VST", config);
         adapters = std::make_unique<Testing::CFakeHostAdapters>(internals->GetInputParamsInfo());
@@ -142,10 +143,13 @@ int main()
     RegisterPluginClasses();
 
     CInstance source;
-    for (int slot = 1; slot <= kSlots; ++slot)
+    // The impulse-response slots are the custom properties of the graph.
+    auto& properties = source.internals->GetInputCustomProperties();
+    for (int slot = 0; slot < kSlots && slot < properties.GetCount(); ++slot)
     {
-        source.internals->GetInputCustomProperties()[slot].Adopt(Testing::MakeImpulse(kFrames, kRate, slot));
+        properties[slot].Adopt(Testing::MakeImpulse(kFrames, kRate, slot + 1));
     }
+    std::printf("custom properties: %d\n", properties.GetCount());
     CInstance target;
     std::printf("state: %d impulse responses of 2 x %.0f s at %.0f Hz (%.1f MiB of samples)\n", kSlots,
                 static_cast<double>(kFrames) / kRate, kRate,
