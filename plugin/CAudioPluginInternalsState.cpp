@@ -2,6 +2,7 @@
 
 #include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "datamodel/serialization/MetaDataFlags.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "dsp/CAudioDataPropertyValue.h"
 #include "dsp/IFilter.h"
@@ -510,6 +511,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                 stream.ReadInt("currentPresetFileRoot", root);
                 Core::CCharString path = hasPath ? stored : current;
                 System::NormalizePath(path);
+                const Core::CCharString relative(path);
                 if (!path.IsEmpty() && !System::IsAbsolutePath(path.GetCString()))
                 {
                     // The stored root first, then the others in order.
@@ -535,6 +537,18 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                         System::MakePathAbsolute(candidate, roots[static_cast<std::size_t>(i)].c_str());
                         path = candidate;
                         break;
+                    }
+                    // Factory presets that moved into the "Factory Presets" sub-folder.
+                    if (m_defaultPresetSource != 0 && !System::FileExists(path.GetCString()) &&
+                        !roots[0].empty())
+                    {
+                        Core::CCharString moved(roots[0].c_str());
+                        System::AppendPathComponent(moved, "Factory Presets");
+                        System::AppendPathComponent(moved, relative.GetCString());
+                        if (System::FileExists(moved.GetCString()))
+                        {
+                            path = moved;
+                        }
                     }
                 }
                 const std::string resolved = path.GetCString();
@@ -714,7 +728,16 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
             ResetToDefaults(GetInputStrings());
             ResetToDefaults(GetInputCurves());
             ResetToDefaults(GetInputSurfaces());
-            ResetToDefaults(GetInputCustomProperties());
+            // A property that holds the plug-in itself keeps its value.
+            auto& properties = GetInputCustomProperties();
+            for (int i = 0; i < properties.GetCount(); ++i)
+            {
+                if (DataModel::ReadMetaDataParam(properties[i].GetInfo().GetMetaData(), "self_plugin", 0.0) ==
+                    0.0)
+                {
+                    properties[i].SetValue(properties[i].GetInfo().GetDefaultValue());
+                }
+            }
         }
 
         Serialization::ISerializable* internalState =

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -217,5 +218,50 @@ TEST_F(StateChunk, ALockedControllerKeepsItsSettings)
     EXPECT_TRUE(harness.Restore(chunk));
     EXPECT_EQ(50, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
     EXPECT_EQ(3, plugin.GetMIDIController().GetProgramChangeChannel());
+}
+
+TEST_F(StateChunk, ThePresetPathFollowsItsRoot)
+{
+    const auto writePreset = [](CTestRoots& roots)
+    {
+        std::filesystem::create_directories(roots.UserPresets() + "Sub");
+        CStateHarness writer(roots);
+        EXPECT_TRUE(writer.internals->SavePreset((roots.UserPresets() + "Sub/p.preset").c_str(), nullptr));
+    };
+    writePreset(m_roots);
+    std::string chunk;
+    {
+        CStateHarness harness(m_roots);
+        ASSERT_TRUE(
+            harness.internals->LoadPresetFile((m_roots.UserPresets() + "Sub/p.preset").c_str(), nullptr));
+        chunk = harness.Chunk();
+    }
+    EXPECT_NE(std::string::npos,
+              chunk.find(R"(currentPresetFilePath="Sub/p.preset" currentPresetFileRoot="1")"))
+        << chunk;
+
+    // Elsewhere, with the user's presets in another folder.
+    CTestRoots moved;
+    writePreset(moved);
+    CStateHarness harness(moved);
+    ASSERT_TRUE(harness.Restore(chunk));
+    char* path = harness.internals->GetPresetFilePath();
+    EXPECT_EQ(moved.UserPresets() + "Sub/p.preset", path);
+    delete[] path;
+    EXPECT_EQ(0, harness.internals->GetCurrentPresetIndex());
+}
+
+TEST_F(StateChunk, OlderVersionsResetTheObjectInputs)
+{
+    CStateHarness harness(m_roots);
+    harness.internals->GetInputStrings()[0].SetValue("changed");
+    harness.internals->GetInputCurves()[0].Adopt(new Orvik::Math::CConstantFunction(3.0));
+    (*harness.adapters)[1].SetValue(4.0);
+    const std::string chunk = Replace(harness.Chunk(), R"(version="4")", R"(version="2")");
+    harness.internals->GetInputStrings()[0].SetValue("again");
+    EXPECT_TRUE(harness.Restore(chunk));
+    EXPECT_STREQ("first", harness.internals->GetInputStrings()[0].GetValue());
+    EXPECT_NE(3.0, harness.internals->GetInputCurves()[0].GetValue().Evaluate(0.0));
+    EXPECT_EQ(4.0, (*harness.adapters)[1].GetValue());
 }
 } // namespace
