@@ -58,7 +58,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     global.GetInputCCSettings(m_midi.GetInputSettings());
     global.GetOutputCCSettings(m_midi.GetOutputSettings());
 
-    Build(description);
+    ScanFactoryPresets();
     StartPeriodicCommand(m_applyPresetRequestsCommand, kPresetRequestsMs);
     const bool selfBuiltin = formatName != nullptr && std::strcmp(formatName, kSelfBuiltin) == 0;
     if (!selfBuiltin)

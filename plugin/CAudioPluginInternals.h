@@ -115,7 +115,8 @@ private:
         std::vector<std::unique_ptr<CXMLPresetFile>> presets;
     };
 
-    void Build(const CPluginDescription& description);
+    // The factory presets, scanned once, and the first user scan.
+    void ScanFactoryPresets();
     void OnGlobalInputCCSettingsChanged();
     void OnGlobalOutputCCSettingsChanged();
     void OnGlobalMIDIOutChanged();
