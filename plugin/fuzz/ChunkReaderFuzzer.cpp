@@ -68,5 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::abort();
     }
+    // The replaced values go, as the periodic purge would take them.
+    internals.FlushInputObjects();
     return 0;
 }
