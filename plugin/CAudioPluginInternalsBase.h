@@ -118,7 +118,9 @@ public:
     // message-loop thread, or by the GUI idle while an editor drains.
     void FlushHostGestures();
 
-    // The periodic and listener commands.
+    // The periodic and listener commands. GUITimerTick is the GUI's idle
+    // work: it drains the host-thread invoker and, while an editor drains
+    // it, delivers the pending gestures.
     void FlushInputObjects();
     void NoAudioWatchdog();
     void GUITimerTick();
@@ -142,6 +144,8 @@ public:
         return m_inputParams;
     }
     CGUIConnections& GetGUIConnections() { return m_connections; }
+    // The invoker for the host's GUI thread: an open editor registers its
+    // thread as the drain and runs GUITimerTick from its idle call.
     CHostThreadInvoker& GetThreadInvoker() { return *m_invoker; }
     DSP::IFilter* GetFilter() const { return m_filter; }
     Core::IEventProvider& GetInputsChangedEvent() { return m_inputsChanged; }

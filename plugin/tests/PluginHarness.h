@@ -113,14 +113,19 @@ private:
 class CPluginHarness
 {
 public:
-    static constexpr int kChannels = 2;
+    // Host buffers: as many as the widest configuration (the product's) takes.
+    static constexpr int kChannels = 4;
     static constexpr int kMaxBlock = 512;
 
-    explicit CPluginHarness(bool manualTimers = true, CPluginOptions options = CPluginOptions())
-        : filter(new CTestFilter()), m_in(kChannels, kMaxBlock, 0.25f), m_out(kChannels, kMaxBlock)
+    // Over a new CTestFilter, or over the given product filter (then filter
+    // is null).
+    explicit CPluginHarness(bool manualTimers = true, CPluginOptions options = CPluginOptions(),
+                            DSP::IFilter* product = nullptr)
+        : filter(product == nullptr ? new CTestFilter() : nullptr), m_in(kChannels, kMaxBlock, 0.25f),
+          m_out(kChannels, kMaxBlock)
     {
         CPluginDescription description;
-        description.filter = filter;
+        description.filter = product != nullptr ? product : filter;
         description.options = options;
         description.timerProvider = manualTimers ? &timers : nullptr;
         internals = std::make_unique<CAudioPluginInternalsBase>(description, "VST");
