@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -263,5 +265,53 @@ TEST_F(StateChunk, OlderVersionsResetTheObjectInputs)
     EXPECT_STREQ("first", harness.internals->GetInputStrings()[0].GetValue());
     EXPECT_NE(3.0, harness.internals->GetInputCurves()[0].GetValue().Evaluate(0.0));
     EXPECT_EQ(4.0, (*harness.adapters)[1].GetValue());
+}
+
+// The host restores chunks while its audio thread runs blocks: the block
+// only tries the locks the restore holds, and every restore completes.
+TEST_F(StateChunk, RestoresRunWhileTheAudioThreadProcesses)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    CPluginSetup setup;
+    setup.maxBlockSize = 256;
+    plugin.Prepare(48000.0, setup);
+    plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(2000, 48000.0, 5));
+    (*harness.adapters)[1].SetValue(5.0);
+    const std::string chunk = harness.Chunk();
+
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            Orvik::Audio::DSP::Testing::CStreamBuffers in(2, 256, 0.5f);
+            Orvik::Audio::DSP::Testing::CStreamBuffers out(2, 256);
+            while (!done)
+            {
+                plugin.UpdateEditCountdowns(256);
+                plugin.BeginProcessing();
+                Orvik::Audio::DSP::ProcessContext context;
+                context.inputs = &in.Streams();
+                context.outputs = &out.Streams();
+                context.samples = 256;
+                context.variations = plugin.BeginBlockParamChanges(256);
+                plugin.GetBypassManager().ProcessBlock(context);
+                plugin.EndBlockOutputSync(256);
+                plugin.ReleaseBlockParamChanges();
+                plugin.PublishOutputsLocked();
+                plugin.RefreshOutputs(false);
+                plugin.EndProcessing(256);
+            }
+        });
+    int restored = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        restored += harness.Restore(chunk) ? 1 : 0;
+        plugin.FlushInputObjects();
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(20, restored);
+    EXPECT_EQ(5.0, (*harness.adapters)[1].GetValue());
 }
 } // namespace
