@@ -36,7 +36,9 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
       m_defaultPresetSource(description.options.defaultPresetSource),
       m_inputCCListener(this, &CAudioPluginInternals::OnGlobalInputCCSettingsChanged),
       m_outputCCListener(this, &CAudioPluginInternals::OnGlobalOutputCCSettingsChanged),
-      m_midiOutListener(this, &CAudioPluginInternals::OnGlobalMIDIOutChanged)
+      m_midiOutListener(this, &CAudioPluginInternals::OnGlobalMIDIOutChanged),
+      m_applyPresetRequestsCommand(this, &CAudioPluginInternals::ApplyPresetRequests),
+      m_processPresetRequestsCommand(this, &CAudioPluginInternals::ProcessPresetRequests)
 {
     DataModel::Objects::CMTSharedMetadata metadata;
     metadata.AddLockedItemWithDefault(false);
@@ -56,7 +58,8 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     global.GetInputCCSettings(m_midi.GetInputSettings());
     global.GetOutputCCSettings(m_midi.GetOutputSettings());
 
-    Build(description);
+    ScanFactoryPresets();
+    StartPeriodicCommand(m_applyPresetRequestsCommand, kPresetRequestsMs);
     const bool selfBuiltin = formatName != nullptr && std::strcmp(formatName, kSelfBuiltin) == 0;
     if (!selfBuiltin)
     {
@@ -70,6 +73,16 @@ CAudioPluginInternals::~CAudioPluginInternals()
     global.GetInputCCSettingsChangedEvent().RemoveAllOf(&m_inputCCListener);
     global.GetOutputCCSettingsChangedEvent().RemoveAllOf(&m_outputCCListener);
     global.GetMIDIOutChangedEvent().RemoveAllOf(&m_midiOutListener);
+}
+
+void CAudioPluginInternals::ApplyPresetRequests()
+{
+    if (GetOptions().presetRequestsOnMainThread)
+    {
+        GetThreadInvoker().InvokeAsync(&m_processPresetRequestsCommand, false);
+        return;
+    }
+    ProcessPresetRequests();
 }
 
 void CAudioPluginInternals::OnGlobalInputCCSettingsChanged()

@@ -59,9 +59,10 @@ public:
     // was refused; everything else is restored.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-    // The host chunk as text (zero-terminated, caller frees with array
-    // delete), and back; false leaves what could not be read as it was.
-    bool GetChunk(char*& text, std::size_t& size) const;
+    // The host chunk as text, its terminating zero included, in the caller's
+    // buffer (kept from one call to the next, it keeps its memory); and
+    // back, false when something was refused (the rest is restored).
+    bool GetChunk(std::vector<char>& chunk) const;
     bool SetChunk(const char* text, std::size_t size);
 
     // IPresetsManager.
@@ -87,6 +88,9 @@ public:
     bool LoadPresetFile(const char* path, const char* context, int index);
     // Applies the program change and the preset steps that MIDI requested.
     void ProcessPresetRequests();
+    // Every 50 ms on the shared thread: applies the requests there, or posts
+    // them to the main thread when the options ask for it.
+    void ApplyPresetRequests();
     bool SelectPresetByBankAndProgram(int bank, int program);
 
     // IMIDIParameterHost (audio thread).
@@ -97,6 +101,7 @@ public:
     const DataModel::Objects::IConstParamInfo& GetOutputParamInfo(int index) const override;
     double GetOutputParamValue(int index) const override;
 
+    static constexpr int kPresetRequestsMs = 50;
     // Depth of preset sub-folders scanned below a presets folder.
     static constexpr int kMaxPresetFolderDepth = 16;
 
@@ -110,7 +115,8 @@ private:
         std::vector<std::unique_ptr<CXMLPresetFile>> presets;
     };
 
-    void Build(const CPluginDescription& description);
+    // The factory presets, scanned once, and the first user scan.
+    void ScanFactoryPresets();
     void OnGlobalInputCCSettingsChanged();
     void OnGlobalOutputCCSettingsChanged();
     void OnGlobalMIDIOutChanged();
@@ -148,5 +154,7 @@ private:
     Core::TCommand<CAudioPluginInternals> m_inputCCListener;
     Core::TCommand<CAudioPluginInternals> m_outputCCListener;
     Core::TCommand<CAudioPluginInternals> m_midiOutListener;
+    Core::TCommand<CAudioPluginInternals> m_applyPresetRequestsCommand;
+    Core::TCommand<CAudioPluginInternals> m_processPresetRequestsCommand;
 };
 } // namespace Orvik::Audio::Plugin

@@ -179,6 +179,8 @@ public:
     bool HasDSPState() const { return m_hasDSPState; }
     IPluginGUI* GetGUI() const { return m_gui; }
     bool IsGUIConnected() const { return m_guiConnected.load(); }
+    // Runs the command periodically with the internals' own, until Shutdown.
+    void StartPeriodicCommand(Core::ICommand& command, int periodMs) { StartTimer(command, periodMs); }
 
 private:
     // One host parameter's gesture raised on the audio thread, waiting for

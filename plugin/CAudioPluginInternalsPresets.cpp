@@ -59,7 +59,7 @@ std::string CAudioPluginInternals::UserDefaultPath() const
     return folder.empty() ? std::string() : Normalized(Joined(folder, kUserDefaultFile).c_str());
 }
 
-void CAudioPluginInternals::Build(const CPluginDescription&)
+void CAudioPluginInternals::ScanFactoryPresets()
 {
     std::vector<std::pair<unsigned long, unsigned long>> visited;
     m_factoryFolders.name = "Factory Presets";

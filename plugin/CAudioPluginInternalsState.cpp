@@ -2,6 +2,7 @@
 
 #include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "datamodel/serialization/MetaDataFlags.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "dsp/CAudioDataPropertyValue.h"
 #include "dsp/IFilter.h"
@@ -9,6 +10,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CScopedLock.h"
 #include "foundation/coreutilities/Paths.h"
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/runtime/TTypeIdentity.h"
 #include "foundation/serialization/CEmptyDataObject.h"
 #include "foundation/serialization/CTypeSerializer.h"
@@ -186,7 +188,16 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     {
         return false;
     }
-    V* copy = factory.CreateValue();
+    // A new object of the stored class when the registry makes one, else a
+    // copy of the current value, which the reader fills when it is of the
+    // stored class.
+    V* copy = probe.hasType ? static_cast<V*>(Runtime::CreateRegisteredObject(probe.type.c_str(),
+                                                                              Runtime::TTypeIdentity<V>::Id))
+                            : nullptr;
+    if (copy == nullptr)
+    {
+        copy = factory.CreateValue();
+    }
     V* target = copy;
     Serialization::TRuntimeDeSerializer<V> reader(&target);
     const bool read = stream.ReadObject(key, reader) && target != nullptr;
@@ -201,9 +212,12 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     }
     if constexpr (std::is_same_v<V, DataModel::Objects::IDynamicPropertyValue>)
     {
-        // Through SetValue, so that the value is prepared for the processing.
-        factory.SetValue(*target);
-        delete target;
+        // Prepared for the processing as every new value of the property.
+        if (auto* prepare = factory.GetPostCreateCallback())
+        {
+            prepare->Execute(target);
+        }
+        factory.Replace(target);
     }
     else
     {
@@ -497,6 +511,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                 stream.ReadInt("currentPresetFileRoot", root);
                 Core::CCharString path = hasPath ? stored : current;
                 System::NormalizePath(path);
+                const Core::CCharString relative(path);
                 if (!path.IsEmpty() && !System::IsAbsolutePath(path.GetCString()))
                 {
                     // The stored root first, then the others in order.
@@ -523,6 +538,18 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                         path = candidate;
                         break;
                     }
+                    // Factory presets that moved into the "Factory Presets" sub-folder.
+                    if (m_defaultPresetSource != 0 && !System::FileExists(path.GetCString()) &&
+                        !roots[0].empty())
+                    {
+                        Core::CCharString moved(roots[0].c_str());
+                        System::AppendPathComponent(moved, "Factory Presets");
+                        System::AppendPathComponent(moved, relative.GetCString());
+                        if (System::FileExists(moved.GetCString()))
+                        {
+                            path = moved;
+                        }
+                    }
                 }
                 const std::string resolved = path.GetCString();
                 pathChanged = resolved != m_presetPath;
@@ -547,8 +574,21 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     Serialization::CEmptyDataObject empty(attributes, partial);
     {
         const Core::CScopedLock paramLock(GetParamLock());
+        // A host that locks the controller keeps its settings and its lock.
         const bool controllerLocked = ControllerLocked(attributes);
-        if (DataModel::ReadMetaData(stream, "MIDIController", &m_midiInfo, Policy()) && !controllerLocked)
+        const Runtime::INamedObjectsFactory* midiMetadata = m_midiInfo.GetMetaData();
+        DataModel::ICaptureParam* lockedItem = DataModel::FindLockedMetaData(midiMetadata);
+        const double lockedValue = lockedItem != nullptr ? lockedItem->GetValue() : 0.0;
+        const bool readController = DataModel::ReadMetaData(stream, "MIDIController", &m_midiInfo, Policy());
+        if (lockedItem != nullptr)
+        {
+            if (controllerLocked)
+            {
+                lockedItem->SetValue(lockedValue);
+            }
+            midiMetadata->DestroyObject(lockedItem, Runtime::TTypeIdentity<DataModel::ICaptureParam>::Id);
+        }
+        if (readController && !controllerLocked)
         {
             bool inputDefault = IsMIDIInputDefault();
             stream.ReadBool("MIDIInputDefault", inputDefault);
@@ -688,7 +728,16 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
             ResetToDefaults(GetInputStrings());
             ResetToDefaults(GetInputCurves());
             ResetToDefaults(GetInputSurfaces());
-            ResetToDefaults(GetInputCustomProperties());
+            // A property that holds the plug-in itself keeps its value.
+            auto& properties = GetInputCustomProperties();
+            for (int i = 0; i < properties.GetCount(); ++i)
+            {
+                if (DataModel::ReadMetaDataParam(properties[i].GetInfo().GetMetaData(), "self_plugin", 0.0) ==
+                    0.0)
+                {
+                    properties[i].SetValue(properties[i].GetInfo().GetDefaultValue());
+                }
+            }
         }
 
         Serialization::ISerializable* internalState =
@@ -742,21 +791,15 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     return accepted;
 }
 
-bool CAudioPluginInternals::GetChunk(char*& text, std::size_t& size) const
+bool CAudioPluginInternals::GetChunk(std::vector<char>& chunk) const
 {
-    Serialization::CXmlDataObject chunk("Preset", Serialization::kXmlAttributes);
-    text = nullptr;
-    size = 0;
-    if (GetOptions().saveState && !Serialize(chunk))
+    Serialization::CXmlDataObject state("Preset", Serialization::kXmlAttributes);
+    if (GetOptions().saveState && !Serialize(state))
     {
+        chunk.clear();
         return false;
     }
-    if (!chunk.ToText(text))
-    {
-        return false;
-    }
-    size = std::strlen(text) + 1;
-    return true;
+    return state.ToText(chunk);
 }
 
 bool CAudioPluginInternals::SetChunk(const char* text, std::size_t size)

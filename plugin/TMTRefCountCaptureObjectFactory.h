@@ -193,6 +193,7 @@ public:
 
     // Run on every copy that SetValue makes (custom properties); borrowed.
     void SetPostCreateCallback(PostCreateCallback* callback) { m_postCreate = callback; }
+    PostCreateCallback* GetPostCreateCallback() const { return m_postCreate; }
 
     // From now on only the calling thread purges.
     void RestrictPurgeToCurrentThread()

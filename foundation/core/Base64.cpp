@@ -94,9 +94,13 @@ std::size_t Base64DecodedLength(const char* text, std::size_t length)
     {
         return 0;
     }
-    std::size_t decoded = 0;
-    Scan(text, length, decoded);
-    return decoded;
+    std::size_t pads = 0;
+    for (std::size_t i = 0; i < length; i += 4)
+    {
+        pads += static_cast<std::size_t>(text[i + 3] == '=') +
+                static_cast<std::size_t>(text[i + 3] == '=' && text[i + 2] == '=');
+    }
+    return length / 4 * 3 - pads;
 }
 
 bool Base64Validate(const char* text, std::size_t length, std::size_t& decodedLength)

@@ -269,18 +269,23 @@ bool CXmlBaseDataObject::ReadData(const char* name, void* buffer, std::int64_t& 
         size = 0;
         return true;
     }
-    // A size query checks the text too, so that it never promises bytes
-    // that the read itself would refuse.
     const std::size_t length = std::strlen(text);
-    std::size_t decodedSize = 0;
-    if (!Core::Base64Validate(text, length, decodedSize))
-    {
-        return false;
-    }
     if (buffer == nullptr)
     {
+        // A size query checks the text too, so that it never promises bytes
+        // that the read itself would refuse.
+        std::size_t decodedSize = 0;
+        if (!Core::Base64Validate(text, length, decodedSize))
+        {
+            return false;
+        }
         size = static_cast<std::int64_t>(decodedSize);
         return true;
+    }
+    const std::size_t decodedSize = Core::Base64DecodedLength(text, length);
+    if (decodedSize == 0)
+    {
+        return false;
     }
     if (size < static_cast<std::int64_t>(decodedSize))
     {

@@ -95,6 +95,18 @@ bool CXmlDataObject::SaveFile(const char* path) const
     return std::fclose(file) == 0 && written;
 }
 
+bool CXmlDataObject::ToText(std::vector<char>& text) const
+{
+    CXmlEscapingPrinter counter(nullptr, 0, true);
+    m_document.Print(&counter);
+    const std::size_t size = counter.GetPrintedSize();
+    text.resize(size + 1);
+    CXmlEscapingPrinter printer(text.data(), size, true);
+    m_document.Print(&printer);
+    text[size] = 0;
+    return true;
+}
+
 bool CXmlDataObject::ToText(char*& text) const
 {
     // Counted first, then printed straight into a text of that size: a

@@ -4,6 +4,7 @@
 #include "foundation/serialization/CXmlDocHolder.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace Orvik::Serialization
 {
@@ -37,6 +38,9 @@ public:
     // The whole document, declaration included, in compact form, as a new
     // zero-terminated text that the caller frees with array delete.
     bool ToText(char*& text) const;
+    // The same into the caller's buffer, zero included, which keeps its
+    // capacity: a caller that prints again and again reuses its memory.
+    bool ToText(std::vector<char>& text) const;
 
 private:
     // Makes the first element of the parsed document current; false when the

@@ -554,6 +554,11 @@ TEST(XmlDataObjectTexts, AttributeValuesPrintByteCompatibly)
     CXmlDataObject data("R", kXmlAttributes);
     data.WriteString("v", value.c_str());
     EXPECT_EQ(ToString(data), std::string(kDeclaration) + "<R v=\"" + expected + "\"/>");
+    // Printed into a reused buffer: the same text, its zero included.
+    std::vector<char> buffer(1 << 16, 'x');
+    ASSERT_TRUE(data.ToText(buffer));
+    EXPECT_EQ(ToString(data).size() + 1, buffer.size());
+    EXPECT_EQ(ToString(data), buffer.data());
 }
 
 TEST(XmlDataObjectFiles, UnreadableOrUnwritablePathsFail)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -62,15 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CAudioPluginInternals& internals = *g_instance->internals;
     internals.SetChunk(reinterpret_cast<const char*>(data), size);
-    char* chunk = nullptr;
-    std::size_t chunkSize = 0;
-    if (internals.GetChunk(chunk, chunkSize))
+    std::vector<char> chunk;
+    if (internals.GetChunk(chunk) && !internals.SetChunk(chunk.data(), chunk.size()))
     {
-        const std::unique_ptr<char[]> owned(chunk);
-        if (!internals.SetChunk(chunk, chunkSize))
-        {
-            std::abort();
-        }
+        std::abort();
     }
+    // The replaced values go, as the periodic purge would take them.
+    internals.FlushInputObjects();
     return 0;
 }

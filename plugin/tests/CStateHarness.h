@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvik::Audio::Plugin::Testing
 {
@@ -56,12 +57,9 @@ public:
 
     std::string Chunk() const
     {
-        char* text = nullptr;
-        std::size_t size = 0;
-        EXPECT_TRUE(internals->GetChunk(text, size));
-        const std::string chunk(text != nullptr ? text : "");
-        delete[] text;
-        return chunk;
+        std::vector<char> chunk;
+        EXPECT_TRUE(internals->GetChunk(chunk));
+        return chunk.data();
     }
     bool Restore(const std::string& chunk) { return internals->SetChunk(chunk.c_str(), chunk.size() + 1); }
 

@@ -1,9 +1,12 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CAudioPluginDllFilePaths.h"
+#include "plugin/CAudioPluginInternals.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/CFakePackageInfo.h"
+#include "plugin/tests/CTestFilter.h"
 #include "plugin/tests/PluginTestSupport.h"
 #include "system/Folders.h"
+#include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +204,27 @@ TEST_F(GlobalSettings, ChangeEventsFireOnlyOnChange)
     EXPECT_EQ(1, rate.count);
     EXPECT_EQ(1, midiOut.count);
     EXPECT_EQ(1, inputs.count);
+}
+
+TEST_F(GlobalSettings, InstancesFollowTheDefaultsWhileTheyUseThem)
+{
+    CPluginDescription description;
+    description.filter = new CTestFilter();
+    Orvik::TestSupport::CManualTimerProvider timers;
+    description.timerProvider = &timers;
+    CAudioPluginInternals plugin(description, "VST", m_config);
+    CMIDICCSettings changed;
+    changed.GetElements().SetSize(plugin.GetInputParamsInfo().GetCount(), true);
+    Settings().GetInputCCSettings(changed);
+    changed.GetAt(1)->SetNumber(77);
+    Settings().SetInputCCSettings(changed);
+    EXPECT_EQ(77, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+
+    plugin.SetMIDIInputDefault(false);
+    changed.GetAt(1)->SetNumber(78);
+    Settings().SetInputCCSettings(changed);
+    EXPECT_EQ(77, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    plugin.Shutdown();
 }
 
 TEST_F(GlobalSettings, AFailedSaveKeepsTheFileWhole)

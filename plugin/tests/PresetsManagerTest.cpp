@@ -1,3 +1,4 @@
+#include "dsp/CMIDIEvent.h"
 #include "plugin/tests/CStateHarness.h"
 #include "system/Folders.h"
 
@@ -119,6 +120,28 @@ TEST_F(PresetsManager, NextAndPreviousWrapAround)
     presets.ProcessPresetRequests();
     EXPECT_EQ(5, presets.GetCurrentPresetIndex());
     EXPECT_EQ(6.0, Level(harness));
+}
+
+TEST_F(PresetsManager, AMIDIProgramChangeSelectsAPresetOnTheNextTick)
+{
+    WriteLibrary();
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    presets.GetMIDIController().SetProgramChangeChannel(0);
+    Orvik::Audio::MIDI::CMIDIEvent bankSelect;
+    bankSelect.data[0] = 0xB0;
+    bankSelect.data[1] = 32;
+    bankSelect.data[2] = 2;
+    Orvik::Audio::MIDI::CMIDIEvent programChange;
+    programChange.size = 2;
+    programChange.data[0] = 0xC0;
+    programChange.data[1] = 0;
+    CMIDICCRecord record;
+    presets.GetMIDIController().HandleMIDIEvent(bankSelect, record, presets);
+    presets.GetMIDIController().HandleMIDIEvent(programChange, record, presets);
+    harness.timers.Tick();
+    EXPECT_EQ(4, presets.GetCurrentPresetIndex());
+    EXPECT_EQ(5.0, Level(harness));
 }
 
 TEST_F(PresetsManager, TheUserDefaultGoesBeforeTheFactoryDefault)

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -192,5 +195,123 @@ TEST_F(StateChunk, AForeignClassIsRefusedAndLeavesTheSlotAsItWas)
     ASSERT_NE(nullptr, SlotData(plugin, 1));
     EXPECT_EQ(100u, SlotData(plugin, 1)->GetSamplesCount());
     EXPECT_EQ(2.0, (*harness.adapters)[1].GetValue()) << "the rest is restored";
+}
+
+TEST_F(StateChunk, ALockedControllerKeepsItsSettings)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    plugin.SetMIDIInputDefault(false);
+    plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetNumber(50);
+    plugin.GetMIDIController().SetProgramChangeChannel(3);
+    const std::string chunk = harness.Chunk();
+    plugin.GetMIDIController().GetInputSettings().GetAt(1)->SetNumber(70);
+    plugin.GetMIDIController().SetProgramChangeChannel(9);
+
+    Orvik::Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("host_controller_locked", "true");
+    CXmlDataObject state("Preset", kXmlAttributes);
+    state.SetContext(&attributes);
+    ASSERT_TRUE(state.Parse(chunk.c_str()));
+    EXPECT_TRUE(plugin.DeSerialize(state));
+    EXPECT_EQ(70, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    EXPECT_EQ(9, plugin.GetMIDIController().GetProgramChangeChannel());
+
+    EXPECT_TRUE(harness.Restore(chunk));
+    EXPECT_EQ(50, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    EXPECT_EQ(3, plugin.GetMIDIController().GetProgramChangeChannel());
+}
+
+TEST_F(StateChunk, ThePresetPathFollowsItsRoot)
+{
+    const auto writePreset = [](CTestRoots& roots)
+    {
+        std::filesystem::create_directories(roots.UserPresets() + "Sub");
+        CStateHarness writer(roots);
+        EXPECT_TRUE(writer.internals->SavePreset((roots.UserPresets() + "Sub/p.preset").c_str(), nullptr));
+    };
+    writePreset(m_roots);
+    std::string chunk;
+    {
+        CStateHarness harness(m_roots);
+        ASSERT_TRUE(
+            harness.internals->LoadPresetFile((m_roots.UserPresets() + "Sub/p.preset").c_str(), nullptr));
+        chunk = harness.Chunk();
+    }
+    EXPECT_NE(std::string::npos,
+              chunk.find(R"(currentPresetFilePath="Sub/p.preset" currentPresetFileRoot="1")"))
+        << chunk;
+
+    // Elsewhere, with the user's presets in another folder.
+    CTestRoots moved;
+    writePreset(moved);
+    CStateHarness harness(moved);
+    ASSERT_TRUE(harness.Restore(chunk));
+    char* path = harness.internals->GetPresetFilePath();
+    EXPECT_EQ(moved.UserPresets() + "Sub/p.preset", path);
+    delete[] path;
+    EXPECT_EQ(0, harness.internals->GetCurrentPresetIndex());
+}
+
+TEST_F(StateChunk, OlderVersionsResetTheObjectInputs)
+{
+    CStateHarness harness(m_roots);
+    harness.internals->GetInputStrings()[0].SetValue("changed");
+    harness.internals->GetInputCurves()[0].Adopt(new Orvik::Math::CConstantFunction(3.0));
+    (*harness.adapters)[1].SetValue(4.0);
+    const std::string chunk = Replace(harness.Chunk(), R"(version="4")", R"(version="2")");
+    harness.internals->GetInputStrings()[0].SetValue("again");
+    EXPECT_TRUE(harness.Restore(chunk));
+    EXPECT_STREQ("first", harness.internals->GetInputStrings()[0].GetValue());
+    EXPECT_NE(3.0, harness.internals->GetInputCurves()[0].GetValue().Evaluate(0.0));
+    EXPECT_EQ(4.0, (*harness.adapters)[1].GetValue());
+}
+
+// The host restores chunks while its audio thread runs blocks: the block
+// only tries the locks the restore holds, and every restore completes.
+TEST_F(StateChunk, RestoresRunWhileTheAudioThreadProcesses)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    CPluginSetup setup;
+    setup.maxBlockSize = 256;
+    plugin.Prepare(48000.0, setup);
+    plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(2000, 48000.0, 5));
+    (*harness.adapters)[1].SetValue(5.0);
+    const std::string chunk = harness.Chunk();
+
+    std::atomic<bool> done{false};
+    std::thread audio(
+        [&]
+        {
+            Orvik::Audio::DSP::Testing::CStreamBuffers in(2, 256, 0.5f);
+            Orvik::Audio::DSP::Testing::CStreamBuffers out(2, 256);
+            while (!done)
+            {
+                plugin.UpdateEditCountdowns(256);
+                plugin.BeginProcessing();
+                Orvik::Audio::DSP::ProcessContext context;
+                context.inputs = &in.Streams();
+                context.outputs = &out.Streams();
+                context.samples = 256;
+                context.variations = plugin.BeginBlockParamChanges(256);
+                plugin.GetBypassManager().ProcessBlock(context);
+                plugin.EndBlockOutputSync(256);
+                plugin.ReleaseBlockParamChanges();
+                plugin.PublishOutputsLocked();
+                plugin.RefreshOutputs(false);
+                plugin.EndProcessing(256);
+            }
+        });
+    int restored = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        restored += harness.Restore(chunk) ? 1 : 0;
+        plugin.FlushInputObjects();
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(20, restored);
+    EXPECT_EQ(5.0, (*harness.adapters)[1].GetValue());
 }
 } // namespace
