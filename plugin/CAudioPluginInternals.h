@@ -105,6 +105,12 @@ public:
     // Depth of preset sub-folders scanned below a presets folder.
     static constexpr int kMaxPresetFolderDepth = 16;
 
+protected:
+    // A setup that asks for the initial state loads the default preset; a
+    // preparation forgets the MIDI values sent, so the next ones all go out.
+    void ResetToInit() override { LoadDefault(); }
+    void ResetSentMIDIValues() override { m_midi.ResetValueCaches(); }
+
 private:
     class CPresetList : public virtual Containers::IVector<IPreset>
     {

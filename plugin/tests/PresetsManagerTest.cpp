@@ -165,6 +165,21 @@ TEST_F(PresetsManager, TheUserDefaultGoesBeforeTheFactoryDefault)
     EXPECT_EQ(1.0, Level(harness));
 }
 
+TEST_F(PresetsManager, ASetupAskingForTheInitialStateLoadsTheDefault)
+{
+    WriteLibrary();
+    CStateHarness harness(m_roots);
+    (*harness.adapters)[1].SetValue(9.5);
+    CPluginSetup setup;
+    setup.maxBlockSize = 64;
+    setup.resetToInit = false;
+    harness.internals->Prepare(48000.0, setup);
+    EXPECT_EQ(9.5, Level(harness));
+    setup.resetToInit = true;
+    harness.internals->Prepare(48000.0, setup);
+    EXPECT_EQ(1.0, Level(harness));
+}
+
 TEST_F(PresetsManager, ALockedBypassSurvivesAPresetLoad)
 {
     const std::string path = m_roots.UserPresets() + "p.preset";
