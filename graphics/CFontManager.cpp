@@ -40,8 +40,8 @@ std::size_t CFontManager::KeyHash::operator()(const Key& key) const
 
 CFontManager::Key CFontManager::KeyOf(const IFontDescription& d)
 {
-    return {d.GetFaceName(), d.GetSize(),    d.GetSizeUnit(), d.GetWeight(), d.GetQuality(),
-            d.IsItalic(),    d.IsUnderline(), d.IsStrikeOut()};
+    return {d.GetFaceName(), d.GetSize(),  d.GetSizeUnit(), d.GetWeight(),
+            d.GetQuality(),  d.IsItalic(), d.IsUnderline(), d.IsStrikeOut()};
 }
 
 wl::HFONT CFontManager::Acquire(const IFontDescription& description)

@@ -17,7 +17,8 @@ void CPixelAccess::SetPixel(const Core::C2DPoint& point, const Core::CColor& col
     wl::SetPixel(m_dc, point.x, point.y, wl::RGB(color.red, color.green, color.blue));
 }
 
-CSysBitmapPixelAccess::CSysBitmapPixelAccess(wl::HBITMAP bitmap) : CPixelAccess(wl::CreateCompatibleDC(nullptr))
+CSysBitmapPixelAccess::CSysBitmapPixelAccess(wl::HBITMAP bitmap)
+    : CPixelAccess(wl::CreateCompatibleDC(nullptr))
 {
     if (bitmap != nullptr)
     {

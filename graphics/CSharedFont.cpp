@@ -16,7 +16,8 @@ CSharedFont::CSharedFont(CFontManager& manager, const IFontDescription& descript
     m_description.GetChangeEvent().Connect(&m_listener);
 }
 
-CSharedFont::CSharedFont(const CSharedFont& other) : m_description(other.m_description), m_manager(other.m_manager)
+CSharedFont::CSharedFont(const CSharedFont& other)
+    : m_description(other.m_description), m_manager(other.m_manager)
 {
     m_description.GetChangeEvent().Connect(&m_listener);
 }

@@ -239,7 +239,8 @@ void CTextDrawer::Draw(IDrawSurface& surface)
         extents = &Extents(&surface, 1.0);
     }
     const Core::C2DSize size = GetSize();
-    WriteTextInRect(surface, text.c_str(), Core::C2DRectangle(0, 0, size.width, size.height), m_layout, extents);
+    WriteTextInRect(surface, text.c_str(), Core::C2DRectangle(0, 0, size.width, size.height), m_layout,
+                    extents);
     surface.RestoreState();
 }
 } // namespace Orvik::Graphics

@@ -75,9 +75,9 @@ void SelectCairoClipIntoDC(cairo_t* cairo, wl::HDC dc)
     const wl::HRGN region = wl::CreateRectRgn(0, 0, 0, 0);
     for (const cairo_rectangle_t& r : rects)
     {
-        const wl::HRGN piece = wl::CreateRectRgn(
-            origin.x + Round(r.x * m.xx), origin.y + Round(r.y * m.yy), origin.x + Round((r.x + r.width) * m.xx),
-            origin.y + Round((r.y + r.height) * m.yy));
+        const wl::HRGN piece = wl::CreateRectRgn(origin.x + Round(r.x * m.xx), origin.y + Round(r.y * m.yy),
+                                                 origin.x + Round((r.x + r.width) * m.xx),
+                                                 origin.y + Round((r.y + r.height) * m.yy));
         wl::CombineRgn(region, region, piece, wl::RGN_OR);
         wl::DeleteObject(wl::ToObject(piece));
     }

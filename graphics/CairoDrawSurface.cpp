@@ -490,13 +490,14 @@ void CairoDrawSurface::CairoSourcePatternSelector::SetRGB(double red, double gre
     cairo_set_source_rgb(m_cairo, red, green, blue);
 }
 
-void CairoDrawSurface::CairoSourcePatternSelector::SetRGBA(double red, double green, double blue, double alpha)
+void CairoDrawSurface::CairoSourcePatternSelector::SetRGBA(double red, double green, double blue,
+                                                           double alpha)
 {
     cairo_set_source_rgba(m_cairo, red, green, blue, alpha);
 }
 
 void CairoDrawSurface::CairoSourcePatternSelector::SetBitmap(const IBitmap& bitmap, double x, double y,
-                                                            int extend, int filter)
+                                                             int extend, int filter)
 {
     cairo_pattern_t* const pattern = CreateBitmapPattern(bitmap, x, y, extend, filter);
     if (pattern == nullptr)
@@ -522,8 +523,8 @@ void CairoDrawSurface::CairoMaskPatternSelector::SetRGBA(double red, double gree
     cairo_pattern_destroy(pattern);
 }
 
-void CairoDrawSurface::CairoMaskPatternSelector::SetBitmap(const IBitmap& bitmap, double x, double y, int extend,
-                                                          int filter)
+void CairoDrawSurface::CairoMaskPatternSelector::SetBitmap(const IBitmap& bitmap, double x, double y,
+                                                           int extend, int filter)
 {
     cairo_pattern_t* const pattern = CreateBitmapPattern(bitmap, x, y, extend, filter);
     m_surface.SetMaskPattern(pattern);

@@ -134,14 +134,15 @@ cairo_surface_t* ImageSurfaceOf(const IBitmap& bitmap)
     if (depth == 32)
     {
         return Checked(cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(const_cast<void*>(bits)), CAIRO_FORMAT_ARGB32, size.width, size.height,
-            cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width)));
+            static_cast<unsigned char*>(const_cast<void*>(bits)), CAIRO_FORMAT_ARGB32, size.width,
+            size.height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width)));
     }
     if (depth != 1)
     {
         return nullptr;
     }
-    cairo_surface_t* const image = Checked(cairo_image_surface_create(CAIRO_FORMAT_A1, size.width, size.height));
+    cairo_surface_t* const image =
+        Checked(cairo_image_surface_create(CAIRO_FORMAT_A1, size.width, size.height));
     if (image == nullptr)
     {
         return nullptr;

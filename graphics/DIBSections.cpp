@@ -16,15 +16,14 @@ namespace
 {
 bool ReadSection(wl::HBITMAP bitmap, wl::DIBSECTION& section)
 {
-    return bitmap != nullptr &&
-           wl::GetObject(wl::ToObject(bitmap), sizeof(wl::DIBSECTION), &section) ==
-               static_cast<int>(sizeof(wl::DIBSECTION));
+    return bitmap != nullptr && wl::GetObject(wl::ToObject(bitmap), sizeof(wl::DIBSECTION), &section) ==
+                                    static_cast<int>(sizeof(wl::DIBSECTION));
 }
 
 bool ReadBitmap(wl::HBITMAP bitmap, wl::BITMAP& info)
 {
-    return bitmap != nullptr &&
-           wl::GetObject(wl::ToObject(bitmap), sizeof(wl::BITMAP), &info) >= static_cast<int>(sizeof(wl::BITMAP));
+    return bitmap != nullptr && wl::GetObject(wl::ToObject(bitmap), sizeof(wl::BITMAP), &info) >=
+                                    static_cast<int>(sizeof(wl::BITMAP));
 }
 
 std::uint32_t* Pixels32(wl::HBITMAP bitmap, std::size_t& count)
@@ -41,7 +40,8 @@ wl::HBITMAP CreateDIBSectionBitmap(const Core::C2DSize& size, int bitsPerPixel)
     {
         return nullptr;
     }
-    const unsigned long long stride = ((static_cast<unsigned long long>(size.width) * bitsPerPixel + 31) / 32) * 4;
+    const unsigned long long stride =
+        ((static_cast<unsigned long long>(size.width) * bitsPerPixel + 31) / 32) * 4;
     if (bitsPerPixel <= 0 || stride * static_cast<unsigned long long>(size.height) > kMaxBitmapBytes)
     {
         return nullptr;

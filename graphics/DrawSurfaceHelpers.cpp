@@ -200,7 +200,8 @@ void ClipToRect(IDrawSurface& surface, const Core::C2DRectangle& rect)
 bool IsZeroSized(IDrawSurface& surface)
 {
     const Geometry::Rectangle<double> extents = surface.GetClipping().GetClipExtents();
-    return extents.width == 0 || extents.height == 0 || std::isnan(extents.width) || std::isnan(extents.height);
+    return extents.width == 0 || extents.height == 0 || std::isnan(extents.width) ||
+           std::isnan(extents.height);
 }
 
 void ExcludeRectFromClip(IDrawSurface& surface, const Core::C2DRectangle& rect)

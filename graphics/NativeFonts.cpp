@@ -18,8 +18,8 @@ constexpr wl::BYTE kClearTypeQuality = 5;
 
 bool ReadLogFont(wl::HFONT font, wl::LOGFONT& logFont)
 {
-    return font != nullptr &&
-           wl::GetObject(wl::ToObject(font), sizeof(wl::LOGFONT), &logFont) == static_cast<int>(sizeof(wl::LOGFONT));
+    return font != nullptr && wl::GetObject(wl::ToObject(font), sizeof(wl::LOGFONT), &logFont) ==
+                                  static_cast<int>(sizeof(wl::LOGFONT));
 }
 } // namespace
 
@@ -28,8 +28,7 @@ wl::HFONT CreateNativeFont(const IFontDescription& description)
     wl::LOGFONT logFont;
     const char* const face = description.GetFaceName();
     const std::size_t length = face != nullptr ? std::strlen(face) : 0;
-    const std::size_t cut =
-        length < wl::LF_FACESIZE ? length : CodePointBoundary(face, wl::LF_FACESIZE - 1);
+    const std::size_t cut = length < wl::LF_FACESIZE ? length : CodePointBoundary(face, wl::LF_FACESIZE - 1);
     if (cut > 0)
     {
         std::memcpy(logFont.lfFaceName, face, cut);

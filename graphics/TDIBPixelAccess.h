@@ -10,8 +10,7 @@ namespace Orvik::Graphics
 {
 // Pixel access over memory of one layout: rows top-down, stride in bytes.
 // The layout is a class with static Get(row, x) and Set(row, x, colour).
-template <class Layout>
-class TDIBPixelAccess : public IRGBPixelAccess
+template <class Layout> class TDIBPixelAccess : public IRGBPixelAccess
 {
 public:
     TDIBPixelAccess(void* bits, int width, int height, std::size_t stride)
@@ -83,13 +82,14 @@ struct CDIB16BGRIterator
     {
         const unsigned w = PixelLayout::Load16(row, x);
         return {static_cast<unsigned char>(((w >> 10) & 0x1F) << 3),
-                static_cast<unsigned char>(((w >> 5) & 0x1F) << 3), static_cast<unsigned char>((w & 0x1F) << 3)};
+                static_cast<unsigned char>(((w >> 5) & 0x1F) << 3),
+                static_cast<unsigned char>((w & 0x1F) << 3)};
     }
     static void Set(std::uint8_t* row, int x, const Core::CColor& c)
     {
-        PixelLayout::Store16(row, x,
-                             static_cast<std::uint16_t>(((c.red & 0xF8) << 7) | ((c.green & 0xF8) << 2) |
-                                                        (c.blue >> 3)));
+        PixelLayout::Store16(
+            row, x,
+            static_cast<std::uint16_t>(((c.red & 0xF8) << 7) | ((c.green & 0xF8) << 2) | (c.blue >> 3)));
     }
 };
 
@@ -100,13 +100,14 @@ struct CRGB565Iterator
     {
         const unsigned w = PixelLayout::Load16(row, x);
         return {static_cast<unsigned char>(((w >> 11) & 0x1F) << 3),
-                static_cast<unsigned char>(((w >> 5) & 0x3F) << 2), static_cast<unsigned char>((w & 0x1F) << 3)};
+                static_cast<unsigned char>(((w >> 5) & 0x3F) << 2),
+                static_cast<unsigned char>((w & 0x1F) << 3)};
     }
     static void Set(std::uint8_t* row, int x, const Core::CColor& c)
     {
-        PixelLayout::Store16(row, x,
-                             static_cast<std::uint16_t>(((c.red & 0xF8) << 8) | ((c.green & 0xFC) << 3) |
-                                                        (c.blue >> 3)));
+        PixelLayout::Store16(
+            row, x,
+            static_cast<std::uint16_t>(((c.red & 0xF8) << 8) | ((c.green & 0xFC) << 3) | (c.blue >> 3)));
     }
 };
 
@@ -138,7 +139,8 @@ struct CDIB32BGRIterator
     }
     static void Set(std::uint8_t* row, int x, const Core::CColor& c)
     {
-        PixelLayout::Store32(row, x, 0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue);
+        PixelLayout::Store32(row, x,
+                             0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue);
     }
 };
 

@@ -71,7 +71,8 @@ Geometry::Rectangle<double> MeasureText(const char* text, IFont* font, IDrawSurf
     return box;
 }
 
-Core::C2DSize ComputeTextBoxSize(const Geometry::Rectangle<double>& extents, const CTextLayoutOptions& options)
+Core::C2DSize ComputeTextBoxSize(const Geometry::Rectangle<double>& extents,
+                                 const CTextLayoutOptions& options)
 {
     const int width = RoundHalfAway(extents.width + 3);
     const int height = RoundHalfAway(extents.height + 3);

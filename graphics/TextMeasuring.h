@@ -23,5 +23,6 @@ IDrawSurface* GetTextMeasuringSurface();
 Geometry::Rectangle<double> MeasureText(const char* text, IFont* font, IDrawSurface* surface, double scale);
 // The size of the box that holds the extents with 3 pixels of padding,
 // rotated by the options' angle.
-Core::C2DSize ComputeTextBoxSize(const Geometry::Rectangle<double>& extents, const CTextLayoutOptions& options);
+Core::C2DSize ComputeTextBoxSize(const Geometry::Rectangle<double>& extents,
+                                 const CTextLayoutOptions& options);
 } // namespace Orvik::Graphics

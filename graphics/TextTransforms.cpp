@@ -14,7 +14,8 @@ namespace
 {
 locale_t CaseLocale()
 {
-    static const locale_t locale = [] {
+    static const locale_t locale = []
+    {
         locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
         return made != static_cast<locale_t>(nullptr) ? made : newlocale(LC_CTYPE_MASK, "C", nullptr);
     }();
@@ -138,8 +139,8 @@ bool IsLower(char c)
 
 bool IsDroppablePunctuation(char c)
 {
-    const bool punctuation = (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
-                             (c >= '{' && c <= '~');
+    const bool punctuation =
+        (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
     return punctuation && c != '(' && c != ')';
 }
 
@@ -158,7 +159,8 @@ std::string RemoveSpaces(const std::string& text, int maxLength)
     while (true)
     {
         const std::size_t space = text.find(' ', start);
-        const std::string piece = text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        const std::string piece =
+            text.substr(start, space == std::string::npos ? std::string::npos : space - start);
         if (!first)
         {
             if (n > 0)
@@ -225,12 +227,12 @@ std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation
         }
         start = space + 1;
     }
-    const auto droppable = [dropPunctuation](char c) {
-        return IsLower(c) || (dropPunctuation && IsDroppablePunctuation(c));
-    };
+    const auto droppable = [dropPunctuation](char c)
+    { return IsLower(c) || (dropPunctuation && IsDroppablePunctuation(c)); };
     // One pass over the words, from each word's last byte down to the
     // lowest index given; remove decides, with the word and the index.
-    const auto pass = [&words, &budget](std::size_t lowest, const auto& remove) {
+    const auto pass = [&words, &budget](std::size_t lowest, const auto& remove)
+    {
         for (std::string& word : words)
         {
             for (std::size_t i = word.size(); i-- > lowest && budget > 0;)
@@ -252,9 +254,8 @@ std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation
         pass(0, [](const std::string& word, std::size_t i) { return IsDroppablePunctuation(word[i]); });
     }
     pass(1, [](const std::string& word, std::size_t i) { return IsVowel(word[i]); });
-    pass(1, [&droppable](const std::string& word, std::size_t i) {
-        return word[i] == word[i - 1] && droppable(word[i]);
-    });
+    pass(1, [&droppable](const std::string& word, std::size_t i)
+         { return word[i] == word[i - 1] && droppable(word[i]); });
     for (std::string& word : words)
     {
         if (budget == 0)

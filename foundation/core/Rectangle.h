@@ -4,8 +4,7 @@ namespace Orvik::Geometry
 {
 // A rectangle of the drawing model: x, y, width, height; a plain record
 // copied by value.
-template <class T>
-class Rectangle
+template <class T> class Rectangle
 {
 public:
     Rectangle() = default;

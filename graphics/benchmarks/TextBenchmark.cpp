@@ -86,8 +86,8 @@ void AdaptedSurfaceOnWindowDC(benchmark::State& state)
     windowClass.lpfnWndProc = &wl::DefWindowProc;
     windowClass.lpszClassName = "AdaptedSurfaceBenchmark";
     wl::RegisterClassEx(&windowClass);
-    const wl::HWND window = wl::CreateWindowEx(0, "AdaptedSurfaceBenchmark", "", wl::WS_VISIBLE, 0, 0, 400, 300,
-                                               nullptr, nullptr, nullptr, nullptr);
+    const wl::HWND window = wl::CreateWindowEx(0, "AdaptedSurfaceBenchmark", "", wl::WS_VISIBLE, 0, 0, 400,
+                                               300, nullptr, nullptr, nullptr, nullptr);
     for (auto _ : state)
     {
         const wl::HDC dc = wl::GetDC(window);

@@ -55,7 +55,8 @@ std::vector<std::uint8_t> BmpFile(const Layout& layout, bool topDown)
         std::uint8_t* const row = rows.data() + static_cast<std::size_t>(fileRow) * stride;
         for (int x = 0; x < width; ++x)
         {
-            const std::uint32_t v = x == 0 && y == 0 ? layout.red : (x == 2 && y == 1 ? layout.blue : layout.green);
+            const std::uint32_t v =
+                x == 0 && y == 0 ? layout.red : (x == 2 && y == 1 ? layout.blue : layout.green);
             const int bit = x * layout.bitsPerPixel;
             switch (layout.bitsPerPixel)
             {
@@ -106,8 +107,8 @@ protected:
     std::string Write(const std::vector<std::uint8_t>& bytes)
     {
         const std::string path = folder.Path() + "/picture.bmp";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -225,9 +226,9 @@ TEST(DIBSections, SizesThatAreNotPositiveOrPassTheCapsMakeNoBitmap)
         int width, height, bitsPerPixel;
         bool made;
     };
-    const Case cases[] = {{0, 10, 32, false},         {10, -1, 32, false},       {32769, 1, 8, false},
-                          {1, 32769, 8, false},       {16384, 16384, 32, false}, {32768, 1, 32, true},
-                          {32768, 2, 32, true},       {8193, 8192, 32, false},   {5, 5, 24, true}};
+    const Case cases[] = {{0, 10, 32, false},   {10, -1, 32, false},       {32769, 1, 8, false},
+                          {1, 32769, 8, false}, {16384, 16384, 32, false}, {32768, 1, 32, true},
+                          {32768, 2, 32, true}, {8193, 8192, 32, false},   {5, 5, 24, true}};
     for (const Case& c : cases)
     {
         const wl::HBITMAP bitmap = CreateDIBSectionBitmap({c.width, c.height}, c.bitsPerPixel);

@@ -1,10 +1,10 @@
 #include "graphics/CairoDrawSurface.h"
+#include "graphics/CFontDescription.h"
+#include "graphics/CFontManager.h"
+#include "graphics/CSharedFont.h"
 #include "graphics/DrawColor.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IBitmap.h"
-#include "graphics/CFontDescription.h"
-#include "graphics/CSharedFont.h"
-#include "graphics/CFontManager.h"
 #include "graphics/tests/GraphicsTest.h"
 
 #include <cairo.h>
@@ -87,7 +87,8 @@ TEST_F(CairoDrawSurfaceTest, SnappingHappensOnlyAtFractionalDeviceScalesOnBothAx
     };
     const Case cases[] = {{1, 1, false}, {2, 2, false}, {3, 3, false}, {1.5, 2, false}, {1.5, 1.5, true}};
     UseBitmap(4, 4);
-    cairo_surface_t* const target = cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId)));
+    cairo_surface_t* const target =
+        cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId)));
     for (const Case& c : cases)
     {
         cairo_surface_set_device_scale(target, c.sx, c.sy);

@@ -1,3 +1,4 @@
+#include "gui/platform/gdi/Font.h"
 #include "graphics/CFont.h"
 #include "graphics/CFontManager.h"
 #include "graphics/CSharedFont.h"
@@ -6,7 +7,6 @@
 #include "graphics/TextMeasuring.h"
 #include "gui/platform/core/LogFont.h"
 #include "gui/platform/gdi/CairoBridge.h"
-#include "gui/platform/gdi/Font.h"
 #include "gui/platform/gdi/GdiObjects.h"
 #include "gui/platform/tests/LayerTestFixture.h"
 
@@ -178,16 +178,18 @@ TEST_F(FontTest, MeasuringAndSharingFontsWorkFromManyThreadsAtOnce)
     std::vector<int> mismatches(8, 0);
     for (int t = 0; t < 8; ++t)
     {
-        threads.emplace_back([t, &expected, &mismatches] {
-            for (int i = 0; i < 20; ++i)
+        threads.emplace_back(
+            [t, &expected, &mismatches]
             {
-                CSharedFont font(GetFontManager(), Description("DejaVu Sans", 10 + (i + t) % 3));
-                font.GetHandle();
-                const Geometry::Rectangle<double> box = MeasureText("Measured", nullptr, nullptr, 1.0);
-                mismatches[t] += box == expected ? 0 : 1;
-                MeasureText("Measured", &font, nullptr, 1.0);
-            }
-        });
+                for (int i = 0; i < 20; ++i)
+                {
+                    CSharedFont font(GetFontManager(), Description("DejaVu Sans", 10 + (i + t) % 3));
+                    font.GetHandle();
+                    const Geometry::Rectangle<double> box = MeasureText("Measured", nullptr, nullptr, 1.0);
+                    mismatches[t] += box == expected ? 0 : 1;
+                    MeasureText("Measured", &font, nullptr, 1.0);
+                }
+            });
     }
     for (std::thread& thread : threads)
     {

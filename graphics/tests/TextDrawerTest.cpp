@@ -67,7 +67,11 @@ TEST(AbbreviateText, DropsSpacesVowelsDoublesAndLettersAndNeverSplitsACodePoint)
         {"short", 10, true, "short"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA9", 6, true, "\xC3\x84\xC3\x96\xC3\x9C"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA9", 5, true, "\xC3\x84\xC3\x96"},
-        {"\xC3\x84rger \xC3\xBC" "ber", 7, true, "\xC3\x84r\xC3\xBC" "br"},
+        {"\xC3\x84rger \xC3\xBC"
+         "ber",
+         7, true,
+         "\xC3\x84r\xC3\xBC"
+         "br"},
     };
     for (const Case& c : cases)
     {
@@ -75,7 +79,9 @@ TEST(AbbreviateText, DropsSpacesVowelsDoublesAndLettersAndNeverSplitsACodePoint)
         EXPECT_EQ(result, c.expected) << c.text << " " << c.max;
         EXPECT_TRUE(ValidUTF8(result)) << c.text;
     }
-    const std::string mixed = "Stra\xC3\x9F" "e \xE2\x82\xAC" "uro \xF0\x9F\x8E\xB5 Musik";
+    const std::string mixed = "Stra\xC3\x9F"
+                              "e \xE2\x82\xAC"
+                              "uro \xF0\x9F\x8E\xB5 Musik";
     for (int max = 0; max <= static_cast<int>(mixed.size()); ++max)
     {
         const std::string result = AbbreviateText(mixed.c_str(), max, true);
@@ -86,9 +92,15 @@ TEST(AbbreviateText, DropsSpacesVowelsDoublesAndLettersAndNeverSplitsACodePoint)
 
 TEST(TextTransforms, CaseMapsEveryCodePointAndKeepsInvalidBytes)
 {
-    EXPECT_EQ(ToUpperUTF8("stra\xC3\x9F" "e \xC3\xA9\xC3\xA0 abc"), "STRA\xC3\x9F" "E \xC3\x89\xC3\x80 ABC");
+    EXPECT_EQ(ToUpperUTF8("stra\xC3\x9F"
+                          "e \xC3\xA9\xC3\xA0 abc"),
+              "STRA\xC3\x9F"
+              "E \xC3\x89\xC3\x80 ABC");
     EXPECT_EQ(ToLowerUTF8("\xC3\x84\xC3\x96\xC3\x9C ABC \xCE\xA3"), "\xC3\xA4\xC3\xB6\xC3\xBC abc \xCF\x83");
-    EXPECT_EQ(ToLowerUTF8("A\xFF" "B\xC3"), "a\xFF" "b\xC3");
+    EXPECT_EQ(ToLowerUTF8("A\xFF"
+                          "B\xC3"),
+              "a\xFF"
+              "b\xC3");
     EXPECT_EQ(ToUpperUTF8(nullptr), "");
 }
 
