@@ -2,6 +2,7 @@
 #include "graphics/CFontDescription.h"
 #include "graphics/CFontManager.h"
 #include "graphics/CSharedFont.h"
+#include "graphics/CairoSurfaces.h"
 #include "graphics/DrawColor.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IBitmap.h"
@@ -219,6 +220,43 @@ TEST_F(CairoDrawSurfaceTest, QualityThreeTextHasNoPartlyCoveredPixelQualityOneHa
             EXPECT_GT(partial, 0);
         }
     }
+}
+} // namespace
+} // namespace Orvik::Graphics::Testing
+
+namespace Orvik::Graphics::Testing
+{
+namespace
+{
+TEST_F(CairoDrawSurfaceTest, ANullFontRestoresCairosDefaultFace)
+{
+    UseBitmap(4, 4);
+    cairo_t* const cairo = static_cast<cairo_t*>(surface->GetInterface(kCairoContextId));
+    ASSERT_EQ(cairo_font_face_get_type(cairo_get_font_face(cairo)), CAIRO_FONT_TYPE_TOY);
+    CSharedFont font(GetFontManager(), CFontDescription());
+    font.GetDescription().SetFaceName("DejaVu Sans");
+    font.GetDescription().SetSize(18, 1);
+    surface->GetFont().SetFont(&font);
+    EXPECT_EQ(cairo_font_face_get_type(cairo_get_font_face(cairo)), CAIRO_FONT_TYPE_FT);
+    cairo_matrix_t size;
+    cairo_get_font_matrix(cairo, &size);
+    EXPECT_EQ(size.xx, 18);
+    surface->GetFont().SetFont(nullptr);
+    EXPECT_EQ(cairo_font_face_get_type(cairo_get_font_face(cairo)), CAIRO_FONT_TYPE_TOY);
+}
+
+TEST(CairoSurfaces, OnlyImageTargetsAndTheirDCsGiveBitmapViews)
+{
+    cairo_surface_t* const recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    EXPECT_EQ(BitmapOfCairoSurface(recording), nullptr);
+    EXPECT_EQ(BitmapOfCairoSurface(nullptr), nullptr);
+    cairo_surface_destroy(recording);
+    cairo_surface_t* const image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+    const std::unique_ptr<IBitmap> view(BitmapOfCairoSurface(image));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSize(), Core::C2DSize(3, 2));
+    EXPECT_EQ(view->GetHandle(), nullptr);
+    cairo_surface_destroy(image);
 }
 } // namespace
 } // namespace Orvik::Graphics::Testing
