@@ -1,0 +1,31 @@
+#include "graphics/DefaultFont.h"
+
+#include "graphics/CFont.h"
+#include "graphics/CFontManager.h"
+#include "graphics/CSharedFont.h"
+#include "gui/platform/core/SysColors.h"
+#include "gui/platform/gdi/Font.h"
+
+namespace Orvik::Graphics
+{
+wl::HFONT CreateMessageFont()
+{
+    wl::LOGFONT logFont;
+    wl::GetMessageFont(logFont);
+    return wl::CreateFontIndirect(&logFont);
+}
+
+IFont& GetDefaultFont()
+{
+    // Made after the manager, so destroyed before it.
+    static CSharedFont font(GetFontManager(), CFont(CreateMessageFont()).GetDescription());
+    static const bool acquired = font.GetHandle() != nullptr;
+    static_cast<void>(acquired);
+    return font;
+}
+
+const IFontDescription& GetDefaultFontDescription()
+{
+    return GetDefaultFont().GetDescription();
+}
+} // namespace Orvik::Graphics

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/core/C2DSize.h"
+#include "gui/platform/core/Types.h"
+
+namespace Orvik::Graphics
+{
+// A native image (bitmap).
+class IImage
+{
+public:
+    virtual wl::HBITMAP GetHandle() const = 0;
+    virtual wl::HBITMAP GetHandle() = 0;
+    virtual Core::C2DSize GetSize() const = 0;
+    virtual int GetBitsPerPixel() const = 0;
+    virtual ~IImage() = default;
+};
+} // namespace Orvik::Graphics
