@@ -5,73 +5,13 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/IDeSerialize.h"
 #include "foundation/serialization/ISerialize.h"
+#include "testsupport/PhaseMeter.h"
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
-#include <new>
-#include <sys/resource.h>
 #include <vector>
-
-namespace
-{
-std::atomic<std::size_t> g_liveBytes{0};
-std::atomic<std::size_t> g_peakBytes{0};
-
-void* Allocate(std::size_t size)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    const std::size_t live = g_liveBytes += malloc_usable_size(block);
-    std::size_t peak = g_peakBytes.load();
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live))
-    {
-    }
-    return block;
-}
-
-void Free(void* block)
-{
-    if (block != nullptr)
-    {
-        g_liveBytes -= malloc_usable_size(block);
-        std::free(block);
-    }
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    Free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    Free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    Free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    Free(block);
-}
 
 namespace
 {
@@ -112,31 +52,6 @@ private:
     }
 };
 
-double Milliseconds(const timeval& time)
-{
-    return time.tv_sec * 1000.0 + time.tv_usec / 1000.0;
-}
-
-// Runs the phase and prints its time (wall, then user and system CPU), the
-// page faults it took (fresh memory costs more than the work on it) and the
-// heap it took above the live bytes at its start.
-template <class F> void Measure(const char* phase, F&& run)
-{
-    const std::size_t before = g_liveBytes.load();
-    g_peakBytes = before;
-    rusage startUsage{};
-    getrusage(RUSAGE_THREAD, &startUsage);
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    rusage endUsage{};
-    getrusage(RUSAGE_THREAD, &endUsage);
-    std::printf("%-8s %7.1f ms (user %6.1f, system %6.1f)  %6ld page faults  peak heap +%6.1f MiB\n", phase,
-                elapsed.count(), Milliseconds(endUsage.ru_utime) - Milliseconds(startUsage.ru_utime),
-                Milliseconds(endUsage.ru_stime) - Milliseconds(startUsage.ru_stime),
-                endUsage.ru_minflt - startUsage.ru_minflt,
-                static_cast<double>(g_peakBytes.load() - before) / (1024.0 * 1024.0));
-}
 } // namespace
 
 int main()
@@ -160,7 +75,7 @@ int main()
     for (int round = 1; round <= 4; ++round)
     {
         std::printf("round %d\n", round);
-        Measure("save",
+        Orvik::TestSupport::MeasurePhase("save",
                 [&]
                 {
                     CXmlDataObject chunk("Preset", kXmlAttributes);
@@ -171,7 +86,7 @@ int main()
                 });
         CStereoSamples restored;
         bool read = false;
-        Measure("restore",
+        Orvik::TestSupport::MeasurePhase("restore",
                 [&]
                 {
                     CXmlDataObject chunk("Preset", kXmlAttributes);
@@ -181,9 +96,7 @@ int main()
     }
     std::printf("text: %.1f MiB\n", static_cast<double>(std::strlen(text.get())) / (1024.0 * 1024.0));
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident size: %.1f MiB; restored %s\n", static_cast<double>(usage.ru_maxrss) / 1024.0,
+    std::printf("peak resident size: %.1f MiB; restored %s\n", Orvik::TestSupport::PeakResidentMiB(),
                 same ? "exactly" : "WRONG");
     return same ? 0 : 1;
 }
