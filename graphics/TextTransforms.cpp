@@ -2,6 +2,8 @@
 
 #include "graphics/Utf8Boundary.h"
 
+#include "foundation/core/UTF8CodePoint.h"
+
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
@@ -22,87 +24,6 @@ locale_t CaseLocale()
     return locale;
 }
 
-// The length of the valid UTF-8 sequence at text (its code point in
-// codePoint), 0 when the bytes there are not one.
-std::size_t DecodeUTF8(const unsigned char* text, std::size_t left, char32_t& codePoint)
-{
-    const unsigned char lead = text[0];
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80)
-    {
-        codePoint = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0)
-    {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    }
-    else
-    {
-        return 0;
-    }
-    if (left < length)
-    {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        if ((text[i] & 0xC0) != 0x80)
-        {
-            return 0;
-        }
-        value = value << 6 | (text[i] & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    {
-        return 0;
-    }
-    codePoint = value;
-    return length;
-}
-
-void EncodeUTF8(char32_t c, std::string& out)
-{
-    if (c < 0x80)
-    {
-        out += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 template <class Map> std::string MapCase(const char* text, Map map)
 {
     std::string out;
@@ -116,7 +37,7 @@ template <class Map> std::string MapCase(const char* text, Map map)
     while (left > 0)
     {
         char32_t codePoint = 0;
-        const std::size_t length = DecodeUTF8(bytes, left, codePoint);
+        const std::size_t length = Core::DecodeUTF8CodePoint(bytes, left, codePoint);
         if (length == 0)
         {
             out += static_cast<char>(*bytes);
@@ -125,7 +46,7 @@ template <class Map> std::string MapCase(const char* text, Map map)
             continue;
         }
         const auto mapped = static_cast<char32_t>(map(static_cast<wint_t>(codePoint), CaseLocale()));
-        EncodeUTF8(mapped <= 0x10FFFF ? mapped : codePoint, out);
+        Core::AppendUTF8CodePoint(mapped <= 0x10FFFF ? mapped : codePoint, out);
         bytes += length;
         left -= length;
     }

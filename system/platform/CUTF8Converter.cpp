@@ -1,7 +1,10 @@
 #include "system/platform/CUTF8Converter.h"
 
+#include "foundation/core/UTF8CodePoint.h"
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Orvik::System
 {
@@ -22,59 +25,11 @@ char16_t FromWindows1252(unsigned char byte)
     return byte >= 0x80 && byte <= 0x9F ? kWindows1252[byte - 0x80] : char16_t(byte);
 }
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Decodes one code point of strict UTF-8 at text (which ends at its zero) and
-// returns the number of bytes it takes, 0 for an invalid sequence.
+// Decodes one code point of strict UTF-8 at text, which ends at its zero;
+// the number of bytes it takes, 0 for an invalid sequence.
 int DecodeUTF8(const unsigned char* text, char32_t& code)
 {
-    const unsigned char lead = text[0];
-    if (lead < 0x80)
-    {
-        code = lead;
-        return 1;
-    }
-    int length = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-        code = lead & 0x1F;
-        minimum = 0x80;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        code = lead & 0x0F;
-        minimum = 0x800;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        code = lead & 0x07;
-        minimum = 0x10000;
-    }
-    else
-    {
-        return 0;
-    }
-    for (int i = 1; i < length; ++i)
-    {
-        // The terminating zero is not a continuation byte, so this never reads past it.
-        if (!IsContinuation(text[i]))
-        {
-            return 0;
-        }
-        code = (code << 6) | (text[i] & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    {
-        return 0;
-    }
-    return length;
+    return static_cast<int>(Core::DecodeUTF8CodePoint(text, std::numeric_limits<std::size_t>::max(), code));
 }
 
 // The number of UTF-16 units of the text when it is valid UTF-8, else -1.

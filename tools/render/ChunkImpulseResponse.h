@@ -16,6 +16,6 @@ namespace Orvik::Tools::Render
 // record; every other entry, the ".meta" records included, stays as it is.
 // False with a message in error when the chunk is not such a state or has no
 // custom property of that index.
-bool SetChunkCustomProperty(std::vector<char>& chunk, int index, const Serialization::ITypeSerializable& value,
-                            std::string& error);
+bool SetChunkCustomProperty(std::vector<char>& chunk, int index,
+                            const Serialization::ITypeSerializable& value, std::string& error);
 } // namespace Orvik::Tools::Render

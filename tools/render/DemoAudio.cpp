@@ -55,13 +55,15 @@ Audio::CAudioData MakeDemoImpulseResponse(double sampleRate)
     std::mt19937 random(20261214);
     std::normal_distribution<double> noise(0.0, 1.0);
     const double decayPerSecond = std::log(1000.0) / 1.6; // 60 dB in 1.6 s
-    const double reflections[][3] = {{0.011, 0.5, 0.3}, {0.017, 0.3, 0.45}, {0.023, 0.35, 0.25}, {0.031, 0.2, 0.3}};
+    const double reflections[][3] = {
+        {0.011, 0.5, 0.3}, {0.017, 0.3, 0.45}, {0.023, 0.35, 0.25}, {0.031, 0.2, 0.3}};
     for (int channel = 0; channel < 2; ++channel)
     {
         float* samples = data.GetChannel(channel).GetSamples();
         samples[0] = 1.0f;
         for (const auto& reflection : reflections)
-            samples[Frames(reflection[0] + 0.002 * channel, sampleRate)] += static_cast<float>(reflection[1 + channel]);
+            samples[Frames(reflection[0] + 0.002 * channel, sampleRate)] +=
+                static_cast<float>(reflection[1 + channel]);
         const std::uint64_t diffuseStart = Frames(0.02, sampleRate);
         for (std::uint64_t i = diffuseStart; i < length; ++i)
         {

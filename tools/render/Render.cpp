@@ -55,7 +55,8 @@ std::unique_ptr<Audio::CAudioData> LoadInput(const std::string& path, std::ostre
 }
 
 // The impulse response as the plug-in's own file loader makes it.
-std::unique_ptr<Audio::CAudioDataPropertyValue> LoadImpulseResponse(const std::string& path, std::ostream& err)
+std::unique_ptr<Audio::CAudioDataPropertyValue> LoadImpulseResponse(const std::string& path,
+                                                                    std::ostream& err)
 {
     if (!CheckReadable(path, "impulse-response file", err))
         return nullptr;
@@ -93,10 +94,11 @@ bool PrepareDemo(CRenderOptions& options, std::ostream& out, std::ostream& err)
 
 // Feeds the file's channels to the effect's inputs: a mono file feeds both
 // channels of the main input, further channels the inputs in order.
-std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int effectInputs, std::uint64_t start,
-                                             std::uint64_t frames)
+std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int effectInputs,
+                                             std::uint64_t start, std::uint64_t frames)
 {
-    std::vector<std::vector<float>> channels(static_cast<std::size_t>(effectInputs), std::vector<float>(frames));
+    std::vector<std::vector<float>> channels(static_cast<std::size_t>(effectInputs),
+                                             std::vector<float>(frames));
     const std::uint64_t available = start < input.GetSamplesCount() ? input.GetSamplesCount() - start : 0;
     const std::uint64_t copied = std::min(frames, available);
     for (int c = 0; c < effectInputs; ++c)
@@ -108,13 +110,15 @@ std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int
         const float* samples = stream.GetConstSamples();
         const int increment = stream.GetIncrement();
         for (std::uint64_t i = 0; i < copied; ++i)
-            channels[static_cast<std::size_t>(c)][i] = samples[(start + i) * static_cast<std::uint64_t>(increment)];
+            channels[static_cast<std::size_t>(c)][i] =
+                samples[(start + i) * static_cast<std::uint64_t>(increment)];
     }
     return channels;
 }
 } // namespace
 
-int Render(const CRenderOptions& given, const std::string& defaultPluginPath, std::ostream& out, std::ostream& err)
+int Render(const CRenderOptions& given, const std::string& defaultPluginPath, std::ostream& out,
+           std::ostream& err)
 {
     CRenderOptions options = given;
     if (!options.demoFolder.empty() && options.inputPath.empty() && !PrepareDemo(options, out, err))
@@ -134,8 +138,8 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
         if (!impulseResponses[slot])
             return 1;
         const Audio::DSP::IAudioData* data = impulseResponses[slot]->GetLoadedAudioData();
-        longestImpulseResponse =
-            std::max(longestImpulseResponse, static_cast<double>(data->GetSamplesCount()) / data->GetSampleRate());
+        longestImpulseResponse = std::max(
+            longestImpulseResponse, static_cast<double>(data->GetSamplesCount()) / data->GetSampleRate());
     }
 
     const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath : options.pluginPath;
@@ -194,26 +198,29 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
     // The effect reports its latency once it has processed with the settings
     // made: the render runs that much longer and drops as much at the start.
     const double tail = options.tailSeconds >= 0.0 ? options.tailSeconds : longestImpulseResponse;
-    const std::uint64_t outputFrames = input->GetSamplesCount() + static_cast<std::uint64_t>(std::ceil(tail * rate));
+    const std::uint64_t outputFrames =
+        input->GetSamplesCount() + static_cast<std::uint64_t>(std::ceil(tail * rate));
     const int outputChannels = std::max(host.GetEffect()->numOutputs, 0);
     std::vector<std::vector<float>> rendered(static_cast<std::size_t>(outputChannels));
     const bool showProgress = static_cast<double>(outputFrames) > kProgressSeconds * rate;
     // About a second per segment, in whole blocks, for the progress line.
     const std::uint64_t block = static_cast<std::uint64_t>(options.blockSize);
-    const std::uint64_t segment = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(rate) / block) * block;
+    const std::uint64_t segment =
+        std::max<std::uint64_t>(1, static_cast<std::uint64_t>(rate) / block) * block;
     std::uint64_t done = 0;
-    auto renderUntil = [&](std::uint64_t end) {
+    auto renderUntil = [&](std::uint64_t end)
+    {
         for (; done < end; done += std::min(segment, end - done))
         {
-            std::vector<std::vector<float>> part =
-                host.Process(InputSegment(*input, host.GetEffect()->numInputs, done, std::min(segment, end - done)));
+            std::vector<std::vector<float>> part = host.Process(
+                InputSegment(*input, host.GetEffect()->numInputs, done, std::min(segment, end - done)));
             for (int c = 0; c < outputChannels; ++c)
                 rendered[static_cast<std::size_t>(c)].insert(rendered[static_cast<std::size_t>(c)].end(),
                                                              part[static_cast<std::size_t>(c)].begin(),
                                                              part[static_cast<std::size_t>(c)].end());
             if (showProgress)
-                err << "\rrendering " << std::min<std::uint64_t>(100, (done + segment) * 100 / outputFrames) << " %"
-                    << std::flush;
+                err << "\rrendering " << std::min<std::uint64_t>(100, (done + segment) * 100 / outputFrames)
+                    << " %" << std::flush;
         }
     };
     renderUntil(outputFrames);
@@ -226,8 +233,8 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
     output.SetSampleRate(rate);
     output.AllocateSeparateChannels(outputChannels, outputFrames);
     for (int c = 0; c < outputChannels; ++c)
-        std::copy_n(rendered[static_cast<std::size_t>(c)].begin() + static_cast<std::ptrdiff_t>(latency), outputFrames,
-                    output.GetChannel(c).GetSamples());
+        std::copy_n(rendered[static_cast<std::size_t>(c)].begin() + static_cast<std::ptrdiff_t>(latency),
+                    outputFrames, output.GetChannel(c).GetSamples());
     host.Suspend();
     host.Close();
 
@@ -236,8 +243,8 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
         err << "error: cannot write \"" << options.outputPath << "\"\n";
         return 1;
     }
-    out << "wrote " << options.outputPath << " (" << outputChannels << " channels, " << outputFrames << " frames at "
-        << rate << " Hz)\n";
+    out << "wrote " << options.outputPath << " (" << outputChannels << " channels, " << outputFrames
+        << " frames at " << rate << " Hz)\n";
     return 0;
 }
 } // namespace Orvik::Tools::Render

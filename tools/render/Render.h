@@ -12,5 +12,6 @@ namespace Orvik::Tools::Render
 // length plus the tail, the plug-in's reported latency removed). Messages go
 // to out, errors and the progress line to err. Returns the exit status: 0, or
 // 1 after an error message.
-int Render(const CRenderOptions& options, const std::string& defaultPluginPath, std::ostream& out, std::ostream& err);
+int Render(const CRenderOptions& options, const std::string& defaultPluginPath, std::ostream& out,
+           std::ostream& err);
 } // namespace Orvik::Tools::Render

@@ -16,7 +16,8 @@ template <typename T> bool ParseNumber(const std::string& text, T& value)
 }
 } // namespace
 
-bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOptions& options, std::string& error)
+bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOptions& options,
+                        std::string& error)
 {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i)

@@ -31,7 +31,8 @@ struct CRenderOptions
 
 // The options of the command line (without the program name). False with a
 // message in error for an unknown option, a missing or malformed value.
-bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOptions& options, std::string& error);
+bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOptions& options,
+                        std::string& error);
 
 // The text --help prints.
 std::string RenderUsage();

@@ -1,5 +1,5 @@
-#include "tools/render/Render.h"
 #include "tools/ToolRegistrations.h"
+#include "tools/render/Render.h"
 
 #include <iostream>
 

@@ -10,8 +10,8 @@ TEST(RenderOptionsTest, ReadsFilesSlotsParametersAndNumbers)
 {
     CRenderOptions options;
     std::string error;
-    ASSERT_TRUE(ParseRenderOptions({"--ir3", "room.wav", "in.flac", "--set", "Wet=50", "--set", "IR Gain 1=-3",
-                                    "out.wav", "--block", "256", "--tail", "1.5"},
+    ASSERT_TRUE(ParseRenderOptions({"--ir3", "room.wav", "in.flac", "--set", "Wet=50", "--set",
+                                    "IR Gain 1=-3", "out.wav", "--block", "256", "--tail", "1.5"},
                                    options, error))
         << error;
     EXPECT_EQ(options.inputPath, "in.flac");
@@ -39,9 +39,17 @@ TEST(RenderOptionsTest, WithoutFilesRendersTheDemo)
 TEST(RenderOptionsTest, RejectsMalformedCommandLines)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--set", "Wet"},         {"--set", "=5", "a", "b"}, {"--block", "0", "a", "b"}, {"--block", "x", "a", "b"},
-        {"--tail", "-1", "a", "b"}, {"--tail", "nan", "a", "b"}, {"--ir6", "x.wav", "a", "b"}, {"--bogus", "1"},
-        {"only-input.wav"},       {"a", "b", "c"},           {"a", "b", "--ir1"},
+        {"--set", "Wet"},
+        {"--set", "=5", "a", "b"},
+        {"--block", "0", "a", "b"},
+        {"--block", "x", "a", "b"},
+        {"--tail", "-1", "a", "b"},
+        {"--tail", "nan", "a", "b"},
+        {"--ir6", "x.wav", "a", "b"},
+        {"--bogus", "1"},
+        {"only-input.wav"},
+        {"a", "b", "c"},
+        {"a", "b", "--ir1"},
     };
     for (const auto& arguments : cases)
     {

@@ -157,21 +157,30 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"missing input", [&](CRenderOptions& o) { o.inputPath = folder.File("none.wav"); }, "does not exist"},
+        {"missing input", [&](CRenderOptions& o) { o.inputPath = folder.File("none.wav"); },
+         "does not exist"},
         {"unreadable input", [&](CRenderOptions& o) { o.inputPath = folder.File("text.wav"); },
          "not an audio file"},
-        {"missing impulse response", [&](CRenderOptions& o) { o.impulseResponses[4] = folder.File("none.wav"); },
-         "does not exist"},
-        {"unreadable impulse response", [&](CRenderOptions& o) { o.impulseResponses[0] = folder.File("text.wav"); },
-         "not an audio file"},
-        {"unknown parameter", [](CRenderOptions& o) { o.parameters = {{"Warmth", "1"}}; }, "no parameter \"Warmth\""},
-        {"unknown value", [](CRenderOptions& o) { o.parameters = {{"Dry On", "Maybe"}}; },
+        {"missing impulse response",
+         [&](CRenderOptions& o) { o.impulseResponses[4] = folder.File("none.wav"); }, "does not exist"},
+        {"unreadable impulse response",
+         [&](CRenderOptions& o) { o.impulseResponses[0] = folder.File("text.wav"); }, "not an audio file"},
+        {"unknown parameter",
+         [](CRenderOptions& o) {
+             o.parameters = {{"Warmth", "1"}};
+         },
+         "no parameter \"Warmth\""},
+        {"unknown value",
+         [](CRenderOptions& o) {
+             o.parameters = {{"Dry On", "Maybe"}};
+         },
          "does not take the value \"Maybe\""},
-        {"missing module", [&](CRenderOptions& o) { o.pluginPath = folder.File("none.so"); }, "does not exist"},
+        {"missing module", [&](CRenderOptions& o) { o.pluginPath = folder.File("none.so"); },
+         "does not exist"},
         {"module that is no module", [&](CRenderOptions& o) { o.pluginPath = folder.File("text.wav"); },
          "cannot load the plug-in"},
-        {"unwritable output", [&](CRenderOptions& o) { o.outputPath = folder.File("no/such/folder/out.wav"); },
-         "cannot write"},
+        {"unwritable output",
+         [&](CRenderOptions& o) { o.outputPath = folder.File("no/such/folder/out.wav"); }, "cannot write"},
     };
     for (const Case& c : cases)
     {
