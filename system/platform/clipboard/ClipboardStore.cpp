@@ -282,6 +282,13 @@ void SetTransferBackend(ITransferBackend* backend)
     store.backend = backend;
 }
 
+ITransferBackend* TransferBackend()
+{
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.backend;
+}
+
 void NotifyExternalClipboardChange()
 {
     Store& store = TheStore();

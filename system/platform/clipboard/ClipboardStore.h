@@ -33,6 +33,7 @@ class ITransferBackend;
 // Installs the back-end that exchanges data with other programs (not owned;
 // NULL for none: the clipboard is then this process's alone).
 void SetTransferBackend(ITransferBackend* backend);
+ITransferBackend* TransferBackend();
 // Called by the transfer back-end when another program took the clipboard:
 // our blocks are dropped (they stay valid as described above) and the
 // sequence number changes.
