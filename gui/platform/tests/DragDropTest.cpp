@@ -1,12 +1,16 @@
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/HitTest.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/dnd/DataObject.h"
 #include "gui/platform/dnd/DragLoop.h"
+#include "gui/platform/dnd/DragImage.h"
 #include "gui/platform/dnd/DropTargetRegistry.h"
+#include "gui/platform/gdi/DibSection.h"
 #include "gui/platform/headless/FakeTransfers.h"
 #include "gui/platform/tests/DragDropTestObjects.h"
 #include "gui/platform/tests/LayerTestFixture.h"
@@ -138,6 +142,67 @@ TEST_F(DragDrop, EscapeAndQuitCancelWithDragLeave)
     MSG message;
     EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), 0) << "the quit is there for the outer loop";
     EXPECT_EQ(message.wParam, 3u);
+    EXPECT_EQ(RevokeDragDrop(top), S_OK);
+}
+
+// The top-level window of the thread of the class, if any.
+HWND FindTopLevel(HWND any, const char* className)
+{
+    for (HWND hwnd = GetWindow(any, GW_HWNDFIRST); hwnd != nullptr; hwnd = GetWindow(hwnd, GW_HWNDNEXT))
+    {
+        char name[64];
+        if (GetClassName(hwnd, name, sizeof(name)) > 0 && std::string(name) == className)
+        {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(DragDrop, TheDragImageFollowsThePointerWithoutTakingIt)
+{
+    RecordingTarget target(log, DROPEFFECT_COPY);
+    ASSERT_EQ(RegisterDragDrop(top, &target), S_OK);
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 20;
+    info.bmiHeader.biHeight = -10;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    SHDRAGIMAGE image;
+    image.sizeDragImage = SIZE{20, 10};
+    image.ptOffset = POINT{5, 3};
+    image.hbmpDragImage = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(image.hbmpDragImage, nullptr);
+    IDragImageHelper* const helper = CreateDragImageHelper();
+    ASSERT_EQ(helper->InitializeFromBitmap(&image, data), S_OK);
+    helper->Release();
+
+    std::vector<RECT> seen;
+    const auto look = [&]
+    {
+        const HWND popup = FindTopLevel(top, "wl.DragImage");
+        ASSERT_NE(popup, nullptr);
+        RECT rect;
+        GetWindowRect(popup, &rect);
+        seen.push_back(rect);
+        EXPECT_EQ(WindowFromPoint(POINT{140, 130}), child) << "the image is transparent to hits";
+    };
+    DWORD effect = 0;
+    EXPECT_EQ(Drag(POINT{115, 115},
+                   {[&] { headless::MoveTo(POINT{140, 130}); }, [&] { headless::MoveTo(POINT{141, 131}); },
+                    [&]
+                    {
+                        look();
+                        headless::Button(0, false);
+                    }},
+                   DROPEFFECT_COPY, effect),
+              DRAGDROP_S_DROP);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].left, 140 - 5);
+    EXPECT_EQ(seen[0].top, 130 - 3);
+    EXPECT_EQ(seen[0].right - seen[0].left, 20);
+    EXPECT_EQ(log.back(), "Drop(141,131)") << "the image never hides the target";
+    EXPECT_EQ(FindTopLevel(top, "wl.DragImage"), nullptr) << "the image goes with the drag";
     EXPECT_EQ(RevokeDragDrop(top), S_OK);
 }
 
