@@ -50,7 +50,8 @@ private:
 std::vector<std::string> FormatNames(IClipboard& clipboard)
 {
     std::vector<std::string> names;
-    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> formats(clipboard.EnumFormats());
+    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> formats(
+        clipboard.EnumFormats());
     for (formats->Reset(); !formats->IsDone(); formats->Next())
     {
         names.emplace_back(formats->GetValue());

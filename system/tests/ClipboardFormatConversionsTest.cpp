@@ -116,7 +116,8 @@ TEST(ClipboardFormatConversions, MalformedOutsideDataFailsAndLeavesTheOutputAlon
         EXPECT_EQ(parsed, std::vector<std::string>{"untouched"}) << list;
     }
     std::vector<std::string> parsed;
-    ASSERT_TRUE(wl::ReadUriList("# from a file manager\nfile://localhost/a%20b\nhttp://x/y\r\nfile:///c\n", parsed));
+    ASSERT_TRUE(
+        wl::ReadUriList("# from a file manager\nfile://localhost/a%20b\nhttp://x/y\r\nfile:///c\n", parsed));
     EXPECT_EQ(parsed, (std::vector<std::string>{"/a b", "/c"}));
 }
 
@@ -136,8 +137,11 @@ TEST(ClipboardFormatConversions, UnicodeTextBlocksKeepEveryCodePoint)
     const Bytes unterminated = Units(u"ab");
     ASSERT_TRUE(wl::ReadUnicodeText(unterminated.data(), unterminated.size(), read));
     EXPECT_EQ(read, "ab");
-    const Bytes loneSurrogate = Units(std::u16string(u"a\xD800" u"b", 3));
+    const Bytes loneSurrogate = Units(std::u16string(u"a\xD800"
+                                                     u"b",
+                                                     3));
     ASSERT_TRUE(wl::ReadUnicodeText(loneSurrogate.data(), loneSurrogate.size(), read));
-    EXPECT_EQ(read, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(read, "a\xEF\xBF\xBD"
+                    "b");
 }
 } // namespace

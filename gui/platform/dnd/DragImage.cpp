@@ -157,9 +157,9 @@ void MoveDragImage(IDataObject* data, POINT screen)
         windowClass.lpszClassName = kImageClass;
         // Registered once per layer life; a second registration fails harmlessly.
         RegisterClassEx(&windowClass);
-        record.popup = CreateWindowEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kImageClass, "", WS_POPUP,
-                                      x, y, record.image.sizeDragImage.cx, record.image.sizeDragImage.cy,
-                                      nullptr, nullptr, nullptr, nullptr);
+        record.popup = CreateWindowEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kImageClass, "",
+                                      WS_POPUP, x, y, record.image.sizeDragImage.cx,
+                                      record.image.sizeDragImage.cy, nullptr, nullptr, nullptr, nullptr);
         if (record.popup != nullptr && !record.hidden)
         {
             ShowWindow(record.popup, SW_SHOWNA);

@@ -13,8 +13,8 @@
 #include "gui/platform/core/WindowClass.h"
 #include "gui/platform/dnd/DragImage.h"
 #include "gui/platform/dnd/DropTargetRegistry.h"
-#include "gui/platform/dnd/IEnumFORMATETC.h"
 #include "gui/platform/dnd/IDropTarget.h"
+#include "gui/platform/dnd/IEnumFORMATETC.h"
 #include "gui/platform/dnd/Ole.h"
 #include "system/platform/clipboard/ClipboardStore.h"
 #include "system/platform/clipboard/GlobalMemory.h"
@@ -101,8 +101,8 @@ bool RenderTarget(IDataObject* data, const std::string& target, std::vector<BYTE
             continue;
         }
         const void* block = GlobalLock(medium.hGlobal);
-        const bool made = block != nullptr &&
-                          TargetFromBlock(number, target, block, GlobalSize(medium.hGlobal), bytes);
+        const bool made =
+            block != nullptr && TargetFromBlock(number, target, block, GlobalSize(medium.hGlobal), bytes);
         GlobalUnlock(medium.hGlobal);
         ReleaseStgMedium(&medium);
         if (made)
@@ -154,8 +154,8 @@ public:
             else if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
             {
                 point = message.pt;
-                DWORD keys = static_cast<DWORD>(message.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT |
-                                                                    MK_CONTROL | MK_MBUTTON);
+                DWORD keys = static_cast<DWORD>(message.wParam) &
+                             (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
                 if ((GetKeyState(VK_MENU) & 0x8000) != 0)
                 {
                     keys |= MK_ALT;

@@ -128,8 +128,9 @@ HRESULT ExternalDataObject::QueryGetData(const FORMATETC* format)
     {
         return DV_E_TYMED;
     }
-    return std::find(m_formats.begin(), m_formats.end(), format->cfFormat) != m_formats.end() ? S_OK
-                                                                                                : DV_E_FORMATETC;
+    return std::find(m_formats.begin(), m_formats.end(), format->cfFormat) != m_formats.end()
+               ? S_OK
+               : DV_E_FORMATETC;
 }
 
 HRESULT ExternalDataObject::GetCanonicalFormatEtc(const FORMATETC* format, FORMATETC* canonical)

@@ -1,14 +1,14 @@
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/HitTest.h"
-#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/VirtualKeys.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/dnd/DataObject.h"
-#include "gui/platform/dnd/DragLoop.h"
 #include "gui/platform/dnd/DragImage.h"
+#include "gui/platform/dnd/DragLoop.h"
 #include "gui/platform/dnd/DropTargetRegistry.h"
 #include "gui/platform/gdi/DibSection.h"
 #include "gui/platform/headless/FakeTransfers.h"
@@ -90,20 +90,24 @@ TEST_F(DragDrop, InProcessDragEntersMovesAndDropsWhileOtherMessagesRun)
 
     DWORD effect = 99;
     const HRESULT result = Drag(POINT{115, 115},
-                                {[&] { headless::MoveTo(POINT{120, 120}); },
+                                {[&] {
+                                     headless::MoveTo(POINT{120, 120});
+                                 },
                                  [&]
                                  {
                                      PostMessage(top, kPosted, 0, 0);
                                      headless::MoveTo(POINT{450, 150});
                                  },
-                                 [&] { headless::MoveTo(POINT{130, 130}); },
+                                 [&] {
+                                     headless::MoveTo(POINT{130, 130});
+                                 },
                                  [&] { headless::Button(0, false); }},
                                 DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
     EXPECT_EQ(result, DRAGDROP_S_DROP);
     EXPECT_EQ(effect, DROPEFFECT_COPY);
     EXPECT_EQ(log, (std::vector<std::string>{"DragEnter(115,115,L)", "DragOver(120,120,L)", "Posted",
-                                              "DragLeave", "DragEnter(450,150,L)", "DragLeave",
-                                              "DragEnter(130,130,L)", "Drop(130,130)", "text hello"}));
+                                             "DragLeave", "DragEnter(450,150,L)", "DragLeave",
+                                             "DragEnter(130,130,L)", "Drop(130,130)", "text hello"}));
     EXPECT_EQ(GetCapture(), nullptr);
 
     EXPECT_EQ(RevokeDragDrop(other), S_OK);
@@ -124,19 +128,21 @@ TEST_F(DragDrop, EscapeAndQuitCancelWithDragLeave)
     ASSERT_EQ(RegisterDragDrop(top, &target), S_OK);
     DWORD effect = 99;
     EXPECT_EQ(Drag(POINT{115, 115},
-                   {[&] { headless::MoveTo(POINT{120, 120}); }, [&] { headless::Key(VK_ESCAPE, true); }},
+                   {[&] {
+                        headless::MoveTo(POINT{120, 120});
+                    },
+                    [&] { headless::Key(VK_ESCAPE, true); }},
                    DROPEFFECT_COPY, effect),
               DRAGDROP_S_CANCEL);
     EXPECT_EQ(effect, DROPEFFECT_NONE);
     EXPECT_EQ(log, (std::vector<std::string>{"DragEnter(115,115,L)", "DragOver(120,120,L)", "Escape",
-                                              "DragLeave"}));
+                                             "DragLeave"}));
     headless::Key(VK_ESCAPE, false);
     headless::Button(0, false);
     headless::Pump();
 
     log.clear();
-    EXPECT_EQ(Drag(POINT{115, 115}, {[&] { PostQuitMessage(3); }},
-                   DROPEFFECT_COPY, effect),
+    EXPECT_EQ(Drag(POINT{115, 115}, {[&] { PostQuitMessage(3); }}, DROPEFFECT_COPY, effect),
               DRAGDROP_S_CANCEL);
     EXPECT_EQ(log, (std::vector<std::string>{"DragEnter(115,115,L)", "DragLeave"}));
     MSG message;
@@ -189,7 +195,12 @@ TEST_F(DragDrop, TheDragImageFollowsThePointerWithoutTakingIt)
     };
     DWORD effect = 0;
     EXPECT_EQ(Drag(POINT{115, 115},
-                   {[&] { headless::MoveTo(POINT{140, 130}); }, [&] { headless::MoveTo(POINT{141, 131}); },
+                   {[&] {
+                        headless::MoveTo(POINT{140, 130});
+                    },
+                    [&] {
+                        headless::MoveTo(POINT{141, 131});
+                    },
                     [&]
                     {
                         look();
@@ -215,7 +226,10 @@ TEST_F(DragDrop, OurDragDroppedOnAnotherProgramGivesItAUriList)
     ASSERT_TRUE(Put(data, CF_HDROP, drop));
     DWORD effect = 99;
     EXPECT_EQ(Drag(POINT{115, 115},
-                   {[&] { headless::MoveTo(POINT{650, 50}); }, [&] { headless::Button(0, false); }},
+                   {[&] {
+                        headless::MoveTo(POINT{650, 50});
+                    },
+                    [&] { headless::Button(0, false); }},
                    DROPEFFECT_COPY | DROPEFFECT_MOVE, effect),
               DRAGDROP_S_DROP);
     EXPECT_EQ(effect, DROPEFFECT_COPY);
@@ -240,7 +254,8 @@ TEST_F(DragDrop, AnotherProgramsDragReachesOurTargetWithItsData)
         ASSERT_EQ(Get(dropped, CF_HDROP, block), S_OK);
         ASSERT_TRUE(ReadFileDrop(block.data(), block.size(), paths));
         second = Get(dropped, CF_HDROP, block);
-        EXPECT_EQ(dropped->QueryGetData(&static_cast<const FORMATETC&>(Format(CF_UNICODETEXT))), DV_E_FORMATETC);
+        EXPECT_EQ(dropped->QueryGetData(&static_cast<const FORMATETC&>(Format(CF_UNICODETEXT))),
+                  DV_E_FORMATETC);
     };
     const std::string list = "# dragged\r\nfile:///home/me/My%20Impulses/h%C3%A4ll%2050%25.wav\r\n"
                              "file://localhost/tmp/x.wav\r\n";
@@ -253,7 +268,8 @@ TEST_F(DragDrop, AnotherProgramsDragReachesOurTargetWithItsData)
     EXPECT_EQ(paths, (std::vector<std::string>{"/home/me/My Impulses/häll 50%.wav", "/tmp/x.wav"}));
     EXPECT_EQ(second, S_OK);
     EXPECT_EQ(transfers.FetchCount(), 1) << "fetched once, kept for later requests";
-    EXPECT_EQ(log, (std::vector<std::string>{"DragEnter(120,120,L)", "DragOver(125,125,L)", "Drop(125,125,L)"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"DragEnter(120,120,L)", "DragOver(125,125,L)", "Drop(125,125,L)"}));
 
     log.clear();
     std::string malformed = "file:///tmp/a%zz\r\n";
@@ -263,8 +279,8 @@ TEST_F(DragDrop, AnotherProgramsDragReachesOurTargetWithItsData)
         Bytes block;
         failed = Get(dropped, CF_HDROP, block);
     };
-    transfers.BeginExternalDrag({{"text/uri-list", Bytes(malformed.begin(), malformed.end())}}, POINT{120, 120},
-                                keys, DROPEFFECT_COPY);
+    transfers.BeginExternalDrag({{"text/uri-list", Bytes(malformed.begin(), malformed.end())}},
+                                POINT{120, 120}, keys, DROPEFFECT_COPY);
     transfers.ExternalDrop(POINT{120, 120}, keys);
     EXPECT_EQ(failed, DV_E_FORMATETC);
 

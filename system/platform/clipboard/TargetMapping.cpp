@@ -60,7 +60,8 @@ std::vector<UINT> FormatsOfTargets(const std::vector<std::string>& targets)
     return formats;
 }
 
-bool BlockFromTarget(UINT format, const std::string&, const std::vector<BYTE>& bytes, std::vector<BYTE>& block)
+bool BlockFromTarget(UINT format, const std::string&, const std::vector<BYTE>& bytes,
+                     std::vector<BYTE>& block)
 {
     if (bytes.size() > kMaxTransferBytes)
     {

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wl::ReadUnicodeText(input, length, text);
         break;
     default:
-        wl::BlockFromTarget(wl::CF_HDROP, "text/uri-list", std::vector<wl::BYTE>(input, input + length), block);
+        wl::BlockFromTarget(wl::CF_HDROP, "text/uri-list", std::vector<wl::BYTE>(input, input + length),
+                            block);
         break;
     }
     return 0;
