@@ -17,10 +17,7 @@ public:
     DWORD ExternalDragOver(int x, int y, DWORD keys, DWORD allowed) override
     {
         const POINT point{x, y};
-        if (m_data == nullptr)
-        {
-            m_data = ExternalDataObject::ForCurrentDrag();
-        }
+        EnsureData();
         IDropTarget* const target = detail::DropTargetAt(point);
         DWORD effect = allowed;
         if (target != m_target)
@@ -48,11 +45,29 @@ public:
 
     DWORD ExternalDrop(int x, int y, DWORD keys, DWORD allowed) override
     {
-        ExternalDragOver(x, y, keys, allowed);
+        const POINT point{x, y};
+        IDropTarget* const target = detail::DropTargetAt(point);
         DWORD effect = allowed;
+        if (target != m_target)
+        {
+            // Dropped where the last move did not reach: the target there
+            // is entered first.
+            Leave();
+            m_target = target;
+            if (m_target != nullptr)
+            {
+                EnsureData();
+                m_target->DragEnter(m_data, keys, point, &effect);
+                effect = allowed;
+            }
+        }
+        else if (target != nullptr)
+        {
+            target->Release();
+        }
         if (m_target != nullptr)
         {
-            m_target->Drop(m_data, keys, POINT{x, y}, &effect);
+            m_target->Drop(m_data, keys, point, &effect);
             m_target->Release();
             m_target = nullptr;
         }
@@ -72,6 +87,14 @@ private:
             m_target->DragLeave();
             m_target->Release();
             m_target = nullptr;
+        }
+    }
+
+    void EnsureData()
+    {
+        if (m_data == nullptr)
+        {
+            m_data = ExternalDataObject::ForCurrentDrag();
         }
     }
 

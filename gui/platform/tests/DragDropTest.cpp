@@ -269,7 +269,7 @@ TEST_F(DragDrop, AnotherProgramsDragReachesOurTargetWithItsData)
     EXPECT_EQ(second, S_OK);
     EXPECT_EQ(transfers.FetchCount(), 1) << "fetched once, kept for later requests";
     EXPECT_EQ(log,
-              (std::vector<std::string>{"DragEnter(120,120,L)", "DragOver(125,125,L)", "Drop(125,125,L)"}));
+              (std::vector<std::string>{"DragEnter(120,120,L)", "Drop(125,125,L)"}));
 
     log.clear();
     std::string malformed = "file:///tmp/a%zz\r\n";
