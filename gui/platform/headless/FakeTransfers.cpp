@@ -22,6 +22,11 @@ std::optional<std::vector<BYTE>> FakeTransfers::ExternalClipboardRequest(const s
     return bytes;
 }
 
+std::vector<std::string> FakeTransfers::ExternalTargetsRequest() const
+{
+    return OwnClipboardTargets();
+}
+
 DWORD FakeTransfers::BeginExternalDrag(TargetData data, POINT screen, DWORD keys, DWORD allowed)
 {
     m_drag = std::move(data);

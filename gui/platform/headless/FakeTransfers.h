@@ -35,6 +35,8 @@ public:
     // Another program pastes one target of our clipboard data; nothing when
     // we do not own the clipboard or cannot give that target.
     std::optional<std::vector<BYTE>> ExternalClipboardRequest(const std::string& target);
+    // The targets another program is offered for our clipboard data.
+    std::vector<std::string> ExternalTargetsRequest() const;
     // How often our process claimed the clipboard, and how often a target
     // of another program's clipboard or drag was fetched.
     int ClaimCount() const { return m_claims; }

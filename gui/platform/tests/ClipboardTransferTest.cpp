@@ -93,6 +93,8 @@ TEST_F(ClipboardTransfer, OurCopyIsOfferedToOtherPrograms)
     EXPECT_EQ(transfers->ClaimCount(), 0) << "offered when closed";
     ASSERT_TRUE(CloseClipboard());
     EXPECT_EQ(transfers->ClaimCount(), 1);
+    EXPECT_EQ(transfers->ExternalTargetsRequest(),
+              (std::vector<std::string>{"text/uri-list", "UTF8_STRING", "text/plain;charset=utf-8"}));
 
     EXPECT_EQ(transfers->ExternalClipboardRequest("text/uri-list"),
               Text("file:///home/me/hall%201.wav\r\nfile:///tmp/%C3%BCn%C3%AFcode%20100%25.wav\r\n"));
