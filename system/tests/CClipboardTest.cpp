@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -176,6 +177,42 @@ TEST_F(SystemClipboard, BlocksStayValidUntilTheNextOpenAfterAChange)
     ASSERT_TRUE(wl::OpenClipboard(nullptr));
     EXPECT_EQ(wl::GlobalSize(block), 0u);
     ASSERT_TRUE(wl::CloseClipboard());
+}
+
+TEST_F(SystemClipboard, CopiesRaceOtherProgramsAndTheirRequests)
+{
+    std::atomic<bool> done{false};
+    // Another program's side, as a selection servant thread sees it: it
+    // takes the clipboard over now and then and asks for our data.
+    std::thread servant(
+        [&]
+        {
+            wl::DWORD last = wl::GetClipboardSequenceNumber();
+            for (int round = 0; !done; ++round)
+            {
+                std::vector<wl::BYTE> bytes;
+                wl::ServeClipboardTarget("Ours", bytes);
+                if (round % 16 == 0)
+                {
+                    wl::NotifyExternalClipboardChange();
+                }
+                const wl::DWORD now = wl::GetClipboardSequenceNumber();
+                EXPECT_GE(now, last);
+                last = now;
+                std::this_thread::yield();
+            }
+        });
+    for (int copy = 0; copy < 300; ++copy)
+    {
+        const std::string text = "copy " + std::to_string(copy);
+        if (m_clipboard.Clear() && m_clipboard.SetData(text.data(), static_cast<int>(text.size()), "Ours"))
+        {
+            const std::string read = Read(m_clipboard, "Ours");
+            EXPECT_TRUE(read == text || read == "<none>") << read;
+        }
+    }
+    done = true;
+    servant.join();
 }
 
 // An object of one integer value, "a".
