@@ -12,6 +12,7 @@
 #include "gui/platform/gdi/Painting.h"
 
 #include <map>
+#include <vector>
 
 namespace wl
 {
@@ -105,6 +106,7 @@ public:
         }
         Forget(data);
         t_images[data].image = *image;
+        m_given.push_back(data);
         return S_OK;
     }
 
@@ -129,8 +131,16 @@ public:
     }
 
 private:
-    ~DragImageHelper() override = default;
+    // The images go with the helper, so none outlives the data it was given to.
+    ~DragImageHelper() override
+    {
+        for (IDataObject* data : m_given)
+        {
+            Forget(data);
+        }
+    }
 
+    std::vector<IDataObject*> m_given;
     ULONG m_references = 1;
 };
 } // namespace

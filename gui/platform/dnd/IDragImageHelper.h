@@ -24,7 +24,8 @@ constexpr DWORD DSH_ALLOWDROPDESCRIPTIONTEXT = 0x0001;
 class IDragImageHelper : public IUnknown
 {
 public:
-    // The helper takes the bitmap; it is shown by the drag of the data.
+    // The helper takes the bitmap; it is shown by the drag of the data until
+    // the drag ends or the helper goes.
     virtual HRESULT InitializeFromBitmap(const SHDRAGIMAGE* image, IDataObject* data) = 0;
     // An image of the window's choosing; the layer has none to offer, so the
     // drag goes without one.

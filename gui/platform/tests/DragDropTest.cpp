@@ -181,7 +181,6 @@ TEST_F(DragDrop, TheDragImageFollowsThePointerWithoutTakingIt)
     ASSERT_NE(image.hbmpDragImage, nullptr);
     IDragImageHelper* const helper = CreateDragImageHelper();
     ASSERT_EQ(helper->InitializeFromBitmap(&image, data), S_OK);
-    helper->Release();
 
     std::vector<RECT> seen;
     const auto look = [&]
@@ -214,6 +213,7 @@ TEST_F(DragDrop, TheDragImageFollowsThePointerWithoutTakingIt)
     EXPECT_EQ(seen[0].right - seen[0].left, 20);
     EXPECT_EQ(log.back(), "Drop(141,131)") << "the image never hides the target";
     EXPECT_EQ(FindTopLevel(top, "wl.DragImage"), nullptr) << "the image goes with the drag";
+    helper->Release();
     EXPECT_EQ(RevokeDragDrop(top), S_OK);
 }
 
@@ -268,8 +268,7 @@ TEST_F(DragDrop, AnotherProgramsDragReachesOurTargetWithItsData)
     EXPECT_EQ(paths, (std::vector<std::string>{"/home/me/My Impulses/häll 50%.wav", "/tmp/x.wav"}));
     EXPECT_EQ(second, S_OK);
     EXPECT_EQ(transfers.FetchCount(), 1) << "fetched once, kept for later requests";
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"DragEnter(120,120,L)", "Drop(125,125,L)"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"DragEnter(120,120,L)", "Drop(125,125,L)"}));
 
     log.clear();
     std::string malformed = "file:///tmp/a%zz\r\n";
