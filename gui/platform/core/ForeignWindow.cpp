@@ -152,6 +152,11 @@ void ApplyForeignEvents(ThreadContext& thread)
     backend->PollForeignEvents(events);
     for (const ForeignEvent& event : events)
     {
+        if (event.type == ForeignEvent::Type::SystemDpiChanged)
+        {
+            AfterSystemDpiChanged(thread, event.oldDpi, event.newDpi);
+            continue;
+        }
         std::shared_ptr<WindowRecord> wrapper;
         SIZE oldSize{};
         POINT oldOrigin{};
