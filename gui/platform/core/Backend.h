@@ -11,8 +11,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace wl
 {
-// A change from outside the layer's windows (a foreign window, the system
-// DPI) that the layer applies at the next pump.
+// A change from outside (a foreign window, the system DPI, the focus of
+// the window system) that the layer applies at the next pump.
 struct ForeignEvent
 {
     enum class Type
@@ -21,7 +21,12 @@ struct ForeignEvent
         Destroyed,
         // The system DPI went from oldDpi to newDpi: every root of the
         // thread runs the DPI-change flow.
-        SystemDpiChanged
+        SystemDpiChanged,
+        // The native window of one of our top-level roots got or lost the
+        // keyboard focus of the window system: it becomes or stops being
+        // the active window.
+        RootFocused,
+        RootUnfocused
     };
     Type type = Type::Moved;
     std::uint64_t nativeId = 0;

@@ -1,6 +1,8 @@
 #include "gui/platform/core/ForeignWindow.h"
 
+#include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
@@ -141,6 +143,43 @@ HWND WrapForeignWindow(std::uint64_t nativeId)
 
 namespace wl::detail
 {
+namespace
+{
+// The window system's focus moved to or away from a top-level root of the
+// thread.
+void ApplyRootFocus(ThreadContext& thread, const ForeignEvent& event)
+{
+    std::shared_ptr<WindowRecord> root;
+    {
+        std::lock_guard lock(Layer().lock);
+        for (WindowRecord* top : Layer().topLevels)
+        {
+            if (top->thread == &thread && !top->foreign && !top->destroying &&
+                NativeIdLocked(*top) == event.nativeId)
+            {
+                root = KeepAlive(top);
+                break;
+            }
+        }
+    }
+    if (root == nullptr)
+    {
+        return;
+    }
+    if (event.type == ForeignEvent::Type::RootFocused)
+    {
+        if ((root->style & WS_VISIBLE) != 0)
+        {
+            Activate(root.get());
+        }
+    }
+    else
+    {
+        DeactivateHidden(root.get());
+    }
+}
+} // namespace
+
 void ApplyForeignEvents(ThreadContext& thread)
 {
     Backend* const backend = Layer().backend.load();
@@ -155,6 +194,11 @@ void ApplyForeignEvents(ThreadContext& thread)
         if (event.type == ForeignEvent::Type::SystemDpiChanged)
         {
             AfterSystemDpiChanged(thread, event.oldDpi, event.newDpi);
+            continue;
+        }
+        if (event.type == ForeignEvent::Type::RootFocused || event.type == ForeignEvent::Type::RootUnfocused)
+        {
+            ApplyRootFocus(thread, event);
             continue;
         }
         std::shared_ptr<WindowRecord> wrapper;

@@ -213,6 +213,30 @@ void Structure(X11Connection& connection, const XEvent& event)
     connection.foreignEvents.push_back(change);
 }
 
+// Focus moving between our top-level windows and elsewhere (not within one,
+// not for grabs) changes the active window.
+void Focus(X11Connection& connection, const XFocusChangeEvent& event)
+{
+    if (event.mode != NotifyNormal && event.mode != NotifyWhileGrabbed)
+    {
+        return;
+    }
+    if (event.detail == NotifyInferior || event.detail == NotifyPointer ||
+        event.detail == NotifyPointerRoot || event.detail == NotifyDetailNone)
+    {
+        return;
+    }
+    const X11Window* const window = connection.Find(event.window);
+    if (window == nullptr || window->kind != X11Window::Kind::TopLevel)
+    {
+        return;
+    }
+    ForeignEvent change;
+    change.type = event.type == FocusIn ? ForeignEvent::Type::RootFocused : ForeignEvent::Type::RootUnfocused;
+    change.nativeId = event.window;
+    connection.foreignEvents.push_back(change);
+}
+
 void ResourcesChanged(X11Connection& connection)
 {
     const UINT dpi =
@@ -261,6 +285,10 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
                                   event.xexpose.y + event.xexpose.height});
             }
         }
+        break;
+    case FocusIn:
+    case FocusOut:
+        Focus(connection, event.xfocus);
         break;
     case ClientMessage:
         OnClientMessage(connection, event.xclient);

@@ -1,3 +1,4 @@
+#include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/ForeignWindow.h"
@@ -192,6 +193,20 @@ TEST_F(X11Test, TheWindowManagerClosesAndPingsATopLevelWindow)
     XSync(host, False);
     ASSERT_TRUE(PumpUntil([&] { return IsWindow(window) == 0; }));
     EXPECT_EQ(messages, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
+}
+
+TEST_F(X11Test, TheWindowSystemsFocusDrivesTheActiveWindow)
+{
+    const HWND first = Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{10, 10, 110, 110});
+    const HWND second = Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{200, 10, 300, 110});
+    ASSERT_TRUE(PumpUntil([&] { return GetNativeWindowId(first) != 0 && GetNativeWindowId(second) != 0; }));
+    ASSERT_EQ(GetActiveWindow(), second);
+    XSetInputFocus(host, GetNativeWindowId(first), RevertToNone, CurrentTime);
+    XSync(host, False);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == first; }));
+    XSetInputFocus(host, None, RevertToNone, CurrentTime);
+    XSync(host, False);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; })) << "focus left our windows";
 }
 
 TEST_F(X11Test, ANewXftDpiRunsTheDpiChangeForEveryRoot)
