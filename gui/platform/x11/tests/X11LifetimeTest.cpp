@@ -241,7 +241,7 @@ TEST_F(X11Test, ANewXftDpiRunsTheDpiChangeForEveryRoot)
 
 TEST(X11ModuleLifetime, LoadingAndUnloadingAnEditorModuleLeavesNoThreadAndNoConnection)
 {
-    Display* const host = XOpenDisplay(nullptr);
+    Display* const host = OpenHost();
     if (host == nullptr)
     {
         GTEST_SKIP() << "no X server: run under xvfb-run -a (Xvfb could not start)";

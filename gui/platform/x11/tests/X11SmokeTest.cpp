@@ -10,7 +10,7 @@
 #include "gui/platform/gdi/GdiObjects.h"
 #include "gui/platform/gdi/Painting.h"
 #include "gui/platform/x11/X11NativeChild.h"
-#include "gui/platform/x11/tests/LeakSuppressions.h"
+#include "gui/platform/x11/tests/SanitizerSuppressions.h"
 #include "gui/platform/x11/tests/X11TestFixture.h"
 
 #include <GL/gl.h>

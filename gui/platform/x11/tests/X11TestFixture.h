@@ -8,9 +8,11 @@
 #include "gui/platform/core/WindowClass.h"
 #include "gui/platform/x11/X11Backend.h"
 
+// The test framework first: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +45,15 @@ inline LRESULT TestProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A connection of the test's; the first one stays open for the whole run,
+// so that the server does not reset (refusing connections for a moment)
+// whenever a test closed all others.
+inline Display* OpenHost()
+{
+    static Display* const keptOpen = XOpenDisplay(nullptr);
+    return keptOpen != nullptr ? XOpenDisplay(nullptr) : nullptr;
+}
+
 constexpr const char* kX11TestClass = "X11TestWindow";
 
 // Runs a test on the X11 back-end against the X server of $DISPLAY (start
@@ -53,7 +64,7 @@ class X11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        host = XOpenDisplay(nullptr);
+        host = OpenHost();
         if (host == nullptr)
         {
             GTEST_SKIP() << "no X server: run under xvfb-run -a (Xvfb could not start)";

@@ -1,4 +1,4 @@
-#include "gui/platform/x11/tests/LeakSuppressions.h"
+#include "gui/platform/x11/tests/SanitizerSuppressions.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -11,9 +11,16 @@
 // configuration files, and Mesa's drivers lose some while they load (once
 // per process); LeakSanitizer must not count them against the back-end's
 // tests.
-extern "C" const char* __lsan_default_suppressions()
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\nleak:_dri.so\n";
+}
+
+// Mesa's software rasteriser shares memory between its own threads in ways
+// ThreadSanitizer cannot follow.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
+{
+    return "race:_dri.so\n";
 }
 
 namespace wl::testing
