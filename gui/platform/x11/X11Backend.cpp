@@ -222,7 +222,7 @@ void X11Backend::SetRootProperties(std::uint64_t nativeId, const RootProperties&
     X11Window* const window = connection != nullptr ? connection->Find(nativeId) : nullptr;
     if (window != nullptr && window->kind == X11Window::Kind::TopLevel)
     {
-        ApplyRootProperties(*connection, window->window, properties);
+        ApplyRootProperties(*connection, window->window, properties, window->mapped);
     }
 }
 

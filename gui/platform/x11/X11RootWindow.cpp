@@ -70,6 +70,25 @@ Atom TypeAtom(const X11Atoms& atoms, RootKind kind)
     return atoms.typeNormal;
 }
 
+// Asks the window manager to add or remove a state of a mapped window (it
+// owns the property then).
+void RequestState(X11Connection& connection, Window window, Atom state, bool add)
+{
+    constexpr long kRemove = 0;
+    constexpr long kAdd = 1;
+    constexpr long kNormalSource = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = connection.atoms.netWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? kAdd : kRemove;
+    event.xclient.data.l[1] = static_cast<long>(state);
+    event.xclient.data.l[3] = kNormalSource;
+    XSendEvent(connection.display, connection.rootWindow, False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
+}
+
 void SetMotifHints(X11Connection& connection, Window window, const RootDecorations& decorations)
 {
     unsigned long functions = kFunctionMove;
@@ -206,7 +225,7 @@ std::uint64_t CreateRootWindow(X11Connection& connection, HWND hwnd, const RootS
         return 0;
     }
     SetProtocols(connection, window);
-    ApplyRootProperties(connection, window, spec.properties);
+    ApplyRootProperties(connection, window, spec.properties, false);
     return Register(connection, hwnd, X11Window::Kind::TopLevel, window, 0, colormap);
 }
 
@@ -238,7 +257,8 @@ std::uint64_t CreateChildWindow(X11Connection& connection, HWND hwnd, std::uint6
     return window != 0 ? Register(connection, hwnd, X11Window::Kind::Child, window, parent, colormap) : 0;
 }
 
-void ApplyRootProperties(X11Connection& connection, unsigned long window, const RootProperties& properties)
+void ApplyRootProperties(X11Connection& connection, unsigned long window, const RootProperties& properties,
+                         bool mapped)
 {
     const X11Atoms& atoms = connection.atoms;
     SetAtoms(connection, window, atoms.netWmWindowType, {TypeAtom(atoms, properties.kind)});
@@ -263,6 +283,11 @@ void ApplyRootProperties(X11Connection& connection, unsigned long window, const 
         states.push_back(atoms.stateAbove);
     }
     SetAtoms(connection, window, atoms.netWmState, states);
+    if (mapped)
+    {
+        RequestState(connection, window, atoms.stateModal, properties.modal);
+        RequestState(connection, window, atoms.stateAbove, properties.above);
+    }
     if (properties.opacity < 255)
     {
         const unsigned long opacity = 0xFFFFFFFFul / 255 * properties.opacity;

@@ -17,6 +17,8 @@ std::uint64_t CreateRootWindow(X11Connection& connection, HWND hwnd, const RootS
 std::uint64_t CreateChildWindow(X11Connection& connection, HWND hwnd, std::uint64_t parent, RECT rect,
                                 std::uint64_t visual);
 // Window type, Motif decorations, transient-for, modal and above states,
-// opacity, UTF-8 title and size limits of a top-level window.
-void ApplyRootProperties(X11Connection& connection, unsigned long window, const RootProperties& properties);
+// opacity, UTF-8 title and size limits of a top-level window. The window
+// manager of a mapped window is asked for the state changes too.
+void ApplyRootProperties(X11Connection& connection, unsigned long window, const RootProperties& properties,
+                         bool mapped);
 } // namespace wl::x11

@@ -239,6 +239,36 @@ TEST_F(X11Test, ANewXftDpiRunsTheDpiChangeForEveryRoot)
     EXPECT_EQ(changes.back(), 96u);
 }
 
+int g_otherErrors = 0;
+
+int CountOtherError(Display*, XErrorEvent*)
+{
+    ++g_otherErrors;
+    return 0;
+}
+
+TEST(X11ErrorHandler, ErrorsOfOtherConnectionsReachThePreviousHandlerWhichReturnsAtTheLastRelease)
+{
+    Display* const other = OpenHost();
+    if (other == nullptr)
+    {
+        GTEST_SKIP() << "no X server: run under xvfb-run -a (Xvfb could not start)";
+    }
+    const XErrorHandler previous = XSetErrorHandler(&CountOtherError);
+    AcquireLayer();
+    ASSERT_TRUE(x11::UseX11Backend());
+    constexpr unsigned long kNoWindow = 0x7FFFFFF0;
+    EXPECT_EQ(WrapForeignWindow(kNoWindow), nullptr);
+    EXPECT_GE(x11::RecordedErrors(BadWindow), 1u) << "recorded, not passed on";
+    EXPECT_EQ(g_otherErrors, 0);
+    XDestroyWindow(other, kNoWindow);
+    XSync(other, False);
+    EXPECT_EQ(g_otherErrors, 1) << "chained to the handler installed before";
+    ReleaseLayer();
+    EXPECT_EQ(XSetErrorHandler(previous), &CountOtherError) << "the layer's handler is gone";
+    XCloseDisplay(other);
+}
+
 TEST(X11ModuleLifetime, LoadingAndUnloadingAnEditorModuleLeavesNoThreadAndNoConnection)
 {
     Display* const host = OpenHost();
