@@ -2,7 +2,6 @@
 
 #include "gui/platform/x11/X11ErrorHandler.h"
 #include "gui/platform/x11/X11Monitors.h"
-#include "gui/platform/x11/X11Present.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -267,11 +267,17 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
         Button(connection, event.xbutton, event.type == ButtonPress);
         break;
     case MotionNotify:
+    case EnterNotify:
+    case LeaveNotify:
     {
+        // Entering and leaving are moves too: the layer finds the window
+        // under the pointer (none of ours after leaving) itself.
         InputEvent input;
         input.type = InputEvent::Type::Motion;
-        input.position = POINT{event.xmotion.x_root, event.xmotion.y_root};
-        input.modifiers = ModifiersOf(event.xmotion.state);
+        input.position = event.type == MotionNotify ? POINT{event.xmotion.x_root, event.xmotion.y_root}
+                                                    : POINT{event.xcrossing.x_root, event.xcrossing.y_root};
+        input.modifiers =
+            ModifiersOf(event.type == MotionNotify ? event.xmotion.state : event.xcrossing.state);
         connection.inputEvents.push_back(input);
         break;
     }

@@ -16,7 +16,8 @@ namespace wl::x11
 namespace
 {
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                            FocusChangeMask | StructureNotifyMask;
 
 // The Motif hints: flags, functions, decorations, input mode, status.
 constexpr unsigned long kMotifFunctions = 1;

@@ -1,8 +1,11 @@
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/ForeignWindow.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/HoverTracking.h"
 #include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/NativeBacked.h"
+#include "gui/platform/core/Timers.h"
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/Brushes.h"
@@ -16,6 +19,7 @@
 #include <GL/gl.h>
 #include <X11/keysym.h>
 
+#include <thread>
 #include <vector>
 
 namespace wl::testing
@@ -82,6 +86,51 @@ TEST_F(X11Test, AnEmbeddedEditorShowsItsPixelsAndClicksReachTheRightClientPoint)
     EXPECT_EQ(clicks.front().first, red);
     EXPECT_EQ(clicks.front().second.x, 7);
     EXPECT_EQ(clicks.front().second.y, 9);
+}
+
+TEST_F(X11Test, AWaitingThreadWakesForPointerInputAndLeavingTheEditorEndsTheHover)
+{
+    if (!HasProgram("xdotool"))
+    {
+        GTEST_SKIP() << "xdotool is missing";
+    }
+    const unsigned long parent = HostWindow(RECT{40, 50, 340, 250});
+    const HWND wrapper = WrapForeignWindow(parent);
+    const HWND editor = Create(WS_CHILD | WS_VISIBLE, wrapper, RECT{0, 0, 200, 150});
+    std::vector<UINT> seen;
+    CurrentHandler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (message == WM_MOUSEMOVE && seen.empty())
+        {
+            TRACKMOUSEEVENT track;
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = hwnd;
+            TrackMouseEvent(&track);
+        }
+        if (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_TIMER)
+        {
+            seen.push_back(message);
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return GetNativeWindowId(editor) != 0; }));
+    // Nothing but the pointer can end the wait before this timer.
+    SetTimer(editor, 1, 4000, nullptr);
+    std::thread user([] { Run("sleep 0.3; xdotool mousemove 100 100 sleep 0.3 mousemove 300 220"); });
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0) != 0)
+    {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        if (!seen.empty() && (seen.back() == WM_MOUSELEAVE || seen.back() == WM_TIMER))
+        {
+            break;
+        }
+    }
+    user.join();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), WM_MOUSEMOVE);
+    EXPECT_EQ(seen.back(), WM_MOUSELEAVE);
 }
 
 // Binds the keysyms to spare key codes for the test's life, so that typing
