@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -83,8 +82,9 @@ public:
     UINT systemDpi = 96;
 
     std::map<std::uint64_t, std::unique_ptr<X11Window>> windows;
-    // Foreign windows whose structure changes we follow.
-    std::set<std::uint64_t> foreign;
+    // Foreign windows whose structure changes we follow, with their
+    // top-level clients (whose moves move them on the screen).
+    std::map<std::uint64_t, std::uint64_t> foreign;
     std::vector<InputEvent> inputEvents;
     std::vector<ForeignEvent> foreignEvents;
     // Key codes held down, for detectable auto-repeat.

@@ -115,16 +115,23 @@ bool WrapForeignWindow(X11Connection& connection, unsigned long window, ForeignI
     {
         return false;
     }
-    if (connection.foreign.insert(window).second)
+    info.topLevel = TopLevelClient(connection, window);
+    if (connection.foreign.count(window) == 0)
     {
         XSelectInput(connection.display, window, attributes.your_event_mask | StructureNotifyMask);
+        XWindowAttributes top{};
+        if (info.topLevel != 0 && info.topLevel != window &&
+            XGetWindowAttributes(connection.display, info.topLevel, &top) != 0)
+        {
+            XSelectInput(connection.display, info.topLevel, top.your_event_mask | StructureNotifyMask);
+        }
     }
+    connection.foreign[window] = info.topLevel;
     int x = 0;
     int y = 0;
     Window child = 0;
     XTranslateCoordinates(connection.display, window, connection.rootWindow, 0, 0, &x, &y, &child);
     info.rect = RECT{x, y, x + attributes.width, y + attributes.height};
-    info.topLevel = TopLevelClient(connection, window);
     const Window active = ActiveWindow(connection);
     info.active =
         info.topLevel != 0 && (active != 0 ? active == info.topLevel : HoldsFocus(connection, info.topLevel));

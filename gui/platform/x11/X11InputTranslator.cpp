@@ -188,29 +188,57 @@ void OnClientMessage(X11Connection& connection, XClientMessageEvent& event)
     }
 }
 
+// A foreign window on the screen now, as a move.
+ForeignEvent Moved(X11Connection& connection, unsigned long window, unsigned width, unsigned height)
+{
+    const POINT origin = ScreenOrigin(connection, window);
+    ForeignEvent change;
+    change.type = ForeignEvent::Type::Moved;
+    change.nativeId = window;
+    change.rect =
+        RECT{origin.x, origin.y, origin.x + static_cast<LONG>(width), origin.y + static_cast<LONG>(height)};
+    return change;
+}
+
+// Foreign windows moved, resized or destroyed, or moved on the screen with
+// their top-level window.
 void Structure(X11Connection& connection, const XEvent& event)
 {
-    const unsigned long window =
-        event.type == ConfigureNotify ? event.xconfigure.window : event.xdestroywindow.window;
-    if (connection.foreign.count(window) == 0)
-    {
-        return;
-    }
-    ForeignEvent change;
-    change.nativeId = window;
     if (event.type == DestroyNotify)
     {
-        change.type = ForeignEvent::Type::Destroyed;
-        connection.foreign.erase(window);
+        const unsigned long window = event.xdestroywindow.window;
+        if (connection.foreign.erase(window) != 0)
+        {
+            ForeignEvent change;
+            change.type = ForeignEvent::Type::Destroyed;
+            change.nativeId = window;
+            connection.foreignEvents.push_back(change);
+        }
+        return;
     }
-    else
+    const XConfigureEvent& configure = event.xconfigure;
+    if (connection.foreign.count(configure.window) != 0)
     {
-        const POINT origin = ScreenOrigin(connection, window);
-        change.type = ForeignEvent::Type::Moved;
-        change.rect =
-            RECT{origin.x, origin.y, origin.x + event.xconfigure.width, origin.y + event.xconfigure.height};
+        connection.foreignEvents.push_back(Moved(connection, configure.window,
+                                                 static_cast<unsigned>(configure.width),
+                                                 static_cast<unsigned>(configure.height)));
+        return;
     }
-    connection.foreignEvents.push_back(change);
+    for (const auto& [window, topLevel] : connection.foreign)
+    {
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        if (topLevel == configure.window &&
+            XGetGeometry(connection.display, window, &root, &x, &y, &width, &height, &border, &depth) != 0)
+        {
+            connection.foreignEvents.push_back(Moved(connection, window, width, height));
+        }
+    }
 }
 
 // Focus moving between our top-level windows and elsewhere (not within one,

@@ -93,6 +93,37 @@ TEST_F(X11Test, AHostDestroyingItsWindowEndsTheEditorWithoutAFatalError)
     EXPECT_GE(x11::RecordedErrors(BadWindow), 1u) << "destroying the editor's X window after its parent";
 }
 
+TEST_F(X11Test, TheEditorFollowsTheHostsWindowOnTheScreen)
+{
+    const unsigned long topLevel = HostWindow(RECT{100, 100, 500, 400});
+    const Window parent = XCreateSimpleWindow(host, topLevel, 10, 20, 300, 200, 0, 0, 0xFFFFFF);
+    XMapWindow(host, parent);
+    XSync(host, False);
+    const HWND wrapper = WrapForeignWindow(parent);
+    const HWND editor = Create(WS_CHILD | WS_VISIBLE, wrapper, RECT{0, 0, 200, 100});
+    ASSERT_TRUE(PumpUntil([&] { return GetNativeWindowId(editor) != 0; }));
+    const auto origin = [&]
+    {
+        POINT point{0, 0};
+        ClientToScreen(editor, &point);
+        return point;
+    };
+    EXPECT_EQ(origin().x, 110);
+    XMoveWindow(host, topLevel, 150, 130);
+    XSync(host, False);
+    EXPECT_TRUE(PumpUntil([&] { return origin().x == 160 && origin().y == 150; }))
+        << origin().x << ", " << origin().y;
+    XResizeWindow(host, parent, 320, 240);
+    XSync(host, False);
+    RECT client{};
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            GetClientRect(wrapper, &client);
+            return client.right == 320 && client.bottom == 240;
+        }));
+}
+
 TEST_F(X11Test, ResizingTheHostsWindowIsRefused)
 {
     const unsigned long parent = HostWindow(RECT{0, 0, 300, 200});
