@@ -17,6 +17,7 @@
 #include "gui/platform/x11/tests/X11TestFixture.h"
 
 #include <GL/gl.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <thread>
@@ -131,6 +132,40 @@ TEST_F(X11Test, AWaitingThreadWakesForPointerInputAndLeavingTheEditorEndsTheHove
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), WM_MOUSEMOVE);
     EXPECT_EQ(seen.back(), WM_MOUSELEAVE);
+}
+
+TEST_F(X11Test, ACursorImageShowsOverItsWindow)
+{
+    if (!HasProgram("xdotool"))
+    {
+        GTEST_SKIP() << "xdotool is missing";
+    }
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{300, 300, 400, 400});
+    unsigned long native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = GetNativeWindowId(window)) != 0; }));
+    x11::X11Backend backend;
+    CursorImage image;
+    image.frames.push_back(CursorFrame{3, 2, std::vector<std::uint32_t>(6, 0xFFFF0000), 0});
+    image.hotspot = POINT{1, 1};
+    const std::uint64_t cursor = backend.CreateCursor(image);
+    ASSERT_NE(cursor, 0u);
+    backend.SetCursor(native, cursor);
+    ASSERT_TRUE(Run("xdotool mousemove 350 350"));
+    XFixesCursorImage* shown = nullptr;
+    const bool found = PumpUntil(
+        [&]
+        {
+            if (shown != nullptr)
+            {
+                XFree(shown);
+            }
+            shown = XFixesGetCursorImage(host);
+            return shown != nullptr && shown->width == 3 && shown->height == 2;
+        });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(shown->xhot, 1);
+    EXPECT_EQ(shown->pixels[0] & 0xFFFFFFFF, 0xFFFF0000u);
+    XFree(shown);
 }
 
 // Binds the keysyms to spare key codes for the test's life, so that typing
