@@ -26,11 +26,14 @@ struct ForeignEvent
         // keyboard focus of the window system: it becomes or stops being
         // the active window.
         RootFocused,
-        RootUnfocused
+        RootUnfocused,
+        // The window manager moved or sized the native window of one of our
+        // top-level roots: its client area is at rect on the screen now.
+        RootMoved
     };
     Type type = Type::Moved;
     std::uint64_t nativeId = 0;
-    // Moved: the new rectangle in screen coordinates.
+    // Moved, RootMoved: the new rectangle in screen coordinates.
     RECT rect;
     UINT oldDpi = 0;
     UINT newDpi = 0;

@@ -188,6 +188,10 @@ void X11Backend::Configure(std::uint64_t nativeId, RECT rect, bool visible, bool
     {
         return;
     }
+    if (window->kind == X11Window::Kind::TopLevel)
+    {
+        window->screenRect = rect;
+    }
     if (window->kind == X11Window::Kind::Embedded)
     {
         int x = 0;

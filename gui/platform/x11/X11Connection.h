@@ -41,6 +41,8 @@ struct X11Window
     unsigned long colormap = 0;
     GC gc = nullptr;
     bool mapped = false;
+    // Top-level: the client area on the screen as the layer knows it.
+    RECT screenRect;
     // The pixels last presented, kept for exposures.
     cairo_surface_t* shown = nullptr;
     std::unique_ptr<X11SharedImage> shared;

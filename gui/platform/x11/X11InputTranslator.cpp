@@ -217,6 +217,25 @@ void Structure(X11Connection& connection, const XEvent& event)
         return;
     }
     const XConfigureEvent& configure = event.xconfigure;
+    if (X11Window* const ours = connection.Find(configure.window))
+    {
+        // Our own top-level window, placed by the window manager (moves we
+        // asked for come back as they were asked).
+        const ForeignEvent change =
+            Moved(connection, configure.window, static_cast<unsigned>(configure.width),
+                  static_cast<unsigned>(configure.height));
+        const RECT& known = ours->screenRect;
+        if (ours->kind == X11Window::Kind::TopLevel &&
+            (change.rect.left != known.left || change.rect.top != known.top ||
+             change.rect.right != known.right || change.rect.bottom != known.bottom))
+        {
+            ours->screenRect = change.rect;
+            ForeignEvent moved = change;
+            moved.type = ForeignEvent::Type::RootMoved;
+            connection.foreignEvents.push_back(moved);
+        }
+        return;
+    }
     if (connection.foreign.count(configure.window) != 0)
     {
         connection.foreignEvents.push_back(Moved(connection, configure.window,

@@ -227,7 +227,9 @@ std::uint64_t CreateRootWindow(X11Connection& connection, HWND hwnd, const RootS
     }
     SetProtocols(connection, window);
     ApplyRootProperties(connection, window, spec.properties, false);
-    return Register(connection, hwnd, X11Window::Kind::TopLevel, window, 0, colormap);
+    const std::uint64_t id = Register(connection, hwnd, X11Window::Kind::TopLevel, window, 0, colormap);
+    connection.Find(id)->screenRect = spec.rect;
+    return id;
 }
 
 std::uint64_t CreateChildWindow(X11Connection& connection, HWND hwnd, std::uint64_t parent, RECT rect,

@@ -240,6 +240,38 @@ TEST_F(X11Test, TheWindowSystemsFocusDrivesTheActiveWindow)
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; })) << "focus left our windows";
 }
 
+TEST_F(X11Test, ATopLevelWindowPlacedByTheWindowManagerKeepsItsPlace)
+{
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{10, 10, 210, 110});
+    std::vector<UINT> notified;
+    CurrentHandler() = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (message == WM_MOVE || message == WM_SIZE)
+        {
+            notified.push_back(message);
+        }
+        return std::nullopt;
+    };
+    unsigned long native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = GetNativeWindowId(window)) != 0; }));
+    XMoveResizeWindow(host, native, 60, 70, 300, 150);
+    XSync(host, False);
+    RECT rect{};
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            GetWindowRect(window, &rect);
+            return rect.left == 60 && rect.top == 70 && rect.right == 360 && rect.bottom == 220;
+        }))
+        << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom;
+    EXPECT_EQ(notified, (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+    PumpPending(50);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, native, &attributes);
+    EXPECT_EQ(attributes.x, 60) << "not moved back";
+    EXPECT_EQ(attributes.width, 300);
+}
+
 TEST_F(X11Test, ANewXftDpiRunsTheDpiChangeForEveryRoot)
 {
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
