@@ -11,18 +11,32 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace wl
 {
-// A change of a foreign window that the layer applies at the next pump.
+// A change from outside (a foreign window, the system DPI, the focus of
+// the window system) that the layer applies at the next pump.
 struct ForeignEvent
 {
     enum class Type
     {
         Moved,
-        Destroyed
+        Destroyed,
+        // The system DPI went from oldDpi to newDpi: every root of the
+        // thread runs the DPI-change flow.
+        SystemDpiChanged,
+        // The native window of one of our top-level roots got or lost the
+        // keyboard focus of the window system: it becomes or stops being
+        // the active window.
+        RootFocused,
+        RootUnfocused,
+        // The window manager moved or sized the native window of one of our
+        // top-level roots: its client area is at rect on the screen now.
+        RootMoved
     };
     Type type = Type::Moved;
     std::uint64_t nativeId = 0;
-    // Moved: the new rectangle in screen coordinates.
+    // Moved, RootMoved: the new rectangle in screen coordinates.
     RECT rect;
+    UINT oldDpi = 0;
+    UINT newDpi = 0;
 };
 
 struct MonitorInfo
@@ -187,6 +201,11 @@ public:
     // Takes the calling thread's input events that arrived since the last
     // call, oldest first.
     virtual void PollInputEvents(std::vector<InputEvent>& events) = 0;
+    // The calling thread's wait: returns when one of the fds (the thread's
+    // wake eventfd, watched fds) is readable, when events of the thread's
+    // own connection arrived or when the time-out (milliseconds, -1 for
+    // none) passed.
+    virtual void PollEvents(int timeoutMs, const std::vector<int>& fds) = 0;
 
     // The calling thread's connection, opened before its first native
     // window and closed when it has none left.

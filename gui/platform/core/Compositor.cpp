@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,63 @@ RECT ScreenClientRect(const WindowRecord& root)
     const POINT origin = ClientOriginOnScreen(root);
     const SIZE size = ClientSize(root);
     return RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+}
+
+bool SameProperties(const RootProperties& a, const RootProperties& b)
+{
+    const RootDecorations& x = a.decorations;
+    const RootDecorations& y = b.decorations;
+    return a.kind == b.kind && a.title == b.title && x.frame == y.frame && x.close == y.close &&
+           x.minimise == y.minimise && x.maximise == y.maximise && x.resize == y.resize &&
+           a.transientFor == b.transientFor && a.modal == b.modal && a.above == b.above &&
+           a.opacity == b.opacity && a.minSize.cx == b.minSize.cx && a.minSize.cy == b.minSize.cy &&
+           a.maxSize.cx == b.maxSize.cx && a.maxSize.cy == b.maxSize.cy;
+}
+
+void CollectNativeBacked(WindowRecord* window, std::vector<WindowRecord*>& found)
+{
+    for (WindowRecord* child : window->children)
+    {
+        if (child->nativeBacked && !child->destroying)
+        {
+            found.push_back(child);
+        }
+        CollectNativeBacked(child, found);
+    }
+}
+
+// Realises, moves, maps and unmaps the native-backed windows of a realised
+// root.
+void ConfigureNativeBackedLocked(Backend& backend, WindowRecord* root, std::uint64_t rootId)
+{
+    std::vector<WindowRecord*> natives;
+    CollectNativeBacked(root, natives);
+    for (WindowRecord* window : natives)
+    {
+        const POINT origin = OriginInRoot(*window);
+        const SIZE size = ClientSize(*window);
+        const RECT rect{origin.x, origin.y, origin.x + std::max<LONG>(size.cx, 1),
+                        origin.y + std::max<LONG>(size.cy, 1)};
+        const bool visible = IsShownLocked(*window);
+        if (window->nativeId == 0)
+        {
+            window->nativeId = backend.RealizeNativeChild(window->handle, rootId, rect, window->nativeVisual);
+            window->nativeRect = rect;
+            window->nativeMapped = false;
+            if (window->nativeId == 0)
+            {
+                continue;
+            }
+            backend.Configure(window->nativeId, rect, visible, true);
+            window->nativeMapped = visible;
+        }
+        else if (visible != window->nativeMapped || !SameRect(rect, window->nativeRect))
+        {
+            backend.Configure(window->nativeId, rect, visible, false);
+            window->nativeRect = rect;
+            window->nativeMapped = visible;
+        }
+    }
 }
 
 struct PresentWork
@@ -191,6 +249,51 @@ void AddDirtyLocked(WindowRecord* window, const PixelRegion& area)
     root->composition->dirty.Union(moved);
 }
 
+RootProperties RootPropertiesLocked(const WindowRecord& root)
+{
+    RootProperties properties;
+    properties.title = root.text;
+    const bool caption = (root.style & WS_CAPTION) == WS_CAPTION;
+    const WindowRecord* const owner = root.owner != nullptr ? FindLocked(root.owner) : nullptr;
+    if ((root.exStyle & WS_EX_TOOLWINDOW) != 0)
+    {
+        properties.kind = RootKind::Utility;
+    }
+    else if (owner != nullptr && caption && (root.style & WS_POPUP) != 0)
+    {
+        properties.kind = RootKind::Dialog;
+    }
+    RootDecorations& decorations = properties.decorations;
+    decorations.frame = caption || (root.style & WS_BORDER) != 0;
+    decorations.close = (root.style & WS_SYSMENU) != 0 && (root.windowClass->style & CS_NOCLOSE) == 0;
+    decorations.minimise = (root.style & WS_MINIMIZEBOX) != 0;
+    decorations.maximise = (root.style & WS_MAXIMIZEBOX) != 0;
+    decorations.resize = (root.style & WS_THICKFRAME) != 0;
+    if (!decorations.resize)
+    {
+        properties.minSize = ClientSize(root);
+        properties.maxSize = properties.minSize;
+    }
+    if (owner != nullptr)
+    {
+        const WindowRecord* const ownerTop = RootOf(const_cast<WindowRecord*>(owner));
+        properties.transientFor = NativeIdLocked(*ownerTop);
+        properties.modal = (ownerTop->style & WS_DISABLED) != 0;
+    }
+    properties.above = (root.exStyle & WS_EX_TOPMOST) != 0;
+    properties.opacity = root.alpha;
+    return properties;
+}
+
+std::uint64_t NativeIdLocked(const WindowRecord& window)
+{
+    if (window.foreign || window.nativeBacked)
+    {
+        return window.nativeId;
+    }
+    return window.composition != nullptr ? window.composition->nativeId : 0;
+}
+
 void PresentDirtyRoots(ThreadContext& thread)
 {
     Backend* const backend = Layer().backend.load();
@@ -203,8 +306,12 @@ void PresentDirtyRoots(ThreadContext& thread)
     {
         std::lock_guard lock(Layer().lock);
         std::vector<WindowRecord*> roots;
-        for (WindowRecord* top : Layer().topLevels)
+        // Bottom-most first: owners are realised before the windows they own
+        // (which name them as transient-for) and stack below them.
+        const std::vector<WindowRecord*>& topLevels = Layer().topLevels;
+        for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it)
         {
+            WindowRecord* const top = *it;
             if (top->thread != &thread)
             {
                 continue;
@@ -237,19 +344,31 @@ void PresentDirtyRoots(ThreadContext& thread)
             CompositionRoot& composition = *root->composition;
             const bool visible = Visible(*root);
             const RECT rect = ScreenClientRect(*root);
+            const bool embedded = root->parent != nullptr;
             if (visible && composition.nativeId == 0)
             {
                 RootSpec spec;
                 spec.rect = rect;
-                spec.parent = root->parent != nullptr ? root->parent->nativeId : 0;
-                spec.properties.title = root->text;
+                spec.parent = embedded ? root->parent->nativeId : 0;
+                spec.properties = RootPropertiesLocked(*root);
                 backend->OpenThreadConnection();
                 composition.nativeId = backend->RealizeRoot(root->handle, spec);
+                composition.properties = spec.properties;
             }
             if (composition.nativeId == 0)
             {
                 continue;
             }
+            if (!embedded)
+            {
+                const RootProperties properties = RootPropertiesLocked(*root);
+                if (!SameProperties(properties, composition.properties))
+                {
+                    backend->SetRootProperties(composition.nativeId, properties);
+                    composition.properties = properties;
+                }
+            }
+            ConfigureNativeBackedLocked(*backend, root, composition.nativeId);
             if (visible != composition.mapped || !SameRect(rect, composition.presentedRect))
             {
                 backend->Configure(composition.nativeId, rect, visible, false);
@@ -276,11 +395,21 @@ void PresentDirtyRoots(ThreadContext& thread)
 void ReleaseComposition(WindowRecord* window)
 {
     std::shared_ptr<CompositionRoot> composition;
+    std::uint64_t nativeChild = 0;
     {
         std::lock_guard lock(Layer().lock);
         composition.swap(window->composition);
+        if (window->nativeBacked)
+        {
+            nativeChild = window->nativeId;
+            window->nativeId = 0;
+        }
     }
     Backend* const backend = Layer().backend.load();
+    if (nativeChild != 0 && backend != nullptr)
+    {
+        backend->Destroy(nativeChild);
+    }
     if (composition != nullptr && composition->nativeId != 0 && backend != nullptr)
     {
         backend->Destroy(composition->nativeId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/platform/core/Backend.h"
 #include "gui/platform/core/PixelRegion.h"
 #include "gui/platform/core/Types.h"
 
@@ -29,6 +30,8 @@ struct CompositionRoot
     std::uint64_t nativeId = 0;
     bool mapped = false;
     RECT presentedRect;
+    // The properties last given to the native window.
+    RootProperties properties;
 };
 
 // The caller holds the layer lock for all of these.
@@ -49,6 +52,13 @@ cairo_surface_t* BackingStoreLocked(WindowRecord* window);
 // Adds an area of the window (client coordinates) to its root's dirty
 // region.
 void AddDirtyLocked(WindowRecord* window, const PixelRegion& area);
+
+// What the root is to the window manager, from its styles, class, owner and
+// opacity; a root whose owner is disabled is modal.
+RootProperties RootPropertiesLocked(const WindowRecord& root);
+// The native window of a root, a native-backed window or a foreign window;
+// 0 for none yet.
+std::uint64_t NativeIdLocked(const WindowRecord& window);
 
 // Realises, maps and presents the calling thread's roots with dirty areas.
 void PresentDirtyRoots(ThreadContext& thread);

@@ -1,6 +1,7 @@
 #include "gui/platform/core/Cursors.h"
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/CursorFile.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
@@ -97,7 +98,8 @@ std::uint64_t NativeWindowUnderPointer()
     const HWND hwnd = detail::CurrentInput().underPointer;
     std::lock_guard lock(detail::Layer().lock);
     detail::WindowRecord* const window = detail::FindLocked(hwnd);
-    return window != nullptr ? detail::RootOf(window)->nativeId : 0;
+    const detail::WindowRecord* const root = window != nullptr ? detail::CompositionRootOf(window) : nullptr;
+    return root != nullptr ? detail::NativeIdLocked(*root) : 0;
 }
 
 HCURSOR FromBytes(const std::uint8_t* bytes, std::size_t size, int width)

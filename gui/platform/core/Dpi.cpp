@@ -308,6 +308,30 @@ POINT ScreenFromThread(POINT point)
     return POINT{Scale(point.x, dpi, USER_DEFAULT_SCREEN_DPI), Scale(point.y, dpi, USER_DEFAULT_SCREEN_DPI)};
 }
 
+void AfterSystemDpiChanged(ThreadContext& thread, UINT oldDpi, UINT newDpi)
+{
+    if (oldDpi == newDpi)
+    {
+        return;
+    }
+    std::vector<std::shared_ptr<WindowRecord>> roots;
+    {
+        std::lock_guard lock(Layer().lock);
+        for (WindowRecord* top : Layer().topLevels)
+        {
+            if (top->thread == &thread)
+            {
+                const auto found = RootsOfLocked(top);
+                roots.insert(roots.end(), found.begin(), found.end());
+            }
+        }
+    }
+    for (const auto& root : roots)
+    {
+        RunDpiChange(root, oldDpi, newDpi);
+    }
+}
+
 void AfterWindowMoved(const std::shared_ptr<WindowRecord>& window, RECT oldRect)
 {
     std::vector<std::shared_ptr<WindowRecord>> roots;

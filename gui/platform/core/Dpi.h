@@ -75,6 +75,7 @@ BOOL EnableNonClientDpiScaling(HWND hwnd);
 namespace wl::detail
 {
 struct WindowRecord;
+class ThreadContext;
 
 // The calling thread's context as its value (-1 to -4).
 std::intptr_t CurrentAwarenessValue();
@@ -89,4 +90,7 @@ POINT ScreenFromThread(POINT point);
 // coordinates): runs the DPI-change flow when it is a composition root (or
 // a foreign window holding some) that reached a monitor of another DPI.
 void AfterWindowMoved(const std::shared_ptr<WindowRecord>& window, RECT oldRect);
+// After the system DPI changed: runs the DPI-change flow for every
+// composition root of the thread.
+void AfterSystemDpiChanged(ThreadContext& thread, UINT oldDpi, UINT newDpi);
 } // namespace wl::detail

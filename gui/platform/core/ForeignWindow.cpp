@@ -1,6 +1,8 @@
 #include "gui/platform/core/ForeignWindow.h"
 
+#include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/Compositor.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/Handles.h"
@@ -12,6 +14,7 @@
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/core/TreeInternals.h"
+#include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/Utf8.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/Window.h"
@@ -141,6 +144,97 @@ HWND WrapForeignWindow(std::uint64_t nativeId)
 
 namespace wl::detail
 {
+namespace
+{
+// The thread's top-level root with the native window, or null.
+std::shared_ptr<WindowRecord> FindRoot(ThreadContext& thread, std::uint64_t nativeId)
+{
+    std::lock_guard lock(Layer().lock);
+    for (WindowRecord* top : Layer().topLevels)
+    {
+        if (top->thread == &thread && !top->foreign && !top->destroying && NativeIdLocked(*top) == nativeId)
+        {
+            return KeepAlive(top);
+        }
+    }
+    return nullptr;
+}
+
+// WM_MOVE and WM_SIZE for what changed since, and the DPI change when the
+// window reached another monitor.
+void NotifyMoved(const std::shared_ptr<WindowRecord>& window, RECT oldRect, POINT oldOrigin, SIZE oldSize)
+{
+    const SIZE size = ClientSize(*window);
+    const POINT origin = ClientOrigin(*window);
+    if (origin.x != oldOrigin.x || origin.y != oldOrigin.y)
+    {
+        CallProcedure(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y), MessageKind::Sent);
+    }
+    if (size.cx != oldSize.cx || size.cy != oldSize.cy)
+    {
+        CallProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy), MessageKind::Sent);
+    }
+    AfterWindowMoved(window, oldRect);
+}
+
+// The window manager moved or sized a top-level root of the thread: its
+// client area is at the event's rectangle now. The native window is already
+// there, so nothing is configured back.
+void ApplyRootMoved(ThreadContext& thread, const ForeignEvent& event)
+{
+    const std::shared_ptr<WindowRecord> root = FindRoot(thread, event.nativeId);
+    if (root == nullptr)
+    {
+        return;
+    }
+    RECT oldRect;
+    POINT oldOrigin{};
+    SIZE oldSize{};
+    {
+        std::lock_guard lock(Layer().lock);
+        oldRect = root->rect;
+        oldOrigin = ClientOrigin(*root);
+        oldSize = ClientSize(*root);
+        const LONG dx = event.rect.left - oldOrigin.x;
+        const LONG dy = event.rect.top - oldOrigin.y;
+        root->rect = RECT{oldRect.left + dx, oldRect.top + dy,
+                          oldRect.right + dx + (event.rect.right - event.rect.left - oldSize.cx),
+                          oldRect.bottom + dy + (event.rect.bottom - event.rect.top - oldSize.cy)};
+        if (root->composition != nullptr)
+        {
+            root->composition->presentedRect = event.rect;
+        }
+    }
+    NotifyMoved(root, oldRect, oldOrigin, oldSize);
+    if (ClientSize(*root).cx != oldSize.cx || ClientSize(*root).cy != oldSize.cy)
+    {
+        InvalidateRect(root->handle, nullptr, 1);
+    }
+}
+
+// The window system's focus moved to or away from a top-level root of the
+// thread.
+void ApplyRootFocus(ThreadContext& thread, const ForeignEvent& event)
+{
+    const std::shared_ptr<WindowRecord> root = FindRoot(thread, event.nativeId);
+    if (root == nullptr)
+    {
+        return;
+    }
+    if (event.type == ForeignEvent::Type::RootFocused)
+    {
+        if ((root->style & WS_VISIBLE) != 0)
+        {
+            Activate(root.get());
+        }
+    }
+    else
+    {
+        DeactivateHidden(root.get());
+    }
+}
+} // namespace
+
 void ApplyForeignEvents(ThreadContext& thread)
 {
     Backend* const backend = Layer().backend.load();
@@ -152,6 +246,21 @@ void ApplyForeignEvents(ThreadContext& thread)
     backend->PollForeignEvents(events);
     for (const ForeignEvent& event : events)
     {
+        if (event.type == ForeignEvent::Type::SystemDpiChanged)
+        {
+            AfterSystemDpiChanged(thread, event.oldDpi, event.newDpi);
+            continue;
+        }
+        if (event.type == ForeignEvent::Type::RootFocused || event.type == ForeignEvent::Type::RootUnfocused)
+        {
+            ApplyRootFocus(thread, event);
+            continue;
+        }
+        if (event.type == ForeignEvent::Type::RootMoved)
+        {
+            ApplyRootMoved(thread, event);
+            continue;
+        }
         std::shared_ptr<WindowRecord> wrapper;
         SIZE oldSize{};
         POINT oldOrigin{};
@@ -177,17 +286,7 @@ void ApplyForeignEvents(ThreadContext& thread)
             DestroyWindow(wrapper->handle);
             continue;
         }
-        const SIZE size = ClientSize(*wrapper);
-        const POINT origin = ClientOrigin(*wrapper);
-        if (origin.x != oldOrigin.x || origin.y != oldOrigin.y)
-        {
-            CallProcedure(wrapper, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y), MessageKind::Sent);
-        }
-        if (size.cx != oldSize.cx || size.cy != oldSize.cy)
-        {
-            CallProcedure(wrapper, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy), MessageKind::Sent);
-        }
-        AfterWindowMoved(wrapper, oldRect);
+        NotifyMoved(wrapper, oldRect, oldOrigin, oldSize);
     }
 }
 } // namespace wl::detail

@@ -1,5 +1,6 @@
 #include "gui/platform/core/ThreadContext.h"
 
+#include "gui/platform/core/Backend.h"
 #include "gui/platform/core/ErrorCodes.h"
 #include "gui/platform/core/InputState.h"
 #include "gui/platform/core/LayerState.h"
@@ -75,14 +76,18 @@ void ThreadContext::Wake()
 
 void ThreadContext::Wait(int timeoutMs)
 {
-    std::vector<pollfd> fds;
-    fds.push_back(pollfd{wakeFd, POLLIN, 0});
+    std::vector<int> fds{wakeFd};
     for (const FdWatchRecord& watch : fdWatches)
     {
-        fds.push_back(pollfd{watch.fd, POLLIN, 0});
+        fds.push_back(watch.fd);
     }
-    while (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno == EINTR)
+    if (Backend* const backend = Layer().backend.load())
     {
+        backend->PollEvents(timeoutMs, fds);
+    }
+    else
+    {
+        PollFds(timeoutMs, fds);
     }
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
@@ -95,6 +100,18 @@ void ThreadContext::EnsureRing()
         ring = std::make_unique<PostRing>();
     }
     hadWindows = true;
+}
+
+void PollFds(int timeoutMs, const std::vector<int>& fds)
+{
+    std::vector<pollfd> polled;
+    for (const int fd : fds)
+    {
+        polled.push_back(pollfd{fd, POLLIN, 0});
+    }
+    while (poll(polled.data(), polled.size(), timeoutMs) < 0 && errno == EINTR)
+    {
+    }
 }
 
 ThreadContext& CurrentThread()

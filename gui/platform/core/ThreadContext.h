@@ -109,6 +109,10 @@ public:
     std::unique_ptr<ThreadInput> input;
 };
 
+// Waits until one of the fds is readable or the time-out (milliseconds, -1
+// for none) passes.
+void PollFds(int timeoutMs, const std::vector<int>& fds);
+
 // The calling thread's context, created on first use.
 ThreadContext& CurrentThread();
 } // namespace wl::detail

@@ -49,7 +49,16 @@ struct WindowRecord
     bool messageOnly = false;
     // A wrapper of another program's window (the host's editor parent).
     bool foreign = false;
+    // Foreign: the program's window; native-backed: its own native child
+    // window once realised.
     std::uint64_t nativeId = 0;
+    // A window with a native child window of its own (an OpenGL view, a
+    // host of another program's editor) in its root's native window, made
+    // with this visual (0 for the default one).
+    bool nativeBacked = false;
+    std::uint64_t nativeVisual = 0;
+    RECT nativeRect;
+    bool nativeMapped = false;
     WindowRecord* parent = nullptr;
     HWND owner = nullptr;
     // Top-most first.

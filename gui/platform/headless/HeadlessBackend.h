@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/platform/core/Backend.h"
+#include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/headless/FakeForeignWindows.h"
 #include "gui/platform/headless/InputInjector.h"
 #include "gui/platform/headless/NativeWindows.h"
@@ -34,6 +35,7 @@ public:
     PointerState QueryPointer() override { return m_input.Pointer(); }
     bool QueryKey(UINT virtualKey) override { return m_input.IsKeyDown(virtualKey); }
     void PollInputEvents(std::vector<InputEvent>& events) override { m_input.TakeEvents(events); }
+    void PollEvents(int timeoutMs, const std::vector<int>& fds) override { detail::PollFds(timeoutMs, fds); }
 
     // The virtual screen needs no connection.
     void OpenThreadConnection() override {}
