@@ -7,15 +7,6 @@
 #include <string>
 #include <vector>
 
-// Fontconfig 2.14 loses a few bytes of its own while it parses its
-// configuration files, and Mesa's drivers lose some while they load (once
-// per process); LeakSanitizer must not count them against the back-end's
-// tests.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:_dri.so\n";
-}
-
 // Mesa's software rasteriser shares memory between its own threads in ways
 // ThreadSanitizer cannot follow.
 extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
