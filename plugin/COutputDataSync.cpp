@@ -27,8 +27,7 @@ int COutputDataSync::IntervalFor(double sampleRate) const
     }
     // A rate too small for the counter waits as long as it can.
     const double interval = sampleRate / refreshRate;
-    return interval < static_cast<double>(std::numeric_limits<int>::max())
-               ? static_cast<int>(interval)
-               : std::numeric_limits<int>::max();
+    return interval < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(interval)
+                                                                           : std::numeric_limits<int>::max();
 }
 } // namespace Orvik::Audio::DSP

@@ -1,8 +1,8 @@
 #include "datamodel/tests/CFakeMetadata.h"
 #include "dsp/IAudioData.h"
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/runtime/TObjectFactory.h"
-#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "math/CConstantBinaryFunction.h"
@@ -283,7 +283,8 @@ TEST_F(StateChunk, AReferenceValueIsReadOverACopyOfTheCurrentOne)
     Orvik::Runtime::RegisterStaticFactory(
         Orvik::Runtime::TTypeIdentity<CHandleValue>::Id,
         Orvik::Runtime::TTypeIdentity<Orvik::DataModel::Objects::IDynamicPropertyValue>::Id,
-        Orvik::Runtime::TObjectFactory<CHandleValue, Orvik::DataModel::Objects::IDynamicPropertyValue>::Instance());
+        Orvik::Runtime::TObjectFactory<CHandleValue,
+                                       Orvik::DataModel::Objects::IDynamicPropertyValue>::Instance());
     for (const bool reference : {true, false})
     {
         SCOPED_TRACE(reference ? "reference" : "not a reference");

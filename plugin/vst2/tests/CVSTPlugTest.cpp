@@ -282,8 +282,10 @@ TEST_F(CVSTPlugTest, OutputsArePublishedAtTheGlobalRefreshRate)
 {
     auto* filter = new CPublishingFilter();
     Open(filter);
-    auto& global =
-        static_cast<CVSTPlug*>(m_host.GetEffect()->object)->GetInternals().GetStaticSettings().GetGlobalSettings();
+    auto& global = static_cast<CVSTPlug*>(m_host.GetEffect()->object)
+                       ->GetInternals()
+                       .GetStaticSettings()
+                       .GetGlobalSettings();
     const double previous = global.GetOutputRefreshRate();
     std::vector<std::vector<float>> in(2, std::vector<float>(480, 0.25f));
     std::vector<std::vector<float>> out(2, std::vector<float>(480));
