@@ -34,9 +34,11 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     : CAudioPluginInternalsBase(description, formatName), m_settings(settings),
       m_midi(GetInputParamsInfo().GetCount(), OutputCount(description)), m_midiInfo("MIDIController"),
       m_defaultPresetSource(description.options.defaultPresetSource),
+      m_undoHistory(static_cast<Serialization::ISerializable*>(this)),
       m_inputCCListener(this, &CAudioPluginInternals::OnGlobalInputCCSettingsChanged),
       m_outputCCListener(this, &CAudioPluginInternals::OnGlobalOutputCCSettingsChanged),
       m_midiOutListener(this, &CAudioPluginInternals::OnGlobalMIDIOutChanged),
+      m_refreshRateListener(this, &CAudioPluginInternals::OnGlobalOutputRefreshRateChanged),
       m_applyPresetRequestsCommand(this, &CAudioPluginInternals::ApplyPresetRequests),
       m_processPresetRequestsCommand(this, &CAudioPluginInternals::ProcessPresetRequests)
 {
@@ -48,6 +50,12 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     global.GetInputCCSettingsChangedEvent().Connect(&m_inputCCListener);
     global.GetOutputCCSettingsChangedEvent().Connect(&m_outputCCListener);
     global.GetMIDIOutChangedEvent().Connect(&m_midiOutListener);
+    global.GetOutputRefreshRateChangedEvent().Connect(&m_refreshRateListener);
+    m_undoHistory.SetMaxCount(description.options.undoHistorySize);
+    m_undoHistory.SetDifferenceMode(true);
+    CGUIConnections::Fields& connections = GetGUIConnections().GetFields();
+    connections.state = static_cast<Serialization::ISerializable*>(this);
+    connections.undoHistory = &m_undoHistory;
 
     global.SetDefaultOutputRefreshRate(description.outputRefreshRate);
     DSP::IFilter* filter = GetFilter();
@@ -57,6 +65,7 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     }
     global.GetInputCCSettings(m_midi.GetInputSettings());
     global.GetOutputCCSettings(m_midi.GetOutputSettings());
+    SetOutputRefreshRate(global.GetOutputRefreshRate());
 
     ScanFactoryPresets();
     StartPeriodicCommand(m_applyPresetRequestsCommand, kPresetRequestsMs);
@@ -73,6 +82,7 @@ CAudioPluginInternals::~CAudioPluginInternals()
     global.GetInputCCSettingsChangedEvent().RemoveAllOf(&m_inputCCListener);
     global.GetOutputCCSettingsChangedEvent().RemoveAllOf(&m_outputCCListener);
     global.GetMIDIOutChangedEvent().RemoveAllOf(&m_midiOutListener);
+    global.GetOutputRefreshRateChangedEvent().RemoveAllOf(&m_refreshRateListener);
 }
 
 void CAudioPluginInternals::ApplyPresetRequests()
@@ -108,6 +118,11 @@ void CAudioPluginInternals::OnGlobalMIDIOutChanged()
         m_midi.SetMIDIOutForInputParamsEnabled(
             m_settings.GetGlobalSettings().GetMIDIOutForInputParamsEnabled());
     }
+}
+
+void CAudioPluginInternals::OnGlobalOutputRefreshRateChanged()
+{
+    SetOutputRefreshRate(m_settings.GetGlobalSettings().GetOutputRefreshRate());
 }
 
 const DataModel::Objects::IConstParamInfo& CAudioPluginInternals::GetInputParamInfo(int index) const

@@ -3,6 +3,7 @@
 #include "datamodel/CObjectInfo.h"
 #include "foundation/core/CCharString.h"
 #include "foundation/core/TCommand.h"
+#include "foundation/serialization/CIncrementalHistoryManager.h"
 #include "foundation/serialization/ISerializable.h"
 #include "plugin/CAudioPluginInternalsBase.h"
 #include "plugin/CMIDIController.h"
@@ -52,6 +53,10 @@ public:
     void SetMIDIInputDefault(bool useDefaults) { m_midiInputDefault.store(useDefaults); }
     bool IsMIDIOutputDefault() const { return m_midiOutputDefault.load(); }
     void SetMIDIOutputDefault(bool useDefaults) { m_midiOutputDefault.store(useDefaults); }
+    // The undo history of the whole state ("Undo" steps, restored by
+    // differences), at most the options' undoHistorySize steps. The GUI
+    // records the steps and runs undo and redo, on its thread.
+    Serialization::CIncrementalHistoryManager& GetUndoHistory() { return m_undoHistory; }
 
     // The state chunk (ISerializable): the stream's "ApplicativeContext"
     // tells a host chunk (none), a preset ("Preset"), the default preset
@@ -126,6 +131,7 @@ private:
     void OnGlobalInputCCSettingsChanged();
     void OnGlobalOutputCCSettingsChanged();
     void OnGlobalMIDIOutChanged();
+    void OnGlobalOutputRefreshRateChanged();
 
     int ScanPresetFolder(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
                          std::vector<int>* bankStarts,
@@ -156,10 +162,12 @@ private:
     CPresetFolder m_userFolders;
     std::vector<int> m_userBankStarts;
     System::CMTEventProvider m_presetChanged;
+    Serialization::CIncrementalHistoryManager m_undoHistory;
 
     Core::TCommand<CAudioPluginInternals> m_inputCCListener;
     Core::TCommand<CAudioPluginInternals> m_outputCCListener;
     Core::TCommand<CAudioPluginInternals> m_midiOutListener;
+    Core::TCommand<CAudioPluginInternals> m_refreshRateListener;
     Core::TCommand<CAudioPluginInternals> m_applyPresetRequestsCommand;
     Core::TCommand<CAudioPluginInternals> m_processPresetRequestsCommand;
 };

@@ -96,11 +96,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
 
     BuildObjects();
 
-    m_ownOutputSync.SetRefreshRate(description.outputRefreshRate);
-    if (DSP::IOutputDataSync* const filterSync = m_filter->GetOutputDataSync())
-    {
-        filterSync->SetRefreshRate(description.outputRefreshRate);
-    }
+    SetOutputRefreshRate(description.outputRefreshRate);
     m_hasDSPState = m_filter->GetInternalState() != nullptr;
     const DSP::IProcessInfo& processInfo = m_filter->GetProcessInfo();
     m_inputChannels.SetValue(processInfo.GetInputs().GetCount());

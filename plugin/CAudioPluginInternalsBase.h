@@ -102,6 +102,9 @@ public:
     const DSP::IConstFilterPropertiesVariations* BeginBlockParamChanges(int n);
     DSP::CFilterBypassManager& GetBypassManager() { return m_bypassManager; }
     void EndBlockOutputSync(int n);
+    // What paces the output publication: the filter's own sync, else the
+    // internals' own (advanced by EndBlockOutputSync).
+    DSP::IOutputDataSync& GetOutputDataSync();
     // After the block: the handed-out changes become the reference.
     void ReleaseBlockParamChanges();
     void PublishOutputsLocked();
@@ -245,7 +248,6 @@ private:
     double HostParamValue(int adapterIndex) const;
     void PrepareCustomProperties(double rate);
     void ComputeIOCounts(const CPluginSetup& setup);
-    DSP::IOutputDataSync& OutputSync();
     bool TryLockOutputs();
     void UpdateCpuMeter(int n);
     void DeliverHostGesturesFromLoop();
@@ -338,6 +340,9 @@ private:
     bool m_shutDown = false;
 
 protected:
+    // The refresh rate of the internals' own output sync and of the filter's.
+    void SetOutputRefreshRate(double rate);
+
     // Preparation steps that the presets and MIDI layer supply: the return
     // to the initial state that a setup may ask for, and the reset of what
     // was last sent as MIDI so that the next publication sends every value.

@@ -36,10 +36,20 @@ template <class Factories> void FlushEach(Factories& factories)
 }
 } // namespace
 
-DSP::IOutputDataSync& CAudioPluginInternalsBase::OutputSync()
+DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
 {
     DSP::IOutputDataSync* const filterSync = m_filter->GetOutputDataSync();
     return filterSync != nullptr ? *filterSync : m_ownOutputSync;
+}
+
+void CAudioPluginInternalsBase::SetOutputRefreshRate(double rate)
+{
+    m_ownOutputSync.SetRefreshRate(rate);
+    DSP::IOutputDataSync* const filterSync = m_filter != nullptr ? m_filter->GetOutputDataSync() : nullptr;
+    if (filterSync != nullptr)
+    {
+        filterSync->SetRefreshRate(rate);
+    }
 }
 
 void CAudioPluginInternalsBase::EndBlockOutputSync(int n)
@@ -141,7 +151,7 @@ void CAudioPluginInternalsBase::UpdateOutputsIdle()
         Core::CScopedLock state(m_outputsLock);
         m_filter->OnInternalStateLocked();
     }
-    DSP::IOutputDataSync& sync = OutputSync();
+    DSP::IOutputDataSync& sync = GetOutputDataSync();
     if (sync.IsDue())
     {
         sync.Reset();

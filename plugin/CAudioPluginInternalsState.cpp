@@ -188,12 +188,14 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     {
         return false;
     }
-    // A new object of the stored class when the registry makes one, else a
-    // copy of the current value, which the reader fills when it is of the
-    // stored class.
-    V* copy = probe.hasType ? static_cast<V*>(Runtime::CreateRegisteredObject(probe.type.c_str(),
-                                                                              Runtime::TTypeIdentity<V>::Id))
-                            : nullptr;
+    // A copy of the current value when the stream changes only its content
+    // or the input refers to shared data ("is_reference"): the reader fills
+    // it when it is of the stored class. Otherwise a new object of the stored
+    // class, when the registry makes one.
+    const bool fromCurrent = !probe.hasType || DataModel::IsReference(&factory.GetInfo());
+    V* copy = fromCurrent ? nullptr
+                          : static_cast<V*>(Runtime::CreateRegisteredObject(probe.type.c_str(),
+                                                                            Runtime::TTypeIdentity<V>::Id));
     if (copy == nullptr)
     {
         copy = factory.CreateValue();

@@ -42,6 +42,8 @@ public:
         ICustomPropertyFactory* customPropertyFactory = nullptr;
         IConnectNotify* connectNotify = nullptr;
         ICpuMeter* cpuMeter = nullptr;
+        Serialization::ISerializable* state = nullptr;
+        Serialization::IHistoryManager* undoHistory = nullptr;
     };
 
     CGUIConnections() = default;
@@ -101,6 +103,8 @@ public:
     }
     IConnectNotify* GetConnectNotify() const override { return m_fields.connectNotify; }
     ICpuMeter* GetCpuMeter() const override { return m_fields.cpuMeter; }
+    Serialization::ISerializable* GetState() const override { return m_fields.state; }
+    Serialization::IHistoryManager* GetUndoHistory() const override { return m_fields.undoHistory; }
 
 private:
     char m_formatName[kFormatNameSize] = {};

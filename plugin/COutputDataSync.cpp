@@ -1,22 +1,33 @@
 #include "plugin/COutputDataSync.h"
 
+#include <limits>
+
 namespace Orvik::Audio::DSP
 {
 void COutputDataSync::SetRefreshRate(double rate)
 {
-    m_refreshRate = rate;
-    m_interval = IntervalFor(m_sampleRate);
+    m_refreshRate.store(rate);
+    m_interval.store(IntervalFor(m_sampleRate.load()));
 }
 
 void COutputDataSync::SetSampleRate(double rate)
 {
-    m_sampleRate = rate;
-    m_interval = IntervalFor(rate);
-    m_elapsed = m_interval;
+    m_sampleRate.store(rate);
+    const int interval = IntervalFor(rate);
+    m_interval.store(interval);
+    m_elapsed.store(interval);
 }
 
 int COutputDataSync::IntervalFor(double sampleRate) const
 {
-    return m_refreshRate != 0.0 ? static_cast<int>(sampleRate / m_refreshRate) : 0;
+    const double refreshRate = m_refreshRate.load();
+    if (refreshRate == 0.0)
+    {
+        return 0;
+    }
+    // A rate too small for the counter waits as long as it can.
+    const double interval = sampleRate / refreshRate;
+    return interval < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(interval)
+                                                                           : std::numeric_limits<int>::max();
 }
 } // namespace Orvik::Audio::DSP

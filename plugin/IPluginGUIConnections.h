@@ -15,6 +15,12 @@ class IConstFilterProductInfo;
 class IProcessInfo;
 } // namespace Orvik::Audio::DSP
 
+namespace Orvik::Serialization
+{
+class IHistoryManager;
+class ISerializable;
+} // namespace Orvik::Serialization
+
 namespace Orvik::Audio::Plugin
 {
 class IPackageInfo;
@@ -65,6 +71,9 @@ public:
     virtual IConnectNotify* GetConnectNotify() const = 0;
     // Only with the CPU meter option.
     virtual ICpuMeter* GetCpuMeter() const = 0;
+    // The plug-in's whole state, what a preset stores, and its undo history.
+    virtual Serialization::ISerializable* GetState() const = 0;
+    virtual Serialization::IHistoryManager* GetUndoHistory() const = 0;
     virtual ~IPluginGUIConnections() = default;
 };
 } // namespace Orvik::Audio::Plugin

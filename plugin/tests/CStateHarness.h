@@ -40,8 +40,11 @@ public:
 class CStateHarness
 {
 public:
-    explicit CStateHarness(CTestRoots& roots, int slots = 1, CPluginOptions options = CPluginOptions())
-        : filter(new CImpulseTestFilter(slots))
+    // Over a new CImpulseTestFilter, or over the given one (then slots is
+    // not used).
+    explicit CStateHarness(CTestRoots& roots, int slots = 1, CPluginOptions options = CPluginOptions(),
+                           CImpulseTestFilter* given = nullptr)
+        : filter(given != nullptr ? given : new CImpulseTestFilter(slots))
     {
         CPluginDescription description;
         description.filter = filter;

@@ -1,6 +1,7 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CAudioPluginDllFilePaths.h"
 #include "plugin/CAudioPluginInternals.h"
+#include "plugin/COutputDataSync.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/CFakePackageInfo.h"
 #include "plugin/tests/CTestFilter.h"
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -224,6 +227,97 @@ TEST_F(GlobalSettings, InstancesFollowTheDefaultsWhileTheyUseThem)
     changed.GetAt(1)->SetNumber(78);
     Settings().SetInputCCSettings(changed);
     EXPECT_EQ(77, plugin.GetMIDIController().GetInputSettings().GetAt(1)->GetNumber());
+    plugin.Shutdown();
+}
+
+// The test filter with an output data sync of its own.
+class CSyncedTestFilter : public CTestFilter
+{
+public:
+    Orvik::Audio::DSP::IOutputDataSync* GetOutputDataSync() override { return &sync; }
+    Orvik::Audio::DSP::COutputDataSync sync;
+};
+
+TEST_F(GlobalSettings, InstancesPaceTheirOutputsAtTheGlobalRefreshRate)
+{
+    WriteSettingsFile(R"(<GlobalSettings version="4" outputRefreshRate="20"/>)");
+    Orvik::TestSupport::CManualTimerProvider timers;
+    CPluginDescription description;
+    description.timerProvider = &timers;
+    description.outputRefreshRate = 30.0;
+    description.filter = new CTestFilter();
+    CAudioPluginInternals own(description, "VST", m_config);
+    auto* synced = new CSyncedTestFilter();
+    description.filter = synced;
+    CAudioPluginInternals filterSync(description, "VST", m_config);
+
+    EXPECT_EQ(30.0, Settings().GetDefaultOutputRefreshRate());
+    EXPECT_EQ(20.0, own.GetOutputDataSync().GetRefreshRate()) << "the file's rate, not the description's";
+    EXPECT_EQ(&synced->sync, &filterSync.GetOutputDataSync());
+    EXPECT_EQ(20.0, synced->sync.GetRefreshRate());
+
+    Settings().SetOutputRefreshRate(10.0);
+    EXPECT_EQ(10.0, own.GetOutputDataSync().GetRefreshRate());
+    EXPECT_EQ(10.0, synced->sync.GetRefreshRate());
+
+    // At 48 kHz, 10 refreshes per second publish every 4800 samples.
+    CPluginSetup setup;
+    setup.maxBlockSize = 480;
+    own.Prepare(48000.0, setup);
+    Orvik::Audio::DSP::IOutputDataSync& sync = own.GetOutputDataSync();
+    sync.Reset();
+    int due = 0;
+    for (int block = 0; block < 20; ++block)
+    {
+        own.EndBlockOutputSync(480);
+        if (sync.IsDue())
+        {
+            ++due;
+            sync.Reset();
+        }
+    }
+    EXPECT_EQ(2, due);
+    own.Shutdown();
+    filterSync.Shutdown();
+    Settings().SetOutputRefreshRate(40.0);
+}
+
+// The settings dialog changes the rate while the audio thread counts and
+// publishes: run under TSan.
+TEST_F(GlobalSettings, TheRefreshRateChangesWhileTheAudioThreadPublishes)
+{
+    Orvik::TestSupport::CManualTimerProvider timers;
+    CPluginDescription description;
+    description.timerProvider = &timers;
+    description.filter = new CTestFilter();
+    CAudioPluginInternals plugin(description, "VST", m_config);
+    CPluginSetup setup;
+    setup.maxBlockSize = 256;
+    plugin.Prepare(48000.0, setup);
+    std::atomic<bool> done{false};
+    std::atomic<int> published{0};
+    std::thread audio(
+        [&]
+        {
+            while (!done)
+            {
+                plugin.BeginProcessing();
+                plugin.EndBlockOutputSync(256);
+                Orvik::Audio::DSP::IOutputDataSync& sync = plugin.GetOutputDataSync();
+                if (sync.IsDue())
+                {
+                    sync.Reset();
+                    ++published;
+                }
+                plugin.EndProcessing(256);
+            }
+        });
+    for (int i = 0; i < 200 || published.load() < 20; ++i)
+    {
+        Settings().SetOutputRefreshRate(i % 2 == 0 ? 1000.0 : 10.0);
+    }
+    done = true;
+    audio.join();
     plugin.Shutdown();
 }
 

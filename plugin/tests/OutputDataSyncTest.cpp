@@ -24,5 +24,11 @@ TEST(OutputDataSync, PacesPublicationsBySamples)
     sync.SetRefreshRate(0.0);
     sync.Reset();
     EXPECT_TRUE(sync.IsDue());
+    // A rate whose interval exceeds the counter waits as long as the counter
+    // can count.
+    sync.SetRefreshRate(1e-9);
+    sync.Reset();
+    sync.AddSamples(1 << 30);
+    EXPECT_FALSE(sync.IsDue());
 }
 } // namespace

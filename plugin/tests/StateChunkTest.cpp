@@ -1,5 +1,8 @@
+#include "datamodel/tests/CFakeMetadata.h"
 #include "dsp/IAudioData.h"
 #include "foundation/containers/CNamedAttributes.h"
+#include "foundation/runtime/ClassRegistry.h"
+#include "foundation/runtime/TObjectFactory.h"
 #include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "math/CConstantBinaryFunction.h"
@@ -16,6 +19,80 @@
 
 namespace
 {
+// A value that refers to shared data: its content is stored, the handle of
+// what it refers to is not.
+class CHandleValue : public virtual Orvik::DataModel::Objects::IDynamicPropertyValue
+{
+public:
+    const void* GetInterface(const char*) const override { return nullptr; }
+    void* GetInterface(const char*) override { return nullptr; }
+    bool Serialize(Orvik::Serialization::IWriteDataStream& stream) const override
+    {
+        return stream.WriteInt("content", content);
+    }
+    bool DeSerialize(const Orvik::Serialization::IReadDataStream& stream) override
+    {
+        return stream.ReadInt("content", content);
+    }
+    const char* GetTypeId() const override;
+    IDynamicPropertyValue* Clone() const override { return new CHandleValue(*this); }
+    bool IsEqual(const IDynamicPropertyValue& other) const override
+    {
+        const auto* value = dynamic_cast<const CHandleValue*>(&other);
+        return value != nullptr && value->content == content && value->handle == handle;
+    }
+
+    int content = 0;
+    int handle = 0;
+};
+} // namespace
+
+template <> struct Orvik::Runtime::TTypeIdentity<CHandleValue>
+{
+    static constexpr const char* Id = "{0B7C52E4-2F1D-4C8A-9E6B-5D3A1F0C7E29}";
+};
+
+namespace
+{
+const char* CHandleValue::GetTypeId() const
+{
+    return Orvik::Runtime::TTypeIdentity<CHandleValue>::Id;
+}
+
+class CHandleInfo : public Orvik::DataModel::CObjectInfo,
+                    public virtual Orvik::DataModel::Objects::IConstCustomPropertyInfo
+{
+public:
+    explicit CHandleInfo(const Orvik::Runtime::IClonableNamedObjectsFactory* metadata)
+        : CObjectInfo("Handle", nullptr, metadata)
+    {
+    }
+    const Orvik::DataModel::Objects::IDynamicPropertyValue& GetDefaultValue() const override
+    {
+        return m_default;
+    }
+
+private:
+    CHandleValue m_default;
+};
+
+// The test filter with one custom property holding a CHandleValue, marked
+// "is_reference" or not.
+class CHandleFilter : public Orvik::Audio::Plugin::Testing::CImpulseTestFilter
+{
+public:
+    explicit CHandleFilter(bool reference) : CImpulseTestFilter(0)
+    {
+        Orvik::DataModel::Testing::CFakeMetadata metadata;
+        metadata.SetParam("is_reference", reference ? 1.0 : 0.0);
+        Orvik::Audio::DSP::CCustomPropertyInfos properties;
+        properties.GetElements().SetSize(1, true);
+        properties.GetElements().GetData()[0] =
+            Orvik::DataModel::Objects::CCustomPropertyInfo(CHandleInfo(&metadata));
+        SetInputCustomPropertiesInfo(properties);
+    }
+};
+
 using namespace Orvik::Audio::Plugin;
 using namespace Orvik::Audio::Plugin::Testing;
 using Orvik::Serialization::CXmlDataObject;
@@ -195,6 +272,37 @@ TEST_F(StateChunk, AForeignClassIsRefusedAndLeavesTheSlotAsItWas)
     ASSERT_NE(nullptr, SlotData(plugin, 1));
     EXPECT_EQ(100u, SlotData(plugin, 1)->GetSamplesCount());
     EXPECT_EQ(2.0, (*harness.adapters)[1].GetValue()) << "the rest is restored";
+}
+
+// A value marked "is_reference" is read over a copy of the current one, so
+// what the stream does not carry (the handle) stays; another value is read
+// into a new object of its class. Either way the installed value is replaced,
+// never changed in place.
+TEST_F(StateChunk, AReferenceValueIsReadOverACopyOfTheCurrentOne)
+{
+    Orvik::Runtime::RegisterStaticFactory(
+        Orvik::Runtime::TTypeIdentity<CHandleValue>::Id,
+        Orvik::Runtime::TTypeIdentity<Orvik::DataModel::Objects::IDynamicPropertyValue>::Id,
+        Orvik::Runtime::TObjectFactory<CHandleValue,
+                                       Orvik::DataModel::Objects::IDynamicPropertyValue>::Instance());
+    for (const bool reference : {true, false})
+    {
+        SCOPED_TRACE(reference ? "reference" : "not a reference");
+        CStateHarness harness(m_roots, 0, CPluginOptions(), new CHandleFilter(reference));
+        auto& property = harness.internals->GetInputCustomProperties()[0];
+        auto* installed = new CHandleValue();
+        installed->content = 5;
+        installed->handle = 77;
+        property.Adopt(installed);
+        const std::string chunk = Replace(harness.Chunk(), R"(content="5")", R"(content="6")");
+
+        EXPECT_TRUE(harness.Restore(chunk));
+        const auto* restored = dynamic_cast<const CHandleValue*>(&property.GetValue());
+        ASSERT_NE(nullptr, restored);
+        EXPECT_NE(installed, restored);
+        EXPECT_EQ(6, restored->content);
+        EXPECT_EQ(reference ? 77 : 0, restored->handle);
+    }
 }
 
 TEST_F(StateChunk, ALockedControllerKeepsItsSettings)

@@ -87,7 +87,6 @@ CVSTPlug::CVSTPlug(AudioMasterCallback audioMaster,
 
     m_internals.BindHost(m_inputParams.get(), m_outputParams.get(), &m_onFilterUpdated);
     m_internals.LoadDefault();
-    m_outputSync.SetRefreshRate(description.outputRefreshRate);
     setInitialDelay(filter->GetLatency() + GetExtraLatency());
     m_tailSize = filter->GetTailSize();
     m_timers = description.timerProvider ? description.timerProvider : m_internals.GetMessageLoopThread();
@@ -410,7 +409,6 @@ void CVSTPlug::Prepare()
     setup.numOutputs = m_numOutputs;
     setup.offline = getCurrentProcessLevel() == kVstProcessLevelOffline;
     m_internals.Prepare(getSampleRate(), setup);
-    m_outputSync.SetSampleRate(getSampleRate());
     setInitialDelay(m_internals.GetFilter()->GetLatency() + GetExtraLatency());
 }
 

@@ -9,7 +9,6 @@
 #include "foundation/core/TCommand.h"
 #include "foundation/serialization/ISerializable.h"
 #include "plugin/CAudioPluginInternals.h"
-#include "plugin/COutputDataSync.h"
 
 #include <atomic>
 #include <memory>
@@ -106,8 +105,6 @@ private:
     std::atomic<bool> m_bypassOn{false};
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
     Orvik::System::ITimerProvider* m_timers = nullptr;
-    // Paces the output publication when the filter has no sync of its own.
-    Orvik::Audio::DSP::COutputDataSync m_outputSync;
     std::vector<Orvik::Audio::DSP::CAudioStream> m_inputStreams;
     std::vector<Orvik::Audio::DSP::CAudioStream> m_outputStreams;
     std::unique_ptr<CVSTParamsAdapter> m_inputParams;

@@ -142,7 +142,6 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, std::int32_t sa
         bypass.ProcessBlock(context);
 
     m_internals.EndBlockOutputSync(n);
-    m_outputSync.AddSamples(n);
     m_internals.ReleaseBlockParamChanges();
     m_internals.PublishOutputsLocked();
     SendMidiOut();
@@ -205,12 +204,11 @@ void CVSTPlug::PublishOutputs()
         SendMidiOut();
     }
     Orvik::Audio::DSP::IFilter* filter = m_internals.GetFilter();
-    Orvik::Audio::DSP::IOutputDataSync* sync = filter->GetOutputDataSync();
-    if (!sync)
-        sync = &m_outputSync;
-    if (sync->IsDue())
+    // The internals' pacing, which follows the global output refresh rate.
+    Orvik::Audio::DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
+    if (sync.IsDue())
     {
-        sync->Reset();
+        sync.Reset();
         filter->UpdateOutputValues();
         const auto& values = filter->GetOutputParamsValues();
         for (int i = 0; i < m_outputParams->GetCount() && i < values.GetCount(); ++i)

@@ -9,6 +9,7 @@
 #include "dsp/IMIDITarget.h"
 #include "dsp/ITransportInfo.h"
 #include "dsp/tests/SpyFilter.h"
+#include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/CPluginDescription.h"
 #include "testsupport/CAllocationCounter.h"
 #include "testsupport/CManualTimerProvider.h"
@@ -69,6 +70,14 @@ private:
         bool DeSerialize(const Orvik::Serialization::IReadDataStream&) override { return false; }
     };
     CState m_state;
+};
+
+// Counts the publications of its output values.
+class CPublishingFilter : public CSpyFilter
+{
+public:
+    void OnUpdateOutputValues() override { ++publications; }
+    int publications = 0;
 };
 
 // What the next effect is built from.
@@ -267,6 +276,37 @@ TEST_F(CVSTPlugTest, TheGraphSeesTheTransportOnlyWhenTheHostSendsIt)
         EXPECT_EQ(filter->tempo, sends ? 133.0 : 0.0);
         m_host.Close();
     }
+}
+
+TEST_F(CVSTPlugTest, OutputsArePublishedAtTheGlobalRefreshRate)
+{
+    auto* filter = new CPublishingFilter();
+    Open(filter);
+    auto& global = static_cast<CVSTPlug*>(m_host.GetEffect()->object)
+                       ->GetInternals()
+                       .GetStaticSettings()
+                       .GetGlobalSettings();
+    const double previous = global.GetOutputRefreshRate();
+    std::vector<std::vector<float>> in(2, std::vector<float>(480, 0.25f));
+    std::vector<std::vector<float>> out(2, std::vector<float>(480));
+    struct Case
+    {
+        double rate;
+        int publications;
+    };
+    // 40 blocks of 480 samples at 48 kHz.
+    for (const Case c : {Case{10.0, 4}, Case{50.0, 20}, Case{100.0, 40}})
+    {
+        SCOPED_TRACE(c.rate);
+        global.SetOutputRefreshRate(c.rate);
+        m_host.Resume(48000.0f, 480);
+        filter->publications = 0;
+        for (int i = 0; i < 40; ++i)
+            Block(in, out);
+        EXPECT_EQ(c.publications, filter->publications);
+        m_host.Suspend();
+    }
+    global.SetOutputRefreshRate(previous);
 }
 
 TEST_F(CVSTPlugTest, TextToParameterProbesAndRejects)
