@@ -1,0 +1,8 @@
+#pragma once
+
+// The registration of each system class of the controls.
+namespace wl::detail
+{
+void RegisterButtonClass();
+void RegisterEditClass();
+} // namespace wl::detail
