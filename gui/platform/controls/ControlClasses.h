@@ -5,4 +5,5 @@ namespace wl::detail
 {
 void RegisterButtonClass();
 void RegisterEditClass();
+void RegisterMenuPopupClass();
 } // namespace wl::detail
