@@ -61,7 +61,8 @@ bool Matches(const ACCEL& entry, WPARAM key)
                             ? entry.key
                             : static_cast<WORD>(std::toupper(static_cast<unsigned char>(entry.key)));
     return wanted == key && ((entry.fVirt & FSHIFT) != 0) == Held(VK_SHIFT) &&
-           ((entry.fVirt & FCONTROL) != 0) == Held(VK_CONTROL) && ((entry.fVirt & FALT) != 0) == Held(VK_MENU);
+           ((entry.fVirt & FCONTROL) != 0) == Held(VK_CONTROL) &&
+           ((entry.fVirt & FALT) != 0) == Held(VK_MENU);
 }
 
 bool TranslateForPump(const MSG& message)

@@ -127,7 +127,8 @@ void PaintPushButton(HWND hwnd, HDC hdc, const ButtonState& state, const RECT& c
     {
         const COLORREF accent = GetSysColor(COLOR_HIGHLIGHT);
         FrameRectangle(hdc, client, accent);
-        FrameRectangle(hdc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1}, accent);
+        FrameRectangle(hdc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
+                       accent);
     }
     DrawLabel(hwnd, hdc, client, DT_CENTER, GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
 }
@@ -182,7 +183,7 @@ LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return DLGC_BUTTON;
         }
         return (Style(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON
-                                                                : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                                                               : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case WM_SETFONT:
         state->font = reinterpret_cast<HFONT>(wParam);
         if (lParam != 0)

@@ -9,6 +9,7 @@ void InitCommonControls()
     // A class registered before fails quietly and stays.
     detail::RegisterButtonClass();
     detail::RegisterEditClass();
+    detail::RegisterComboBoxClass();
     detail::RegisterMenuPopupClass();
 }
 

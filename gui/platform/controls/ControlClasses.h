@@ -5,5 +5,6 @@ namespace wl::detail
 {
 void RegisterButtonClass();
 void RegisterEditClass();
+void RegisterComboBoxClass();
 void RegisterMenuPopupClass();
 } // namespace wl::detail

@@ -6,8 +6,8 @@
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
-#include "gui/platform/core/Messages.h"
 #include "gui/platform/core/KeyboardInput.h"
+#include "gui/platform/core/Messages.h"
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/SysColors.h"
@@ -25,8 +25,8 @@
 #include "gui/platform/gdi/TextDrawing.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // "Edit": one line of UTF-8 text with a caret, a selection and horizontal
@@ -247,7 +247,8 @@ bool ReadOnly(HWND hwnd, const EditState& state)
 
 void OnChar(HWND hwnd, EditState& state, WPARAM code)
 {
-    const std::string selected = state.text.substr(SelectionStart(state), SelectionEnd(state) - SelectionStart(state));
+    const std::string selected =
+        state.text.substr(SelectionStart(state), SelectionEnd(state) - SelectionStart(state));
     switch (code)
     {
     case 0x01:
@@ -317,12 +318,14 @@ void OnKeyDown(HWND hwnd, EditState& state, WPARAM key)
     {
     case VK_LEFT:
         MoveCaret(hwnd, state,
-                  !shift && state.caret != state.anchor ? SelectionStart(state) : Previous(state.text, state.caret),
+                  !shift && state.caret != state.anchor ? SelectionStart(state)
+                                                        : Previous(state.text, state.caret),
                   shift);
         break;
     case VK_RIGHT:
         MoveCaret(hwnd, state,
-                  !shift && state.caret != state.anchor ? SelectionEnd(state) : Next(state.text, state.caret), shift);
+                  !shift && state.caret != state.anchor ? SelectionEnd(state) : Next(state.text, state.caret),
+                  shift);
         break;
     case VK_HOME:
         MoveCaret(hwnd, state, 0, shift);
@@ -367,9 +370,8 @@ void Paint(HWND hwnd, EditState& state)
     RECT client;
     GetClientRect(hwnd, &client);
     const bool readOnly = ReadOnly(hwnd, state);
-    const HBRUSH background =
-        ControlColours(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                       readOnly ? COLOR_BTNFACE : COLOR_WINDOW, COLOR_WINDOWTEXT);
+    const HBRUSH background = ControlColours(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                             readOnly ? COLOR_BTNFACE : COLOR_WINDOW, COLOR_WINDOWTEXT);
     if (!IsWindowEnabled(hwnd))
     {
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
@@ -468,7 +470,8 @@ LRESULT EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         {
             *reinterpret_cast<DWORD*>(lParam) = end;
         }
-        return MAKELPARAM(static_cast<int>(std::min<DWORD>(start, 0xFFFF)), static_cast<int>(std::min<DWORD>(end, 0xFFFF)));
+        return MAKELPARAM(static_cast<int>(std::min<DWORD>(start, 0xFFFF)),
+                          static_cast<int>(std::min<DWORD>(end, 0xFFFF)));
     }
     case EM_SETREADONLY:
         state->readOnly = wParam != 0;
@@ -490,7 +493,8 @@ LRESULT EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const bool shift = (wParam & MK_SHIFT) != 0;
-        MoveCaret(hwnd, *live, OffsetAt(hwnd, *live, static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam)))),
+        MoveCaret(hwnd, *live,
+                  OffsetAt(hwnd, *live, static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam)))),
                   shift);
         live->selecting = true;
         SetCapture(hwnd);
@@ -499,7 +503,8 @@ LRESULT EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (state->selecting)
         {
-            MoveCaret(hwnd, *state, OffsetAt(hwnd, *state, static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam)))),
+            MoveCaret(hwnd, *state,
+                      OffsetAt(hwnd, *state, static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam)))),
                       true);
         }
         return 0;

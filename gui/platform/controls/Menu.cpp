@@ -231,7 +231,8 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags)
     Menus& all = AllMenus();
     std::lock_guard lock(all.mutex);
     detail::MenuRecord* const record = FindLocked(all, menu);
-    const int index = record != nullptr ? IndexLocked(*record, item, (flags & MF_BYPOSITION) != 0 ? 1 : 0) : -1;
+    const int index =
+        record != nullptr ? IndexLocked(*record, item, (flags & MF_BYPOSITION) != 0 ? 1 : 0) : -1;
     if (index < 0)
     {
         return Fail();

@@ -205,7 +205,8 @@ public:
 
     bool Owns(HWND popup) const
     {
-        return std::any_of(m_levels.begin(), m_levels.end(), [&](const Level& level) { return level.window == popup; });
+        return std::any_of(m_levels.begin(), m_levels.end(),
+                           [&](const Level& level) { return level.window == popup; });
     }
 
     void OnMouse(HWND popup, UINT message, LPARAM lParam)
@@ -313,8 +314,8 @@ private:
         {
             return false;
         }
-        level.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, at.x, at.y, 1,
-                                      1, RootOf(m_owner), nullptr, nullptr, nullptr);
+        level.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
+                                      WS_POPUP, at.x, at.y, 1, 1, RootOf(m_owner), nullptr, nullptr, nullptr);
         if (level.window == nullptr)
         {
             return false;
@@ -365,8 +366,8 @@ private:
         }
         SelectObject(hdc, previous);
         ReleaseDC(level.window, hdc);
-        const int width = Scaled(dpi, 24) + labels + (shortcuts > 0 ? Scaled(dpi, 24) + shortcuts : 0) +
-                          Scaled(dpi, 24);
+        const int width =
+            Scaled(dpi, 24) + labels + (shortcuts > 0 ? Scaled(dpi, 24) + shortcuts : 0) + Scaled(dpi, 24);
         int y = 1;
         for (const MenuItem& item : level.record->items)
         {
@@ -395,7 +396,8 @@ private:
             if ((item.type & MFT_SEPARATOR) != 0)
             {
                 const int middle = (row.top + row.bottom) / 2;
-                FillColour(hdc, RECT{row.left + Scaled(dpi, 4), middle, row.right - Scaled(dpi, 4), middle + 1},
+                FillColour(hdc,
+                           RECT{row.left + Scaled(dpi, 4), middle, row.right - Scaled(dpi, 4), middle + 1},
                            GetSysColor(COLOR_BTNSHADOW));
                 continue;
             }
@@ -405,7 +407,9 @@ private:
             {
                 FillColour(hdc, row, GetSysColor(COLOR_HIGHLIGHT));
             }
-            const COLORREF ink = GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+            const COLORREF ink = GetSysColor(grayed     ? COLOR_GRAYTEXT
+                                             : selected ? COLOR_HIGHLIGHTTEXT
+                                                        : COLOR_WINDOWTEXT);
             SetTextColor(hdc, ink);
             const int middle = (row.top + row.bottom) / 2;
             if ((item.state & MFS_CHECKED) != 0)
@@ -423,8 +427,8 @@ private:
                 SIZE before;
                 SIZE through;
                 GetTextExtentPoint32(hdc, text.label.c_str(), static_cast<int>(text.mnemonic), &before);
-                GetTextExtentPoint32(hdc, text.label.c_str(), static_cast<int>(text.mnemonic + text.mnemonicLength),
-                                     &through);
+                GetTextExtentPoint32(hdc, text.label.c_str(),
+                                     static_cast<int>(text.mnemonic + text.mnemonicLength), &through);
                 const int baseline = top + metrics.tmAscent + 1;
                 FillColour(hdc, RECT{left + before.cx, baseline, left + through.cx, baseline + 1}, ink);
             }
@@ -441,7 +445,9 @@ private:
                 const int half = Scaled(dpi, 4);
                 for (int dx = 0; dx < half; ++dx)
                 {
-                    FillColour(hdc, RECT{tip - half + dx, middle - (half - dx), tip - half + dx + 1, middle + (half - dx)},
+                    FillColour(hdc,
+                               RECT{tip - half + dx, middle - (half - dx), tip - half + dx + 1,
+                                    middle + (half - dx)},
                                ink);
                 }
             }
@@ -460,7 +466,8 @@ private:
             ScreenToClient(level.window, &client);
             RECT bounds;
             GetClientRect(level.window, &bounds);
-            if (client.x < bounds.left || client.x >= bounds.right || client.y < bounds.top || client.y >= bounds.bottom)
+            if (client.x < bounds.left || client.x >= bounds.right || client.y < bounds.top ||
+                client.y >= bounds.bottom)
             {
                 continue;
             }
@@ -468,7 +475,8 @@ private:
             for (std::size_t i = 0; i < level.rows.size(); ++i)
             {
                 const RECT& rect = level.rows[i];
-                if (client.y >= rect.top && client.y < rect.bottom && (level.record->items[i].type & MFT_SEPARATOR) == 0)
+                if (client.y >= rect.top && client.y < rect.bottom &&
+                    (level.record->items[i].type & MFT_SEPARATOR) == 0)
                 {
                     row = static_cast<int>(i);
                 }
@@ -572,7 +580,8 @@ private:
             for (std::size_t i = 0; i < level.record->items.size(); ++i)
             {
                 const MenuItem& item = level.record->items[i];
-                if (Selectable(item) && MnemonicOf(item.text) == Folded(static_cast<char32_t>(message.wParam)))
+                if (Selectable(item) &&
+                    MnemonicOf(item.text) == Folded(static_cast<char32_t>(message.wParam)))
                 {
                     Activate(m_levels.size() - 1, static_cast<int>(i));
                     return;

@@ -21,8 +21,8 @@ protected:
         std::vector<WORD> commands;
         for (const headless::SpyEntry& entry : spy.Entries())
         {
-            if (entry.record.hwnd == parent && entry.record.message == WM_COMMAND && entry.record.lParam == 0 &&
-                HIWORD(entry.record.wParam) == 1)
+            if (entry.record.hwnd == parent && entry.record.message == WM_COMMAND &&
+                entry.record.lParam == 0 && HIWORD(entry.record.wParam) == 1)
             {
                 commands.push_back(LOWORD(entry.record.wParam));
             }
@@ -33,9 +33,8 @@ protected:
 
 TEST_F(Accelerators, InstalledTableTranslatesExactChordsAndSwallowsTheirKeys)
 {
-    const ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'S', 100},
-                             {FVIRTKEY | FCONTROL | FSHIFT, 'S', 101},
-                             {FVIRTKEY, VK_F5, 102}};
+    const ACCEL entries[] = {
+        {FVIRTKEY | FCONTROL, 'S', 100}, {FVIRTKEY | FCONTROL | FSHIFT, 'S', 101}, {FVIRTKEY, VK_F5, 102}};
     const HACCEL table = CreateAcceleratorTable(entries, 3);
     ASSERT_NE(table, nullptr);
     SetPumpAcceleratorTable(parent, table);

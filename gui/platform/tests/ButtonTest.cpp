@@ -108,7 +108,8 @@ TEST_F(Buttons, DialogCodesAndFontsOfTheControls)
     {
         const HWND control = Control(test.className, "", test.style, RECT{0, 0, 80, 24});
         EXPECT_EQ(SendMessage(control, WM_GETDLGCODE, 0, 0), test.code) << test.className << test.style;
-        EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
+        EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0),
+                  reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
         EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
         DestroyWindow(control);
@@ -135,7 +136,8 @@ TEST_F(Buttons, CheckedDefaultAndDisabledLooksDiffer)
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     EXPECT_GT(pixels(BS_AUTOCHECKBOX | BS_PUSHLIKE, true, true, shadow),
               pixels(BS_AUTOCHECKBOX | BS_PUSHLIKE, false, true, shadow) + 1000);
-    EXPECT_GT(pixels(BS_DEFPUSHBUTTON, false, true, accent), pixels(BS_PUSHBUTTON, false, true, accent) + 200);
+    EXPECT_GT(pixels(BS_DEFPUSHBUTTON, false, true, accent),
+              pixels(BS_PUSHBUTTON, false, true, accent) + 200);
     // Text is antialiased: its darkest pixel is the text colour.
     const auto darkestInk = [&](bool enabled)
     {

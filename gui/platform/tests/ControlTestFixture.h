@@ -54,7 +54,8 @@ protected:
     static std::string Text(HWND hwnd)
     {
         std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
         return text;
     }
 

@@ -165,7 +165,8 @@ TEST_F(Edits, PaintAsksTheParentForColoursAndDrawsTextInsideTheClientArea)
     asked.clear();
     EnableWindow(edit, 0);
     headless::Pump();
-    EXPECT_GT(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(GetSysColor(COLOR_GRAYTEXT))), 5);
+    EXPECT_GT(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(GetSysColor(COLOR_GRAYTEXT))),
+              5);
     EXPECT_EQ(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(kBlue)), 0);
     DeleteObject(ToObject(green));
 }

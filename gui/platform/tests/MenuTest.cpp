@@ -17,7 +17,8 @@ constexpr UINT kDuringLoop = WM_APP + 2;
 void Append(HMENU menu, const char* text, UINT id, UINT state = 0, HMENU sub = nullptr)
 {
     MENUITEMINFO info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE | MIIM_DATA | (sub != nullptr ? MIIM_SUBMENU : 0);
+    info.fMask =
+        MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE | MIIM_DATA | (sub != nullptr ? MIIM_SUBMENU : 0);
     info.fType = text == nullptr ? MFT_SEPARATOR : MFT_STRING;
     info.dwTypeData = const_cast<char*>(text);
     info.wID = id;
@@ -169,52 +170,63 @@ TEST_F(Menus, ChoicesAndCancelsByKeyboardAndMouse)
         bool chosen;
         WPARAM position;
         bool inSub;
-    } cases[] = {
-        {"Escape", [] { Press(VK_ESCAPE); }, false, 0, false},
-        {"Escape closes the submenu first",
-         []
-         {
-             Press(VK_UP);
-             Press(VK_RIGHT);
-             Press(VK_ESCAPE);
-             Press(VK_DOWN);
-             Press(VK_RETURN, "\r");
-         },
-         true, 0, false},
-        {"Left closes the submenu", [] {
-             Press('S', "s");
-             Press(VK_LEFT);
-             Press(VK_UP);
-             Press(VK_RETURN, "\r");
-         },
-         true, 0, false},
-        {"mnemonics", [] {
-             Press('S', "s");
-             Press('B', "b");
-         },
-         true, 1, true},
-        {"separators and grayed items are skipped", [] {
-             Press(VK_DOWN);
-             Press(VK_DOWN);
-             Press(VK_DOWN);
-             Press(VK_RETURN, "\r");
-         },
-         true, 0, false},
-        {"click on the first item", [] {
-             headless::MoveTo(POINT{70, 48});
-             headless::Click();
-         },
-         true, 0, false},
-        {"right click on the first item", [] {
-             headless::MoveTo(POINT{70, 48});
-             headless::Click(1);
-         },
-         true, 0, false},
-        {"click outside", [] {
-             headless::MoveTo(POINT{5, 5});
-             headless::Click();
-         },
-         false, 0, false}};
+    } cases[] = {{"Escape", [] { Press(VK_ESCAPE); }, false, 0, false},
+                 {"Escape closes the submenu first",
+                  []
+                  {
+                      Press(VK_UP);
+                      Press(VK_RIGHT);
+                      Press(VK_ESCAPE);
+                      Press(VK_DOWN);
+                      Press(VK_RETURN, "\r");
+                  },
+                  true, 0, false},
+                 {"Left closes the submenu",
+                  []
+                  {
+                      Press('S', "s");
+                      Press(VK_LEFT);
+                      Press(VK_UP);
+                      Press(VK_RETURN, "\r");
+                  },
+                  true, 0, false},
+                 {"mnemonics",
+                  []
+                  {
+                      Press('S', "s");
+                      Press('B', "b");
+                  },
+                  true, 1, true},
+                 {"separators and grayed items are skipped",
+                  []
+                  {
+                      Press(VK_DOWN);
+                      Press(VK_DOWN);
+                      Press(VK_DOWN);
+                      Press(VK_RETURN, "\r");
+                  },
+                  true, 0, false},
+                 {"click on the first item",
+                  []
+                  {
+                      headless::MoveTo(POINT{70, 48});
+                      headless::Click();
+                  },
+                  true, 0, false},
+                 {"right click on the first item",
+                  []
+                  {
+                      headless::MoveTo(POINT{70, 48});
+                      headless::Click(1);
+                  },
+                  true, 0, false},
+                 {"click outside",
+                  []
+                  {
+                      headless::MoveTo(POINT{5, 5});
+                      headless::Click();
+                  },
+                  false, 0, false}};
     for (const auto& test : cases)
     {
         const Tracked tracked = Track(test.step);

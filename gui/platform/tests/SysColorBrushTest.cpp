@@ -47,8 +47,8 @@ TEST_F(SysColorBrushes, ClassBrushesGivenAsColourPlusOneEraseInThatColour)
         windowClass.lpszClassName = className.c_str();
         windowClass.hbrBackground = test.brush;
         ASSERT_NE(RegisterClassEx(&windowClass), 0);
-        const HWND window = CreateWindowEx(0, className.c_str(), test.name, WS_POPUP | WS_VISIBLE, 0, 0, 40, 30,
-                                           nullptr, nullptr, nullptr, nullptr);
+        const HWND window = CreateWindowEx(0, className.c_str(), test.name, WS_POPUP | WS_VISIBLE, 0, 0, 40,
+                                           30, nullptr, nullptr, nullptr, nullptr);
         headless::Pump();
         const headless::Image image = headless::Snapshot(window);
         EXPECT_EQ(image.CountPixels(nullptr, headless::IsColour(GetSysColor(test.colour))), 40 * 30)
