@@ -10,6 +10,7 @@ void InitCommonControls()
     detail::RegisterButtonClass();
     detail::RegisterEditClass();
     detail::RegisterComboBoxClass();
+    detail::RegisterTabClass();
     detail::RegisterMenuPopupClass();
 }
 

@@ -6,5 +6,6 @@ namespace wl::detail
 void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterComboBoxClass();
+void RegisterTabClass();
 void RegisterMenuPopupClass();
 } // namespace wl::detail
