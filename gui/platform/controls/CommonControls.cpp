@@ -12,6 +12,7 @@ void InitCommonControls()
     detail::RegisterComboBoxClass();
     detail::RegisterTabClass();
     detail::RegisterMenuPopupClass();
+    detail::InstallFrameControls();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)

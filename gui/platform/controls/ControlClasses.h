@@ -8,4 +8,6 @@ void RegisterEditClass();
 void RegisterComboBoxClass();
 void RegisterTabClass();
 void RegisterMenuPopupClass();
+// Lets the core hand presses on window scroll bars and their painting over.
+void InstallFrameControls();
 } // namespace wl::detail

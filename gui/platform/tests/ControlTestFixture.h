@@ -6,6 +6,7 @@
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/SysColors.h"
+#include "gui/platform/core/SystemMetrics.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
