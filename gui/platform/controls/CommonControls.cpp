@@ -11,6 +11,7 @@ void InitCommonControls()
     detail::RegisterEditClass();
     detail::RegisterComboBoxClass();
     detail::RegisterTabClass();
+    detail::RegisterTooltipClass();
     detail::RegisterMenuPopupClass();
     detail::InstallFrameControls();
 }

@@ -7,6 +7,7 @@ void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterComboBoxClass();
 void RegisterTabClass();
+void RegisterTooltipClass();
 void RegisterMenuPopupClass();
 // Lets the core hand presses on window scroll bars and their painting over.
 void InstallFrameControls();
