@@ -170,5 +170,24 @@ TEST_F(Edits, PaintAsksTheParentForColoursAndDrawsTextInsideTheClientArea)
     EXPECT_EQ(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(kBlue)), 0);
     DeleteObject(ToObject(green));
 }
+TEST_F(Edits, ScrollsHorizontallyToKeepTheCaretInView)
+{
+    SetWindowText(edit, ("ab" + std::string(120, ' ') + "cd").c_str());
+    SetFocus(parent);
+    headless::Pump();
+    const auto ink = [&]
+    { return headless::Snapshot(edit).BoundingBox([](COLORREF colour) { return GetGValue(colour) < 100; }); };
+    const RECT start = ink();
+    EXPECT_LT(start.right, 40);
+    SetFocus(edit);
+    headless::Key(VK_END, true);
+    headless::Key(VK_END, false);
+    headless::Pump();
+    SetFocus(parent);
+    headless::Pump();
+    const RECT end = ink();
+    EXPECT_GT(end.left, 150);
+    EXPECT_LE(end.right, 200);
+}
 } // namespace
 } // namespace wl::testing

@@ -1,5 +1,6 @@
 #include "gui/platform/controls/Menu.h"
 #include "gui/platform/controls/MenuTracker.h"
+#include "gui/platform/core/HitTest.h"
 #include "gui/platform/core/Timers.h"
 #include "gui/platform/core/Window.h"
 #include "gui/platform/tests/ControlTestFixture.h"
@@ -278,6 +279,32 @@ TEST_F(Menus, WithoutNotifyByPositionAChoiceIsACommandAndReturnCmdPostsNothing)
     PostMessage(owner, kDuringLoop, 0, 0);
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 40, 0, owner, nullptr), 1);
     EXPECT_EQ(PeekMessage(&message, owner, WM_COMMAND, WM_MENUCOMMAND, PM_REMOVE), 0);
+}
+TEST_F(Menus, ShortcutsAreRightAlignedAndGrayedItemsGrey)
+{
+    headless::Image image;
+    Track(
+        [&]
+        {
+            headless::Pump();
+            const HWND popup = WindowFromPoint(POINT{60, 45});
+            image = headless::Snapshot(popup);
+            Press(VK_ESCAPE);
+        });
+    ASSERT_FALSE(image.Empty());
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    // Text is antialiased: exact ink lies at the glyphs' cores.
+    const RECT openLabel = image.BoundingBox(headless::IsColour(ink));
+    const RECT greyText = image.BoundingBox(headless::IsColour(grey));
+    ASSERT_LT(openLabel.left, openLabel.right);
+    ASSERT_LT(greyText.left, greyText.right);
+    EXPECT_GT(greyText.top, openLabel.top) << "the grayed item is the last row";
+    const int half = image.Width() / 2;
+    const RECT left{0, 0, half, image.Height() / 3};
+    const RECT right{half, 0, image.Width(), image.Height() / 3};
+    EXPECT_GT(image.CountPixels(&left, headless::IsColour(ink)), 0);
+    EXPECT_GT(image.CountPixels(&right, headless::IsColour(ink)), 0) << "the shortcut sits on the right";
 }
 } // namespace
 } // namespace wl::testing
