@@ -1,5 +1,6 @@
 #include "gui/platform/controls/Menu.h"
 #include "gui/platform/controls/MenuTracker.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/HitTest.h"
 #include "gui/platform/core/Timers.h"
 #include "gui/platform/core/Window.h"
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace wl::testing
 {
@@ -305,6 +307,51 @@ TEST_F(Menus, ShortcutsAreRightAlignedAndGrayedItemsGrey)
     const RECT right{half, 0, image.Width(), image.Height() / 3};
     EXPECT_GT(image.CountPixels(&left, headless::IsColour(ink)), 0);
     EXPECT_GT(image.CountPixels(&right, headless::IsColour(ink)), 0) << "the shortcut sits on the right";
+}
+TEST_F(Menus, ASubmenuOpensAfterFourHundredMillisecondsOfHover)
+{
+    // The Sub row and a point beside it, where its submenu opens.
+    const POINT subRow{60, 40 + 35};
+    std::vector<std::string> besideAtTicks;
+    int ticks = 0;
+    const auto beside = [&]
+    {
+        const HWND popup = WindowFromPoint(subRow);
+        RECT rect;
+        GetWindowRect(popup, &rect);
+        char name[32] = {};
+        GetClassName(WindowFromPoint(POINT{rect.right + 5, subRow.y}), name, sizeof(name));
+        return std::string(name);
+    };
+    const Tracked tracked = Track(
+        [&]
+        {
+            // Timers run at 10 ms at the least.
+            headless::MoveTo(subRow);
+            SetTimer(owner, 9, 10, nullptr);
+            headless::AdvanceClock(10);
+        },
+        [&]
+        {
+            ++ticks;
+            if (ticks == 1)
+            {
+                // 399 ms after the hover began.
+                headless::AdvanceClock(399);
+                besideAtTicks.push_back(beside());
+                SetTimer(owner, 9, 10, nullptr);
+                headless::AdvanceClock(10);
+                return;
+            }
+            besideAtTicks.push_back(beside());
+            KillTimer(owner, 9);
+            Press(VK_ESCAPE);
+            Press(VK_ESCAPE);
+        });
+    EXPECT_EQ(tracked.answer, 0);
+    ASSERT_EQ(besideAtTicks.size(), 2u);
+    EXPECT_NE(besideAtTicks[0], "#MenuPopup");
+    EXPECT_EQ(besideAtTicks[1], "#MenuPopup");
 }
 } // namespace
 } // namespace wl::testing
