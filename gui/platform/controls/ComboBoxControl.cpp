@@ -13,6 +13,7 @@
 #include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/Window.h"
+#include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/gdi/GdiObjects.h"
@@ -143,6 +144,11 @@ LRESULT ComboProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message)
     {
+    case WM_NCCREATE:
+        // Scroll bar styles belong to the list, not to the field's frame.
+        SetWindowLongPtr(hwnd, GWL_STYLE,
+                         GetWindowLongPtr(hwnd, GWL_STYLE) & ~LONG_PTR{WS_VSCROLL | WS_HSCROLL});
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
     {
         const std::unique_ptr<ComboState> gone = Combos::Remove(hwnd);

@@ -369,10 +369,12 @@ void Paint(HWND hwnd, EditState& state)
     }
     RECT client;
     GetClientRect(hwnd, &client);
-    const bool readOnly = ReadOnly(hwnd, state);
-    const HBRUSH background = ControlColours(hwnd, hdc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                             readOnly ? COLOR_BTNFACE : COLOR_WINDOW, COLOR_WINDOWTEXT);
-    if (!IsWindowEnabled(hwnd))
+    // Read-only and disabled edits colour as static text.
+    const bool enabled = IsWindowEnabled(hwnd) != 0;
+    const bool editable = enabled && !ReadOnly(hwnd, state);
+    const HBRUSH background = ControlColours(hwnd, hdc, editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC,
+                                             editable ? COLOR_WINDOW : COLOR_BTNFACE, COLOR_WINDOWTEXT);
+    if (!enabled)
     {
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     }

@@ -213,13 +213,33 @@ void PaintBar(HWND hwnd, HDC hdc, int kind)
     }
 }
 
-void PaintBars(HWND hwnd)
+// WS_BORDER: one dark line; WS_EX_CLIENTEDGE: two lines inside it.
+void PaintEdges(HWND hwnd, HDC hdc)
+{
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    RECT edge{0, 0, window.right - window.left, window.bottom - window.top};
+    if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_BORDER) != 0)
+    {
+        FrameRectangle(hdc, edge, GetSysColor(COLOR_WINDOWFRAME));
+        edge = RECT{edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1};
+    }
+    if ((GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0)
+    {
+        FrameRectangle(hdc, edge, GetSysColor(COLOR_BTNSHADOW));
+        FrameRectangle(hdc, RECT{edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1},
+                       GetSysColor(COLOR_BTNFACE));
+    }
+}
+
+void PaintNonClient(HWND hwnd)
 {
     const HDC hdc = GetWindowDC(hwnd);
     if (hdc == nullptr)
     {
         return;
     }
+    PaintEdges(hwnd, hdc);
     const bool vertical = HasBar(hwnd, SB_VERT);
     const bool horizontal = HasBar(hwnd, SB_HORZ);
     if (vertical)
@@ -297,7 +317,7 @@ public:
         }
         if (IsWindow(m_hwnd))
         {
-            PaintBars(m_hwnd);
+            PaintNonClient(m_hwnd);
         }
     }
 
@@ -344,7 +364,7 @@ private:
         if (position != bar->trackPos)
         {
             bar->trackPos = position;
-            PaintBars(m_hwnd);
+            PaintNonClient(m_hwnd);
             Send(SB_THUMBTRACK, position);
         }
     }
@@ -431,7 +451,7 @@ public:
         }
     }
 
-    void PaintFrame(HWND hwnd) override { PaintBars(hwnd); }
+    void PaintFrame(HWND hwnd) override { PaintNonClient(hwnd); }
 };
 } // namespace
 
@@ -472,7 +492,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
     record->pos = std::max(record->min, std::min(record->pos, detail::MaxPos(*record)));
     if (redraw != 0 && detail::HasBar(hwnd, bar))
     {
-        detail::PaintBars(hwnd);
+        detail::PaintNonClient(hwnd);
     }
     return record->pos;
 }

@@ -2,9 +2,9 @@
 
 #include "gui/platform/core/Types.h"
 
-// What the core needs of the controls library for the window scroll bars in
-// the non-client frame. The controls install it; without it the bars are
-// empty space.
+// What the core needs of the controls library for the non-client frame of
+// child windows: edges and window scroll bars. The controls install it;
+// without it the frame is empty space.
 namespace wl::detail
 {
 // Queued in place of WM_LBUTTONDOWN for a press on a window scroll bar
@@ -18,7 +18,8 @@ public:
 
     // A press on one of the window's scroll bars (client coordinates).
     virtual void PressScrollBar(HWND hwnd, POINT client) = 0;
-    // Draws the window's scroll bars (after its client area was painted).
+    // Draws the window's edges and scroll bars (after its client area was
+    // painted).
     virtual void PaintFrame(HWND hwnd) = 0;
 };
 

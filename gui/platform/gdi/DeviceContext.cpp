@@ -144,7 +144,9 @@ void MarkDrawn(DeviceContext& dc, const PixelRegion& deviceArea)
         std::lock_guard lock(Layer().lock);
         if (WindowRecord* const window = FindLocked(dc.hwnd))
         {
-            AddDirtyLocked(window, deviceArea);
+            PixelRegion clientArea = deviceArea;
+            clientArea.Translate(-dc.clientOffset.x, -dc.clientOffset.y);
+            AddDirtyLocked(window, clientArea);
         }
         return;
     }
@@ -224,6 +226,7 @@ HDC GetWindowDC(HWND hwnd)
             dc->origin = POINT{client.x - insets.left, client.y - insets.top};
             dc->systemClip = detail::VisibleFrameRegionLocked(window);
             dc->systemClip.Translate(insets.left, insets.top);
+            dc->clientOffset = POINT{insets.left, insets.top};
         }
     }
     return detail::AddDC(dc);

@@ -113,8 +113,9 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
         }
     }
     ReleaseDC(hwnd, paint->hdc);
-    // The frame's scroll bars go over what the parent painted there.
-    if ((GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0)
+    // The frame's edges and scroll bars go over what the parent painted there.
+    if ((GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL | WS_BORDER)) != 0 ||
+        (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0)
     {
         if (detail::IFrameControls* const frame = detail::FrameControls())
         {

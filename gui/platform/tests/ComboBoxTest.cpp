@@ -1,3 +1,4 @@
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/gdi/TextDrawing.h"
 #include "gui/platform/tests/ControlTestFixture.h"
 
@@ -136,6 +137,21 @@ TEST_F(ComboBoxes, AParentThatDestroysTheComboOnItsChoiceLeavesNoTrace)
     ClickAt(combo, Row(0));
     EXPECT_FALSE(IsWindow(combo));
     headless::Pump();
+}
+TEST_F(ComboBoxes, ScrollBarStylesGoToTheListAndTheEdgeIsDrawn)
+{
+    const HWND framed = CreateWindowEx(WS_EX_CLIENTEDGE, WC_COMBOBOX, "",
+                                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 10, 100, 150,
+                                       24, parent, nullptr, nullptr, nullptr);
+    RECT client;
+    GetClientRect(framed, &client);
+    EXPECT_EQ(client.right, 150 - 4);
+    EXPECT_EQ(client.bottom, 24 - 4);
+    headless::Pump();
+    const headless::Image image = headless::Snapshot(framed);
+    EXPECT_EQ(image.Pixel(0, 10), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(image.Pixel(149, 10), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(image.Pixel(1, 10), GetSysColor(COLOR_BTNFACE));
 }
 } // namespace
 } // namespace wl::testing

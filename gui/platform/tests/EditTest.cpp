@@ -163,8 +163,10 @@ TEST_F(Edits, PaintAsksTheParentForColoursAndDrawsTextInsideTheClientArea)
     headless::Pump();
     EXPECT_EQ(asked, (std::vector<UINT>{WM_CTLCOLORSTATIC}));
     asked.clear();
+    SendMessage(edit, EM_SETREADONLY, 0, 0);
     EnableWindow(edit, 0);
     headless::Pump();
+    EXPECT_EQ(asked, (std::vector<UINT>{WM_CTLCOLORSTATIC})) << "disabled";
     EXPECT_GT(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(GetSysColor(COLOR_GRAYTEXT))),
               5);
     EXPECT_EQ(headless::Snapshot(edit).CountPixels(nullptr, headless::IsColour(kBlue)), 0);
