@@ -156,24 +156,12 @@ bool IsShownLocked(const WindowRecord& window)
     return true;
 }
 
-PixelRegion VisibleRegionLocked(WindowRecord* window, bool clipChildren)
+namespace
 {
-    if (CompositionRootOf(window) == nullptr || !IsShownLocked(*window))
-    {
-        return PixelRegion();
-    }
-    const SIZE size = ClientSize(*window);
-    PixelRegion region(RECT{0, 0, size.cx, size.cy});
-    if (clipChildren || (window->style & WS_CLIPCHILDREN) != 0)
-    {
-        for (const WindowRecord* child : window->children)
-        {
-            if (Visible(*child))
-            {
-                region.Subtract(child->rect);
-            }
-        }
-    }
+// Takes out of the region (the window's client coordinates) what its
+// ancestors up to the root clip away and their children above it cover.
+void ClipToAncestorsLocked(WindowRecord* window, PixelRegion& region)
+{
     // The parent's client origin in the window's client coordinates.
     POINT offset{};
     for (WindowRecord* current = window; !IsCompositionRoot(*current); current = current->parent)
@@ -196,6 +184,41 @@ PixelRegion VisibleRegionLocked(WindowRecord* window, bool clipChildren)
         const SIZE parentSize = ClientSize(*parent);
         region.Intersect(RECT{offset.x, offset.y, offset.x + parentSize.cx, offset.y + parentSize.cy});
     }
+}
+} // namespace
+
+PixelRegion VisibleRegionLocked(WindowRecord* window, bool clipChildren)
+{
+    if (CompositionRootOf(window) == nullptr || !IsShownLocked(*window))
+    {
+        return PixelRegion();
+    }
+    const SIZE size = ClientSize(*window);
+    PixelRegion region(RECT{0, 0, size.cx, size.cy});
+    if (clipChildren || (window->style & WS_CLIPCHILDREN) != 0)
+    {
+        for (const WindowRecord* child : window->children)
+        {
+            if (Visible(*child))
+            {
+                region.Subtract(child->rect);
+            }
+        }
+    }
+    ClipToAncestorsLocked(window, region);
+    return region;
+}
+
+PixelRegion VisibleFrameRegionLocked(WindowRecord* window)
+{
+    if (CompositionRootOf(window) == nullptr || !IsShownLocked(*window) || IsCompositionRoot(*window))
+    {
+        return PixelRegion();
+    }
+    const SIZE size = ClientSize(*window);
+    const RECT insets = NonClientInsets(*window);
+    PixelRegion region(RECT{-insets.left, -insets.top, size.cx + insets.right, size.cy + insets.bottom});
+    ClipToAncestorsLocked(window, region);
     return region;
 }
 

@@ -45,6 +45,9 @@ bool IsShownLocked(const WindowRecord& window);
 // inside the ancestors, without siblings above, without children when the
 // window has WS_CLIPCHILDREN (or clipChildren asks for it).
 PixelRegion VisibleRegionLocked(WindowRecord* window, bool clipChildren);
+// The part of the whole window (frame included, client coordinates) that
+// shows in its root; empty for a root, whose frame lies outside its store.
+PixelRegion VisibleFrameRegionLocked(WindowRecord* window);
 // The root's backing store at the root's client size (a new reference),
 // made or remade as needed; a remade store is invalidated whole. Null for a
 // window without a root or with an empty client area.

@@ -2,8 +2,10 @@
 
 #include "gui/platform/core/Cursors.h"
 #include "gui/platform/core/Focus.h"
+#include "gui/platform/core/FrameControls.h"
 #include "gui/platform/core/GdiBridge.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
@@ -11,6 +13,7 @@
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/TreeInternals.h"
 #include "gui/platform/core/UpdateRegion.h"
+#include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
 
 #include <vector>
@@ -99,7 +102,23 @@ LRESULT HitTestFrame(HWND hwnd, POINT point)
     {
         return HTCLIENT;
     }
-    return inside(window, POINT{}) ? HTBORDER : HTNOWHERE;
+    if (!inside(window, POINT{}))
+    {
+        return HTNOWHERE;
+    }
+    // The scroll bars lie beside and below the client area.
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    const bool besideClient = point.y >= origin.y && point.y < origin.y + client.bottom;
+    const bool belowClient = point.x >= origin.x && point.x < origin.x + client.right;
+    if ((style & WS_VSCROLL) != 0 && besideClient && point.x >= origin.x + client.right)
+    {
+        return HTVSCROLL;
+    }
+    if ((style & WS_HSCROLL) != 0 && belowClient && point.y >= origin.y + client.bottom)
+    {
+        return HTHSCROLL;
+    }
+    return HTBORDER;
 }
 } // namespace
 
@@ -203,6 +222,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case detail::WM_LAYER_SCROLLBARPRESS:
+        if (detail::IFrameControls* const frame = detail::FrameControls())
+        {
+            frame->PressScrollBar(hwnd,
+                                  POINT{static_cast<std::int16_t>(LOWORD(static_cast<WPARAM>(lParam))),
+                                        static_cast<std::int16_t>(HIWORD(static_cast<WPARAM>(lParam)))});
+        }
+        return 0;
     case WM_MOUSEWHEEL:
     {
         // The parent takes what the child left.

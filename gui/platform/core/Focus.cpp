@@ -130,7 +130,9 @@ void NoteActivated(WindowRecord* window)
 
 void ActivateOnClick(HWND hwnd)
 {
-    if (const auto root = InactiveRoot(hwnd))
+    // Popups that work for another window (lists, menus) leave it active.
+    const auto root = InactiveRoot(hwnd);
+    if (root != nullptr && (root->exStyle & WS_EX_NOACTIVATE) == 0)
     {
         Activate(root.get());
     }

@@ -23,7 +23,8 @@ struct WindowRecord;
 
 // Remembers the window as the last active popup of its owners.
 void NoteActivated(WindowRecord* window);
-// A press in a window activates its top-level window.
+// A press in a window activates its top-level window, unless that has
+// WS_EX_NOACTIVATE.
 void ActivateOnClick(HWND hwnd);
 // A press on a disabled window raises and activates its last active popup.
 void RaiseEnabledPopup(HWND disabled);

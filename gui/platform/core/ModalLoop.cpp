@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PumpFilter.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
 
@@ -23,6 +24,10 @@ BOOL RunModalLoop(const std::function<bool()>& predicate)
         {
             PostQuitMessage(static_cast<int>(message.wParam));
             return 0;
+        }
+        if (detail::RunPumpFilter(message))
+        {
+            continue;
         }
         TranslateMessage(&message);
         DispatchMessage(&message);

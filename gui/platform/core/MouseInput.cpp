@@ -1,6 +1,7 @@
 #include "gui/platform/core/MouseInput.h"
 
 #include "gui/platform/core/Focus.h"
+#include "gui/platform/core/FrameControls.h"
 #include "gui/platform/core/HitTest.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/InputState.h"
@@ -197,6 +198,12 @@ void ResolveMouseEvent(ThreadInput& input, const InputEvent& event)
             return;
         }
         origin = ClientOriginOnScreen(*target);
+    }
+    if (captor == nullptr && (code == HTVSCROLL || code == HTHSCROLL) &&
+        (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK))
+    {
+        // The bar's own business, not the client's.
+        message = WM_LAYER_SCROLLBARPRESS;
     }
     WPARAM flags = MouseKeyFlags(input.device);
     if (button >= 3 && event.type == InputEvent::Type::Button)

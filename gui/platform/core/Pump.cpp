@@ -7,6 +7,7 @@
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/PumpFilter.h"
 #include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/ThreadContext.h"
@@ -32,8 +33,11 @@ void PumpPending(DWORD budgetMs)
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        TranslateMessage(&message);
-        DispatchMessage(&message);
+        if (!detail::RunPumpFilter(message))
+        {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
         if (budgetMs != INFINITE &&
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs))
         {

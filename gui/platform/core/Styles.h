@@ -33,6 +33,8 @@ constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
+// A click does not activate the window.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;

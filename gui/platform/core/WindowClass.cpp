@@ -94,13 +94,22 @@ namespace wl::detail
 {
 std::shared_ptr<WindowClassRecord> FindClassLocked(const char* name, HINSTANCE instance)
 {
+    std::shared_ptr<WindowClassRecord> system;
     for (const auto& record : Layer().classes)
     {
-        if (record->instance == instance && SameName(record->name, name))
+        if (SameName(record->name, name))
         {
-            return record;
+            if (record->instance == instance)
+            {
+                return record;
+            }
+            if (record->instance == nullptr)
+            {
+                system = record;
+            }
         }
     }
-    return nullptr;
+    // Classes registered without an instance (the controls) serve every module.
+    return system;
 }
 } // namespace wl::detail

@@ -1,11 +1,33 @@
 #include "gui/platform/gdi/Brushes.h"
 
 #include "gui/platform/core/ErrorCodes.h"
+#include "gui/platform/core/SysColors.h"
 #include "gui/platform/gdi/DrawScope.h"
 #include "gui/platform/gdi/GdiObjectTable.h"
 
+#include <array>
+#include <cstdint>
+#include <mutex>
+
 namespace wl
 {
+namespace
+{
+// System colour indices run below this; brush handles lie far above.
+constexpr int kSysColorCount = 31;
+
+// The brush of a class or FillRect call, resolving COLOR_x + 1.
+std::shared_ptr<detail::BrushObject> ResolveBrush(HBRUSH brush)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value >= 1 && value <= kSysColorCount)
+    {
+        return detail::FindBrush(GetSysColorBrush(static_cast<int>(value) - 1));
+    }
+    return detail::FindBrush(brush);
+}
+} // namespace
+
 HBRUSH CreateSolidBrush(COLORREF color)
 {
     auto brush = std::make_shared<detail::BrushObject>();
@@ -13,10 +35,30 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return detail::AddBrush(std::move(brush));
 }
 
+HBRUSH GetSysColorBrush(int index)
+{
+    if (index < 0 || index >= kSysColorCount)
+    {
+        return nullptr;
+    }
+    // Leaky, as the object table: the brushes outlive every window.
+    static std::mutex mutex;
+    static std::array<HBRUSH, kSysColorCount> brushes{};
+    std::lock_guard lock(mutex);
+    HBRUSH& made = brushes[static_cast<std::size_t>(index)];
+    if (made == nullptr)
+    {
+        auto record = std::make_shared<detail::BrushObject>();
+        record->color = GetSysColor(index) & 0xFFFFFF;
+        made = detail::AddStockBrush(std::move(record));
+    }
+    return made;
+}
+
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     const std::shared_ptr<detail::DeviceContext> dc = detail::FindDC(hdc);
-    const std::shared_ptr<detail::BrushObject> fill = detail::FindBrush(brush);
+    const std::shared_ptr<detail::BrushObject> fill = ResolveBrush(brush);
     if (dc == nullptr || fill == nullptr || rect == nullptr)
     {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -6,6 +6,7 @@
 #include "gui/platform/core/Region.h"
 #include "gui/platform/core/RegionObjects.h"
 #include "gui/platform/core/Styles.h"
+#include "gui/platform/core/TreeInternals.h"
 #include "gui/platform/core/WindowRecord.h"
 #include "gui/platform/gdi/DrawScope.h"
 #include "gui/platform/gdi/GdiObjectTable.h"
@@ -143,7 +144,9 @@ void MarkDrawn(DeviceContext& dc, const PixelRegion& deviceArea)
         std::lock_guard lock(Layer().lock);
         if (WindowRecord* const window = FindLocked(dc.hwnd))
         {
-            AddDirtyLocked(window, deviceArea);
+            PixelRegion clientArea = deviceArea;
+            clientArea.Translate(-dc.clientOffset.x, -dc.clientOffset.y);
+            AddDirtyLocked(window, clientArea);
         }
         return;
     }
@@ -201,6 +204,32 @@ HDC GetDC(HWND hwnd)
         return detail::AddDC(dc);
     }
     return detail::WindowDC(hwnd, nullptr);
+}
+
+HDC GetWindowDC(HWND hwnd)
+{
+    detail::WindowRecord* const window = detail::OwnWindow(hwnd);
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    auto dc = std::make_shared<DeviceContext>();
+    dc->kind = detail::DcKind::Window;
+    dc->hwnd = hwnd;
+    {
+        std::lock_guard lock(detail::Layer().lock);
+        dc->windowSurface = detail::BackingStoreLocked(window);
+        if (dc->windowSurface != nullptr)
+        {
+            const RECT insets = detail::NonClientInsets(*window);
+            const POINT client = detail::OriginInRoot(*window);
+            dc->origin = POINT{client.x - insets.left, client.y - insets.top};
+            dc->systemClip = detail::VisibleFrameRegionLocked(window);
+            dc->systemClip.Translate(insets.left, insets.top);
+            dc->clientOffset = POINT{insets.left, insets.top};
+        }
+    }
+    return detail::AddDC(dc);
 }
 
 int ReleaseDC(HWND, HDC hdc)

@@ -34,6 +34,9 @@ constexpr BYTE GetBValue(COLORREF color)
 // its state kept); NULL gives a screen DC that draws nothing but serves
 // CreateCompatibleDC and CreateCompatibleBitmap.
 HDC GetDC(HWND hwnd);
+// A DC of the whole window, frame included, with its origin at the window's
+// top-left corner. A top-level window's frame is not ours: it draws nothing.
+HDC GetWindowDC(HWND hwnd);
 // Adds what the window DC covered to the root's dirty area and frees it.
 int ReleaseDC(HWND hwnd, HDC hdc);
 // A memory DC; it draws once a bitmap is selected into it.

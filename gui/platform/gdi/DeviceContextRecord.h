@@ -46,6 +46,8 @@ struct DeviceContext
     // origin in it.
     cairo_surface_t* windowSurface = nullptr;
     POINT origin;
+    // The client origin in the DC's coordinates: zero but for GetWindowDC.
+    POINT clientOffset;
     // Device coordinates.
     PixelRegion systemClip;
     DcState state;

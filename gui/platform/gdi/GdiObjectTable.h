@@ -18,6 +18,8 @@ std::shared_ptr<FontObject> FindFont(HFONT font);
 HBRUSH AddBrush(std::shared_ptr<BrushObject> brush);
 HBITMAP AddBitmap(std::shared_ptr<BitmapObject> bitmap);
 HFONT AddFont(std::shared_ptr<FontObject> font);
+// A brush DeleteObject leaves alone.
+HBRUSH AddStockBrush(std::shared_ptr<BrushObject> brush);
 
 std::shared_ptr<DeviceContext> FindDC(HDC hdc);
 HDC AddDC(std::shared_ptr<DeviceContext> dc);

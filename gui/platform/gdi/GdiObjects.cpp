@@ -109,6 +109,11 @@ HBRUSH AddBrush(std::shared_ptr<BrushObject> brush)
     return Add<HBRUSH>(std::move(brush));
 }
 
+HBRUSH AddStockBrush(std::shared_ptr<BrushObject> brush)
+{
+    return Add<HBRUSH>(std::move(brush), true);
+}
+
 HBITMAP AddBitmap(std::shared_ptr<BitmapObject> bitmap)
 {
     return Add<HBITMAP>(std::move(bitmap));

@@ -1,6 +1,7 @@
 #include "gui/platform/gdi/Painting.h"
 
 #include "gui/platform/core/Compositor.h"
+#include "gui/platform/core/FrameControls.h"
 #include "gui/platform/core/GdiBridge.h"
 #include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -8,6 +9,8 @@
 #include "gui/platform/core/PaintInternals.h"
 #include "gui/platform/core/Region.h"
 #include "gui/platform/core/RegionObjects.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowRecord.h"
 #include "gui/platform/gdi/Brushes.h"
 #include "gui/platform/gdi/DeviceContext.h"
@@ -110,6 +113,15 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
         }
     }
     ReleaseDC(hwnd, paint->hdc);
+    // The frame's edges and scroll bars go over what the parent painted there.
+    if ((GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL | WS_BORDER)) != 0 ||
+        (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0)
+    {
+        if (detail::IFrameControls* const frame = detail::FrameControls())
+        {
+            frame->PaintFrame(hwnd);
+        }
+    }
     return 1;
 }
 } // namespace wl
