@@ -262,9 +262,9 @@ void OnChar(HWND hwnd, EditState& state, WPARAM code)
         }
         return;
     case 0x18:
-        if (!selected.empty() && !ReadOnly(hwnd, state))
+        // The selection goes only once it is on the clipboard.
+        if (!selected.empty() && !ReadOnly(hwnd, state) && SetClipboardText(selected))
         {
-            SetClipboardText(selected);
             ReplaceSelection(hwnd, state, std::string());
         }
         return;

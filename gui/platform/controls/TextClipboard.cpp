@@ -1,35 +1,44 @@
 #include "gui/platform/controls/TextClipboard.h"
 
-#include <mutex>
+#include "system/platform/clipboard/ClipboardStore.h"
+#include "system/platform/clipboard/FormatConversions.h"
+#include "system/platform/clipboard/GlobalMemory.h"
 
 namespace wl::detail
 {
-namespace
+bool SetClipboardText(const std::string& text)
 {
-struct Store
-{
-    std::mutex mutex;
-    std::string text;
-};
-
-Store& TheStore()
-{
-    static Store store;
-    return store;
-}
-} // namespace
-
-void SetClipboardText(const std::string& text)
-{
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    store.text = text;
+    Bytes block;
+    if (!MakeUnicodeText(text, block) || !OpenClipboard(nullptr))
+    {
+        return false;
+    }
+    HGLOBAL handle = GlobalFromBytes(block.data(), block.size());
+    const bool set = handle != nullptr && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, handle) != nullptr;
+    if (!set && handle != nullptr)
+    {
+        GlobalFree(handle);
+    }
+    CloseClipboard();
+    return set;
 }
 
 std::string ClipboardText()
 {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    return store.text;
+    std::string text;
+    if (!OpenClipboard(nullptr))
+    {
+        return text;
+    }
+    if (HGLOBAL handle = GetClipboardData(CF_UNICODETEXT))
+    {
+        if (const void* data = GlobalLock(handle))
+        {
+            ReadUnicodeText(data, GlobalSize(handle), text);
+            GlobalUnlock(handle);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 } // namespace wl::detail

@@ -1,6 +1,12 @@
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/Window.h"
 #include "gui/platform/tests/ControlTestFixture.h"
+#include "system/platform/clipboard/ClipboardStore.h"
+#include "system/platform/clipboard/FormatConversions.h"
+#include "system/platform/clipboard/GlobalMemory.h"
+
+#include <future>
+#include <thread>
 
 namespace wl::testing
 {
@@ -128,6 +134,47 @@ TEST_F(Edits, CopyPasteCutAndUndoActOnControlCharactersASubclassSeesFirst)
     Chord(VK_CONTROL, 'V', "v");
     EXPECT_EQ(g_pastesSeen, 1);
     EXPECT_EQ(Text(edit), "");
+}
+
+// Copy and paste go through the clipboard other code reads; a cut whose copy
+// fails (the clipboard held by another thread) keeps the selection.
+TEST_F(Edits, CopyAndPasteUseTheClipboardAndAFailedCutKeepsTheText)
+{
+    SetWindowText(edit, "caf\xC3\xA9");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Chord(VK_CONTROL, 'C', "c");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    std::string copied;
+    HGLOBAL block = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(ReadUnicodeText(GlobalLock(block), GlobalSize(block), copied));
+    GlobalUnlock(block);
+    Bytes text;
+    ASSERT_TRUE(MakeUnicodeText("pasted", text));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, GlobalFromBytes(text.data(), text.size()));
+    CloseClipboard();
+    EXPECT_EQ(copied, "caf\xC3\xA9");
+
+    Chord(VK_CONTROL, 'V', "v");
+    EXPECT_EQ(Text(edit), "pasted");
+
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder(
+        [&]
+        {
+            OpenClipboard(nullptr);
+            held.set_value();
+            release.get_future().wait();
+            CloseClipboard();
+        });
+    held.get_future().wait();
+    Chord(VK_CONTROL, 'A', "a");
+    Chord(VK_CONTROL, 'X', "x");
+    release.set_value();
+    holder.join();
+    EXPECT_EQ(Text(edit), "pasted");
 }
 
 TEST_F(Edits, PaintAsksTheParentForColoursAndDrawsTextInsideTheClientArea)
