@@ -1,6 +1,7 @@
 #include "gui/DpiScaling.h"
 
 #include "graphics/IFont.h"
+#include "gui/WindowGeometry.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/HResult.h"
@@ -43,12 +44,6 @@ double AxisScaleFactor(wl::HWND window, int deviceExtent, int logicalExtent)
     return scale;
 }
 
-wl::SIZE WindowSize(wl::HWND window)
-{
-    wl::RECT rect{};
-    wl::GetWindowRect(window, &rect);
-    return wl::SIZE{rect.right - rect.left, rect.bottom - rect.top};
-}
 } // namespace
 
 bool IsThreadDpiAware()
@@ -166,12 +161,12 @@ Core::C2DRectangle ScaleRectOutward(const Core::C2DRectangle& rect, double scale
 
 double GetHorizontalScaleFactor(wl::HWND window, const Core::C2DSize& logicalSize)
 {
-    return AxisScaleFactor(window, WindowSize(window).cx, logicalSize.width);
+    return AxisScaleFactor(window, GetWindowSize(window).width, logicalSize.width);
 }
 
 double GetVerticalScaleFactor(wl::HWND window, const Core::C2DSize& logicalSize)
 {
-    return AxisScaleFactor(window, WindowSize(window).cy, logicalSize.height);
+    return AxisScaleFactor(window, GetWindowSize(window).height, logicalSize.height);
 }
 
 void AdjustWindowRectForWindow(wl::HWND window, wl::RECT& rect, int dpi)
