@@ -27,7 +27,7 @@ char CWin32KeyEvent::GetChar() const
     return IsCharacter() ? static_cast<char>(WParam() & 0xFF) : static_cast<char>(0xFF);
 }
 
-const char* CWin32KeyEvent::GetUTF8Char()
+const char* CWin32KeyEvent::GetUTF8Char() const
 {
     if (!IsCharacter())
     {

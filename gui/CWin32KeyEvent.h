@@ -13,13 +13,13 @@ public:
     explicit CWin32KeyEvent(INativeEvent& native) : CWin32EventBase(native) {}
     Keys::EVirtualKey GetKey() const override;
     char GetChar() const override;
-    const char* GetUTF8Char() override;
+    const char* GetUTF8Char() const override;
     bool IsKeyDown(EModifierKey key) const override { return GUI::IsKeyDown(key); }
     std::uint16_t GetRepeatCount() const override { return wl::LOWORD(static_cast<std::uint64_t>(LParam())); }
 
 private:
     bool IsCharacter() const;
 
-    char m_utf8[5] = {};
+    mutable char m_utf8[5] = {};
 };
 } // namespace Orvik::GUI
