@@ -2,6 +2,7 @@
 #include "foundation/core/ICommand.h"
 #include "gui/CWin32NativeEvent.h"
 #include "gui/IMouseEvent.h"
+#include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/dragdrop/CDragDropSourceBase.h"
 #include "gui/dragdrop/CDragDropTargetBase.h"
 #include "gui/tests/CMemoryClipboard.h"
@@ -129,6 +130,43 @@ TEST(DragDropBases, TheKeysChooseOneOperationOfTheMask)
         EXPECT_EQ(ChooseDropOperation(CKeysEvent(test.ctrl, test.alt), test.mask), test.expected)
             << test.ctrl << test.alt << " mask " << test.mask;
     }
+}
+
+TEST(DragDropBases, DragMouseEventsReadTheKeyStateOfTheDrag)
+{
+    struct Case
+    {
+        std::uint32_t keys;
+        bool alt, shift, ctrl, left, right, middle, extra, any;
+    };
+    const Case cases[] = {
+        {0x00, false, false, false, false, false, false, false, false},
+        {0x01, false, false, false, true, false, false, false, true},
+        {0x02 | 0x08, false, false, true, false, true, false, false, true},
+        {0x10 | 0x04, false, true, false, false, false, true, false, true},
+        {0x20, true, false, false, false, false, false, true, true},
+        {0x40, false, false, false, false, false, false, true, true},
+        {0x08 | 0x04, false, true, true, false, false, false, false, false},
+    };
+    for (const Case& test : cases)
+    {
+        const CDragDropMouseEvent event(test.keys, {3, 4});
+        EXPECT_EQ(event.IsKeyDown(kModifierAlt), test.alt) << test.keys;
+        EXPECT_EQ(event.IsKeyDown(kModifierShift), test.shift) << test.keys;
+        EXPECT_EQ(event.IsKeyDown(kModifierCtrl), test.ctrl) << test.keys;
+        EXPECT_FALSE(event.IsKeyDown(kModifierCmd));
+        EXPECT_EQ(event.IsButtonDown(kMouseLeft), test.left) << test.keys;
+        EXPECT_EQ(event.IsButtonDown(kMouseRight), test.right) << test.keys;
+        EXPECT_EQ(event.IsButtonDown(kMouseMiddle), test.middle) << test.keys;
+        EXPECT_EQ(event.IsButtonDown(kMouseExtra), test.extra) << test.keys;
+        EXPECT_EQ(event.IsAnyButtonDown(), test.any) << test.keys;
+        EXPECT_EQ(event.GetPosition(), Core::C2DPoint(3, 4));
+        INativeEvent& native = event.GetNativeEvent();
+        native.SetResult(7);
+        EXPECT_EQ(native.GetResult(), 0) << "the placeholder drops results";
+        EXPECT_EQ(native.GetMessage(), 0u);
+    }
+    EXPECT_EQ(ChooseDropOperation(CDragDropMouseEvent(0x08, {}), kCopy | kMove), kCopy);
 }
 
 TEST(DragDropBases, SourcesRenderThroughTheFirstProviderOfEachFormatAndEndEveryDrag)
