@@ -1,5 +1,9 @@
 #include "gui/dragdrop/CWin32DragDropHelper.h"
 
+#include "foundation/graphics/I2DGraphics.h"
+#include "graphics/CBitmapAdapter.h"
+#include "graphics/DIBSections.h"
+#include "graphics/IDrawSurface.h"
 #include "gui/DpiScaling.h"
 #include "gui/IMouseEvent.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
@@ -10,12 +14,15 @@
 #include "gui/dragdrop/Win32DataObjectClipboard.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/SysColors.h"
 #include "gui/platform/core/SystemMetrics.h"
+#include "gui/platform/dnd/DragImage.h"
 #include "gui/platform/dnd/DragLoop.h"
 #include "gui/platform/dnd/DropTargetRegistry.h"
 #include "gui/platform/dnd/IDropSource.h"
 #include "gui/platform/dnd/IDropTarget.h"
 #include "gui/platform/dnd/Ole.h"
+#include "gui/platform/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +44,44 @@ int ToOperation(wl::DWORD effect)
 wl::DWORD ToEffect(int operation)
 {
     return static_cast<wl::DWORD>(ToOperation(static_cast<wl::DWORD>(operation)));
+}
+
+// Gives the drag the source's image, drawn at the window's scale, placed so
+// that the source's image origin lies under the pointer. Failures only lose
+// the image.
+void GiveDragImage(wl::IDragImageHelper& images, wl::IDataObject* data, IDragDropSource& source,
+                   wl::HWND window, const Core::C2DPoint& pointer)
+{
+    Graphics::I2DGraphics* const graphics = source.GetDragImage();
+    if (graphics == nullptr)
+    {
+        return;
+    }
+    const Core::C2DSize size = LogicalToDeviceSize(window, graphics->GetSize());
+    Graphics::CBitmapAdapter bitmap(Graphics::CreateDIBSectionBitmap(size, 32));
+    if (bitmap.GetHandle() == nullptr)
+    {
+        return;
+    }
+    bitmap.Clear();
+    if (const std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface()); surface != nullptr)
+    {
+        const double scale = GetWindowScaleFactorOrDefault(window);
+        surface->GetTransform().Scale(scale, scale);
+        graphics->Draw(*surface);
+        surface->Flush();
+    }
+    const Core::C2DPoint origin = source.GetDragImageOrigin();
+    const Core::C2DPoint offset = LogicalToDevicePoint(window, {pointer.x - origin.x, pointer.y - origin.y});
+    wl::SHDRAGIMAGE image;
+    image.sizeDragImage = wl::SIZE{size.width, size.height};
+    image.ptOffset = wl::POINT{offset.x, offset.y};
+    image.hbmpDragImage = bitmap.Detach();
+    image.crColorKey = wl::GetSysColor(wl::COLOR_WINDOW);
+    if (images.InitializeFromBitmap(&image, data) != wl::S_OK)
+    {
+        wl::DeleteObject(reinterpret_cast<wl::HGDIOBJ>(image.hbmpDragImage));
+    }
 }
 
 class CDropSource : public wl::IDropSource
@@ -406,9 +451,19 @@ bool CWin32DragDropHelper::OnMouseDrag(const IMouseEvent& event)
     auto* data = new CWin32DragDataObject(drag);
     auto* dropSource = new CDropSource(drag);
     wl::OleInitialize(nullptr);
+    wl::IDragImageHelper* const images = wl::CreateDragImageHelper();
+    if (images != nullptr)
+    {
+        images->SetFlags(wl::DSH_ALLOWDROPDESCRIPTIONTEXT);
+        GiveDragImage(*images, data, *source, m_window, event.GetPosition());
+    }
     wl::DWORD effect = wl::DROPEFFECT_NONE;
     const wl::HRESULT result =
         wl::DoDragDrop(data, dropSource, static_cast<wl::DWORD>(allowed) & kAnyOperation, &effect);
+    if (images != nullptr)
+    {
+        images->Release();
+    }
     // The drag may have destroyed the source, this helper, or both.
     if (IDragDropSource* const ending = drag->source)
     {

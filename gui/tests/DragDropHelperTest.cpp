@@ -1,13 +1,18 @@
 #include "foundation/containers/TStdConstValueIterator.h"
 #include "foundation/core/ICommand.h"
 #include "foundation/serialization/IClipboard.h"
+#include "graphics/CColorDrawer.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/dragdrop/CDragDropSourceBase.h"
 #include "gui/dragdrop/CDragDropTargetBase.h"
 #include "gui/dragdrop/CWin32DragDropHelper.h"
 #include "gui/dragdrop/NativeFormats.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/Styles.h"
 #include "gui/platform/core/VirtualKeys.h"
+#include "gui/platform/core/WindowClass.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/dnd/OleTypes.h"
 #include "gui/platform/headless/FakeTransfers.h"
 #include "gui/tests/GuiTestFixture.h"
@@ -250,6 +255,40 @@ TEST_F(DragDropHelper, TheDropMayDestroyTheSourceAndTheWidget)
     EXPECT_TRUE(running->OnMouseDrag(CDragDropMouseEvent(wl::MK_LBUTTON, {20, 10})));
     EXPECT_EQ(destroying.received, (std::vector<std::string>{"hello"}));
     EXPECT_EQ(helper, nullptr);
+}
+
+TEST_F(DragDropHelper, TheSourcesImageFollowsThePointerDuringTheDrag)
+{
+    Graphics::CColorDrawer image(Core::CColor(200, 0, 0), true);
+    image.SetSize({30, 20});
+    source.SetDragImage(&image);
+    class CImageWatcher : public CDragDropTargetBase
+    {
+    public:
+        int DragOver(System::IClipboard* data, const IMouseEvent& event, int allowed) override
+        {
+            for (wl::HWND hwnd = wl::GetWindow(window, wl::GW_HWNDFIRST); hwnd != nullptr;
+                 hwnd = wl::GetWindow(hwnd, wl::GW_HWNDNEXT))
+            {
+                char name[64];
+                if (wl::GetClassName(hwnd, name, sizeof name) > 0 && std::string(name) == "wl.DragImage")
+                {
+                    wl::GetWindowRect(hwnd, &shown);
+                }
+            }
+            return CDragDropTargetBase::DragOver(data, event, allowed);
+        }
+        wl::HWND window = nullptr;
+        wl::RECT shown{};
+    } watcher;
+    watcher.window = window;
+    watcher.AddDataReceiver(&text, kCopy | kMove);
+    helper->RemoveDropTarget(&target);
+    helper->AddDropTarget(&watcher);
+    ASSERT_TRUE(Drag([] { Drop(wl::POINT{150, 150}); }));
+    EXPECT_EQ(watcher.shown.right - watcher.shown.left, 30);
+    EXPECT_EQ(watcher.shown.bottom - watcher.shown.top, 20);
+    EXPECT_EQ(text.received, (std::vector<std::string>{"hello"}));
 }
 
 TEST_F(DragDropHelper, AFileDraggedInFromAnotherProgramArrivesAsAPath)
