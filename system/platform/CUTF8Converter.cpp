@@ -162,6 +162,16 @@ const char* CUTF8Converter::ToUTF8(const char16_t* text)
     return m_narrow;
 }
 
+const char16_t* CUTF8Converter::ToWide(unsigned, const char* text)
+{
+    return FromUTF8(text);
+}
+
+const char* CUTF8Converter::ToMultiByte(unsigned, const char16_t* text)
+{
+    return ToUTF8(text);
+}
+
 char16_t* CUTF8Converter::FromUTF8Detached(const char* text)
 {
     return FromUTF8(text) != nullptr ? Detach(m_wide, m_wideCapacity) : nullptr;

@@ -27,6 +27,13 @@ public:
     char16_t* FromUTF8Detached(const char* text);
     char* ToUTF8Detached(const char16_t* text);
 
+    // The code-page forms of the window boundary. Every code page is taken as
+    // UTF-8 here: the same conversions as above, whatever the code page.
+    static constexpr unsigned kCodePageAnsi = 0;
+    static constexpr unsigned kCodePageUTF8 = 65001;
+    const char16_t* ToWide(unsigned codePage, const char* text);
+    const char* ToMultiByte(unsigned codePage, const char16_t* text);
+
 private:
     int m_wideCapacity = 0;
     int m_narrowCapacity = 0;

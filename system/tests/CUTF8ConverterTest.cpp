@@ -20,6 +20,20 @@ TEST(UTF8Conversion, RoundTripsEveryPlane)
     EXPECT_STREQ(converter.ToUTF8(wide.c_str()), text);
 }
 
+TEST(UTF8Conversion, EveryCodePageConvertsAsUTF8)
+{
+    CUTF8Converter converter;
+    for (const unsigned codePage : {CUTF8Converter::kCodePageUTF8, CUTF8Converter::kCodePageAnsi})
+    {
+        EXPECT_EQ(std::u16string(converter.ToWide(codePage, "\xE2\x82\xAC\x80")), u"\u00E2\u201A\u00AC\u20AC")
+            << "not UTF-8: decoded whole in the legacy code page";
+        EXPECT_EQ(std::u16string(converter.ToWide(codePage, "\xC3\xA9")), u"\u00E9");
+        EXPECT_STREQ(converter.ToMultiByte(codePage, u"\u00E9\U0001F3B5"), "\xC3\xA9\xF0\x9F\x8E\xB5");
+        EXPECT_EQ(converter.ToWide(codePage, nullptr), nullptr);
+        EXPECT_EQ(converter.ToMultiByte(codePage, nullptr), nullptr);
+    }
+}
+
 TEST(UTF8Conversion, NullAndEmptyTexts)
 {
     CUTF8Converter converter;

@@ -1,0 +1,12 @@
+#include "gui/CWin32OpenEvent.h"
+
+#include "gui/platform/core/Types.h"
+
+namespace Orvik::GUI
+{
+Core::C2DRectangle CWin32OpenEvent::GetRect() const
+{
+    const auto* create = reinterpret_cast<const wl::CREATESTRUCT*>(LParam());
+    return {create->x, create->y, create->cx, create->cy};
+}
+} // namespace Orvik::GUI
