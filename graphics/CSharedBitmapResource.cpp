@@ -48,9 +48,10 @@ Core::C2DSize CSharedBitmapResource::GetSize() const
         return {};
     }
     const Core::C2DSize pixels = m_bitmap->GetSize();
-    const double scale = m_drawScale;
-    return Core::C2DSize(static_cast<int>(std::lround(pixels.width * scale)),
-                         static_cast<int>(std::lround(pixels.height * scale)));
+    // The picture's size at scale 1 is pixels / load scale; drawn at load
+    // scale times draw scale, that is pixels times draw scale.
+    return Core::C2DSize(static_cast<int>(std::lround(pixels.width * m_drawScale)),
+                         static_cast<int>(std::lround(pixels.height * m_drawScale)));
 }
 
 ISharedBitmap* CSharedBitmapResource::GetBitmapForScale(double scale) const
@@ -130,11 +131,10 @@ bool CSharedBitmapResource::IsOpaque(const Core::C2DPoint& point) const
         return false;
     }
     Core::C2DPoint pixel = point;
-    const double ratio = m_loadScale > 0.0 ? m_drawScale / m_loadScale : 0.0;
-    if (ratio != 1.0 && ratio != 0.0)
+    if (m_drawScale != 1.0 && m_drawScale != 0.0)
     {
-        pixel = Core::C2DPoint(static_cast<int>(std::lround(point.x / ratio)),
-                               static_cast<int>(std::lround(point.y / ratio)));
+        pixel = Core::C2DPoint(static_cast<int>(std::lround(point.x / m_drawScale)),
+                               static_cast<int>(std::lround(point.y / m_drawScale)));
     }
     return IsBrightPixel(*m_bitmap, pixel);
 }
