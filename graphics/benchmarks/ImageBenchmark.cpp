@@ -95,7 +95,7 @@ void LoadAll(CGraphicResourcesManager& manager, double scale)
     for (const std::string& path : GetSkin().paths)
     {
         const std::unique_ptr<ISharedImageResource> resource(manager.CreateImageResource(path.c_str(), scale));
-        const std::unique_ptr<ISharedBitmap> bitmap(resource->GetBitmapForScale(scale));
+        const std::unique_ptr<ISharedBitmap> bitmap(resource->GetBitmapForScale(1.0));
         benchmark::DoNotOptimize(bitmap.get());
     }
 }
