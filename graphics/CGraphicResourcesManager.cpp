@@ -95,7 +95,8 @@ ISharedBitmap* CGraphicResourcesManager::LoadAlphaMaskBitmap(const CResourceKey&
 }
 
 ISharedBitmap* CGraphicResourcesManager::LoadMaskedImageBitmap(const char* path, const char* maskPath,
-                                                               bool& maskMissing, double scale, bool& hasAlpha)
+                                                               bool& maskMissing, double scale,
+                                                               bool& hasAlpha)
 {
     maskMissing = false;
     std::unique_ptr<ISharedBitmap> image(GetImageBitmap(path, scale, &hasAlpha));
@@ -131,7 +132,8 @@ ISharedBitmap* CGraphicResourcesManager::FindScaledBitmap(const char* path, doub
         return cached;
     }
     bool hasAlpha = false;
-    const std::unique_ptr<ISharedBitmap> original(FindCached(CResourceKey(path, 1.0), fromMaskCache, found, &hasAlpha));
+    const std::unique_ptr<ISharedBitmap> original(
+        FindCached(CResourceKey(path, 1.0), fromMaskCache, found, &hasAlpha));
     if (original == nullptr)
     {
         return nullptr;

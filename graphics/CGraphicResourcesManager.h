@@ -15,7 +15,7 @@ protected:
     ISharedBitmap* LoadMaskBitmap(const CResourceKey& key) override;
     ISharedBitmap* LoadAlphaMaskBitmap(const CResourceKey& key) override;
     ISharedBitmap* LoadImageBitmap(const CResourceKey& key, bool& hasAlpha) override;
-    ISharedBitmap* LoadMaskedImageBitmap(const char* path, const char* maskPath, bool& maskMissing, double scale,
-                                         bool& hasAlpha) override;
+    ISharedBitmap* LoadMaskedImageBitmap(const char* path, const char* maskPath, bool& maskMissing,
+                                         double scale, bool& hasAlpha) override;
 };
 } // namespace Orvik::Graphics

@@ -78,8 +78,8 @@ bool CGraphicResourcesManagerBase::IsSVGPath(const char* path)
     return dot != nullptr && std::strcmp(dot, ".svg") == 0;
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::FindCached(const CResourceKey& key, bool fromMaskCache, bool& found,
-                                                        bool* hasAlpha)
+ISharedBitmap* CGraphicResourcesManagerBase::FindCached(const CResourceKey& key, bool fromMaskCache,
+                                                        bool& found, bool* hasAlpha)
 {
     ISharedBitmap* bitmap = nullptr;
     found = false;
@@ -108,8 +108,8 @@ ISharedBitmap* CGraphicResourcesManagerBase::FindCached(const CResourceKey& key,
     return bitmap != nullptr ? bitmap->Share() : nullptr;
 }
 
-void CGraphicResourcesManagerBase::InsertCached(const CResourceKey& key, bool intoMaskCache, ISharedBitmap* bitmap,
-                                                bool hasAlpha)
+void CGraphicResourcesManagerBase::InsertCached(const CResourceKey& key, bool intoMaskCache,
+                                                ISharedBitmap* bitmap, bool hasAlpha)
 {
     ISharedBitmap* const share = bitmap != nullptr ? bitmap->Share() : nullptr;
     if (intoMaskCache)
@@ -227,8 +227,9 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImageBitmap(const char* pa
     return bitmap;
 }
 
-ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap, double drawScale,
-                                                                         double loadScale, bool hasAlpha, bool mask,
+ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap,
+                                                                         double drawScale, double loadScale,
+                                                                         bool hasAlpha, bool mask,
                                                                          const std::string& key)
 {
     if (bitmap == nullptr)
@@ -253,8 +254,8 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateAlphaMaskResource(cons
 {
     const bool fetchScaled = IsSVGPath(path) && scale > 1.0;
     const double fetch = fetchScaled ? scale : 1.0;
-    return CreateBitmapResource(GetAlphaMaskBitmap(path, fetch), fetchScaled ? 1.0 : scale, fetch, false, true,
-                                path != nullptr ? path : "");
+    return CreateBitmapResource(GetAlphaMaskBitmap(path, fetch), fetchScaled ? 1.0 : scale, fetch, false,
+                                true, path != nullptr ? path : "");
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateImageResource(const char* path, double scale)
@@ -269,8 +270,8 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateImageResource(const ch
     return CreateBitmapResource(bitmap, scale, 1.0, hasAlpha, false, path != nullptr ? path : "");
 }
 
-ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(const char* path,
-                                                                              const char* maskPath, double scale)
+ISharedImageResource*
+CGraphicResourcesManagerBase::CreateMaskedImageResource(const char* path, const char* maskPath, double scale)
 {
     if (IsEmpty(maskPath))
     {

@@ -41,7 +41,8 @@ ISharedBitmap* CGraphicResourcesManagerProxy::LoadMaskedImageBitmap(const char* 
     return Wrap(m_target.GetMaskedImageBitmap(path, maskPath, scale, &hasAlpha));
 }
 
-ISharedBitmap* CGraphicResourcesManagerProxy::FindScaledBitmap(const char* path, double scale, bool fromMaskCache)
+ISharedBitmap* CGraphicResourcesManagerProxy::FindScaledBitmap(const char* path, double scale,
+                                                               bool fromMaskCache)
 {
     const Core::CScopedLock lock(*this);
     return Wrap(m_target.FindScaledBitmap(path, scale, fromMaskCache));

@@ -4,9 +4,7 @@
 
 namespace Orvik::Graphics
 {
-CImageCatalog::CImageCatalog(int count) : m_elements(static_cast<std::size_t>(std::max(count, 0)))
-{
-}
+CImageCatalog::CImageCatalog(int count) : m_elements(static_cast<std::size_t>(std::max(count, 0))) {}
 
 CImageElement* CImageCatalog::GetElement(int index) const
 {
@@ -52,7 +50,8 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, const Core::
     {
         return element->GetMask()->IsOpaque(local);
     }
-    const Core::C2DSize size = element->GetImage() != nullptr ? element->GetImage()->GetSize() : Core::C2DSize();
+    const Core::C2DSize size =
+        element->GetImage() != nullptr ? element->GetImage()->GetSize() : Core::C2DSize();
     return local.x >= 0 && local.y >= 0 && local.x < size.width && local.y < size.height;
 }
 

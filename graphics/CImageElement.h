@@ -41,8 +41,10 @@ class CNormalImageElement : public CImageElement
 public:
     using CImageElement::CImageElement;
 
-    void DrawPart(IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x, double y) override;
-    void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source, const Core::C2DPoint& position) override;
+    void DrawPart(IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x,
+                  double y) override;
+    void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
+                  const Core::C2DPoint& position) override;
     void DrawAt(IDrawSurface& surface, const Core::C2DPoint& position) override;
 };
 } // namespace Orvik::Graphics

@@ -79,7 +79,8 @@ const IBitmap& CImageGraphics::GetTiledCache(double sx, double sy)
     }
     m_cachedScale = scale;
     ISharedImageResource* const image = m_catalog.GetImage(0);
-    const std::unique_ptr<ISharedBitmap> picture(image != nullptr ? image->GetBitmapForScale(scale) : nullptr);
+    const std::unique_ptr<ISharedBitmap> picture(image != nullptr ? image->GetBitmapForScale(scale)
+                                                                  : nullptr);
     const Core::C2DSize imageSize = GetImageSize();
     const Core::C2DSize size = GetSize();
     if (picture != nullptr && imageSize.width != 0 && imageSize.height != 0)
@@ -87,7 +88,8 @@ const IBitmap& CImageGraphics::GetTiledCache(double sx, double sy)
         const Core::C2DSize pixels = picture->GetSize();
         ResizeCache(Core::C2DSize(
             static_cast<int>(std::lround(static_cast<double>(pixels.width) / imageSize.width * size.width)),
-            static_cast<int>(std::lround(static_cast<double>(pixels.height) / imageSize.height * size.height))));
+            static_cast<int>(
+                std::lround(static_cast<double>(pixels.height) / imageSize.height * size.height))));
     }
     if (m_cacheDirty)
     {
@@ -133,7 +135,8 @@ void CImageGraphics::Draw(IDrawSurface& surface)
     const Core::C2DSize imageSize = GetImageSize();
     const Core::C2DSize size = GetSize();
     ISharedImageResource* const image = m_catalog.GetImage(0);
-    if (image == nullptr || imageSize.width == 0 || imageSize.height == 0 || size.width == 0 || size.height == 0)
+    if (image == nullptr || imageSize.width == 0 || imageSize.height == 0 || size.width == 0 ||
+        size.height == 0)
     {
         return;
     }

@@ -4,6 +4,7 @@
 #include "graphics/IDrawSurface.h"
 
 #include <librsvg/rsvg.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,31 @@ namespace Orvik::Graphics
 {
 namespace
 {
+void IgnoreXmlError(void*, const char*, ...) {}
+
+// Keeps the XML parser's messages off the host's stderr on this thread
+// while it lives.
+class CQuietXmlErrors
+{
+public:
+    CQuietXmlErrors() : m_previous(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
+    }
+    ~CQuietXmlErrors() { xmlSetGenericErrorFunc(m_context, m_previous); }
+    CQuietXmlErrors(const CQuietXmlErrors&) = delete;
+    CQuietXmlErrors& operator=(const CQuietXmlErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_previous;
+    void* m_context;
+};
+
 RsvgHandle* ParseHandle(const char* bytes, std::size_t length)
 {
-    GInputStream* const stream = g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(length), nullptr);
+    const CQuietXmlErrors quiet;
+    GInputStream* const stream =
+        g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(length), nullptr);
     GError* error = nullptr;
     RsvgHandle* const handle =
         rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
@@ -30,8 +53,8 @@ RsvgHandle* ParseHandle(const char* bytes, std::size_t length)
 bool SetCurrentColor(RsvgHandle* handle, const Core::CColor& color)
 {
     char css[64];
-    const int length = std::snprintf(css, sizeof(css), "svg { color: rgb(%u, %u, %u); }", color.red, color.green,
-                                     color.blue);
+    const int length = std::snprintf(css, sizeof(css), "svg { color: rgb(%u, %u, %u); }", color.red,
+                                     color.green, color.blue);
     GError* error = nullptr;
     const bool set = rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(css),
                                                 static_cast<gsize>(length), &error) != FALSE;
@@ -55,8 +78,8 @@ bool MeasureHandle(RsvgHandle* handle, double& width, double& height)
     RsvgLength heightLength;
     gboolean hasViewBox = FALSE;
     RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &widthLength, &hasHeight, &heightLength, &hasViewBox,
-                                         &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &widthLength, &hasHeight, &heightLength,
+                                         &hasViewBox, &viewBox);
     if (hasViewBox != FALSE)
     {
         width = viewBox.width;
@@ -66,7 +89,8 @@ bool MeasureHandle(RsvgHandle* handle, double& width, double& height)
     RsvgRectangle ink;
     RsvgRectangle logical;
     GError* error = nullptr;
-    const bool measured = rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, &error) != FALSE;
+    const bool measured =
+        rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, &error) != FALSE;
     if (error != nullptr)
     {
         g_error_free(error);

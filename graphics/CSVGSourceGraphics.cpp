@@ -51,7 +51,8 @@ void CSVGSourceGraphics::SetSource(const char* innerText, const Containers::ICon
     {
         const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes->GetNames());
         const std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes->GetValues());
-        for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone();
+             names->Next(), values->Next())
         {
             const char* const value = values->GetValue();
             m_attributes.emplace_back(names->GetValue(), value != nullptr ? value : "");

@@ -2,9 +2,7 @@
 
 namespace Orvik::Graphics
 {
-CSharedBitmapProxy::CSharedBitmapProxy(ISharedBitmap* target) : m_holder(new Holder{target, 1})
-{
-}
+CSharedBitmapProxy::CSharedBitmapProxy(ISharedBitmap* target) : m_holder(new Holder{target, 1}) {}
 
 CSharedBitmapProxy::CSharedBitmapProxy(Holder* holder) : m_holder(holder)
 {

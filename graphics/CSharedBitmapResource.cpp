@@ -61,8 +61,9 @@ ISharedBitmap* CSharedBitmapResource::GetBitmapForScale(double scale) const
         return nullptr;
     }
     const Core::C2DSize pixels = m_bitmap->GetSize();
-    const double target = AdjustScaleToPixelGrid(m_loadScale * m_drawScale * scale, scale,
-                                                 pixels.width / m_loadScale, pixels.height / m_loadScale, GetSize());
+    const double target =
+        AdjustScaleToPixelGrid(m_loadScale * m_drawScale * scale, scale, pixels.width / m_loadScale,
+                               pixels.height / m_loadScale, GetSize());
     if (m_manager != nullptr)
     {
         return m_manager->FindScaledBitmap(m_key.c_str(), target, m_maskCache);

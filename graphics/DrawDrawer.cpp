@@ -34,7 +34,8 @@ bool DrawDrawerPart(I2DDrawer& drawer, IDrawSurface& surface, const Geometry::Re
 bool DrawDrawerPartInt(I2DDrawer& drawer, IDrawSurface& surface, const Core::C2DRectangle& source,
                        const Core::C2DPoint& position, double opacity)
 {
-    return DrawDrawerPart(drawer, surface, Geometry::Rectangle<double>(source.x, source.y, source.width, source.height),
+    return DrawDrawerPart(drawer, surface,
+                          Geometry::Rectangle<double>(source.x, source.y, source.width, source.height),
                           position.x, position.y, opacity);
 }
 

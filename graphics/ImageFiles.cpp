@@ -24,9 +24,7 @@ constexpr png_alloc_size_t kMaxPNGChunkBytes = 8 * 1024 * 1024;
     png_longjmp(png, 1);
 }
 
-void OnPNGWarning(png_structp, png_const_charp)
-{
-}
+void OnPNGWarning(png_structp, png_const_charp) {}
 
 void DeleteBitmap(wl::HBITMAP bitmap)
 {

@@ -20,9 +20,8 @@ ISharedBitmap* CreateRescaledBitmap(const IBitmap& source, double scale)
     {
         return nullptr;
     }
-    auto bitmap =
-        std::make_unique<CDIBBitmap>(Core::C2DSize(static_cast<int>(width), static_cast<int>(height)),
-                                     source.GetBitsPerPixel());
+    auto bitmap = std::make_unique<CDIBBitmap>(
+        Core::C2DSize(static_cast<int>(width), static_cast<int>(height)), source.GetBitsPerPixel());
     if (bitmap->GetHandle() == nullptr)
     {
         return nullptr;

@@ -94,7 +94,8 @@ void LoadAll(CGraphicResourcesManager& manager, double scale)
 {
     for (const std::string& path : GetSkin().paths)
     {
-        const std::unique_ptr<ISharedImageResource> resource(manager.CreateImageResource(path.c_str(), scale));
+        const std::unique_ptr<ISharedImageResource> resource(
+            manager.CreateImageResource(path.c_str(), scale));
         const std::unique_ptr<ISharedBitmap> bitmap(resource->GetBitmapForScale(1.0));
         benchmark::DoNotOptimize(bitmap.get());
     }
@@ -134,8 +135,8 @@ void DrawFilmStripFrame(benchmark::State& state)
     strip.UpdateSize();
     CDIBBitmap target(C2DSize(static_cast<int>(64 * scale), static_cast<int>(64 * scale)), 32);
     const std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface());
-    cairo_surface_set_device_scale(cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId))),
-                                   scale, scale);
+    cairo_surface_set_device_scale(
+        cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId))), scale, scale);
     int frame = 0;
     for (auto _ : state)
     {
@@ -149,11 +150,12 @@ BENCHMARK(DrawFilmStripFrame)->Arg(1)->Arg(2);
 
 void RasterizeSVG(benchmark::State& state)
 {
-    const char* const text = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
-                             "<defs><radialGradient id='g' fx='0.3' fy='0.3'><stop offset='0' stop-color='#fff'/>"
-                             "<stop offset='1' stop-color='#246'/></radialGradient></defs>"
-                             "<circle cx='32' cy='32' r='30' fill='url(#g)' stroke='#000' stroke-width='2'/>"
-                             "<path d='M32 8 L36 32 L32 36 L28 32 Z' fill='currentColor'/></svg>";
+    const char* const text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+        "<defs><radialGradient id='g' fx='0.3' fy='0.3'><stop offset='0' stop-color='#fff'/>"
+        "<stop offset='1' stop-color='#246'/></radialGradient></defs>"
+        "<circle cx='32' cy='32' r='30' fill='url(#g)' stroke='#000' stroke-width='2'/>"
+        "<path d='M32 8 L36 32 L32 36 L28 32 Z' fill='currentColor'/></svg>";
     const std::unique_ptr<IConstSVGImage> image(ParseSVGText(text, Orvik::Core::CColor(200, 40, 40)));
     for (auto _ : state)
     {

@@ -210,7 +210,8 @@ TEST_F(GraphicResourcesManagerTest, LookupsThroughAProxyRunWhileAnotherThreadCle
     {
         for (int i = 0; i < 200; ++i)
         {
-            const Bitmap bitmap(proxy.GetImageBitmap(i % 2 == 0 ? png.c_str() : half.c_str(), 1.0 + i % 3, nullptr));
+            const Bitmap bitmap(
+                proxy.GetImageBitmap(i % 2 == 0 ? png.c_str() : half.c_str(), 1.0 + i % 3, nullptr));
             EXPECT_NE(bitmap, nullptr);
         }
     };
@@ -277,7 +278,8 @@ TEST_F(GraphicResourcesManagerTest, ScaledDevicesGetABitmapOnTheirPixelGrid)
     const Resource resource(manager.CreateImageResource(wide.c_str(), 1.0));
     ASSERT_NE(resource, nullptr);
     UseBitmap(210, 110);
-    cairo_surface_t* const target = cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId)));
+    cairo_surface_t* const target =
+        cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId)));
     const std::int64_t before = manager.GetImageBytes();
     cairo_surface_set_device_scale(target, 1.5, 1.5);
     resource->Draw(*surface);
@@ -301,10 +303,8 @@ TEST(AdjustScaleToPixelGridTest, LandsOnTheDevicePixels)
         double expected;
     };
     const Case cases[] = {
-        {2.0, 2.0, 101, 50, C2DSize(101, 50), 2.0},
-        {1.5, 1.5, 101, 50, C2DSize(101, 50), 1.5},
-        {1.515, 1.5, 100, 50, C2DSize(101, 50), 1.52},
-        {1.515, 1.5, 50, 100, C2DSize(50, 101), 1.52},
+        {2.0, 2.0, 101, 50, C2DSize(101, 50), 2.0},    {1.5, 1.5, 101, 50, C2DSize(101, 50), 1.5},
+        {1.515, 1.5, 100, 50, C2DSize(101, 50), 1.52}, {1.515, 1.5, 50, 100, C2DSize(50, 101), 1.52},
         {3.0, 3.0, 10, 10, C2DSize(0, 10), 3.0},
     };
     for (const Case& c : cases)

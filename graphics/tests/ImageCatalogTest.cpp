@@ -107,7 +107,10 @@ TEST_F(ImageCatalogTest, CatalogIndicesOutsideOrEmptyNameNothing)
     {
         C2DPoint point;
         bool hit;
-    } hits[] = {{C2DPoint(19, 9), true}, {C2DPoint(20, 5), false}, {C2DPoint(5, 10), false}, {C2DPoint(0, -1), false}};
+    } hits[] = {{C2DPoint(19, 9), true},
+                {C2DPoint(20, 5), false},
+                {C2DPoint(5, 10), false},
+                {C2DPoint(0, -1), false}};
     for (const auto& hit : hits)
     {
         EXPECT_EQ(catalog.HitTest(0, hit.point, C2DPoint()), hit.hit) << hit.point.x << "," << hit.point.y;
@@ -187,14 +190,16 @@ TEST_F(ImageCatalogTest, SwitchingToTheSamePictureDoesNotRedraw)
     strip.GetCatalog().SetCount(3);
     CSharedBitmapResource* const picture = Picture(4, 4, White);
     strip.GetCatalog().SetImage(0, picture, nullptr);
-    strip.GetCatalog().SetImage(1, new CSharedBitmapResource(static_cast<ISharedBitmap*>(picture->GetBitmapForScale(1.0)),
-                                                             1.0, false, nullptr, "other"),
-                                nullptr);
+    strip.GetCatalog().SetImage(
+        1,
+        new CSharedBitmapResource(static_cast<ISharedBitmap*>(picture->GetBitmapForScale(1.0)), 1.0, false,
+                                  nullptr, "other"),
+        nullptr);
     strip.SetImageIndex(1);
     EXPECT_EQ(redraws.count, 1);
-    strip.GetCatalog().SetImage(2, new CSharedBitmapResource(new CDIBBitmap(C2DSize(4, 4), 32), 1.0, false,
-                                                             nullptr, "same"),
-                                nullptr);
+    strip.GetCatalog().SetImage(
+        2, new CSharedBitmapResource(new CDIBBitmap(C2DSize(4, 4), 32), 1.0, false, nullptr, "same"),
+        nullptr);
     strip.SetImageIndex(2);
     EXPECT_EQ(redraws.count, 2);
     strip.SetImageIndex(2);
@@ -263,9 +268,9 @@ TEST_F(ImageCatalogTest, StretchedImagesAreHitWhereTheirPictureIs)
         C2DPoint point;
         bool hit;
     } cases[] = {
-        {C2DSize(40, 20), C2DPoint(19, 10), true},  {C2DSize(40, 20), C2DPoint(21, 10), false},
-        {C2DSize(10, 5), C2DPoint(4, 2), true},     {C2DSize(10, 5), C2DPoint(6, 2), false},
-        {C2DSize(20, 10), C2DPoint(9, 9), true},    {C2DSize(20, 10), C2DPoint(10, 0), false},
+        {C2DSize(40, 20), C2DPoint(19, 10), true}, {C2DSize(40, 20), C2DPoint(21, 10), false},
+        {C2DSize(10, 5), C2DPoint(4, 2), true},    {C2DSize(10, 5), C2DPoint(6, 2), false},
+        {C2DSize(20, 10), C2DPoint(9, 9), true},   {C2DSize(20, 10), C2DPoint(10, 0), false},
     };
     for (const auto& c : cases)
     {

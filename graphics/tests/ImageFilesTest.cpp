@@ -1,5 +1,5 @@
-#include "graphics/DIBSections.h"
 #include "graphics/ImageFiles.h"
+#include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
 #include "graphics/tests/ImageFixtures.h"
 #include "gui/platform/gdi/GdiObjects.h"
@@ -61,9 +61,9 @@ PNGFixture Fixture(int colorType, int depth, bool interlaced)
     fixture.depth = depth;
     fixture.interlaced = interlaced;
     const int channels = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE ? 1
-                         : colorType == PNG_COLOR_TYPE_GRAY_ALPHA                            ? 2
-                         : colorType == PNG_COLOR_TYPE_RGB                                   ? 3
-                                                                                             : 4;
+                         : colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                ? 2
+                         : colorType == PNG_COLOR_TYPE_RGB                                       ? 3
+                                                                                                 : 4;
     const int maximum = colorType == PNG_COLOR_TYPE_PALETTE ? 1 : (1 << depth) - 1;
     // Pixel 0 takes the maximum in every sample, pixel 1 zero (alpha kept at
     // the maximum so that colours stay visible).
@@ -106,8 +106,8 @@ TEST_F(ImageFilesTest, EveryColourTypeDepthAndInterlaceLoadsAsOpaqueBGRA)
         int colorType;
         std::vector<int> depths;
     } layouts[] = {
-        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},  {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
-        {PNG_COLOR_TYPE_RGB, {8, 16}},            {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_RGB, {8, 16}},           {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
         {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
     };
     for (const auto& layout : layouts)

@@ -38,16 +38,17 @@ inline bool WritePNG(const std::string& path, const PNGFixture& fixture)
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(fixture.width), static_cast<png_uint_32>(fixture.height),
-                 fixture.depth, fixture.colorType, fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 fixture.depth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!fixture.palette.empty())
     {
         png_set_PLTE(png, info, fixture.palette.data(), static_cast<int>(fixture.palette.size()));
     }
     if (!fixture.transparentIndices.empty())
     {
-        png_set_tRNS(png, info, fixture.transparentIndices.data(), static_cast<int>(fixture.transparentIndices.size()),
-                     nullptr);
+        png_set_tRNS(png, info, fixture.transparentIndices.data(),
+                     static_cast<int>(fixture.transparentIndices.size()), nullptr);
     }
     else if (fixture.transparentColor)
     {
@@ -73,7 +74,8 @@ inline bool WritePNG(const std::string& path, const PNGFixture& fixture)
 }
 
 // A solid 8-bit RGBA image.
-inline PNGFixture SolidRGBA(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+inline PNGFixture SolidRGBA(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                            std::uint8_t a)
 {
     PNGFixture fixture;
     fixture.width = width;

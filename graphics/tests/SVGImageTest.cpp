@@ -51,9 +51,10 @@ protected:
 
 TEST_F(SVGImageTest, SizesRoundAndTinyRasterisationsAreNull)
 {
-    const std::unique_ptr<IConstSVGImage> image(ParseSVGText(
-        "<svg xmlns='http://www.w3.org/2000/svg' width='10.4' height='10.6'><rect width='5' height='5'/></svg>",
-        CColor()));
+    const std::unique_ptr<IConstSVGImage> image(
+        ParseSVGText("<svg xmlns='http://www.w3.org/2000/svg' width='10.4' height='10.6'><rect width='5' "
+                     "height='5'/></svg>",
+                     CColor()));
     ASSERT_NE(image, nullptr);
     EXPECT_NEAR(image->GetWidth(), 10.4, 1e-5);
     bool hasAlpha = false;
@@ -109,10 +110,12 @@ TEST_F(SVGImageTest, CurrentColorIsTheColourGivenAndBlackForFiles)
 
 TEST_F(SVGImageTest, NoOtherFileIsEverLoaded)
 {
-    ASSERT_TRUE(WriteBytes(folder.File("red.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
-                                                   "<rect width='4' height='4' fill='red'/></svg>"));
+    ASSERT_TRUE(WriteBytes(folder.File("red.svg"),
+                           "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                           "<rect width='4' height='4' fill='red'/></svg>"));
     ASSERT_TRUE(WritePNG(folder.File("red.png"), SolidRGBA(4, 4, 255, 0, 0, 255)));
-    for (const std::string reference : {std::string("red.svg"), std::string("red.png"), "file://" + folder.File("red.png")})
+    for (const std::string reference :
+         {std::string("red.svg"), std::string("red.png"), "file://" + folder.File("red.png")})
     {
         SCOPED_TRACE(reference);
         const std::string text = "<svg xmlns='http://www.w3.org/2000/svg' "
@@ -200,8 +203,10 @@ TEST_F(SVGImageTest, SourceGraphicsBuildTheirDocumentInTheCLocale)
         });
     thread.join();
     freelocale(german);
-    EXPECT_EQ(sized, "<svg fill=\"red\" width=\"50.000000\" height=\"25.000000\" "
-                     "viewBox=\"0 0 50.000000 25.000000\">\n<rect width='50' height='25' fill='currentColor'/></svg>\n");
+    EXPECT_EQ(
+        sized,
+        "<svg fill=\"red\" width=\"50.000000\" height=\"25.000000\" "
+        "viewBox=\"0 0 50.000000 25.000000\">\n<rect width='50' height='25' fill='currentColor'/></svg>\n");
     EXPECT_EQ(unsized, "<svg fill=\"red\">\n<rect width='50' height='25' fill='currentColor'/></svg>\n");
     EXPECT_NE(withViewBox.find("viewBox=\"0 0 5 5\""), std::string::npos);
     EXPECT_EQ(withViewBox.find("viewBox=\"0 0 50"), std::string::npos);
