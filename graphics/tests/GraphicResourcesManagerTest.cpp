@@ -294,6 +294,32 @@ TEST_F(GraphicResourcesManagerTest, ScaledDevicesGetABitmapOnTheirPixelGrid)
     EXPECT_EQ(Pixel(203, 99), 0u);
 }
 
+TEST_F(GraphicResourcesManagerTest, SVGResourcesDrawVectorsAndAreHitWhereTheyPaint)
+{
+    CGraphicResourcesManager manager;
+    const std::string black = folder.File("black.svg");
+    ASSERT_TRUE(WriteBytes(black, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                  "<rect width='5' height='10' fill='black'/></svg>"));
+    const Resource resource(manager.CreateImageResource(black.c_str(), 1.5));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->GetSize(), C2DSize(15, 15));
+    UseBitmap(30, 30);
+    cairo_surface_t* const target =
+        cairo_get_target(static_cast<cairo_t*>(surface->GetInterface(kCairoContextId)));
+    cairo_surface_set_device_scale(target, 2, 2);
+    resource->Draw(*surface);
+    cairo_surface_set_device_scale(target, 1, 1);
+    EXPECT_EQ(manager.GetImageBytes(), 0);
+    EXPECT_EQ(Pixel(14, 29), 0xFF000000u);
+    EXPECT_EQ(Pixel(16, 29), 0u);
+    // Black paint is hit; the unpainted half and the outside are not.
+    EXPECT_TRUE(resource->IsOpaque(C2DPoint(7, 14)));
+    EXPECT_FALSE(resource->IsOpaque(C2DPoint(8, 14)));
+    EXPECT_FALSE(resource->IsOpaque(C2DPoint(15, 0)));
+    EXPECT_TRUE(resource->HasTransparency());
+    EXPECT_FALSE(resource->SetOpacity(0.5));
+}
+
 TEST(AdjustScaleToPixelGridTest, LandsOnTheDevicePixels)
 {
     struct Case
