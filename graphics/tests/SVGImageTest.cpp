@@ -114,7 +114,7 @@ TEST_F(SVGImageTest, NoOtherFileIsEverLoaded)
                            "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
                            "<rect width='4' height='4' fill='red'/></svg>"));
     ASSERT_TRUE(WritePNG(folder.File("red.png"), SolidRGBA(4, 4, 255, 0, 0, 255)));
-    for (const std::string reference :
+    for (const std::string& reference :
          {std::string("red.svg"), std::string("red.png"), "file://" + folder.File("red.png")})
     {
         SCOPED_TRACE(reference);
