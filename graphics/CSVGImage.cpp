@@ -1,0 +1,154 @@
+#include "graphics/CSVGImage.h"
+
+#include "graphics/DrawTypes.h"
+#include "graphics/IDrawSurface.h"
+
+#include <librsvg/rsvg.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Orvik::Graphics
+{
+namespace
+{
+void IgnoreXmlError(void*, const char*, ...) {}
+
+// Keeps the XML parser's messages off the host's stderr on this thread
+// while it lives.
+class CQuietXmlErrors
+{
+public:
+    CQuietXmlErrors() : m_previous(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
+    }
+    ~CQuietXmlErrors() { xmlSetGenericErrorFunc(m_context, m_previous); }
+    CQuietXmlErrors(const CQuietXmlErrors&) = delete;
+    CQuietXmlErrors& operator=(const CQuietXmlErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_previous;
+    void* m_context;
+};
+
+RsvgHandle* ParseHandle(const char* bytes, std::size_t length)
+{
+    const CQuietXmlErrors quiet;
+    GInputStream* const stream =
+        g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(length), nullptr);
+    GError* error = nullptr;
+    RsvgHandle* const handle =
+        rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    if (error != nullptr)
+    {
+        g_error_free(error);
+    }
+    return handle;
+}
+
+bool SetCurrentColor(RsvgHandle* handle, const Core::CColor& color)
+{
+    char css[64];
+    const int length = std::snprintf(css, sizeof(css), "svg { color: rgb(%u, %u, %u); }", color.red,
+                                     color.green, color.blue);
+    GError* error = nullptr;
+    const bool set = rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(css),
+                                                static_cast<gsize>(length), &error) != FALSE;
+    if (error != nullptr)
+    {
+        g_error_free(error);
+    }
+    return set;
+}
+
+// The intrinsic size in pixels, else the viewBox's, else the extents.
+bool MeasureHandle(RsvgHandle* handle, double& width, double& height)
+{
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) != FALSE)
+    {
+        return std::isfinite(width) && std::isfinite(height);
+    }
+    gboolean hasWidth = FALSE;
+    RsvgLength widthLength;
+    gboolean hasHeight = FALSE;
+    RsvgLength heightLength;
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &widthLength, &hasHeight, &heightLength,
+                                         &hasViewBox, &viewBox);
+    if (hasViewBox != FALSE)
+    {
+        width = viewBox.width;
+        height = viewBox.height;
+        return std::isfinite(width) && std::isfinite(height);
+    }
+    RsvgRectangle ink;
+    RsvgRectangle logical;
+    GError* error = nullptr;
+    const bool measured =
+        rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, &error) != FALSE;
+    if (error != nullptr)
+    {
+        g_error_free(error);
+    }
+    width = ink.x + ink.width;
+    height = ink.y + ink.height;
+    return measured && std::isfinite(width) && std::isfinite(height);
+}
+} // namespace
+
+CSVGImage* CSVGImage::Parse(const char* bytes, std::size_t length, const Core::CColor& currentColor)
+{
+    if (bytes == nullptr || length == 0 || length > kMaxSVGBytes)
+    {
+        return nullptr;
+    }
+    RsvgHandle* const handle = ParseHandle(bytes, length);
+    if (handle == nullptr)
+    {
+        return nullptr;
+    }
+    rsvg_handle_set_dpi(handle, 96.0);
+    double width = 0.0;
+    double height = 0.0;
+    if (!SetCurrentColor(handle, currentColor) || !MeasureHandle(handle, width, height))
+    {
+        g_object_unref(handle);
+        return nullptr;
+    }
+    return new CSVGImage(handle, std::max(width, 0.0), std::max(height, 0.0));
+}
+
+CSVGImage::CSVGImage(RsvgHandle* handle, double width, double height)
+    : m_handle(handle), m_width(width), m_height(height)
+{
+}
+
+CSVGImage::~CSVGImage()
+{
+    g_object_unref(m_handle);
+}
+
+void CSVGImage::Draw(IDrawSurface& surface) const
+{
+    auto* const cairo = static_cast<cairo_t*>(surface.GetInterface(kCairoContextId));
+    if (cairo == nullptr || m_width <= 0.0 || m_height <= 0.0)
+    {
+        return;
+    }
+    const RsvgRectangle viewport{0.0, 0.0, m_width, m_height};
+    const std::lock_guard<std::mutex> lock(m_renderLock);
+    cairo_save(cairo);
+    GError* error = nullptr;
+    rsvg_handle_render_document(m_handle, cairo, &viewport, &error);
+    if (error != nullptr)
+    {
+        g_error_free(error);
+    }
+    cairo_restore(cairo);
+}
+} // namespace Orvik::Graphics

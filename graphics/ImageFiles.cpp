@@ -1,0 +1,197 @@
+#include "graphics/ImageFiles.h"
+
+#include "graphics/DIBSections.h"
+#include "graphics/SVGImages.h"
+#include "gui/platform/gdi/GdiObjects.h"
+
+#include <png.h>
+
+#include <cctype>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace Orvik::Graphics
+{
+namespace
+{
+// Bounds what one ancillary chunk may allocate.
+constexpr png_alloc_size_t kMaxPNGChunkBytes = 8 * 1024 * 1024;
+
+[[noreturn]] void OnPNGError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void OnPNGWarning(png_structp, png_const_charp) {}
+
+void DeleteBitmap(wl::HBITMAP bitmap)
+{
+    wl::DeleteObject(wl::ToObject(bitmap));
+}
+
+// Decodes into a new DIB section as R, G, B, A bytes. Nothing with a
+// destructor lives in this frame: a libpng error jumps back into it.
+wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
+{
+    wl::HBITMAP volatile bitmap = nullptr;
+    if (setjmp(png_jmpbuf(png)) != 0)
+    {
+        if (bitmap != nullptr)
+        {
+            DeleteBitmap(bitmap);
+        }
+        return nullptr;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, kMaxBitmapSide, kMaxBitmapSide);
+    png_set_chunk_malloc_max(png, kMaxPNGChunkBytes);
+    png_read_info(png, info);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int depth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+    if (static_cast<unsigned long long>(width) * height * 4 > kMaxBitmapBytes)
+    {
+        return nullptr;
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    {
+        png_set_palette_to_rgb(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
+    {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0)
+    {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (depth == 16)
+    {
+        png_set_strip_16(png);
+    }
+    if (depth < 8)
+    {
+        png_set_packing(png);
+    }
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    {
+        png_set_gray_to_rgb(png);
+    }
+    const int passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+    {
+        return nullptr;
+    }
+    bitmap = CreateDIBSectionBitmap(Core::C2DSize(static_cast<int>(width), static_cast<int>(height)), 32);
+    if (bitmap == nullptr)
+    {
+        return nullptr;
+    }
+    auto* const bits = static_cast<png_bytep>(GetBitmapBits(bitmap));
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        for (png_uint_32 y = 0; y < height; ++y)
+        {
+            png_read_row(png, bits + y * stride, nullptr);
+        }
+    }
+    return bitmap;
+}
+
+// R, G, B, A bytes become premultiplied B, G, R, A; answers whether any
+// alpha is below 255.
+bool Premultiply(wl::HBITMAP bitmap)
+{
+    const Core::C2DSize size = GetBitmapSize(bitmap);
+    auto* pixel = static_cast<std::uint8_t*>(GetBitmapBits(bitmap));
+    const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
+    bool opaque = true;
+    for (std::size_t i = 0; i < count; ++i, pixel += 4)
+    {
+        const unsigned alpha = pixel[3];
+        const unsigned red = pixel[0];
+        pixel[0] = static_cast<std::uint8_t>((pixel[2] * alpha + 127) / 255);
+        pixel[1] = static_cast<std::uint8_t>((pixel[1] * alpha + 127) / 255);
+        pixel[2] = static_cast<std::uint8_t>((red * alpha + 127) / 255);
+        opaque = opaque && alpha == 255;
+    }
+    return !opaque;
+}
+} // namespace
+
+wl::HBITMAP LoadPNGStream(std::FILE* file, bool& hasAlpha)
+{
+    hasAlpha = false;
+    if (file == nullptr)
+    {
+        return nullptr;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
+    if (png == nullptr)
+    {
+        return nullptr;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    const wl::HBITMAP bitmap = ReadPNG(png, info, file);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (bitmap != nullptr)
+    {
+        hasAlpha = Premultiply(bitmap);
+    }
+    return bitmap;
+}
+
+wl::HBITMAP LoadPNGFile(const char* path, bool& hasAlpha)
+{
+    hasAlpha = false;
+    if (path == nullptr)
+    {
+        return nullptr;
+    }
+    std::FILE* const file = std::fopen(path, "rb");
+    if (file == nullptr)
+    {
+        return nullptr;
+    }
+    const wl::HBITMAP bitmap = LoadPNGStream(file, hasAlpha);
+    std::fclose(file);
+    return bitmap;
+}
+
+wl::HBITMAP LoadImageFile(const char* path, bool& hasAlpha)
+{
+    hasAlpha = false;
+    if (path == nullptr || *path == '\0')
+    {
+        return nullptr;
+    }
+    const char* const dot = std::strrchr(path, '.');
+    std::string extension = dot != nullptr ? dot : "";
+    for (char& c : extension)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".png")
+    {
+        return LoadPNGFile(path, hasAlpha);
+    }
+    if (extension == ".svg")
+    {
+        return LoadSVGFileAsBitmap(path, 1.0, &hasAlpha);
+    }
+    return LoadBMPFile(path, hasAlpha);
+}
+} // namespace Orvik::Graphics

@@ -1,0 +1,42 @@
+#include "graphics/RescaledBitmap.h"
+
+#include "graphics/CDIBBitmap.h"
+#include "graphics/DIBSections.h"
+#include "graphics/DrawTypes.h"
+#include "graphics/IDrawSurface.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Orvik::Graphics
+{
+ISharedBitmap* CreateRescaledBitmap(const IBitmap& source, double scale)
+{
+    const Core::C2DSize size = source.GetSize();
+    const double width = std::round(size.width * scale);
+    const double height = std::round(size.height * scale);
+    if (size.width <= 0 || size.height <= 0 || !(width >= 1.0 && height >= 1.0) || width > kMaxBitmapSide ||
+        height > kMaxBitmapSide)
+    {
+        return nullptr;
+    }
+    auto bitmap = std::make_unique<CDIBBitmap>(
+        Core::C2DSize(static_cast<int>(width), static_cast<int>(height)), source.GetBitsPerPixel());
+    if (bitmap->GetHandle() == nullptr)
+    {
+        return nullptr;
+    }
+    const std::unique_ptr<IDrawSurface> surface(bitmap->CreateDrawSurface());
+    if (surface == nullptr)
+    {
+        return nullptr;
+    }
+    surface->GetTransform().Scale(width / size.width, height / size.height);
+    surface->GetSource().SetBitmap(source, 0, 0, kExtendPad, kFilterBilinear);
+    surface->GetPath().Clear();
+    surface->GetPath().Rectangle(0, 0, size.width, size.height);
+    surface->ClipWithPath();
+    surface->Paint();
+    return bitmap.release();
+}
+} // namespace Orvik::Graphics

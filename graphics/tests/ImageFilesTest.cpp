@@ -1,0 +1,231 @@
+#include "graphics/ImageFiles.h"
+#include "graphics/DIBSections.h"
+#include "graphics/tests/GraphicsTest.h"
+#include "graphics/tests/ImageFixtures.h"
+#include "gui/platform/gdi/GdiObjects.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+using namespace Orvik::Graphics;
+using namespace Orvik::Graphics::Testing;
+
+// A loaded bitmap's premultiplied ARGB words, deleted after reading.
+struct Loaded
+{
+    bool loaded = false;
+    bool hasAlpha = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Loaded Load(const std::string& path)
+{
+    Loaded result;
+    const wl::HBITMAP bitmap = LoadImageFile(path.c_str(), result.hasAlpha);
+    if (bitmap == nullptr)
+    {
+        return result;
+    }
+    result.loaded = true;
+    const Orvik::Core::C2DSize size = GetBitmapSize(bitmap);
+    result.width = size.width;
+    result.height = size.height;
+    EXPECT_EQ(GetBitmapBitsPerPixel(bitmap), 32);
+    const auto* const words = static_cast<const std::uint32_t*>(GetBitmapBits(bitmap));
+    result.pixels.assign(words, words + static_cast<std::size_t>(size.width) * size.height);
+    wl::DeleteObject(wl::ToObject(bitmap));
+    return result;
+}
+
+class ImageFilesTest : public GraphicsTest
+{
+protected:
+    Orvik::TestSupport::CTempFolder folder;
+};
+
+// Two pixels per row: the first sample values at their extremes, so that
+// every layout can be checked against the expected grey or colour.
+PNGFixture Fixture(int colorType, int depth, bool interlaced)
+{
+    PNGFixture fixture;
+    fixture.width = 2;
+    fixture.height = 3;
+    fixture.colorType = colorType;
+    fixture.depth = depth;
+    fixture.interlaced = interlaced;
+    const int channels = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE ? 1
+                         : colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                ? 2
+                         : colorType == PNG_COLOR_TYPE_RGB                                       ? 3
+                                                                                                 : 4;
+    const int maximum = colorType == PNG_COLOR_TYPE_PALETTE ? 1 : (1 << depth) - 1;
+    // Pixel 0 takes the maximum in every sample, pixel 1 zero (alpha kept at
+    // the maximum so that colours stay visible).
+    std::vector<int> samples;
+    for (int pixel = 0; pixel < 2; ++pixel)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            const bool alpha = (channels == 2 && c == 1) || (channels == 4 && c == 3);
+            samples.push_back(pixel == 0 || alpha ? maximum : 0);
+        }
+    }
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(samples.size()) * depth + 7) / 8);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        if (depth == 16)
+        {
+            row[2 * i] = static_cast<std::uint8_t>(samples[i] >> 8);
+            row[2 * i + 1] = static_cast<std::uint8_t>(samples[i]);
+        }
+        else
+        {
+            const std::size_t bit = i * depth;
+            row[bit / 8] |= static_cast<std::uint8_t>(samples[i] << (8 - depth - bit % 8));
+        }
+    }
+    fixture.rows.assign(3, row);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    {
+        fixture.palette = {{0, 0, 0}, {255, 255, 255}};
+        // Index 1 first in the row: white, then black.
+    }
+    return fixture;
+}
+
+TEST_F(ImageFilesTest, EveryColourTypeDepthAndInterlaceLoadsAsOpaqueBGRA)
+{
+    const struct
+    {
+        int colorType;
+        std::vector<int> depths;
+    } layouts[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_RGB, {8, 16}},           {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+    };
+    for (const auto& layout : layouts)
+    {
+        for (const int depth : layout.depths)
+        {
+            for (const bool interlaced : {false, true})
+            {
+                const std::string path = folder.File("image.png");
+                ASSERT_TRUE(WritePNG(path, Fixture(layout.colorType, depth, interlaced)));
+                const Loaded image = Load(path);
+                SCOPED_TRACE("type " + std::to_string(layout.colorType) + " depth " + std::to_string(depth) +
+                             (interlaced ? " interlaced" : ""));
+                ASSERT_TRUE(image.loaded);
+                EXPECT_EQ(image.width, 2);
+                EXPECT_EQ(image.height, 3);
+                EXPECT_FALSE(image.hasAlpha);
+                for (int y = 0; y < 3; ++y)
+                {
+                    EXPECT_EQ(image.pixels[y * 2], 0xFFFFFFFFu);
+                    EXPECT_EQ(image.pixels[y * 2 + 1], 0xFF000000u);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ImageFilesTest, TransparencyIsPremultipliedAndReported)
+{
+    const std::string path = folder.File("alpha.png");
+    ASSERT_TRUE(WritePNG(path, SolidRGBA(1, 1, 255, 128, 0, 128)));
+    Loaded image = Load(path);
+    ASSERT_TRUE(image.loaded);
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_EQ(image.pixels[0], 0x80804000u);
+
+    PNGFixture palette;
+    palette.width = 2;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.palette = {{255, 0, 0}, {0, 0, 255}};
+    palette.transparentIndices = {0};
+    palette.rows = {{0, 1}};
+    ASSERT_TRUE(WritePNG(path, palette));
+    image = Load(path);
+    ASSERT_TRUE(image.loaded);
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_EQ(image.pixels[0], 0u);
+    EXPECT_EQ(image.pixels[1], 0xFF0000FFu);
+
+    PNGFixture keyed;
+    keyed.width = 2;
+    keyed.rows = {{10, 20, 30, 40, 50, 60}};
+    keyed.transparentColor = true;
+    keyed.transparent.red = 10;
+    keyed.transparent.green = 20;
+    keyed.transparent.blue = 30;
+    ASSERT_TRUE(WritePNG(path, keyed));
+    image = Load(path);
+    ASSERT_TRUE(image.loaded);
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_EQ(image.pixels[0], 0u);
+    EXPECT_EQ(image.pixels[1], 0xFF28323Cu);
+}
+
+TEST_F(ImageFilesTest, TheExtensionChoosesTheDecoderWhateverItsCase)
+{
+    ASSERT_TRUE(WritePNG(folder.File("upper.PNG"), SolidRGBA(3, 2, 0, 0, 255, 255)));
+    const Loaded upper = Load(folder.File("upper.PNG"));
+    ASSERT_TRUE(upper.loaded);
+    EXPECT_EQ(upper.pixels[0], 0xFF0000FFu);
+
+    // Without an extension the BMP decoder reads it, and refuses a PNG.
+    ASSERT_TRUE(WritePNG(folder.File("noextension"), SolidRGBA(3, 2, 0, 0, 255, 255)));
+    EXPECT_FALSE(Load(folder.File("noextension")).loaded);
+    EXPECT_FALSE(Load(folder.File("missing.png")).loaded);
+    bool hasAlpha = true;
+    EXPECT_EQ(LoadImageFile("", hasAlpha), nullptr);
+    EXPECT_EQ(LoadImageFile(nullptr, hasAlpha), nullptr);
+}
+
+TEST_F(ImageFilesTest, DamagedAndOversizedFilesFailCleanly)
+{
+    const std::string path = folder.File("good.png");
+    ASSERT_TRUE(WritePNG(path, SolidRGBA(64, 64, 1, 2, 3, 255)));
+    const std::string good = ReadBytes(path);
+    ASSERT_GT(good.size(), 60u);
+
+    std::vector<std::string> damaged;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{8}, std::size_t{20}, std::size_t{40},
+                                     good.size() / 2, good.size() - 20})
+    {
+        damaged.push_back(good.substr(0, length));
+    }
+    std::string corrupt = good;
+    for (std::size_t i = 40; i < corrupt.size(); i += 7)
+    {
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
+    }
+    damaged.push_back(corrupt);
+    // Headers of 40000 x 40000 (past the side limit) and 30000 x 30000
+    // (inside it, past the byte limit) followed by no image data.
+    for (const int side : {40000, 30000})
+    {
+        PNGFixture header;
+        header.width = side;
+        header.height = side;
+        header.colorType = PNG_COLOR_TYPE_GRAY;
+        header.headerOnly = true;
+        ASSERT_TRUE(WritePNG(path, header));
+        damaged.push_back(ReadBytes(path));
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(WriteBytes(path, damaged[i]));
+        const Loaded image = Load(path);
+        EXPECT_FALSE(image.loaded);
+        EXPECT_FALSE(image.hasAlpha);
+    }
+}
+} // namespace
