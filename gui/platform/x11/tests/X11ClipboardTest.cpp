@@ -97,4 +97,20 @@ TEST_F(X11Test, AMegabyteOfTextGoesBothWaysThroughTheClipboard)
     Copy("ours again");
     EXPECT_EQ(Run("xclip -selection clipboard -o -t UTF8_STRING"), "ours again");
 }
+TEST_F(X11Test, AnOwnerThatNeverAnswersCostsAtMostTheTimeLimit)
+{
+    // The host takes the clipboard and never serves it.
+    const unsigned long owner = HostWindow({0, 0, 10, 10});
+    const DWORD before = GetClipboardSequenceNumber();
+    XSetSelectionOwner(host, XInternAtom(host, "CLIPBOARD", False), owner, CurrentTime);
+    XSync(host, False);
+    ASSERT_TRUE(SequenceChanges(before));
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    EXPECT_EQ(EnumClipboardFormats(0), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    CloseClipboard();
+}
 } // namespace wl::testing
