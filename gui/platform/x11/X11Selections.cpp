@@ -66,7 +66,7 @@ public:
 
     void Claim();
     std::vector<std::string> Targets();
-    bool Fetch(const std::string& target, std::vector<BYTE>& bytes);
+    bool Fetch(const std::string& selection, const std::string& target, std::vector<BYTE>& bytes);
 
 private:
     explicit Servant(Display* display);
@@ -587,14 +587,15 @@ std::vector<std::string> Servant::Targets()
     return targets;
 }
 
-bool Servant::Fetch(const std::string& target, std::vector<BYTE>& bytes)
+bool Servant::Fetch(const std::string& selection, const std::string& target, std::vector<BYTE>& bytes)
 {
-    if (m_owner)
+    const Atom selectionAtom = Intern(selection);
+    if (selectionAtom == m_clipboard && m_owner)
     {
         return false;
     }
     Property property;
-    if (!Convert(m_clipboard, Intern(target), Clock::now() + kTransferLimit, property) || property.format != 8)
+    if (!Convert(selectionAtom, Intern(target), Clock::now() + kTransferLimit, property) || property.format != 8)
     {
         return false;
     }
@@ -607,6 +608,8 @@ struct SelectionsState
     std::mutex mutex;
     std::shared_ptr<Servant> servant;
     X11Selections backend;
+    // The targets of the drag another program makes over our windows.
+    std::vector<std::string> dragTargets;
 };
 
 // Leaky: the clipboard may be used from static destructors.
@@ -684,17 +687,36 @@ std::vector<std::string> X11Selections::ExternalClipboardTargets()
 
 bool X11Selections::FetchClipboardTarget(const std::string& target, std::vector<BYTE>& bytes)
 {
-    return OnServant<bool>([&target, &bytes](Servant& servant) { return servant.Fetch(target, bytes); }, false);
+    return OnServant<bool>(
+        [&target, &bytes](Servant& servant) { return servant.Fetch("CLIPBOARD", target, bytes); }, false);
+}
+
+void X11Selections::SetExternalDrag(std::vector<std::string> targets)
+{
+    SelectionsState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.dragTargets = std::move(targets);
 }
 
 std::vector<std::string> X11Selections::ExternalDragTargets()
 {
-    return {};
+    SelectionsState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.dragTargets;
 }
 
-bool X11Selections::FetchDragTarget(const std::string&, std::vector<BYTE>&)
+bool X11Selections::FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes)
 {
-    return false;
+    {
+        SelectionsState& state = State();
+        std::lock_guard lock(state.mutex);
+        if (std::find(state.dragTargets.begin(), state.dragTargets.end(), target) == state.dragTargets.end())
+        {
+            return false;
+        }
+    }
+    return OnServant<bool>(
+        [&target, &bytes](Servant& servant) { return servant.Fetch("XdndSelection", target, bytes); }, false);
 }
 
 DWORD X11Selections::OutgoingDragOver(int, int, DWORD)

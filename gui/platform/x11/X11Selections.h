@@ -20,6 +20,9 @@ public:
     // Hands our clipboard data to a clipboard manager when one runs, then
     // uninstalls the back-end and joins the servant.
     static void Stop();
+    // The targets of the drag another program makes over our windows
+    // (XdndSelection), empty when none.
+    static void SetExternalDrag(std::vector<std::string> targets);
 
     void ClaimClipboard() override;
     std::vector<std::string> ExternalClipboardTargets() override;
