@@ -8,7 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,9 @@ struct XdndAtoms
 {
     explicit XdndAtoms(Display* display)
         : aware(XInternAtom(display, "XdndAware", False)), enter(XInternAtom(display, "XdndEnter", False)),
-          position(XInternAtom(display, "XdndPosition", False)), status(XInternAtom(display, "XdndStatus", False)),
-          leave(XInternAtom(display, "XdndLeave", False)), drop(XInternAtom(display, "XdndDrop", False)),
+          position(XInternAtom(display, "XdndPosition", False)),
+          status(XInternAtom(display, "XdndStatus", False)), leave(XInternAtom(display, "XdndLeave", False)),
+          drop(XInternAtom(display, "XdndDrop", False)),
           finished(XInternAtom(display, "XdndFinished", False)),
           typeList(XInternAtom(display, "XdndTypeList", False)),
           actionCopy(XInternAtom(display, "XdndActionCopy", False)),
@@ -54,17 +55,15 @@ struct DragState
 
 thread_local DragState t_drag;
 
+// Atoms are the server's: interned once per thread.
 const XdndAtoms& AtomsOf(Display* display)
 {
-    thread_local Display* cachedFor = nullptr;
-    thread_local std::vector<XdndAtoms> cached;
-    if (cachedFor != display || cached.empty())
+    thread_local std::optional<XdndAtoms> atoms;
+    if (!atoms)
     {
-        cached.clear();
-        cached.emplace_back(display);
-        cachedFor = display;
+        atoms.emplace(display);
     }
-    return cached.front();
+    return *atoms;
 }
 
 std::string NameOf(Display* display, Atom atom)
@@ -76,7 +75,8 @@ std::string NameOf(Display* display, Atom atom)
 }
 
 // The offered types: the three of the message, or the source's type list.
-std::vector<std::string> OfferedTypes(Display* display, const XdndAtoms& atoms, const XClientMessageEvent& event)
+std::vector<std::string> OfferedTypes(Display* display, const XdndAtoms& atoms,
+                                      const XClientMessageEvent& event)
 {
     std::vector<Atom> types;
     const auto source = static_cast<Window>(event.data.l[0]);
@@ -86,8 +86,8 @@ std::vector<std::string> OfferedTypes(Display* display, const XdndAtoms& atoms, 
     unsigned long count = 0;
     unsigned long after = 0;
     if ((event.data.l[1] & 1) != 0 &&
-        XGetWindowProperty(display, source, atoms.typeList, 0, kMaxOfferedTypes, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+        XGetWindowProperty(display, source, atoms.typeList, 0, kMaxOfferedTypes, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
         type == XA_ATOM && format == 32)
     {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
@@ -167,8 +167,8 @@ void Forget()
 void X11DragTarget::Advertise(X11Connection& connection, unsigned long window)
 {
     const long version = kXdndVersion;
-    XChangeProperty(connection.display, window, AtomsOf(connection.display).aware, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&version), 1);
+    XChangeProperty(connection.display, window, AtomsOf(connection.display).aware, XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
 }
 
 bool X11DragTarget::Handle(X11Connection& connection, const void* clientMessage)
@@ -213,7 +213,8 @@ bool X11DragTarget::Handle(X11Connection& connection, const void* clientMessage)
                             static_cast<LONG>(event.data.l[2] & 0xFFFF)};
         t_drag.allowed = EffectOfAction(atoms, static_cast<Atom>(event.data.l[4]));
         const DWORD effect =
-            sink != nullptr ? sink->ExternalDragOver(t_drag.last.x, t_drag.last.y, kDragKeys, t_drag.allowed) : 0;
+            sink != nullptr ? sink->ExternalDragOver(t_drag.last.x, t_drag.last.y, kDragKeys, t_drag.allowed)
+                            : 0;
         // Bit 1: positions are wanted on every move.
         Send(display, source, event.window, atoms.status, (effect != 0 ? 1 : 0) | 2, 0,
              static_cast<long>(ActionOfEffect(atoms, effect)));

@@ -77,6 +77,9 @@ private:
     bool Answer(const XSelectionRequestEvent& request, Atom property);
     void Continue(const XPropertyEvent& event);
     void ExpireOutgoing();
+    // Ends an INCR transfer; the requestor's events are no longer wanted
+    // when it was the last one to it.
+    void EndOutgoing(std::vector<Outgoing>::iterator transfer);
     void HandOver();
     // Reads events until one matches (true) or the deadline passes; the
     // others are handled as usual meanwhile.
@@ -143,7 +146,8 @@ Servant::Servant(Display* display)
     if (XFixesQueryExtension(m_display, &m_fixesEvent, &fixesError))
     {
         XFixesSelectSelectionInput(m_display, m_window, m_clipboard,
-                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSetSelectionOwnerNotifyMask |
+                                       XFixesSelectionWindowDestroyNotifyMask |
                                        XFixesSelectionClientCloseNotifyMask);
     }
     else
@@ -324,8 +328,8 @@ bool Servant::Answer(const XSelectionRequestEvent& request, Atom property)
     }
     if (bytes.size() <= m_chunk)
     {
-        XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace, bytes.data(),
-                        static_cast<int>(bytes.size()));
+        XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
+                        bytes.data(), static_cast<int>(bytes.size()));
         return true;
     }
     // Large data: the requestor deletes the property for each next chunk.
@@ -349,9 +353,10 @@ void Servant::Continue(const XPropertyEvent& event)
     {
         return;
     }
-    const auto found = std::find_if(m_outgoing.begin(), m_outgoing.end(), [&event](const Outgoing& outgoing) {
-        return outgoing.requestor == event.window && outgoing.property == event.atom;
-    });
+    const auto found =
+        std::find_if(m_outgoing.begin(), m_outgoing.end(),
+                     [&event](const Outgoing& outgoing)
+                     { return outgoing.requestor == event.window && outgoing.property == event.atom; });
     if (found == m_outgoing.end())
     {
         return;
@@ -364,25 +369,34 @@ void Servant::Continue(const XPropertyEvent& event)
     found->deadline = Clock::now() + kTransferLimit;
     if (size == 0)
     {
-        XSelectInput(m_display, found->requestor, NoEventMask);
-        m_outgoing.erase(found);
+        EndOutgoing(found);
+    }
+}
+
+void Servant::EndOutgoing(std::vector<Outgoing>::iterator transfer)
+{
+    const Window requestor = transfer->requestor;
+    m_outgoing.erase(transfer);
+    if (std::none_of(m_outgoing.begin(), m_outgoing.end(),
+                     [requestor](const Outgoing& other) { return other.requestor == requestor; }))
+    {
+        XSelectInput(m_display, requestor, NoEventMask);
     }
 }
 
 void Servant::ExpireOutgoing()
 {
     const Clock::time_point now = Clock::now();
-    for (auto it = m_outgoing.begin(); it != m_outgoing.end();)
+    for (;;)
     {
-        if (it->deadline <= now)
+        const auto expired =
+            std::find_if(m_outgoing.begin(), m_outgoing.end(),
+                         [now](const Outgoing& outgoing) { return outgoing.deadline <= now; });
+        if (expired == m_outgoing.end())
         {
-            XSelectInput(m_display, it->requestor, NoEventMask);
-            it = m_outgoing.erase(it);
+            return;
         }
-        else
-        {
-            ++it;
-        }
+        EndOutgoing(expired);
     }
 }
 
@@ -398,7 +412,8 @@ void Servant::HandOver()
     const Window window = m_window;
     XEvent found;
     WaitFor(
-        [manager, window](const XEvent& event) {
+        [manager, window](const XEvent& event)
+        {
             return event.type == SelectionNotify && event.xselection.requestor == window &&
                    event.xselection.selection == manager;
         },
@@ -437,7 +452,8 @@ bool Servant::Convert(Atom selection, Atom target, Clock::time_point deadline, P
     const Window window = m_window;
     XEvent event;
     const bool answered = WaitFor(
-        [window, selection](const XEvent& candidate) {
+        [window, selection](const XEvent& candidate)
+        {
             return candidate.type == SelectionNotify && candidate.xselection.requestor == window &&
                    candidate.xselection.selection == selection;
         },
@@ -462,13 +478,15 @@ bool Servant::Convert(Atom selection, Atom target, Clock::time_point deadline, P
     for (;;)
     {
         const bool more = WaitFor(
-            [window, transfer](const XEvent& candidate) {
+            [window, transfer](const XEvent& candidate)
+            {
                 return candidate.type == PropertyNotify && candidate.xproperty.window == window &&
                        candidate.xproperty.atom == transfer && candidate.xproperty.state == PropertyNewValue;
             },
             deadline, event);
         Property chunk;
-        if (!more || !Read(chunk) || chunk.format != 8 || data.size() + chunk.bytes.size() > kMaxTransferBytes)
+        if (!more || !Read(chunk) || chunk.format != 8 ||
+            data.size() + chunk.bytes.size() > kMaxTransferBytes)
         {
             XDeleteProperty(m_display, m_window, m_transfer);
             return false;
@@ -492,8 +510,8 @@ bool Servant::Read(Property& property)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     // The size first, so that nothing above the cap is read.
-    if (XGetWindowProperty(m_display, m_window, m_transfer, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) != Success)
+    if (XGetWindowProperty(m_display, m_window, m_transfer, 0, 0, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success)
     {
         return false;
     }
@@ -533,7 +551,8 @@ Time Servant::ServerTime()
     const Atom timestamp = m_timestamp;
     XEvent event;
     const bool stamped = WaitFor(
-        [window, timestamp](const XEvent& candidate) {
+        [window, timestamp](const XEvent& candidate)
+        {
             return candidate.type == PropertyNotify && candidate.xproperty.window == window &&
                    candidate.xproperty.atom == timestamp;
         },
@@ -595,7 +614,8 @@ bool Servant::Fetch(const std::string& selection, const std::string& target, std
         return false;
     }
     Property property;
-    if (!Convert(selectionAtom, Intern(target), Clock::now() + kTransferLimit, property) || property.format != 8)
+    if (!Convert(selectionAtom, Intern(target), Clock::now() + kTransferLimit, property) ||
+        property.format != 8)
     {
         return false;
     }
@@ -673,7 +693,8 @@ void X11Selections::Stop()
 void X11Selections::ClaimClipboard()
 {
     OnServant<bool>(
-        [](Servant& servant) {
+        [](Servant& servant)
+        {
             servant.Claim();
             return true;
         },

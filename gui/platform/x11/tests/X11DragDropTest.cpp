@@ -104,8 +104,8 @@ private:
         reply.xselection.time = request.time;
         if (request.target == Intern("text/uri-list"))
         {
-            XChangeProperty(m_display, request.requestor, request.property, request.target, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(m_uriList.data()),
+            XChangeProperty(m_display, request.requestor, request.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(m_uriList.data()),
                             static_cast<int>(m_uriList.size()));
             reply.xselection.property = request.property;
         }
