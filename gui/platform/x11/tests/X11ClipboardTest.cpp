@@ -4,7 +4,9 @@
 #include "system/platform/clipboard/GlobalMemory.h"
 #include "testsupport/CTempFolder.h"
 
+#include <atomic>
 #include <fstream>
+#include <poll.h>
 
 namespace wl::testing
 {
@@ -67,7 +69,108 @@ bool SequenceChanges(DWORD from)
     }
     return GetClipboardSequenceNumber() != from;
 }
+// A clipboard manager on a connection and thread of its own: asked to save
+// the targets, it takes the clipboard's text before it answers.
+class ClipboardManager
+{
+public:
+    ClipboardManager() : m_thread([this] { Run(); }) {}
+    ~ClipboardManager() { m_thread.join(); }
+
+    std::atomic<bool> ready{false};
+    std::string saved;
+
+private:
+    Atom Intern(const char* name) { return XInternAtom(m_display, name, False); }
+
+    bool Next(XEvent& event)
+    {
+        if (XPending(m_display) == 0)
+        {
+            pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
+            if (poll(&fd, 1, 5000) <= 0)
+            {
+                return false;
+            }
+        }
+        XNextEvent(m_display, &event);
+        return true;
+    }
+
+    void Save(const XSelectionRequestEvent& request)
+    {
+        XConvertSelection(m_display, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Intern("SAVED"), m_window,
+                          CurrentTime);
+        XEvent event;
+        while (Next(event) && event.type != SelectionNotify)
+        {
+        }
+        unsigned char* data = nullptr;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        if (event.type == SelectionNotify && event.xselection.property != None &&
+            XGetWindowProperty(m_display, m_window, Intern("SAVED"), 0, 1024, True, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr)
+        {
+            saved.assign(reinterpret_cast<const char*>(data), count);
+        }
+        XFree(data);
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.property = request.property;
+        reply.xselection.time = request.time;
+        XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+        XFlush(m_display);
+    }
+
+    void Run()
+    {
+        m_display = XOpenDisplay(nullptr);
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(m_display, Intern("CLIPBOARD_MANAGER"), m_window, CurrentTime);
+        XSync(m_display, False);
+        ready = true;
+        XEvent event;
+        while (Next(event))
+        {
+            if (event.type == SelectionRequest && event.xselectionrequest.target == Intern("SAVE_TARGETS"))
+            {
+                Save(event.xselectionrequest);
+                break;
+            }
+        }
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = None;
+    std::thread m_thread;
+};
 } // namespace
+
+TEST_F(X11Test, TheLastReleaseHandsTheClipboardToAManager)
+{
+    Copy("kept after we are gone");
+    {
+        ClipboardManager manager;
+        while (!manager.ready)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ReleaseLayer();
+        EXPECT_EQ(manager.saved, "kept after we are gone");
+    }
+    // Balanced again for the fixture.
+    AcquireLayer();
+    ASSERT_TRUE(x11::UseX11Backend());
+}
 
 TEST_F(X11Test, AMegabyteOfTextGoesBothWaysThroughTheClipboard)
 {
