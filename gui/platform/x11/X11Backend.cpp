@@ -12,6 +12,7 @@
 #include "gui/platform/x11/X11Monitors.h"
 #include "gui/platform/x11/X11Present.h"
 #include "gui/platform/x11/X11RootWindow.h"
+#include "gui/platform/x11/X11Selections.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -348,6 +349,7 @@ void X11Backend::ForwardKey(std::uint64_t nativeId, const KeyEvent& key)
 
 void X11Backend::Shutdown()
 {
+    X11Selections::Stop();
     X11Connection::CloseForThread();
     if (X11Connection::OpenCount() == 0)
     {
@@ -366,6 +368,7 @@ bool UseX11Backend()
     }
     XCloseDisplay(display);
     SelectBackend(&Instance());
+    X11Selections::Start();
     return true;
 }
 

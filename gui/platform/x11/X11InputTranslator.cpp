@@ -4,6 +4,7 @@
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/x11/X11Connection.h"
+#include "gui/platform/x11/X11DragTarget.h"
 #include "gui/platform/x11/X11Keymap.h"
 #include "gui/platform/x11/X11Monitors.h"
 #include "gui/platform/x11/X11Present.h"
@@ -344,7 +345,10 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
         Focus(connection, event.xfocus);
         break;
     case ClientMessage:
-        OnClientMessage(connection, event.xclient);
+        if (!X11DragTarget::Handle(connection, &event.xclient))
+        {
+            OnClientMessage(connection, event.xclient);
+        }
         break;
     case ConfigureNotify:
     case DestroyNotify:

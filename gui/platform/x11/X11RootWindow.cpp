@@ -1,6 +1,7 @@
 #include "gui/platform/x11/X11RootWindow.h"
 
 #include "gui/platform/x11/X11Connection.h"
+#include "gui/platform/x11/X11DragTarget.h"
 #include "gui/platform/x11/X11Embedding.h"
 
 #include <X11/Xatom.h>
@@ -226,6 +227,7 @@ std::uint64_t CreateRootWindow(X11Connection& connection, HWND hwnd, const RootS
         return 0;
     }
     SetProtocols(connection, window);
+    X11DragTarget::Advertise(connection, window);
     ApplyRootProperties(connection, window, spec.properties, false);
     const std::uint64_t id = Register(connection, hwnd, X11Window::Kind::TopLevel, window, 0, colormap);
     connection.Find(id)->screenRect = spec.rect;
