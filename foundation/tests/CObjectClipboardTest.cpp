@@ -2,6 +2,7 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/TStdConstValueIterator.h"
 #include "foundation/serialization/IClipboard.h"
+#include "foundation/tests/CMemoryClipboard.h"
 #include "foundation/tests/SerializationLambdas.h"
 #include "foundation/tests/XmlTestObjects.h"
 
@@ -20,108 +21,7 @@ using namespace Orvik::Serialization::XmlTesting;
 using Orvik::Serialization::Testing::CLambdaReader;
 using Orvik::Serialization::Testing::CLambdaWriter;
 
-// A clipboard in memory: formats in the order they were stored. Each block is
-// kept in an allocation of exactly its size, so that reading past it is seen
-// by the address sanitizer.
-class CMemoryClipboard : public virtual Orvik::System::IClipboard
-{
-public:
-    bool Clear() override
-    {
-        m_formats.clear();
-        ++m_sequence;
-        return true;
-    }
-
-    bool SetData(const void* data, int length, const char* formatName) override
-    {
-        if (data == nullptr || length <= 0 || formatName == nullptr)
-        {
-            return false;
-        }
-        const auto* bytes = static_cast<const char*>(data);
-        m_formats.emplace_back(formatName, std::vector<char>(bytes, bytes + length));
-        ++m_sequence;
-        return true;
-    }
-
-    bool HasFormat(const char* formatName) override { return Find(formatName) != nullptr; }
-    unsigned int GetSequenceNumber() override { return m_sequence; }
-
-    Orvik::Core::IConstBuffer* GetData(const char* formatName) override
-    {
-        const std::vector<char>* data = Find(formatName);
-        return data != nullptr ? new CBuffer(*data) : nullptr;
-    }
-
-    Orvik::Containers::IConstValueIterator<const char*>* EnumFormats() override
-    {
-        if (!m_enumerable)
-        {
-            return nullptr;
-        }
-        return new Orvik::Containers::TStdConstValueIterator<const char*, Formats, NameOf>(m_formats);
-    }
-
-    // The bytes stored under a format, as a test puts them there by hand.
-    void Put(const char* formatName, const std::string& bytes)
-    {
-        m_formats.emplace_back(formatName, std::vector<char>(bytes.begin(), bytes.end()));
-    }
-
-    const std::vector<char>* Find(const char* formatName) const
-    {
-        for (const auto& [name, data] : m_formats)
-        {
-            if (name == formatName)
-            {
-                return &data;
-            }
-        }
-        return nullptr;
-    }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& format : m_formats)
-        {
-            names.push_back(format.first);
-        }
-        return names;
-    }
-
-    bool m_enumerable = true;
-
-private:
-    using Formats = std::vector<std::pair<std::string, std::vector<char>>>;
-
-    struct NameOf
-    {
-        const char* operator()(const Formats::value_type& format) const { return format.first.c_str(); }
-    };
-
-    class CBuffer : public virtual Orvik::Core::IConstBuffer
-    {
-    public:
-        explicit CBuffer(const std::vector<char>& data) : m_size(data.size()), m_data(new char[data.size()])
-        {
-            if (!data.empty())
-            {
-                std::memcpy(m_data.get(), data.data(), data.size());
-            }
-        }
-        const void* GetData() const override { return m_data.get(); }
-        std::size_t GetSize() const override { return m_size; }
-
-    private:
-        std::size_t m_size;
-        std::unique_ptr<char[]> m_data;
-    };
-
-    Formats m_formats;
-    unsigned int m_sequence = 0;
-};
+using Orvik::Serialization::Testing::CMemoryClipboard;
 
 const char kPrefix[] = "_TarnwellAudio_-[";
 
@@ -161,14 +61,14 @@ TEST_F(ObjectClipboard, CopyStoresCompactXmlWithItsZero)
     ASSERT_TRUE(m_clipboard.CopyTyped(circle, nullptr, "Shapes"));
     ASSERT_EQ(m_system.Names(), (std::vector<std::string>{std::string(kPrefix) + "Kind]-",
                                                           std::string(kPrefix) + "Shapes]-" + kCircleId}));
-    const std::vector<char>& plain = *m_system.Find((std::string(kPrefix) + "Kind]-").c_str());
+    const CMemoryClipboard::Bytes& plain = *m_system.Find((std::string(kPrefix) + "Kind]-").c_str());
     EXPECT_EQ(
         std::string(plain.begin(), plain.end()),
         std::string(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipboardData><Data a=\"5\"/></ClipboardData>") +
             '\0');
-    const std::vector<char>& typed = *m_system.Find((std::string(kPrefix) + "Shapes]-" + kCircleId).c_str());
-    EXPECT_EQ(std::string(typed.data()),
+    const CMemoryClipboard::Bytes& typed = *m_system.Find((std::string(kPrefix) + "Shapes]-" + kCircleId).c_str());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(typed.data())),
               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipboardData "
                           "DataType=\"") +
                   kCircleId + "\"><Data radius=\"1\"/></ClipboardData>");

@@ -5,7 +5,7 @@
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/dragdrop/CDragDropSourceBase.h"
 #include "gui/dragdrop/CDragDropTargetBase.h"
-#include "gui/tests/CMemoryClipboard.h"
+#include "foundation/tests/CMemoryClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace Orvik::GUI
 namespace
 {
 using namespace DragDropOperation;
-using Testing::CMemoryClipboard;
+using Serialization::Testing::CMemoryClipboard;
 
 // A mouse event of a drag with the given modifier keys down.
 class CKeysEvent : public IMouseEvent
@@ -180,7 +180,7 @@ TEST(DragDropBases, SourcesRenderThroughTheFirstProviderOfEachFormatAndEndEveryD
     EXPECT_FALSE(source.AddDataProvider(&nothingNew));
     CMemoryClipboard clipboard;
     ASSERT_TRUE(source.ProvideData(&clipboard, "name"));
-    EXPECT_EQ(clipboard.Bytes("name"), (std::vector<unsigned char>{'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(*clipboard.Find("name"), (std::vector<unsigned char>{'f', 'i', 'r', 's', 't'}));
     EXPECT_FALSE(source.ProvideData(&clipboard, "missing"));
     EXPECT_TRUE(source.HasFormat("other"));
     EXPECT_FALSE(source.HasFormat("missing"));

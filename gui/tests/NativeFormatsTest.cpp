@@ -1,5 +1,5 @@
 #include "gui/dragdrop/NativeFormats.h"
-#include "gui/tests/CMemoryClipboard.h"
+#include "foundation/tests/CMemoryClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace Orvik::GUI
 namespace
 {
 using Bytes = std::vector<unsigned char>;
-using Testing::CMemoryClipboard;
+using Serialization::Testing::CMemoryClipboard;
 
 std::string Take(char* text)
 {
@@ -42,7 +42,7 @@ TEST(NativeFormats, TextAndPathsRoundTripInTheirNativeLayouts)
     const char* text = "caf\xC3\xA9 \xF0\x9F\x8E\xB5";
     ASSERT_TRUE(SetNativeUnicodeText(&clipboard, text));
     EXPECT_TRUE(HasNativeUnicodeText(&clipboard));
-    EXPECT_EQ(clipboard.Bytes("Orvik::Win32::CF_UNICODETEXT").size(), 2u * 7 + 2);
+    EXPECT_EQ(clipboard.Find("Orvik::Win32::CF_UNICODETEXT")->size(), 2u * 7 + 2);
     char* read = nullptr;
     ASSERT_TRUE(GetNativeUnicodeText(&clipboard, read));
     EXPECT_EQ(Take(read), text);
@@ -50,7 +50,7 @@ TEST(NativeFormats, TextAndPathsRoundTripInTheirNativeLayouts)
     const char* path = "/tmp/\xC3\xA9t\xC3\xA9/impulse.wav";
     ASSERT_TRUE(SetDroppedFilePath(&clipboard, path));
     EXPECT_TRUE(HasNativeFileDrop(&clipboard));
-    const Bytes& block = clipboard.Bytes("Orvik::Win32::CF_HDROP");
+    const Bytes& block = *clipboard.Find("Orvik::Win32::CF_HDROP");
     EXPECT_EQ(block.size(), 20u + 2 * (20 + 2));
     EXPECT_EQ(block[0], 20);
     EXPECT_EQ(block[16], 1);
@@ -64,7 +64,7 @@ TEST(NativeFormats, TextAndPathsRoundTripInTheirNativeLayouts)
     EXPECT_FALSE(GetNativeUnicodeText(&empty, read));
     EXPECT_EQ(read, nullptr);
     EXPECT_FALSE(GetDroppedFilePath(&empty, read));
-    empty.Put("Orvik::Win32::CF_UNICODETEXT", {});
+    empty.Put("Orvik::Win32::CF_UNICODETEXT", CMemoryClipboard::Bytes());
     EXPECT_TRUE(GetNativeUnicodeText(&empty, read));
     EXPECT_EQ(read, nullptr) << "empty data gives no text";
 }
