@@ -6,11 +6,9 @@
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Monitors.h"
-#include "gui/platform/core/PumpFilter.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/SysColors.h"
 #include "gui/platform/core/Timers.h"
@@ -19,6 +17,7 @@
 #include "gui/platform/core/WindowClass.h"
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
+#include "gui/platform/dialogs/DialogLoop.h"
 #include "gui/platform/gdi/Brushes.h"
 #include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/gdi/GdiObjects.h"
@@ -155,21 +154,11 @@ std::vector<std::string> SplitButtons(const char* customButtons)
     return buttons;
 }
 
-// A window's top-level window: itself unless it is a child.
-HWND TopLevelOf(HWND hwnd)
-{
-    while (hwnd != nullptr && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) != 0)
-    {
-        hwnd = GetParent(hwnd);
-    }
-    return hwnd;
-}
-
 HWND ResolveOwner(HWND owner)
 {
     if (owner != nullptr && IsWindow(owner) != 0)
     {
-        return TopLevelOf(owner);
+        return detail::TopLevelOf(owner);
     }
     const HWND active = GetActiveWindow();
     return active != nullptr ? GetLastActivePopup(active) : nullptr;
@@ -232,47 +221,6 @@ HWND CreateBox(HWND owner, const char* caption, BoxState& state)
     return box;
 }
 
-bool InsideBox(HWND box, HWND hwnd)
-{
-    return hwnd == box || IsChild(box, hwnd) != 0;
-}
-
-// Runs the box until an answer; false when a WM_QUIT ended it.
-bool RunBox(HWND box, const BoxState& state)
-{
-    MSG message;
-    while (!state.done)
-    {
-        if (IsWindow(box) == 0)
-        {
-            return true;
-        }
-        if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE) == 0)
-        {
-            WaitMessage();
-            continue;
-        }
-        if (message.message == WM_QUIT)
-        {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return false;
-        }
-        if (detail::RunPumpFilter(message))
-        {
-            continue;
-        }
-        if (message.message == WM_KEYDOWN && InsideBox(box, message.hwnd) &&
-            (message.wParam == VK_ESCAPE || message.wParam == VK_RETURN))
-        {
-            Finish(box, message.wParam == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0));
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    return true;
-}
-
 int ShowBox(HWND owner, const char* text, const char* caption, const std::vector<std::string>& custom,
             UINT timeoutSeconds)
 {
@@ -299,7 +247,9 @@ int ShowBox(HWND owner, const char* text, const char* caption, const std::vector
     }
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
-    const bool answered = RunBox(box, state);
+    const bool answered = detail::RunDialogLoop(
+        box, state.done,
+        [&](UINT key) { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
     // The owner comes back first, so it is active again when the box goes.
     if (disable && IsWindow(owner) != 0)
     {
