@@ -18,6 +18,7 @@
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
 #include "gui/platform/dialogs/DialogLoop.h"
+#include "gui/platform/dialogs/MessageBoxAnswers.h"
 #include "gui/platform/gdi/Brushes.h"
 #include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/gdi/GdiObjects.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,25 @@ HWND CreateBox(HWND owner, const char* caption, BoxState& state)
     return box;
 }
 
+// Gives the box the input that makes it answer.
+void ActLikeTheUser(HWND box, int answer)
+{
+    if (answer == ID_TIMEOUT)
+    {
+        PostMessage(box, WM_TIMER, kTimeoutTimer, 0);
+        return;
+    }
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        if (GetWindowLongPtr(child, GWLP_ID) == answer)
+        {
+            PostMessage(child, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+    PostMessage(box, WM_CLOSE, 0, 0);
+}
+
 int ShowBox(HWND owner, const char* text, const char* caption, const std::vector<std::string>& custom,
             UINT timeoutSeconds)
 {
@@ -247,6 +268,10 @@ int ShowBox(HWND owner, const char* text, const char* caption, const std::vector
     }
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
+    if (const std::optional<int> answer = detail::TakeMessageBoxAnswer())
+    {
+        ActLikeTheUser(box, *answer);
+    }
     const bool answered = detail::RunDialogLoop(
         box, state.done,
         [&](UINT key) { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });

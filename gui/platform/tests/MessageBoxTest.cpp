@@ -1,6 +1,7 @@
 #include "gui/platform/dialogs/MessageBox.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/headless/MessageBoxAutoAnswer.h"
 #include "gui/platform/tests/ControlTestFixture.h"
 
 #include <functional>
@@ -158,6 +159,21 @@ TEST_F(MessageBoxes, ANullOwnerIsTheActiveWindowsLastActivePopup)
     EXPECT_EQ(MessageBox(nullptr, "text", "caption", MB_ICONERROR), IDOK);
     EXPECT_EQ(owner, popup);
     EXPECT_FALSE(popupEnabled);
+}
+TEST_F(MessageBoxes, AutomaticAnswersActAsTheUserWould)
+{
+    MESSAGEBOXPARAMS params;
+    params.customButtons = "A\nB";
+    params.timeoutSeconds = 60;
+    headless::AutoAnswerMessageBox(ID_CUSTOM_BUTTON_FIRST + 1);
+    headless::AutoAnswerMessageBox(ID_TIMEOUT);
+    headless::AutoAnswerMessageBox(IDCANCEL);
+    headless::AutoAnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), ID_CUSTOM_BUTTON_FIRST + 1);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), ID_TIMEOUT);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), IDCANCEL);
+    EXPECT_EQ(MessageBox(parent, "t", "c", MB_OK), IDOK) << "a plain box has no cancel";
+    EXPECT_EQ(spy.Count("B", BM_CLICK), 1);
 }
 } // namespace
 } // namespace wl::testing
