@@ -2,8 +2,8 @@
 
 #include "gui/platform/controls/CommonControls.h"
 #include "gui/platform/controls/ControlMessages.h"
+#include "gui/platform/controls/ControlSupport.h"
 #include "gui/platform/core/Activation.h"
-#include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -44,9 +44,12 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 26;
 constexpr int kMargin = 12;
 
+constexpr int kIconSize = 32;
+
 struct BoxState
 {
     std::string text;
+    UINT icon = 0;
     std::vector<std::string> buttons;
     int escapeAnswer = IDOK;
     int answer = 0;
@@ -72,6 +75,32 @@ int ButtonAnswer(const BoxState& state, std::size_t index)
     return state.buttons.size() == 1 && state.escapeAnswer == IDOK
                ? IDOK
                : ID_CUSTOM_BUTTON_FIRST + static_cast<int>(index);
+}
+
+// A badge in the icon's colour with its sign.
+void DrawIcon(HDC hdc, UINT icon)
+{
+    const RECT badge{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
+    COLORREF colour = RGB(0, 90, 200);
+    const char* sign = "i";
+    if (icon == MB_ICONERROR)
+    {
+        colour = RGB(200, 30, 30);
+        sign = "x";
+    }
+    else if (icon == MB_ICONWARNING)
+    {
+        colour = RGB(230, 160, 0);
+        sign = "!";
+    }
+    else if (icon == MB_ICONQUESTION)
+    {
+        sign = "?";
+    }
+    detail::FillColour(hdc, badge, colour);
+    SetTextColor(hdc, RGB(255, 255, 255));
+    RECT signRect = badge;
+    DrawText(hdc, sign, 1, &signRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -109,12 +138,15 @@ LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         {
             RECT client;
             GetClientRect(hwnd, &client);
-            const int scale = static_cast<int>(GetDpiForWindow(hwnd));
-            RECT textRect{client.left + kMargin * scale / 96, client.top + kMargin * scale / 96,
-                          client.right - kMargin * scale / 96,
-                          client.bottom - (kButtonHeight + 2 * kMargin) * scale / 96};
+            const int textLeft = kMargin + (state->icon != 0 ? kIconSize + kMargin : 0);
+            RECT textRect{textLeft, kMargin, client.right - kMargin,
+                          client.bottom - kButtonHeight - 2 * kMargin};
             SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(hdc, TRANSPARENT);
+            if (state->icon != 0)
+            {
+                DrawIcon(hdc, state->icon);
+            }
             SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
             DrawText(hdc, state->text.c_str(), static_cast<int>(state->text.size()), &textRect,
                      DT_LEFT | DT_WORDBREAK);
@@ -196,8 +228,10 @@ HWND CreateBox(HWND owner, const char* caption, BoxState& state)
     const SIZE textSize = MeasureText(state.text);
     const int buttonCount = static_cast<int>(state.buttons.size());
     const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kMargin / 2;
-    const int clientWidth = std::max({textSize.cx, buttonsWidth, 200}) + 2 * kMargin;
-    const int clientHeight = textSize.cy + kButtonHeight + 3 * kMargin;
+    const int iconWidth = state.icon != 0 ? kIconSize + kMargin : 0;
+    const int clientWidth = std::max({textSize.cx + iconWidth, buttonsWidth, 200}) + 2 * kMargin;
+    const int clientHeight =
+        std::max(textSize.cy, state.icon != 0 ? kIconSize : 0) + kButtonHeight + 3 * kMargin;
     constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, 0, 0);
@@ -242,13 +276,14 @@ void ActLikeTheUser(HWND box, int answer)
     PostMessage(box, WM_CLOSE, 0, 0);
 }
 
-int ShowBox(HWND owner, const char* text, const char* caption, const std::vector<std::string>& custom,
-            UINT timeoutSeconds)
+int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
+            const std::vector<std::string>& custom, UINT timeoutSeconds)
 {
     InitCommonControls();
     RegisterBoxClass();
     BoxState state;
     state.text = text != nullptr ? text : "";
+    state.icon = style & MB_ICONMASK;
     state.buttons = custom.empty() ? std::vector<std::string>{"OK"} : custom;
     state.escapeAnswer = custom.empty() ? IDOK : IDCANCEL;
     owner = ResolveOwner(owner);
@@ -289,14 +324,14 @@ int ShowBox(HWND owner, const char* text, const char* caption, const std::vector
 }
 } // namespace
 
-int MessageBox(HWND owner, const char* text, const char* caption, UINT /*style*/)
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
 {
-    return ShowBox(owner, text, caption, {}, 0);
+    return ShowBox(owner, text, caption, style, {}, 0);
 }
 
-int MessageBoxEx(HWND owner, const char* text, const char* caption, UINT /*style*/,
+int MessageBoxEx(HWND owner, const char* text, const char* caption, UINT style,
                  const MESSAGEBOXPARAMS& params)
 {
-    return ShowBox(owner, text, caption, SplitButtons(params.customButtons), params.timeoutSeconds);
+    return ShowBox(owner, text, caption, style, SplitButtons(params.customButtons), params.timeoutSeconds);
 }
 } // namespace wl

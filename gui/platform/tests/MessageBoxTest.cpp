@@ -1,6 +1,8 @@
 #include "gui/platform/dialogs/MessageBox.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/UpdateRegion.h"
+#include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/headless/MessageBoxAutoAnswer.h"
 #include "gui/platform/tests/ControlTestFixture.h"
 
@@ -174,6 +176,33 @@ TEST_F(MessageBoxes, AutomaticAnswersActAsTheUserWould)
     EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), IDCANCEL);
     EXPECT_EQ(MessageBox(parent, "t", "c", MB_OK), IDOK) << "a plain box has no cancel";
     EXPECT_EQ(spy.Count("B", BM_CLICK), 1);
+}
+TEST_F(MessageBoxes, TheIconIsDrawnInItsColourBesideTheText)
+{
+    const auto count = [&](UINT style)
+    {
+        int red = -1;
+        TestWindows::SetHandler(
+            [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+            {
+                if (hwnd == parent && message == kInsideBox)
+                {
+                    const HWND shown = GetActiveWindow();
+                    UpdateWindow(shown);
+                    headless::Pump();
+                    red = headless::Snapshot(shown).CountPixels(nullptr, [](COLORREF colour)
+                                                                { return colour == RGB(200, 30, 30); });
+                    PostMessage(shown, WM_CLOSE, 0, 0);
+                    return 0;
+                }
+                return std::nullopt;
+            });
+        PostMessage(parent, kInsideBox, 0, 0);
+        EXPECT_EQ(MessageBox(parent, "Failed.", "Error", style), IDOK);
+        return red;
+    };
+    EXPECT_GT(count(MB_ICONERROR), 32 * 32 / 2);
+    EXPECT_EQ(count(MB_OK), 0);
 }
 } // namespace
 } // namespace wl::testing
