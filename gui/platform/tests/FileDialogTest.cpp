@@ -62,7 +62,6 @@ struct FileCase
     const char* initialName;
     const char* initialDir;
     const char* filter;
-    std::size_t filterBytes;
     DWORD flags;
     const char* defaultExtension;
     DWORD bufferSize;
@@ -84,7 +83,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "it's $(HOME)/a b.wav",
          nullptr,
          nullptr,
-         0,
          OFN_FILEMUSTEXIST,
          nullptr,
          4096,
@@ -100,7 +98,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "",
          nullptr,
          kFilters,
-         sizeof(kFilters),
          0,
          nullptr,
          4096,
@@ -116,7 +113,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "name",
          "/home/u",
          nullptr,
-         0,
          OFN_OVERWRITEPROMPT,
          "preset",
          4096,
@@ -132,7 +128,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          nullptr,
          nullptr,
          0,
-         0,
          "preset",
          4096,
          ScriptedDialogRunner::Chosen("/a/b.txt"),
@@ -146,7 +141,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "",
          nullptr,
          nullptr,
-         0,
          0,
          "preset",
          4096,
@@ -162,7 +156,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "/ignored",
          nullptr,
          0,
-         0,
          nullptr,
          4096,
          ScriptedDialogRunner::Chosen("/data/presets/x"),
@@ -176,7 +169,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "",
          "/data",
          nullptr,
-         0,
          0,
          nullptr,
          4096,
@@ -192,7 +184,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          nullptr,
          nullptr,
          0,
-         0,
          nullptr,
          11,
          ScriptedDialogRunner::Chosen("/0123456789"),
@@ -207,7 +198,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          nullptr,
          nullptr,
          0,
-         0,
          nullptr,
          11,
          ScriptedDialogRunner::Chosen("/012345678"),
@@ -221,7 +211,6 @@ TEST_F(FileDialogs, ArgumentVectorsAndAnswersOfTheDialogProgram)
          "",
          nullptr,
          nullptr,
-         0,
          0,
          nullptr,
          64,
