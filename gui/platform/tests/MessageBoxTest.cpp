@@ -133,7 +133,12 @@ TEST_F(MessageBoxes, AQuitEndsTheBoxAndReachesTheOuterLoop)
     EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), 0);
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_NE(IsWindowEnabled(parent), 0);
-    EXPECT_TRUE(InOrder({Expect("P", WM_ENABLE), Expect("P", kInsideBox), Expect("P", WM_ENABLE)}));
+    headless::SpyExpectation disabled = Expect("P", WM_ENABLE);
+    disabled.wParam = 0;
+    headless::SpyExpectation enabled = Expect("P", WM_ENABLE);
+    enabled.wParam = 1;
+    EXPECT_TRUE(InOrder({Expect("Box", WM_CREATE), disabled, Expect("P", kInsideBox, 1), enabled,
+                         Expect("Box", WM_DESTROY)}));
 }
 
 TEST_F(MessageBoxes, ANullOwnerIsTheActiveWindowsLastActivePopup)
