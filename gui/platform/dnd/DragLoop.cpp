@@ -21,6 +21,8 @@
 #include "system/platform/clipboard/ITransferBackend.h"
 #include "system/platform/clipboard/TargetMapping.h"
 
+#include <optional>
+
 namespace wl
 {
 namespace
@@ -242,9 +244,13 @@ private:
         {
             return DROPEFFECT_NONE;
         }
-        const DWORD effect = m_backend->OutgoingDragOver(point.x, point.y, m_allowed);
-        m_outside = effect != DROPEFFECT_NONE;
-        return effect;
+        if (!m_offered)
+        {
+            m_offered = OfferedTargets(m_data);
+        }
+        m_outside = true;
+        m_outsideEffect = m_backend->OutgoingDragOver(point.x, point.y, m_allowed, *m_offered);
+        return m_outsideEffect;
     }
 
     void LeaveTarget()
@@ -271,12 +277,14 @@ private:
         }
         else if (result == DRAGDROP_S_DROP && m_outside)
         {
+            // The other program decides at the drop: its last answer may
+            // have been late.
             IDataObject* const data = m_data;
-            m_delivered = true;
-            effect = m_backend->OutgoingDrop(point.x, point.y, m_allowed, OfferedTargets(data),
+            effect = m_backend->OutgoingDrop(point.x, point.y, m_allowed, *m_offered,
                                              [data](const std::string& target, std::vector<BYTE>& bytes)
                                              { return RenderTarget(data, target, bytes); }) &
                      m_allowed;
+            m_delivered = m_outsideEffect != DROPEFFECT_NONE || effect != DROPEFFECT_NONE;
             m_outside = false;
         }
         LeaveTarget();
@@ -292,7 +300,12 @@ private:
     DWORD m_allowed;
     ITransferBackend* m_backend;
     IDropTarget* m_target = nullptr;
+    // The pointer is over no window of ours: the other program's window
+    // there has been told of the drag and answered the effect.
     bool m_outside = false;
+    DWORD m_outsideEffect = DROPEFFECT_NONE;
+    // The targets the drag offers to other programs, listed once.
+    std::optional<std::vector<std::string>> m_offered;
     DWORD m_keys = 0;
     // The drop reached a target (ours or another program's).
     bool m_delivered = false;

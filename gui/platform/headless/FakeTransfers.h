@@ -49,7 +49,8 @@ public:
     DWORD ExternalDrop(POINT screen, DWORD keys);
     void ExternalCancel();
 
-    // A window of another program that takes our drags with the effect.
+    // A window of another program that takes our drags with the effect;
+    // drops outside every zone are refused and not recorded.
     void ExternalDropZone(RECT screen, DWORD effect);
     const std::vector<ExternalDropRecord>& ExternalDrops() const { return m_drops; }
 
@@ -58,7 +59,7 @@ public:
     bool FetchClipboardTarget(const std::string& target, std::vector<BYTE>& bytes) override;
     std::vector<std::string> ExternalDragTargets() override;
     bool FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes) override;
-    DWORD OutgoingDragOver(int x, int y, DWORD allowed) override;
+    DWORD OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets) override;
     void OutgoingDragLeave() override;
     DWORD OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
                        const std::function<bool(const std::string&, std::vector<BYTE>&)>& render) override;

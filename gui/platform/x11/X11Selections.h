@@ -29,7 +29,7 @@ public:
     bool FetchClipboardTarget(const std::string& target, std::vector<BYTE>& bytes) override;
     std::vector<std::string> ExternalDragTargets() override;
     bool FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes) override;
-    DWORD OutgoingDragOver(int x, int y, DWORD allowed) override;
+    DWORD OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets) override;
     void OutgoingDragLeave() override;
     DWORD OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
                        const std::function<bool(const std::string&, std::vector<BYTE>&)>& render) override;
