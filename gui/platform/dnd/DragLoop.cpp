@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/Cursors.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/HitTest.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/KeyboardInput.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -220,14 +221,20 @@ private:
             target->Release();
             m_target->DragOver(keys, point, &effect);
         }
-        if (m_target == nullptr)
+        if (m_target == nullptr && WindowFromPoint(point) == nullptr)
         {
             effect = OverOtherProgram(point);
         }
-        else if (m_outside)
+        else if (m_target == nullptr)
         {
-            m_backend->OutgoingDragLeave();
-            m_outside = false;
+            // A window of ours that takes no drops; asking another program
+            // here would reach this thread's own windows.
+            effect = DROPEFFECT_NONE;
+            LeaveOtherProgram();
+        }
+        else
+        {
+            LeaveOtherProgram();
         }
         effect &= m_allowed;
         if (m_source->GiveFeedback(effect) == DRAGDROP_S_USEDEFAULTCURSORS)
@@ -251,6 +258,16 @@ private:
         m_outside = true;
         m_outsideEffect = m_backend->OutgoingDragOver(point.x, point.y, m_allowed, *m_offered);
         return m_outsideEffect;
+    }
+
+    void LeaveOtherProgram()
+    {
+        if (m_outside)
+        {
+            m_backend->OutgoingDragLeave();
+            m_outside = false;
+            m_outsideEffect = DROPEFFECT_NONE;
+        }
     }
 
     void LeaveTarget()
@@ -288,10 +305,7 @@ private:
             m_outside = false;
         }
         LeaveTarget();
-        if (m_outside)
-        {
-            m_backend->OutgoingDragLeave();
-        }
+        LeaveOtherProgram();
         return effect;
     }
 

@@ -123,8 +123,9 @@ DWORD FakeTransfers::ZoneEffect(int x, int y, DWORD allowed) const
     return 0;
 }
 
-DWORD FakeTransfers::OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>&)
+DWORD FakeTransfers::OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets)
 {
+    m_announced = targets;
     return ZoneEffect(x, y, allowed);
 }
 

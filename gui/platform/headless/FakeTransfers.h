@@ -53,6 +53,8 @@ public:
     // drops outside every zone are refused and not recorded.
     void ExternalDropZone(RECT screen, DWORD effect);
     const std::vector<ExternalDropRecord>& ExternalDrops() const { return m_drops; }
+    // The targets our last drag over another program's window announced.
+    const std::vector<std::string>& AnnouncedTargets() const { return m_announced; }
 
     void ClaimClipboard() override;
     std::vector<std::string> ExternalClipboardTargets() override;
@@ -79,6 +81,7 @@ private:
     DWORD m_dragAllowed = 0;
     std::vector<DropZone> m_zones;
     std::vector<ExternalDropRecord> m_drops;
+    std::vector<std::string> m_announced;
     int m_claims = 0;
     int m_fetches = 0;
 };

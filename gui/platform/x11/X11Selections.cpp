@@ -338,8 +338,8 @@ void Servant::Serve(const XSelectionRequestEvent& request)
     XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
 }
 
-bool Servant::Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<std::string>& targets,
-                     const Render& render)
+bool Servant::Answer(const XSelectionRequestEvent& request, Atom property,
+                     const std::vector<std::string>& targets, const Render& render)
 {
     if (request.target == m_targets)
     {
@@ -759,8 +759,8 @@ DWORD Servant::DragOver(int x, int y, DWORD allowed, const std::vector<std::stri
         XChangeProperty(m_display, m_window, m_xdnd.typeList, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
         atoms.resize(std::max<std::size_t>(atoms.size(), 3), None);
-        SendXdnd(m_xdnd.enter, (m_dropVersion << 24) | (targets.size() > 3 ? 1 : 0), static_cast<long>(atoms[0]),
-                 static_cast<long>(atoms[1]), static_cast<long>(atoms[2]));
+        SendXdnd(m_xdnd.enter, (m_dropVersion << 24) | (targets.size() > 3 ? 1 : 0),
+                 static_cast<long>(atoms[0]), static_cast<long>(atoms[1]), static_cast<long>(atoms[2]));
     }
     const long packed = (static_cast<long>(x & 0xFFFF) << 16) | static_cast<long>(y & 0xFFFF);
     SendXdnd(m_xdnd.position, 0, packed, static_cast<long>(m_dragTime),
@@ -788,7 +788,8 @@ void Servant::DragLeave()
     m_dropEffect = 0;
 }
 
-DWORD Servant::Drop(int x, int y, DWORD allowed, const std::vector<std::string>& targets, const Render& render)
+DWORD Servant::Drop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
+                    const Render& render)
 {
     if (DragOver(x, y, allowed, targets) == 0)
     {
@@ -939,9 +940,8 @@ bool X11Selections::FetchDragTarget(const std::string& target, std::vector<BYTE>
 
 DWORD X11Selections::OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets)
 {
-    return OnServant<DWORD>([x, y, allowed, &targets](Servant& servant)
-                            { return servant.DragOver(x, y, allowed, targets); },
-                            0);
+    return OnServant<DWORD>(
+        [x, y, allowed, &targets](Servant& servant) { return servant.DragOver(x, y, allowed, targets); }, 0);
 }
 
 void X11Selections::OutgoingDragLeave()

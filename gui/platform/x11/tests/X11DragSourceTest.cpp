@@ -1,8 +1,8 @@
 #include "gui/platform/x11/tests/X11TestFixture.h"
 
+#include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/VirtualKeys.h"
-#include "gui/platform/core/InputMessages.h"
 #include "gui/platform/dnd/DataObject.h"
 #include "gui/platform/dnd/DragLoop.h"
 #include "gui/platform/dnd/IDropSource.h"
@@ -126,7 +126,8 @@ private:
     bool Fetch(Time time)
     {
         const Atom property = Intern("DROPPED");
-        XConvertSelection(m_display, Intern("XdndSelection"), Intern("text/uri-list"), property, m_window, time);
+        XConvertSelection(m_display, Intern("XdndSelection"), Intern("text/uri-list"), property, m_window,
+                          time);
         XEvent event;
         while (Next(event))
         {
