@@ -100,8 +100,11 @@ private:
     void EndOutgoing(std::vector<Outgoing>::iterator transfer);
     void HandOver();
     // Reads events until one matches (true) or the deadline passes; the
-    // others are handled as usual meanwhile.
-    bool WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline, XEvent& found);
+    // others are handled as usual meanwhile, and with runTasks so are the
+    // calls of other threads (a drop target of our own process fetches our
+    // drag's data while we wait for it to finish).
+    bool WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline, XEvent& found,
+                 bool runTasks = false);
     bool Convert(Atom selection, Atom target, Clock::time_point deadline, Property& property);
     bool Read(Property& property);
     Time ServerTime();
@@ -460,10 +463,14 @@ void Servant::HandOver()
 }
 
 bool Servant::WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline,
-                      XEvent& found)
+                      XEvent& found, bool runTasks)
 {
     for (;;)
     {
+        if (runTasks)
+        {
+            RunTasks();
+        }
         while (XPending(m_display) > 0)
         {
             XNextEvent(m_display, &found);
@@ -479,8 +486,13 @@ bool Servant::WaitFor(const std::function<bool(const XEvent&)>& match, Clock::ti
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-        pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
+        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        poll(fds, runTasks ? 2 : 1, static_cast<int>(left));
+        if (runTasks)
+        {
+            std::uint64_t count = 0;
+            (void)!read(m_wakeFd, &count, sizeof count);
+        }
     }
 }
 
@@ -652,6 +664,11 @@ bool Servant::Fetch(const std::string& selection, const std::string& target, std
     {
         return false;
     }
+    if (selectionAtom == m_xdnd.selection && m_dragRender)
+    {
+        // Our own drag, dropped on a window of another thread of ours.
+        return m_dragRender(target, bytes) && bytes.size() <= kMaxTransferBytes;
+    }
     Property property;
     if (!Convert(selectionAtom, Intern(target), Clock::now() + kTransferLimit, property) ||
         property.format != 8)
@@ -722,7 +739,7 @@ bool Servant::AwaitXdnd(Atom type, XEvent& found)
                    event.xclient.message_type == type && event.xclient.format == 32 &&
                    static_cast<Window>(event.xclient.data.l[0]) == target;
         },
-        Clock::now() + kTransferLimit, found);
+        Clock::now() + kTransferLimit, found, true);
     if (!answered)
     {
         m_silentTarget = target;

@@ -2,10 +2,13 @@
 
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/NativeBacked.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/dnd/DataObject.h"
 #include "gui/platform/dnd/DragLoop.h"
+#include "gui/platform/dnd/DropTargetRegistry.h"
 #include "gui/platform/dnd/IDropSource.h"
+#include "gui/platform/dnd/IDropTarget.h"
 #include "gui/platform/dnd/Ole.h"
 #include "system/platform/clipboard/FormatConversions.h"
 #include "system/platform/clipboard/GlobalMemory.h"
@@ -215,6 +218,45 @@ private:
     std::thread m_thread;
 };
 
+// A drop target of ours taking copies, on a window of another thread
+// context of this process: at the drop it reads the files as CF_HDROP.
+class FileTarget : public IDropTarget
+{
+public:
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT DragEnter(IDataObject*, DWORD, POINT, DWORD* effect) override
+    {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT DragOver(DWORD, POINT, DWORD* effect) override
+    {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT DragLeave() override { return S_OK; }
+    HRESULT Drop(IDataObject* data, DWORD, POINT, DWORD* effect) override
+    {
+        FORMATETC format;
+        format.cfFormat = CF_HDROP;
+        STGMEDIUM medium;
+        if (data->GetData(&format, &medium) == S_OK)
+        {
+            const auto* begin = static_cast<const BYTE*>(GlobalLock(medium.hGlobal));
+            files.assign(begin, begin + GlobalSize(medium.hGlobal));
+            GlobalUnlock(medium.hGlobal);
+            ReleaseStgMedium(&medium);
+        }
+        *effect &= files.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+        dropped = true;
+        return S_OK;
+    }
+
+    std::atomic<bool> dropped{false};
+    std::vector<BYTE> files;
+};
+
 // Goes on once, posting a key release that brings the next step at the
 // same pointer position, then drops.
 class DroppingSource : public IDropSource
@@ -240,18 +282,25 @@ private:
 };
 } // namespace
 
-TEST_F(X11Test, OurDragDropsFilesOnAnotherConnectionsWindowOrIsRefusedByOneThatNeverAnswers)
+// A new data object holding the files as CF_HDROP.
+IDataObject* FilesObject(const std::vector<BYTE>& files)
 {
-    const HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{40, 40, 240, 140}, "Source");
     IDataObject* const data = CreateDataObject();
-    std::vector<BYTE> files;
-    ASSERT_TRUE(MakeFileDrop({"/tmp/my hall.wav"}, files));
     FORMATETC format;
     format.cfFormat = CF_HDROP;
     STGMEDIUM medium;
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = GlobalFromBytes(files.data(), files.size());
-    ASSERT_EQ(data->SetData(&format, &medium, 1), S_OK);
+    EXPECT_EQ(data->SetData(&format, &medium, 1), S_OK);
+    return data;
+}
+
+TEST_F(X11Test, OurDragDropsFilesOnAnotherConnectionsWindowOrIsRefusedByOneThatNeverAnswers)
+{
+    const HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{40, 40, 240, 140}, "Source");
+    std::vector<BYTE> files;
+    ASSERT_TRUE(MakeFileDrop({"/tmp/my hall.wav"}, files));
+    IDataObject* const data = FilesObject(files);
     for (const bool answers : {true, false})
     {
         SCOPED_TRACE(answers ? "answering target" : "silent target");
@@ -274,6 +323,40 @@ TEST_F(X11Test, OurDragDropsFilesOnAnotherConnectionsWindowOrIsRefusedByOneThatN
         EXPECT_EQ(target.dropped, answers);
         EXPECT_EQ(target.uriList, answers ? "file:///tmp/my%20hall.wav\r\n" : "");
     }
+    data->Release();
+}
+
+TEST_F(X11Test, OurDragDropsFilesOnAWindowOfAnotherThreadContext)
+{
+    const HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{40, 40, 240, 140}, "Source");
+    std::vector<BYTE> files;
+    ASSERT_TRUE(MakeFileDrop({"/tmp/my hall.wav", "/tmp/b.wav"}, files));
+    IDataObject* const data = FilesObject(files);
+    FileTarget target;
+    std::atomic<bool> ready{false};
+    std::atomic<bool> done{false};
+    std::thread other(
+        [&]
+        {
+            const HWND drop = Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{300, 300, 400, 400}, "Drop");
+            RegisterDragDrop(drop, &target);
+            ready = PumpUntil([&] { return GetNativeWindowId(drop) != 0; });
+            PumpUntil([&] { return done.load(); });
+            RevokeDragDrop(drop);
+            DestroyWindow(drop);
+        });
+    ASSERT_TRUE(PumpUntil([&] { return ready.load(); }));
+    XWarpPointer(host, None, DefaultRootWindow(host), 0, 0, 0, 0, 350, 350);
+    XSync(host, False);
+    DroppingSource source(window);
+    DWORD effect = 99;
+    const HRESULT result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    done = true;
+    other.join();
+    EXPECT_EQ(result, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_TRUE(target.dropped);
+    EXPECT_EQ(target.files, files);
     data->Release();
 }
 } // namespace wl::testing
