@@ -835,6 +835,8 @@ DWORD Servant::Drop(int x, int y, DWORD allowed, const std::vector<std::string>&
     }
     m_dragRender = nullptr;
     m_dropEffect = 0;
+    // The next drag asks every window again.
+    m_silentTarget = None;
     return effect;
 }
 
