@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/Cursors.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/HitTest.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/KeyboardInput.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -20,6 +21,8 @@
 #include "system/platform/clipboard/GlobalMemory.h"
 #include "system/platform/clipboard/ITransferBackend.h"
 #include "system/platform/clipboard/TargetMapping.h"
+
+#include <optional>
 
 namespace wl
 {
@@ -218,14 +221,20 @@ private:
             target->Release();
             m_target->DragOver(keys, point, &effect);
         }
-        if (m_target == nullptr)
+        if (m_target == nullptr && WindowFromPoint(point) == nullptr)
         {
             effect = OverOtherProgram(point);
         }
-        else if (m_outside)
+        else if (m_target == nullptr)
         {
-            m_backend->OutgoingDragLeave();
-            m_outside = false;
+            // A window of ours that takes no drops; asking another program
+            // here would reach this thread's own windows.
+            effect = DROPEFFECT_NONE;
+            LeaveOtherProgram();
+        }
+        else
+        {
+            LeaveOtherProgram();
         }
         effect &= m_allowed;
         if (m_source->GiveFeedback(effect) == DRAGDROP_S_USEDEFAULTCURSORS)
@@ -242,9 +251,23 @@ private:
         {
             return DROPEFFECT_NONE;
         }
-        const DWORD effect = m_backend->OutgoingDragOver(point.x, point.y, m_allowed);
-        m_outside = effect != DROPEFFECT_NONE;
-        return effect;
+        if (!m_offered)
+        {
+            m_offered = OfferedTargets(m_data);
+        }
+        m_outside = true;
+        m_outsideEffect = m_backend->OutgoingDragOver(point.x, point.y, m_allowed, *m_offered);
+        return m_outsideEffect;
+    }
+
+    void LeaveOtherProgram()
+    {
+        if (m_outside)
+        {
+            m_backend->OutgoingDragLeave();
+            m_outside = false;
+            m_outsideEffect = DROPEFFECT_NONE;
+        }
     }
 
     void LeaveTarget()
@@ -271,19 +294,18 @@ private:
         }
         else if (result == DRAGDROP_S_DROP && m_outside)
         {
+            // The other program decides at the drop: its last answer may
+            // have been late.
             IDataObject* const data = m_data;
-            m_delivered = true;
-            effect = m_backend->OutgoingDrop(point.x, point.y, m_allowed, OfferedTargets(data),
+            effect = m_backend->OutgoingDrop(point.x, point.y, m_allowed, *m_offered,
                                              [data](const std::string& target, std::vector<BYTE>& bytes)
                                              { return RenderTarget(data, target, bytes); }) &
                      m_allowed;
+            m_delivered = m_outsideEffect != DROPEFFECT_NONE || effect != DROPEFFECT_NONE;
             m_outside = false;
         }
         LeaveTarget();
-        if (m_outside)
-        {
-            m_backend->OutgoingDragLeave();
-        }
+        LeaveOtherProgram();
         return effect;
     }
 
@@ -292,7 +314,12 @@ private:
     DWORD m_allowed;
     ITransferBackend* m_backend;
     IDropTarget* m_target = nullptr;
+    // The pointer is over no window of ours: the other program's window
+    // there has been told of the drag and answered the effect.
     bool m_outside = false;
+    DWORD m_outsideEffect = DROPEFFECT_NONE;
+    // The targets the drag offers to other programs, listed once.
+    std::optional<std::vector<std::string>> m_offered;
     DWORD m_keys = 0;
     // The drop reached a target (ours or another program's).
     bool m_delivered = false;

@@ -123,8 +123,9 @@ DWORD FakeTransfers::ZoneEffect(int x, int y, DWORD allowed) const
     return 0;
 }
 
-DWORD FakeTransfers::OutgoingDragOver(int x, int y, DWORD allowed)
+DWORD FakeTransfers::OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets)
 {
+    m_announced = targets;
     return ZoneEffect(x, y, allowed);
 }
 
@@ -136,6 +137,10 @@ DWORD FakeTransfers::OutgoingDrop(int x, int y, DWORD allowed, const std::vector
     ExternalDropRecord record;
     record.point = POINT{x, y};
     record.effect = ZoneEffect(x, y, allowed);
+    if (record.effect == 0)
+    {
+        return 0;
+    }
     record.offered = targets;
     for (const std::string& target : targets)
     {

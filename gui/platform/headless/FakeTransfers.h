@@ -49,16 +49,19 @@ public:
     DWORD ExternalDrop(POINT screen, DWORD keys);
     void ExternalCancel();
 
-    // A window of another program that takes our drags with the effect.
+    // A window of another program that takes our drags with the effect;
+    // drops outside every zone are refused and not recorded.
     void ExternalDropZone(RECT screen, DWORD effect);
     const std::vector<ExternalDropRecord>& ExternalDrops() const { return m_drops; }
+    // The targets our last drag over another program's window announced.
+    const std::vector<std::string>& AnnouncedTargets() const { return m_announced; }
 
     void ClaimClipboard() override;
     std::vector<std::string> ExternalClipboardTargets() override;
     bool FetchClipboardTarget(const std::string& target, std::vector<BYTE>& bytes) override;
     std::vector<std::string> ExternalDragTargets() override;
     bool FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes) override;
-    DWORD OutgoingDragOver(int x, int y, DWORD allowed) override;
+    DWORD OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets) override;
     void OutgoingDragLeave() override;
     DWORD OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
                        const std::function<bool(const std::string&, std::vector<BYTE>&)>& render) override;
@@ -78,6 +81,7 @@ private:
     DWORD m_dragAllowed = 0;
     std::vector<DropZone> m_zones;
     std::vector<ExternalDropRecord> m_drops;
+    std::vector<std::string> m_announced;
     int m_claims = 0;
     int m_fetches = 0;
 };

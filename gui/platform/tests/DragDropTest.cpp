@@ -235,6 +235,7 @@ TEST_F(DragDrop, OurDragDroppedOnAnotherProgramGivesItAUriList)
     EXPECT_EQ(effect, DROPEFFECT_COPY);
     ASSERT_EQ(transfers.ExternalDrops().size(), 1u);
     const headless::ExternalDropRecord& record = transfers.ExternalDrops().front();
+    EXPECT_EQ(transfers.AnnouncedTargets(), record.offered) << "the targets are known before the drop";
     const std::string list(record.data.at("text/uri-list").begin(), record.data.at("text/uri-list").end());
     EXPECT_EQ(list, "file:///tmp/my%20hall.wav\r\nfile:///tmp/%C3%A9%20100%25.wav\r\n");
     const std::string text(record.data.at("UTF8_STRING").begin(), record.data.at("UTF8_STRING").end());

@@ -2,6 +2,7 @@
 
 #include "gui/platform/x11/X11Connection.h"
 #include "gui/platform/x11/X11Selections.h"
+#include "gui/platform/x11/X11Xdnd.h"
 #include "system/platform/clipboard/IExternalDragSink.h"
 
 #include <X11/Xatom.h>
@@ -16,32 +17,10 @@ namespace wl::x11
 {
 namespace
 {
-constexpr long kXdndVersion = 5;
 // More offered types than this are ignored.
 constexpr long kMaxOfferedTypes = 1024;
-constexpr DWORD kCopy = 1;
-constexpr DWORD kMove = 2;
-constexpr DWORD kLink = 4;
 // The pointer button held while another program drags (MK_LBUTTON).
 constexpr DWORD kDragKeys = 0x0001;
-
-struct XdndAtoms
-{
-    explicit XdndAtoms(Display* display)
-        : aware(XInternAtom(display, "XdndAware", False)), enter(XInternAtom(display, "XdndEnter", False)),
-          position(XInternAtom(display, "XdndPosition", False)),
-          status(XInternAtom(display, "XdndStatus", False)), leave(XInternAtom(display, "XdndLeave", False)),
-          drop(XInternAtom(display, "XdndDrop", False)),
-          finished(XInternAtom(display, "XdndFinished", False)),
-          typeList(XInternAtom(display, "XdndTypeList", False)),
-          actionCopy(XInternAtom(display, "XdndActionCopy", False)),
-          actionMove(XInternAtom(display, "XdndActionMove", False)),
-          actionLink(XInternAtom(display, "XdndActionLink", False))
-    {
-    }
-
-    Atom aware, enter, position, status, leave, drop, finished, typeList, actionCopy, actionMove, actionLink;
-};
 
 // The drag another program makes over this thread's windows.
 struct DragState
@@ -111,33 +90,6 @@ std::vector<std::string> OfferedTypes(Display* display, const XdndAtoms& atoms,
         }
     }
     return names;
-}
-
-DWORD EffectOfAction(const XdndAtoms& atoms, Atom action)
-{
-    if (action == atoms.actionMove)
-    {
-        return kMove;
-    }
-    if (action == atoms.actionLink)
-    {
-        return kLink;
-    }
-    // Copy, ask and private actions.
-    return kCopy;
-}
-
-Atom ActionOfEffect(const XdndAtoms& atoms, DWORD effect)
-{
-    if ((effect & kCopy) != 0)
-    {
-        return atoms.actionCopy;
-    }
-    if ((effect & kMove) != 0)
-    {
-        return atoms.actionMove;
-    }
-    return (effect & kLink) != 0 ? atoms.actionLink : None;
 }
 
 // Sends an XDND message with the data words after the target window.

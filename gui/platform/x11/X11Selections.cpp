@@ -1,6 +1,7 @@
 #include "gui/platform/x11/X11Selections.h"
 
 #include "gui/platform/x11/X11ErrorHandler.h"
+#include "gui/platform/x11/X11Xdnd.h"
 #include "system/platform/clipboard/ClipboardStore.h"
 
 #include <X11/Xatom.h>
@@ -30,6 +31,11 @@ constexpr std::size_t kIncrementalThreshold = std::size_t{256} << 10;
 constexpr auto kTransferLimit = std::chrono::seconds(1);
 // More targets than this on an offer are ignored.
 constexpr unsigned long kMaxTargets = 1024;
+// Windows nested deeper than this under the pointer are not searched for
+// an XDND target.
+constexpr int kMaxDropDepth = 32;
+
+using Render = std::function<bool(const std::string&, std::vector<BYTE>&)>;
 
 // A property read off a window: format-8 bytes, or the values of a format-32
 // property.
@@ -68,13 +74,25 @@ public:
     std::vector<std::string> Targets();
     bool Fetch(const std::string& selection, const std::string& target, std::vector<BYTE>& bytes);
 
+    // Our drag as XDND source over other programs' windows.
+    DWORD DragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets);
+    void DragLeave();
+    DWORD Drop(int x, int y, DWORD allowed, const std::vector<std::string>& targets, const Render& render);
+
 private:
     explicit Servant(Display* display);
     void Main();
     void RunTasks();
     void Handle(const XEvent& event);
     void Serve(const XSelectionRequestEvent& request);
-    bool Answer(const XSelectionRequestEvent& request, Atom property);
+    bool Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<std::string>& targets,
+                const Render& render);
+    // The XDND-aware window under the screen point and its version.
+    Window AwareWindowAt(int x, int y, long& version);
+    void SendXdnd(Atom type, long first, long second, long third, long fourth);
+    // Waits for the drop target's message of the type; false when it does
+    // not come within the transfer limit.
+    bool AwaitXdnd(Atom type, XEvent& found);
     void Continue(const XPropertyEvent& event);
     void ExpireOutgoing();
     // Ends an INCR transfer; the requestor's events are no longer wanted
@@ -82,8 +100,11 @@ private:
     void EndOutgoing(std::vector<Outgoing>::iterator transfer);
     void HandOver();
     // Reads events until one matches (true) or the deadline passes; the
-    // others are handled as usual meanwhile.
-    bool WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline, XEvent& found);
+    // others are handled as usual meanwhile, and with runTasks so are the
+    // calls of other threads (a drop target of our own process fetches our
+    // drag's data while we wait for it to finish).
+    bool WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline, XEvent& found,
+                 bool runTasks = false);
     bool Convert(Atom selection, Atom target, Clock::time_point deadline, Property& property);
     bool Read(Property& property);
     Time ServerTime();
@@ -114,6 +135,17 @@ private:
     bool m_targetsKnown = false;
     std::vector<std::string> m_externalTargets;
     std::vector<Outgoing> m_outgoing;
+    // Our outgoing drag: the window it is over, that window's version and
+    // last answer; the target that once left a message unanswered gets no
+    // more of them; the offered targets and their rendering at the drop.
+    XdndAtoms m_xdnd;
+    Window m_dropTarget = None;
+    long m_dropVersion = 0;
+    DWORD m_dropEffect = 0;
+    Window m_silentTarget = None;
+    Time m_dragTime = CurrentTime;
+    std::vector<std::string> m_dragTargets;
+    Render m_dragRender;
 };
 
 std::unique_ptr<Servant> Servant::Open()
@@ -131,7 +163,7 @@ std::unique_ptr<Servant> Servant::Open()
 Servant::Servant(Display* display)
     : m_display(display), m_clipboard(Intern("CLIPBOARD")), m_targets(Intern("TARGETS")),
       m_timestamp(Intern("TIMESTAMP")), m_incr(Intern("INCR")), m_manager(Intern("CLIPBOARD_MANAGER")),
-      m_saveTargets(Intern("SAVE_TARGETS")), m_transfer(Intern("WL_SELECTION_TRANSFER"))
+      m_saveTargets(Intern("SAVE_TARGETS")), m_transfer(Intern("WL_SELECTION_TRANSFER")), m_xdnd(display)
 {
     X11ErrorHandler::Register(m_display);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -296,17 +328,26 @@ void Servant::Serve(const XSelectionRequestEvent& request)
     reply.xselection.time = request.time;
     // Obsolete clients name no property: the target is used.
     const Atom property = request.property != None ? request.property : request.target;
-    const bool ours = request.selection == m_clipboard && m_owner;
-    reply.xselection.property = ours && Answer(request, property) ? property : None;
+    bool answered = false;
+    if (request.selection == m_clipboard && m_owner)
+    {
+        answered = Answer(request, property, OwnClipboardTargets(), &ServeClipboardTarget);
+    }
+    else if (request.selection == m_xdnd.selection && m_dragRender)
+    {
+        answered = Answer(request, property, m_dragTargets, m_dragRender);
+    }
+    reply.xselection.property = answered ? property : None;
     XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
 }
 
-bool Servant::Answer(const XSelectionRequestEvent& request, Atom property)
+bool Servant::Answer(const XSelectionRequestEvent& request, Atom property,
+                     const std::vector<std::string>& targets, const Render& render)
 {
     if (request.target == m_targets)
     {
         std::vector<Atom> atoms = {m_targets, m_timestamp};
-        for (const std::string& target : OwnClipboardTargets())
+        for (const std::string& target : targets)
         {
             atoms.push_back(Intern(target));
         }
@@ -322,7 +363,8 @@ bool Servant::Answer(const XSelectionRequestEvent& request, Atom property)
         return true;
     }
     std::vector<BYTE> bytes;
-    if (!ServeClipboardTarget(NameOf(request.target), bytes))
+    const std::string name = NameOf(request.target);
+    if (!render(name, bytes))
     {
         return false;
     }
@@ -421,10 +463,14 @@ void Servant::HandOver()
 }
 
 bool Servant::WaitFor(const std::function<bool(const XEvent&)>& match, Clock::time_point deadline,
-                      XEvent& found)
+                      XEvent& found, bool runTasks)
 {
     for (;;)
     {
+        if (runTasks)
+        {
+            RunTasks();
+        }
         while (XPending(m_display) > 0)
         {
             XNextEvent(m_display, &found);
@@ -440,8 +486,13 @@ bool Servant::WaitFor(const std::function<bool(const XEvent&)>& match, Clock::ti
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-        pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
+        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        poll(fds, runTasks ? 2 : 1, static_cast<int>(left));
+        if (runTasks)
+        {
+            std::uint64_t count = 0;
+            (void)!read(m_wakeFd, &count, sizeof count);
+        }
     }
 }
 
@@ -613,6 +664,11 @@ bool Servant::Fetch(const std::string& selection, const std::string& target, std
     {
         return false;
     }
+    if (selectionAtom == m_xdnd.selection && m_dragRender)
+    {
+        // Our own drag, dropped on a window of another thread of ours.
+        return m_dragRender(target, bytes) && bytes.size() <= kMaxTransferBytes;
+    }
     Property property;
     if (!Convert(selectionAtom, Intern(target), Clock::now() + kTransferLimit, property) ||
         property.format != 8)
@@ -621,6 +677,167 @@ bool Servant::Fetch(const std::string& selection, const std::string& target, std
     }
     bytes = std::move(property.bytes);
     return true;
+}
+
+Window Servant::AwareWindowAt(int x, int y, long& version)
+{
+    const Window root = DefaultRootWindow(m_display);
+    Window window = root;
+    for (int depth = 0; depth < kMaxDropDepth; ++depth)
+    {
+        int childX = 0;
+        int childY = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(m_display, root, window, x, y, &childX, &childY, &child) || child == None)
+        {
+            return None;
+        }
+        window = child;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool aware = XGetWindowProperty(m_display, window, m_xdnd.aware, 0, 1, False, XA_ATOM, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           type == XA_ATOM && format == 32 && count == 1;
+        version = aware ? static_cast<long>(*reinterpret_cast<const unsigned long*>(data)) : 0;
+        XFree(data);
+        if (aware)
+        {
+            return window;
+        }
+    }
+    return None;
+}
+
+void Servant::SendXdnd(Atom type, long first, long second, long third, long fourth)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = m_display;
+    event.xclient.window = m_dropTarget;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(m_window);
+    event.xclient.data.l[1] = first;
+    event.xclient.data.l[2] = second;
+    event.xclient.data.l[3] = third;
+    event.xclient.data.l[4] = fourth;
+    XSendEvent(m_display, m_dropTarget, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+bool Servant::AwaitXdnd(Atom type, XEvent& found)
+{
+    const Window window = m_window;
+    const Window target = m_dropTarget;
+    const bool answered = WaitFor(
+        [window, target, type](const XEvent& event)
+        {
+            return event.type == ClientMessage && event.xclient.window == window &&
+                   event.xclient.message_type == type && event.xclient.format == 32 &&
+                   static_cast<Window>(event.xclient.data.l[0]) == target;
+        },
+        Clock::now() + kTransferLimit, found, true);
+    if (!answered)
+    {
+        m_silentTarget = target;
+    }
+    return answered;
+}
+
+DWORD Servant::DragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets)
+{
+    long version = 0;
+    Window window = AwareWindowAt(x, y, version);
+    if (version < 3 || window == m_silentTarget)
+    {
+        window = None;
+    }
+    if (window != m_dropTarget)
+    {
+        DragLeave();
+        if (window == None)
+        {
+            return 0;
+        }
+        m_dropTarget = window;
+        m_dropVersion = std::min(version, kXdndVersion);
+        m_dropEffect = 0;
+        m_dragTargets = targets;
+        m_dragTime = ServerTime();
+        XSetSelectionOwner(m_display, m_xdnd.selection, m_window, m_dragTime);
+        std::vector<Atom> atoms;
+        for (const std::string& target : targets)
+        {
+            atoms.push_back(Intern(target));
+        }
+        XChangeProperty(m_display, m_window, m_xdnd.typeList, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+        atoms.resize(std::max<std::size_t>(atoms.size(), 3), None);
+        SendXdnd(m_xdnd.enter, (m_dropVersion << 24) | (targets.size() > 3 ? 1 : 0),
+                 static_cast<long>(atoms[0]), static_cast<long>(atoms[1]), static_cast<long>(atoms[2]));
+    }
+    const long packed = (static_cast<long>(x & 0xFFFF) << 16) | static_cast<long>(y & 0xFFFF);
+    SendXdnd(m_xdnd.position, 0, packed, static_cast<long>(m_dragTime),
+             static_cast<long>(ActionOfEffect(m_xdnd, allowed)));
+    XEvent status;
+    if (!AwaitXdnd(m_xdnd.status, status))
+    {
+        // A target that does not answer refuses the drag.
+        DragLeave();
+        return 0;
+    }
+    m_dropEffect = (status.xclient.data.l[1] & 1) != 0
+                       ? EffectOfAction(m_xdnd, static_cast<Atom>(status.xclient.data.l[4])) & allowed
+                       : 0;
+    return m_dropEffect;
+}
+
+void Servant::DragLeave()
+{
+    if (m_dropTarget != None)
+    {
+        SendXdnd(m_xdnd.leave, 0, 0, 0, 0);
+    }
+    m_dropTarget = None;
+    m_dropEffect = 0;
+}
+
+DWORD Servant::Drop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
+                    const Render& render)
+{
+    if (DragOver(x, y, allowed, targets) == 0)
+    {
+        DragLeave();
+        return 0;
+    }
+    // The target fetches the data from XdndSelection before it finishes;
+    // its requests are served while we wait.
+    m_dragRender = render;
+    SendXdnd(m_xdnd.drop, 0, static_cast<long>(m_dragTime), 0, 0);
+    XEvent finished;
+    DWORD effect = 0;
+    if (AwaitXdnd(m_xdnd.finished, finished))
+    {
+        // Before version 5 a finished drop reports no outcome: the accepted
+        // effect stands.
+        effect = m_dropVersion < 5 ? m_dropEffect
+                 : (finished.xclient.data.l[1] & 1) != 0
+                     ? EffectOfAction(m_xdnd, static_cast<Atom>(finished.xclient.data.l[2])) & allowed
+                     : 0;
+        m_dropTarget = None;
+    }
+    else
+    {
+        DragLeave();
+    }
+    m_dragRender = nullptr;
+    m_dropEffect = 0;
+    // The next drag asks every window again.
+    m_silentTarget = None;
+    return effect;
 }
 
 struct SelectionsState
@@ -740,16 +957,28 @@ bool X11Selections::FetchDragTarget(const std::string& target, std::vector<BYTE>
         [&target, &bytes](Servant& servant) { return servant.Fetch("XdndSelection", target, bytes); }, false);
 }
 
-DWORD X11Selections::OutgoingDragOver(int, int, DWORD)
+DWORD X11Selections::OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets)
 {
-    return 0;
+    return OnServant<DWORD>(
+        [x, y, allowed, &targets](Servant& servant) { return servant.DragOver(x, y, allowed, targets); }, 0);
 }
 
-void X11Selections::OutgoingDragLeave() {}
-
-DWORD X11Selections::OutgoingDrop(int, int, DWORD, const std::vector<std::string>&,
-                                  const std::function<bool(const std::string&, std::vector<BYTE>&)>&)
+void X11Selections::OutgoingDragLeave()
 {
-    return 0;
+    OnServant<bool>(
+        [](Servant& servant)
+        {
+            servant.DragLeave();
+            return true;
+        },
+        false);
+}
+
+DWORD X11Selections::OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
+                                  const std::function<bool(const std::string&, std::vector<BYTE>&)>& render)
+{
+    return OnServant<DWORD>([x, y, allowed, &targets, &render](Servant& servant)
+                            { return servant.Drop(x, y, allowed, targets, render); },
+                            0);
 }
 } // namespace wl::x11

@@ -9,7 +9,10 @@ namespace wl::x11
 // answers other programs (TARGETS, TIMESTAMP, the targets of our formats,
 // INCR above 256 KiB), fetches other programs' data (at most
 // kMaxTransferBytes within 1 s) and follows owner changes through XFixes.
-// Calls from other threads are handed to the servant and waited for.
+// It is also the XDND source of our drags over other programs' windows,
+// serving XdndSelection like the clipboard; a window that leaves a message
+// unanswered for 1 s refuses the drag. Calls from other threads are handed
+// to the servant and waited for.
 class X11Selections : public ITransferBackend
 {
 public:
@@ -29,7 +32,7 @@ public:
     bool FetchClipboardTarget(const std::string& target, std::vector<BYTE>& bytes) override;
     std::vector<std::string> ExternalDragTargets() override;
     bool FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes) override;
-    DWORD OutgoingDragOver(int x, int y, DWORD allowed) override;
+    DWORD OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets) override;
     void OutgoingDragLeave() override;
     DWORD OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
                        const std::function<bool(const std::string&, std::vector<BYTE>&)>& render) override;

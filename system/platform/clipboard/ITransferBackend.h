@@ -30,14 +30,15 @@ public:
     virtual std::vector<std::string> ExternalDragTargets() = 0;
     virtual bool FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes) = 0;
 
-    // Our drag is over no window of ours (screen coordinates): the effect
-    // (DROPEFFECT flags within allowed) another program's window there
-    // accepts, 0 for none.
-    virtual DWORD OutgoingDragOver(int x, int y, DWORD allowed) = 0;
+    // Our drag, offering the targets, is over no window of ours (screen
+    // coordinates): the effect (DROPEFFECT flags within allowed) another
+    // program's window there accepts, 0 for none.
+    virtual DWORD OutgoingDragOver(int x, int y, DWORD allowed, const std::vector<std::string>& targets) = 0;
     // Our drag left the other program's window or was cancelled over it.
     virtual void OutgoingDragLeave() = 0;
     // Our drag is dropped there: the program fetches the targets it wants
-    // through render; answers the effect it performed.
+    // through render; answers the effect it performed, 0 when the window
+    // there refuses the drop (it is left then).
     virtual DWORD OutgoingDrop(int x, int y, DWORD allowed, const std::vector<std::string>& targets,
                                const std::function<bool(const std::string&, std::vector<BYTE>&)>& render) = 0;
     virtual ~ITransferBackend() = default;
