@@ -80,6 +80,8 @@ public:
 protected:
     CWin32DragDropHelper& GetDragDropHelper() { return m_dragDrop; }
     CWin32WindowThreadInvoker& GetOwnInvoker() { return m_invoker; }
+    // Bounds the re-entry of DPI changes to two levels.
+    int& GetDpiDepth() { return m_dpiDepth; }
 
 private:
     void PostProcessMessage(INativeEvent& event, Core::INotify* notify);
