@@ -1,4 +1,6 @@
 #include "graphics/C2DGraphicsBase.h"
+#include "graphics/CAdaptedCairoSurface.h"
+#include "graphics/CDIBBitmap.h"
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawPatternSelect.h"
 #include "graphics/IDrawSurface.h"
@@ -8,12 +10,16 @@
 #include "gui/IMouseTarget.h"
 #include "gui/IMouseWheelEvent.h"
 #include "gui/WindowProperties.h"
+#include "gui/platform/core/Dpi.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/gdi/DeviceContext.h"
+#include "gui/platform/gdi/GdiObjects.h"
+#include "gui/platform/headless/HeadlessBackend.h"
 #include "gui/platform/headless/Snapshot.h"
 #include "gui/tests/GuiTestFixture.h"
 
@@ -254,6 +260,77 @@ TEST_F(Widget, ATranslucentChildShowsTheSiblingBelowIt)
     const wl::COLORREF overParent = image.Pixel(45, 5);
     EXPECT_GT(wl::GetRValue(overParent), 100);
     EXPECT_LT(wl::GetBValue(overParent), 50);
+}
+TEST_F(Widget, ARootMovedTo144DpiKeepsItsChildrensLogicalGeometry)
+{
+    // Per-monitor v2 hands the change to every window; v1 leaves it to the
+    // widgets, which pass it on to their children.
+    for (const wl::DPI_AWARENESS_CONTEXT context :
+         {wl::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, wl::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE})
+    {
+        wl::SetThreadDpiAwarenessContext(context);
+        const wl::HWND top = CreateTopLevel(100, 100, 200, 100);
+        CTestWidget widget;
+        Place(widget, 10, 6, 30, 20);
+        ASSERT_TRUE(widget.CreateInWidget(CWidgetAdapter::GetOrCreate(top)));
+        ASSERT_TRUE(wl::headless::MoveRootToMonitor(top, 1));
+        wl::headless::Pump();
+        EXPECT_DOUBLE_EQ(widget.GetScaleFactor(), 1.5);
+        EXPECT_EQ(widget.GetSize(), Core::C2DSize(30, 20));
+        EXPECT_EQ(widget.GetPosition(), Core::C2DPoint(10, 6));
+        wl::RECT rect{};
+        wl::GetWindowRect(widget.GetNativeHandle(), &rect);
+        EXPECT_EQ(rect.right - rect.left, 45);
+        EXPECT_EQ(rect.bottom - rect.top, 30);
+        wl::DestroyWindow(top);
+    }
+    wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
+TEST_F(Widget, ATimerStartedBeforeTheWindowRunsOnceTheWindowExists)
+{
+    CTestWidget widget;
+    CCounter ticks;
+    widget.GetTimerProvider().StartTimer(50, &ticks);
+    wl::headless::AdvanceClock(100);
+    wl::headless::Pump();
+    EXPECT_EQ(ticks.count, 0);
+    Place(widget, 0, 0, 10, 10);
+    ASSERT_TRUE(widget.CreateInWidget(m_host));
+    wl::headless::AdvanceClock(60);
+    wl::headless::Pump();
+    EXPECT_GE(ticks.count, 1);
+    widget.GetTimerProvider().StopTimer(&ticks, false);
+}
+
+TEST_F(Widget, TheRecursiveDrawerPaintsEveryFrameworkChildUnderAForeignTopmostOne)
+{
+    CTestWidget left;
+    left.withGraphics = true;
+    left.graphics.red = 1.0;
+    Place(left, 0, 0, 20, 20);
+    ASSERT_TRUE(left.CreateInWidget(m_host));
+    CTestWidget right;
+    right.withGraphics = true;
+    right.graphics.green = 1.0;
+    Place(right, 30, 0, 20, 20);
+    ASSERT_TRUE(right.CreateInWidget(m_host));
+    const wl::HWND foreign = wl::CreateWindowEx(0, kClass, "foreign", wl::WS_CHILD | wl::WS_VISIBLE, 100, 50,
+                                                10, 10, m_top, nullptr, nullptr, nullptr);
+    ASSERT_NE(foreign, nullptr);
+
+    Graphics::CDIBBitmap bitmap({200, 100}, 32);
+    const wl::HDC dc = wl::CreateCompatibleDC(nullptr);
+    const wl::HGDIOBJ previous = wl::SelectObject(dc, wl::ToObject(bitmap.GetHandle()));
+    Graphics::IAdaptedDrawSurface* const surface = Graphics::CreateAdaptedDrawSurface(dc);
+    ASSERT_NE(surface, nullptr);
+    m_host->GetRecursiveDrawer().Draw(*surface);
+    surface->Detach();
+    delete surface;
+    EXPECT_EQ(wl::GetPixel(dc, 5, 5), wl::RGB(255, 0, 0));
+    EXPECT_EQ(wl::GetPixel(dc, 35, 5), wl::RGB(0, 255, 0));
+    wl::SelectObject(dc, previous);
+    wl::DeleteDC(dc);
 }
 } // namespace
 } // namespace Orvik::GUI
