@@ -6,6 +6,7 @@
 #include "graphics/IDrawSurface.h"
 #include "graphics/IDrawTransform.h"
 #include "gui/CWidgetBase.h"
+#include "gui/PublicWindowFunctions.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
@@ -66,7 +67,7 @@ void DrawWindowTree(wl::HWND window, Graphics::IDrawSurface& surface)
         }
         const Core::C2DPoint offset = GetChildOffsetInParent(child);
         surface.SaveState();
-        Graphics::ClipToRect(surface, Core::C2DRectangle(offset, GetWindowLogicalSize(child)));
+        Graphics::ClipToRect(surface, Core::C2DRectangle(offset, Public::GetWindowLogicalSize(child)));
         if (!Graphics::IsZeroSized(surface))
         {
             surface.GetTransform().Translate(offset.x, offset.y);

@@ -9,6 +9,7 @@
 #include "gui/IMouseEvent.h"
 #include "gui/IMouseTarget.h"
 #include "gui/IMouseWheelEvent.h"
+#include "gui/PublicWindowFunctions.h"
 #include "gui/WindowProperties.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Geometry.h"
@@ -17,6 +18,7 @@
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/VirtualKeys.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/gdi/GdiObjects.h"
 #include "gui/platform/headless/HeadlessBackend.h"
@@ -331,6 +333,23 @@ TEST_F(Widget, TheRecursiveDrawerPaintsEveryFrameworkChildUnderAForeignTopmostOn
     EXPECT_EQ(wl::GetPixel(dc, 35, 5), wl::RGB(0, 255, 0));
     wl::SelectObject(dc, previous);
     wl::DeleteDC(dc);
+}
+TEST_F(Widget, ThePublicWindowFunctionsAskTheFrameworkWidgetFirst)
+{
+    CTestWidget first;
+    Place(first, 0, 0, 80, 60);
+    ASSERT_TRUE(first.CreateInWidget(m_host));
+    CTestWidget second;
+    Place(second, 90, 0, 30, 20);
+    ASSERT_TRUE(second.CreateInWidget(m_host));
+    Public::SetParentWindow(second.GetNativeHandle(), first.GetNativeHandle());
+    EXPECT_EQ(second.GetParent(), &first);
+    EXPECT_EQ(Public::GetWindowLogicalSize(second.GetNativeHandle()), Core::C2DSize(30, 20));
+    const wl::HWND foreign =
+        wl::CreateWindowEx(0, kClass, "foreign", wl::WS_CHILD, 0, 0, 12, 8, m_top, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Public::GetWindowLogicalSize(foreign), Core::C2DSize(12, 8));
+    Public::SetParentWindow(foreign, first.GetNativeHandle());
+    EXPECT_EQ(wl::GetParent(foreign), first.GetNativeHandle());
 }
 } // namespace
 } // namespace Orvik::GUI
