@@ -23,6 +23,7 @@
 #include "gui/platform/gdi/GdiObjects.h"
 #include "gui/platform/headless/HeadlessBackend.h"
 #include "gui/platform/headless/Snapshot.h"
+#include "gui/platform/headless/SpyRecorder.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <string>
@@ -350,6 +351,46 @@ TEST_F(Widget, ThePublicWindowFunctionsAskTheFrameworkWidgetFirst)
     EXPECT_EQ(Public::GetWindowLogicalSize(foreign), Core::C2DSize(12, 8));
     Public::SetParentWindow(foreign, first.GetNativeHandle());
     EXPECT_EQ(wl::GetParent(foreign), first.GetNativeHandle());
+}
+TEST_F(Widget, InvalidatingAWidgetRepaintsOnlyTheTransparentSiblingsAboveIt)
+{
+    CTestWidget bottom;
+    bottom.withGraphics = true;
+    Place(bottom, 0, 0, 100, 50);
+    ASSERT_TRUE(bottom.CreateInWidget(m_host));
+    CTestWidget transparent;
+    transparent.withGraphics = true;
+    transparent.graphics.alpha = 0.5;
+    Place(transparent, 10, 10, 20, 20);
+    ASSERT_TRUE(transparent.CreateInWidget(m_host));
+    CTestWidget opaque;
+    opaque.withGraphics = true;
+    Place(opaque, 50, 10, 20, 20);
+    ASSERT_TRUE(opaque.CreateInWidget(m_host));
+    CTestWidget apart;
+    apart.withGraphics = true;
+    apart.graphics.alpha = 0.5;
+    Place(apart, 150, 10, 20, 20);
+    ASSERT_TRUE(apart.CreateInWidget(m_host));
+    wl::headless::Pump();
+
+    wl::headless::SpyRecorder spy;
+    bottom.Invalidate();
+    wl::headless::Pump();
+    auto paints = [&spy](const CWidget& widget)
+    {
+        int count = 0;
+        for (const wl::headless::SpyEntry& entry : spy.Entries())
+        {
+            count +=
+                entry.record.hwnd == widget.GetNativeHandle() && entry.record.message == wl::WM_PAINT ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(paints(bottom), 1);
+    EXPECT_EQ(paints(transparent), 1) << spy.Describe();
+    EXPECT_EQ(paints(opaque), 0);
+    EXPECT_EQ(paints(apart), 0) << "outside the invalidated area";
 }
 } // namespace
 } // namespace Orvik::GUI
