@@ -12,6 +12,7 @@
 #include "gui/PublicWindowFunctions.h"
 #include "gui/WindowProperties.h"
 #include "gui/platform/core/Dpi.h"
+#include "gui/platform/core/ForeignWindow.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -391,6 +392,25 @@ TEST_F(Widget, InvalidatingAWidgetRepaintsOnlyTheTransparentSiblingsAboveIt)
     EXPECT_EQ(paints(transparent), 1) << spy.Describe();
     EXPECT_EQ(paints(opaque), 0);
     EXPECT_EQ(paints(apart), 0) << "outside the invalidated area";
+}
+TEST_F(Widget, AnUnhandledKeyOfAnEmbeddedRootReachesTheHost)
+{
+    const std::uint64_t hostId = wl::headless::CreateForeignWindow(wl::RECT{10, 20, 410, 320});
+    const wl::HWND wrapper = wl::WrapForeignWindow(hostId);
+    ASSERT_NE(wrapper, nullptr);
+    CTestWidget root;
+    Place(root, 0, 0, 400, 300);
+    ASSERT_TRUE(root.CreateInWidget(CWidgetAdapter::GetOrCreate(wrapper)));
+    CTestWidget inner;
+    Place(inner, 10, 10, 50, 50);
+    ASSERT_TRUE(inner.CreateInWidget(&root));
+    wl::SendMessage(inner.GetNativeHandle(), wl::WM_KEYDOWN, wl::VK_F5, 0);
+    wl::headless::Pump();
+    const std::vector<wl::headless::ForwardedKey> forwarded = wl::headless::ForwardedKeys();
+    ASSERT_EQ(forwarded.size(), 1u);
+    EXPECT_EQ(forwarded[0].nativeId, hostId);
+    EXPECT_EQ(forwarded[0].key.virtualKey, wl::VK_F5);
+    EXPECT_TRUE(forwarded[0].key.down);
 }
 } // namespace
 } // namespace Orvik::GUI
