@@ -232,6 +232,6 @@ int ComboListSelection(HWND list)
 
 void RegisterComboListClass()
 {
-    RegisterControlClass(kListClass, &ListProcedure, 0);
+    RegisterControlClass(kListClass, &ListProcedure, CS_WL_DROPDOWN);
 }
 } // namespace wl::detail
