@@ -1,6 +1,10 @@
+#include "gui/platform/controls/CommonControls.h"
+#include "gui/platform/controls/ControlMessages.h"
 #include "gui/platform/controls/Menu.h"
 #include "gui/platform/controls/MenuTracker.h"
+#include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/NativeBacked.h"
 #include "gui/platform/core/Timers.h"
@@ -129,6 +133,59 @@ TEST_F(X11Test, AMenuClosesWhenTheUserClicksAnotherProgram)
         DestroyWindow(owner);
     }
     DestroyMenu(menu);
+}
+TEST_F(X11Test, AnOpenDropDownListClosesWhenTheUserClicksAnotherProgramWhichThenGetsClicksAgain)
+{
+    if (!HasProgram("xdotool"))
+    {
+        GTEST_SKIP() << "xdotool is missing";
+    }
+    InitCommonControls();
+    const unsigned long other = HostWindow(RECT{500, 400, 700, 550});
+    XSelectInput(host, other, ButtonPressMask);
+    XSync(host, False);
+    const HWND owner = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{10, 10, 410, 310}, "Editor");
+    const HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 20,
+                                      150, 24, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const char* text : {"One", "Two", "Three"})
+    {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return GetNativeWindowId(owner) != 0; }));
+    POINT field{10, 10};
+    ClientToScreen(combo, &field);
+    ASSERT_TRUE(
+        Run("xdotool mousemove " + std::to_string(field.x) + " " + std::to_string(field.y) + " click 1"));
+    HWND list = nullptr;
+    unsigned long listNative = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            list = GetCapture();
+            return list != nullptr && list != combo && (listNative = GetNativeWindowId(list)) != 0;
+        }))
+        << "the click opened no list";
+    EXPECT_EQ(WindowType(host, listNative), "_NET_WM_WINDOW_TYPE_COMBO");
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, listNative, &attributes);
+    EXPECT_TRUE(attributes.override_redirect);
+
+    ASSERT_TRUE(Run("xdotool mousemove 600 470 click 1"));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(list); })) << "the outside click did not close the list";
+    XEvent event;
+    XSync(host, False);
+    EXPECT_FALSE(XCheckWindowEvent(host, other, ButtonPressMask, &event))
+        << "the click went to the list, not to the other program";
+    ASSERT_TRUE(Run("xdotool click 1"));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            XSync(host, False);
+            return XCheckWindowEvent(host, other, ButtonPressMask, &event) != 0;
+        }))
+        << "the closed list still holds the pointer";
+    DestroyWindow(owner);
 }
 } // namespace
 } // namespace wl::testing
