@@ -8,6 +8,7 @@
 #include "gui/platform/core/MouseInput.h"
 #include "gui/platform/core/NativeBacked.h"
 #include "gui/platform/core/Timers.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/x11/tests/X11TestFixture.h"
 
 #include <X11/Xatom.h>
@@ -185,6 +186,22 @@ TEST_F(X11Test, AnOpenDropDownListClosesWhenTheUserClicksAnotherProgramWhichThen
             return XCheckWindowEvent(host, other, ButtonPressMask, &event) != 0;
         }))
         << "the closed list still holds the pointer";
+    DestroyWindow(owner);
+}
+TEST_F(X11Test, ATooltipIsAnOverrideRedirectTooltipWindow)
+{
+    InitCommonControls();
+    const HWND owner = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{10, 10, 410, 310}, "Editor");
+    const HWND tooltip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 50, 50, 120, 20, owner,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(tooltip, nullptr);
+    ShowWindow(tooltip, SW_SHOWNA);
+    unsigned long native = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (native = GetNativeWindowId(tooltip)) != 0; }));
+    EXPECT_EQ(WindowType(host, native), "_NET_WM_WINDOW_TYPE_TOOLTIP");
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, native, &attributes);
+    EXPECT_TRUE(attributes.override_redirect);
     DestroyWindow(owner);
 }
 } // namespace
