@@ -7,6 +7,7 @@
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/MouseInput.h"
+#include "gui/platform/core/PopupGrab.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/SysColors.h"
 #include "gui/platform/core/UpdateRegion.h"
@@ -35,6 +36,8 @@ struct ListState
     int selected = -1;
     int top = 0;
     int rowHeight = 1;
+    // The display's pointer is ours while the list is open.
+    bool grabbed = false;
 };
 
 using Lists = ControlStates<ListState>;
@@ -117,6 +120,10 @@ LRESULT ListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_NCDESTROY:
+        if (state->grabbed)
+        {
+            ReleasePopupGrab();
+        }
         Lists::Remove(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
@@ -208,6 +215,10 @@ HWND OpenComboList(HWND combo, const std::vector<std::string>& items, int select
                  SWP_NOACTIVATE);
     ShowWindow(list, SW_SHOWNA);
     SetCapture(list);
+    if (ListState* const open = Lists::Find(list))
+    {
+        open->grabbed = GrabForPopup(list);
+    }
     return list;
 }
 
@@ -232,6 +243,6 @@ int ComboListSelection(HWND list)
 
 void RegisterComboListClass()
 {
-    RegisterControlClass(kListClass, &ListProcedure, 0);
+    RegisterControlClass(kListClass, &ListProcedure, CS_WL_DROPDOWN);
 }
 } // namespace wl::detail

@@ -12,6 +12,7 @@
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Monitors.h"
 #include "gui/platform/core/MouseInput.h"
+#include "gui/platform/core/PopupGrab.h"
 #include "gui/platform/core/QueueInternals.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/SysColors.h"
@@ -155,6 +156,7 @@ public:
             return false;
         }
         SetCapture(m_levels.front().window);
+        m_grabbed = GrabForPopup(m_levels.front().window);
         return true;
     }
 
@@ -190,6 +192,10 @@ public:
             DispatchMessage(&message);
         }
         m_closing = true;
+        if (m_grabbed)
+        {
+            ReleasePopupGrab();
+        }
         if (GetCapture() == (m_levels.empty() ? nullptr : m_levels.front().window))
         {
             ReleaseCapture();
@@ -658,6 +664,7 @@ private:
     std::vector<Level> m_levels;
     bool m_done = false;
     bool m_closing = false;
+    bool m_grabbed = false;
     bool m_chosen = false;
     HMENU m_chosenMenu = nullptr;
     int m_chosenPosition = -1;
@@ -709,7 +716,7 @@ LRESULT PopupProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterMenuPopupClass()
 {
-    RegisterControlClass(kPopupClass, &PopupProcedure, 0);
+    RegisterControlClass(kPopupClass, &PopupProcedure, CS_WL_MENUPOPUP);
 }
 } // namespace wl::detail
 

@@ -310,6 +310,6 @@ LRESULT TooltipProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterTooltipClass()
 {
-    RegisterControlClass(TOOLTIPS_CLASS, &TooltipProcedure, 0);
+    RegisterControlClass(TOOLTIPS_CLASS, &TooltipProcedure, CS_WL_TOOLTIP);
 }
 } // namespace wl::detail

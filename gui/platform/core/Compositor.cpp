@@ -278,7 +278,20 @@ RootProperties RootPropertiesLocked(const WindowRecord& root)
     properties.title = root.text;
     const bool caption = (root.style & WS_CAPTION) == WS_CAPTION;
     const WindowRecord* const owner = root.owner != nullptr ? FindLocked(root.owner) : nullptr;
-    if ((root.exStyle & WS_EX_TOOLWINDOW) != 0)
+    const UINT classStyle = root.windowClass->style;
+    if ((classStyle & CS_WL_MENUPOPUP) != 0)
+    {
+        properties.kind = RootKind::PopupMenu;
+    }
+    else if ((classStyle & CS_WL_DROPDOWN) != 0)
+    {
+        properties.kind = RootKind::PopupCombo;
+    }
+    else if ((classStyle & CS_WL_TOOLTIP) != 0)
+    {
+        properties.kind = RootKind::Tooltip;
+    }
+    else if ((root.exStyle & WS_EX_TOOLWINDOW) != 0)
     {
         properties.kind = RootKind::Utility;
     }
@@ -288,7 +301,7 @@ RootProperties RootPropertiesLocked(const WindowRecord& root)
     }
     RootDecorations& decorations = properties.decorations;
     decorations.frame = caption || (root.style & WS_BORDER) != 0;
-    decorations.close = (root.style & WS_SYSMENU) != 0 && (root.windowClass->style & CS_NOCLOSE) == 0;
+    decorations.close = (root.style & WS_SYSMENU) != 0 && (classStyle & CS_NOCLOSE) == 0;
     decorations.minimise = (root.style & WS_MINIMIZEBOX) != 0;
     decorations.maximise = (root.style & WS_MAXIMIZEBOX) != 0;
     decorations.resize = (root.style & WS_THICKFRAME) != 0;

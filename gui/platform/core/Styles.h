@@ -39,6 +39,11 @@ constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;
 constexpr UINT CS_NOCLOSE = 0x0200;
+// The layer's own class styles for the popups the controls draw, so the
+// back-end presents them to the window manager as what they are.
+constexpr UINT CS_WL_MENUPOPUP = 0x01000000;
+constexpr UINT CS_WL_DROPDOWN = 0x02000000;
+constexpr UINT CS_WL_TOOLTIP = 0x04000000;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
