@@ -87,6 +87,23 @@ TEST_F(AudioTest, MonoAndStereoArrangementsReachTheOutputs)
     EXPECT_EQ(out[0], out[1]) << "one input channel feeds both sides";
 }
 
+// Some hosts pass more frames than the block size they announced: the
+// effect renders them as the announced blocks would.
+TEST_F(AudioTest, ABlockLongerThanAnnouncedRendersAsAnnouncedBlocksWould)
+{
+    std::vector<float> left = Noise(1000, 3, 0.5f);
+    std::vector<float> right = Noise(1000, 4, 0.5f);
+    m_host.Resume(48000.0f, 64);
+    const std::vector<std::vector<float>> announced = m_host.Process({left, right});
+    m_host.Suspend();
+    m_host.Resume(48000.0f, 64);
+    std::vector<std::vector<float>> longer(2, std::vector<float>(left.size()));
+    float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+    float* outputs[2] = {longer[0].data(), longer[1].data()};
+    m_host.ProcessBlock(inputs, outputs, static_cast<std::int32_t>(left.size()));
+    EXPECT_EQ(longer, announced);
+}
+
 TEST_F(AudioTest, SteadyStateBlocksWithAutomationAndMidiAllocateNothing)
 {
     m_host.Resume(48000.0f, 256);
