@@ -15,6 +15,7 @@
 #include "gui/CWin32OpenEvent.h"
 #include "gui/CWin32PositionEvent.h"
 #include "gui/CWin32SizeEvent.h"
+#include "gui/CWin32WindowClassManager.h"
 #include "gui/DpiScaling.h"
 #include "gui/IChildWidgetIterator.h"
 #include "gui/IKeyboardTarget.h"
@@ -143,7 +144,7 @@ void RegisterChildClass(const char* name, int classStyle, bool doubleClicks)
     windowClass.lpfnWndProc = &ChildWindowProcedure;
     windowClass.hInstance = wl::ModuleInstanceOf(reinterpret_cast<const void*>(&ChildWindowProcedure));
     windowClass.lpszClassName = name;
-    wl::RegisterClassEx(&windowClass);
+    CWin32WindowClassManager::GetInstance().RegisterWindowClass(windowClass);
 }
 } // namespace
 
