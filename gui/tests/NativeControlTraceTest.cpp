@@ -1,0 +1,118 @@
+#include "gui/CFrameWindow.h"
+#include "gui/WindowProperties.h"
+#include "gui/platform/controls/CommonControls.h"
+#include "gui/platform/controls/ControlMessages.h"
+#include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/headless/SpyRecorder.h"
+#include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/WindowTestObjects.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvik::GUI
+{
+namespace
+{
+using wl::headless::SpyExpectation;
+
+constexpr wl::UINT kReflectedCommand = CWidgetBase::kReflectBase + wl::WM_COMMAND;
+constexpr wl::UINT kReflectedNotify = CWidgetBase::kReflectBase + wl::WM_NOTIFY;
+
+// A system push button taken over by a framework widget.
+class CNativeButton : public CWidget
+{
+public:
+    bool CreateInWidget(IWidget* parent) override
+    {
+        return CreateNativeControl(0, "Button", "native", wl::WS_CHILD | wl::BS_PUSHBUTTON, parent);
+    }
+};
+
+class NativeControlTrace : public Testing::GuiTest
+{
+protected:
+    // A framework child window without a title is named after its class.
+    static std::string ChildClass()
+    {
+        return MakeModuleUniqueName("_Orvik_GUI_ChildWindowClass64_").GetCString();
+    }
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        wl::InitCommonControls();
+        content.SetSize({200, 100});
+        window.SetTitle("window");
+        ASSERT_TRUE(window.CreateNativeWindow(nullptr));
+        ASSERT_TRUE(content.CreateInWindow(&window));
+        button.SetPosition({10, 10});
+        button.SetSize({60, 24});
+    }
+
+    bool Expect(const std::vector<SpyExpectation>& expected)
+    {
+        std::string explanation;
+        const bool found = spy.ExpectInOrder(expected, &explanation);
+        if (!found)
+        {
+            ADD_FAILURE() << explanation << "\n" << spy.Describe();
+        }
+        return found;
+    }
+
+    wl::headless::SpyRecorder spy;
+    Testing::CTestContent content;
+    CNativeButton button;
+    CFrameWindow window;
+};
+
+TEST_F(NativeControlTrace, CreationAttachesNcDestroyDetachesAndTheControlCreatesAgain)
+{
+    ASSERT_TRUE(button.CreateInWidget(&content));
+    const wl::HWND first = button.GetNativeHandle();
+    EXPECT_EQ(GetWidgetBaseFromHandle(first), &button);
+    EXPECT_EQ(button.GetSize(), Core::C2DSize(60, 24));
+    Expect({{"native", wl::WM_NCCREATE, 1},
+            {"native", wl::WM_CREATE, 1},
+            {"native", wl::WM_SIZE, 1},
+            {"native", wl::WM_MOVE, 1},
+            {"native", wl::WM_SHOWWINDOW, 1, 1}});
+
+    spy.Clear();
+    button.DestroySystemObject();
+    Expect({{"native", wl::WM_DESTROY, 1}, {"native", wl::WM_NCDESTROY, 1}});
+    EXPECT_EQ(button.GetNativeHandle(), nullptr);
+    EXPECT_EQ(GetWidgetBaseFromHandle(first), nullptr);
+
+    ASSERT_TRUE(button.CreateInWidget(&content));
+    EXPECT_NE(button.GetNativeHandle(), first);
+    EXPECT_EQ(GetWidgetBaseFromHandle(button.GetNativeHandle()), &button);
+}
+
+TEST_F(NativeControlTrace, AClickIsReflectedToTheControlButLParamZeroIsNot)
+{
+    ASSERT_TRUE(button.CreateInWidget(&content));
+    const wl::WPARAM clicked = wl::MAKEWPARAM(0, wl::BN_CLICKED);
+    const auto control = reinterpret_cast<wl::LPARAM>(button.GetNativeHandle());
+    wl::headless::Pump();
+    spy.Clear();
+    wl::headless::MoveToClient(button.GetNativeHandle(), {5, 5});
+    wl::headless::Click();
+    wl::headless::Pump();
+    Expect({{"native", wl::WM_LBUTTONDOWN, 1},
+            {"native", wl::WM_LBUTTONUP, 1},
+            {ChildClass(), wl::WM_COMMAND, 2, clicked, control},
+            {"native", kReflectedCommand, 3, clicked, control}});
+
+    spy.Clear();
+    const wl::HWND parent = content.GetNativeHandle();
+    wl::SendMessage(parent, wl::WM_COMMAND, clicked, 0);
+    wl::SendMessage(parent, wl::WM_NOTIFY, 0, 0);
+    EXPECT_EQ(spy.Count("native", kReflectedCommand) + spy.Count("native", kReflectedNotify), 0)
+        << spy.Describe();
+}
+} // namespace
+} // namespace Orvik::GUI
