@@ -97,8 +97,20 @@ bool Meets(wl::HRGN region, const wl::RECT& rect)
     return meets;
 }
 
+// Narrows the context's clip to the region, given in the coordinates of the
+// current viewport.
+void ClipToRegion(wl::HDC dc, wl::HRGN region)
+{
+    const wl::HRGN clip = CopyRegion(region);
+    wl::POINT origin{};
+    wl::GetViewportOrgEx(dc, &origin);
+    wl::OffsetRgn(clip, origin.x, origin.y);
+    wl::ExtSelectClipRgn(dc, clip, wl::RGN_AND);
+    DeleteRegion(clip);
+}
+
 // The widget draws itself, then its visible children, bottom up, each with
-// the viewport moved onto it.
+// the viewport moved onto it and clipped to its part of the region.
 void PaintWithChildren(CWidgetBase& widget, wl::HDC dc, wl::HRGN region)
 {
     widget.GetDrawer().Draw(dc);
@@ -122,6 +134,7 @@ void PaintWithChildren(CWidgetBase& widget, wl::HDC dc, wl::HRGN region)
         wl::OffsetRgn(childRegion, -inParent.left, -inParent.top);
         const int saved = wl::SaveDC(dc);
         wl::OffsetViewportOrgEx(dc, inParent.left, inParent.top, nullptr);
+        ClipToRegion(dc, childRegion);
         PaintWithChildren(*child, dc, childRegion);
         wl::RestoreDC(dc, saved);
         DeleteRegion(childRegion);
@@ -804,6 +817,9 @@ void CWidget::PaintWithBackground(wl::HDC dc, wl::HRGN region)
         wl::OffsetViewportOrgEx(dc, -offset.x, -offset.y, nullptr);
         const wl::HRGN parentRegion = CopyRegion(region);
         wl::OffsetRgn(parentRegion, offset.x, offset.y);
+        // The background stays inside the region even when the context has
+        // no clip of its own.
+        ClipToRegion(dc, parentRegion);
         IWidget* const parentWidget = CWidgetAdapter::GetOrCreate(parent);
         CWidgetBase* const parentBase = GetWidgetBaseFromHandle(parent);
         if (auto* const parentChild = dynamic_cast<CWidget*>(parentBase))
@@ -839,6 +855,7 @@ void CWidget::PaintWithBackground(wl::HDC dc, wl::HRGN region)
                 wl::OffsetRgn(siblingRegion, -inParent.left, -inParent.top);
                 const int siblingSaved = wl::SaveDC(dc);
                 wl::OffsetViewportOrgEx(dc, inParent.left, inParent.top, nullptr);
+                ClipToRegion(dc, siblingRegion);
                 PaintWithChildren(*sibling, dc, siblingRegion);
                 wl::RestoreDC(dc, siblingSaved);
                 DeleteRegion(siblingRegion);

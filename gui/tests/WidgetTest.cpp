@@ -17,6 +17,7 @@
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/Region.h"
 #include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowTree.h"
@@ -411,6 +412,35 @@ TEST_F(Widget, AnUnhandledKeyOfAnEmbeddedRootReachesTheHost)
     EXPECT_EQ(forwarded[0].nativeId, hostId);
     EXPECT_EQ(forwarded[0].key.virtualKey, wl::VK_F5);
     EXPECT_TRUE(forwarded[0].key.down);
+}
+
+TEST_F(Widget, ATransparentChildPaintsItsBackgroundOnlyInsideTheGivenRegion)
+{
+    CTestWidget below;
+    below.withGraphics = true;
+    below.graphics.blue = 1.0;
+    Place(below, 10, 10, 60, 40);
+    ASSERT_TRUE(below.CreateInWidget(m_host));
+    CTestWidget above;
+    above.withGraphics = true;
+    above.graphics.red = 1.0;
+    above.graphics.alpha = 0.5;
+    Place(above, 10, 10, 60, 40);
+    ASSERT_TRUE(above.CreateInWidget(m_host));
+    wl::headless::Pump();
+
+    // A context without a clip of its own: only the region limits the
+    // background.
+    Graphics::CDIBBitmap bitmap({60, 40}, 32);
+    const wl::HDC dc = wl::CreateCompatibleDC(nullptr);
+    const wl::HGDIOBJ previous = wl::SelectObject(dc, wl::ToObject(bitmap.GetHandle()));
+    const wl::HRGN left = wl::CreateRectRgn(0, 0, 30, 40);
+    above.PaintWithBackground(dc, left);
+    EXPECT_GT(wl::GetBValue(wl::GetPixel(dc, 5, 5)), 100) << "the sibling shows inside the region";
+    EXPECT_LT(wl::GetBValue(wl::GetPixel(dc, 45, 5)), 50) << "and nowhere else";
+    wl::DeleteObject(wl::ToObject(left));
+    wl::SelectObject(dc, previous);
+    wl::DeleteDC(dc);
 }
 } // namespace
 } // namespace Orvik::GUI
