@@ -104,9 +104,11 @@ bool CWin32ThreadInvokerBase::Invoke(Core::ICommand* command, bool deleteAfter, 
         return false;
     }
     auto* const wrapper = new CInvokeWrapper(command, deleteAfter);
+    std::uint64_t invocation = 0;
     {
         Core::CScopedLock lock(m_registryLock);
-        m_registry.emplace(wrapper, m_invocations++);
+        invocation = m_invocations++;
+        m_registry.emplace(wrapper, invocation);
     }
     const auto wParam = reinterpret_cast<std::uintptr_t>(wrapper);
     if (sync)
@@ -114,7 +116,7 @@ bool CWin32ThreadInvokerBase::Invoke(Core::ICommand* command, bool deleteAfter, 
         // A wrapper still registered after the send did not run (the message
         // was not delivered, or the window did not pass it on): withdrawn.
         const bool delivered = SendInvokeMessage(window, wParam, kInvokeMarker);
-        if (Unregister(wrapper))
+        if (Withdraw(wrapper, invocation))
         {
             delete wrapper;
             return false;
@@ -125,7 +127,7 @@ bool CWin32ThreadInvokerBase::Invoke(Core::ICommand* command, bool deleteAfter, 
     {
         return true;
     }
-    if (Unregister(wrapper))
+    if (Withdraw(wrapper, invocation))
     {
         delete wrapper;
     }
@@ -136,5 +138,17 @@ bool CWin32ThreadInvokerBase::Unregister(CInvokeWrapper* wrapper)
 {
     Core::CScopedLock lock(m_registryLock);
     return m_registry.erase(wrapper) != 0;
+}
+
+bool CWin32ThreadInvokerBase::Withdraw(CInvokeWrapper* wrapper, std::uint64_t invocation)
+{
+    Core::CScopedLock lock(m_registryLock);
+    const auto found = m_registry.find(wrapper);
+    if (found == m_registry.end() || found->second != invocation)
+    {
+        return false;
+    }
+    m_registry.erase(found);
+    return true;
 }
 } // namespace Orvik::GUI

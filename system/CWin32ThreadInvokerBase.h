@@ -74,6 +74,9 @@ private:
     bool Invoke(Core::ICommand* command, bool deleteAfter, bool sync);
     // Takes the wrapper out of the registry; false when it was not there.
     bool Unregister(CInvokeWrapper* wrapper);
+    // The same for the caller's own invocation only: once its wrapper ran, a
+    // new wrapper may be registered at the same address.
+    bool Withdraw(CInvokeWrapper* wrapper, std::uint64_t invocation);
 
     WindowHandle m_window = nullptr;
     // Each registered wrapper with its invocation number. Looked up by
