@@ -8,6 +8,7 @@
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/Servicing.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowProps.h"
 #include "gui/platform/core/WindowTree.h"
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orvik::GUI
@@ -398,6 +400,33 @@ TEST_F(TopLevel, AMonitorOfAnotherDpiKeepsTheLogicalClientSize)
     wl::GetClientRect(window.GetNativeHandle(), &client);
     EXPECT_EQ(client.right, 450);
     EXPECT_EQ(client.bottom, 300);
+}
+
+TEST_F(TopLevel, EnablingAndShowingFromAnotherThreadReachTheWindowOnItsOwnThread)
+{
+    CFrameWindow window;
+    ASSERT_TRUE(window.CreateNativeWindow(nullptr));
+    const wl::HWND hwnd = window.GetNativeHandle();
+    int enableChanges = 0;
+    CFunctionCommand countEnable([&] { ++enableChanges; });
+    window.GetEnableChangedEvent().AddListener(&countEnable);
+    wl::BeginServicing();
+    std::thread(
+        [&]
+        {
+            window.SetEnabled(false);
+            window.SetVisible(false);
+        })
+        .join();
+    EXPECT_FALSE(window.IsEnabled());
+    EXPECT_EQ(enableChanges, 1) << "notified on the calling thread";
+    EXPECT_EQ(wl::IsWindowEnabled(hwnd), 1) << "the window changes on its own thread";
+    wl::headless::Pump();
+    EXPECT_EQ(wl::IsWindowEnabled(hwnd), 0);
+    EXPECT_EQ(wl::IsWindowVisible(hwnd), 0);
+    EXPECT_EQ(enableChanges, 1) << "WM_ENABLE of the same state notifies nothing";
+    wl::EndServicing();
+    window.GetEnableChangedEvent().RemoveAllOf(&countEnable);
 }
 } // namespace
 } // namespace Orvik::GUI
