@@ -197,7 +197,7 @@ public:
         : name(std::move(sourceName)), trace(sourceTrace)
     {
     }
-    bool IsDragSourceAt(const Core::C2DPoint&) override { return true; }
+    bool IsDragSourceAt(const Core::C2DPoint&) override { return accepts; }
     Graphics::I2DGraphics* GetDragImage() override { return nullptr; }
     Core::C2DPoint GetDragImageOrigin() override { return {1, 2}; }
     bool HasFormat(const char*) override { return true; }
@@ -215,6 +215,7 @@ public:
     std::string name;
     std::vector<std::string>* trace;
     Core::C2DPoint start;
+    bool accepts = true;
 };
 
 // A drop target over the whole widget for the given formats; records its
