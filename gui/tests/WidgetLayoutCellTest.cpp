@@ -5,6 +5,7 @@
 #include "gui/tests/CFakeLightWidget.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LayoutTestCells.h"
+#include "gui/tests/LightWidgetTestSupport.h"
 
 #include <memory>
 
@@ -136,6 +137,31 @@ TEST_F(WidgetLayoutCell, ALightCellGivesItsOwnSizeBackToItsWidget)
     EXPECT_EQ(widget.position, Core::C2DPoint(3, 4));
     cell.reset();
     widget.SetSize({1, 1});
+}
+TEST_F(WidgetLayoutCell, LightWidgetsInNestedCellsAtScalingTwo)
+{
+    Testing::CTestLightWidget panel("panel");
+    Testing::CTestLightWidget button("button");
+    button.SetSize({10, 10});
+    button.SetParent(&panel, 0, nullptr);
+    CLightWidgetLayoutCell panelCell(&panel, 4, 4, 0, kLayoutRow);
+    panelCell.SetBaseSize({100, 30});
+    panelCell.SetScaling(2.0);
+    auto* const buttonCell = new CLightWidgetLayoutCell(&button, 0, 0, 0, kLayoutRow);
+    panelCell.AddCell(buttonCell, Layout::Testing::Flex(1.0f), 1);
+    panelCell.SetAutoLayout(true, true);
+    EXPECT_EQ(panel.GetSize(), Core::C2DSize(200, 60));
+    EXPECT_EQ(buttonCell->GetSize(), Core::C2DSize(92, 5));
+    EXPECT_EQ(button.GetPosition(), Core::C2DPoint(8, 24));
+    EXPECT_EQ(button.GetSize(), Core::C2DSize(184, 10));
+
+    panelCell.SetDisplayed(false);
+    EXPECT_FALSE(panel.IsVisible());
+    EXPECT_FALSE(button.IsVisible());
+    panelCell.SetDisplayed(true);
+    EXPECT_TRUE(button.IsVisible());
+    EXPECT_EQ(button.GetSize(), Core::C2DSize(184, 10));
+    button.SetParent(nullptr, 0, nullptr);
 }
 } // namespace
 } // namespace Orvik::GUI
