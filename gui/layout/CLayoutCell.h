@@ -72,9 +72,6 @@ protected:
     // Placement bookkeeping of every arrangement that shows the cell: stores
     // the origin, clears the position-dirty flag and notifies a new position.
     void Place(const Core::C2DDoublePoint& origin, const Core::C2DPoint& position);
-    // The size limited by the maximum, then by the minimum.
-    Core::C2DSize Clamp(const Core::C2DSize& size) const;
-
     ILayoutOptions* GetOptions() const { return m_options; }
     bool IsWidthFixed() const { return m_widthFixed; }
     bool IsHeightFixed() const { return m_heightFixed; }
@@ -85,6 +82,9 @@ protected:
     Core::CDirty m_positionDirty;
 
 private:
+    // The size limited by the maximum, then by the minimum.
+    Core::C2DSize Clamp(const Core::C2DSize& size) const;
+
     Core::C2DVector m_offset;
     Core::C2DDoublePoint m_origin;
     Core::C2DPoint m_position;
