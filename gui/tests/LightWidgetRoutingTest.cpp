@@ -1,0 +1,379 @@
+#include "gui/CLightWidgetAdapter.h"
+#include "gui/CWidgetAdapter.h"
+#include "gui/platform/core/Activation.h"
+#include "gui/platform/core/Focus.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/VirtualKeys.h"
+#include "gui/platform/core/WindowTree.h"
+#include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/LightWidgetTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace Orvik::GUI
+{
+namespace
+{
+using Testing::CTestLightWidget;
+
+// A headless top-level window holding a light-widget adapter whose root
+// covers 300 × 200 and takes no mouse itself; widgets write every call of
+// their handlers into the trace.
+class LightWidgetRouting : public Testing::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_top = CreateTopLevel(100, 100, 300, 200);
+        m_host = CWidgetAdapter::GetOrCreate(m_top);
+        root = std::make_unique<CTestLightWidget>("root", &trace);
+        root->SetSize({300, 200});
+        root->graphics.alpha = 0;
+        adapter = std::make_unique<CLightWidgetAdapter>(root.get(), false);
+        ASSERT_TRUE(adapter->CreateInWidget(m_host));
+        window = adapter->GetNativeHandle();
+    }
+
+    void TearDown() override
+    {
+        adapter.reset();
+        root.reset();
+        GuiTest::TearDown();
+    }
+
+    CTestLightWidget& Add(CTestLightWidget& parent, const std::string& name, int x, int y, int width,
+                          int height)
+    {
+        auto* widget = new CTestLightWidget(name, &trace);
+        widget->Place(x, y, width, height);
+        parent.AddChild(widget, 1, nullptr);
+        return *widget;
+    }
+
+    void MoveTo(int x, int y)
+    {
+        wl::headless::MoveToClient(window, {x, y});
+        wl::headless::Pump();
+    }
+    void Button(int button, bool down)
+    {
+        wl::headless::Button(button, down);
+        wl::headless::Pump();
+    }
+    // The trace since the last call.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(trace);
+        return taken;
+    }
+    // The calls of one widget in the trace since the last call.
+    std::vector<std::string> TakeOf(const std::string& name)
+    {
+        std::vector<std::string> calls;
+        for (const std::string& entry : Take())
+        {
+            if (entry.rfind(name + ": ", 0) == 0)
+            {
+                calls.push_back(entry.substr(name.size() + 2));
+            }
+        }
+        return calls;
+    }
+    std::string Hovered() const
+    {
+        auto* const hovered = dynamic_cast<CTestLightWidget*>(HoveredWidget());
+        return hovered != nullptr ? hovered->name : std::string();
+    }
+    ILightWidget* HoveredWidget() const
+    {
+        return dynamic_cast<CLightWidgetAdapter::CMouseTarget&>(adapter->GetMouseTarget()).GetHoveredWidget();
+    }
+    ILightWidget* Focused() const { return adapter->GetInputManager().GetFocusedWidget(); }
+
+public:
+    std::vector<std::string> trace;
+    std::unique_ptr<CTestLightWidget> root;
+    std::unique_ptr<CLightWidgetAdapter> adapter;
+    wl::HWND window = nullptr;
+    wl::HWND m_top = nullptr;
+    IWidget* m_host = nullptr;
+};
+
+TEST_F(LightWidgetRouting, TheTopmostShownWidgetStrictlyInsideTakesTheMouse)
+{
+    CTestLightWidget& below = Add(*root, "below", 10, 10, 40, 40);
+    CTestLightWidget& above = Add(*root, "above", 30, 30, 40, 40);
+    CTestLightWidget& inner = Add(above, "inner", 0, 0, 10, 10);
+    struct Case
+    {
+        Core::C2DPoint point;
+        std::function<void()> setup;
+        const char* hovered;
+    };
+    const std::vector<Case> cases{
+        {{10, 20}, [] {}, ""},
+        {{11, 20}, [] {}, "below"},
+        {{50, 50}, [] {}, "above"},
+        {{70, 50}, [] {}, ""},
+        {{35, 35}, [] {}, "inner"},
+        {{30, 35}, [] {}, "below"},
+        {{35, 35}, [&] { inner.SetEnabled(false); }, "above"},
+        {{35, 35}, [&] { above.SetEnabled(false); }, "below"},
+        {{35, 35}, [&] { inner.SetEnabled(true); }, "inner"},
+        {{45, 45}, [&] { above.SetMouseSensitive(false); }, "below"},
+        {{35, 35}, [&] { above.SetVisible(false); }, "below"},
+    };
+    for (const Case& test : cases)
+    {
+        test.setup();
+        MoveTo(0, 199);
+        MoveTo(test.point.x, test.point.y);
+        EXPECT_EQ(Hovered(), test.hovered) << test.point.x << "," << test.point.y;
+    }
+    MoveTo(11, 20);
+    EXPECT_EQ(below.positions["move"], Core::C2DPoint(1, 10)) << "positions are the widget's own";
+}
+
+TEST_F(LightWidgetRouting, TheCaptureHolderLeavesReentersAndAloneGetsTheClick)
+{
+    CTestLightWidget& first = Add(*root, "first", 10, 10, 40, 40);
+    Add(*root, "second", 100, 10, 40, 40);
+    root->graphics.alpha = 1;
+    MoveTo(200, 100);
+    Take();
+    MoveTo(20, 20);
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"enter"})) << "the first move only enters";
+    MoveTo(21, 20);
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"move"}));
+    Button(0, true);
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"set focus", "left down"}));
+    MoveTo(110, 20);
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"leave", "move", "drag"}));
+    MoveTo(20, 20);
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"enter", "drag"}));
+    MoveTo(110, 20);
+    Take();
+    Button(0, false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"first: left up", "first: left click"}));
+    EXPECT_EQ(adapter->GetInputManager().GetMouseCapture(), nullptr);
+    EXPECT_EQ(first.positions["left up"], Core::C2DPoint(100, 10));
+
+    root->graphics.alpha = 0;
+    MoveTo(200, 100);
+    Button(0, true);
+    EXPECT_EQ(adapter->GetInputManager().GetMouseCapture(), nullptr) << "a press over no widget";
+    MoveTo(110, 20);
+    Take();
+    Button(0, false);
+    EXPECT_EQ(TakeOf("second"), (std::vector<std::string>{"left up"})) << "no click without the capture";
+
+    MoveTo(20, 20);
+    Button(1, true);
+    Button(0, true);
+    Button(0, false);
+    EXPECT_EQ(adapter->GetInputManager().GetMouseCapture(), &first) << "the right button is still down";
+    Button(1, false);
+    // Each press focuses again; the holder of the capture gets both clicks.
+    EXPECT_EQ(TakeOf("first"),
+              (std::vector<std::string>{"enter", "set focus", "right down", "set focus", "left down",
+                                        "left up", "left click", "right up", "right click"}));
+    EXPECT_EQ(adapter->GetInputManager().GetMouseCapture(), nullptr);
+}
+
+TEST_F(LightWidgetRouting, DoubleClicksWheelAndKeysFindTheirWidgets)
+{
+    CTestLightWidget& first = Add(*root, "first", 10, 10, 40, 40);
+    Add(*root, "second", 100, 10, 40, 40);
+    MoveTo(20, 20);
+    wl::headless::DoubleClick(0);
+    wl::headless::Pump();
+    const std::vector<std::string> left = TakeOf("first");
+    EXPECT_EQ(std::count(left.begin(), left.end(), "left double"), 1);
+    EXPECT_EQ(Focused(), &first);
+
+    MoveTo(120, 20);
+    Take();
+    wl::headless::Wheel(120);
+    wl::headless::Key(wl::VK_F5, true);
+    wl::headless::Key(wl::VK_F5, false);
+    wl::headless::Pump();
+    const std::vector<std::string> keys = TakeOf("first");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "wheel"), 1) << "the wheel goes to the focused widget";
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "key down"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "key up"), 1);
+
+    first.SetFocus(false);
+    EXPECT_EQ(Focused(), nullptr);
+    Take();
+    wl::headless::Wheel(120);
+    wl::headless::Pump();
+    EXPECT_TRUE(Take().empty()) << "without focus the wheel is dropped";
+}
+
+TEST_F(LightWidgetRouting, AClickOnAChildThatRefusesFocusFocusesTheParent)
+{
+    CTestLightWidget& parent = Add(*root, "parent", 10, 10, 60, 60);
+    CTestLightWidget& child = Add(parent, "child", 10, 10, 20, 20);
+    child.SetAcceptFocus(false);
+    MoveTo(25, 25);
+    Button(0, true);
+    Button(0, false);
+    EXPECT_EQ(Focused(), &parent);
+    EXPECT_EQ(parent.GetWidgetState().GetValue(), IWidgetBase::kStateFocused);
+    parent.SetAcceptFocus(false);
+    parent.SetFocus(false);
+    adapter->GetInputManager().SetFocusedWidget(nullptr);
+    Button(0, true);
+    Button(0, false);
+    EXPECT_EQ(Focused(), nullptr) << "nothing under the pointer takes focus";
+}
+
+TEST_F(LightWidgetRouting, AutoFocusWorksOnlyInTheActiveWindow)
+{
+    CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+    widget.SetAutoFocus(true);
+    const wl::HWND other = CreateTopLevel(600, 600, 50, 50);
+    wl::ShowWindow(other, wl::SW_SHOW);
+    wl::headless::Pump();
+    ASSERT_EQ(wl::GetActiveWindow(), other);
+    MoveTo(20, 20);
+    EXPECT_EQ(Focused(), nullptr);
+    MoveTo(200, 100);
+    wl::ShowWindow(other, wl::SW_HIDE);
+    wl::ShowWindow(m_top, wl::SW_HIDE);
+    wl::ShowWindow(m_top, wl::SW_SHOW);
+    wl::headless::Pump();
+    ASSERT_EQ(wl::GetActiveWindow(), m_top);
+    MoveTo(20, 20);
+    EXPECT_EQ(Focused(), &widget);
+    EXPECT_EQ(widget.GetWidgetState().GetValue(), IWidgetBase::kStateMouseOver);
+    widget.SetEnabled(false);
+    EXPECT_EQ(widget.GetWidgetState().GetValue(), IWidgetBase::kStateDisabled);
+    widget.SetEnabled(true);
+    EXPECT_EQ(widget.GetWidgetState().GetValue(), IWidgetBase::kStateMouseOver);
+    wl::DestroyWindow(other);
+}
+
+// The focused, captured and hovered widget, or an ancestor of it, leaves the
+// tree in every way; input afterwards reaches none of them.
+TEST_F(LightWidgetRouting, AWidgetThatLeavesTheTreeIsForgottenByTheInputManager)
+{
+    struct Case
+    {
+        const char* name;
+        bool removeAncestor;
+        std::function<void(LightWidgetRouting&, CTestLightWidget*& ancestor, CTestLightWidget*& widget)>
+            leave;
+    };
+    auto& manager = adapter->GetInputManager();
+    const std::vector<Case> cases{
+        {"RemoveChild", false,
+         [](LightWidgetRouting&, CTestLightWidget*& ancestor, CTestLightWidget*& widget)
+         { ancestor->RemoveChild(widget); }},
+        {"ancestor RemoveChild", true,
+         [](LightWidgetRouting& test, CTestLightWidget*& ancestor, CTestLightWidget*&)
+         { test.root->RemoveChild(ancestor); }},
+        {"SetParent null", false,
+         [](LightWidgetRouting&, CTestLightWidget*&, CTestLightWidget*& widget)
+         { widget->SetParent(nullptr, 0, nullptr); }},
+        {"SetHost", true,
+         [](LightWidgetRouting&, CTestLightWidget*& ancestor, CTestLightWidget*&)
+         { ancestor->SetHost(nullptr, nullptr); }},
+        {"RemoveAllChildren", true,
+         [](LightWidgetRouting& test, CTestLightWidget*& ancestor, CTestLightWidget*& widget)
+         {
+             test.root->RemoveAllChildren();
+             ancestor = nullptr;
+             widget = nullptr;
+         }},
+        {"destruction", false,
+         [](LightWidgetRouting&, CTestLightWidget*&, CTestLightWidget*& widget)
+         {
+             delete widget;
+             widget = nullptr;
+         }},
+        {"ancestor destruction", true,
+         [](LightWidgetRouting&, CTestLightWidget*& ancestor, CTestLightWidget*& widget)
+         {
+             delete ancestor;
+             ancestor = nullptr;
+             widget = nullptr;
+         }},
+        {"RemoveAllLightWidgets", true,
+         [](LightWidgetRouting& test, CTestLightWidget*& ancestor, CTestLightWidget*& widget)
+         {
+             test.adapter->RemoveAllLightWidgets();
+             ancestor = nullptr;
+             widget = nullptr;
+         }},
+    };
+    for (const Case& test : cases)
+    {
+        CTestLightWidget* ancestor = &Add(*root, "ancestor", 10, 10, 100, 100);
+        CTestLightWidget* widget = &Add(*ancestor, "widget", 10, 10, 40, 40);
+        MoveTo(30, 30);
+        Button(0, true);
+        ASSERT_EQ(Focused(), widget) << test.name;
+        ASSERT_EQ(manager.GetMouseCapture(), widget);
+        ASSERT_EQ(HoveredWidget(), widget);
+
+        test.leave(*this, ancestor, widget);
+        EXPECT_EQ(Focused(), nullptr) << test.name;
+        EXPECT_EQ(manager.GetMouseCapture(), nullptr) << test.name;
+        EXPECT_EQ(HoveredWidget(), nullptr) << test.name;
+
+        MoveTo(31, 31);
+        Button(0, false);
+        Button(0, true);
+        Button(0, false);
+        wl::headless::Wheel(120);
+        wl::headless::Key(wl::VK_SPACE, true, " ");
+        wl::headless::Key(wl::VK_SPACE, false);
+        MoveTo(250, 150);
+        wl::headless::Pump();
+        // What left without being deleted belongs to the test now.
+        delete (test.removeAncestor ? ancestor : widget);
+        root->RemoveAllChildren();
+        Take();
+    }
+}
+
+TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
+{
+    EXPECT_EQ(adapter->GetSize(), Core::C2DSize(300, 200));
+    root->SetSize({250, 150});
+    EXPECT_EQ(adapter->GetClientSize(), Core::C2DSize(250, 150));
+    root->SetEnabled(false);
+    EXPECT_FALSE(adapter->IsEnabled());
+    root->SetEnabled(true);
+
+    CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+    EXPECT_FALSE(adapter->HitTestClient({100, 100})) << "the root takes no mouse";
+    EXPECT_TRUE(adapter->HitTestClient({20, 20}));
+    MoveTo(20, 20);
+    EXPECT_EQ(adapter->GetCursor(), widget.GetCursor());
+    Button(0, true);
+    Button(0, false);
+    Take();
+    adapter->DestroySystemObject();
+    EXPECT_EQ(TakeOf("widget"), (std::vector<std::string>{"kill focus"}));
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(adapter->GetCursor(), nullptr);
+}
+
+TEST_F(LightWidgetRouting, AnAdapterThatDoesNotOwnItsRootLeavesItDetached)
+{
+    CTestLightWidget other("other");
+    {
+        CLightWidgetAdapter second(&other, false);
+        EXPECT_EQ(other.GetParent(), &second);
+    }
+    EXPECT_EQ(other.GetParent(), nullptr);
+    EXPECT_EQ(other.GetInputManager(), nullptr);
+}
+} // namespace
+} // namespace Orvik::GUI
