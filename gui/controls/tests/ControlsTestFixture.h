@@ -3,6 +3,8 @@
 #include "datamodel/TICaptureValue.h"
 #include "foundation/core/CCharString.h"
 #include "foundation/core/CEventProvider.h"
+#include "graphics/CColorDrawer.h"
+#include "gui/CWidget.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/MessageQueue.h"
@@ -87,6 +89,47 @@ public:
 
 private:
     std::function<void()> m_call;
+};
+
+// A framework child window filled with one colour that logs its creation
+// and each change of visibility ("create:<name>", "show:<name>",
+// "hide:<name>").
+class CPlainWidget : public CWidget
+{
+public:
+    CPlainWidget(std::string name, std::vector<std::string>* log, const Core::CColor& color = {})
+        : m_name(std::move(name)), m_log(log), m_fill(color, true)
+    {
+    }
+
+    bool CreateInWindow(IWindow*) override { return false; }
+    bool CreateInWidget(IWidget* parent) override
+    {
+        Record("create:");
+        return Create(parent, false, false, 0);
+    }
+    void SetVisible(bool visible) override
+    {
+        if (visible != IsVisible())
+        {
+            Record(visible ? "show:" : "hide:");
+        }
+        CWidget::SetVisible(visible);
+    }
+    Graphics::I2DGraphics* GetGraphics() override { return &m_fill; }
+
+private:
+    void Record(const char* what)
+    {
+        if (m_log != nullptr)
+        {
+            m_log->push_back(what + m_name);
+        }
+    }
+
+    std::string m_name;
+    std::vector<std::string>* m_log;
+    Graphics::CColorDrawer m_fill;
 };
 
 // The headless layer with a top-level window, its widget as the controls'
