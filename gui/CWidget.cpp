@@ -15,12 +15,14 @@
 #include "gui/CWin32OpenEvent.h"
 #include "gui/CWin32PositionEvent.h"
 #include "gui/CWin32SizeEvent.h"
+#include "gui/CWin32WindowClassManager.h"
 #include "gui/DpiScaling.h"
 #include "gui/IChildWidgetIterator.h"
 #include "gui/IKeyboardTarget.h"
 #include "gui/ILightWidget.h"
 #include "gui/IMouseTarget.h"
 #include "gui/IWidgetEventsTarget.h"
+#include "gui/IWindow.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
@@ -142,7 +144,7 @@ void RegisterChildClass(const char* name, int classStyle, bool doubleClicks)
     windowClass.lpfnWndProc = &ChildWindowProcedure;
     windowClass.hInstance = wl::ModuleInstanceOf(reinterpret_cast<const void*>(&ChildWindowProcedure));
     windowClass.lpszClassName = name;
-    wl::RegisterClassEx(&windowClass);
+    CWin32WindowClassManager::GetInstance().RegisterWindowClass(windowClass);
 }
 } // namespace
 
@@ -207,6 +209,18 @@ bool CWidget::CreateInLightWidget(ILightWidget* parent)
     }
     m_lightWidgetParent = parent;
     return CreateInWidget(host);
+}
+
+bool CWidget::CreateInWindow(IWindow* parent)
+{
+    if (parent == nullptr)
+    {
+        return false;
+    }
+    IWidget* const host = CWidgetAdapter::GetOrCreate(parent->GetNativeHandle());
+    const bool created = host != nullptr && CreateInWidget(host);
+    parent->SetContentWidget(this, false);
+    return created;
 }
 
 bool CWidget::Create(IWidget* parent, bool clipChildren, bool doubleClicks, int classStyle)

@@ -1,11 +1,11 @@
 #include "gui/CWin32ThreadInvoker.h"
 
+#include "gui/CWin32WindowClassManager.h"
 #include "gui/platform/core/Handles.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
 #include "gui/platform/core/WindowProps.h"
 
 #include <cstdio>
@@ -53,7 +53,7 @@ void RegisterInvokerClass()
     windowClass.lpfnWndProc = &InvokerWindowProcedure;
     windowClass.hInstance = ModuleInstance();
     windowClass.lpszClassName = InvokerClassName();
-    wl::RegisterClassEx(&windowClass);
+    CWin32WindowClassManager::GetInstance().RegisterWindowClass(windowClass);
 }
 } // namespace
 

@@ -13,4 +13,10 @@ namespace Orvik::GUI::Public
 void SetParentWindow(wl::HWND window, wl::HWND parent);
 // A framework widget's own stored size; else the window's logical size.
 Core::C2DSize GetWindowLogicalSize(wl::HWND window);
+// A framework window object answers that it is not transparent; any other
+// window that it is not layered.
+bool IsWindowOpaque(wl::HWND window);
+// A framework window object takes the opacity as its own; any other window
+// is layered with alpha = opacity x 255 below 255, plain at 255.
+void SetWindowOpacity(wl::HWND window, float opacity);
 } // namespace Orvik::GUI::Public
