@@ -21,7 +21,7 @@ using Testing::CCall;
 
 // Records each click with the state the handler saw; runs an optional
 // action from the handler.
-class CCheckBox : public Testing::TTestable<CCheckBoxBase>, public IButtonEventsHandler
+class CCheckBox : public CCheckBoxBase, public IButtonEventsHandler
 {
 public:
     IButtonEventsHandler& GetEventsHandler() override { return *this; }
@@ -38,7 +38,7 @@ public:
     std::function<void()> onClick;
 };
 
-class CLoggingButton : public Testing::TTestable<CButton>
+class CLoggingButton : public CButton
 {
 public:
     void OnClicked() override

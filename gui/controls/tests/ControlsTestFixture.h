@@ -18,15 +18,6 @@
 
 namespace Orvik::GUI::Widgets::Testing
 {
-// A control that the tests can instantiate; top-level windows are not
-// parents of the tests.
-template <class T> class TTestable : public T
-{
-public:
-    using T::T;
-    bool CreateInWindow(IWindow*) override { return false; }
-};
-
 // A text value that records its gestures and writes in order: "begin",
 // "set:<text>", "end".
 class CRecordingText : public virtual DataModel::TICaptureValue<const char*>
@@ -102,7 +93,6 @@ public:
     {
     }
 
-    bool CreateInWindow(IWindow*) override { return false; }
     bool CreateInWidget(IWidget* parent) override
     {
         Record("create:");

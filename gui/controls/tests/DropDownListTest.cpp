@@ -18,7 +18,7 @@ using Testing::CCall;
 using Testing::CCounter;
 
 // Logs each call of its handler: "ok", "change:<index>", "cancel".
-class CLoggingList : public Testing::TTestable<CDropDownListWidgetBase>, public IDropDownListEventsHandler
+class CLoggingList : public CDropDownListWidgetBase, public IDropDownListEventsHandler
 {
 public:
     IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
@@ -127,7 +127,7 @@ TEST_F(DropDownList, TheUsersPicksAndCancelsReachTheHandlerCodeChangesDoNot)
 
 TEST_F(DropDownList, TheListNotifiesItsEventOncePerChange)
 {
-    const std::unique_ptr<Testing::TTestable<CDropDownList>> list = Make<Testing::TTestable<CDropDownList>>();
+    const std::unique_ptr<CDropDownList> list = Make<CDropDownList>();
     CCounter changes;
     list->GetSelectionChangedEvent().AddListener(&changes);
     Open(list->GetNativeHandle());
@@ -146,7 +146,7 @@ TEST_F(DropDownList, TheListNotifiesItsEventOncePerChange)
 
 TEST_F(DropDownList, ItemsNeedTheWindow)
 {
-    Testing::TTestable<CDropDownList> list;
+    CDropDownList list;
     EXPECT_EQ(list.AddItem("Zero"), 0);
     EXPECT_EQ(list.GetItemCount(), 0);
     ASSERT_TRUE(list.CreateInWidget(m_host));
@@ -156,7 +156,7 @@ TEST_F(DropDownList, ItemsNeedTheWindow)
 
 TEST_F(DropDownList, ASelectionListenerMayDestroyTheList)
 {
-    std::unique_ptr<Testing::TTestable<CDropDownList>> list = Make<Testing::TTestable<CDropDownList>>();
+    std::unique_ptr<CDropDownList> list = Make<CDropDownList>();
     const wl::HWND window = list->GetNativeHandle();
     CCall destroy([&] { list.reset(); });
     list->GetSelectionChangedEvent().AddListener(&destroy);

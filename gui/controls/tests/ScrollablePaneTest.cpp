@@ -15,7 +15,7 @@ namespace Orvik::GUI::Widgets
 namespace
 {
 using Testing::CPlainWidget;
-using CPane = Testing::TTestable<CScrollablePane>;
+using CPane = CScrollablePane;
 
 class ScrollablePane : public Testing::ControlsTest
 {

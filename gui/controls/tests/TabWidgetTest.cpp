@@ -10,7 +10,7 @@ namespace Orvik::GUI::Widgets
 namespace
 {
 using Testing::CPlainWidget;
-using CTabs = Testing::TTestable<CTabWidget>;
+using CTabs = CTabWidget;
 
 class TabWidget : public Testing::ControlsTest
 {

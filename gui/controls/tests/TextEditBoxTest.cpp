@@ -17,7 +17,7 @@ namespace
 using Testing::CCall;
 using Testing::CCounter;
 using Testing::CRecordingText;
-using CBox = Testing::TTestable<CTextEditBoxBase>;
+using CBox = CTextEditBoxBase;
 
 class TextEditBox : public Testing::ControlsTest
 {
