@@ -13,6 +13,7 @@
 #include "gui/platform/headless/SpyRecorder.h"
 #include "gui/tests/GuiTestFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 

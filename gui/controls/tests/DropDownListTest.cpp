@@ -2,6 +2,8 @@
 #include "gui/controls/tests/ControlsTestFixture.h"
 #include "gui/platform/controls/ControlMessages.h"
 #include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/WindowTree.h"
 #include "gui/platform/gdi/DeviceContext.h"
 #include "gui/platform/gdi/GdiObjects.h"
 #include "gui/platform/gdi/TextDrawing.h"
@@ -152,6 +154,30 @@ TEST_F(DropDownList, ItemsNeedTheWindow)
     ASSERT_TRUE(list.CreateInWidget(m_host));
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetSelectedIndex(), -1);
+}
+
+TEST_F(DropDownList, AListCreatedHiddenDrawsOnceShown)
+{
+    CDropDownList list;
+    list.SetVisible(false);
+    list.SetSize({150, 24});
+    ASSERT_TRUE(list.CreateInWidget(m_host));
+    list.AddItem("Zero");
+    list.SetSelectedIndex(0);
+    wl::headless::SpyRecorder spy;
+    wl::headless::Pump();
+    EXPECT_EQ(spy.Count("ComboBox", wl::WM_PAINT), 0);
+    list.SetVisible(true);
+    wl::headless::Pump();
+    wl::headless::SpyExpectation redraw;
+    redraw.window = "ComboBox";
+    redraw.message = wl::WM_SETREDRAW;
+    redraw.wParam = 1;
+    wl::headless::SpyExpectation paint;
+    paint.window = "ComboBox";
+    paint.message = wl::WM_PAINT;
+    EXPECT_TRUE(spy.ExpectInOrder({redraw, paint})) << spy.Describe();
+    EXPECT_NE(wl::IsWindowVisible(list.GetNativeHandle()), 0);
 }
 
 TEST_F(DropDownList, ASelectionListenerMayDestroyTheList)

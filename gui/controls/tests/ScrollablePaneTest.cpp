@@ -141,6 +141,36 @@ TEST_F(ScrollablePane, ScrollBarRequestsMoveByLinesPagesAndTheThumb)
     EXPECT_EQ(Bar(pane, wl::SB_VERT).nPos, 0);
 }
 
+TEST_F(ScrollablePane, ReplacingTheContentDeletesOnlyAnOwnedOne)
+{
+    bool ownedGone = false;
+    class CTrackedContent : public CPlainWidget
+    {
+    public:
+        explicit CTrackedContent(bool& gone) : CPlainWidget("owned", nullptr), m_gone(gone) {}
+        ~CTrackedContent() override { m_gone = true; }
+
+    private:
+        bool& m_gone;
+    };
+    CPlainWidget kept("kept", nullptr);
+    kept.SetSize({50, 700});
+    CPane pane;
+    pane.SetSize({300, 200});
+    ASSERT_TRUE(pane.CreateInWidget(m_host));
+    auto* const owned = new CTrackedContent(ownedGone);
+    owned->SetSize({400, 1000});
+    pane.SetContent(owned, true);
+    EXPECT_EQ(Bar(pane, wl::SB_VERT).nMax, 1000);
+    pane.SetContent(&kept, false);
+    EXPECT_TRUE(ownedGone);
+    EXPECT_EQ(Bar(pane, wl::SB_VERT).nMax, 700);
+    pane.SetContent(nullptr, false);
+    EXPECT_EQ(Bar(pane, wl::SB_VERT).nMax, 0);
+    kept.SetSize({50, 800});
+    EXPECT_EQ(Bar(pane, wl::SB_VERT).nMax, 0) << "no longer listening";
+}
+
 TEST_F(ScrollablePane, WithoutAVerticalBarTheWheelIsNotThePanes)
 {
     CPlainWidget content("content", nullptr);
