@@ -1,3 +1,4 @@
+#include "graphics/CDIBBitmap.h"
 #include "gui/controls/CTabWidget.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
 #include "gui/platform/controls/ControlMessages.h"
@@ -77,6 +78,23 @@ TEST_F(TabWidget, TabsAddedBeforeTheWindowReachTheControlInOrder)
     Arrow(tabs, wl::VK_LEFT);
     EXPECT_EQ(log, (std::vector<std::string>{"hide:output", "create:input", "show:input"}));
     Arrow(tabs, wl::VK_LEFT);
+    EXPECT_EQ(tabs.GetSelectedIndex(), 0);
+}
+
+TEST_F(TabWidget, TabImagesGoToTheWidgetsListWhichTheControlDoesNotShow)
+{
+    CTabs tabs;
+    Create(tabs);
+    Graphics::CDIBBitmap image({16, 16}, 24);
+    CPlainWidget general("general", &log);
+    CPlainWidget input("input", &log);
+    wl::headless::SpyRecorder spy;
+    tabs.AddTab(&general, "General", 0, &image);
+    tabs.AddTab(&input, "Control Input", 0, &image);
+    EXPECT_EQ(spy.Count("SysTabControl32", wl::TCM_INSERTITEMW), 2);
+    EXPECT_EQ(spy.Count("SysTabControl32", wl::TCM_SETIMAGELIST), 0);
+    tabs.RemoveAllTabs();
+    tabs.AddTab(&input, "Control Input", 0, &image);
     EXPECT_EQ(tabs.GetSelectedIndex(), 0);
 }
 
