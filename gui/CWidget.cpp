@@ -21,6 +21,7 @@
 #include "gui/ILightWidget.h"
 #include "gui/IMouseTarget.h"
 #include "gui/IWidgetEventsTarget.h"
+#include "gui/IWindow.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
@@ -207,6 +208,18 @@ bool CWidget::CreateInLightWidget(ILightWidget* parent)
     }
     m_lightWidgetParent = parent;
     return CreateInWidget(host);
+}
+
+bool CWidget::CreateInWindow(IWindow* parent)
+{
+    if (parent == nullptr)
+    {
+        return false;
+    }
+    IWidget* const host = CWidgetAdapter::GetOrCreate(parent->GetNativeHandle());
+    const bool created = host != nullptr && CreateInWidget(host);
+    parent->SetContentWidget(this, false);
+    return created;
 }
 
 bool CWidget::Create(IWidget* parent, bool clipChildren, bool doubleClicks, int classStyle)

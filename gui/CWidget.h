@@ -38,6 +38,9 @@ public:
     // relative to the light widget.
     bool CreateInLightWidget(ILightWidget* parent) override;
     bool CreateInWidget(IWidget* parent) override = 0;
+    // Creates the window inside the window's own widget and makes the widget
+    // the window's content widget.
+    bool CreateInWindow(IWindow* parent) override;
 
     // Null: the window paints itself.
     virtual Graphics::I2DGraphics* GetGraphics() { return nullptr; }

@@ -1,0 +1,475 @@
+#include "gui/CWindowBase.h"
+
+#include "foundation/core/TArgCommandWrapper.h"
+#include "gui/CAcceleratorTable.h"
+#include "gui/CWidgetAdapter.h"
+#include "gui/CWin32EventBase.h"
+#include "gui/CWin32KeyEvent.h"
+#include "gui/CWin32NativeEvent.h"
+#include "gui/DpiScaling.h"
+#include "gui/IButton.h"
+#include "gui/WindowGeometry.h"
+#include "gui/WindowProperties.h"
+#include "gui/WindowStyles.h"
+#include "gui/WindowText.h"
+#include "gui/platform/core/Dpi.h"
+#include "gui/platform/core/Focus.h"
+#include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/InputMessages.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/ModalLoop.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/Window.h"
+#include "gui/platform/core/WindowProps.h"
+#include "gui/platform/core/WindowTree.h"
+
+namespace Orvik::GUI
+{
+namespace
+{
+constexpr int kMaxDpiDepth = 2;
+// HIWORD(wParam) of a WM_COMMAND sent by an accelerator.
+constexpr wl::WORD kFromAccelerator = 1;
+
+using CBoolCommand = Core::TArgCommandWrapper<Core::TArgCommand<CWindowBase, bool>>;
+
+Core::C2DSize SizeOf(const wl::RECT& rect)
+{
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+} // namespace
+
+wl::LRESULT WindowClassProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam)
+{
+    if (message == wl::WM_NCCREATE)
+    {
+        EnableNonClientDpiScalingIfAware(hwnd);
+    }
+    else if (message == wl::WM_CREATE)
+    {
+        const auto* const create = reinterpret_cast<const wl::CREATESTRUCT*>(lParam);
+        if (auto* const window =
+                static_cast<CWindowBase*>(create != nullptr ? create->lpCreateParams : nullptr))
+        {
+            SetWindowScreenPosition(hwnd, window->GetPosition());
+            SetWindowTextUtf8(hwnd, window->GetTitle());
+            SetWindowOpacity(hwnd, window->GetOpacity());
+            window->AttachWindow(hwnd);
+            CWin32NativeEvent event(hwnd, message, wParam, lParam);
+            window->ProcessMessage(event);
+            if (event.GetResult() != -1 && wl::IsWindow(hwnd) == 1 && window->IsVisible())
+            {
+                ShowNativeWindow(hwnd, true);
+            }
+            return event.GetResult();
+        }
+    }
+    return wl::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+wl::LRESULT WindowProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam)
+{
+    if ((message == wl::WM_COMMAND || message == wl::WM_SYSCOMMAND) && lParam == 0 &&
+        wl::HIWORD(wParam) == kFromAccelerator)
+    {
+        if (CAcceleratorTable* const table = GetWindowAcceleratorTable();
+            table != nullptr && table->ExecuteAccelerator(wl::LOWORD(wParam)))
+        {
+            return 0;
+        }
+    }
+    CWindowBase* const window = GetWindowBaseFromHandle(hwnd);
+    if (window == nullptr)
+    {
+        return wl::CallWindowProc(&wl::DefWindowProc, hwnd, message, wParam, lParam);
+    }
+    CWin32NativeEvent event(hwnd, message, wParam, lParam);
+    window->ProcessMessage(event);
+    return event.GetResult();
+}
+
+CWindowBase::CWindowBase() : m_timers(*this) {}
+
+CWindowBase::~CWindowBase()
+{
+    m_modalLoop = false;
+    SetModal(false);
+    const wl::HWND window = m_window;
+    DetachWindow();
+    DestroyNativeWindow(window);
+    // The buttons may belong to an owned content widget: disconnect from them
+    // while they still exist.
+    m_defaultButtons.RemoveAllButtons();
+    m_contentWidget.Set(nullptr, false);
+}
+
+void CWindowBase::AttachWindow(wl::HWND window)
+{
+    if (IWidget* const widget = CWidgetAdapter::GetOrCreate(window);
+        widget != nullptr && m_contentWidget.Get() == nullptr)
+    {
+        SetContentWidget(widget, false);
+    }
+    const auto previous = reinterpret_cast<wl::WNDPROC>(
+        wl::SetWindowLongPtr(window, wl::GWLP_WNDPROC, reinterpret_cast<wl::LONG_PTR>(&WindowProcedure)));
+    if (previous != &WindowProcedure)
+    {
+        m_previousProcedure = previous;
+    }
+    SetWindowBaseProperty(window, this);
+    m_window = window;
+    m_invoker.Bind(window);
+}
+
+void CWindowBase::DetachWindow()
+{
+    DisconnectContent();
+    if (m_window != nullptr)
+    {
+        wl::SetWindowLongPtr(m_window, wl::GWLP_WNDPROC,
+                             reinterpret_cast<wl::LONG_PTR>(
+                                 m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc));
+        SetWindowBaseProperty(m_window, nullptr);
+    }
+    m_window = nullptr;
+    m_invoker.Bind(nullptr);
+    m_invoker.DiscardPending();
+}
+
+void CWindowBase::DisconnectContent()
+{
+    IWidget* const content = m_contentWidget.Get();
+    if (content != nullptr && m_listeningToContent)
+    {
+        content->GetSizeChangedEvent().RemoveAllOf(&m_contentSizeCommand);
+    }
+    m_listeningToContent = false;
+    if (content != nullptr && m_window != nullptr && content->GetNativeHandle() == m_window)
+    {
+        // The window's own widget goes with the window: forgotten, never
+        // deleted.
+        m_contentWidget.Set(content, false);
+        m_contentWidget.Set(nullptr, false);
+    }
+}
+
+void CWindowBase::ProcessMessage(INativeEvent& event)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    Core::INotify* notify = nullptr;
+    if (PreProcessMessage(event, notify) && *alive)
+    {
+        HandleMessage(event);
+    }
+    // A handler may have deleted the object (a button's click, say).
+    if (!*alive)
+    {
+        return;
+    }
+    if (notify != nullptr)
+    {
+        notify->Notify();
+    }
+    switch (event.GetMessage())
+    {
+    case wl::WM_CREATE:
+        m_timers.ArmTimers();
+        m_createdEvent.Notify();
+        break;
+    case wl::WM_DESTROY:
+        if (m_closedByUser)
+        {
+            m_userClosedEvent.Notify();
+        }
+        m_destroyedEvent.Notify();
+        m_closedByUser = false;
+        break;
+    case wl::WM_MOVE:
+        m_moveEvent.Notify();
+        break;
+    case wl::WM_SIZE:
+        m_sizeChangedEvent.Notify();
+        break;
+    case wl::WM_SETFOCUS:
+    case wl::WM_KILLFOCUS:
+        m_focusChangedEvent.Notify();
+        break;
+    case wl::WM_CLOSE:
+        if (event.GetResult() == 0)
+        {
+            m_closedByUser = false;
+        }
+        break;
+    default:
+        break;
+    }
+    m_anyMessageEvent.Notify(CWin32EventBase(event));
+}
+
+bool CWindowBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
+{
+    notify = nullptr;
+    const wl::WPARAM wParam = event.GetWParam();
+    switch (event.GetMessage())
+    {
+    case wl::WM_DESTROY:
+        m_invoker.ReleaseWindow();
+        break;
+    case wl::WM_MOVE:
+        GetPosition();
+        break;
+    case wl::WM_SIZE:
+        GetSize();
+        if (IWidget* const content = m_contentWidget.Get();
+            content != nullptr && content->GetNativeHandle() != m_window)
+        {
+            content->SetSize(GetNativeClientSize(m_window));
+        }
+        break;
+    case wl::WM_ENABLE:
+        if (const bool enabled = wParam == 1; enabled != m_enabled)
+        {
+            m_enabled = enabled;
+            notify = &m_enableChangedEvent;
+        }
+        break;
+    case wl::WM_CLOSE:
+        if (m_hideOnClose)
+        {
+            EndModal();
+            SetModal(false);
+            SetVisible(false);
+            event.SetResult(1);
+            return false;
+        }
+        break;
+    case wl::WM_NCDESTROY:
+        SetModal(false);
+        DisconnectContent();
+        break;
+    case wl::WM_KEYDOWN:
+    {
+        const CWin32KeyEvent key(event);
+        if (IButton* const button = m_defaultButtons.GetDefaultButton();
+            button != nullptr && key.GetKey() == Keys::kEnter)
+        {
+            button->Click();
+            return false;
+        }
+        if (m_closeOnEscape && key.GetKey() == Keys::kEscape)
+        {
+            m_closedByUser = true;
+            DestroySystemObject();
+            return false;
+        }
+        break;
+    }
+    case wl::WM_SYSCOMMAND:
+        m_closedByUser = wParam == wl::SC_CLOSE;
+        break;
+    case wl::WM_TIMER:
+        m_timers.OnTimer(wParam);
+        break;
+    case CWin32ThreadInvokerBase::kInvokeMessage:
+        if (&GetThreadInvoker() == &m_invoker &&
+            m_invoker.HandleInvokeMessage(static_cast<std::uintptr_t>(wParam),
+                                          static_cast<std::intptr_t>(event.GetLParam())))
+        {
+            event.SetResult(0);
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CWindowBase::HandleMessage(INativeEvent& event)
+{
+    if (event.GetMessage() == wl::WM_NCDESTROY)
+    {
+        const wl::WNDPROC previous =
+            m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc;
+        DetachWindow();
+        event.SetResult(wl::CallWindowProc(previous, event.GetWindowHandle(), event.GetMessage(),
+                                           event.GetWParam(), event.GetLParam()));
+        m_previousProcedure = nullptr;
+        return;
+    }
+    CallDefaultWindowProc(event);
+    if (m_window == nullptr)
+    {
+        return;
+    }
+    if (event.GetMessage() == wl::WM_DPICHANGED && m_dpiDepth < kMaxDpiDepth)
+    {
+        ++m_dpiDepth;
+        OnDpiChanged(event);
+        --m_dpiDepth;
+    }
+    else if (event.GetMessage() == wl::WM_GETDPISCALEDSIZE && IsThreadDpiAware())
+    {
+        OnGetDpiScaledSize(event);
+    }
+}
+
+// The window keeps its logical size on the new monitor.
+void CWindowBase::OnDpiChanged(INativeEvent& event)
+{
+    const Core::C2DSize remembered = m_size;
+    const auto* const suggested = reinterpret_cast<const wl::RECT*>(event.GetLParam());
+    if (!NeedsDpiChangeForwarding() && suggested != nullptr)
+    {
+        wl::SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         wl::SWP_NOZORDER | wl::SWP_NOACTIVATE);
+    }
+    const Core::C2DSize client = ClientSizeFromWindowSize(m_window, remembered);
+    SetWindowClientSize(m_window, client);
+    wl::RECT outer{0, 0, client.width, client.height};
+    AdjustWindowRectForWindow(m_window, outer, 96);
+    m_size = SizeOf(outer);
+}
+
+void CWindowBase::OnGetDpiScaledSize(INativeEvent& event)
+{
+    auto* const size = reinterpret_cast<wl::SIZE*>(event.GetLParam());
+    if (size == nullptr)
+    {
+        return;
+    }
+    const Core::C2DSize client = ClientSizeFromWindowSize(m_window, m_size);
+    const double scale = static_cast<double>(event.GetWParam()) / 96.0;
+    wl::RECT outer{0, 0, RoundScaled(client.width * scale), RoundScaled(client.height * scale)};
+    AdjustWindowRectForWindow(m_window, outer, static_cast<int>(event.GetWParam()));
+    size->cx = outer.right - outer.left;
+    size->cy = outer.bottom - outer.top;
+    event.SetResult(1);
+}
+
+void CWindowBase::CallDefaultWindowProc(INativeEvent& event)
+{
+    if (m_window == nullptr || event.GetWindowHandle() != m_window)
+    {
+        event.SetResult(0);
+        return;
+    }
+    event.SetResult(
+        wl::CallWindowProc(m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc,
+                           m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
+}
+
+void CWindowBase::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+    {
+        return;
+    }
+    m_enabled = enabled;
+    if (m_window != nullptr)
+    {
+        m_invoker.InvokeAsync(new CBoolCommand(this, &CWindowBase::ApplyEnabled, enabled), true);
+    }
+    m_enableChangedEvent.Notify();
+}
+
+void CWindowBase::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+    {
+        return;
+    }
+    m_visible = visible;
+    if (m_window != nullptr)
+    {
+        m_invoker.InvokeAsync(new CBoolCommand(this, &CWindowBase::ApplyVisible, visible), true);
+    }
+    m_visibilityChangedEvent.Notify();
+}
+
+void CWindowBase::ApplyEnabled(bool enabled)
+{
+    if (m_window != nullptr)
+    {
+        EnableNativeWindow(m_window, enabled);
+    }
+}
+
+void CWindowBase::ApplyVisible(bool visible)
+{
+    if (m_window != nullptr)
+    {
+        ShowNativeWindow(m_window, visible);
+    }
+}
+
+void CWindowBase::SetContentWidget(IWidget* widget, bool owned)
+{
+    if (m_contentWidget.Get() != nullptr && m_listeningToContent)
+    {
+        m_contentWidget->GetSizeChangedEvent().RemoveAllOf(&m_contentSizeCommand);
+    }
+    m_listeningToContent = false;
+    m_contentWidget.Set(widget, owned);
+    if (widget == nullptr || m_window == nullptr || widget->GetNativeHandle() == m_window)
+    {
+        return;
+    }
+    widget->SetParent(CWidgetAdapter::GetOrCreate(m_window));
+    FitToContent();
+    widget->GetSizeChangedEvent().AddListener(&m_contentSizeCommand);
+    m_listeningToContent = true;
+}
+
+void CWindowBase::SetOwner(wl::HWND owner)
+{
+    if (m_window != nullptr)
+    {
+        wl::SetWindowLongPtr(m_window, wl::GWLP_HWNDPARENT, reinterpret_cast<wl::LONG_PTR>(owner));
+    }
+}
+
+void CWindowBase::RunModal(bool disableOwner)
+{
+    const wl::HWND owner = GetOwnerWindowHandle();
+    const bool disablesOwner = owner != nullptr && disableOwner;
+    const bool ownerWasEnabled = disablesOwner && wl::IsWindowEnabled(owner) != 0;
+    if (disablesOwner)
+    {
+        wl::EnableWindow(owner, 0);
+    }
+    m_modalLoop = true;
+    // The window object may be deleted by a message the loop dispatches:
+    // after the loop only the token and locals are touched until it is known
+    // to be alive.
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_window != nullptr)
+    {
+        wl::RunModalLoop([this, &alive] { return *alive && m_modalLoop && m_window != nullptr; });
+    }
+    if (*alive)
+    {
+        m_modalLoop = false;
+    }
+    if (disablesOwner)
+    {
+        wl::EnableWindow(owner, ownerWasEnabled ? 1 : 0);
+        wl::SetFocus(owner);
+    }
+}
+
+void CWindowBase::SetModal(bool modal)
+{
+    if (modal == m_modal)
+    {
+        return;
+    }
+    m_modal = modal;
+    if (const wl::HWND owner = GetOwnerWindowHandle())
+    {
+        EnableNativeWindow(owner, !modal);
+    }
+}
+} // namespace Orvik::GUI
