@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
+#include "gui/CAcceleratorTable.h"
 #include "gui/platform/controls/ControlMessages.h"
 #include "gui/platform/controls/Menu.h"
 
@@ -103,8 +104,19 @@ int CMenuBase::AddCommandItem(IConstAction* action, bool owned, const char* shor
 {
     auto* const data = new CItemData(*this, GetItemCount());
     data->action.Set(action, owned);
-    const std::string caption = ShownLiterally(action->GetInfo().GetName());
-    static_cast<void>(shortcut);
+    std::string caption = ShownLiterally(action->GetInfo().GetName());
+    CAcceleratorTable* const table = GetWindowAcceleratorTable();
+    if (!IsEmpty(shortcut) && table != nullptr)
+    {
+        const char key = shortcut[0];
+        data->acceleratorId = table->AddAccelerator(key, action);
+        if (data->acceleratorId >= 0)
+        {
+            const bool upper = key >= 'A' && key <= 'Z';
+            caption.append("\tCtrl+").append(upper ? "Shift+" : "");
+            caption += key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+        }
+    }
     const int position =
         InsertItem(wl::MIIM_FTYPE | wl::MIIM_BITMAP | wl::MIIM_STRING | wl::MIIM_DATA | wl::MIIM_ID,
                    wl::MFT_STRING, caption.c_str(), data, nullptr);
@@ -273,6 +285,14 @@ void CMenuBase::Release(CItemData* data)
     if (data->connected)
     {
         Disconnect(*data);
+    }
+    if (data->acceleratorId >= 0)
+    {
+        if (CAcceleratorTable* const table = GetWindowAcceleratorTable())
+        {
+            table->RemoveAccelerator(data->acceleratorId);
+        }
+        data->acceleratorId = -1;
     }
     if (data->dispatching > 0)
     {

@@ -1,6 +1,7 @@
 #include "gui/controls/ObjectWindows.h"
 
 #include "gui/IWidget.h"
+#include "gui/IWindow.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/platform/core/Activation.h"
@@ -15,6 +16,10 @@ wl::HWND GetNativeHandleOf(IObject* object)
     if (auto* const widget = dynamic_cast<IWidget*>(object))
     {
         return widget->GetNativeHandle();
+    }
+    if (auto* const window = dynamic_cast<IWindow*>(object))
+    {
+        return window->GetNativeHandle();
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "gui/platform/controls/Menu.h"
 #include "datamodel/objects/CAction.h"
+#include "gui/CAcceleratorTable.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/controls/CMenu.h"
 #include "gui/controls/CPopupMenu.h"
@@ -130,6 +131,51 @@ TEST_F(Menus, CaptionsShowAmpersandsLiterally)
     EXPECT_EQ(Caption(menu, 1), "Copy\tCtrl+c");
     EXPECT_EQ(Caption(menu, 2), "R&&D");
     EXPECT_EQ(Caption(menu, 4), "Sub && more");
+}
+
+TEST_F(Menus, ShortcutsAreShownOnlyWhenTheAcceleratorTableTookThem)
+{
+    CPopupMenu menu;
+    EXPECT_EQ(menu.AddCommandItem(NewAction("Save", [] {}), true, "s"), 0);
+    CAcceleratorTable table;
+    SetWindowAcceleratorTable(&table);
+    menu.AddCommandItem(NewAction("Save", [] {}), true, "s");
+    menu.AddCommandItem(NewAction("Save As", [] {}), true, "Shift");
+    menu.AddCommandItem(NewAction("Revert", [] {}), true, "");
+    menu.AddCommandItem(NewAction("Next", [] {}), true, "1");
+    EXPECT_EQ(Caption(menu, 0), "Save") << "no table installed";
+    EXPECT_EQ(Caption(menu, 1), "Save\tCtrl+S");
+    EXPECT_EQ(Caption(menu, 2), "Save As\tCtrl+Shift+S");
+    EXPECT_EQ(Caption(menu, 3), "Revert");
+    EXPECT_EQ(Caption(menu, 4), "Next\tCtrl+1");
+    Core::ICommand* const none = nullptr;
+    EXPECT_EQ(table.AddAccelerator('x', none), 16203) << "nothing registered for an empty shortcut";
+    SetWindowAcceleratorTable(nullptr);
+}
+
+TEST_F(Menus, RemovedItemsGiveUpTheirShortcutsAndTheOthersKeepTheirs)
+{
+    CAcceleratorTable table;
+    SetWindowAcceleratorTable(&table);
+    {
+        CPopupMenu first;
+        CMenu sub("Sub");
+        CPopupMenu second;
+        first.AddCommandItem(NewAction("A", [this] { log.emplace_back("a"); }), true, "a");
+        second.AddCommandItem(NewAction("B", [this] { log.emplace_back("b"); }), true, "b");
+        sub.AddCommandItem(NewAction("C", [this] { log.emplace_back("c"); }), true, "c");
+        second.AddSubMenu(&sub, false);
+        first.RemoveAllItems(true);
+        EXPECT_FALSE(table.ExecuteAccelerator(16200));
+        EXPECT_TRUE(table.ExecuteAccelerator(16201));
+        EXPECT_TRUE(table.ExecuteAccelerator(16202));
+        EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
+        second.RemoveAllItems(false);
+        EXPECT_FALSE(table.ExecuteAccelerator(16201));
+        EXPECT_TRUE(table.ExecuteAccelerator(16202)) << "the sub-menu keeps its items";
+    }
+    EXPECT_EQ(table.GetNativeTable(), nullptr) << "destroying the menus released the rest";
+    SetWindowAcceleratorTable(nullptr);
 }
 
 TEST_F(Menus, AChoiceRunsItsActionThenNotifiesItsMenuAndTheParents)

@@ -1,4 +1,5 @@
 #include "gui/controls/ObjectWindows.h"
+#include "gui/CFrameWindow.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/tests/GuiTestFixture.h"
@@ -35,6 +36,16 @@ TEST_F(ObjectWindows, AWidgetsWindowsAreFoundAndItsPointsConverted)
     ASSERT_EQ(wl::GetActiveWindow(), other);
     EXPECT_FALSE(IsInActiveWindow(widget));
     EXPECT_FALSE(IsInActiveWindow(nullptr));
+}
+
+TEST_F(ObjectWindows, AFrameworkWindowIsItsOwnTopLevelWindow)
+{
+    CFrameWindow window;
+    EXPECT_EQ(GetNativeHandleOf(&window), nullptr);
+    ASSERT_TRUE(window.CreateNativeWindow(nullptr));
+    EXPECT_EQ(GetNativeHandleOf(&window), window.GetNativeHandle());
+    EXPECT_EQ(GetTopLevelWindowHandle(&window), window.GetNativeHandle());
+    EXPECT_TRUE(IsFrameworkWindow(window.GetNativeHandle()));
 }
 } // namespace
 } // namespace Orvik::GUI
