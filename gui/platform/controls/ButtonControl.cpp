@@ -133,14 +133,8 @@ void PaintPushButton(HWND hwnd, HDC hdc, const ButtonState& state, const RECT& c
     DrawLabel(hwnd, hdc, client, DT_CENTER, GetSysColor(down ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
 }
 
-void Paint(HWND hwnd, const ButtonState& state)
+void Draw(HWND hwnd, HDC hdc, const ButtonState& state)
 {
-    PAINTSTRUCT paint;
-    const HDC hdc = BeginPaint(hwnd, &paint);
-    if (hdc == nullptr)
-    {
-        return;
-    }
     RECT client;
     GetClientRect(hwnd, &client);
     const HGDIOBJ previous = SelectObject(hdc, ToObject(ControlFont(state.font)));
@@ -153,7 +147,16 @@ void Paint(HWND hwnd, const ButtonState& state)
         PaintPushButton(hwnd, hdc, state, client);
     }
     SelectObject(hdc, previous);
-    EndPaint(hwnd, &paint);
+}
+
+void Paint(HWND hwnd, const ButtonState& state)
+{
+    PAINTSTRUCT paint;
+    if (const HDC hdc = BeginPaint(hwnd, &paint); hdc != nullptr)
+    {
+        Draw(hwnd, hdc, state);
+        EndPaint(hwnd, &paint);
+    }
 }
 
 bool Inside(HWND hwnd, LPARAM lParam)
@@ -276,6 +279,11 @@ LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PAINT:
         Paint(hwnd, *state);
+        return 0;
+    case WM_PRINTCLIENT:
+        // Framework widgets that paint their parent first draw the control
+        // over it this way.
+        Draw(hwnd, reinterpret_cast<HDC>(wParam), *state);
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

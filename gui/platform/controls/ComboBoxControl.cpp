@@ -86,14 +86,8 @@ void Step(HWND hwnd, ComboState& state, int step)
     }
 }
 
-void Paint(HWND hwnd, const ComboState& state)
+void Draw(HWND hwnd, HDC hdc, const ComboState& state)
 {
-    PAINTSTRUCT paint;
-    const HDC hdc = BeginPaint(hwnd, &paint);
-    if (hdc == nullptr)
-    {
-        return;
-    }
     RECT client;
     GetClientRect(hwnd, &client);
     const bool enabled = IsWindowEnabled(hwnd) != 0;
@@ -132,7 +126,16 @@ void Paint(HWND hwnd, const ComboState& state)
                         centreY - half / 2 + dy + 1},
                    arrow);
     }
-    EndPaint(hwnd, &paint);
+}
+
+void Paint(HWND hwnd, const ComboState& state)
+{
+    PAINTSTRUCT paint;
+    if (const HDC hdc = BeginPaint(hwnd, &paint); hdc != nullptr)
+    {
+        Draw(hwnd, hdc, state);
+        EndPaint(hwnd, &paint);
+    }
 }
 
 LRESULT ComboProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -308,6 +311,11 @@ LRESULT ComboProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PAINT:
         Paint(hwnd, *state);
+        return 0;
+    case WM_PRINTCLIENT:
+        // Framework widgets that paint their parent first draw the control
+        // over it this way.
+        Draw(hwnd, reinterpret_cast<HDC>(wParam), *state);
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -1,0 +1,55 @@
+#include "gui/controls/CDeferredEvents.h"
+
+#include <utility>
+
+namespace Orvik::GUI::Widgets
+{
+CDeferredEvents::CDeferredEvents() : m_alive(std::make_shared<bool>(true)) {}
+
+CDeferredEvents::~CDeferredEvents()
+{
+    *m_alive = false;
+}
+
+void CDeferredEvents::Dispatch(const std::function<void()>& handle)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    ++m_depth;
+    handle();
+    if (*alive && --m_depth == 0)
+    {
+        RunPending();
+    }
+}
+
+void CDeferredEvents::Post(std::function<void()> action)
+{
+    m_pending.push_back(std::move(action));
+    if (m_depth == 0)
+    {
+        RunPending();
+    }
+}
+
+void CDeferredEvents::PostNotify(const std::shared_ptr<Core::CEventProvider>& event)
+{
+    Post([event] { event->Notify(); });
+}
+
+void CDeferredEvents::RunPending()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    // Each action runs from a local copy: it may destroy this object.
+    while (*alive && !m_pending.empty())
+    {
+        const std::function<void()> action = std::move(m_pending.front());
+        m_pending.erase(m_pending.begin());
+        ++m_depth;
+        action();
+        if (*alive)
+        {
+            --m_depth;
+        }
+    }
+}
+} // namespace Orvik::GUI::Widgets
