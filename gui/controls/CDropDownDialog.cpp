@@ -37,7 +37,6 @@ Layout::ILayoutCell* NewWidgetCell(IWidget* widget)
 CDropDownDialog::CDropDownDialog()
     : CWidgetEventsTarget(CWindow::GetEventsTarget()), m_label(true, true), m_labelHost(&m_label, false)
 {
-    m_label.GetText().SetValue("");
     GetDefaultButtonManager().AddButton(&m_okButton);
     GetDefaultButtonManager().AddButton(&m_cancelButton);
     SetCloseOnEscape(true);

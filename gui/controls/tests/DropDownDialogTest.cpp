@@ -210,6 +210,12 @@ TEST_F(DropDownDialogs, StorageIsReservedForTheLongestItemAndAnEmptyListAnswersM
     reserve.lParam = 3;
     EXPECT_TRUE(spy.ExpectInOrder({reserve})) << spy.Describe();
 
+    {
+        CDropDownDialog destroyedOpen;
+        destroyedOpen.AddItem("x");
+        destroyedOpen.SetText("Gone before it was shown");
+        EXPECT_TRUE(destroyedOpen.CreateNativeWindow(owner));
+    }
     CDropDownDialog neverCreated;
     index = 5;
     EXPECT_FALSE(neverCreated.Show(index));
