@@ -110,17 +110,14 @@ bool CFileDialog::Show(IObject* owner, char*& path)
             name += '.';
         }
         const std::size_t slash = name.find_last_of('/');
-        if (slash != std::string::npos && slash > 0)
-        {
-            if (folder.empty())
-            {
-                parentFolder = name.substr(0, slash + 1);
-                record.lpstrInitialDir = parentFolder.c_str();
-            }
-        }
-        else if (!folder.empty() && slash == std::string::npos)
+        if (slash == std::string::npos && !folder.empty())
         {
             name = folder + (folder.back() == '/' ? "" : "/") + name;
+        }
+        else if (slash != std::string::npos && slash > 0 && folder.empty())
+        {
+            parentFolder = name.substr(0, slash + 1);
+            record.lpstrInitialDir = parentFolder.c_str();
         }
         Fill(file, name);
     }
