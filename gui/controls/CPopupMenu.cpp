@@ -1,0 +1,37 @@
+#include "gui/controls/CPopupMenu.h"
+
+#include "gui/DpiScaling.h"
+#include "gui/controls/ObjectWindows.h"
+#include "gui/platform/controls/ControlMessages.h"
+#include "gui/platform/controls/Menu.h"
+#include "gui/platform/controls/MenuTracker.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+
+namespace Orvik::GUI
+{
+CPopupMenu::CPopupMenu() : CMenuBase(wl::CreatePopupMenu(), nullptr) {}
+
+int CPopupMenu::Track(wl::HWND owner, const Core::C2DPoint& screenPoint)
+{
+    const Core::C2DPoint device = GetDeviceScreenPosition(screenPoint);
+    wl::TrackPopupMenu(GetNativeHandle(), wl::TPM_RIGHTBUTTON, device.x, device.y, 0, owner, nullptr);
+    wl::MSG message;
+    if (wl::PeekMessage(&message, owner, wl::WM_MENUCOMMAND, wl::WM_MENUCOMMAND, wl::PM_REMOVE) == 0)
+    {
+        return -1;
+    }
+    if (message.hwnd == owner)
+    {
+        // The chosen action may destroy this menu: nothing of it is used after.
+        return DispatchMenuCommand(message);
+    }
+    wl::DispatchMessage(&message);
+    return -1;
+}
+
+int CPopupMenu::TrackForWidget(IObject* object, const Core::C2DPoint& screenPoint)
+{
+    return Track(GetNativeHandleOf(object), screenPoint);
+}
+} // namespace Orvik::GUI
