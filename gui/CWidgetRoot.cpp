@@ -28,6 +28,7 @@ void CWidgetRoot::SetEnabled(bool enabled)
 
 void CWidgetRoot::SetSize(const Core::C2DSize& size)
 {
+    const unsigned request = ++m_sizeRequests;
     m_size = size;
     if (m_window != nullptr)
     {
@@ -40,8 +41,12 @@ void CWidgetRoot::SetSize(const Core::C2DSize& size)
             SetWindowClientSize(m_window, size);
         }
     }
-    // WM_SIZE stored what the window measured; the widget keeps what was asked.
-    m_size = size;
+    // WM_SIZE stored what the window measured; the widget keeps what was asked,
+    // unless a size-changed listener asked for another size meanwhile.
+    if (request == m_sizeRequests)
+    {
+        m_size = size;
+    }
 }
 
 wl::HWND CWidgetRoot::GetOwnerWindowHandle()

@@ -135,6 +135,7 @@ protected:
     CKeyEventsManager m_keyReleasedManager;
     bool m_enabled = true;
     Core::C2DSize m_size;
+    unsigned m_sizeRequests = 0;
     bool m_visible = true;
     Core::C2DPoint m_position;
     float m_opacity = 1.0f;

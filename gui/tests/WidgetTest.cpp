@@ -175,6 +175,32 @@ TEST_F(Widget, CreationAttachesNcDestroyDetachesAndTheWidgetCreatesAgain)
     widget.GetDestroyedEvent().RemoveAllOf(&destroyed);
 }
 
+// A size-changed listener that asks for another size (as a layout cell with a
+// base size does) leaves the widget reporting the size its window has.
+TEST_F(Widget, ASizeAskedForBySizeChangedListenerIsTheOneKept)
+{
+    CTestWidget widget;
+    Place(widget, 0, 0, 40, 30);
+    ASSERT_TRUE(widget.CreateInWidget(m_host));
+    struct CShrink : Core::ICommand
+    {
+        explicit CShrink(CTestWidget& widget) : widget(widget) {}
+        void Execute() override
+        {
+            if (widget.GetSize().width > 50)
+            {
+                widget.SetSize({50, 30});
+            }
+        }
+        CTestWidget& widget;
+    } shrink(widget);
+    widget.GetSizeChangedEvent().AddListener(&shrink);
+    widget.SetSize({80, 30});
+    widget.GetSizeChangedEvent().RemoveAllOf(&shrink);
+    EXPECT_EQ(widget.GetSize(), Core::C2DSize(50, 30));
+    EXPECT_EQ(GetWindowLogicalSize(widget.GetNativeHandle()), Core::C2DSize(50, 30));
+}
+
 TEST_F(Widget, ClicksNeedADownAndAnUpOnTheSameWidget)
 {
     CTestWidget widget;
