@@ -342,6 +342,30 @@ TEST_F(LightWidgetRouting, AWidgetThatLeavesTheTreeIsForgottenByTheInputManager)
     }
 }
 
+TEST_F(LightWidgetRouting, AWidgetDestroyedByAnotherWidgetsHandlerIsNotCalled)
+{
+    CTestLightWidget& former = Add(*root, "former", 10, 10, 40, 40);
+    auto* next = &Add(*root, "next", 100, 10, 40, 40);
+    former.hook = [this, &next](const std::string& call)
+    {
+        if (call == "leave" && next != nullptr)
+        {
+            root->RemoveChild(next);
+            delete next;
+            next = nullptr;
+        }
+    };
+    MoveTo(20, 20);
+    MoveTo(110, 20);
+    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(HoveredWidget(), nullptr);
+    MoveTo(111, 20);
+    Button(0, true);
+    Button(0, false);
+    EXPECT_EQ(TakeOf("former"), (std::vector<std::string>{"enter", "move", "leave"}));
+    former.hook = nullptr;
+}
+
 TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
 {
     EXPECT_EQ(adapter->GetSize(), Core::C2DSize(300, 200));
