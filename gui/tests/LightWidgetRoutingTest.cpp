@@ -5,6 +5,8 @@
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowTree.h"
+#include "gui/platform/gdi/DeviceContext.h"
+#include "gui/platform/headless/Snapshot.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
@@ -387,6 +389,29 @@ TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
     EXPECT_EQ(TakeOf("widget"), (std::vector<std::string>{"kill focus"}));
     EXPECT_EQ(Focused(), nullptr);
     EXPECT_EQ(adapter->GetCursor(), nullptr);
+}
+
+TEST_F(LightWidgetRouting, TheAdapterWindowPaintsTheTreeAndIsTransparentWhereNoWidgetTakesTheMouse)
+{
+    CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+    widget.graphics.red = 1;
+    root->graphics.alpha = 1;
+    root->Invalidate();
+    wl::headless::Pump();
+    const wl::headless::Image image = wl::headless::Snapshot(window);
+    ASSERT_FALSE(image.Empty());
+    EXPECT_EQ(image.Pixel(20, 20), wl::RGB(255, 0, 0));
+    EXPECT_EQ(image.Pixel(100, 100), wl::RGB(0, 0, 0));
+
+    root->graphics.alpha = 0;
+    adapter->SetMouseSensitive(false);
+    root->SetMouseSensitive(true);
+    EXPECT_TRUE(adapter->IsMouseSensitive()) << "a sensitive widget in the tree";
+    EXPECT_FALSE(adapter->HitTestClient({100, 100}));
+    EXPECT_TRUE(adapter->HitTestClient({20, 20}));
+    widget.SetMouseSensitive(false);
+    root->SetMouseSensitive(false);
+    EXPECT_FALSE(adapter->IsMouseSensitive());
 }
 
 TEST_F(LightWidgetRouting, AnAdapterThatDoesNotOwnItsRootLeavesItDetached)
