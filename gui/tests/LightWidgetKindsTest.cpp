@@ -1,6 +1,12 @@
 #include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "gui/CTextLightWidget.h"
+#include "gui/CWin32KeyEvent.h"
+#include "gui/CWin32NativeEvent.h"
+#include "gui/IKeyEventFilter.h"
+#include "gui/IKeyboardTarget.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/platform/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
@@ -28,6 +34,19 @@ class LightWidgetKinds : public Testing::GuiTest
 {
 };
 
+class CAcceptAll : public IKeyEventFilter
+{
+public:
+    bool Accept(const IKeyEvent&) override { return true; }
+};
+
+class CKeyListener : public Core::TIArgCommand<const IKeyEvent&>
+{
+public:
+    void Execute(const IKeyEvent&) override { ++count; }
+    int count = 0;
+};
+
 TEST_F(LightWidgetKinds, AGraphicsWidgetDeletesOnlyAnOwnedGraphicsAndFollowsItsSize)
 {
     int destroyed = 0;
@@ -52,6 +71,22 @@ TEST_F(LightWidgetKinds, AGraphicsWidgetDeletesOnlyAnOwnedGraphicsAndFollowsItsS
         borrowing.GetSizeChangedEvent().RemoveAllOf(&sized);
     }
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(LightWidgetKinds, AKeyIsWantedWhenAListenerFilterOfTheWidgetAcceptsIt)
+{
+    CFillGraphics graphics;
+    LightWidgets::CGraphicsLightWidget widget(&graphics, false);
+    CWin32NativeEvent native(nullptr, wl::WM_KEYDOWN, wl::VK_F5, 0);
+    const CWin32KeyEvent key(native);
+    EXPECT_FALSE(widget.GetKeyboardTarget()->WantsKey(key)) << "the plain handler wants no key";
+    CAcceptAll filter;
+    CKeyListener listener;
+    widget.GetKeyPressedEvent(&filter).AddListener(&listener);
+    EXPECT_TRUE(widget.GetKeyboardTarget()->WantsKey(key));
+    widget.GetKeyboardTarget()->OnKeyDown(key);
+    EXPECT_EQ(listener.count, 1);
+    widget.GetKeyPressedEvent(&filter).RemoveAllOf(&listener);
 }
 
 TEST_F(LightWidgetKinds, ATextWidgetStartsEmptyAndAnAutoSizedOneFollowsItsText)

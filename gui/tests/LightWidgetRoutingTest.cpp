@@ -1,5 +1,6 @@
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetAdapter.h"
+#include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Styles.h"
@@ -189,7 +190,7 @@ TEST_F(LightWidgetRouting, TheCaptureHolderLeavesReentersAndAloneGetsTheClick)
 TEST_F(LightWidgetRouting, DoubleClicksWheelAndKeysFindTheirWidgets)
 {
     CTestLightWidget& first = Add(*root, "first", 10, 10, 40, 40);
-    Add(*root, "second", 100, 10, 40, 40);
+    CTestLightWidget& second = Add(*root, "second", 100, 10, 40, 40);
     MoveTo(20, 20);
     wl::headless::DoubleClick(0);
     wl::headless::Pump();
@@ -207,6 +208,17 @@ TEST_F(LightWidgetRouting, DoubleClicksWheelAndKeysFindTheirWidgets)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "wheel"), 1) << "the wheel goes to the focused widget";
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "key down"), 1);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "key up"), 1);
+
+    IMouseTarget& mouse = adapter->GetMouseTarget();
+    Take();
+    mouse.OnRightButtonDown(CDragDropMouseEvent(0x02, {20, 20}));
+    mouse.OnRightDoubleClick(CDragDropMouseEvent(0x02, {120, 20}));
+    mouse.OnLeftDoubleClick(CDragDropMouseEvent(0x02, {120, 20}));
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"set focus", "right down", "right double"}))
+        << "a right double click goes to the capture holder";
+    EXPECT_EQ(second.positions.count("left double"), 1u)
+        << "a left double click to the widget under the pointer";
+    mouse.OnRightButtonUp(CDragDropMouseEvent(0, {20, 20}));
 
     first.SetFocus(false);
     EXPECT_EQ(Focused(), nullptr);
