@@ -41,6 +41,8 @@ CLightWidget::CLightWidget() : m_cursor(CCursor::CreateSystemCursor(0)) {}
 
 CLightWidget::~CLightWidget()
 {
+    // The derived graphics are gone: the last size seen stands for them.
+    m_graphicsConnected = false;
     Leave();
     RemoveAllChildren();
     m_dragSources.clear();

@@ -1,10 +1,13 @@
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetAdapter.h"
+#include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Focus.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/core/WindowTree.h"
+#include "gui/platform/gdi/DeviceContext.h"
+#include "gui/platform/headless/Snapshot.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
@@ -187,7 +190,7 @@ TEST_F(LightWidgetRouting, TheCaptureHolderLeavesReentersAndAloneGetsTheClick)
 TEST_F(LightWidgetRouting, DoubleClicksWheelAndKeysFindTheirWidgets)
 {
     CTestLightWidget& first = Add(*root, "first", 10, 10, 40, 40);
-    Add(*root, "second", 100, 10, 40, 40);
+    CTestLightWidget& second = Add(*root, "second", 100, 10, 40, 40);
     MoveTo(20, 20);
     wl::headless::DoubleClick(0);
     wl::headless::Pump();
@@ -205,6 +208,17 @@ TEST_F(LightWidgetRouting, DoubleClicksWheelAndKeysFindTheirWidgets)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "wheel"), 1) << "the wheel goes to the focused widget";
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "key down"), 1);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "key up"), 1);
+
+    IMouseTarget& mouse = adapter->GetMouseTarget();
+    Take();
+    mouse.OnRightButtonDown(CDragDropMouseEvent(0x02, {20, 20}));
+    mouse.OnRightDoubleClick(CDragDropMouseEvent(0x02, {120, 20}));
+    mouse.OnLeftDoubleClick(CDragDropMouseEvent(0x02, {120, 20}));
+    EXPECT_EQ(TakeOf("first"), (std::vector<std::string>{"set focus", "right down", "right double"}))
+        << "a right double click goes to the capture holder";
+    EXPECT_EQ(second.positions.count("left double"), 1u)
+        << "a left double click to the widget under the pointer";
+    mouse.OnRightButtonUp(CDragDropMouseEvent(0, {20, 20}));
 
     first.SetFocus(false);
     EXPECT_EQ(Focused(), nullptr);
@@ -342,6 +356,30 @@ TEST_F(LightWidgetRouting, AWidgetThatLeavesTheTreeIsForgottenByTheInputManager)
     }
 }
 
+TEST_F(LightWidgetRouting, AWidgetDestroyedByAnotherWidgetsHandlerIsNotCalled)
+{
+    CTestLightWidget& former = Add(*root, "former", 10, 10, 40, 40);
+    auto* next = &Add(*root, "next", 100, 10, 40, 40);
+    former.hook = [this, &next](const std::string& call)
+    {
+        if (call == "leave" && next != nullptr)
+        {
+            root->RemoveChild(next);
+            delete next;
+            next = nullptr;
+        }
+    };
+    MoveTo(20, 20);
+    MoveTo(110, 20);
+    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(HoveredWidget(), nullptr);
+    MoveTo(111, 20);
+    Button(0, true);
+    Button(0, false);
+    EXPECT_EQ(TakeOf("former"), (std::vector<std::string>{"enter", "move", "leave"}));
+    former.hook = nullptr;
+}
+
 TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
 {
     EXPECT_EQ(adapter->GetSize(), Core::C2DSize(300, 200));
@@ -363,6 +401,29 @@ TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
     EXPECT_EQ(TakeOf("widget"), (std::vector<std::string>{"kill focus"}));
     EXPECT_EQ(Focused(), nullptr);
     EXPECT_EQ(adapter->GetCursor(), nullptr);
+}
+
+TEST_F(LightWidgetRouting, TheAdapterWindowPaintsTheTreeAndIsTransparentWhereNoWidgetTakesTheMouse)
+{
+    CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+    widget.graphics.red = 1;
+    root->graphics.alpha = 1;
+    root->Invalidate();
+    wl::headless::Pump();
+    const wl::headless::Image image = wl::headless::Snapshot(window);
+    ASSERT_FALSE(image.Empty());
+    EXPECT_EQ(image.Pixel(20, 20), wl::RGB(255, 0, 0));
+    EXPECT_EQ(image.Pixel(100, 100), wl::RGB(0, 0, 0));
+
+    root->graphics.alpha = 0;
+    adapter->SetMouseSensitive(false);
+    root->SetMouseSensitive(true);
+    EXPECT_TRUE(adapter->IsMouseSensitive()) << "a sensitive widget in the tree";
+    EXPECT_FALSE(adapter->HitTestClient({100, 100}));
+    EXPECT_TRUE(adapter->HitTestClient({20, 20}));
+    widget.SetMouseSensitive(false);
+    root->SetMouseSensitive(false);
+    EXPECT_FALSE(adapter->IsMouseSensitive());
 }
 
 TEST_F(LightWidgetRouting, AnAdapterThatDoesNotOwnItsRootLeavesItDetached)

@@ -16,6 +16,7 @@
 #include "gui/dragdrop/IDragDropTarget.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,11 +94,17 @@ public:
         {
             trace->push_back(name + ": " + call);
         }
+        if (hook)
+        {
+            hook(call);
+        }
     }
 
     CFillGraphics graphics;
     std::string name;
     std::vector<std::string>* trace;
+    // Runs after each recorded call; it must not destroy this widget.
+    std::function<void(const std::string&)> hook;
     // Whether mouse drags are consumed.
     bool consumeDrags = true;
     // Positions of the last event per call name.
