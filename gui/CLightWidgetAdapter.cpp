@@ -56,11 +56,6 @@ bool CLightWidgetAdapter::IsTreeMouseSensitive(ILightWidget& widget)
     return false;
 }
 
-bool CLightWidgetAdapter::CreateInWindow(IWindow*)
-{
-    return false;
-}
-
 bool CLightWidgetAdapter::CreateInWidget(IWidget* parent)
 {
     return Create(parent, true, true, 0);

@@ -134,7 +134,6 @@ public:
 
     // CWidget
     IWidgetEventsTarget& GetEventsTarget() override { return *this; }
-    bool CreateInWindow(IWindow* parent) override;
     bool CreateInWidget(IWidget* parent) override;
     Graphics::I2DGraphics* GetGraphics() override { return &m_root->GetRecursiveGraphics(); }
     IMouseTarget& GetMouseTarget() override { return m_mouseTarget; }

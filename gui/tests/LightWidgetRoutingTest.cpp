@@ -1,3 +1,4 @@
+#include "gui/CFrameWindow.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
@@ -435,6 +436,19 @@ TEST_F(LightWidgetRouting, AnAdapterThatDoesNotOwnItsRootLeavesItDetached)
     }
     EXPECT_EQ(other.GetParent(), nullptr);
     EXPECT_EQ(other.GetInputManager(), nullptr);
+}
+
+TEST_F(LightWidgetRouting, AnAdapterCreatedInAWindowIsItsContentAndFollowsItsSize)
+{
+    CTestLightWidget content("content");
+    CLightWidgetAdapter inWindow(&content, false);
+    CFrameWindow frame;
+    ASSERT_TRUE(frame.CreateNativeWindow(nullptr));
+    ASSERT_TRUE(inWindow.CreateInWindow(&frame));
+    EXPECT_EQ(frame.GetContentWidget(), &inWindow);
+    frame.SetSize({220, 140});
+    EXPECT_EQ(content.GetSize(), Core::C2DSize(220, 140));
+    frame.DestroySystemObject();
 }
 } // namespace
 } // namespace Orvik::GUI

@@ -10,6 +10,7 @@
 #include "gui/IMouseTarget.h"
 #include "gui/IMouseWheelEvent.h"
 #include "gui/PublicWindowFunctions.h"
+#include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/ForeignWindow.h"
