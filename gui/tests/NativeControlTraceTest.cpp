@@ -75,15 +75,16 @@ TEST_F(NativeControlTrace, CreationAttachesNcDestroyDetachesAndTheControlCreates
     const wl::HWND first = button.GetNativeHandle();
     EXPECT_EQ(GetWidgetBaseFromHandle(first), &button);
     EXPECT_EQ(button.GetSize(), Core::C2DSize(60, 24));
-    Expect({{"native", wl::WM_NCCREATE, 1},
-            {"native", wl::WM_CREATE, 1},
-            {"native", wl::WM_SIZE, 1},
-            {"native", wl::WM_MOVE, 1},
-            {"native", wl::WM_SHOWWINDOW, 1, 1}});
+    Expect({{.window = "native", .message = wl::WM_NCCREATE, .depth = 1},
+            {.window = "native", .message = wl::WM_CREATE, .depth = 1},
+            {.window = "native", .message = wl::WM_SIZE, .depth = 1},
+            {.window = "native", .message = wl::WM_MOVE, .depth = 1},
+            {.window = "native", .message = wl::WM_SHOWWINDOW, .depth = 1, .wParam = 1}});
 
     spy.Clear();
     button.DestroySystemObject();
-    Expect({{"native", wl::WM_DESTROY, 1}, {"native", wl::WM_NCDESTROY, 1}});
+    Expect({{.window = "native", .message = wl::WM_DESTROY, .depth = 1},
+            {.window = "native", .message = wl::WM_NCDESTROY, .depth = 1}});
     EXPECT_EQ(button.GetNativeHandle(), nullptr);
     EXPECT_EQ(GetWidgetBaseFromHandle(first), nullptr);
 
@@ -102,10 +103,18 @@ TEST_F(NativeControlTrace, AClickIsReflectedToTheControlButLParamZeroIsNot)
     wl::headless::MoveToClient(button.GetNativeHandle(), {5, 5});
     wl::headless::Click();
     wl::headless::Pump();
-    Expect({{"native", wl::WM_LBUTTONDOWN, 1},
-            {"native", wl::WM_LBUTTONUP, 1},
-            {ChildClass(), wl::WM_COMMAND, 2, clicked, control},
-            {"native", kReflectedCommand, 3, clicked, control}});
+    Expect({{.window = "native", .message = wl::WM_LBUTTONDOWN, .depth = 1},
+            {.window = "native", .message = wl::WM_LBUTTONUP, .depth = 1},
+            {.window = ChildClass(),
+             .message = wl::WM_COMMAND,
+             .depth = 2,
+             .wParam = clicked,
+             .lParam = control},
+            {.window = "native",
+             .message = kReflectedCommand,
+             .depth = 3,
+             .wParam = clicked,
+             .lParam = control}});
 
     spy.Clear();
     const wl::HWND parent = content.GetNativeHandle();
