@@ -143,6 +143,53 @@ TEST_F(X11ViewTest, ADragFromTheCentreToTheRightEdgeTurnsAboutTheVerticalAxis)
     EXPECT_EQ(view.GetTranslationX(), 0.0f);
 }
 
+TEST_F(X11ViewTest, ATranslationPointInTheEyePlaneTurnsAboutTheWindowCentre)
+{
+    COpenGLWidget view;
+    view.SetSize({200, 200});
+    ASSERT_TRUE(view.CreateInWidget(host));
+    if (view.GetGLContext() == nullptr)
+    {
+        GTEST_SKIP() << "the X server offers no GLX configuration";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view.GetGLVendor()[0] != '\0'; }));
+    IMouseTarget& mouse = view.GetMouseTarget();
+    mouse.OnLeftButtonDown(CFakeMouseEvent({100, 100}));
+    mouse.OnMouseDrag(CFakeMouseEvent({199, 100}));
+    EXPECT_NEAR(view.GetRotationY(), -84.3f, 1.0f) << "translation (0, 0, 0) cannot be projected";
+    EXPECT_NEAR(view.GetRotationX(), 0.0f, 0.1f);
+}
+
+TEST_F(X11ViewTest, AWindowOfNoHeightGetsASquareProjection)
+{
+    // Reads the projection at every size.
+    class CProjectionView : public COpenGLWidget
+    {
+    public:
+        double projection[16] = {};
+        int resizes = 0;
+
+    protected:
+        void OnResize() override
+        {
+            COpenGLWidget::OnResize();
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            ++resizes;
+        }
+    };
+    CProjectionView view;
+    view.SetSize({200, 100});
+    ASSERT_TRUE(view.CreateInWidget(host));
+    if (view.GetGLContext() == nullptr)
+    {
+        GTEST_SKIP() << "the X server offers no GLX configuration";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view.resizes > 0; }));
+    EXPECT_NEAR(view.projection[5] / view.projection[0], 2.0, 1e-6);
+    view.SetSize({200, 0});
+    EXPECT_DOUBLE_EQ(view.projection[0], view.projection[5]);
+}
+
 TEST_F(X11ViewTest, AControlDragPans)
 {
     COpenGLWidget view;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         wl::AcquireLayer();
-        if (!wl::x11::UseX11Backend())
+        if (!UseServer())
         {
             wl::ReleaseLayer();
             GTEST_SKIP() << "no X server: run under xvfb-run -a";
@@ -48,6 +49,26 @@ protected:
         {
             wl::ReleaseLayer();
         }
+    }
+
+    // The server resets when the previous test closed the last connection
+    // and refuses connections for a moment then.
+    static bool UseServer()
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!wl::x11::UseX11Backend())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+            {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
     // Pumps the thread until the condition holds or 5 s passed.
