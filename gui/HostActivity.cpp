@@ -1,0 +1,14 @@
+#include "gui/HostActivity.h"
+
+#include "gui/IWidget.h"
+#include "gui/WindowFamily.h"
+#include "gui/platform/core/Activation.h"
+
+namespace Orvik::GUI
+{
+bool IsInActiveWindow(IWidget& widget)
+{
+    const wl::HWND window = widget.GetNativeHandle();
+    return window != nullptr && wl::GetActiveWindow() == GetTopLevelAncestor(window);
+}
+} // namespace Orvik::GUI
