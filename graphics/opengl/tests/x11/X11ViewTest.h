@@ -7,6 +7,7 @@
 #include "gui/platform/core/Window.h"
 #include "gui/platform/core/WindowClass.h"
 #include "gui/platform/x11/X11Backend.h"
+#include "gui/platform/x11/X11NativeChild.h"
 #include "gui/platform/x11/tests/SanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ protected:
     }
 
     // The server resets when the previous test closed the last connection
-    // and refuses connections for a moment then.
+    // (UseX11Backend's probe closes one too) and refuses connections for a
+    // moment then; the layer's own connection, once open, stays for the test.
     static bool UseServer()
     {
         if (std::getenv("DISPLAY") == nullptr)
@@ -60,7 +62,7 @@ protected:
             return false;
         }
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!wl::x11::UseX11Backend())
+        while (!wl::x11::UseX11Backend() || wl::x11::DisplayOf(nullptr) == nullptr)
         {
             if (std::chrono::steady_clock::now() >= end)
             {
