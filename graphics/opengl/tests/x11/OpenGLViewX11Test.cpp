@@ -117,6 +117,13 @@ TEST_F(X11ViewTest, AViewGetsTheBestConfigurationAndItsHooksInOrder)
     view.DestroySystemObject();
     EXPECT_EQ(view.log, (std::vector<std::string>{"resize", "destroying"}));
     EXPECT_EQ(view.GetGLContext(), nullptr);
+
+    view.log.clear();
+    view.overlay = Core::C2DRectangle();
+    ASSERT_TRUE(view.CreateInWidget(host));
+    EXPECT_NE(view.GetGLContext(), nullptr) << "a new window, a new context";
+    ASSERT_TRUE(PumpUntil([&] { return view.overlay.width != 0; }));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"created", "resize", "render", "overlay"}));
 }
 
 TEST_F(X11ViewTest, ADragFromTheCentreToTheRightEdgeTurnsAboutTheVerticalAxis)
