@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/InputMessages.h"
 #include "gui/platform/core/Layer.h"
+#include "gui/platform/core/LayerState.h"
 #include "gui/platform/core/ThreadContext.h"
 #include "gui/platform/x11/X11Connection.h"
 #include "gui/platform/x11/X11Cursors.h"
@@ -370,6 +371,11 @@ bool UseX11Backend()
     SelectBackend(&Instance());
     X11Selections::Start();
     return true;
+}
+
+bool IsX11BackendSelected()
+{
+    return detail::Layer().backend.load() == &Instance();
 }
 
 int OpenConnections()

@@ -44,6 +44,8 @@ public:
 // Selects the X11 back-end for the layer; false (nothing selected) when the
 // display cannot be opened.
 bool UseX11Backend();
+// Whether the X11 back-end is the layer's now.
+bool IsX11BackendSelected();
 // The X connections of the layer open in the process.
 int OpenConnections();
 // The X errors with the code (BadWindow 3...) recorded on the layer's

@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
+#include "gui/platform/core/UpdateRegion.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/platform/x11/X11Connection.h"
 #include "gui/platform/x11/X11DragTarget.h"
@@ -332,7 +333,13 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
     case Expose:
         for (const auto& [id, window] : connection.windows)
         {
-            if (window->window == event.xexpose.window)
+            if (window->window == event.xexpose.window && window->kind == X11Window::Kind::Child)
+            {
+                // A native-backed window draws itself (OpenGL): it paints
+                // again, first when it appears.
+                InvalidateRect(window->hwnd, nullptr, 0);
+            }
+            else if (window->window == event.xexpose.window)
             {
                 PresentAgain(connection, *window,
                              RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,

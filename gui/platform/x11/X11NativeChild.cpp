@@ -2,6 +2,7 @@
 
 #include "gui/platform/core/NativeBacked.h"
 #include "gui/platform/gdi/DeviceContext.h"
+#include "gui/platform/x11/X11Backend.h"
 #include "gui/platform/x11/X11Connection.h"
 
 #include <GL/glx.h>
@@ -43,11 +44,15 @@ GLXFBConfig PickDepth24(Display* display, GLXFBConfig* configs, int count, XVisu
 
 Display* DisplayOf(HWND)
 {
+    if (!IsX11BackendSelected())
+    {
+        return nullptr;
+    }
     X11Connection* const connection = X11Connection::ForThread();
     return connection != nullptr ? connection->display : nullptr;
 }
 
-bool ChooseGlConfig(HWND hwnd, GlConfig& config)
+bool ChooseGlConfig(HWND hwnd, GlConfig& config, bool multisampling)
 {
     Display* const display = DisplayOf(hwnd);
     if (display == nullptr)
@@ -56,6 +61,10 @@ bool ChooseGlConfig(HWND hwnd, GlConfig& config)
     }
     for (const int samples : kSampleSteps)
     {
+        if (samples > 0 && !multisampling)
+        {
+            continue;
+        }
         const int attributes[] = {GLX_X_RENDERABLE,
                                   True,
                                   GLX_DRAWABLE_TYPE,

@@ -19,11 +19,13 @@ struct GlConfig
 };
 
 // The calling thread's connection (opened when needed), for GLX calls on
-// the window's native window; null when the display cannot be opened.
+// the window's native window; null when the display cannot be opened or
+// another back-end is the layer's.
 Display* DisplayOf(HWND hwnd);
 // RGBA 8-8-8-8, depth at least 16, double-buffered, with 4, then 2, then no
-// samples, preferring a depth-24 visual; false when the server offers none.
-bool ChooseGlConfig(HWND hwnd, GlConfig& config);
+// samples (only none without multisampling), preferring a depth-24 visual;
+// false when the server offers none.
+bool ChooseGlConfig(HWND hwnd, GlConfig& config, bool multisampling = true);
 // Gives a child window (from its WM_CREATE) a native window with the
 // visual; it appears with its root's.
 bool MakeNativeBacked(HWND hwnd, std::uint64_t visual, int depth);

@@ -1,0 +1,236 @@
+#include "graphics/opengl/CGLLightWidgetAdapter.h"
+
+#include "foundation/graphics/I2DGraphics.h"
+#include "gui/DpiScaling.h"
+#include "gui/IEnableEvent.h"
+#include "gui/INativeEvent.h"
+#include "gui/ISizeEvent.h"
+#include "gui/LightWidgetSearch.h"
+#include "gui/platform/core/Dpi.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Orvik::GUI::OpenGL
+{
+namespace
+{
+int PowerOfTwoAtLeast(int value)
+{
+    int power = 1;
+    while (power < value)
+    {
+        power *= 2;
+    }
+    return power;
+}
+
+// Non-power-of-two textures: core from OpenGL 2.0, else by extension.
+bool OffersAnyTextureSize()
+{
+    const auto* const version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version != nullptr && std::strtol(version, nullptr, 10) >= 2)
+    {
+        return true;
+    }
+    const auto* const extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
+}
+} // namespace
+
+CGLLightWidgetAdapter::CGLLightWidgetAdapter(ILightWidget* lightWidget, bool owned)
+    : COpenGLWidgetBase(true), m_defaultEvents(CWidgetBase::GetEventsTarget()),
+      m_lightWidget(lightWidget, owned), m_inputManager(*this, *lightWidget, m_mouseRouter),
+      m_mouseRouter(*lightWidget, m_inputManager), m_keyboardRouter(m_inputManager),
+      m_sizeFollow(this, &CGLLightWidgetAdapter::OnLightWidgetSizeChanged),
+      m_enableFollow(this, &CGLLightWidgetAdapter::OnLightWidgetEnableChanged)
+{
+    lightWidget->SetHost(this, &m_inputManager);
+    lightWidget->GetEnableChangedEvent().AddListener(&m_enableFollow);
+    lightWidget->GetGraphics().GetSizeChangedEvent().Connect(&m_sizeFollow);
+    SetSize(lightWidget->GetGraphics().GetSize());
+    SetEnabled(lightWidget->IsEnabled());
+}
+
+CGLLightWidgetAdapter::~CGLLightWidgetAdapter()
+{
+    DestroySystemObject();
+    m_lightWidget->GetGraphics().GetSizeChangedEvent().RemoveAllOf(&m_sizeFollow);
+    m_lightWidget->GetEnableChangedEvent().RemoveAllOf(&m_enableFollow);
+    m_lightWidget->SetParent(nullptr, 0, nullptr);
+}
+
+bool CGLLightWidgetAdapter::HitTestClient(const Core::C2DPoint& point)
+{
+    return IsMouseSensitive() && FindMouseWidget(*m_lightWidget.Get(), point) != nullptr;
+}
+
+void CGLLightWidgetAdapter::OnCaptureLost()
+{
+    m_inputManager.SetMouseCapture(nullptr);
+}
+
+void CGLLightWidgetAdapter::HandleMessage(INativeEvent& event)
+{
+    if (event.GetMessage() == wl::WM_DPICHANGED_AFTERPARENT)
+    {
+        UpdateScaleFactor();
+    }
+    COpenGLWidgetBase::HandleMessage(event);
+}
+
+void CGLLightWidgetAdapter::SetMouseSensitive(bool sensitive)
+{
+    m_lightWidget->SetMouseSensitive(sensitive);
+    COpenGLWidgetBase::SetMouseSensitive(sensitive);
+}
+
+bool CGLLightWidgetAdapter::IsMouseSensitive() const
+{
+    return COpenGLWidgetBase::IsMouseSensitive() ||
+           CLightWidgetAdapter::IsTreeMouseSensitive(*m_lightWidget.Get());
+}
+
+void CGLLightWidgetAdapter::SetCursor(const ICursor* cursor)
+{
+    m_lightWidget->SetCursor(cursor);
+}
+
+ICursor* CGLLightWidgetAdapter::GetCursor()
+{
+    ILightWidget* const hovered = m_mouseRouter.GetHoveredWidget();
+    return hovered != nullptr ? hovered->GetCursor() : nullptr;
+}
+
+void CGLLightWidgetAdapter::OnSize(const ISizeEvent& event)
+{
+    m_lightWidget->GetGraphics().SetSize(event.GetSize());
+    m_defaultEvents.OnSize(event);
+}
+
+void CGLLightWidgetAdapter::OnEnable(const IEnableEvent& event)
+{
+    m_lightWidget->SetEnabled(event.IsEnabled());
+    m_defaultEvents.OnEnable(event);
+}
+
+bool CGLLightWidgetAdapter::OnCreate(const IEvent& event)
+{
+    UpdateScaleFactor();
+    return m_defaultEvents.OnCreate(event);
+}
+
+void CGLLightWidgetAdapter::OnDestroy(const IEvent& event)
+{
+    m_inputManager.SetFocusedWidget(nullptr);
+    m_mouseRouter.ForgetHoveredWidget();
+    m_inputManager.SetMouseCapture(nullptr);
+    m_defaultEvents.OnDestroy(event);
+}
+
+void CGLLightWidgetAdapter::OnLightWidgetSizeChanged()
+{
+    SetSize(m_lightWidget->GetGraphics().GetSize());
+}
+
+void CGLLightWidgetAdapter::OnLightWidgetEnableChanged()
+{
+    SetEnabled(m_lightWidget->IsEnabled());
+}
+
+void CGLLightWidgetAdapter::UpdateScaleFactor()
+{
+    m_lightWidget->GetRecursiveGraphics().SetScaleFactor(GetScaleFactor());
+}
+
+void CGLLightWidgetAdapter::OnContextCreated()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    m_texture = texture;
+    m_textureSize = Core::C2DSize();
+    m_anyTextureSize = OffersAnyTextureSize();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    m_maxTextureSize = maxSize;
+}
+
+void CGLLightWidgetAdapter::OnContextDestroying()
+{
+    if (m_texture != 0)
+    {
+        const GLuint texture = m_texture;
+        glDeleteTextures(1, &texture);
+        m_texture = 0;
+    }
+}
+
+bool CGLLightWidgetAdapter::Upload()
+{
+    const Core::C2DSize size = m_image.GetSize();
+    const Core::C2DSize needed =
+        m_anyTextureSize ? size
+                         : Core::C2DSize(PowerOfTwoAtLeast(size.width), PowerOfTwoAtLeast(size.height));
+    if (needed.width > m_maxTextureSize || needed.height > m_maxTextureSize)
+    {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    if (needed != m_textureSize)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, needed.width, needed.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        m_textureSize = needed;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_image.GetStride() / 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                    m_image.GetPixels());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+}
+
+void CGLLightWidgetAdapter::PaintOverlay(const Core::C2DRectangle& rect)
+{
+    glViewport(0, 0, rect.width, rect.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Core::C2DSize logical = m_lightWidget->GetRecursiveGraphics().GetSize();
+    if (m_texture == 0 ||
+        !m_image.Draw(m_lightWidget->GetRecursiveGraphics(), {rect.width, rect.height},
+                      GetHorizontalScaleFactor(m_window, logical),
+                      GetVerticalScaleFactor(m_window, logical)) ||
+        !Upload())
+    {
+        return;
+    }
+    const auto right = static_cast<float>(rect.width) / static_cast<float>(m_textureSize.width);
+    const auto bottom = static_cast<float>(rect.height) / static_cast<float>(m_textureSize.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // The image's first row is the window's top.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glTexCoord2f(right, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(right, bottom);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(0.0f, bottom);
+    glVertex2f(-1.0f, -1.0f);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+} // namespace Orvik::GUI::OpenGL

@@ -1,0 +1,161 @@
+#include "graphics/opengl/CGLLightWidgetAdapter.h"
+#include "graphics/opengl/CGraphicsImage.h"
+#include "graphics/opengl/tests/HeadlessViewTest.h"
+#include "gui/platform/core/Geometry.h"
+#include "gui/platform/core/MessageQueue.h"
+#include "gui/platform/core/Messages.h"
+#include "gui/tests/LightWidgetTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::GUI::OpenGL
+{
+namespace
+{
+using GUI::Testing::CTestLightWidget;
+using Testing::HeadlessViewTest;
+
+// A transparent 100 x 80 root holding a red child at (10, 10, 20, 20).
+struct CRedTree
+{
+    CRedTree()
+    {
+        root->Place(0, 0, 100, 80);
+        root->graphics.alpha = 0.0;
+        red->Place(10, 10, 20, 20);
+        red->graphics.red = 1.0;
+        root->AddChild(red, 1, nullptr);
+    }
+
+    CTestLightWidget* root = new CTestLightWidget("root", &trace);
+    CTestLightWidget* red = new CTestLightWidget("red", &trace);
+    std::vector<std::string> trace;
+};
+
+// Notes its own deletion.
+class CDeletionWidget : public CTestLightWidget
+{
+public:
+    CDeletionWidget(bool& deleted) : CTestLightWidget("noted"), m_deleted(deleted) {}
+    ~CDeletionWidget() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+wl::LRESULT HitTestAt(wl::HWND window, int x, int y)
+{
+    wl::POINT screen{x, y};
+    wl::ClientToScreen(window, &screen);
+    return wl::SendMessage(window, wl::WM_NCHITTEST, 0,
+                           static_cast<wl::LPARAM>((static_cast<std::uint32_t>(screen.y & 0xFFFF) << 16) |
+                                                   static_cast<std::uint32_t>(screen.x & 0xFFFF)));
+}
+
+TEST(GraphicsImageTest, TheTreeLandsOnItsDevicePixelsAtScalesOneAndTwo)
+{
+    CRedTree tree;
+    const std::unique_ptr<ILightWidget> owner(tree.root);
+    for (const int scale : {1, 2})
+    {
+        CGraphicsImage image;
+        ASSERT_TRUE(image.Draw(tree.root->GetRecursiveGraphics(), {100 * scale, 80 * scale}, scale, scale));
+        const int first = 10 * scale;
+        const int last = 30 * scale - 1;
+        for (const int at : {first, last})
+        {
+            EXPECT_EQ(image.GetPixel(at, at), 0xFFFF0000u) << "scale " << scale << " at " << at;
+        }
+        EXPECT_EQ(image.GetPixel(first - 1, first), 0u) << "scale " << scale;
+        EXPECT_EQ(image.GetPixel(first, last + 1), 0u) << "scale " << scale;
+        EXPECT_EQ(image.GetPixel(50 * scale, 50 * scale), 0u) << "the transparent root stays clear";
+    }
+}
+
+TEST(GraphicsImageTest, AnEmptySizeGivesNoImageAndARedrawStartsClear)
+{
+    CRedTree tree;
+    const std::unique_ptr<ILightWidget> owner(tree.root);
+    CGraphicsImage image;
+    EXPECT_FALSE(image.Draw(tree.root->GetRecursiveGraphics(), {0, 80}, 1.0, 1.0));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+    ASSERT_TRUE(image.Draw(tree.root->GetRecursiveGraphics(), {100, 80}, 1.0, 1.0));
+    tree.red->SetPosition({40, 40});
+    ASSERT_TRUE(image.Draw(tree.root->GetRecursiveGraphics(), {100, 80}, 1.0, 1.0));
+    EXPECT_EQ(image.GetPixel(15, 15), 0u) << "nothing left of the last drawing";
+    EXPECT_EQ(image.GetPixel(45, 45), 0xFFFF0000u);
+}
+
+class GLLightWidgetAdapterTest : public HeadlessViewTest
+{
+};
+
+TEST_F(GLLightWidgetAdapterTest, SizeAndEnabledStateFollowInBothDirections)
+{
+    CRedTree tree;
+    tree.root->Place(0, 0, 300, 200);
+    CGLLightWidgetAdapter adapter(tree.root, true);
+    EXPECT_EQ(adapter.GetSize(), Core::C2DSize(300, 200));
+    ASSERT_TRUE(adapter.CreateInWidget(host));
+    tree.root->SetSize({250, 150});
+    wl::RECT client{};
+    wl::GetClientRect(adapter.GetNativeHandle(), &client);
+    EXPECT_EQ(client.right, 250);
+    EXPECT_EQ(client.bottom, 150);
+    adapter.SetSize({120, 90});
+    EXPECT_EQ(tree.root->GetGraphics().GetSize(), Core::C2DSize(120, 90));
+    tree.root->SetEnabled(false);
+    EXPECT_FALSE(adapter.IsEnabled());
+    adapter.SetEnabled(true);
+    EXPECT_TRUE(tree.root->IsEnabled());
+}
+
+TEST_F(GLLightWidgetAdapterTest, PointsWithoutALightWidgetFallThrough)
+{
+    CRedTree tree;
+    CGLLightWidgetAdapter adapter(tree.root, true);
+    ASSERT_TRUE(adapter.CreateInWidget(host));
+    const wl::HWND window = adapter.GetNativeHandle();
+    EXPECT_NE(HitTestAt(window, 15, 15), wl::HTTRANSPARENT) << "the red child takes the mouse";
+    EXPECT_EQ(HitTestAt(window, 50, 50), wl::HTTRANSPARENT) << "the transparent root does not";
+    tree.red->SetMouseSensitive(false);
+    adapter.SetMouseSensitive(false);
+    EXPECT_FALSE(tree.root->IsMouseSensitive()) << "passed on to the light widget";
+    EXPECT_EQ(HitTestAt(window, 15, 15), wl::HTTRANSPARENT);
+}
+
+TEST_F(GLLightWidgetAdapterTest, DestroyingTheWindowClearsTheLightWidgetFocus)
+{
+    CRedTree tree;
+    CGLLightWidgetAdapter adapter(tree.root, true);
+    ASSERT_TRUE(adapter.CreateInWidget(host));
+    tree.red->SetFocus(true);
+    ASSERT_EQ(adapter.GetLightWidget()->GetInputManager()->GetFocusedWidget(), tree.red);
+    tree.trace.clear();
+    adapter.DestroySystemObject();
+    EXPECT_EQ(adapter.GetLightWidget()->GetInputManager()->GetFocusedWidget(), nullptr);
+    EXPECT_NE(std::find(tree.trace.begin(), tree.trace.end(), "red: kill focus"), tree.trace.end());
+}
+
+TEST_F(GLLightWidgetAdapterTest, AnOwnedLightWidgetGoesWithTheAdapterAndAnOtherOneSurvivesDetached)
+{
+    bool deleted = false;
+    auto adapter = std::make_unique<CGLLightWidgetAdapter>(new CDeletionWidget(deleted), true);
+    ASSERT_TRUE(adapter->CreateInWidget(host));
+    adapter.reset();
+    EXPECT_TRUE(deleted);
+
+    CTestLightWidget kept("kept");
+    adapter = std::make_unique<CGLLightWidgetAdapter>(&kept, false);
+    ASSERT_TRUE(adapter->CreateInWidget(host));
+    const wl::HWND window = adapter->GetNativeHandle();
+    adapter.reset();
+    EXPECT_FALSE(wl::IsWindow(window)) << "the adapter's window goes with it";
+    EXPECT_EQ(kept.GetParent(), nullptr);
+    EXPECT_EQ(kept.GetInputManager(), nullptr);
+}
+} // namespace
+} // namespace Orvik::GUI::OpenGL

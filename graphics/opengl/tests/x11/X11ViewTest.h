@@ -1,0 +1,99 @@
+#pragma once
+
+#include "gui/CWidgetAdapter.h"
+#include "gui/platform/core/Layer.h"
+#include "gui/platform/core/Pump.h"
+#include "gui/platform/core/Styles.h"
+#include "gui/platform/core/Window.h"
+#include "gui/platform/core/WindowClass.h"
+#include "gui/platform/x11/X11Backend.h"
+#include "gui/platform/x11/X11NativeChild.h"
+#include "gui/platform/x11/tests/SanitizerSuppressions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace Orvik::GUI::OpenGL::Testing
+{
+// Runs a test on the X11 back-end against the X server of $DISPLAY (start
+// the executable with xvfb-run -a), with one visible 400 x 300 root to
+// create views in; without a server the test skips.
+class X11ViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wl::AcquireLayer();
+        if (!UseServer())
+        {
+            wl::ReleaseLayer();
+            GTEST_SKIP() << "no X server: run under xvfb-run -a";
+        }
+        m_layer = true;
+        wl::WNDCLASSEX windowClass;
+        windowClass.lpfnWndProc = &wl::DefWindowProc;
+        windowClass.lpszClassName = "OpenGLX11TestRoot";
+        ASSERT_NE(wl::RegisterClassEx(&windowClass), 0);
+        root = wl::CreateWindowEx(0, "OpenGLX11TestRoot", "root", wl::WS_POPUP | wl::WS_VISIBLE, 50, 50, 400,
+                                  300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(root, nullptr);
+        host = CWidgetAdapter::GetOrCreate(root);
+    }
+
+    void TearDown() override
+    {
+        if (m_layer)
+        {
+            wl::ReleaseLayer();
+        }
+    }
+
+    // The server resets when the previous test closed the last connection
+    // (UseX11Backend's probe closes one too) and refuses connections for a
+    // moment then; the layer's own connection, once open, stays for the test.
+    static bool UseServer()
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!wl::x11::UseX11Backend() || wl::x11::DisplayOf(nullptr) == nullptr)
+        {
+            if (std::chrono::steady_clock::now() >= end)
+            {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Pumps the thread until the condition holds or 5 s passed.
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            wl::PumpPending(50);
+            if (condition())
+            {
+                wl::testing::PinGlDrivers();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    wl::HWND root = nullptr;
+    IWidget* host = nullptr;
+
+private:
+    bool m_layer = false;
+};
+} // namespace Orvik::GUI::OpenGL::Testing
