@@ -1,4 +1,5 @@
 #include "datamodel/CCaptureText.h"
+#include "datamodel/core/CCapture.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureCustomProperty.h"
 #include "datamodel/objects/CCaptureParam.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -134,21 +136,32 @@ TEST(CaptureParam, TextUsesTheConverterTheUnitAndTheRange)
     EXPECT_EQ(events.changed.count, 2);
 }
 
-TEST(Capture, GesturesDoNotNest)
+// A gesture begins once and ends once, however often either is asked for.
+void ExpectGesturesDoNotNest(Orvik::Core::ICapture& capture, const std::function<void()>& during = {})
 {
-    CCaptureParam capture;
     NotificationCounter begin(capture.GetBeginCaptureEvent());
     NotificationCounter end(capture.GetEndCaptureEvent());
     capture.EndCapture();
     capture.BeginCapture();
     capture.BeginCapture();
     EXPECT_TRUE(capture.IsCaptured());
-    capture.SetValue(0.5);
+    if (during)
+    {
+        during();
+    }
     capture.EndCapture();
     capture.EndCapture();
     EXPECT_FALSE(capture.IsCaptured());
     EXPECT_EQ(begin.count, 1);
     EXPECT_EQ(end.count, 1);
+}
+
+TEST(Capture, GesturesDoNotNest)
+{
+    CCaptureParam param;
+    ExpectGesturesDoNotNest(param, [&param] { param.SetValue(0.5); });
+    Orvik::Core::CCapture plain;
+    ExpectGesturesDoNotNest(plain);
 }
 
 TEST(CaptureString, NullDiffersFromTheEmptyText)

@@ -25,10 +25,7 @@ float ToDegrees(float radians)
 }
 } // namespace
 
-COpenGLWidget::COpenGLWidget()
-    : COpenGLWidgetBase(true), m_controller(*this, &CWidget::GetMouseTarget()), m_viewCapture(nullptr)
-{
-}
+COpenGLWidget::COpenGLWidget() : COpenGLWidgetBase(true), m_controller(*this, &CWidget::GetMouseTarget()) {}
 
 void COpenGLWidget::SetValue(float& stored, float value, Core::CEventProvider& event)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datamodel/CCaptureText.h"
+#include "datamodel/core/CCapture.h"
 #include "foundation/core/CEventProvider.h"
 #include "graphics/opengl/COpenGLWidgetBase.h"
 #include "graphics/opengl/Trackball.h"
@@ -109,6 +109,6 @@ private:
     Core::CEventProvider m_rotationYChanged;
     Core::CEventProvider m_rotationZChanged;
     // A gesture bracket without a value of its own.
-    DataModel::CCaptureText m_viewCapture;
+    Core::CCapture m_viewCapture;
 };
 } // namespace Orvik::GUI::OpenGL
