@@ -119,13 +119,54 @@ public:
         CInputManager& m_manager;
     };
 
+    // The tree a native widget hosts: the root (deleted with the hosting when
+    // owned), its input manager and routers, and, while connected, the host
+    // following the root's size and enabled state.
+    class CHosting
+    {
+    public:
+        // The root must not be null.
+        CHosting(IWidget& host, ILightWidget* root, bool ownsRoot);
+        CHosting(const CHosting&) = delete;
+        CHosting& operator=(const CHosting&) = delete;
+
+        // Makes the host the root's host; the host takes the root's size and
+        // enabled state now and whenever they change.
+        void Connect();
+        // Stops following the root and takes it from its parent.
+        void Disconnect();
+
+        ILightWidget* GetRoot() const { return m_root.Get(); }
+        CInputManager& GetInputManager() { return m_inputManager; }
+        CMouseTarget& GetMouseTarget() { return m_mouseTarget; }
+        CKeyboardTarget& GetKeyboardTarget() { return m_keyboardTarget; }
+        // A light widget that takes the mouse lies at the point.
+        bool HasMouseWidgetAt(const Core::C2DPoint& point);
+        // The hovered widget's cursor; null when none is hovered.
+        ICursor* GetHoveredCursor();
+        // Clears focus, hover and capture.
+        void ForgetInput();
+
+    private:
+        void OnRootSizeChanged();
+        void OnRootEnableChanged();
+
+        IWidget& m_host;
+        Core::TOwnership<ILightWidget> m_root;
+        CInputManager m_inputManager;
+        CMouseTarget m_mouseTarget;
+        CKeyboardTarget m_keyboardTarget;
+        Core::TCommand<CHosting> m_sizeFollow;
+        Core::TCommand<CHosting> m_enableFollow;
+    };
+
     // The root must not be null; with ownsRoot the adapter deletes it.
     CLightWidgetAdapter(ILightWidget* root, bool ownsRoot);
     // Detaches the root (deleting it when owned).
     ~CLightWidgetAdapter() override;
 
-    virtual ILightWidget* GetRootWidget() { return m_root.Get(); }
-    CInputManager& GetInputManager() { return m_inputManager; }
+    virtual ILightWidget* GetRootWidget() { return m_hosting.GetRoot(); }
+    CInputManager& GetInputManager() { return m_hosting.GetInputManager(); }
     // Clears focus, hover and capture, then removes every light widget
     // below the root.
     void RemoveAllLightWidgets();
@@ -135,9 +176,9 @@ public:
     // CWidget
     IWidgetEventsTarget& GetEventsTarget() override { return *this; }
     bool CreateInWidget(IWidget* parent) override;
-    Graphics::I2DGraphics* GetGraphics() override { return &m_root->GetRecursiveGraphics(); }
-    IMouseTarget& GetMouseTarget() override { return m_mouseTarget; }
-    IKeyboardTarget& GetKeyboardTarget() override { return m_keyboardTarget; }
+    Graphics::I2DGraphics* GetGraphics() override { return &m_hosting.GetRoot()->GetRecursiveGraphics(); }
+    IMouseTarget& GetMouseTarget() override { return m_hosting.GetMouseTarget(); }
+    IKeyboardTarget& GetKeyboardTarget() override { return m_hosting.GetKeyboardTarget(); }
     bool HitTestClient(const Core::C2DPoint& point) override;
     void OnCaptureLost() override;
 
@@ -157,16 +198,7 @@ public:
     void OnTopLevelChanged(const IEvent& event) override { m_defaultEvents.OnTopLevelChanged(event); }
 
 private:
-    void OnRootSizeChanged();
-    void OnRootEnableChanged();
-    void ForgetInput();
-
     CWidgetEventsTarget m_defaultEvents;
-    Core::TOwnership<ILightWidget> m_root;
-    CInputManager m_inputManager;
-    CMouseTarget m_mouseTarget;
-    CKeyboardTarget m_keyboardTarget;
-    Core::TCommand<CLightWidgetAdapter> m_rootSizeCommand;
-    Core::TCommand<CLightWidgetAdapter> m_rootEnableCommand;
+    CHosting m_hosting;
 };
 } // namespace Orvik::GUI

@@ -1,27 +1,16 @@
 #include "gui/CMainThreadInvoker.h"
 
 #include "gui/CWin32WindowClassManager.h"
+#include "gui/InvokerWindowMessages.h"
 #include "gui/WindowProperties.h"
 #include "gui/platform/core/Handles.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowProps.h"
 
 namespace Orvik::GUI
 {
 namespace
 {
-// How long a synchronous invoke from another thread waits for the window's
-// thread.
-constexpr wl::DWORD kSendTimeoutMs = 5000;
-
-wl::HWND ToWindow(CWin32ThreadInvokerBase::WindowHandle window)
-{
-    return static_cast<wl::HWND>(window);
-}
-
 wl::HINSTANCE ModuleInstance()
 {
     return wl::ModuleInstanceOf(reinterpret_cast<const void*>(&MainThreadInvokerWindowProc));
@@ -36,20 +25,7 @@ const Core::CCharString& ClassName()
 
 wl::LRESULT MainThreadInvokerWindowProc(wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam)
 {
-    if (message == wl::WM_CREATE)
-    {
-        const auto* const create = reinterpret_cast<const wl::CREATESTRUCT*>(lParam);
-        wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, reinterpret_cast<wl::LONG_PTR>(create->lpCreateParams));
-    }
-    else if (message == CWin32ThreadInvokerBase::kInvokeMessage)
-    {
-        if (auto* const invoker =
-                reinterpret_cast<CWin32ThreadInvokerBase*>(wl::GetWindowLongPtr(hwnd, wl::GWLP_USERDATA)))
-        {
-            invoker->HandleInvokeMessage(static_cast<std::uintptr_t>(wParam),
-                                         static_cast<std::intptr_t>(lParam));
-        }
-    }
+    HandleInvokerWindowMessage(hwnd, message, wParam, lParam);
     return wl::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -94,23 +70,21 @@ void CMainThreadInvoker::CreateInvokerWindow()
 
 bool CMainThreadInvoker::IsLiveWindow(WindowHandle window)
 {
-    return wl::IsWindow(ToWindow(window)) == 1;
+    return IsLiveInvokerWindow(window);
 }
 
 bool CMainThreadInvoker::SendInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    wl::LRESULT result = 0;
-    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs,
-                                     &result) == wl::SendStatus::Delivered;
+    return SendToInvokerWindow(window, wParam, lParam);
 }
 
 bool CMainThreadInvoker::PostInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    return wl::PostMessage(ToWindow(window), kInvokeMessage, wParam, lParam) != 0;
+    return PostToInvokerWindow(window, wParam, lParam);
 }
 
 unsigned CMainThreadInvoker::GetWindowThreadId(WindowHandle window)
 {
-    return wl::GetWindowThreadProcessId(ToWindow(window), nullptr);
+    return GetInvokerWindowThreadId(window);
 }
 } // namespace Orvik::GUI

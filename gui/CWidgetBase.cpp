@@ -16,6 +16,7 @@
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
+#include "gui/WindowSubclassing.h"
 #include "gui/platform/controls/ControlMessages.h"
 #include "gui/platform/core/Activation.h"
 #include "gui/platform/core/Dpi.h"
@@ -125,12 +126,7 @@ CWidgetBase::~CWidgetBase()
 
 void CWidgetBase::Attach(wl::HWND window)
 {
-    const auto previous = reinterpret_cast<wl::WNDPROC>(wl::SetWindowLongPtr(
-        window, wl::GWLP_WNDPROC, reinterpret_cast<wl::LONG_PTR>(&WidgetWindowProcedure)));
-    if (previous != &WidgetWindowProcedure)
-    {
-        m_previousProcedure = previous;
-    }
+    InstallWindowProcedure(window, &WidgetWindowProcedure, m_previousProcedure);
     SetWidgetBaseProperty(window, this);
     m_window = window;
     m_topLevel = GetOwnerWindowHandle();
@@ -150,9 +146,7 @@ void CWidgetBase::GiveWindowBack()
 {
     if (m_window != nullptr)
     {
-        wl::SetWindowLongPtr(m_window, wl::GWLP_WNDPROC,
-                             reinterpret_cast<wl::LONG_PTR>(
-                                 m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc));
+        RestoreWindowProcedure(m_window, m_previousProcedure);
         SetWidgetBaseProperty(m_window, nullptr);
     }
     m_window = nullptr;
@@ -418,14 +412,7 @@ void CWidgetBase::PostProcessMessage(INativeEvent& event, Core::INotify* notify)
 
 void CWidgetBase::CallDefaultWindowProc(INativeEvent& event)
 {
-    if (m_window == nullptr || event.GetWindowHandle() != m_window)
-    {
-        event.SetResult(0);
-        return;
-    }
-    event.SetResult(
-        wl::CallWindowProc(m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc,
-                           m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
+    PassToPreviousProcedure(m_window, m_previousProcedure, event);
 }
 
 void CWidgetBase::SetEnabled(bool enabled)

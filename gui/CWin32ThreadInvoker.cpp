@@ -1,8 +1,8 @@
 #include "gui/CWin32ThreadInvoker.h"
 
 #include "gui/CWin32WindowClassManager.h"
+#include "gui/InvokerWindowMessages.h"
 #include "gui/platform/core/Handles.h"
-#include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/platform/core/Styles.h"
 #include "gui/platform/core/Window.h"
@@ -14,20 +14,6 @@ namespace Orvik::GUI
 {
 namespace
 {
-// How long a synchronous invoke from another thread waits for the window's
-// thread.
-constexpr wl::DWORD kSendTimeoutMs = 5000;
-
-wl::HWND ToWindow(CWin32ThreadInvokerBase::WindowHandle window)
-{
-    return static_cast<wl::HWND>(window);
-}
-
-CWin32ThreadInvokerBase* InvokerOf(wl::HWND hwnd)
-{
-    return reinterpret_cast<CWin32ThreadInvokerBase*>(wl::GetWindowLongPtr(hwnd, wl::GWLP_USERDATA));
-}
-
 wl::HINSTANCE ModuleInstance()
 {
     return wl::ModuleInstanceOf(reinterpret_cast<const void*>(&InvokerWindowProcedure));
@@ -59,30 +45,17 @@ void RegisterInvokerClass()
 
 wl::LRESULT InvokerWindowProcedure(wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam)
 {
-    switch (message)
+    if (message == wl::WM_DESTROY)
     {
-    case wl::WM_CREATE:
-    {
-        const auto* const create = reinterpret_cast<const wl::CREATESTRUCT*>(lParam);
-        wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, reinterpret_cast<wl::LONG_PTR>(create->lpCreateParams));
-        break;
-    }
-    case CWin32ThreadInvokerBase::kInvokeMessage:
-        if (CWin32ThreadInvokerBase* const invoker = InvokerOf(hwnd))
-        {
-            invoker->HandleInvokeMessage(static_cast<std::uintptr_t>(wParam),
-                                         static_cast<std::intptr_t>(lParam));
-        }
-        break;
-    case wl::WM_DESTROY:
-        if (CWin32ThreadInvokerBase* const invoker = InvokerOf(hwnd))
+        if (CWin32ThreadInvokerBase* const invoker = GetWindowInvoker(hwnd))
         {
             wl::SetWindowLongPtr(hwnd, wl::GWLP_USERDATA, 0);
             invoker->Detach();
         }
-        break;
-    default:
-        break;
+    }
+    else
+    {
+        HandleInvokerWindowMessage(hwnd, message, wParam, lParam);
     }
     return wl::DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -117,24 +90,22 @@ void CWin32ThreadInvoker::SetParentWindow(wl::HWND parent)
 
 bool CWin32ThreadInvoker::IsLiveWindow(WindowHandle window)
 {
-    return wl::IsWindow(ToWindow(window)) == 1;
+    return IsLiveInvokerWindow(window);
 }
 
 bool CWin32ThreadInvoker::SendInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    wl::LRESULT result = 0;
-    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs,
-                                     &result) == wl::SendStatus::Delivered;
+    return SendToInvokerWindow(window, wParam, lParam);
 }
 
 bool CWin32ThreadInvoker::PostInvokeMessage(WindowHandle window, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    return wl::PostMessage(ToWindow(window), kInvokeMessage, wParam, lParam) != 0;
+    return PostToInvokerWindow(window, wParam, lParam);
 }
 
 unsigned CWin32ThreadInvoker::GetWindowThreadId(WindowHandle window)
 {
-    return wl::GetWindowThreadProcessId(ToWindow(window), nullptr);
+    return GetInvokerWindowThreadId(window);
 }
 
 void CWin32ThreadInvoker::CreateHiddenWindow(wl::HWND parent)

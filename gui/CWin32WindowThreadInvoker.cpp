@@ -1,22 +1,9 @@
 #include "gui/CWin32WindowThreadInvoker.h"
 
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Window.h"
+#include "gui/InvokerWindowMessages.h"
 
 namespace Orvik::GUI
 {
-namespace
-{
-// How long a synchronous invoke from another thread waits for the window's
-// thread.
-constexpr wl::DWORD kSendTimeoutMs = 5000;
-
-wl::HWND ToWindow(CWin32ThreadInvokerBase::WindowHandle window)
-{
-    return static_cast<wl::HWND>(window);
-}
-} // namespace
-
 CWin32WindowThreadInvoker::~CWin32WindowThreadInvoker()
 {
     DiscardPending();
@@ -30,25 +17,23 @@ void CWin32WindowThreadInvoker::DiscardPending()
 
 bool CWin32WindowThreadInvoker::IsLiveWindow(WindowHandle window)
 {
-    return wl::IsWindow(ToWindow(window)) == 1;
+    return IsLiveInvokerWindow(window);
 }
 
 bool CWin32WindowThreadInvoker::SendInvokeMessage(WindowHandle window, std::uintptr_t wParam,
                                                   std::intptr_t lParam)
 {
-    wl::LRESULT result = 0;
-    return wl::SendMessageWithStatus(ToWindow(window), kInvokeMessage, wParam, lParam, kSendTimeoutMs,
-                                     &result) == wl::SendStatus::Delivered;
+    return SendToInvokerWindow(window, wParam, lParam);
 }
 
 bool CWin32WindowThreadInvoker::PostInvokeMessage(WindowHandle window, std::uintptr_t wParam,
                                                   std::intptr_t lParam)
 {
-    return wl::PostMessage(ToWindow(window), kInvokeMessage, wParam, lParam) != 0;
+    return PostToInvokerWindow(window, wParam, lParam);
 }
 
 unsigned CWin32WindowThreadInvoker::GetWindowThreadId(WindowHandle window)
 {
-    return wl::GetWindowThreadProcessId(ToWindow(window), nullptr);
+    return GetInvokerWindowThreadId(window);
 }
 } // namespace Orvik::GUI

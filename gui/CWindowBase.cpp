@@ -11,6 +11,7 @@
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
+#include "gui/WindowSubclassing.h"
 #include "gui/WindowText.h"
 #include "gui/platform/core/Dpi.h"
 #include "gui/platform/core/Focus.h"
@@ -111,12 +112,7 @@ void CWindowBase::AttachWindow(wl::HWND window)
     {
         SetContentWidget(widget, false);
     }
-    const auto previous = reinterpret_cast<wl::WNDPROC>(
-        wl::SetWindowLongPtr(window, wl::GWLP_WNDPROC, reinterpret_cast<wl::LONG_PTR>(&WindowProcedure)));
-    if (previous != &WindowProcedure)
-    {
-        m_previousProcedure = previous;
-    }
+    InstallWindowProcedure(window, &WindowProcedure, m_previousProcedure);
     SetWindowBaseProperty(window, this);
     m_window = window;
     m_invoker.Bind(window);
@@ -127,9 +123,7 @@ void CWindowBase::DetachWindow()
     DisconnectContent();
     if (m_window != nullptr)
     {
-        wl::SetWindowLongPtr(m_window, wl::GWLP_WNDPROC,
-                             reinterpret_cast<wl::LONG_PTR>(
-                                 m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc));
+        RestoreWindowProcedure(m_window, m_previousProcedure);
         SetWindowBaseProperty(m_window, nullptr);
     }
     m_window = nullptr;
@@ -290,11 +284,9 @@ void CWindowBase::HandleMessage(INativeEvent& event)
 {
     if (event.GetMessage() == wl::WM_NCDESTROY)
     {
-        const wl::WNDPROC previous =
-            m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc;
+        const wl::WNDPROC previous = m_previousProcedure;
         DetachWindow();
-        event.SetResult(wl::CallWindowProc(previous, event.GetWindowHandle(), event.GetMessage(),
-                                           event.GetWParam(), event.GetLParam()));
+        event.SetResult(CallPreviousProcedure(previous, event));
         m_previousProcedure = nullptr;
         return;
     }
@@ -351,14 +343,7 @@ void CWindowBase::OnGetDpiScaledSize(INativeEvent& event)
 
 void CWindowBase::CallDefaultWindowProc(INativeEvent& event)
 {
-    if (m_window == nullptr || event.GetWindowHandle() != m_window)
-    {
-        event.SetResult(0);
-        return;
-    }
-    event.SetResult(
-        wl::CallWindowProc(m_previousProcedure != nullptr ? m_previousProcedure : &wl::DefWindowProc,
-                           m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
+    PassToPreviousProcedure(m_window, m_previousProcedure, event);
 }
 
 void CWindowBase::SetEnabled(bool enabled)

@@ -5,7 +5,6 @@
 #include "gui/IEnableEvent.h"
 #include "gui/INativeEvent.h"
 #include "gui/ISizeEvent.h"
-#include "gui/LightWidgetSearch.h"
 #include "gui/platform/core/Dpi.h"
 
 #include <GL/gl.h>
@@ -42,34 +41,25 @@ bool OffersAnyTextureSize()
 
 CGLLightWidgetAdapter::CGLLightWidgetAdapter(ILightWidget* lightWidget, bool owned)
     : COpenGLWidgetBase(true), m_defaultEvents(CWidgetBase::GetEventsTarget()),
-      m_lightWidget(lightWidget, owned), m_inputManager(*this, *lightWidget, m_mouseRouter),
-      m_mouseRouter(*lightWidget, m_inputManager), m_keyboardRouter(m_inputManager),
-      m_sizeFollow(this, &CGLLightWidgetAdapter::OnLightWidgetSizeChanged),
-      m_enableFollow(this, &CGLLightWidgetAdapter::OnLightWidgetEnableChanged)
+      m_hosting(*this, lightWidget, owned)
 {
-    lightWidget->SetHost(this, &m_inputManager);
-    lightWidget->GetEnableChangedEvent().AddListener(&m_enableFollow);
-    lightWidget->GetGraphics().GetSizeChangedEvent().Connect(&m_sizeFollow);
-    SetSize(lightWidget->GetGraphics().GetSize());
-    SetEnabled(lightWidget->IsEnabled());
+    m_hosting.Connect();
 }
 
 CGLLightWidgetAdapter::~CGLLightWidgetAdapter()
 {
     DestroySystemObject();
-    m_lightWidget->GetGraphics().GetSizeChangedEvent().RemoveAllOf(&m_sizeFollow);
-    m_lightWidget->GetEnableChangedEvent().RemoveAllOf(&m_enableFollow);
-    m_lightWidget->SetParent(nullptr, 0, nullptr);
+    m_hosting.Disconnect();
 }
 
 bool CGLLightWidgetAdapter::HitTestClient(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && FindMouseWidget(*m_lightWidget.Get(), point) != nullptr;
+    return IsMouseSensitive() && m_hosting.HasMouseWidgetAt(point);
 }
 
 void CGLLightWidgetAdapter::OnCaptureLost()
 {
-    m_inputManager.SetMouseCapture(nullptr);
+    m_hosting.GetInputManager().SetMouseCapture(nullptr);
 }
 
 void CGLLightWidgetAdapter::HandleMessage(INativeEvent& event)
@@ -83,36 +73,35 @@ void CGLLightWidgetAdapter::HandleMessage(INativeEvent& event)
 
 void CGLLightWidgetAdapter::SetMouseSensitive(bool sensitive)
 {
-    m_lightWidget->SetMouseSensitive(sensitive);
+    m_hosting.GetRoot()->SetMouseSensitive(sensitive);
     COpenGLWidgetBase::SetMouseSensitive(sensitive);
 }
 
 bool CGLLightWidgetAdapter::IsMouseSensitive() const
 {
     return COpenGLWidgetBase::IsMouseSensitive() ||
-           CLightWidgetAdapter::IsTreeMouseSensitive(*m_lightWidget.Get());
+           CLightWidgetAdapter::IsTreeMouseSensitive(*m_hosting.GetRoot());
 }
 
 void CGLLightWidgetAdapter::SetCursor(const ICursor* cursor)
 {
-    m_lightWidget->SetCursor(cursor);
+    m_hosting.GetRoot()->SetCursor(cursor);
 }
 
 ICursor* CGLLightWidgetAdapter::GetCursor()
 {
-    ILightWidget* const hovered = m_mouseRouter.GetHoveredWidget();
-    return hovered != nullptr ? hovered->GetCursor() : nullptr;
+    return m_hosting.GetHoveredCursor();
 }
 
 void CGLLightWidgetAdapter::OnSize(const ISizeEvent& event)
 {
-    m_lightWidget->GetGraphics().SetSize(event.GetSize());
+    m_hosting.GetRoot()->GetGraphics().SetSize(event.GetSize());
     m_defaultEvents.OnSize(event);
 }
 
 void CGLLightWidgetAdapter::OnEnable(const IEnableEvent& event)
 {
-    m_lightWidget->SetEnabled(event.IsEnabled());
+    m_hosting.GetRoot()->SetEnabled(event.IsEnabled());
     m_defaultEvents.OnEnable(event);
 }
 
@@ -124,25 +113,13 @@ bool CGLLightWidgetAdapter::OnCreate(const IEvent& event)
 
 void CGLLightWidgetAdapter::OnDestroy(const IEvent& event)
 {
-    m_inputManager.SetFocusedWidget(nullptr);
-    m_mouseRouter.ForgetHoveredWidget();
-    m_inputManager.SetMouseCapture(nullptr);
+    m_hosting.ForgetInput();
     m_defaultEvents.OnDestroy(event);
-}
-
-void CGLLightWidgetAdapter::OnLightWidgetSizeChanged()
-{
-    SetSize(m_lightWidget->GetGraphics().GetSize());
-}
-
-void CGLLightWidgetAdapter::OnLightWidgetEnableChanged()
-{
-    SetEnabled(m_lightWidget->IsEnabled());
 }
 
 void CGLLightWidgetAdapter::UpdateScaleFactor()
 {
-    m_lightWidget->GetRecursiveGraphics().SetScaleFactor(GetScaleFactor());
+    m_hosting.GetRoot()->GetRecursiveGraphics().SetScaleFactor(GetScaleFactor());
 }
 
 void CGLLightWidgetAdapter::OnContextCreated()
@@ -200,9 +177,9 @@ void CGLLightWidgetAdapter::PaintOverlay(const Core::C2DRectangle& rect)
 {
     glViewport(0, 0, rect.width, rect.height);
     glClear(GL_COLOR_BUFFER_BIT);
-    const Core::C2DSize logical = m_lightWidget->GetRecursiveGraphics().GetSize();
+    const Core::C2DSize logical = m_hosting.GetRoot()->GetRecursiveGraphics().GetSize();
     if (m_texture == 0 ||
-        !m_image.Draw(m_lightWidget->GetRecursiveGraphics(), {rect.width, rect.height},
+        !m_image.Draw(m_hosting.GetRoot()->GetRecursiveGraphics(), {rect.width, rect.height},
                       GetHorizontalScaleFactor(m_window, logical),
                       GetVerticalScaleFactor(m_window, logical)) ||
         !Upload())

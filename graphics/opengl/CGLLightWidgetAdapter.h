@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/core/TCommand.h"
-#include "foundation/core/TOwnership.h"
 #include "graphics/opengl/CGraphicsImage.h"
 #include "graphics/opengl/COpenGLWidgetBase.h"
 #include "gui/CLightWidgetAdapter.h"
@@ -24,12 +22,12 @@ public:
     // with its context.
     ~CGLLightWidgetAdapter() override;
 
-    virtual ILightWidget* GetLightWidget() { return m_lightWidget.Get(); }
+    virtual ILightWidget* GetLightWidget() { return m_hosting.GetRoot(); }
 
     // CWidget
     IWidgetEventsTarget& GetEventsTarget() override { return *this; }
-    IMouseTarget& GetMouseTarget() override { return m_mouseRouter; }
-    IKeyboardTarget& GetKeyboardTarget() override { return m_keyboardRouter; }
+    IMouseTarget& GetMouseTarget() override { return m_hosting.GetMouseTarget(); }
+    IKeyboardTarget& GetKeyboardTarget() override { return m_hosting.GetKeyboardTarget(); }
     bool HitTestClient(const Core::C2DPoint& point) override;
     void OnCaptureLost() override;
     void HandleMessage(INativeEvent& event) override;
@@ -57,20 +55,13 @@ protected:
     void PaintOverlay(const Core::C2DRectangle& rect) override;
 
 private:
-    void OnLightWidgetSizeChanged();
-    void OnLightWidgetEnableChanged();
     void UpdateScaleFactor();
     // Uploads the image into the texture, made or grown as needed; false
     // when the texture cannot hold it.
     bool Upload();
 
     CWidgetEventsTarget m_defaultEvents;
-    Core::TOwnership<ILightWidget> m_lightWidget;
-    CLightWidgetAdapter::CInputManager m_inputManager;
-    CLightWidgetAdapter::CMouseTarget m_mouseRouter;
-    CLightWidgetAdapter::CKeyboardTarget m_keyboardRouter;
-    Core::TCommand<CGLLightWidgetAdapter> m_sizeFollow;
-    Core::TCommand<CGLLightWidgetAdapter> m_enableFollow;
+    CLightWidgetAdapter::CHosting m_hosting;
     CGraphicsImage m_image;
     // The texture of the context (0 for none) and its size, the image's or
     // the powers of two above it where only those are offered.

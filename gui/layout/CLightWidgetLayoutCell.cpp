@@ -1,175 +1,29 @@
 #include "gui/layout/CLightWidgetLayoutCell.h"
 
-#include "foundation/core/TCommand.h"
 #include "foundation/graphics/I2DGraphics.h"
 #include "gui/ILightWidget.h"
-#include "gui/layout/LayoutMath.h"
-
-#include <algorithm>
 
 namespace Orvik::GUI
 {
-using Layout::DivideSize;
-using Layout::MultiplySize;
-using Layout::RoundLayout;
-
 CLightWidgetLayoutCell::CLightWidgetLayoutCell(ILightWidget* widget, int hMargin, int vMargin, int spacing,
                                                Layout::ELayoutType orientation)
-    : Layout::CGroupLayoutCell(widget->GetGraphics().GetSize(), hMargin, vMargin, spacing, orientation),
-      m_widget(widget), m_wantedVisible(widget->IsVisible())
+    : TWidgetLayoutCell<ILightWidget>(widget, widget->GetGraphics().GetSize(), hMargin, vMargin, spacing,
+                                      orientation)
 {
-    m_autoWidth = false;
-    m_autoHeight = false;
 }
 
-CLightWidgetLayoutCell::~CLightWidgetLayoutCell()
+Core::C2DSize CLightWidgetLayoutCell::GetWidgetBaseSize()
 {
-    if (m_sizeListener != nullptr)
-    {
-        m_widget->GetSizeChangedEvent().RemoveListener(m_sizeListener, true);
-    }
+    return m_widget->GetGraphics().GetSize();
 }
 
-void CLightWidgetLayoutCell::SetBaseSize(const Core::C2DSize& size)
+void CLightWidgetLayoutCell::StoreBaseSizeWhileResizing(const Core::C2DSize& base)
 {
-    CGroupLayoutCell::SetBaseSize(size);
-    m_baseWidthSet = true;
-    m_baseHeightSet = true;
+    m_baseSize = KeepSetDimensions(base);
 }
 
-void CLightWidgetLayoutCell::SetBaseWidth(int width)
+void CLightWidgetLayoutCell::OnBaseSizeFollowed()
 {
-    CGroupLayoutCell::SetBaseWidth(width);
-    m_baseWidthSet = true;
-}
-
-void CLightWidgetLayoutCell::SetBaseHeight(int height)
-{
-    CGroupLayoutCell::SetBaseHeight(height);
-    m_baseHeightSet = true;
-}
-
-void CLightWidgetLayoutCell::SetWidgetVisible(bool visible)
-{
-    m_wantedVisible = visible;
-    m_widget->SetVisible(visible && IsEffectivelyDisplayed());
-}
-
-void CLightWidgetLayoutCell::ApplyDisplay()
-{
-    m_widget->SetVisible(IsEffectivelyDisplayed() && m_wantedVisible);
-    CGroupLayoutCell::ApplyDisplay();
-}
-
-Core::C2DSize CLightWidgetLayoutCell::GetWidgetSizeOfCell() const
-{
-    const Core::C2DSize size = GetSize();
-    return MultiplySize(Core::C2DSize(std::max(size.width, 0), std::max(size.height, 0)),
-                        GetEffectiveScaling());
-}
-
-void CLightWidgetLayoutCell::Measure()
-{
-    if (!m_baseWidthSet || !m_baseHeightSet)
-    {
-        const Core::C2DSize base = DivideSize(m_widget->GetGraphics().GetSize(), GetEffectiveScaling());
-        if (!m_baseWidthSet)
-        {
-            m_baseSize.width = base.width;
-        }
-        if (!m_baseHeightSet)
-        {
-            m_baseSize.height = base.height;
-        }
-    }
-    CGroupLayoutCell::Measure();
-}
-
-void CLightWidgetLayoutCell::Arrange(const Core::C2DDoublePoint& origin, const Core::C2DPoint& position)
-{
-    const bool displayed = IsEffectivelyDisplayed();
-    m_widget->SetVisible(displayed && m_wantedVisible);
-    if (!displayed)
-    {
-        CGroupLayoutCell::Arrange(Core::C2DDoublePoint{0.0, 0.0}, Core::C2DPoint(0, 0));
-        return;
-    }
-    Place(origin, position);
-    const double scaling = GetEffectiveScaling();
-    const double own = GetScaling();
-    const double k = own != 0.0 ? scaling / own : 1.0;
-    const Core::C2DVector offset = GetOffset();
-    m_widget->SetPosition(
-        Core::C2DPoint(RoundLayout(origin.x + offset.x * k), RoundLayout(origin.y + offset.y * k)));
-    ResizeWidget(GetWidgetSizeOfCell());
-    CGroupLayoutCell::Arrange(Core::C2DDoublePoint{-offset.x * k, -offset.y * k}, GetPosition());
-    SetOrigin(origin);
-}
-
-void CLightWidgetLayoutCell::ResizeWidget(const Core::C2DSize& size)
-{
-    m_resizeGuard = true;
-    m_widget->SetSize(size);
-    m_resizeGuard = false;
-}
-
-void CLightWidgetLayoutCell::SetAutoLayout(bool enable, bool relayoutNow)
-{
-    if (enable && m_sizeListener == nullptr)
-    {
-        m_sizeListener =
-            new Core::TCommand<CLightWidgetLayoutCell>(this, &CLightWidgetLayoutCell::OnWidgetSizeChanged);
-        m_widget->GetSizeChangedEvent().AddListener(m_sizeListener);
-    }
-    else if (!enable && m_sizeListener != nullptr)
-    {
-        m_widget->GetSizeChangedEvent().RemoveListener(m_sizeListener, true);
-    }
-    CGroupLayoutCell::SetAutoLayout(enable, relayoutNow);
-}
-
-void CLightWidgetLayoutCell::OnWidgetSizeChanged()
-{
-    if (m_baseWidthSet && m_baseHeightSet && !m_resizeMode)
-    {
-        return;
-    }
-    const double scaling = GetEffectiveScaling();
-    const Core::C2DSize widget = m_widget->GetSize();
-    if (m_resizeMode)
-    {
-        if (m_resizeGuard)
-        {
-            return;
-        }
-        SetFixedSize(DivideSize(widget, scaling));
-        const Core::C2DSize target = MultiplySize(GetSize(), scaling);
-        if (m_widget->GetSize() != target)
-        {
-            ResizeWidget(target);
-        }
-        return;
-    }
-    Core::C2DSize base = DivideSize(widget, scaling);
-    if (m_baseWidthSet)
-    {
-        base.width = m_baseSize.width;
-    }
-    if (m_baseHeightSet)
-    {
-        base.height = m_baseSize.height;
-    }
-    if (m_resizeGuard)
-    {
-        m_baseSize = base;
-        return;
-    }
-    CGroupLayoutCell::SetBaseSize(base);
-    const Layout::ILayoutOptions* const options = GetOptions();
-    if (m_sizeDirty.IsDirty() && (options == nullptr || options->GetFlex() == 0.0f))
-    {
-        Measure();
-    }
     const Core::C2DSize target = GetWidgetSizeOfCell();
     if (m_widget->GetSize() != target)
     {

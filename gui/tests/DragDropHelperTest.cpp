@@ -16,6 +16,7 @@
 #include "gui/platform/dnd/OleTypes.h"
 #include "gui/platform/headless/FakeTransfers.h"
 #include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/WindowTestObjects.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ namespace Orvik::GUI
 namespace
 {
 using namespace DragDropOperation;
+using Testing::CFunctionCommand;
 using Testing::GuiTest;
 
 class CNames
@@ -99,16 +101,6 @@ public:
         CDragDropSourceBase::EndDrag(operation);
     }
     std::vector<int> ends;
-};
-
-class CFunctionCommand : public Core::ICommand
-{
-public:
-    explicit CFunctionCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
 };
 
 class DragDropHelper : public GuiTest

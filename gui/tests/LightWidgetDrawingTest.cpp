@@ -95,6 +95,30 @@ protected:
     {
         return dynamic_cast<CLightWidget::CRecursiveGraphics&>(widget.GetRecursiveGraphics()).GetBitmapSize();
     }
+
+    // A transparent root of 40 by 20 over two children of one colour that
+    // overlap from x 10 to x 30.
+    struct COverlappingChildren
+    {
+        COverlappingChildren(double red, double green, double blue)
+        {
+            root.Place(0, 0, 40, 20);
+            Colour(root, 0, 0, 0, 0);
+            left.Place(0, 0, 30, 20);
+            Colour(left, red, green, blue);
+            right.Place(10, 0, 30, 20);
+            Colour(right, red, green, blue);
+            root.AddChild(&left, 0, nullptr);
+            root.AddChild(&right, 0, nullptr);
+        }
+        ~COverlappingChildren() { root.RemoveAllChildren(); }
+        COverlappingChildren(const COverlappingChildren&) = delete;
+        COverlappingChildren& operator=(const COverlappingChildren&) = delete;
+
+        CTestLightWidget root{"root"};
+        CTestLightWidget left{"left"};
+        CTestLightWidget right{"right"};
+    };
 };
 
 TEST_F(LightWidgetDrawing, AHiddenWidgetDrawsNeitherItselfNorItsChildren)
@@ -133,17 +157,8 @@ TEST_F(LightWidgetDrawing, ChildrenAreCutAtTheirParentAndOpaqueChildrenAreNotDra
 
 TEST_F(LightWidgetDrawing, HalfOpacityOverTwoOverlappingChildrenBlendsOnce)
 {
-    CTestLightWidget root("root");
-    root.Place(0, 0, 40, 20);
-    Colour(root, 0, 0, 0, 0);
-    CTestLightWidget left("left");
-    left.Place(0, 0, 30, 20);
-    Colour(left, 1, 0, 0);
-    CTestLightWidget right("right");
-    right.Place(10, 0, 30, 20);
-    Colour(right, 1, 0, 0);
-    root.AddChild(&left, 0, nullptr);
-    root.AddChild(&right, 0, nullptr);
+    COverlappingChildren scene(1, 0, 0);
+    CTestLightWidget& root = scene.root;
     root.SetOpacity(0.5f);
     CCanvas canvas;
     root.GetRecursiveGraphics().Draw(canvas.Surface());
@@ -160,24 +175,14 @@ TEST_F(LightWidgetDrawing, HalfOpacityOverTwoOverlappingChildrenBlendsOnce)
 
 TEST_F(LightWidgetDrawing, MultiplyModeAppliesToTheComposedGroup)
 {
-    CTestLightWidget root("root");
-    root.Place(0, 0, 40, 20);
-    Colour(root, 0, 0, 0, 0);
-    CTestLightWidget left("left");
-    left.Place(0, 0, 30, 20);
-    Colour(left, 0.5, 0.5, 0.5);
-    CTestLightWidget right("right");
-    right.Place(10, 0, 30, 20);
-    Colour(right, 0.5, 0.5, 0.5);
-    root.AddChild(&left, 0, nullptr);
-    root.AddChild(&right, 0, nullptr);
+    COverlappingChildren scene(0.5, 0.5, 0.5);
+    CTestLightWidget& root = scene.root;
     root.SetDrawMode(14);
     CCanvas canvas;
     canvas.Fill(1, 1, 1);
     root.GetRecursiveGraphics().Draw(canvas.Surface());
     EXPECT_NEAR(CCanvas::Red(canvas.Pixel(5, 5)), 128, 1);
     EXPECT_EQ(canvas.Pixel(20, 5), canvas.Pixel(5, 5)) << "children are composed first, then multiplied";
-    root.RemoveAllChildren();
 }
 
 TEST_F(LightWidgetDrawing, ABufferedWidgetRendersAgainOnlyAfterAnInvalidationInsideIt)

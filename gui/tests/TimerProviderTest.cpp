@@ -1,6 +1,7 @@
 #include "gui/TGUIWin32TimerProvider.h"
 #include "gui/platform/core/Messages.h"
 #include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/WindowTestObjects.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,22 +11,13 @@ namespace Orvik::GUI
 {
 namespace
 {
+using Testing::CFunctionCommand;
 using Testing::GuiTest;
 
 struct CWindowOwner
 {
     wl::HWND GetNativeHandle() const { return window; }
     wl::HWND window = nullptr;
-};
-
-class CFunctionCommand : public Core::ICommand
-{
-public:
-    explicit CFunctionCommand(std::function<void()> run) : m_run(std::move(run)) {}
-    void Execute() override { m_run(); }
-
-private:
-    std::function<void()> m_run;
 };
 
 class WindowTimers : public GuiTest

@@ -142,6 +142,26 @@ protected:
         widget.SetSize({width, height});
     }
 
+    struct CColour
+    {
+        double red = 0;
+        double green = 0;
+        double blue = 0;
+        double alpha = 1;
+    };
+
+    // The widget paints the colour all over and is created in the host.
+    bool CreatePainted(CTestWidget& widget, const CColour& colour, int x, int y, int width, int height)
+    {
+        widget.withGraphics = true;
+        widget.graphics.red = colour.red;
+        widget.graphics.green = colour.green;
+        widget.graphics.blue = colour.blue;
+        widget.graphics.alpha = colour.alpha;
+        Place(widget, x, y, width, height);
+        return widget.CreateInWidget(m_host);
+    }
+
     std::vector<std::pair<wl::HWND, wl::UINT>> m_seen;
     wl::HWND m_top = nullptr;
     IWidget* m_host = nullptr;
@@ -238,11 +258,7 @@ TEST_F(Widget, AnUnhandledKeyDownReachesTheParentAndASystemKeyDoesNot)
 TEST_F(Widget, BufferModesPaintTheSamePixels)
 {
     CTestWidget widget;
-    widget.withGraphics = true;
-    widget.graphics.red = 1.0;
-    widget.graphics.green = 0.5;
-    Place(widget, 20, 10, 60, 40);
-    ASSERT_TRUE(widget.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(widget, {.red = 1.0, .green = 0.5}, 20, 10, 60, 40));
     std::vector<wl::headless::Image> images;
     for (const int mode : {CWidget::kNoBuffer, CWidget::kCompatibleBuffer, CWidget::kDIBBuffer})
     {
@@ -270,16 +286,9 @@ TEST_F(Widget, BufferModesPaintTheSamePixels)
 TEST_F(Widget, ATranslucentChildShowsTheSiblingBelowIt)
 {
     CTestWidget below;
-    below.withGraphics = true;
-    below.graphics.blue = 1.0;
-    Place(below, 10, 10, 60, 40);
-    ASSERT_TRUE(below.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(below, {.blue = 1.0}, 10, 10, 60, 40));
     CTestWidget above;
-    above.withGraphics = true;
-    above.graphics.red = 1.0;
-    above.graphics.alpha = 0.5;
-    Place(above, 40, 10, 60, 40);
-    ASSERT_TRUE(above.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(above, {.red = 1.0, .alpha = 0.5}, 40, 10, 60, 40));
     EXPECT_TRUE(above.IsTransparent());
     EXPECT_FALSE(below.IsTransparent());
     wl::headless::Pump();
@@ -338,15 +347,9 @@ TEST_F(Widget, ATimerStartedBeforeTheWindowRunsOnceTheWindowExists)
 TEST_F(Widget, TheRecursiveDrawerPaintsEveryFrameworkChildUnderAForeignTopmostOne)
 {
     CTestWidget left;
-    left.withGraphics = true;
-    left.graphics.red = 1.0;
-    Place(left, 0, 0, 20, 20);
-    ASSERT_TRUE(left.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(left, {.red = 1.0}, 0, 0, 20, 20));
     CTestWidget right;
-    right.withGraphics = true;
-    right.graphics.green = 1.0;
-    Place(right, 30, 0, 20, 20);
-    ASSERT_TRUE(right.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(right, {.green = 1.0}, 30, 0, 20, 20));
     const wl::HWND foreign = wl::CreateWindowEx(0, kClass, "foreign", wl::WS_CHILD | wl::WS_VISIBLE, 100, 50,
                                                 10, 10, m_top, nullptr, nullptr, nullptr);
     ASSERT_NE(foreign, nullptr);
@@ -384,23 +387,13 @@ TEST_F(Widget, ThePublicWindowFunctionsAskTheFrameworkWidgetFirst)
 TEST_F(Widget, InvalidatingAWidgetRepaintsOnlyTheTransparentSiblingsAboveIt)
 {
     CTestWidget bottom;
-    bottom.withGraphics = true;
-    Place(bottom, 0, 0, 100, 50);
-    ASSERT_TRUE(bottom.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(bottom, {}, 0, 0, 100, 50));
     CTestWidget transparent;
-    transparent.withGraphics = true;
-    transparent.graphics.alpha = 0.5;
-    Place(transparent, 10, 10, 20, 20);
-    ASSERT_TRUE(transparent.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(transparent, {.alpha = 0.5}, 10, 10, 20, 20));
     CTestWidget opaque;
-    opaque.withGraphics = true;
-    Place(opaque, 50, 10, 20, 20);
-    ASSERT_TRUE(opaque.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(opaque, {}, 50, 10, 20, 20));
     CTestWidget apart;
-    apart.withGraphics = true;
-    apart.graphics.alpha = 0.5;
-    Place(apart, 150, 10, 20, 20);
-    ASSERT_TRUE(apart.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(apart, {.alpha = 0.5}, 150, 10, 20, 20));
     wl::headless::Pump();
 
     wl::headless::SpyRecorder spy;
@@ -444,16 +437,9 @@ TEST_F(Widget, AnUnhandledKeyOfAnEmbeddedRootReachesTheHost)
 TEST_F(Widget, ATransparentChildPaintsItsBackgroundOnlyInsideTheGivenRegion)
 {
     CTestWidget below;
-    below.withGraphics = true;
-    below.graphics.blue = 1.0;
-    Place(below, 10, 10, 60, 40);
-    ASSERT_TRUE(below.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(below, {.blue = 1.0}, 10, 10, 60, 40));
     CTestWidget above;
-    above.withGraphics = true;
-    above.graphics.red = 1.0;
-    above.graphics.alpha = 0.5;
-    Place(above, 10, 10, 60, 40);
-    ASSERT_TRUE(above.CreateInWidget(m_host));
+    ASSERT_TRUE(CreatePainted(above, {.red = 1.0, .alpha = 0.5}, 10, 10, 60, 40));
     wl::headless::Pump();
 
     // A context without a clip of its own: only the region limits the

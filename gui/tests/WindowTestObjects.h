@@ -44,6 +44,7 @@ public:
     bool CreateInWidget(IWidget* parent) override { return Create(parent, false, false, 0); }
 };
 
+// Runs a function when executed.
 class CFunctionCommand : public Core::ICommand
 {
 public:

@@ -7,6 +7,7 @@
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/WindowTestObjects.h"
 
 #include <functional>
 #include <memory>
@@ -18,16 +19,7 @@ namespace Orvik::GUI
 namespace
 {
 using DataModel::Objects::CAction;
-
-class CFunctionCommand : public Core::ICommand
-{
-public:
-    explicit CFunctionCommand(std::function<void()> function) : m_function(std::move(function)) {}
-    void Execute() override { m_function(); }
-
-private:
-    std::function<void()> m_function;
-};
+using Testing::CFunctionCommand;
 
 // Appends a word to a log when executed.
 class CLogCommand : public Core::ICommand

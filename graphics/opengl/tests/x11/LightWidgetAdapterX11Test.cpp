@@ -97,10 +97,9 @@ TEST_F(X11ViewTest, ALightWidgetTreeLiesOnItsPixelsAndTheTextureGoesWithTheAdapt
     int destroyings = 0;
     auto adapter = std::make_unique<CReadingAdapter>(MakeRedTree(), destroyings);
     adapter->SetPosition({30, 40});
-    ASSERT_TRUE(adapter->CreateInWidget(host));
-    if (adapter->GetGLContext() == nullptr)
+    if (!CreateWithContext(*adapter))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return adapter->paints > 0; }));
     ExpectRedRectangle(*adapter, 1);
@@ -153,10 +152,9 @@ TEST_F(X11ScaledViewTest, ALightWidgetTreeLiesOnItsPixelsAtScaleTwo)
     int destroyings = 0;
     CReadingAdapter adapter(MakeRedTree(), destroyings);
     adapter.SetPosition({10, 10});
-    ASSERT_TRUE(adapter.CreateInWidget(host));
-    if (adapter.GetGLContext() == nullptr)
+    if (!CreateWithContext(adapter))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     EXPECT_EQ(adapter.GetScaleFactor(), 2.0);
     ASSERT_TRUE(PumpUntil([&] { return adapter.paints > 0; }));

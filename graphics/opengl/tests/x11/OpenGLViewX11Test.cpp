@@ -93,10 +93,9 @@ TEST_F(X11ViewTest, AViewGetsTheBestConfigurationAndItsHooksInOrder)
     CLoggingView view;
     view.SetPosition({20, 20});
     view.SetSize({200, 150});
-    ASSERT_TRUE(view.CreateInWidget(host));
-    if (view.GetGLContext() == nullptr)
+    if (!CreateWithContext(view))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return view.overlay.width != 0; }));
     EXPECT_EQ(view.log, (std::vector<std::string>{"created", "resize", "render", "overlay"}));
@@ -132,10 +131,9 @@ TEST_F(X11ViewTest, ADragFromTheCentreToTheRightEdgeTurnsAboutTheVerticalAxis)
     view.SetSize({200, 200});
     view.SetDefaultTranslationZ(-2.0f);
     view.ResetView();
-    ASSERT_TRUE(view.CreateInWidget(host));
-    if (view.GetGLContext() == nullptr)
+    if (!CreateWithContext(view))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return view.GetGLVendor()[0] != '\0'; }));
     IMouseTarget& mouse = view.GetMouseTarget();
@@ -154,10 +152,9 @@ TEST_F(X11ViewTest, ATranslationPointInTheEyePlaneTurnsAboutTheWindowCentre)
 {
     COpenGLWidget view;
     view.SetSize({200, 200});
-    ASSERT_TRUE(view.CreateInWidget(host));
-    if (view.GetGLContext() == nullptr)
+    if (!CreateWithContext(view))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return view.GetGLVendor()[0] != '\0'; }));
     IMouseTarget& mouse = view.GetMouseTarget();
@@ -186,10 +183,9 @@ TEST_F(X11ViewTest, AWindowOfNoHeightGetsASquareProjection)
     };
     CProjectionView view;
     view.SetSize({200, 100});
-    ASSERT_TRUE(view.CreateInWidget(host));
-    if (view.GetGLContext() == nullptr)
+    if (!CreateWithContext(view))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return view.resizes > 0; }));
     EXPECT_NEAR(view.projection[5] / view.projection[0], 2.0, 1e-6);
@@ -203,10 +199,9 @@ TEST_F(X11ViewTest, AControlDragPans)
     view.SetSize({200, 200});
     view.SetDefaultTranslationZ(-2.0f);
     view.ResetView();
-    ASSERT_TRUE(view.CreateInWidget(host));
-    if (view.GetGLContext() == nullptr)
+    if (!CreateWithContext(view))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return view.GetGLVendor()[0] != '\0'; }));
     IMouseTarget& mouse = view.GetMouseTarget();
@@ -228,10 +223,9 @@ TEST_F(X11ViewTest, AViewerWithAHiddenRootShowsTheClearColour)
     viewer.SetSize({160, 120});
     viewer.SetDefaultTranslationZ(-2.0f);
     viewer.ResetView();
-    ASSERT_TRUE(viewer.CreateInWidget(host));
-    if (viewer.GetGLContext() == nullptr)
+    if (!CreateWithContext(viewer))
     {
-        GTEST_SKIP() << "the X server offers no GLX configuration";
+        return;
     }
     ASSERT_TRUE(PumpUntil([&] { return viewer.paints > 0; }));
     EXPECT_EQ(viewer.pixel, 0xFFFFFFu);

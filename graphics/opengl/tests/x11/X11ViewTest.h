@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/opengl/COpenGLWidgetBase.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/platform/core/Layer.h"
 #include "gui/platform/core/Pump.h"
@@ -88,6 +89,23 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // Creates the view in the root; false when that failed (a failure) or
+    // when the X server offers no GLX configuration (the test skips).
+    bool CreateWithContext(COpenGLWidgetBase& view)
+    {
+        if (!view.CreateInWidget(host))
+        {
+            ADD_FAILURE() << "the view's window was not created";
+            return false;
+        }
+        if (view.GetGLContext() == nullptr)
+        {
+            [] { GTEST_SKIP() << "the X server offers no GLX configuration"; }();
+            return false;
+        }
+        return true;
     }
 
     wl::HWND root = nullptr;
