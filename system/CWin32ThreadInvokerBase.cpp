@@ -43,7 +43,9 @@ bool CWin32ThreadInvokerBase::HandleInvokeMessage(std::uintptr_t wrapper, std::i
         return false;
     }
     auto* const invoke = reinterpret_cast<CInvokeWrapper*>(wrapper);
-    Core::CScopedLock run(m_runLock);
+    // The command may delete this invoker: after it runs only locals are used.
+    const std::shared_ptr<System::CCriticalSection> runLock = m_runLock;
+    Core::CScopedLock run(*runLock);
     if (!Unregister(invoke))
     {
         return false;
@@ -59,7 +61,10 @@ void CWin32ThreadInvokerBase::Detach()
         Core::CScopedLock lock(m_registryLock);
         m_window = nullptr;
     }
-    Core::CScopedLock run(m_runLock);
+    // A pending command may delete this invoker: after the registry is taken
+    // only locals are used.
+    const std::shared_ptr<System::CCriticalSection> runLock = m_runLock;
+    Core::CScopedLock run(*runLock);
     std::vector<std::pair<std::uint64_t, CInvokeWrapper*>> registered;
     {
         Core::CScopedLock lock(m_registryLock);
@@ -79,7 +84,7 @@ void CWin32ThreadInvokerBase::Detach()
 
 void CWin32ThreadInvokerBase::Clear()
 {
-    Core::CScopedLock run(m_runLock);
+    Core::CScopedLock run(*m_runLock);
     Core::CScopedLock lock(m_registryLock);
     for (const auto& entry : m_registry)
     {

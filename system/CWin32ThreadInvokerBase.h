@@ -6,6 +6,7 @@
 #include "system/IThreadInvoker.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace Orvik::GUI
@@ -85,6 +86,8 @@ private:
     std::unordered_map<CInvokeWrapper*, std::uint64_t> m_registry;
     std::uint64_t m_invocations = 0;
     System::CCriticalSection m_registryLock;
-    System::CCriticalSection m_runLock;
+    // Held while commands run. Shared, so that a command that deletes the
+    // invoker's owner leaves the lock alive until the run lets it go.
+    std::shared_ptr<System::CCriticalSection> m_runLock = std::make_shared<System::CCriticalSection>();
 };
 } // namespace Orvik::GUI

@@ -378,6 +378,13 @@ TEST_F(TopLevel, DeletingTheWindowInsideItsModalLoopIsSafe)
     dialog->RunModal(true);
     EXPECT_EQ(wl::IsWindowEnabled(owner.GetNativeHandle()), 1);
 
+    // So does a command the dialog's own invoker runs.
+    auto* const own = new CFrameWindow;
+    ASSERT_TRUE(own->CreateNativeWindow(owner.GetNativeHandle()));
+    ASSERT_TRUE(own->GetThreadInvoker().InvokeAsync(new CFunctionCommand([own] { delete own; }), true));
+    own->RunModal(true);
+    EXPECT_EQ(wl::IsWindowEnabled(owner.GetNativeHandle()), 1);
+
     // An owner that was disabled before stays disabled.
     CFrameWindow second;
     ASSERT_TRUE(second.CreateNativeWindow(owner.GetNativeHandle()));
