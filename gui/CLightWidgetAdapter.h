@@ -49,6 +49,9 @@ public:
         // Grows with every widget that leaves: a delivery during which it
         // changed may have destroyed the widgets it was routing to.
         std::uint64_t GetRemovalCount() const { return m_removals; }
+        // False once the manager is gone: a delivery keeps a copy, since a
+        // handler may delete the whole adapter, its routers with it.
+        std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
         CLightWidgetAdapterDragSource* GetDragSource() { return m_dragSource.get(); }
         CLightWidgetAdapterDropTarget* GetDropTarget() { return m_dropTarget.get(); }
 
@@ -60,9 +63,12 @@ public:
         CMouseTarget& m_router;
         int m_dragSources = 0;
         int m_dropTypes = 0;
-        std::unique_ptr<CLightWidgetAdapterDragSource> m_dragSource;
-        std::unique_ptr<CLightWidgetAdapterDropTarget> m_dropTarget;
+        // Shared, so that a forwarder outlives a call during which its last
+        // widget left.
+        std::shared_ptr<CLightWidgetAdapterDragSource> m_dragSource;
+        std::shared_ptr<CLightWidgetAdapterDropTarget> m_dropTarget;
         std::uint64_t m_removals = 0;
+        std::shared_ptr<bool> m_alive;
     };
 
     // Routes the host's mouse input to the light widgets and keeps the

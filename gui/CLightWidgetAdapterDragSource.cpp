@@ -53,6 +53,7 @@ bool CLightWidgetAdapterDragSource::GiveFeedback(int operation)
 
 void CLightWidgetAdapterDragSource::EndDrag(int operation)
 {
+    const std::shared_ptr<CLightWidgetAdapterDragSource> self = weak_from_this().lock();
     if (m_source != nullptr)
     {
         m_source->EndDrag(operation);

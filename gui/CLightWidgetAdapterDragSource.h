@@ -2,13 +2,18 @@
 
 #include "gui/dragdrop/IDragDropSource.h"
 
+#include <memory>
+
 namespace Orvik::GUI
 {
 class ILightWidget;
 
 // The one drag source that a light-widget tree registers on its host: it
 // passes each drag to the light widget's drag source under the start point.
-class CLightWidgetAdapterDragSource : public virtual IDragDropSource
+// An EndDrag during which its last widget leaves (or its whole tree goes)
+// keeps it alive until the call returns.
+class CLightWidgetAdapterDragSource : public virtual IDragDropSource,
+                                      public std::enable_shared_from_this<CLightWidgetAdapterDragSource>
 {
 public:
     explicit CLightWidgetAdapterDragSource(ILightWidget& root) : m_root(root) {}

@@ -56,6 +56,7 @@ int CLightWidgetAdapterDropTarget::DragOver(System::IClipboard* data, const IMou
 
 void CLightWidgetAdapterDropTarget::DragLeave()
 {
+    const std::shared_ptr<CLightWidgetAdapterDropTarget> self = weak_from_this().lock();
     if (m_current.target != nullptr)
     {
         m_current.target->DragLeave();
@@ -65,6 +66,7 @@ void CLightWidgetAdapterDropTarget::DragLeave()
 
 int CLightWidgetAdapterDropTarget::QueryDrop(System::IClipboard* data, const IMouseEvent& event, int allowed)
 {
+    const std::shared_ptr<CLightWidgetAdapterDropTarget> self = weak_from_this().lock();
     Refresh(event.GetPosition());
     int result = 0;
     if (!(m_cached == m_current))
@@ -80,6 +82,7 @@ int CLightWidgetAdapterDropTarget::QueryDrop(System::IClipboard* data, const IMo
 
 int CLightWidgetAdapterDropTarget::Drop(System::IClipboard* data, const IMouseEvent& event, int allowed)
 {
+    const std::shared_ptr<CLightWidgetAdapterDropTarget> self = weak_from_this().lock();
     Refresh(event.GetPosition());
     int result = 0;
     if (m_current.IsComplete())
@@ -146,6 +149,7 @@ void CLightWidgetAdapterDropTarget::Search(const Core::C2DPoint& point)
 
 int CLightWidgetAdapterDropTarget::Retarget(System::IClipboard* data, const IMouseEvent& event, int allowed)
 {
+    const std::shared_ptr<CLightWidgetAdapterDropTarget> self = weak_from_this().lock();
     if (m_current.target != nullptr)
     {
         m_current.target->DragLeave();

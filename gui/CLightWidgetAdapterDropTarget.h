@@ -4,6 +4,7 @@
 #include "gui/dragdrop/IDragDropTarget.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Orvik::GUI
@@ -13,8 +14,10 @@ class ILightWidget;
 // The one drop target that a light-widget tree registers on its host: it
 // offers the data types its widgets registered and passes every call to
 // the light widget's drop target under the pointer, entering and leaving
-// them as the pointer moves.
-class CLightWidgetAdapterDropTarget : public virtual IDragDropTarget
+// them as the pointer moves. A call during which its last widget leaves
+// (or its whole tree goes) keeps it alive until the call returns.
+class CLightWidgetAdapterDropTarget : public virtual IDragDropTarget,
+                                      public std::enable_shared_from_this<CLightWidgetAdapterDropTarget>
 {
 public:
     explicit CLightWidgetAdapterDropTarget(ILightWidget& root) : m_root(root) {}

@@ -10,11 +10,14 @@
 namespace Orvik::GUI
 {
 CLightWidgetAdapter::CInputManager::CInputManager(IWidget& host, ILightWidget& root, CMouseTarget& router)
-    : m_host(host), m_root(root), m_router(router)
+    : m_host(host), m_root(root), m_router(router), m_alive(std::make_shared<bool>(true))
 {
 }
 
-CLightWidgetAdapter::CInputManager::~CInputManager() = default;
+CLightWidgetAdapter::CInputManager::~CInputManager()
+{
+    *m_alive = false;
+}
 
 ILightWidget* CLightWidgetAdapter::CInputManager::SetFocusedWidget(ILightWidget* widget)
 {
@@ -22,7 +25,12 @@ ILightWidget* CLightWidgetAdapter::CInputManager::SetFocusedWidget(ILightWidget*
     m_focused = widget;
     if (widget != old && old != nullptr)
     {
+        const std::shared_ptr<const bool> alive = m_alive;
         old->GetKeyboardTarget()->OnKillFocus(Private::CDummyEvent());
+        if (!*alive)
+        {
+            return old;
+        }
     }
     // The old widget's handler may have moved the focus or removed widgets.
     const bool focused = m_focused != nullptr;
@@ -65,7 +73,7 @@ void CLightWidgetAdapter::CInputManager::RegisterDragSource(bool add)
     {
         if (m_dragSources++ == 0)
         {
-            m_dragSource = std::make_unique<CLightWidgetAdapterDragSource>(m_root);
+            m_dragSource = std::make_shared<CLightWidgetAdapterDragSource>(m_root);
             m_host.AddDragSource(m_dragSource.get());
         }
         return;
@@ -84,7 +92,7 @@ void CLightWidgetAdapter::CInputManager::RegisterDropType(const char* type, bool
         const int old = m_dropTypes++;
         if (old == 0 || m_dropTarget == nullptr)
         {
-            m_dropTarget = std::make_unique<CLightWidgetAdapterDropTarget>(m_root);
+            m_dropTarget = std::make_shared<CLightWidgetAdapterDropTarget>(m_root);
         }
         if (m_dropTypes > 0)
         {

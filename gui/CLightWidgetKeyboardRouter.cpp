@@ -43,7 +43,9 @@ void CLightWidgetAdapter::CKeyboardTarget::OnSetFocus(const IEvent& event)
 
 void CLightWidgetAdapter::CKeyboardTarget::OnKillFocus(const IEvent&)
 {
-    m_manager.SetFocusedWidget(nullptr);
+    // The capture first: the widget's kill-focus handler may delete the
+    // adapter, this router with it.
     m_manager.SetMouseCapture(nullptr);
+    m_manager.SetFocusedWidget(nullptr);
 }
 } // namespace Orvik::GUI

@@ -5,23 +5,29 @@
 #include "gui/IMouseWheelEvent.h"
 #include "gui/LightWidgetSearch.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace Orvik::GUI
 {
 namespace
 {
 // Watches the manager during one delivery: when a widget left the tree
-// meanwhile, the widgets the routing holds may be gone.
+// meanwhile, the widgets the routing holds may be gone; when the manager
+// itself went (a handler deleted the adapter), so did the router.
 class CRemovalWatch
 {
 public:
     explicit CRemovalWatch(const CLightWidgetAdapter::CInputManager& manager)
-        : m_manager(manager), m_count(manager.GetRemovalCount())
+        : m_manager(manager), m_alive(manager.GetAliveFlag()), m_count(manager.GetRemovalCount())
     {
     }
-    bool TreeChanged() const { return m_manager.GetRemovalCount() != m_count; }
+    bool RouterGone() const { return !*m_alive; }
+    bool TreeChanged() const { return RouterGone() || m_manager.GetRemovalCount() != m_count; }
 
 private:
     const CLightWidgetAdapter::CInputManager& m_manager;
+    std::shared_ptr<const bool> m_alive;
     std::uint64_t m_count;
 };
 
@@ -84,9 +90,9 @@ void CLightWidgetAdapter::CMouseTarget::ButtonUp(const IMouseEvent& event, bool 
 {
     ILightWidget* const capture = m_manager.GetMouseCapture();
     ILightWidget* const widget = capture != nullptr ? capture : FindMouseWidget(m_root, event.GetPosition());
+    const CRemovalWatch watch(m_manager);
     if (widget != nullptr)
     {
-        const CRemovalWatch watch(m_manager);
         IMouseTarget& target = *widget->GetMouseTarget();
         if (left)
         {
@@ -108,7 +114,7 @@ void CLightWidgetAdapter::CMouseTarget::ButtonUp(const IMouseEvent& event, bool 
             }
         }
     }
-    if (!event.IsAnyButtonDown())
+    if (!watch.RouterGone() && !event.IsAnyButtonDown())
     {
         m_manager.SetMouseCapture(nullptr);
     }
@@ -179,7 +185,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
         m_hovered = nullptr;
         widget->GetMouseTarget()->OnMouseLeave(MakeTranslatedMouseEvent(*widget, event));
     }
-    if (m_hovered != nullptr && m_hovered != widget && !watch.TreeChanged())
+    if (!watch.TreeChanged() && m_hovered != nullptr && m_hovered != widget)
     {
         ILightWidget* const former = m_hovered;
         m_hovered = nullptr;

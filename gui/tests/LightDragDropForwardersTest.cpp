@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Orvik::GUI
 {
@@ -17,7 +19,7 @@ using Testing::CFakeDragSource;
 using Testing::CFakeDropTarget;
 using Testing::CTestLightWidget;
 
-// A drop target that runs a hook after each DragOver.
+// A drop target that runs a hook after each DragOver and each Drop.
 class CHookedDropTarget : public CFakeDropTarget
 {
 public:
@@ -31,7 +33,33 @@ public:
         }
         return result;
     }
+    int Drop(System::IClipboard* data, const IMouseEvent& event, int allowed) override
+    {
+        const int result = CFakeDropTarget::Drop(data, event, allowed);
+        if (afterDrop)
+        {
+            afterDrop();
+        }
+        return result;
+    }
     std::function<void()> afterOver;
+    std::function<void()> afterDrop;
+};
+
+// A drag source that runs a hook after EndDrag.
+class CHookedDragSource : public CFakeDragSource
+{
+public:
+    using CFakeDragSource::CFakeDragSource;
+    void EndDrag(int operation) override
+    {
+        CFakeDragSource::EndDrag(operation);
+        if (afterEnd)
+        {
+            afterEnd();
+        }
+    }
+    std::function<void()> afterEnd;
 };
 
 class LightDragDropForwarders : public Testing::GuiTest
@@ -42,8 +70,7 @@ protected:
         GuiTest::SetUp();
         m_top = CreateTopLevel(100, 100, 300, 200);
         root.SetSize({300, 200});
-        adapter = std::make_unique<CLightWidgetAdapter>(&root, false);
-        ASSERT_TRUE(adapter->CreateInWidget(CWidgetAdapter::GetOrCreate(m_top)));
+        MakeAdapter();
         left.Place(10, 10, 50, 50);
         right.Place(100, 10, 50, 50);
         root.AddChild(&left, 0, nullptr);
@@ -55,6 +82,37 @@ protected:
         root.RemoveAllChildren();
         adapter.reset();
         GuiTest::TearDown();
+    }
+
+    void MakeAdapter()
+    {
+        adapter = std::make_unique<CLightWidgetAdapter>(&root, false);
+        ASSERT_TRUE(adapter->CreateInWidget(CWidgetAdapter::GetOrCreate(m_top)));
+    }
+    // What a handler does to end the forwarder's last registration: the
+    // widget leaves the tree (a view rebuilt), or the whole adapter goes.
+    struct Teardown
+    {
+        const char* name;
+        std::function<void(LightDragDropForwarders&)> run;
+    };
+    static std::vector<Teardown> Teardowns()
+    {
+        return {
+            {"the widget leaves", [](LightDragDropForwarders& test) { test.root.RemoveChild(&test.left); }},
+            {"the adapter goes", [](LightDragDropForwarders& test) { test.adapter.reset(); }}};
+    }
+    // Puts back what a teardown took.
+    void Restore()
+    {
+        if (adapter == nullptr)
+        {
+            MakeAdapter();
+        }
+        if (left.GetParent() == nullptr)
+        {
+            root.AddChild(&left, 0, nullptr);
+        }
     }
 
     CLightWidgetAdapterDropTarget* Forwarder() { return adapter->GetInputManager().GetDropTarget(); }
@@ -154,6 +212,43 @@ TEST_F(LightDragDropForwarders, AWidgetRemovedDuringTheDragIsNeverCalledAgain)
     EXPECT_EQ(Take(), (std::vector<std::string>{"left: enter", "left: over", "right: enter"}));
     Forwarder()->Drop(nullptr, At(110, 20), 1);
     right.RemoveDropTarget(&second);
+}
+
+TEST_F(LightDragDropForwarders, ADropThatEndsTheLastRegistrationEndsTheDragSafely)
+{
+    for (const Teardown& teardown : Teardowns())
+    {
+        CHookedDropTarget target("left", &trace, {"text"});
+        left.AddDropTarget(&target);
+        target.afterDrop = [this, &teardown] { teardown.run(*this); };
+        CLightWidgetAdapterDropTarget* const forwarder = Forwarder();
+        ASSERT_NE(forwarder, nullptr);
+        forwarder->DragEnter(nullptr, At(20, 20), 1);
+        EXPECT_EQ(forwarder->Drop(nullptr, At(21, 20), 1), 1) << teardown.name;
+        EXPECT_EQ(Take(), (std::vector<std::string>{"left: enter", "left: drop"})) << teardown.name;
+        EXPECT_TRUE(adapter == nullptr || Forwarder() == nullptr) << teardown.name;
+        left.RemoveDropTarget(&target);
+        Restore();
+    }
+}
+
+TEST_F(LightDragDropForwarders, AnEndDragThatEndsTheLastRegistrationIsSafe)
+{
+    for (const Teardown& teardown : Teardowns())
+    {
+        CHookedDragSource source("left", &trace);
+        left.AddDragSource(&source);
+        source.afterEnd = [this, &teardown] { teardown.run(*this); };
+        CLightWidgetAdapterDragSource* const forwarder = adapter->GetInputManager().GetDragSource();
+        ASSERT_NE(forwarder, nullptr);
+        EXPECT_EQ(forwarder->BeginDrag({20, 20}, At(20, 20)), 1);
+        forwarder->EndDrag(2);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"left: begin", "left: end"})) << teardown.name;
+        EXPECT_TRUE(adapter == nullptr || adapter->GetInputManager().GetDragSource() == nullptr)
+            << teardown.name;
+        left.RemoveDragSource(&source);
+        Restore();
+    }
 }
 
 TEST_F(LightDragDropForwarders, TheDragForwarderStartsTheSourceUnderTheStartPoint)

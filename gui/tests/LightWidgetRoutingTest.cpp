@@ -1,3 +1,4 @@
+#include "gui/CDummyEvent.h"
 #include "gui/CFrameWindow.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetAdapter.h"
@@ -13,6 +14,7 @@
 #include "gui/tests/LightWidgetTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -379,6 +381,81 @@ TEST_F(LightWidgetRouting, AWidgetDestroyedByAnotherWidgetsHandlerIsNotCalled)
     Button(0, false);
     EXPECT_EQ(TakeOf("former"), (std::vector<std::string>{"enter", "move", "leave"}));
     former.hook = nullptr;
+}
+
+// A handler that deletes the whole adapter (a light "Close" button tearing
+// down the panel that hosts it) ends the routing: nothing of the adapter is
+// touched afterwards.
+TEST_F(LightWidgetRouting, AHandlerThatDeletesTheAdapterEndsTheRouting)
+{
+    const auto at = [](std::uint32_t keys, int x, int y) { return CDragDropMouseEvent(keys, {x, y}); };
+    struct Case
+    {
+        const char* call;
+        std::function<void(IMouseTarget&, IKeyboardTarget&)> input;
+    };
+    const std::vector<Case> cases{
+        {"enter", [&](IMouseTarget& mouse, IKeyboardTarget&) { mouse.OnMouseEnter(at(0, 20, 20)); }},
+        {"left down", [&](IMouseTarget& mouse, IKeyboardTarget&) { mouse.OnLeftButtonDown(at(1, 20, 20)); }},
+        {"left up",
+         [&](IMouseTarget& mouse, IKeyboardTarget&)
+         {
+             mouse.OnLeftButtonDown(at(1, 20, 20));
+             mouse.OnLeftButtonUp(at(0, 20, 20));
+         }},
+        {"left click",
+         [&](IMouseTarget& mouse, IKeyboardTarget&)
+         {
+             mouse.OnLeftButtonDown(at(1, 20, 20));
+             mouse.OnLeftButtonUp(at(0, 20, 20));
+         }},
+        {"right click",
+         [&](IMouseTarget& mouse, IKeyboardTarget&)
+         {
+             mouse.OnRightButtonDown(at(2, 20, 20));
+             mouse.OnRightButtonUp(at(0, 20, 20));
+         }},
+        {"leave",
+         [&](IMouseTarget& mouse, IKeyboardTarget&)
+         {
+             mouse.OnMouseMove(at(0, 20, 20));
+             mouse.OnLeftButtonDown(at(1, 20, 20));
+             mouse.OnMouseMove(at(1, 200, 100));
+         }},
+        {"drag",
+         [&](IMouseTarget& mouse, IKeyboardTarget&)
+         {
+             mouse.OnLeftButtonDown(at(1, 20, 20));
+             mouse.OnMouseDrag(at(1, 22, 20));
+         }},
+        {"kill focus",
+         [&](IMouseTarget& mouse, IKeyboardTarget& keyboard)
+         {
+             mouse.OnLeftButtonDown(at(1, 20, 20));
+             keyboard.OnKillFocus(Private::CDummyEvent());
+         }},
+    };
+    for (const Case& test : cases)
+    {
+        if (adapter == nullptr)
+        {
+            adapter = std::make_unique<CLightWidgetAdapter>(root.get(), false);
+            ASSERT_TRUE(adapter->CreateInWidget(m_host));
+        }
+        CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+        widget.hook = [this, &test](const std::string& call)
+        {
+            if (call == test.call)
+            {
+                adapter.reset();
+            }
+        };
+        test.input(adapter->GetMouseTarget(), adapter->GetKeyboardTarget());
+        EXPECT_EQ(adapter, nullptr) << test.call;
+        widget.hook = nullptr;
+        EXPECT_EQ(widget.GetInputManager(), nullptr) << test.call;
+        root->RemoveAllChildren();
+    }
 }
 
 TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)

@@ -1,6 +1,8 @@
 #include "graphics/opengl/CGLLightWidgetAdapter.h"
 #include "graphics/opengl/CGraphicsImage.h"
 #include "graphics/opengl/tests/HeadlessViewTest.h"
+#include "gui/CLightWidgetAdapterDropTarget.h"
+#include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/platform/core/Geometry.h"
 #include "gui/platform/core/MessageQueue.h"
 #include "gui/platform/core/Messages.h"
@@ -44,6 +46,25 @@ public:
 
 private:
     bool& m_deleted;
+};
+
+// A drop target that deletes the adapter from its Drop.
+class CDeletingDropTarget : public GUI::Testing::CFakeDropTarget
+{
+public:
+    CDeletingDropTarget(std::vector<std::string>* trace, std::unique_ptr<CGLLightWidgetAdapter>& adapter)
+        : CFakeDropTarget("red", trace, {"text"}), m_adapter(adapter)
+    {
+    }
+    int Drop(System::IClipboard* data, const IMouseEvent& event, int allowed) override
+    {
+        const int result = CFakeDropTarget::Drop(data, event, allowed);
+        m_adapter.reset();
+        return result;
+    }
+
+private:
+    std::unique_ptr<CGLLightWidgetAdapter>& m_adapter;
 };
 
 wl::LRESULT HitTestAt(wl::HWND window, int x, int y)
@@ -156,6 +177,42 @@ TEST_F(GLLightWidgetAdapterTest, AnOwnedLightWidgetGoesWithTheAdapterAndAnOtherO
     EXPECT_FALSE(wl::IsWindow(window)) << "the adapter's window goes with it";
     EXPECT_EQ(kept.GetParent(), nullptr);
     EXPECT_EQ(kept.GetInputManager(), nullptr);
+}
+
+// The routing and the forwarders are the light-widget adapter's: a click or
+// a drop whose handler deletes the adapter ends there.
+TEST_F(GLLightWidgetAdapterTest, AHandlerThatDeletesTheAdapterEndsTheDelivery)
+{
+    CRedTree tree;
+    const std::unique_ptr<ILightWidget> owner(tree.root);
+    auto adapter = std::make_unique<CGLLightWidgetAdapter>(tree.root, false);
+    ASSERT_TRUE(adapter->CreateInWidget(host));
+    tree.red->hook = [&adapter](const std::string& call)
+    {
+        if (call == "left click")
+        {
+            adapter.reset();
+        }
+    };
+    IMouseTarget& mouse = adapter->GetMouseTarget();
+    mouse.OnLeftButtonDown(CDragDropMouseEvent(1, {15, 15}));
+    mouse.OnLeftButtonUp(CDragDropMouseEvent(0, {15, 15}));
+    EXPECT_EQ(adapter, nullptr);
+    tree.red->hook = nullptr;
+
+    adapter = std::make_unique<CGLLightWidgetAdapter>(tree.root, false);
+    ASSERT_TRUE(adapter->CreateInWidget(host));
+    CDeletingDropTarget target(&tree.trace, adapter);
+    tree.red->AddDropTarget(&target);
+    auto& manager = dynamic_cast<CLightWidgetAdapter::CInputManager&>(*tree.root->GetInputManager());
+    CLightWidgetAdapterDropTarget* const forwarder = manager.GetDropTarget();
+    ASSERT_NE(forwarder, nullptr);
+    tree.trace.clear();
+    forwarder->DragEnter(nullptr, CDragDropMouseEvent(0, {15, 15}), 1);
+    EXPECT_EQ(forwarder->Drop(nullptr, CDragDropMouseEvent(0, {15, 15}), 1), 1);
+    EXPECT_EQ(adapter, nullptr);
+    EXPECT_EQ(tree.trace, (std::vector<std::string>{"red: enter", "red: drop"}));
+    tree.red->RemoveDropTarget(&target);
 }
 } // namespace
 } // namespace Orvik::GUI::OpenGL
