@@ -96,7 +96,8 @@ TEST_F(WidgetLayoutCell, AnAutomaticSizeTakesTheWidgetsBorderOnce)
     ASSERT_TRUE(widget.CreateInWidget(m_host));
     CWidgetLayoutCell cell(&widget, 4, 0, 0, kLayoutRow);
     cell.SetAutoWidth(true);
-    // The content is the margins, 8 wide; the edge adds 2.
+    // The content is the margins, 8 wide; the edge right of the client area
+    // adds 2.
     for (int pass = 0; pass < 3; ++pass)
     {
         cell.UpdateLayout();
