@@ -57,6 +57,8 @@ CTextEditBoxBase::~CTextEditBoxBase()
 {
     Core::ICommand* listener = &m_changeListener;
     m_value->GetValueChangedEvent().RemoveListener(listener, false);
+    // The focus loss that ends the gesture no longer reaches this object.
+    EndGesture();
     DeleteBrush();
 }
 
@@ -161,6 +163,21 @@ void CTextEditBoxBase::Commit()
     }
 }
 
+void CTextEditBoxBase::BeginGesture()
+{
+    m_gestureOpen = true;
+    m_value->BeginCapture();
+}
+
+void CTextEditBoxBase::EndGesture()
+{
+    if (m_gestureOpen)
+    {
+        m_gestureOpen = false;
+        m_value->EndCapture();
+    }
+}
+
 void CTextEditBoxBase::ProcessMessage(INativeEvent& event)
 {
     m_deferred.Dispatch([this, &event] { CWidget::ProcessMessage(event); });
@@ -173,13 +190,13 @@ void CTextEditBoxBase::HandleMessage(INativeEvent& event)
     switch (message)
     {
     case wl::WM_SETFOCUS:
-        m_value->BeginCapture();
+        BeginGesture();
         CWidget::HandleMessage(event);
         event.SetResult(0);
         return;
     case wl::WM_KILLFOCUS:
         Commit();
-        m_value->EndCapture();
+        EndGesture();
         break;
     case wl::WM_PAINT:
         CWidget::HandleMessage(event);
@@ -195,8 +212,8 @@ void CTextEditBoxBase::HandleMessage(INativeEvent& event)
         if (wParam == kEnter)
         {
             Commit();
-            m_value->EndCapture();
-            m_value->BeginCapture();
+            EndGesture();
+            BeginGesture();
             m_deferred.PostNotify(m_enterEvent);
             event.SetResult(0);
             CWidgetRoot::Invalidate();

@@ -50,6 +50,9 @@ public:
 private:
     void OnValueChanged() { Invalidate(); }
     void Commit();
+    void BeginGesture();
+    // Ends the gesture this box began, if it is still open.
+    void EndGesture();
     wl::LRESULT OnControlColor(wl::WPARAM dc, wl::LPARAM control);
     void DeleteBrush();
 
@@ -59,6 +62,7 @@ private:
     bool m_refreshing = false;
     bool m_changeOnType = true;
     bool m_modified = false;
+    bool m_gestureOpen = false;
     std::shared_ptr<Core::CEventProvider> m_enterEvent;
     Core::CColor m_textColor;
     Core::CColor m_backgroundColor;

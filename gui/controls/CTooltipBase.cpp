@@ -24,19 +24,44 @@ constexpr wl::LPARAM kMaxTipWidth = 4096;
 
 CTooltipBase::TTArea::TTArea(CTooltipBase& tooltip, IWidgetBase* target, ILightWidget* lightWidget,
                              TextValue* text, bool owned)
-    : m_textListener(this, &TTArea::OnTextChanged), m_text(text, owned), m_target(target),
-      m_lightWidget(lightWidget), m_tooltip(tooltip)
+    : m_textListener(this, &TTArea::OnTextChanged), m_destroyedListener(this, &TTArea::OnTargetDestroyed),
+      m_text(text, owned), m_target(target), m_lightWidget(lightWidget), m_tooltip(tooltip)
 {
+    if (m_lightWidget == nullptr)
+    {
+        m_window = dynamic_cast<ISystemObject*>(target);
+    }
+    if (m_window != nullptr)
+    {
+        m_window->GetDestroyedEvent().AddListener(&m_destroyedListener);
+    }
 }
 
 CTooltipBase::TTArea::~TTArea()
 {
     Unregister();
+    if (m_window != nullptr)
+    {
+        m_window->GetDestroyedEvent().RemoveAllOf(&m_destroyedListener);
+    }
+}
+
+void CTooltipBase::TTArea::OnTargetDestroyed()
+{
+    Unregister();
+    m_window->GetDestroyedEvent().RemoveAllOf(&m_destroyedListener);
+    m_window = nullptr;
+    m_target = nullptr;
+    m_current = false;
 }
 
 void CTooltipBase::TTArea::Register()
 {
-    if (m_target != nullptr && m_messageListener == nullptr)
+    if (m_target == nullptr)
+    {
+        return;
+    }
+    if (m_messageListener == nullptr)
     {
         m_messageListener =
             new Core::TArgCommand<CTooltipBase, const IEvent&>(&m_tooltip, &CTooltipBase::OnTargetEvent);

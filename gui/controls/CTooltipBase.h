@@ -36,7 +36,7 @@ public:
         TTArea& operator=(const TTArea&) = delete;
 
         // Listens to the target's messages, the light widget's enter and
-        // leave, and the area's text.
+        // leave, and the area's text; nothing once the target is forgotten.
         void Register();
         void Unregister();
         IWidgetBase* GetTarget() const { return m_target; }
@@ -45,15 +45,22 @@ public:
     private:
         void OnTextChanged();
         void OnMouseEnterLeave();
+        // The native target's window is gone, and the object may follow at
+        // any time: the area lets go of it for good.
+        void OnTargetDestroyed();
         void ShowText();
         TextValue* GetTextValue() const;
 
         Core::TCommand<TTArea> m_textListener;
+        Core::TCommand<TTArea> m_destroyedListener;
         Core::TOwnership<TextValue> m_text;
         Core::ICommand* m_enterLeaveListener = nullptr;
         Core::TIArgCommand<const IEvent&>* m_messageListener = nullptr;
-        IWidgetBase* const m_target;
+        IWidgetBase* m_target;
         ILightWidget* const m_lightWidget;
+        // The target of a native widget's area, whose destroyed event the
+        // area follows while it knows the target.
+        ISystemObject* m_window = nullptr;
         CTooltipBase& m_tooltip;
         bool m_textRegistered = false;
         // The pointer is over the area: only then its text reaches the tip.

@@ -21,8 +21,11 @@ Core::C2DSize CWidgetLayoutCell::GetWidgetBaseSize()
 
 void CWidgetLayoutCell::Measure()
 {
+    // Only a size the group part recomputes is without the border; a size
+    // measured before has it already.
+    const bool recomputed = m_sizeDirty.IsDirty();
     TWidgetLayoutCell<IWidget>::Measure();
-    if (!m_autoWidth && !m_autoHeight)
+    if (!recomputed || (!m_autoWidth && !m_autoHeight))
     {
         return;
     }

@@ -2,6 +2,9 @@
 #include "gui/CWidgetAdapter.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/platform/controls/CommonControls.h"
+#include "gui/platform/controls/ControlMessages.h"
+#include "gui/platform/core/Styles.h"
 #include "gui/tests/CFakeLightWidget.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LayoutTestCells.h"
@@ -23,6 +26,18 @@ class CTestWidget : public CWidget
 {
 public:
     bool CreateInWidget(IWidget* parent) override { return Create(parent, false, false, 0); }
+    bool CreateInWindow(IWindow*) override { return false; }
+};
+
+// An edit control with a sunken edge of 2 pixels on each side.
+class CEdgedWidget : public CWidget
+{
+public:
+    bool CreateInWidget(IWidget* parent) override
+    {
+        wl::InitCommonControls();
+        return CreateNativeControl(wl::WS_EX_CLIENTEDGE, wl::WC_EDIT, "", wl::WS_CHILD, parent);
+    }
     bool CreateInWindow(IWindow*) override { return false; }
 };
 
@@ -72,6 +87,25 @@ TEST_F(WidgetLayoutCell, TheWidgetGivesTheBaseSizeAndTakesTheScaledPlace)
     EXPECT_DOUBLE_EQ(child.lastOrigin.x, 5.0);
     EXPECT_DOUBLE_EQ(child.lastOrigin.y, 5.0);
     cell.RemoveCell(&child, false);
+}
+
+TEST_F(WidgetLayoutCell, AnAutomaticSizeTakesTheWidgetsBorderOnce)
+{
+    CEdgedWidget widget;
+    widget.SetSize({30, 20});
+    ASSERT_TRUE(widget.CreateInWidget(m_host));
+    CWidgetLayoutCell cell(&widget, 4, 0, 0, kLayoutRow);
+    cell.SetAutoWidth(true);
+    // The content is the margins, 8 wide; the edge right of the client area
+    // adds 2.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        cell.UpdateLayout();
+        EXPECT_EQ(cell.GetSize(), Core::C2DSize(10, 20)) << "pass " << pass;
+    }
+    cell.SetHMargin(6);
+    cell.UpdateLayout();
+    EXPECT_EQ(cell.GetSize(), Core::C2DSize(14, 20)) << "a new measure starts from the content";
 }
 
 TEST_F(WidgetLayoutCell, AResizeFromOutsideBecomesTheBaseOrInResizeModeTheFixedSize)

@@ -153,7 +153,20 @@ TEST_F(TextEditBox, AnEnterListenerMayDestroyTheBox)
     Press(wl::VK_RETURN, "\r");
     EXPECT_EQ(box, nullptr);
     EXPECT_EQ(wl::IsWindow(window), 0);
-    EXPECT_EQ(value.log, (std::vector<std::string>{"begin", "set:x", "end", "begin"}));
+    EXPECT_EQ(value.log, (std::vector<std::string>{"begin", "set:x", "end", "begin", "end"}))
+        << "the gesture begun after Enter ends with the box";
+}
+
+TEST_F(TextEditBox, DestroyingAFocusedBoxEndsItsGesture)
+{
+    CRecordingText value;
+    std::unique_ptr<CBox> box = MakeBox(value);
+    box->SetFocus(true);
+    wl::headless::TypeText("x");
+    wl::headless::Pump();
+    box.reset();
+    EXPECT_EQ(value.log, (std::vector<std::string>{"begin", "set:x", "end"}));
+    EXPECT_FALSE(value.IsCaptured());
 }
 } // namespace
 } // namespace Orvik::GUI::Widgets

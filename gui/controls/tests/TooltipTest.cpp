@@ -118,5 +118,29 @@ TEST_F(Tooltip, WithoutAChosenFontTheTooltipAnswersTheControlsOwn)
     tooltip.DestroySystemObject();
     ASSERT_TRUE(tooltip.CreateInWidget(&target)) << "created again, the areas register again";
 }
+
+TEST_F(Tooltip, AnAreaForgetsANativeWidgetWhoseWindowWentFirst)
+{
+    const auto widget = [this](const char* name)
+    {
+        auto created = std::make_unique<CPlainWidget>(name, nullptr);
+        created->SetSize({100, 50});
+        EXPECT_TRUE(created->CreateInWidget(m_host));
+        return created;
+    };
+    auto first = widget("first");
+    auto second = widget("second");
+    auto tooltip = std::make_unique<CTooltip>(0);
+    ASSERT_TRUE(tooltip->CreateInWidget(first.get()));
+    first->DestroySystemObject();
+    first.reset();
+    ASSERT_TRUE(tooltip->CreateInWidget(second.get())) << "registering again leaves the gone widget alone";
+
+    // Closing the top-level window destroys every window; the objects then
+    // go in any order.
+    wl::DestroyWindow(m_top);
+    second.reset();
+    tooltip.reset();
+}
 } // namespace
 } // namespace Orvik::GUI::Widgets
