@@ -635,6 +635,7 @@ void CWidget::OnMoveOrSize(INativeEvent&, bool sized)
 void CWidget::OnKeyDown(INativeEvent& event)
 {
     const wl::UINT message = event.GetMessage();
+    const std::shared_ptr<const bool> alive = GetAliveToken();
     IKeyboardTarget& keyboard = GetKeyboardTarget();
     const CWin32KeyEvent key(event);
     bool handled = false;
@@ -646,6 +647,10 @@ void CWidget::OnKeyDown(INativeEvent& event)
     else
     {
         handled = m_keyPressedManager.Accept(key);
+    }
+    if (!*alive)
+    {
+        return;
     }
     const wl::HWND parent = m_window != nullptr ? wl::GetParent(m_window) : nullptr;
     if (handled || message != wl::WM_KEYDOWN || parent == nullptr)
@@ -671,6 +676,7 @@ void CWidget::OnKeyDown(INativeEvent& event)
 
 void CWidget::OnKeyUp(INativeEvent& event)
 {
+    const std::shared_ptr<const bool> alive = GetAliveToken();
     IKeyboardTarget& keyboard = GetKeyboardTarget();
     const CWin32KeyEvent key(event);
     bool handled = false;
@@ -683,6 +689,10 @@ void CWidget::OnKeyUp(INativeEvent& event)
     {
         handled = m_keyReleasedManager.Accept(key);
     }
+    if (!*alive)
+    {
+        return;
+    }
     const wl::HWND parent = m_window != nullptr ? wl::GetParent(m_window) : nullptr;
     if (!handled && event.GetMessage() == wl::WM_KEYUP && parent != nullptr)
     {
@@ -690,28 +700,44 @@ void CWidget::OnKeyUp(INativeEvent& event)
     }
 }
 
-void CWidget::Enter(INativeEvent& event)
+bool CWidget::Enter(INativeEvent& event)
 {
     if (!m_mouseInside)
     {
+        const std::shared_ptr<const bool> alive = GetAliveToken();
         m_mouseInside = true;
         GetMouseTarget().OnMouseEnter(CWin32MouseEvent(event));
+        if (!*alive)
+        {
+            return false;
+        }
         m_mouseLeaveEvent.Notify();
+        return *alive;
     }
+    return true;
 }
 
-void CWidget::Press(INativeEvent& event, bool& down)
+bool CWidget::Press(INativeEvent& event, bool& down)
 {
     down = true;
-    Enter(event);
+    if (!Enter(event))
+    {
+        return false;
+    }
     if (IsMouseSensitive() && AcceptsFocus())
     {
+        const std::shared_ptr<const bool> alive = GetAliveToken();
         SetFocus(true);
+        if (!*alive)
+        {
+            return false;
+        }
     }
     if (&GetMouseTarget() != &m_mouseTarget)
     {
         wl::SetCapture(m_window);
     }
+    return true;
 }
 
 void CWidget::ReleaseCaptureWhenIdle()
@@ -726,18 +752,28 @@ void CWidget::ReleaseCaptureWhenIdle()
 
 void CWidget::OnMouseMessage(INativeEvent& event)
 {
+    // Every call into the target may delete this widget: nothing of it is
+    // touched after a call that did.
+    const std::shared_ptr<const bool> alive = GetAliveToken();
     IMouseTarget& mouse = GetMouseTarget();
     const CWin32MouseEvent mouseEvent(event);
     switch (event.GetMessage())
     {
     case wl::WM_LBUTTONDOWN:
-        Press(event, m_leftDown);
-        mouse.OnLeftButtonDown(mouseEvent);
-        GetDragDropHelper().OnMouseDown(mouseEvent);
+        if (Press(event, m_leftDown))
+        {
+            mouse.OnLeftButtonDown(mouseEvent);
+            if (*alive)
+            {
+                GetDragDropHelper().OnMouseDown(mouseEvent);
+            }
+        }
         break;
     case wl::WM_RBUTTONDOWN:
-        Press(event, m_rightDown);
-        mouse.OnRightButtonDown(mouseEvent);
+        if (Press(event, m_rightDown))
+        {
+            mouse.OnRightButtonDown(mouseEvent);
+        }
         break;
     case wl::WM_MBUTTONDOWN:
         Press(event, m_middleDown);
@@ -748,11 +784,14 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         m_leftDown = false;
         ReleaseCaptureWhenIdle();
         mouse.OnLeftButtonUp(mouseEvent);
-        if (wasDown)
+        if (wasDown && *alive)
         {
             mouse.OnLeftClick(mouseEvent);
         }
-        GetDragDropHelper().ClearDragCandidate();
+        if (*alive)
+        {
+            GetDragDropHelper().ClearDragCandidate();
+        }
         break;
     }
     case wl::WM_RBUTTONUP:
@@ -761,7 +800,7 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         m_rightDown = false;
         ReleaseCaptureWhenIdle();
         mouse.OnRightButtonUp(mouseEvent);
-        if (wasDown)
+        if (wasDown && *alive)
         {
             mouse.OnRightClick(mouseEvent);
         }
@@ -778,10 +817,13 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         mouse.OnRightDoubleClick(mouseEvent);
         break;
     case wl::WM_MOUSEMOVE:
-        Enter(event);
+        if (!Enter(event))
+        {
+            break;
+        }
         mouse.OnMouseMove(mouseEvent);
-        if ((m_leftDown || m_rightDown || m_middleDown) && !mouse.OnMouseDrag(mouseEvent) &&
-            GetDragDropHelper().OnMouseDrag(mouseEvent))
+        if (*alive && (m_leftDown || m_rightDown || m_middleDown) && !mouse.OnMouseDrag(mouseEvent) &&
+            *alive && GetDragDropHelper().OnMouseDrag(mouseEvent) && *alive)
         {
             m_leftDown = false;
             if (!HasMouseCapture() && !m_inRelease)

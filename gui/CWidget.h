@@ -79,8 +79,9 @@ private:
     void OnKeyDown(INativeEvent& event);
     void OnKeyUp(INativeEvent& event);
     void OnMouseMessage(INativeEvent& event);
-    void Enter(INativeEvent& event);
-    void Press(INativeEvent& event, bool& down);
+    // Both give false when a handler deleted the widget.
+    bool Enter(INativeEvent& event);
+    bool Press(INativeEvent& event, bool& down);
     void ReleaseCaptureWhenIdle();
     void OnMoveOrSize(INativeEvent& event, bool sized);
     void Paint();

@@ -116,6 +116,7 @@ CWidgetBase::CWidgetBase()
 
 CWidgetBase::~CWidgetBase()
 {
+    *m_alive = false;
     if (m_window != nullptr)
     {
         const wl::HWND window = m_window;
@@ -190,12 +191,16 @@ void CWidgetBase::DrawTo(Graphics::IDrawSurface& surface)
 
 void CWidgetBase::ProcessMessage(INativeEvent& event)
 {
+    const std::shared_ptr<const bool> alive = m_alive;
     Core::INotify* notify = nullptr;
-    if (PreProcessMessage(event, notify))
+    if (PreProcessMessage(event, notify) && *alive)
     {
         HandleMessage(event);
     }
-    PostProcessMessage(event, notify);
+    if (*alive)
+    {
+        PostProcessMessage(event, notify);
+    }
 }
 
 bool CWidgetBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)

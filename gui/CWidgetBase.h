@@ -9,6 +9,8 @@
 #include "gui/TGUIWin32TimerProvider.h"
 #include "gui/dragdrop/CWin32DragDropHelper.h"
 
+#include <memory>
+
 namespace Orvik::Graphics
 {
 class IDrawSurface;
@@ -78,6 +80,10 @@ public:
     IChildWidgetIterator* CreateChildIterator(int flags) override;
 
 protected:
+    // False once the object is deleted: a handler may delete its own widget
+    // (a click that rebuilds the view), and the code that called it checks
+    // this before touching the object again.
+    std::shared_ptr<const bool> GetAliveToken() const { return m_alive; }
     CWin32DragDropHelper& GetDragDropHelper() { return m_dragDrop; }
     CWin32WindowThreadInvoker& GetOwnInvoker() { return m_invoker; }
     // Bounds the re-entry of DPI changes to two levels.
@@ -92,6 +98,7 @@ private:
     void UpdateTrackedDpi();
     void InvalidateTransparentSiblings(const Core::C2DRectangle& rect);
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CWin32DragDropHelper m_dragDrop;
     wl::WNDPROC m_previousProcedure = nullptr;
     TGUIWin32TimerProvider<IWidget> m_timers;

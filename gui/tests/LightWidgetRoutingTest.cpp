@@ -458,6 +458,49 @@ TEST_F(LightWidgetRouting, AHandlerThatDeletesTheAdapterEndsTheRouting)
     }
 }
 
+// The same through the adapter's window: its message road touches nothing of
+// the adapter after a handler deleted it.
+TEST_F(LightWidgetRouting, AHandlerThatDeletesTheAdapterEndsItsMessage)
+{
+    struct Case
+    {
+        const char* call;
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases{
+        {"enter", [&] { MoveTo(250, 150); }, [&] { MoveTo(20, 20); }},
+        {"left down", [&] { MoveTo(20, 20); }, [&] { Button(0, true); }},
+        {"left up", [&] { MoveTo(20, 20), Button(0, true); }, [&] { Button(0, false); }},
+        {"left click", [&] { MoveTo(20, 20), Button(0, true); }, [&] { Button(0, false); }},
+        {"right click", [&] { MoveTo(20, 20), Button(1, true); }, [&] { Button(1, false); }},
+        {"drag", [&] { MoveTo(20, 20), Button(0, true); }, [&] { MoveTo(24, 20); }},
+    };
+    for (const Case& test : cases)
+    {
+        CTestLightWidget& widget = Add(*root, "widget", 10, 10, 40, 40);
+        test.prepare();
+        widget.hook = [this, &test](const std::string& call)
+        {
+            if (call == test.call)
+            {
+                adapter.reset();
+            }
+        };
+        test.act();
+        EXPECT_EQ(adapter, nullptr) << test.call;
+        widget.hook = nullptr;
+        wl::headless::Button(0, false);
+        wl::headless::Button(1, false);
+        MoveTo(250, 150);
+        wl::headless::AdvanceClock(1000);
+        root->RemoveAllChildren();
+        adapter = std::make_unique<CLightWidgetAdapter>(root.get(), false);
+        ASSERT_TRUE(adapter->CreateInWidget(m_host));
+        window = adapter->GetNativeHandle();
+    }
+}
+
 TEST_F(LightWidgetRouting, TheAdapterFollowsItsRootAndForgetsInputWithItsWindow)
 {
     EXPECT_EQ(adapter->GetSize(), Core::C2DSize(300, 200));
