@@ -10,6 +10,7 @@
 #include "gui/dragdrop/IDragDropTarget.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::GUI
 {
@@ -211,6 +212,11 @@ bool CLightWidget::HasFocus() const
 
 void CLightWidget::SetOpacity(float opacity)
 {
+    // Not a number: no opacity at all, so nothing changes.
+    if (std::isnan(opacity))
+    {
+        return;
+    }
     const double clamped = std::clamp(static_cast<double>(opacity), 0.0, 1.0);
     if (clamped == m_opacity)
     {

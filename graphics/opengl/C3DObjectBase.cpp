@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::GUI::OpenGL
 {
@@ -28,6 +29,11 @@ void C3DObjectBase::SetVisible(bool visible)
 
 void C3DObjectBase::SetOpacity(float opacity)
 {
+    // Not a number: no opacity at all, so nothing changes.
+    if (std::isnan(opacity))
+    {
+        return;
+    }
     const float clamped = std::min(std::max(opacity, 0.0f), 1.0f);
     if (clamped != m_opacity)
     {

@@ -39,11 +39,6 @@ bool COpenGLWidgetBase::CreateInWidget(IWidget* parent)
     return Create(parent, true, false, static_cast<int>(wl::CS_OWNDC));
 }
 
-bool COpenGLWidgetBase::CreateInWindow(IWindow*)
-{
-    return false;
-}
-
 Core::C2DSize COpenGLWidgetBase::GetDeviceSize() const
 {
     wl::RECT client{};

@@ -25,7 +25,6 @@ public:
     ~COpenGLWidgetBase() override;
 
     bool CreateInWidget(IWidget* parent) override;
-    bool CreateInWindow(IWindow* parent) override;
     void HandleMessage(INativeEvent& event) override;
 
     // Makes the widget's context current on its window; false (nothing

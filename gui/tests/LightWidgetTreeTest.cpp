@@ -4,6 +4,7 @@
 #include "gui/tests/LightWidgetTestSupport.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace Orvik::GUI
@@ -133,6 +134,7 @@ TEST_F(LightWidgetTree, AHiddenWidgetNotifiesItselfOnlyAndAnEmptyRectangleNothin
     child.SetOpacity(1.5f);
     child.SetOpacity(0.25f);
     child.SetOpacity(0.25f);
+    child.SetOpacity(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(child.GetOpacity(), 0.25f);
     EXPECT_EQ(opacityChanged.count, 1);
 

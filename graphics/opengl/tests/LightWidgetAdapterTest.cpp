@@ -1,6 +1,7 @@
 #include "graphics/opengl/CGLLightWidgetAdapter.h"
 #include "graphics/opengl/CGraphicsImage.h"
 #include "graphics/opengl/tests/HeadlessViewTest.h"
+#include "gui/CFrameWindow.h"
 #include "gui/CLightWidgetAdapterDropTarget.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/platform/core/Geometry.h"
@@ -132,6 +133,20 @@ TEST_F(GLLightWidgetAdapterTest, SizeAndEnabledStateFollowInBothDirections)
     EXPECT_FALSE(adapter.IsEnabled());
     adapter.SetEnabled(true);
     EXPECT_TRUE(tree.root->IsEnabled());
+}
+
+TEST_F(GLLightWidgetAdapterTest, AnAdapterCreatedInAWindowIsItsContent)
+{
+    CRedTree tree;
+    tree.root->Place(0, 0, 300, 200);
+    CGLLightWidgetAdapter adapter(tree.root, true);
+    CFrameWindow frame;
+    ASSERT_TRUE(frame.CreateNativeWindow(nullptr));
+    ASSERT_TRUE(adapter.CreateInWindow(&frame));
+    EXPECT_EQ(frame.GetContentWidget(), &adapter);
+    frame.SetSize({220, 140});
+    EXPECT_EQ(tree.root->GetGraphics().GetSize(), Core::C2DSize(220, 140));
+    frame.DestroySystemObject();
 }
 
 TEST_F(GLLightWidgetAdapterTest, PointsWithoutALightWidgetFallThrough)

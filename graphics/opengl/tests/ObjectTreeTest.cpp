@@ -4,6 +4,7 @@
 #include "graphics/opengl/tests/OpenGLTestSupport.h"
 #include "gui/platform/core/UpdateRegion.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,9 @@ TEST(ObjectTreeTest, OpacityIsClampedAndOnlyAChangeNotifies)
         float stored;
         int notified;
     };
-    const Case cases[] = {
-        {1.5f, 1.0f, 0}, {-0.2f, 0.0f, 1}, {-3.0f, 0.0f, 1}, {0.25f, 0.25f, 2}, {0.25f, 0.25f, 2}};
+    const Case cases[] = {{1.5f, 1.0f, 0},   {-0.2f, 0.0f, 1},
+                          {-3.0f, 0.0f, 1},  {0.25f, 0.25f, 2},
+                          {0.25f, 0.25f, 2}, {std::numeric_limits<float>::quiet_NaN(), 0.25f, 2}};
     for (const Case& test : cases)
     {
         object.SetOpacity(test.set);
