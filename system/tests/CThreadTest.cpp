@@ -98,6 +98,9 @@ TEST(ThreadLifecycle, DestroyingTheObjectLetsTheThreadRunOn)
     }
     probe.release.Set();
     WaitForThread(id);
+    // A thread that has ended already is not joined; taking the event's lock
+    // orders its last use of the probe before the probe leaves the stack.
+    probe.release.Set();
     EXPECT_EQ(probe.threadId.load(), id);
 }
 
