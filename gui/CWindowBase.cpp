@@ -165,6 +165,11 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
     {
         notify->Notify();
     }
+    // Every notification below may delete the object too.
+    if (!*alive)
+    {
+        return;
+    }
     switch (event.GetMessage())
     {
     case wl::WM_CREATE:
@@ -175,8 +180,16 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
         if (m_closedByUser)
         {
             m_userClosedEvent.Notify();
+            if (!*alive)
+            {
+                return;
+            }
         }
         m_destroyedEvent.Notify();
+        if (!*alive)
+        {
+            return;
+        }
         m_closedByUser = false;
         break;
     case wl::WM_MOVE:
@@ -198,7 +211,10 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
     default:
         break;
     }
-    m_anyMessageEvent.Notify(CWin32EventBase(event));
+    if (*alive)
+    {
+        m_anyMessageEvent.Notify(CWin32EventBase(event));
+    }
 }
 
 bool CWindowBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
@@ -290,8 +306,11 @@ void CWindowBase::HandleMessage(INativeEvent& event)
         m_previousProcedure = nullptr;
         return;
     }
+    // The default procedure may close the window, and a listener of that
+    // delete the object.
+    const std::shared_ptr<bool> alive = m_alive;
     CallDefaultWindowProc(event);
-    if (m_window == nullptr)
+    if (!*alive || m_window == nullptr)
     {
         return;
     }

@@ -6,7 +6,13 @@ namespace Orvik::Core
 {
 CEventProvider::CEventProvider() : m_next(m_listeners.end()), m_enabled(true) {}
 
-CEventProvider::~CEventProvider() = default;
+CEventProvider::~CEventProvider()
+{
+    if (m_destroyedFlag != nullptr)
+    {
+        *m_destroyedFlag = true;
+    }
+}
 
 void CEventProvider::Connect(ICommand* listener)
 {
@@ -50,6 +56,9 @@ void CEventProvider::Notify()
     {
         return;
     }
+    bool destroyed = false;
+    bool* const outerFlag = m_destroyedFlag;
+    m_destroyedFlag = &destroyed;
     m_next = m_listeners.begin();
     while (m_next != m_listeners.end())
     {
@@ -62,6 +71,14 @@ void CEventProvider::Notify()
         }
         entry->busy = true;
         entry->listener->Execute();
+        if (destroyed)
+        {
+            if (outerFlag != nullptr)
+            {
+                *outerFlag = true;
+            }
+            return;
+        }
         // An entry removed while its listener ran stays in the list until now,
         // so that no walk up the call stack is left holding a freed entry.
         if (entry->listener == nullptr)
@@ -73,6 +90,7 @@ void CEventProvider::Notify()
             entry->busy = false;
         }
     }
+    m_destroyedFlag = outerFlag;
 }
 
 void CEventProvider::SetEnabled(bool enabled)

@@ -15,7 +15,9 @@ namespace Orvik::Core
 // provider again while they run. A re-entrant Notify starts from the first
 // entry, skips every entry whose listener is still executing, and shares the
 // position of the walk it interrupted, so that walk ends with it: with A, B, C
-// where B fires again, the executions are A, B, A, C.
+// where B fires again, the executions are A, B, A, C. A listener may also
+// destroy the provider (its owner deleted by a click, say): every walk then
+// stops without touching it.
 class CEventProvider : public virtual IEventProvider, public virtual INotify
 {
 public:
@@ -55,5 +57,8 @@ private:
     // no walk is in progress. Nested walks share it.
     List::iterator m_next;
     bool m_enabled;
+    // The flag of the innermost walk in progress, set when the provider is
+    // destroyed during it; null when no walk is in progress.
+    bool* m_destroyedFlag = nullptr;
 };
 } // namespace Orvik::Core

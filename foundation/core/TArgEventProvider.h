@@ -12,7 +12,8 @@ namespace Orvik::Core
 // the call stack is skipped. Every walk keeps its own position, so a listener
 // may remove itself or others, or fire the event again, while it runs: entries
 // removed during a walk are only marked and are erased when the outermost walk
-// ends, and a removed listener is never executed again.
+// ends, and a removed listener is never executed again. A listener may also
+// destroy the provider: every walk then stops without touching it.
 template <class Arg>
 class TArgEventProvider : public virtual TIArgEventProvider<Arg>, public virtual TIArgNotify<Arg>
 {
@@ -23,7 +24,13 @@ public:
     TArgEventProvider(const TArgEventProvider&) = delete;
     TArgEventProvider& operator=(const TArgEventProvider&) = delete;
     // Forgets the listeners without executing or deleting them.
-    ~TArgEventProvider() override = default;
+    ~TArgEventProvider() override
+    {
+        if (m_destroyedFlag != nullptr)
+        {
+            *m_destroyedFlag = true;
+        }
+    }
 
     void Connect(Listener* listener) override { AddListener(listener); }
 
@@ -61,6 +68,9 @@ public:
 
     void Notify(Arg argument) override
     {
+        bool destroyed = false;
+        bool* const outerFlag = m_destroyedFlag;
+        m_destroyedFlag = &destroyed;
         ++m_walks;
         for (Entry& entry : m_entries)
         {
@@ -70,8 +80,17 @@ public:
             }
             entry.busy = true;
             entry.listener->Execute(argument);
+            if (destroyed)
+            {
+                if (outerFlag != nullptr)
+                {
+                    *outerFlag = true;
+                }
+                return;
+            }
             entry.busy = false;
         }
+        m_destroyedFlag = outerFlag;
         if (--m_walks == 0 && m_erasePending)
         {
             m_entries.remove_if([](const Entry& entry) { return entry.listener == nullptr; });
@@ -115,5 +134,8 @@ private:
     std::list<Entry> m_entries;
     int m_walks = 0;
     bool m_erasePending = false;
+    // The flag of the innermost walk in progress, set when the provider is
+    // destroyed during it.
+    bool* m_destroyedFlag = nullptr;
 };
 } // namespace Orvik::Core

@@ -307,3 +307,39 @@ TEST(EventProviderWrapper, RefiresTheWrappedEventAndKeepsItsListenersWhenSwitche
     second.Notify();
     EXPECT_EQ("d", log);
 }
+
+// A listener deleting the provider's owner (a click that closes its window):
+// the walk stops, also the walk a nested notification interrupted.
+TEST(EventProviderReentry, AListenerMayDestroyTheProvider)
+{
+    for (const bool nested : {false, true})
+    {
+        std::string log;
+        auto* provider = new CEventProvider;
+        bool fired = false;
+        CFunctionCommand a(
+            [&]
+            {
+                log += 'A';
+                if (nested && !fired)
+                {
+                    fired = true;
+                    provider->Notify();
+                }
+            });
+        CFunctionCommand b(
+            [&]
+            {
+                log += 'B';
+                delete provider;
+                provider = nullptr;
+            });
+        CFunctionCommand c = Logger(log, 'C');
+        provider->AddListener(&a);
+        provider->AddListener(&b);
+        provider->AddListener(&c);
+        provider->Notify();
+        EXPECT_EQ(provider, nullptr);
+        EXPECT_EQ(log, "AB") << "nested " << nested;
+    }
+}

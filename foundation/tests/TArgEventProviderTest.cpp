@@ -159,3 +159,37 @@ TEST(ArgEventProviderReentry, EveryWalkKeepsItsOwnPosition)
     provider.Notify(3);
     EXPECT_EQ("A3C3", log);
 }
+
+TEST(ArgEventProviderReentry, AListenerMayDestroyTheProvider)
+{
+    for (const bool nested : {false, true})
+    {
+        std::string log;
+        auto* provider = new TArgEventProvider<int>;
+        bool fired = false;
+        CFunctionArgCommand a(
+            [&](int argument)
+            {
+                log += 'A' + std::to_string(argument);
+                if (nested && !fired)
+                {
+                    fired = true;
+                    provider->Notify(2);
+                }
+            });
+        CFunctionArgCommand b(
+            [&](int argument)
+            {
+                log += 'B' + std::to_string(argument);
+                delete provider;
+                provider = nullptr;
+            });
+        CFunctionArgCommand c = Logger(log, 'C');
+        provider->AddListener(&a);
+        provider->AddListener(&b);
+        provider->AddListener(&c);
+        provider->Notify(1);
+        EXPECT_EQ(provider, nullptr);
+        EXPECT_EQ(log, nested ? "A1B2" : "A1B1") << "nested " << nested;
+    }
+}

@@ -260,6 +260,25 @@ TEST_F(TopLevel, ListenersThatDestroyTheWindowFromCloseEscapeOrEnterRunClean)
     }
 }
 
+TEST_F(TopLevel, AUserClosedOrDestroyedListenerMayDeleteTheWindowObject)
+{
+    for (const bool onUserClosed : {true, false})
+    {
+        auto* window = new CFrameWindow;
+        ASSERT_TRUE(window->CreateNativeWindow(nullptr));
+        CFunctionCommand remove(
+            [&window]
+            {
+                delete window;
+                window = nullptr;
+            });
+        (onUserClosed ? window->GetUserClosedEvent() : window->GetDestroyedEvent()).AddListener(&remove);
+        wl::SendMessage(window->GetNativeHandle(), wl::WM_SYSCOMMAND, wl::SC_CLOSE, 0);
+        wl::headless::Pump();
+        EXPECT_EQ(window, nullptr) << onUserClosed;
+    }
+}
+
 TEST_F(TopLevel, TheWindowAndItsContentWidgetKeepTheSameSize)
 {
     CTestContent content;
