@@ -1,4 +1,4 @@
-# Helper for the window layer in gui/platform: several libraries from the
+# Helper for the window layer in windowing/: several libraries from the
 # folders of one directory (their one test executable comes from
 # orvik_add_folder_tests).
 

@@ -6,7 +6,7 @@
 #include "graphics/CairoSurfaces.h"
 #include "graphics/DIBSections.h"
 #include "graphics/TDIBPixelAccess.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cstring>
 

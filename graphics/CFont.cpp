@@ -1,7 +1,7 @@
 #include "graphics/CFont.h"
 
 #include "graphics/NativeFonts.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

@@ -2,7 +2,7 @@
 
 #include "foundation/core/CScopedLock.h"
 #include "graphics/CFont.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cstdint>
 

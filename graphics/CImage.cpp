@@ -1,7 +1,7 @@
 #include "graphics/CImage.h"
 
 #include "graphics/DIBSections.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

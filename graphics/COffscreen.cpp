@@ -5,8 +5,8 @@
 #include "graphics/CairoSurfaces.h"
 #include "graphics/DIBSections.h"
 #include "graphics/DrawTypes.h"
-#include "gui/platform/gdi/DibSection.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

@@ -1,8 +1,8 @@
 #include "graphics/CPixelAccess.h"
 
 #include "graphics/CairoClip.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

@@ -1,6 +1,6 @@
 #include "graphics/CSharedHandle.h"
 
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

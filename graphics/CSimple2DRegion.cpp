@@ -1,7 +1,7 @@
 #include "graphics/CSimple2DRegion.h"
 
-#include "gui/platform/core/Region.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/core/Region.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::Graphics
 {

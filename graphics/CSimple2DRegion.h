@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/ISimple2DRegion.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::Graphics
 {

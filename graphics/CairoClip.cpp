@@ -1,8 +1,8 @@
 #include "graphics/CairoClip.h"
 
-#include "gui/platform/core/Region.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/core/Region.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/C2DRectangle.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 #include <cairo.h>
 

@@ -8,7 +8,7 @@
 #include "graphics/IBitmap.h"
 #include "graphics/IFont.h"
 #include "graphics/NativeFonts.h"
-#include "gui/platform/gdi/CairoBridge.h"
+#include "windowing/gdi/CairoBridge.h"
 
 #include <cmath>
 #include <cstring>

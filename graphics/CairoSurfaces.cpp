@@ -5,9 +5,9 @@
 #include "graphics/CairoClip.h"
 #include "graphics/DIBSections.h"
 #include "graphics/IBitmap.h"
-#include "gui/platform/gdi/CairoBridge.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/CairoBridge.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "graphics/DIBSections.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IDrawSurface.h"
-#include "gui/platform/gdi/BitBlt.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/BitBlt.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <cstdint>

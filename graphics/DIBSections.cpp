@@ -1,10 +1,10 @@
 #include "graphics/DIBSections.h"
 
-#include "gui/platform/gdi/BitBlt.h"
-#include "gui/platform/gdi/BmpReader.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/DibSection.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/BitBlt.h"
+#include "windowing/gdi/BmpReader.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/C2DSize.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 // DIB sections and BMP files: every bitmap made here is top-down, one plane,
 // uncompressed.

@@ -3,8 +3,8 @@
 #include "graphics/CFont.h"
 #include "graphics/CFontManager.h"
 #include "graphics/CSharedFont.h"
-#include "gui/platform/core/SysColors.h"
-#include "gui/platform/gdi/Font.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/gdi/Font.h"
 
 namespace Orvik::Graphics
 {

@@ -2,7 +2,7 @@
 
 #include "graphics/DIBSections.h"
 #include "graphics/SVGImages.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <png.h>
 

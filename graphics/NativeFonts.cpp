@@ -2,11 +2,11 @@
 
 #include "graphics/IFontDescription.h"
 #include "graphics/Utf8Boundary.h"
-#include "gui/platform/core/LogFont.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/Font.h"
-#include "gui/platform/gdi/GdiObjects.h"
-#include "gui/platform/gdi/TextDrawing.h"
+#include "windowing/core/LogFont.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/Font.h"
+#include "windowing/gdi/GdiObjects.h"
+#include "windowing/gdi/TextDrawing.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 // Fonts between their native form and the framework's description.
 namespace Orvik::Graphics

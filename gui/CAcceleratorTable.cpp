@@ -1,7 +1,7 @@
 #include "gui/CAcceleratorTable.h"
 
 #include "foundation/core/ICommand.h"
-#include "gui/platform/core/Keymap.h"
+#include "windowing/core/Keymap.h"
 
 #include <atomic>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/controls/AcceleratorTable.h"
+#include "windowing/controls/AcceleratorTable.h"
 
 #include <vector>
 

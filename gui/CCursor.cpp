@@ -2,7 +2,7 @@
 
 #include "gui/CSharedCursorHandle.h"
 #include "gui/OpenHandCursorImage.h"
-#include "gui/platform/core/Cursors.h"
+#include "windowing/core/Cursors.h"
 
 namespace Orvik::GUI
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/core/Dpi.h"
+#include "windowing/core/Dpi.h"
 
 namespace Orvik::GUI
 {

@@ -3,9 +3,9 @@
 #include "gui/CWin32WindowClassManager.h"
 #include "gui/InvokerWindowMessages.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/core/Handles.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
+#include "windowing/core/Handles.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
 
 namespace Orvik::GUI
 {

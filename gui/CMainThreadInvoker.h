@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 #include "system/CWin32ThreadInvokerBase.h"
 
 namespace Orvik::GUI

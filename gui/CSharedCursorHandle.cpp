@@ -1,6 +1,6 @@
 #include "gui/CSharedCursorHandle.h"
 
-#include "gui/platform/core/Cursors.h"
+#include "windowing/core/Cursors.h"
 
 namespace Orvik::GUI
 {

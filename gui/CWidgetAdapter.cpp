@@ -3,8 +3,8 @@
 #include "gui/INativeEvent.h"
 #include "gui/ObjectAdapterRegistry.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Window.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Window.h"
 
 namespace Orvik::GUI
 {

@@ -5,13 +5,13 @@
 #include "graphics/DrawSurfaceHelpers.h"
 #include "gui/CWidgetBase.h"
 #include "gui/DpiScaling.h"
-#include "gui/platform/core/GdiBridge.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Region.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/core/GdiBridge.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Region.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
 
 namespace Orvik::GUI
 {

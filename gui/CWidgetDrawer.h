@@ -2,7 +2,7 @@
 
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/TCommand.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 #include <memory>
 

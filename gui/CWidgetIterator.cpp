@@ -2,9 +2,9 @@
 
 #include "gui/CWidgetAdapter.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowTree.h"
 
 namespace Orvik::GUI
 {

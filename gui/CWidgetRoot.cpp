@@ -5,8 +5,8 @@
 #include "gui/WindowFamily.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowStyles.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/UpdateRegion.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/UpdateRegion.h"
 
 #include <algorithm>
 

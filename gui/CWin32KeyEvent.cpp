@@ -1,6 +1,6 @@
 #include "gui/CWin32KeyEvent.h"
 
-#include "gui/platform/core/Messages.h"
+#include "windowing/core/Messages.h"
 #include "system/platform/CUTF8Converter.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "gui/CWin32MouseEvent.h"
 
-#include "gui/platform/core/InputMessages.h"
+#include "windowing/core/InputMessages.h"
 
 namespace Orvik::GUI
 {

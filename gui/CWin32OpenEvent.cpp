@@ -1,6 +1,6 @@
 #include "gui/CWin32OpenEvent.h"
 
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::GUI
 {

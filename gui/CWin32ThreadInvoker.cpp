@@ -2,11 +2,11 @@
 
 #include "gui/CWin32WindowClassManager.h"
 #include "gui/InvokerWindowMessages.h"
-#include "gui/platform/core/Handles.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowProps.h"
+#include "windowing/core/Handles.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowProps.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "gui/CWin32WindowClassManager.h"
 
 #include "foundation/core/CScopedLock.h"
-#include "gui/platform/core/WindowClass.h"
+#include "windowing/core/WindowClass.h"
 
 namespace Orvik::GUI
 {

@@ -5,9 +5,9 @@
 #include "gui/WindowGeometry.h"
 #include "gui/WindowStyles.h"
 #include "gui/WindowText.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowTree.h"
 
 #include <algorithm>
 

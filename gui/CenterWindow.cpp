@@ -3,7 +3,7 @@
 #include "gui/DpiScaling.h"
 #include "gui/IWindow.h"
 #include "gui/WindowGeometry.h"
-#include "gui/platform/core/SystemMetrics.h"
+#include "windowing/core/SystemMetrics.h"
 
 namespace Orvik::GUI
 {

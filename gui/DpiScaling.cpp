@@ -2,14 +2,14 @@
 
 #include "graphics/IFont.h"
 #include "gui/WindowGeometry.h"
-#include "gui/platform/core/Dpi.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/HResult.h"
-#include "gui/platform/core/Monitors.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/SystemMetrics.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/HResult.h"
+#include "windowing/core/Monitors.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/SystemMetrics.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
 
 #include <cmath>
 

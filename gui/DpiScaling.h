@@ -3,7 +3,7 @@
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/C2DRectangle.h"
 #include "foundation/core/C2DSize.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::Graphics
 {

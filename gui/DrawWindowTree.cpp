@@ -10,11 +10,11 @@
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowTree.h"
-#include "gui/platform/gdi/DeviceContext.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/gdi/DeviceContext.h"
 
 namespace Orvik::GUI
 {

@@ -2,7 +2,7 @@
 
 #include "gui/IWidget.h"
 #include "gui/WindowFamily.h"
-#include "gui/platform/core/Activation.h"
+#include "windowing/core/Activation.h"
 
 namespace Orvik::GUI
 {

@@ -5,7 +5,7 @@
 #include "foundation/core/IEventProvider.h"
 #include "foundation/core/TIArgEventProvider.h"
 #include "foundation/graphics/I2DSize.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::GUI
 {

@@ -1,8 +1,8 @@
 #include "gui/Keys.h"
 
-#include "gui/platform/core/KeyboardInput.h"
-#include "gui/platform/core/SystemMetrics.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/KeyboardInput.h"
+#include "windowing/core/SystemMetrics.h"
+#include "windowing/core/VirtualKeys.h"
 
 namespace Orvik::GUI
 {

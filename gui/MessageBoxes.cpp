@@ -1,6 +1,6 @@
 #include "gui/MessageBoxes.h"
 
-#include "gui/platform/dialogs/MessageBox.h"
+#include "windowing/dialogs/MessageBox.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "gui/ObjectAdapterRegistry.h"
 
 #include "gui/IObjectAdapter.h"
-#include "gui/platform/core/Layer.h"
+#include "windowing/core/Layer.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/C2DSize.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 // The window functions as the rest of the system sees them: where a window
 // carries a framework widget, the widget answers or acts; otherwise they are

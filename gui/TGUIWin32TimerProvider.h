@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/ICommand.h"
-#include "gui/platform/core/Timers.h"
+#include "windowing/core/Timers.h"
 #include "system/ITimerProvider.h"
 
 #include <cstdint>

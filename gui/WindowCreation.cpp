@@ -3,11 +3,11 @@
 #include "gui/CWin32WindowClassManager.h"
 #include "gui/CWindowBase.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/core/Handles.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/SysColors.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/gdi/Brushes.h"
+#include "windowing/core/Handles.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/core/Window.h"
+#include "windowing/gdi/Brushes.h"
 
 namespace Orvik::GUI
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::GUI
 {

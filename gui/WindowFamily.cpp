@@ -2,14 +2,14 @@
 
 #include "gui/INativeEvent.h"
 #include "gui/WindowStyles.h"
-#include "gui/platform/core/Activation.h"
-#include "gui/platform/core/Cursors.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/MouseInput.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Activation.h"
+#include "windowing/core/Cursors.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/MouseInput.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowTree.h"
 
 namespace Orvik::GUI
 {

@@ -3,12 +3,12 @@
 #include "gui/CDpiAwarenessScope.h"
 #include "gui/DpiScaling.h"
 #include "gui/WindowStyles.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/SystemMetrics.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/SystemMetrics.h"
+#include "windowing/core/WindowTree.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "gui/WindowProperties.h"
 
-#include "gui/platform/core/Handles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
-#include "gui/platform/core/WindowProps.h"
+#include "windowing/core/Handles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/core/WindowProps.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "gui/WindowStyles.h"
 
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
 
 namespace Orvik::GUI
 {

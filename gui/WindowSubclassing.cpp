@@ -1,9 +1,9 @@
 #include "gui/WindowSubclassing.h"
 
 #include "gui/INativeEvent.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowProps.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowProps.h"
 
 namespace Orvik::GUI
 {

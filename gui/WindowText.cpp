@@ -1,7 +1,7 @@
 #include "gui/WindowText.h"
 
-#include "gui/platform/core/SysColors.h"
-#include "gui/platform/core/Window.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/core/Window.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/core/CCharString.h"
 #include "foundation/core/CColor.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::GUI
 {

@@ -11,7 +11,7 @@
 #include "graphics/IDrawSurface.h"
 #include "graphics/ISharedImageResource.h"
 #include "graphics/SVGImages.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

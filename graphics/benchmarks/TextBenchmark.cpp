@@ -6,12 +6,12 @@
 #include "graphics/CFont.h"
 #include "graphics/CTextDrawer.h"
 #include "graphics/TextMeasuring.h"
-#include "gui/platform/core/Layer.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/headless/HeadlessBackend.h"
+#include "windowing/core/Layer.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/headless/HeadlessBackend.h"
 
 #include "foundation/core/CEventProvider.h"
 

@@ -2,8 +2,8 @@
 // loads must be a top-down DIB section of 1 or 32 bits per pixel whose
 // pixels can all be read; a 1-bit file never claims alpha.
 #include "graphics/DIBSections.h"
-#include "gui/platform/gdi/DibSection.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // it loads must be a top-down 32-bit DIB section whose premultiplied pixels
 // never exceed their alpha, and has-alpha must match the pixels.
 #include "graphics/ImageFiles.h"
-#include "gui/platform/gdi/DibSection.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cstddef>
 #include <cstdint>

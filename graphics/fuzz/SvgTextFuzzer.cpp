@@ -4,7 +4,7 @@
 #include "graphics/CSVGImage.h"
 #include "graphics/DIBSections.h"
 #include "graphics/SVGImages.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "gui/IEnableEvent.h"
 #include "gui/INativeEvent.h"
 #include "gui/ISizeEvent.h"
-#include "gui/platform/core/Dpi.h"
+#include "windowing/core/Dpi.h"
 
 #include <GL/gl.h>
 

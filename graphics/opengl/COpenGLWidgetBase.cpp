@@ -1,12 +1,12 @@
 #include "graphics/opengl/COpenGLWidgetBase.h"
 
 #include "gui/INativeEvent.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/Painting.h"
-#include "gui/platform/x11/X11NativeChild.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/Painting.h"
+#include "windowing/x11/X11NativeChild.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 #include "graphics/CSimple2DRegion.h"
 #include "graphics/IDrawSurface.h"
 #include "graphics/ISharedImage.h"
-#include "gui/platform/tests/LayerTestFixture.h"
+#include "windowing/tests/LayerTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/DIBSections.h"
-#include "gui/platform/gdi/DibSection.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/GdiObjects.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "graphics/CairoSurfaces.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IBitmap.h"
-#include "gui/platform/core/Region.h"
-#include "gui/platform/tests/PaintTestFixture.h"
+#include "windowing/core/Region.h"
+#include "windowing/tests/PaintTestFixture.h"
 
 #include <cstdint>
 #include <memory>

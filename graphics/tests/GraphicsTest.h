@@ -3,7 +3,7 @@
 #include "foundation/core/Rectangle.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
-#include "gui/platform/tests/PaintTestFixture.h"
+#include "windowing/tests/PaintTestFixture.h"
 
 #include <cstdint>
 #include <memory>

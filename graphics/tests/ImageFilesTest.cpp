@@ -2,7 +2,7 @@
 #include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
 #include "graphics/tests/ImageFixtures.h"
-#include "gui/platform/gdi/GdiObjects.h"
+#include "windowing/gdi/GdiObjects.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "graphics/IDrawSurface.h"
 #include "graphics/IRGBPixelAccess.h"
 #include "graphics/ISharedBitmap.h"
-#include "gui/platform/tests/LayerTestFixture.h"
+#include "windowing/tests/LayerTestFixture.h"
 
 #include <gtest/gtest.h>
 

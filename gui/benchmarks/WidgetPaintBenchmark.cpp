@@ -7,12 +7,12 @@
 #include "graphics/IDrawSurface.h"
 #include "gui/CWidget.h"
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Layer.h"
-#include "gui/platform/core/Monitors.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
-#include "gui/platform/headless/HeadlessBackend.h"
+#include "windowing/core/Layer.h"
+#include "windowing/core/Monitors.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/headless/HeadlessBackend.h"
 
 #include <benchmark/benchmark.h>
 

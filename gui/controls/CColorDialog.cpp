@@ -3,9 +3,9 @@
 #include "gui/CDpiAwarenessScope.h"
 #include "gui/controls/IColorDialogCallback.h"
 #include "gui/controls/ObjectWindows.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/dialogs/ColorDialog.h"
-#include "gui/platform/gdi/DeviceContext.h"
+#include "windowing/core/Messages.h"
+#include "windowing/dialogs/ColorDialog.h"
+#include "windowing/gdi/DeviceContext.h"
 
 namespace Orvik::GUI::Dialogs
 {

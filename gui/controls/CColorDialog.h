@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/CColor.h"
-#include "gui/platform/core/Types.h"
+#include "windowing/core/Types.h"
 
 namespace Orvik::GUI
 {

@@ -4,7 +4,7 @@
 #include "gui/CDpiAwarenessScope.h"
 #include "gui/MessageBoxes.h"
 #include "gui/controls/ObjectWindows.h"
-#include "gui/platform/core/ErrorCodes.h"
+#include "windowing/core/ErrorCodes.h"
 
 #include <algorithm>
 #include <climits>

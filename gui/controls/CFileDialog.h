@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/CCharString.h"
-#include "gui/platform/dialogs/FileDialog.h"
+#include "windowing/dialogs/FileDialog.h"
 
 #include <utility>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "foundation/coreutilities/Paths.h"
 #include "gui/CDpiAwarenessScope.h"
 #include "gui/controls/ObjectWindows.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/dialogs/FolderDialog.h"
-#include "gui/platform/dnd/Ole.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/dialogs/FolderDialog.h"
+#include "windowing/dnd/Ole.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "gui/controls/CMenu.h"
 
-#include "gui/platform/controls/Menu.h"
+#include "windowing/controls/Menu.h"
 
 namespace Orvik::GUI
 {

@@ -3,8 +3,8 @@
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
 #include "gui/CAcceleratorTable.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/controls/Menu.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/Menu.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include "graphics/NativeFonts.h"
 #include "gui/DpiScaling.h"
 #include "gui/INativeEvent.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
 
 namespace Orvik::GUI::Widgets
 {

@@ -2,11 +2,11 @@
 
 #include "gui/DpiScaling.h"
 #include "gui/controls/ObjectWindows.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/controls/Menu.h"
-#include "gui/platform/controls/MenuTracker.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/Menu.h"
+#include "windowing/controls/MenuTracker.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
 
 namespace Orvik::GUI
 {

@@ -7,14 +7,14 @@
 #include "gui/WindowGeometry.h"
 #include "gui/WindowStyles.h"
 #include "gui/controls/ControlColors.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/controls/ScrollBars.h"
-#include "gui/platform/core/Dpi.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/SysColors.h"
-#include "gui/platform/core/UpdateRegion.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/ScrollBars.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/core/UpdateRegion.h"
 
 namespace Orvik::GUI::Widgets
 {

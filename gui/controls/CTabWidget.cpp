@@ -2,14 +2,14 @@
 
 #include "graphics/IBitmap.h"
 #include "gui/INativeEvent.h"
-#include "gui/platform/controls/CommonControls.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/controls/ImageList.h"
-#include "gui/platform/core/Dpi.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
+#include "windowing/controls/CommonControls.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/ImageList.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
 
 namespace Orvik::GUI::Widgets
 {

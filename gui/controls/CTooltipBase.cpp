@@ -4,12 +4,12 @@
 #include "graphics/IFont.h"
 #include "gui/ILightWidget.h"
 #include "gui/INativeEvent.h"
-#include "gui/platform/controls/CommonControls.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/InputMessages.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Window.h"
+#include "windowing/controls/CommonControls.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/InputMessages.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Window.h"
 
 namespace Orvik::GUI::Widgets
 {

@@ -1,7 +1,7 @@
 #include "gui/controls/ControlColors.h"
 
-#include "gui/platform/core/SysColors.h"
-#include "gui/platform/gdi/DeviceContext.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/gdi/DeviceContext.h"
 
 namespace Orvik::GUI::Widgets
 {

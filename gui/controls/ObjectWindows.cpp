@@ -4,10 +4,10 @@
 #include "gui/IWindow.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/core/Activation.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Activation.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
 
 namespace Orvik::GUI
 {

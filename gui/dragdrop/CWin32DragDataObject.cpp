@@ -2,9 +2,9 @@
 
 #include "gui/dragdrop/IDragDropSource.h"
 #include "gui/dragdrop/Win32DataObjectClipboard.h"
-#include "gui/platform/dnd/DataObject.h"
-#include "gui/platform/dnd/FormatEnumerator.h"
-#include "gui/platform/dnd/IEnumFORMATETC.h"
+#include "windowing/dnd/DataObject.h"
+#include "windowing/dnd/FormatEnumerator.h"
+#include "windowing/dnd/IEnumFORMATETC.h"
 #include "system/ClipboardFormats.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/dragdrop/CWin32DragDropHelper.h"
-#include "gui/platform/dnd/IDataObject.h"
+#include "windowing/dnd/IDataObject.h"
 
 #include <memory>
 

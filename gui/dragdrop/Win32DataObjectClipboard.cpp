@@ -1,8 +1,8 @@
 #include "gui/dragdrop/Win32DataObjectClipboard.h"
 
-#include "gui/platform/dnd/IDataObject.h"
-#include "gui/platform/dnd/IEnumFORMATETC.h"
-#include "gui/platform/dnd/Ole.h"
+#include "windowing/dnd/IDataObject.h"
+#include "windowing/dnd/IEnumFORMATETC.h"
+#include "windowing/dnd/Ole.h"
 #include "system/ClipboardFormats.h"
 #include "system/platform/clipboard/GlobalMemory.h"
 

@@ -1,9 +1,9 @@
 #include "gui/CAcceleratorTable.h"
 #include "gui/CFrameWindow.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/WindowTestObjects.h"
 

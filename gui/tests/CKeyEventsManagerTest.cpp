@@ -1,8 +1,8 @@
 #include "gui/CKeyEventsManager.h"
 #include "gui/CWin32KeyEvent.h"
 #include "gui/CWin32NativeEvent.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gui/CCursor.h"
 #include "gui/OpenHandCursorImage.h"
-#include "gui/platform/core/CursorFile.h"
-#include "gui/platform/core/Cursors.h"
+#include "windowing/core/CursorFile.h"
+#include "windowing/core/Cursors.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "gui/CDefaultButtonManager.h"
 #include "gui/CFrameWindow.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/WindowTestObjects.h"
 

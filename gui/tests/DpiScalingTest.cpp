@@ -1,7 +1,7 @@
 #include "gui/DpiScaling.h"
 #include "gui/CDpiAwarenessScope.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/SystemMetrics.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/SystemMetrics.h"
 #include "gui/tests/GuiTestFixture.h"
 
 namespace Orvik::GUI

@@ -5,8 +5,8 @@
 #include "gui/CWin32NativeEvent.h"
 #include "gui/IKeyEventFilter.h"
 #include "gui/IKeyboardTarget.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 

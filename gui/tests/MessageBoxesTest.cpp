@@ -1,6 +1,6 @@
 #include "gui/MessageBoxes.h"
-#include "gui/platform/dialogs/MessageBox.h"
-#include "gui/platform/headless/MessageBoxAutoAnswer.h"
+#include "windowing/dialogs/MessageBox.h"
+#include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <gtest/gtest.h>

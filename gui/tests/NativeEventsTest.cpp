@@ -7,10 +7,10 @@
 #include "gui/CWin32OpenEvent.h"
 #include "gui/CWin32PositionEvent.h"
 #include "gui/CWin32SizeEvent.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/InputMessages.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/InputMessages.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <string>

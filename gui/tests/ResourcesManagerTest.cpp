@@ -6,7 +6,7 @@
 #include "gui/CResourcesManagerProxy.h"
 #include "gui/OpenHandCursorImage.h"
 #include "gui/SharedResourcesManager.h"
-#include "gui/platform/core/Cursors.h"
+#include "windowing/core/Cursors.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "testsupport/CTempFolder.h"
 

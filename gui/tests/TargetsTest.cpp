@@ -10,9 +10,9 @@
 #include "gui/CWin32NativeEvent.h"
 #include "gui/CWin32SizeEvent.h"
 #include "gui/IWindowProc.h"
-#include "gui/platform/core/InputMessages.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/VirtualKeys.h"
+#include "windowing/core/InputMessages.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

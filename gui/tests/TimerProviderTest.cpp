@@ -1,5 +1,5 @@
 #include "gui/TGUIWin32TimerProvider.h"
-#include "gui/platform/core/Messages.h"
+#include "windowing/core/Messages.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/WindowTestObjects.h"
 

@@ -6,11 +6,11 @@
 #include "gui/IEvent.h"
 #include "gui/INativeEvent.h"
 #include "gui/WindowProperties.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/headless/SpyRecorder.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/headless/SpyRecorder.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <functional>

@@ -4,10 +4,10 @@
 #include "gui/WindowProperties.h"
 #include "gui/WindowStyles.h"
 #include "gui/WindowText.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <string>

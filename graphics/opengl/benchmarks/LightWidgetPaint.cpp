@@ -11,13 +11,13 @@
 #include "graphics/opengl/CGraphicsImage.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Layer.h"
-#include "gui/platform/core/Pump.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/UpdateRegion.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
-#include "gui/platform/x11/X11Backend.h"
+#include "windowing/core/Layer.h"
+#include "windowing/core/Pump.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/UpdateRegion.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/x11/X11Backend.h"
 
 #include <GL/gl.h>
 

@@ -4,9 +4,9 @@
 #include "gui/CFrameWindow.h"
 #include "gui/CLightWidgetAdapterDropTarget.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/Messages.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "graphics/opengl/CGUI3DObjectViewer.h"
 #include "graphics/opengl/tests/HeadlessViewTest.h"
 #include "graphics/opengl/tests/OpenGLTestSupport.h"
-#include "gui/platform/core/UpdateRegion.h"
+#include "windowing/core/UpdateRegion.h"
 
 #include <limits>
 #include <string>

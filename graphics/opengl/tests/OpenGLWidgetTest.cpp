@@ -1,7 +1,7 @@
 #include "graphics/opengl/COpenGLWidget.h"
 #include "graphics/opengl/tests/HeadlessViewTest.h"
 #include "graphics/opengl/tests/OpenGLTestSupport.h"
-#include "gui/platform/core/UpdateRegion.h"
+#include "windowing/core/UpdateRegion.h"
 
 #include <cmath>
 #include <memory>

@@ -2,13 +2,13 @@
 #include "gui/controls/CCheckBoxBase.h"
 #include "gui/controls/IButtonEventsHandler.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
-#include "gui/platform/headless/Snapshot.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/headless/Snapshot.h"
 
 #include <functional>
 #include <memory>

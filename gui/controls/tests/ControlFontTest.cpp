@@ -10,7 +10,7 @@
 #include "gui/controls/CTooltip.h"
 #include "gui/controls/IButtonEventsHandler.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
+#include "windowing/controls/ControlMessages.h"
 
 #include <functional>
 #include <memory>

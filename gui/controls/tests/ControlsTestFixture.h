@@ -6,11 +6,11 @@
 #include "graphics/CColorDrawer.h"
 #include "gui/CWidget.h"
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/VirtualKeys.h"
-#include "gui/platform/headless/HeadlessBackend.h"
-#include "gui/platform/headless/SpyRecorder.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/VirtualKeys.h"
+#include "windowing/headless/HeadlessBackend.h"
+#include "windowing/headless/SpyRecorder.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 #include "gui/CFrameWindow.h"
 #include "gui/controls/CButton.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowProps.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowProps.h"
 
 namespace Orvik::GUI::Widgets
 {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/dialogs/DialogRunner.h"
-#include "gui/platform/dialogs/MessageBox.h"
-#include "gui/platform/dialogs/MessageBoxAnswers.h"
-#include "gui/platform/headless/MessageBoxAutoAnswer.h"
-#include "gui/platform/headless/ScriptedDialogRunner.h"
-#include "gui/platform/headless/SpyRecorder.h"
+#include "windowing/core/Messages.h"
+#include "windowing/dialogs/DialogRunner.h"
+#include "windowing/dialogs/MessageBox.h"
+#include "windowing/dialogs/MessageBoxAnswers.h"
+#include "windowing/headless/MessageBoxAutoAnswer.h"
+#include "windowing/headless/ScriptedDialogRunner.h"
+#include "windowing/headless/SpyRecorder.h"
 #include "gui/tests/GuiTestFixture.h"
 
 #include <memory>

@@ -1,12 +1,12 @@
 #include "gui/controls/CDropDownList.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/WindowTree.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/gdi/GdiObjects.h"
-#include "gui/platform/gdi/TextDrawing.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
+#include "windowing/gdi/TextDrawing.h"
 
 #include <functional>
 #include <memory>

@@ -2,14 +2,14 @@
 #include "gui/controls/CFolderSelectDialog.h"
 #include "gui/controls/IColorDialogCallback.h"
 #include "gui/controls/tests/DialogTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/Activation.h"
-#include "gui/platform/core/Focus.h"
-#include "gui/platform/core/MessageQueue.h"
-#include "gui/platform/core/VirtualKeys.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
-#include "gui/platform/dialogs/ColorDialog.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/Activation.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/VirtualKeys.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/dialogs/ColorDialog.h"
 
 #include <functional>
 #include <memory>

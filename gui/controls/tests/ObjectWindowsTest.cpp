@@ -1,7 +1,7 @@
 #include "gui/controls/ObjectWindows.h"
 #include "gui/CFrameWindow.h"
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Activation.h"
+#include "windowing/core/Activation.h"
 #include "gui/tests/GuiTestFixture.h"
 
 namespace Orvik::GUI

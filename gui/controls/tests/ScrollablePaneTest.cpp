@@ -1,11 +1,11 @@
 #include "gui/controls/CScrollablePane.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/controls/ScrollBars.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/headless/Snapshot.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/ScrollBars.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Messages.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/headless/Snapshot.h"
 
 #include <functional>
 #include <memory>

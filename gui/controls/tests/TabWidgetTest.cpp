@@ -1,8 +1,8 @@
 #include "graphics/CDIBBitmap.h"
 #include "gui/controls/CTabWidget.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/controls/ControlMessages.h"
-#include "gui/platform/core/Messages.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/Messages.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "gui/controls/CTextEditBoxBase.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Messages.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowTree.h"
-#include "gui/platform/gdi/DeviceContext.h"
-#include "gui/platform/headless/Snapshot.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/headless/Snapshot.h"
 
 #include <functional>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/controls/CTooltip.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "gui/platform/core/Geometry.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/WindowProps.h"
-#include "gui/platform/core/WindowTree.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
 #include <memory>

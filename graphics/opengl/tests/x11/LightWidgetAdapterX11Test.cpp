@@ -1,7 +1,7 @@
 #include "graphics/opengl/CGLLightWidgetAdapter.h"
 #include "graphics/opengl/tests/x11/X11ViewTest.h"
-#include "gui/platform/core/Dpi.h"
-#include "gui/platform/x11/X11NativeChild.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/x11/X11NativeChild.h"
 #include "gui/tests/LightWidgetTestSupport.h"
 
 #include <GL/gl.h>

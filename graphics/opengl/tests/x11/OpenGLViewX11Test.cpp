@@ -2,7 +2,7 @@
 #include "graphics/opengl/CGUI3DObjectViewer.h"
 #include "graphics/opengl/tests/OpenGLTestSupport.h"
 #include "graphics/opengl/tests/x11/X11ViewTest.h"
-#include "gui/platform/x11/X11NativeChild.h"
+#include "windowing/x11/X11NativeChild.h"
 
 #include <GL/gl.h>
 

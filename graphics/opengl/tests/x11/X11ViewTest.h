@@ -2,14 +2,14 @@
 
 #include "graphics/opengl/COpenGLWidgetBase.h"
 #include "gui/CWidgetAdapter.h"
-#include "gui/platform/core/Layer.h"
-#include "gui/platform/core/Pump.h"
-#include "gui/platform/core/Styles.h"
-#include "gui/platform/core/Window.h"
-#include "gui/platform/core/WindowClass.h"
-#include "gui/platform/x11/X11Backend.h"
-#include "gui/platform/x11/X11NativeChild.h"
-#include "gui/platform/x11/tests/SanitizerSuppressions.h"
+#include "windowing/core/Layer.h"
+#include "windowing/core/Pump.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/x11/X11Backend.h"
+#include "windowing/x11/X11NativeChild.h"
+#include "windowing/x11/tests/SanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
 

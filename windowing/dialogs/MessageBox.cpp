@@ -1,0 +1,337 @@
+#include "windowing/dialogs/MessageBox.h"
+
+#include "windowing/controls/CommonControls.h"
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/controls/ControlSupport.h"
+#include "windowing/core/Activation.h"
+#include "windowing/core/Focus.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/Messages.h"
+#include "windowing/core/Monitors.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/SysColors.h"
+#include "windowing/core/Timers.h"
+#include "windowing/core/VirtualKeys.h"
+#include "windowing/core/Window.h"
+#include "windowing/core/WindowClass.h"
+#include "windowing/core/WindowProps.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/dialogs/DialogLoop.h"
+#include "windowing/dialogs/MessageBoxAnswers.h"
+#include "windowing/gdi/Brushes.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/gdi/GdiObjects.h"
+#include "windowing/gdi/Painting.h"
+#include "windowing/gdi/TextDrawing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wl
+{
+namespace
+{
+constexpr const char* kBoxClass = "wlMessageBox";
+constexpr std::size_t kCustomButtonsCap = 260;
+constexpr std::size_t kMaxCustomButtons = 4;
+constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 26;
+constexpr int kMargin = 12;
+
+constexpr int kIconSize = 32;
+
+struct BoxState
+{
+    std::string text;
+    UINT icon = 0;
+    std::vector<std::string> buttons;
+    int escapeAnswer = IDOK;
+    int answer = 0;
+    bool done = false;
+};
+
+BoxState* StateOf(HWND box)
+{
+    return reinterpret_cast<BoxState*>(GetWindowLongPtr(box, GWLP_USERDATA));
+}
+
+void Finish(HWND box, int answer)
+{
+    if (BoxState* const state = StateOf(box); state != nullptr && !state->done)
+    {
+        state->answer = answer;
+        state->done = true;
+    }
+}
+
+int ButtonAnswer(const BoxState& state, std::size_t index)
+{
+    return state.buttons.size() == 1 && state.escapeAnswer == IDOK
+               ? IDOK
+               : ID_CUSTOM_BUTTON_FIRST + static_cast<int>(index);
+}
+
+// A badge in the icon's colour with its sign.
+void DrawIcon(HDC hdc, UINT icon)
+{
+    const RECT badge{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
+    COLORREF colour = RGB(0, 90, 200);
+    const char* sign = "i";
+    if (icon == MB_ICONERROR)
+    {
+        colour = RGB(200, 30, 30);
+        sign = "x";
+    }
+    else if (icon == MB_ICONWARNING)
+    {
+        colour = RGB(230, 160, 0);
+        sign = "!";
+    }
+    else if (icon == MB_ICONQUESTION)
+    {
+        sign = "?";
+    }
+    detail::FillColour(hdc, badge, colour);
+    SetTextColor(hdc, RGB(255, 255, 255));
+    RECT signRect = badge;
+    DrawText(hdc, sign, 1, &signRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_NCCREATE:
+        SetWindowLongPtr(hwnd, GWLP_USERDATA,
+                         reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+        break;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam != 0)
+        {
+            Finish(hwnd, static_cast<int>(static_cast<std::int16_t>(LOWORD(wParam))));
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimeoutTimer)
+        {
+            KillTimer(hwnd, kTimeoutTimer);
+            Finish(hwnd, ID_TIMEOUT);
+        }
+        return 0;
+    case WM_CLOSE:
+        if (const BoxState* const state = StateOf(hwnd))
+        {
+            Finish(hwnd, state->escapeAnswer);
+        }
+        return 0;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        const HDC hdc = BeginPaint(hwnd, &paint);
+        if (const BoxState* const state = StateOf(hwnd))
+        {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            const int textLeft = kMargin + (state->icon != 0 ? kIconSize + kMargin : 0);
+            RECT textRect{textLeft, kMargin, client.right - kMargin,
+                          client.bottom - kButtonHeight - 2 * kMargin};
+            SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(hdc, TRANSPARENT);
+            if (state->icon != 0)
+            {
+                DrawIcon(hdc, state->icon);
+            }
+            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+            DrawText(hdc, state->text.c_str(), static_cast<int>(state->text.size()), &textRect,
+                     DT_LEFT | DT_WORDBREAK);
+        }
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void RegisterBoxClass()
+{
+    WNDCLASSEX boxClass;
+    boxClass.lpfnWndProc = &BoxProcedure;
+    boxClass.lpszClassName = kBoxClass;
+    boxClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    // A class registered before fails quietly and stays.
+    RegisterClassEx(&boxClass);
+}
+
+std::vector<std::string> SplitButtons(const char* customButtons)
+{
+    std::vector<std::string> buttons;
+    if (customButtons == nullptr)
+    {
+        return buttons;
+    }
+    const std::string joined(customButtons, strnlen(customButtons, kCustomButtonsCap));
+    std::size_t start = 0;
+    while (start <= joined.size() && buttons.size() < kMaxCustomButtons && !joined.empty())
+    {
+        const std::size_t end = std::min(joined.find('\n', start), joined.size());
+        buttons.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return buttons;
+}
+
+HWND ResolveOwner(HWND owner)
+{
+    if (owner != nullptr && IsWindow(owner) != 0)
+    {
+        return detail::TopLevelOf(owner);
+    }
+    const HWND active = GetActiveWindow();
+    return active != nullptr ? GetLastActivePopup(active) : nullptr;
+}
+
+// Centred over the owner, else on the primary monitor; screen coordinates.
+RECT Placement(HWND owner, SIZE size)
+{
+    RECT area{0, 0, 0, 0};
+    if (owner == nullptr || GetWindowRect(owner, &area) == 0 || area.right <= area.left)
+    {
+        MONITORINFO info;
+        GetMonitorInfo(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &info);
+        area = info.rcWork;
+    }
+    const int left = (area.left + area.right - size.cx) / 2;
+    const int top = (area.top + area.bottom - size.cy) / 2;
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+SIZE MeasureText(const std::string& text)
+{
+    const HDC hdc = GetDC(nullptr);
+    SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT bounds{0, 0, 480, 0};
+    DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    ReleaseDC(nullptr, hdc);
+    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+HWND CreateBox(HWND owner, const char* caption, BoxState& state)
+{
+    const SIZE textSize = MeasureText(state.text);
+    const int buttonCount = static_cast<int>(state.buttons.size());
+    const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kMargin / 2;
+    const int iconWidth = state.icon != 0 ? kIconSize + kMargin : 0;
+    const int clientWidth = std::max({textSize.cx + iconWidth, buttonsWidth, 200}) + 2 * kMargin;
+    const int clientHeight =
+        std::max(textSize.cy, state.icon != 0 ? kIconSize : 0) + kButtonHeight + 3 * kMargin;
+    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, 0, 0);
+    const RECT placed = Placement(owner, SIZE{frame.right - frame.left, frame.bottom - frame.top});
+    const HWND box = CreateWindowEx(0, kBoxClass, caption != nullptr ? caption : "", style, placed.left,
+                                    placed.top, placed.right - placed.left, placed.bottom - placed.top, owner,
+                                    nullptr, nullptr, &state);
+    if (box == nullptr)
+    {
+        return nullptr;
+    }
+    int x = (clientWidth - buttonsWidth) / 2;
+    const int y = clientHeight - kMargin - kButtonHeight;
+    for (std::size_t index = 0; index < state.buttons.size(); ++index)
+    {
+        const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | (index == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        CreateWindowEx(0, "Button", state.buttons[index].c_str(), buttonStyle, x, y, kButtonWidth,
+                       kButtonHeight, box,
+                       reinterpret_cast<HMENU>(static_cast<std::intptr_t>(ButtonAnswer(state, index))),
+                       nullptr, nullptr);
+        x += kButtonWidth + kMargin / 2;
+    }
+    return box;
+}
+
+// Gives the box the input that makes it answer.
+void ActLikeTheUser(HWND box, int answer)
+{
+    if (answer == ID_TIMEOUT)
+    {
+        PostMessage(box, WM_TIMER, kTimeoutTimer, 0);
+        return;
+    }
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        if (GetWindowLongPtr(child, GWLP_ID) == answer)
+        {
+            PostMessage(child, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+    PostMessage(box, WM_CLOSE, 0, 0);
+}
+
+int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
+            const std::vector<std::string>& custom, UINT timeoutSeconds)
+{
+    InitCommonControls();
+    RegisterBoxClass();
+    BoxState state;
+    state.text = text != nullptr ? text : "";
+    state.icon = style & MB_ICONMASK;
+    state.buttons = custom.empty() ? std::vector<std::string>{"OK"} : custom;
+    state.escapeAnswer = custom.empty() ? IDOK : IDCANCEL;
+    owner = ResolveOwner(owner);
+    const HWND box = CreateBox(owner, caption, state);
+    if (box == nullptr)
+    {
+        return 0;
+    }
+    const bool disable = owner != nullptr && IsWindowEnabled(owner) != 0;
+    if (disable)
+    {
+        EnableWindow(owner, 0);
+    }
+    if (timeoutSeconds != 0)
+    {
+        SetTimer(box, kTimeoutTimer, timeoutSeconds * 1000, nullptr);
+    }
+    ShowWindow(box, SW_SHOW);
+    SetFocus(box);
+    if (const std::optional<int> answer = detail::TakeMessageBoxAnswer())
+    {
+        ActLikeTheUser(box, *answer);
+    }
+    const bool answered = detail::RunDialogLoop(
+        box, state.done,
+        [&](UINT key) { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
+    // The owner comes back first, so it is active again when the box goes.
+    if (disable && IsWindow(owner) != 0)
+    {
+        EnableWindow(owner, 1);
+    }
+    if (IsWindow(box) != 0)
+    {
+        SetWindowLongPtr(box, GWLP_USERDATA, 0);
+        DestroyWindow(box);
+    }
+    return answered && state.done ? state.answer : 0;
+}
+} // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
+{
+    return ShowBox(owner, text, caption, style, {}, 0);
+}
+
+int MessageBoxEx(HWND owner, const char* text, const char* caption, UINT style,
+                 const MESSAGEBOXPARAMS& params)
+{
+    return ShowBox(owner, text, caption, style, SplitButtons(params.customButtons), params.timeoutSeconds);
+}
+} // namespace wl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "windowing/gdi/DibSection.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace wl::detail
+{
+// A bitmap's packed pixels and the ARGB32 surface cairo draws on: the
+// pixels themselves for top-down 32-bit bitmaps, otherwise a shadow copy
+// converted back at flushes.
+struct BitmapObject
+{
+    BitmapObject() = default;
+    BitmapObject(const BitmapObject&) = delete;
+    BitmapObject& operator=(const BitmapObject&) = delete;
+    ~BitmapObject();
+
+    // The row y counted from the top.
+    std::uint8_t* Row(int y) const;
+    // The drawing surface, made on first use.
+    cairo_surface_t* Surface();
+    // Packed pixels to the shadow surface.
+    void LoadShadow();
+    // Shadow drawing back to the packed pixels (quantised to the colour
+    // table), then the shadow reloaded so that both agree.
+    void Flush();
+    // Drawing happened on the surface.
+    void Touched();
+
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32;
+    bool topDown = true;
+    int stride = 0;
+    std::unique_ptr<std::uint8_t[]> bits;
+    std::vector<RGBQUAD> colors;
+    // A DIB section (the application sees the bits).
+    bool section = false;
+    // The DC the bitmap is selected into, if any.
+    HDC selectedInto = nullptr;
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    bool m_direct = false;
+    bool m_shadowDirty = false;
+};
+} // namespace wl::detail

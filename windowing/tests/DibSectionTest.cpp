@@ -1,0 +1,205 @@
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/BitBlt.h"
+#include "windowing/tests/PaintTestFixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace wl::testing
+{
+namespace
+{
+using DibSections = PaintTest;
+
+constexpr int kWidth = 13;
+constexpr int kHeight = 5;
+
+// A header with room for a 256-entry colour table.
+struct Info
+{
+    BITMAPINFO info;
+    RGBQUAD more[255];
+};
+
+HBITMAP MakeDib(int depth, bool topDown, void** bits)
+{
+    Info header{};
+    header.info.bmiHeader.biWidth = kWidth;
+    header.info.bmiHeader.biHeight = topDown ? -kHeight : kHeight;
+    header.info.bmiHeader.biBitCount = static_cast<WORD>(depth);
+    RGBQUAD* const colors = header.info.bmiColors;
+    if (depth == 1)
+    {
+        colors[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    else if (depth == 8)
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            colors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        }
+        colors[1] = RGBQUAD{0, 0, 255, 0};
+    }
+    return CreateDIBSection(nullptr, &header.info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// White, black and a third colour the depth can hold.
+COLORREF PatternAt(int x, int y, int depth)
+{
+    switch ((x + 2 * y) % 3)
+    {
+    case 0:
+        return kWhite;
+    case 1:
+        return kBlack;
+    default:
+        return depth == 1 ? kWhite : kRed;
+    }
+}
+
+TEST_F(DibSections, EveryDepthRoundTripsADrawnPatternIntoThirtyTwoBits)
+{
+    const struct
+    {
+        int depth;
+        bool topDown;
+    } cases[] = {{1, true},  {1, false},  {8, true},  {8, false}, {16, false},
+                 {24, true}, {24, false}, {32, true}, {32, false}};
+    for (const auto& c : cases)
+    {
+        void* bits = nullptr;
+        const HBITMAP source = MakeDib(c.depth, c.topDown, &bits);
+        ASSERT_NE(source, nullptr) << c.depth;
+        const HDC sourceDC = CreateCompatibleDC(nullptr);
+        SelectObject(sourceDC, ToObject(source));
+        for (int y = 0; y < kHeight; ++y)
+        {
+            for (int x = 0; x < kWidth; ++x)
+            {
+                SetPixel(sourceDC, x, y, PatternAt(x, y, c.depth));
+            }
+        }
+        void* targetBits = nullptr;
+        const HBITMAP target = MakeDib(32, true, &targetBits);
+        const HDC targetDC = CreateCompatibleDC(nullptr);
+        SelectObject(targetDC, ToObject(target));
+        ASSERT_TRUE(BitBlt(targetDC, 0, 0, kWidth, kHeight, sourceDC, 0, 0, SRCCOPY));
+        GdiFlush();
+        const auto* const out = static_cast<const std::uint8_t*>(targetBits);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+        {
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const std::uint8_t* const pixel = out + (y * kWidth + x) * 4;
+                const COLORREF expected = PatternAt(x, y, c.depth);
+                wrong += pixel[0] != GetBValue(expected) || pixel[1] != GetGValue(expected) ||
+                                 pixel[2] != GetRValue(expected)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.depth << (c.topDown ? " top-down" : " bottom-up");
+
+        // The top-left pixel (white) sits in the first or the last row of
+        // the memory, rows padded to 4 bytes; 1 bit per pixel keeps pixel 0
+        // in bit 7.
+        const int stride = ((kWidth * c.depth + 31) / 32) * 4;
+        const auto* const packed = static_cast<const std::uint8_t*>(bits);
+        const std::uint8_t* const topRow = packed + (c.topDown ? 0 : (kHeight - 1) * stride);
+        switch (c.depth)
+        {
+        case 1:
+            EXPECT_EQ(topRow[0] & 0xC0, 0x80) << "white then black";
+            break;
+        case 8:
+            EXPECT_EQ(topRow[0], 255);
+            EXPECT_EQ(topRow[2], 1) << "red is entry 1";
+            break;
+        case 16:
+            EXPECT_EQ(topRow[0] | (topRow[1] << 8), 0x7FFF);
+            break;
+        default:
+            EXPECT_EQ(topRow[0] & topRow[1] & topRow[2], 255);
+            break;
+        }
+        DeleteDC(sourceDC);
+        DeleteDC(targetDC);
+        EXPECT_TRUE(DeleteObject(ToObject(source)));
+        EXPECT_TRUE(DeleteObject(ToObject(target)));
+    }
+}
+
+TEST_F(DibSections, BitsWrittenBeforeSelectionAreWhatTheDCSees)
+{
+    void* bits = nullptr;
+    const HBITMAP bitmap = MakeDib(24, false, &bits);
+    auto* const packed = static_cast<std::uint8_t*>(bits);
+    const int stride = ((kWidth * 24 + 31) / 32) * 4;
+    // Bottom-up: the last row in memory is the top row.
+    std::uint8_t* const topLeft = packed + (kHeight - 1) * stride;
+    topLeft[0] = 0x30;
+    topLeft[1] = 0x20;
+    topLeft[2] = 0x10;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, ToObject(bitmap));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x10, 0x20, 0x30));
+    EXPECT_FALSE(DeleteObject(ToObject(bitmap))) << "still selected";
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(ToObject(bitmap)));
+}
+
+TEST_F(DibSections, ObjectsDescribeThemselves)
+{
+    void* bits = nullptr;
+    const HBITMAP section = MakeDib(8, true, &bits);
+    DIBSECTION described;
+    ASSERT_EQ(GetObject(ToObject(section), sizeof(described), &described),
+              static_cast<int>(sizeof(DIBSECTION)));
+    EXPECT_EQ(described.dsBm.bmWidth, kWidth);
+    EXPECT_EQ(described.dsBm.bmHeight, kHeight);
+    EXPECT_EQ(described.dsBm.bmWidthBytes, 16);
+    EXPECT_EQ(described.dsBm.bmBitsPixel, 8);
+    EXPECT_EQ(described.dsBm.bmBits, bits);
+    const HBITMAP compatible = CreateCompatibleBitmap(nullptr, 3, 2);
+    BITMAP plain;
+    ASSERT_EQ(GetObject(ToObject(compatible), sizeof(plain), &plain), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(plain.bmBitsPixel, 32);
+    EXPECT_EQ(plain.bmBits, nullptr);
+    Info bad{};
+    bad.info.bmiHeader.biWidth = 4;
+    bad.info.bmiHeader.biHeight = 4;
+    for (const WORD depth : {WORD{0}, WORD{4}, WORD{7}, WORD{64}})
+    {
+        bad.info.bmiHeader.biBitCount = depth;
+        EXPECT_EQ(CreateDIBSection(nullptr, &bad.info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr) << depth;
+    }
+    bad.info.bmiHeader.biBitCount = 32;
+    bad.info.bmiHeader.biWidth = 0;
+    EXPECT_EQ(CreateDIBSection(nullptr, &bad.info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    DeleteObject(ToObject(section));
+    DeleteObject(ToObject(compatible));
+}
+} // namespace
+} // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(DibSections, RestoringASavedStateDeselectsABitmapSelectedSince)
+{
+    void* bits = nullptr;
+    const HBITMAP bitmap = MakeDib(24, true, &bits);
+    const HDC hdc = CreateCompatibleDC(nullptr);
+    const int saved = SaveDC(hdc);
+    SelectObject(hdc, ToObject(bitmap));
+    SetPixel(hdc, 0, 0, kRed);
+    RestoreDC(hdc, saved);
+    EXPECT_EQ(GetCurrentObject(hdc, OBJ_BITMAP), nullptr);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(bits)[2], 255) << "deselection flushes";
+    EXPECT_TRUE(DeleteObject(ToObject(bitmap))) << "no longer selected";
+    DeleteDC(hdc);
+}
+} // namespace
+} // namespace wl::testing

@@ -1,0 +1,213 @@
+#include "windowing/dialogs/MessageBox.h"
+#include "windowing/core/Activation.h"
+#include "windowing/core/Geometry.h"
+#include "windowing/core/UpdateRegion.h"
+#include "windowing/gdi/DeviceContext.h"
+#include "windowing/headless/MessageBoxAutoAnswer.h"
+#include "windowing/tests/ControlTestFixture.h"
+
+#include <functional>
+#include <vector>
+
+namespace wl::testing
+{
+namespace
+{
+constexpr UINT kInsideBox = WM_APP + 3;
+
+class MessageBoxes : public ControlTest
+{
+protected:
+    // Shows a box owned by the parent; the step runs inside the box's loop
+    // with the box active.
+    int Show(const std::function<void(HWND box)>& step, const char* customButtons = nullptr,
+             UINT timeoutSeconds = 0, HWND owner = nullptr)
+    {
+        TestWindows::SetHandler(
+            [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+            {
+                if (hwnd == parent && message == kInsideBox)
+                {
+                    box = GetActiveWindow();
+                    ownerEnabledInside = IsWindowEnabled(parent) != 0;
+                    step(box);
+                    return 0;
+                }
+                return std::nullopt;
+            });
+        PostMessage(parent, kInsideBox, 0, 0);
+        MESSAGEBOXPARAMS params;
+        params.customButtons = customButtons;
+        params.timeoutSeconds = timeoutSeconds;
+        return MessageBoxEx(owner != nullptr ? owner : parent, "Something happened.\nSecond line.", "Box",
+                            MB_ICONWARNING | 0x20000000, params);
+    }
+
+    static std::vector<HWND> Buttons(HWND box)
+    {
+        std::vector<HWND> buttons;
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            buttons.push_back(child);
+        }
+        // Children are listed top-most first: the last created comes first.
+        return std::vector<HWND>(buttons.rbegin(), buttons.rend());
+    }
+
+    static void Press(UINT key)
+    {
+        headless::Key(key, true);
+        headless::Key(key, false);
+    }
+
+    HWND box = nullptr;
+    bool ownerEnabledInside = true;
+};
+
+TEST_F(MessageBoxes, CustomButtonsAnswerTheirNumbers)
+{
+    for (int button = 0; button < 4; ++button)
+    {
+        SCOPED_TRACE(button);
+        const int answer = Show(
+            [&](HWND shown)
+            {
+                const std::vector<HWND> buttons = Buttons(shown);
+                ASSERT_EQ(buttons.size(), 4u);
+                EXPECT_EQ(Text(buttons[0]), "Yes");
+                EXPECT_EQ(Text(buttons[3]), "Later \"maybe\"");
+                RECT rect;
+                GetClientRect(buttons[static_cast<std::size_t>(button)], &rect);
+                headless::MoveToClient(buttons[static_cast<std::size_t>(button)],
+                                       POINT{rect.right / 2, rect.bottom / 2});
+                headless::Click();
+            },
+            "Yes\nNo\nCancel\nLater \"maybe\"");
+        EXPECT_EQ(answer, ID_CUSTOM_BUTTON_FIRST + button);
+        EXPECT_FALSE(ownerEnabledInside);
+        EXPECT_NE(IsWindowEnabled(parent), 0);
+        EXPECT_EQ(IsWindow(box), 0);
+    }
+}
+
+TEST_F(MessageBoxes, KeysCloseAndTimeOutAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        const char* buttons;
+        UINT timeout;
+        std::function<void(HWND)> step;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Escape with custom buttons", "A\nB", 0, [](HWND) { Press(VK_ESCAPE); }, IDCANCEL},
+        {"Enter picks the first custom button", "A\nB", 0, [](HWND) { Press(VK_RETURN); },
+         ID_CUSTOM_BUTTON_FIRST},
+        {"close with custom buttons", "A\nB", 0, [](HWND shown) { PostMessage(shown, WM_CLOSE, 0, 0); },
+         IDCANCEL},
+        {"Escape on a plain box", nullptr, 0, [](HWND) { Press(VK_ESCAPE); }, IDOK},
+        {"close on a plain box", nullptr, 0, [](HWND shown) { PostMessage(shown, WM_CLOSE, 0, 0); }, IDOK},
+        {"the time-out on the layer clock", "A", 3, [](HWND) { headless::AdvanceClock(3000); }, ID_TIMEOUT},
+        {"not before the time-out", "A", 3,
+         [](HWND)
+         {
+             headless::AdvanceClock(2999);
+             headless::Pump();
+             Press(VK_ESCAPE);
+         },
+         IDCANCEL},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(Show(test.step, test.buttons, test.timeout), test.answer);
+    }
+}
+
+TEST_F(MessageBoxes, AQuitEndsTheBoxAndReachesTheOuterLoop)
+{
+    spy.Clear();
+    EXPECT_EQ(Show([](HWND) { PostQuitMessage(3); }), 0);
+    MSG message;
+    EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), 0);
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_NE(IsWindowEnabled(parent), 0);
+    headless::SpyExpectation disabled = Expect("P", WM_ENABLE);
+    disabled.wParam = 0;
+    headless::SpyExpectation enabled = Expect("P", WM_ENABLE);
+    enabled.wParam = 1;
+    EXPECT_TRUE(InOrder({Expect("Box", WM_CREATE), disabled, Expect("P", kInsideBox, 1), enabled,
+                         Expect("Box", WM_DESTROY)}));
+}
+
+TEST_F(MessageBoxes, ANullOwnerIsTheActiveWindowsLastActivePopup)
+{
+    const HWND popup = Create("Q", WS_POPUP | WS_CAPTION, parent, RECT{10, 10, 110, 60});
+    ShowWindow(popup, SW_SHOW);
+    headless::Pump();
+    ShowWindow(parent, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), parent);
+    HWND owner = nullptr;
+    bool popupEnabled = true;
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (hwnd == parent && message == kInsideBox)
+            {
+                owner = GetWindow(GetActiveWindow(), GW_OWNER);
+                popupEnabled = IsWindowEnabled(popup) != 0;
+                Press(VK_RETURN);
+                return 0;
+            }
+            return std::nullopt;
+        });
+    PostMessage(parent, kInsideBox, 0, 0);
+    EXPECT_EQ(MessageBox(nullptr, "text", "caption", MB_ICONERROR), IDOK);
+    EXPECT_EQ(owner, popup);
+    EXPECT_FALSE(popupEnabled);
+}
+TEST_F(MessageBoxes, AutomaticAnswersActAsTheUserWould)
+{
+    MESSAGEBOXPARAMS params;
+    params.customButtons = "A\nB";
+    params.timeoutSeconds = 60;
+    headless::AutoAnswerMessageBox(ID_CUSTOM_BUTTON_FIRST + 1);
+    headless::AutoAnswerMessageBox(ID_TIMEOUT);
+    headless::AutoAnswerMessageBox(IDCANCEL);
+    headless::AutoAnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), ID_CUSTOM_BUTTON_FIRST + 1);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), ID_TIMEOUT);
+    EXPECT_EQ(MessageBoxEx(parent, "t", "c", 0, params), IDCANCEL);
+    EXPECT_EQ(MessageBox(parent, "t", "c", MB_OK), IDOK) << "a plain box has no cancel";
+    EXPECT_EQ(spy.Count("B", BM_CLICK), 1);
+}
+TEST_F(MessageBoxes, TheIconIsDrawnInItsColourBesideTheText)
+{
+    const auto count = [&](UINT style)
+    {
+        int red = -1;
+        TestWindows::SetHandler(
+            [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+            {
+                if (hwnd == parent && message == kInsideBox)
+                {
+                    const HWND shown = GetActiveWindow();
+                    UpdateWindow(shown);
+                    headless::Pump();
+                    red = headless::Snapshot(shown).CountPixels(nullptr, [](COLORREF colour)
+                                                                { return colour == RGB(200, 30, 30); });
+                    PostMessage(shown, WM_CLOSE, 0, 0);
+                    return 0;
+                }
+                return std::nullopt;
+            });
+        PostMessage(parent, kInsideBox, 0, 0);
+        EXPECT_EQ(MessageBox(parent, "Failed.", "Error", style), IDOK);
+        return red;
+    };
+    EXPECT_GT(count(MB_ICONERROR), 32 * 32 / 2);
+    EXPECT_EQ(count(MB_OK), 0);
+}
+} // namespace
+} // namespace wl::testing

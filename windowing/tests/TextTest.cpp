@@ -1,0 +1,198 @@
+#include "windowing/gdi/CairoBridge.h"
+#include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/Font.h"
+#include "windowing/gdi/FontResources.h"
+#include "windowing/gdi/TextDrawing.h"
+#include "windowing/tests/PaintTestFixture.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace wl::testing
+{
+namespace
+{
+// A white memory bitmap with DejaVu Sans of the given em height selected.
+class TextTest : public PaintTest
+{
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        bitmap = CreateCompatibleBitmap(nullptr, 200, 60);
+        hdc = CreateCompatibleDC(nullptr);
+        SelectObject(hdc, ToObject(bitmap));
+        const RECT all{0, 0, 200, 60};
+        FillRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+
+    void TearDown() override
+    {
+        DeleteDC(hdc);
+        DeleteObject(ToObject(bitmap));
+        for (const HFONT font : fonts)
+        {
+            DeleteObject(ToObject(font));
+        }
+        PaintTest::TearDown();
+    }
+
+    HFONT Select(LONG height, const char* face = "DejaVu Sans")
+    {
+        LOGFONT logFont;
+        logFont.lfHeight = height;
+        std::strcpy(logFont.lfFaceName, face);
+        const HFONT font = CreateFontIndirect(&logFont);
+        fonts.push_back(font);
+        SelectObject(hdc, ToObject(font));
+        return font;
+    }
+
+    int CountInk(const RECT& rect)
+    {
+        int ink = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+        {
+            for (int x = rect.left; x < rect.right; ++x)
+            {
+                ink += GetPixel(hdc, x, y) != kWhite ? 1 : 0;
+            }
+        }
+        return ink;
+    }
+
+    HBITMAP bitmap = nullptr;
+    HDC hdc = nullptr;
+    std::vector<HFONT> fonts;
+};
+
+TEST_F(TextTest, MetricsAndExtentsScaleWithTheSize)
+{
+    const char* const text = "Window layer";
+    Select(-12);
+    SIZE small;
+    TEXTMETRIC smallMetrics;
+    ASSERT_TRUE(GetTextExtentPoint32(hdc, text, -1, &small));
+    ASSERT_TRUE(GetTextMetrics(hdc, &smallMetrics));
+    Select(-24);
+    SIZE large;
+    TEXTMETRIC largeMetrics;
+    ASSERT_TRUE(GetTextExtentPoint32(hdc, text, -1, &large));
+    ASSERT_TRUE(GetTextMetrics(hdc, &largeMetrics));
+    EXPECT_GT(small.cx, 40);
+    EXPECT_NEAR(large.cx, 2 * small.cx, 1);
+    EXPECT_NEAR(largeMetrics.tmHeight, 2 * smallMetrics.tmHeight, 2);
+    EXPECT_EQ(smallMetrics.tmHeight, smallMetrics.tmAscent + smallMetrics.tmDescent);
+    EXPECT_EQ(small.cy, smallMetrics.tmHeight);
+
+    // A positive height is the cell height.
+    Select(largeMetrics.tmHeight);
+    TEXTMETRIC cell;
+    GetTextMetrics(hdc, &cell);
+    EXPECT_NEAR(cell.tmHeight, largeMetrics.tmHeight, 1);
+    double pixels = 0;
+    cairo_font_face_t* const face = CairoFontFace(fonts.back(), &pixels);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NEAR(pixels, 24.0, 1.0);
+    cairo_font_face_destroy(face);
+}
+
+TEST_F(TextTest, TextThatIsNotUtf8IsReadAsWindows1252)
+{
+    Select(-16);
+    SIZE utf8;
+    SIZE legacy;
+    GetTextExtentPoint32(hdc, "caf\xC3\xA9 \xE2\x82\xAC", -1, &utf8);
+    GetTextExtentPoint32(hdc, "caf\xE9 \x80", -1, &legacy);
+    EXPECT_EQ(legacy.cx, utf8.cx);
+    // Counts are bytes: the first four bytes of the UTF-8 text cut a
+    // character, so those bytes are read as Windows-1252 too.
+    SIZE cut;
+    GetTextExtentPoint32(hdc, "caf\xC3\xA9", 4, &cut);
+    SIZE cafe;
+    GetTextExtentPoint32(hdc, "caf\xC3\x83", -1, &cafe);
+    EXPECT_EQ(cut.cx, cafe.cx);
+}
+
+TEST_F(TextTest, DrawTextMeasuresWrapsAlignsAndStaysInItsRectangle)
+{
+    Select(-12);
+    TEXTMETRIC metrics;
+    GetTextMetrics(hdc, &metrics);
+    RECT measured{0, 0, 60, 0};
+    EXPECT_EQ(DrawText(hdc, "one two three four", -1, &measured, DT_WORDBREAK | DT_CALCRECT),
+              2 * metrics.tmHeight);
+    EXPECT_LE(measured.right, 60);
+    RECT oneLine{0, 0, 0, 0};
+    EXPECT_EQ(DrawText(hdc, "a&&b\nc", -1, &oneLine, DT_CALCRECT), 2 * metrics.tmHeight);
+    EXPECT_EQ(CountInk(RECT{0, 0, 200, 60}), 0) << "measuring draws nothing";
+
+    RECT box{50, 10, 150, 40};
+    SetBkMode(hdc, TRANSPARENT);
+    DrawText(hdc, "Centred", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    EXPECT_GT(CountInk(box), 20);
+    EXPECT_EQ(CountInk(RECT{0, 0, 200, 10}) + CountInk(RECT{0, 40, 200, 60}) + CountInk(RECT{0, 10, 50, 40}) +
+                  CountInk(RECT{150, 10, 200, 40}),
+              0);
+    // Centred: about as much ink left of the middle as right of it.
+    const int left = CountInk(RECT{50, 10, 100, 40});
+    const int right = CountInk(RECT{100, 10, 150, 40});
+    EXPECT_LT(std::abs(left - right), (left + right) / 3);
+
+    RECT clipped{0, 45, 30, 60};
+    DrawText(hdc, "far too long a line for this", -1, &clipped, DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_EQ(CountInk(RECT{30, 45, 200, 60}), 0);
+}
+
+TEST_F(TextTest, PrivateFontFilesAreCountedPerFile)
+{
+    const char* const path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    EXPECT_EQ(AddFontResource(path), 1);
+    EXPECT_EQ(AddFontResource(path), 1);
+    EXPECT_EQ(RemoveFontResource(path), 1);
+    EXPECT_EQ(RemoveFontResource(path), 1);
+    EXPECT_EQ(RemoveFontResource(path), 0) << "the count reached 0";
+    EXPECT_EQ(AddFontResource("/nonexistent/font.ttf"), 0);
+}
+} // namespace
+} // namespace wl::testing
+
+namespace wl::testing
+{
+namespace
+{
+TEST_F(TextTest, QualityThreeDrawsWithoutAntialiasing)
+{
+    for (const BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY})
+    {
+        const RECT all{0, 0, 200, 60};
+        FillRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        LOGFONT logFont;
+        logFont.lfHeight = -20;
+        logFont.lfQuality = quality;
+        std::strcpy(logFont.lfFaceName, "DejaVu Sans");
+        const HFONT font = CreateFontIndirect(&logFont);
+        fonts.push_back(font);
+        SelectObject(hdc, ToObject(font));
+        SetBkMode(hdc, TRANSPARENT);
+        TextOut(hdc, 2, 2, "Sample text", -1);
+        int grey = 0;
+        int black = 0;
+        for (int y = 0; y < 60; ++y)
+        {
+            for (int x = 0; x < 200; ++x)
+            {
+                const COLORREF pixel = GetPixel(hdc, x, y);
+                black += pixel == kBlack ? 1 : 0;
+                grey += pixel != kBlack && pixel != kWhite ? 1 : 0;
+            }
+        }
+        EXPECT_GT(black, 50) << int{quality};
+        EXPECT_EQ(grey == 0, quality == NONANTIALIASED_QUALITY) << int{quality};
+    }
+}
+} // namespace
+} // namespace wl::testing
