@@ -271,5 +271,20 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
     }
     EXPECT_FALSE(listener.WasConnected());
 }
+TEST(SkinParserSmallStack, DocumentAndReplayNestedToTheLimitParse)
+{
+    // A template of 250 nested elements used 250 levels deep: 501 open
+    // elements, document and replay together.
+    const std::string document = "<R><TEMPLATE id='T'>" + Repeated("<A>", 250) + Repeated("</A>", 250) +
+                                 "</TEMPLATE>" + Repeated("<A>", 249) + "<T/>" + Repeated("</A>", 249) + "</R>";
+    RunOnSmallStack([&] {
+        CRecordingLog log;
+        CSkinParser parser(&log);
+        CElementTrace trace;
+        trace.Register(parser, {"R", "A"});
+        EXPECT_TRUE(parser.ParseString(document.c_str())) << log.All();
+        EXPECT_EQ(parser.GetUsage().deepestNesting, 501);
+    });
+}
 } // namespace
 } // namespace Orvik::AppEngine
