@@ -64,7 +64,7 @@ TEST_F(SkinParserIncludesTest, IncludeOnceAndMissingFiles)
 
 TEST_F(SkinParserIncludesTest, InlineContentAndMessagesOfIncludedFiles)
 {
-    Write("skin/sub/broken.xml", "<A>\n\n<B></A>");
+    Write("skin/sub/broken.xml", "<A>\n<REPEAT count='2*('/>\n<B></A>");
     Write("skin/main.xml", "<SKIN><INCLUDE content='&lt;A/&gt;' file='sub/broken.xml'/>\n"
                            "<INCLUDE file='sub/broken.xml'/>\n<B/></SKIN>");
     EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
@@ -76,6 +76,7 @@ TEST_F(SkinParserIncludesTest, InlineContentAndMessagesOfIncludedFiles)
                           entry.text.find(" (sub/broken.xml)") != std::string::npos);
     }
     EXPECT_TRUE(named) << log.All();
+    EXPECT_TRUE(log.Has(kError, "Line 2:'2*(' is an invalid formula.")) << "the line is the included file's";
 }
 
 TEST_F(SkinParserIncludesTest, TheTopLevelFolderIsReadableAndNothingAboveIt)
