@@ -84,7 +84,8 @@ void CDefineParser::AddDefinition(const char* tag, const Containers::IConstNamed
     }
     if (std::string_view(base) == tag)
     {
-        Log(Core::IMessageLog::ErrorLevel, tag, ": base_type cannot be the same as the defined element name.");
+        Log(Core::IMessageLog::ErrorLevel, tag,
+            ": base_type cannot be the same as the defined element name.");
         return;
     }
     if (*base == 0)

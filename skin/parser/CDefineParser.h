@@ -49,6 +49,7 @@ private:
     void Log(int level, const char* tag, const char* text) const;
 
     Core::IMessageLog* m_log;
-    std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, TextHash, TextEqual> m_definitions;
+    std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, TextHash, TextEqual>
+        m_definitions;
 };
 } // namespace Orvik::AppEngine

@@ -9,7 +9,8 @@
 
 namespace Orvik::AppEngine
 {
-CParsedTemplateNodeInstance::CParsedTemplateNodeInstance(IParserElementHandler& handler, const CTemplateNode& node)
+CParsedTemplateNodeInstance::CParsedTemplateNodeInstance(IParserElementHandler& handler,
+                                                         const CTemplateNode& node)
     : m_handler(handler), m_node(node)
 {
 }
@@ -23,8 +24,10 @@ bool CParsedTemplateNodeInstance::Run(const Containers::IConstNamedAttributes& v
         m_started = true;
         Containers::CNamedAttributes attributes;
         CSubstitutionBudget* budget = m_handler.GetSubstitutionBudget();
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_node.GetAttributes().GetNames());
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> values(m_node.GetAttributes().GetValues());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
+            m_node.GetAttributes().GetNames());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
+            m_node.GetAttributes().GetValues());
         std::string value;
         for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
         {
@@ -61,9 +64,9 @@ bool CParsedTemplateNodeInstance::RunChildren(const Containers::IConstNamedAttri
     return m_current == nullptr;
 }
 
-CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(IParserElementHandler& handler,
-                                                                 CTemplateRootNode& root,
-                                                                 const Containers::IConstNamedAttributes& parameters)
+CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(
+    IParserElementHandler& handler, CTemplateRootNode& root,
+    const Containers::IConstNamedAttributes& parameters)
     : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(&root.GetAttributes())
 {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(parameters.GetNames());

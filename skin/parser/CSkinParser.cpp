@@ -214,7 +214,8 @@ bool CSkinParser::StartRootRule(const char* tag, Containers::INamedAttributes& a
     {
         if (m_rootElementName == tag)
         {
-            Log(Core::IMessageLog::ErrorLevel, "Invalid file: '" + m_rootElementName + "' is reserved for root element");
+            Log(Core::IMessageLog::ErrorLevel,
+                "Invalid file: '" + m_rootElementName + "' is reserved for root element");
             stop = true;
             return false;
         }
@@ -233,9 +234,10 @@ bool CSkinParser::StartRootRule(const char* tag, Containers::INamedAttributes& a
     {
         if (m_scriptEngine == nullptr)
         {
-            Log(Core::IMessageLog::WarningLevel, std::string("build_time_script_include: no build-time script "
-                                                             "engine is installed; '") +
-                                                     script.get() + "' is not loaded.");
+            Log(Core::IMessageLog::WarningLevel,
+                std::string("build_time_script_include: no build-time script "
+                            "engine is installed; '") +
+                    script.get() + "' is not loaded.");
         }
         else if (!FileExists(script.get()))
         {
@@ -263,8 +265,8 @@ bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes
         if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end())
         {
             Log(Core::IMessageLog::ErrorLevel,
-                std::string(tag) +
-                    ": you cannot redefine reserved elements. Please choose another name for your definition");
+                std::string(tag) + ": you cannot redefine reserved elements. Please choose another name for "
+                                   "your definition");
             result = false;
         }
         else
@@ -296,7 +298,8 @@ bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes
             {
                 if (aliasSteps >= SkinParserLimits::kMaxAliasSteps)
                 {
-                    return Stop(std::string(tag) + ": more than " + std::to_string(SkinParserLimits::kMaxAliasSteps) +
+                    return Stop(std::string(tag) + ": more than " +
+                                std::to_string(SkinParserLimits::kMaxAliasSteps) +
                                 " aliases in a chain; the parse stops.");
                 }
                 const std::string baseType = base;
@@ -479,8 +482,16 @@ bool CSkinParser::Clear()
 
 CSkinParser::CMarks CSkinParser::TakeMarks() const
 {
-    return CMarks{m_templateInstances.size(), m_scopes.size(), m_localVariables.size(), m_depth, m_nesting,
-                  m_contentRecorder != nullptr, m_defineMode, m_undefineMode, m_templateMode, m_repeatRecording};
+    return CMarks{m_templateInstances.size(),
+                  m_scopes.size(),
+                  m_localVariables.size(),
+                  m_depth,
+                  m_nesting,
+                  m_contentRecorder != nullptr,
+                  m_defineMode,
+                  m_undefineMode,
+                  m_templateMode,
+                  m_repeatRecording};
 }
 
 void CSkinParser::UnwindTo(const CMarks& marks)

@@ -56,10 +56,11 @@ public:
     bool RegisterStartElementHandler(const char* tag, StartHandler handler);
     bool RegisterEndElementHandler(const char* tag, EndHandler handler);
     template <class T>
-    bool RegisterStartElementHandler(const char* tag, T* object, bool (T::*member)(Containers::INamedAttributes&))
+    bool RegisterStartElementHandler(const char* tag, T* object,
+                                     bool (T::*member)(Containers::INamedAttributes&))
     {
-        return RegisterStartElementHandler(
-            tag, [object, member](Containers::INamedAttributes& attributes) { return (object->*member)(attributes); });
+        return RegisterStartElementHandler(tag, [object, member](Containers::INamedAttributes& attributes)
+                                           { return (object->*member)(attributes); });
     }
     template <class T> bool RegisterEndElementHandler(const char* tag, T* object, bool (T::*member)())
     {
@@ -108,7 +109,8 @@ public:
     // A new text (array new) owned by the caller: the text with the active
     // replay's parameters and then the global variables substituted.
     void SubstituteInContext(const char* text, char*& result);
-    bool GetNumberAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, double& value);
+    bool GetNumberAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                            double& value);
     bool GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
 
     // File attributes; each result is a new text (array new) or null. Only
@@ -117,7 +119,8 @@ public:
                            const char* suffix, const char* fallbackInsert);
     char* GetFileAttributeByParts(const Containers::IConstNamedAttributes& attributes,
                                   const std::vector<const char*>& parts);
-    char* FindDerivedFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts);
+    char* FindDerivedFile(const Containers::IConstNamedAttributes& attributes,
+                          const std::vector<const char*>& parts);
     char* FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
                             const std::vector<const char*>& parts);
     char* FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
@@ -197,11 +200,13 @@ private:
     bool StartElementStep(const char* tag, Containers::INamedAttributes& attributes, int aliasSteps);
     bool EndElementStep(const char* tag, int aliasSteps);
     bool StartRootRule(const char* tag, Containers::INamedAttributes& attributes, bool& stop);
-    bool StartTemplateUse(const char* tag, IParsedTemplate& parsedTemplate, Containers::INamedAttributes& attributes);
+    bool StartTemplateUse(const char* tag, IParsedTemplate& parsedTemplate,
+                          Containers::INamedAttributes& attributes);
     void EndTemplateUse();
     bool CountElementHandedOn();
     void SubstituteGlobals(Containers::INamedAttributes& attributes);
-    void RunRepeatIteration(IParsedTemplate& body, const std::string& indexName, const std::string& index, int sequence);
+    void RunRepeatIteration(IParsedTemplate& body, const std::string& indexName, const std::string& index,
+                            int sequence);
 
     bool ReadDocument(xercesc::InputSource& source);
     bool ParseMemory(const char* bytes, std::size_t length, const char* bufferId);

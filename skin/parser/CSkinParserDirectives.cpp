@@ -70,7 +70,8 @@ bool CSkinParser::OnTemplateUnload(Containers::INamedAttributes& attributes)
     return true;
 }
 
-bool CSkinParser::StartTemplateUse(const char* tag, IParsedTemplate& used, Containers::INamedAttributes& attributes)
+bool CSkinParser::StartTemplateUse(const char* tag, IParsedTemplate& used,
+                                   Containers::INamedAttributes& attributes)
 {
     if (used.GetInstanceCount() >= SkinParserLimits::kMaxTemplateInstances)
     {
@@ -130,10 +131,11 @@ bool CSkinParser::OnRepeatStart(Containers::INamedAttributes& attributes)
     {
         Log(Core::IMessageLog::WarningLevel, "REPEAT: index_list attribute overrides count attribute");
     }
-    const std::size_t iterations = !m_repeatIndexList.empty()
-                                       ? static_cast<std::size_t>(std::count(m_repeatIndexList.begin(),
-                                                                             m_repeatIndexList.end(), ';')) + 1
-                                       : static_cast<std::size_t>(std::max(count, 0));
+    const std::size_t iterations =
+        !m_repeatIndexList.empty()
+            ? static_cast<std::size_t>(std::count(m_repeatIndexList.begin(), m_repeatIndexList.end(), ';')) +
+                  1
+            : static_cast<std::size_t>(std::max(count, 0));
     if (iterations > static_cast<std::size_t>(SkinParserLimits::kMaxRepeatIterations))
     {
         return Stop("REPEAT: more than " + std::to_string(SkinParserLimits::kMaxRepeatIterations) +
@@ -150,8 +152,8 @@ bool CSkinParser::OnRepeatStart(Containers::INamedAttributes& attributes)
     return result;
 }
 
-void CSkinParser::RunRepeatIteration(IParsedTemplate& body, const std::string& indexName, const std::string& index,
-                                     int sequence)
+void CSkinParser::RunRepeatIteration(IParsedTemplate& body, const std::string& indexName,
+                                     const std::string& index, int sequence)
 {
     // An iteration counts as an element handed on, so that repeats of empty
     // bodies are bounded too.
@@ -196,8 +198,8 @@ bool CSkinParser::OnRepeatEnd()
         for (int sequence = 0; !m_stopped; ++sequence)
         {
             const std::size_t end = list.find(';', begin);
-            RunRepeatIteration(*body, indexName, list.substr(begin, end == std::string::npos ? end : end - begin),
-                               sequence);
+            RunRepeatIteration(*body, indexName,
+                               list.substr(begin, end == std::string::npos ? end : end - begin), sequence);
             if (end == std::string::npos)
             {
                 break;

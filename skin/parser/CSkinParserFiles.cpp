@@ -2,8 +2,8 @@
 
 #include "foundation/core/CCharString.h"
 #include "foundation/core/IMessageLog.h"
-#include "system/Folders.h"
 #include "foundation/coreutilities/Paths.h"
+#include "system/Folders.h"
 
 #include <memory>
 
@@ -105,7 +105,8 @@ char* CSkinParser::GetFileAttribute(const Containers::IConstNamedAttributes& att
     char* path = attributes.GetPathValue(full.c_str(), m_state.currentDirectory.c_str());
     if (path == nullptr && fallbackInsert != nullptr)
     {
-        path = InsertBeforeExtension(attributes.GetPathValue(name, m_state.currentDirectory.c_str()), fallbackInsert);
+        path = InsertBeforeExtension(attributes.GetPathValue(name, m_state.currentDirectory.c_str()),
+                                     fallbackInsert);
     }
     return Admitted(path);
 }
@@ -147,7 +148,8 @@ char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& at
     }
     for (std::size_t n = parts.size(); n > 0; --n)
     {
-        if (char* path = FindDerivedFile(attributes, std::vector<const char*>(parts.begin(), parts.begin() + n)))
+        if (char* path =
+                FindDerivedFile(attributes, std::vector<const char*>(parts.begin(), parts.begin() + n)))
         {
             return path;
         }

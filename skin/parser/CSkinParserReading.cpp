@@ -47,7 +47,8 @@ bool CSkinParser::ParseFile(const char* path)
     System::MakePathAbsolute(resolved, m_state.currentDirectory.c_str());
     m_state.currentDirectory = ParentFolderOf(resolved.GetCString());
     m_state.allowedFolders = m_clientFolders;
-    m_state.allowedFolders.AddReadFolder(m_state.currentDirectory.empty() ? "." : m_state.currentDirectory.c_str());
+    m_state.allowedFolders.AddReadFolder(m_state.currentDirectory.empty() ? "."
+                                                                          : m_state.currentDirectory.c_str());
     const CMarks marks = TakeMarks();
     const bool result = ParseFileWithReader(resolved.GetCString());
     UnwindTo(marks);
@@ -71,7 +72,8 @@ bool CSkinParser::AdmitDocument(const char* name, std::size_t bytes)
 {
     if (m_documentNesting >= SkinParserLimits::kMaxNestedDocuments)
     {
-        return Stop(std::string(name) + ": more than " + std::to_string(SkinParserLimits::kMaxNestedDocuments) +
+        return Stop(std::string(name) + ": more than " +
+                    std::to_string(SkinParserLimits::kMaxNestedDocuments) +
                     " documents read inside one another; the parse stops.");
     }
     if (bytes > SkinParserLimits::kMaxDocumentBytes)
@@ -88,7 +90,8 @@ bool CSkinParser::AdmitDocument(const char* name, std::size_t bytes)
 
 bool CSkinParser::ReadFileBytes(const char* path, std::vector<char>& bytes)
 {
-    if (std::find(m_documentsBeingRead.begin(), m_documentsBeingRead.end(), path) != m_documentsBeingRead.end())
+    if (std::find(m_documentsBeingRead.begin(), m_documentsBeingRead.end(), path) !=
+        m_documentsBeingRead.end())
     {
         return Stop(std::string(path) + ": the file is already being read; the parse stops.");
     }
@@ -113,7 +116,8 @@ bool CSkinParser::ParseFileWithReader(const char* path)
 {
     if (path == nullptr || !FileExists(path))
     {
-        Log(Core::IMessageLog::ErrorLevel, std::string(path != nullptr ? path : "") + ": file does not exist");
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string(path != nullptr ? path : "") + ": file does not exist");
         return false;
     }
     std::vector<char> bytes;
@@ -278,8 +282,9 @@ xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh*, const XMLCh* syst
 {
     const char* name = m_converter.ToUTF8(systemId);
     m_parseResult = false;
-    Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ": the external entity '" +
-                                           (name != nullptr ? name : "") + "' is not read.");
+    Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) +
+                                           ": the external entity '" + (name != nullptr ? name : "") +
+                                           "' is not read.");
     static const XMLByte nothing[1] = {0};
     return new xercesc::MemBufInputSource(nothing, 0, "", false);
 }
@@ -290,8 +295,8 @@ void CSkinParser::startDTD(const XMLCh*, const XMLCh*, const XMLCh* systemId)
     if (name != nullptr && *name != 0)
     {
         m_parseResult = false;
-        Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ": the external DTD '" +
-                                               name + "' is not read.");
+        Log(Core::IMessageLog::ErrorLevel,
+            "Line " + std::to_string(GetCurrentLine()) + ": the external DTD '" + name + "' is not read.");
     }
 }
 } // namespace Orvik::AppEngine

@@ -14,7 +14,8 @@ class CSkinParserToXmlString : public CSkinParser
 public:
     using CSkinParser::CSkinParser;
 
-    bool DispatchStartElement(const char* tag, Containers::INamedAttributes& attributes, bool& found) override;
+    bool DispatchStartElement(const char* tag, Containers::INamedAttributes& attributes,
+                              bool& found) override;
     bool DispatchEndElement(const char* tag, bool& found) override;
 
     const std::string& GetText() const { return m_text; }

@@ -72,7 +72,8 @@ bool CSkinParser::SubstituteVariables(const Containers::IConstNamedAttributes& s
 }
 
 bool CSkinParser::SubstituteAttributeVariables(const Containers::IConstNamedAttributes& source,
-                                               Containers::INamedAttributes& attributes, const char* delimiter)
+                                               Containers::INamedAttributes& attributes,
+                                               const char* delimiter)
 {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
@@ -210,7 +211,8 @@ bool CSkinParser::GetNumberAttribute(const Containers::IConstNamedAttributes& at
         return true;
     }
     double number = 0;
-    if (CoreUtilities::ParseDouble(text, number) == static_cast<int>(std::strlen(text)) && std::isfinite(number))
+    if (CoreUtilities::ParseDouble(text, number) == static_cast<int>(std::strlen(text)) &&
+        std::isfinite(number))
     {
         value = number;
         return true;
@@ -225,7 +227,8 @@ bool CSkinParser::GetNumberAttribute(const Containers::IConstNamedAttributes& at
     return false;
 }
 
-bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value)
+bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                  int& value)
 {
     const char* present = attributes.GetValue(name);
     const char* text = present != nullptr ? present : "";
@@ -239,7 +242,8 @@ bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attri
     if (EvaluateConstant(text, real))
     {
         // Clamped to the int range before the truncation toward zero.
-        value = static_cast<int>(std::trunc(std::clamp(real, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+        value = static_cast<int>(
+            std::trunc(std::clamp(real, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
         return true;
     }
     value = 0;

@@ -15,7 +15,10 @@ class CNodeWriter : public virtual Serialization::ISerialize
 {
 public:
     explicit CNodeWriter(const CTemplateNode& node) : m_node(node) {}
-    bool Serialize(Serialization::IWriteDataStream& stream) const override { return m_node.Serialize(stream); }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        return m_node.Serialize(stream);
+    }
 
 private:
     const CTemplateNode& m_node;
@@ -25,7 +28,10 @@ class CNodeReader : public virtual Serialization::IDeSerialize
 {
 public:
     explicit CNodeReader(CTemplateNode& node) : m_node(node) {}
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return m_node.DeSerialize(stream); }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        return m_node.DeSerialize(stream);
+    }
 
 private:
     CTemplateNode& m_node;
@@ -37,7 +43,8 @@ constexpr int kMaxStoredDepth = 512;
 thread_local int readDepth = 0;
 } // namespace
 
-CTemplateNode::CTemplateNode(const char* tag, const Containers::IConstNamedAttributes* attributes, bool marker)
+CTemplateNode::CTemplateNode(const char* tag, const Containers::IConstNamedAttributes* attributes,
+                             bool marker)
     : m_tag(tag != nullptr ? tag : ""), m_attributes(attributes), m_marker(marker)
 {
 }
@@ -59,8 +66,9 @@ CTemplateNode& CTemplateNode::AddChild(std::unique_ptr<CTemplateNode> child)
     return *m_children.back();
 }
 
-std::unique_ptr<CParsedTemplateNodeInstance> CTemplateNode::CreateInstance(
-    const Containers::IConstNamedAttributes& variables, IParserElementHandler& handler) const
+std::unique_ptr<CParsedTemplateNodeInstance>
+CTemplateNode::CreateInstance(const Containers::IConstNamedAttributes& variables,
+                              IParserElementHandler& handler) const
 {
     if (m_marker)
     {

@@ -26,8 +26,8 @@ public:
 
     // A marker gives a waiting replay at once. An ordinary node replays its
     // element; null when that finished, else the replay waiting inside it.
-    virtual std::unique_ptr<CParsedTemplateNodeInstance> CreateInstance(
-        const Containers::IConstNamedAttributes& variables, IParserElementHandler& handler) const;
+    virtual std::unique_ptr<CParsedTemplateNodeInstance>
+    CreateInstance(const Containers::IConstNamedAttributes& variables, IParserElementHandler& handler) const;
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

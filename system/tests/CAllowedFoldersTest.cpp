@@ -50,21 +50,21 @@ TEST_F(AllowedFoldersTest, PathTable)
         bool write;
     };
     const Case cases[] = {
-        {"in/a.xml", true, false},            // inside
-        {"in/sub/b.xml", true, false},        // below
-        {"in", true, false},                  // the folder itself
-        {"in/../out/secret.xml", false, false}, // ".." leading out
-        {"in/sub/../a.xml", true, false},     // ".." staying inside
-        {"in/leak.xml", false, false},        // a link out
-        {"in/outdir/secret.xml", false, false}, // a folder link out
-        {"out/in-link.xml", true, false},     // a link in
-        {"in/missing.xml", true, false},      // missing, inside
-        {"out/missing.xml", false, false},    // missing, outside
+        {"in/a.xml", true, false},                // inside
+        {"in/sub/b.xml", true, false},            // below
+        {"in", true, false},                      // the folder itself
+        {"in/../out/secret.xml", false, false},   // ".." leading out
+        {"in/sub/../a.xml", true, false},         // ".." staying inside
+        {"in/leak.xml", false, false},            // a link out
+        {"in/outdir/secret.xml", false, false},   // a folder link out
+        {"out/in-link.xml", true, false},         // a link in
+        {"in/missing.xml", true, false},          // missing, inside
+        {"out/missing.xml", false, false},        // missing, outside
         {"in/nothere/../../out/x", false, false}, // missing part climbing out
-        {"w/c.txt", true, true},              // writable
-        {"w/new.txt", true, true},            // a new file in a writable folder
-        {"w/final-link.txt", false, false},   // a write through a final link
-        {"w/inner-link.txt", true, false},    // a final link that stays inside: still no write
+        {"w/c.txt", true, true},                  // writable
+        {"w/new.txt", true, true},                // a new file in a writable folder
+        {"w/final-link.txt", false, false},       // a write through a final link
+        {"w/inner-link.txt", true, false},        // a final link that stays inside: still no write
         {"w/../in/a.xml", true, false},
     };
     for (const Case& c : cases)

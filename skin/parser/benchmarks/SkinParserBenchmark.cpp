@@ -40,7 +40,8 @@ std::string GenerateSkin(int elements)
 
 void RegisterHandlers(AppEngine::CSkinParser& parser, long& values)
 {
-    const auto read = [&values](Containers::INamedAttributes& attributes) {
+    const auto read = [&values](Containers::INamedAttributes& attributes)
+    {
         values += attributes.GetValue("id") != nullptr ? 1 : 0;
         return true;
     };
@@ -74,7 +75,8 @@ void ParseSkin(benchmark::State& state, int elements, int parsesPerIteration)
     }
     benchmark::DoNotOptimize(values);
     state.counters["elements"] = static_cast<double>(parser.GetUsage().elementsHandedOn);
-    state.counters["elements_per_second"] = benchmark::Counter(static_cast<double>(handedOn), benchmark::Counter::kIsRate);
+    state.counters["elements_per_second"] =
+        benchmark::Counter(static_cast<double>(handedOn), benchmark::Counter::kIsRate);
 }
 
 // The bound: at least 300,000 elements per second.

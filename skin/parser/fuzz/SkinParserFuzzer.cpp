@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CNullLog log;
     AppEngine::CSkinParser parser(&log);
     long elements = 0;
-    const auto record = [&elements](Containers::INamedAttributes&) {
+    const auto record = [&elements](Containers::INamedAttributes&)
+    {
         ++elements;
         return true;
     };

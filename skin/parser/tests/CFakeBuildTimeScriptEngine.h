@@ -80,7 +80,8 @@ class CFakeScriptEngineScope
 public:
     CFakeScriptEngineScope()
     {
-        SetBuildTimeScriptEngineMaker([]() -> IBuildTimeScriptEngine* { return new CFakeBuildTimeScriptEngine(); });
+        SetBuildTimeScriptEngineMaker([]() -> IBuildTimeScriptEngine*
+                                      { return new CFakeBuildTimeScriptEngine(); });
     }
     ~CFakeScriptEngineScope() { SetBuildTimeScriptEngineMaker(nullptr); }
     CFakeScriptEngineScope(const CFakeScriptEngineScope&) = delete;

@@ -46,11 +46,14 @@ TEST_F(SkinParserCoreTest, RootRule)
 TEST_F(SkinParserCoreTest, HandlersAreReplacedAndUnknownTagsReported)
 {
     std::string calls;
-    parser.RegisterStartElementHandler("A", [&calls](Containers::INamedAttributes&) {
-        calls += "second";
-        return true;
-    });
-    EXPECT_FALSE(parser.RegisterStartElementHandler(nullptr, [](Containers::INamedAttributes&) { return true; }));
+    parser.RegisterStartElementHandler("A",
+                                       [&calls](Containers::INamedAttributes&)
+                                       {
+                                           calls += "second";
+                                           return true;
+                                       });
+    EXPECT_FALSE(
+        parser.RegisterStartElementHandler(nullptr, [](Containers::INamedAttributes&) { return true; }));
     parser.SetWarnOnTagsWithoutHandler(true);
     EXPECT_TRUE(parser.ParseString("<B><A/><C/><C/><TEMPLATE_INNER_CONTENT/></B>"));
     EXPECT_EQ(calls, "second");
@@ -88,10 +91,12 @@ TEST_F(SkinParserCoreTest, TheFileExistsCacheLivesForOneParse)
     const std::string later = folder.File("later.png");
     std::ofstream(main) << "<MODEL><A/></MODEL>";
     bool seen = true;
-    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes&) {
-        seen = parser.FileExists(later.c_str());
-        return true;
-    });
+    parser.RegisterStartElementHandler("A",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           seen = parser.FileExists(later.c_str());
+                                           return true;
+                                       });
     EXPECT_TRUE(parser.ParseFile(main.c_str()));
     EXPECT_FALSE(seen);
     std::ofstream(later) << "x";
@@ -103,10 +108,13 @@ TEST_F(SkinParserCoreTest, TheFileExistsCacheLivesForOneParse)
 TEST_F(SkinParserCoreTest, LineAndElementNameServeHandlers)
 {
     std::string seen;
-    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes&) {
-        seen += std::to_string(parser.GetCurrentLine()) + parser.GetCurrentElementName() + ";";
-        return true;
-    });
+    parser.RegisterStartElementHandler("A",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           seen += std::to_string(parser.GetCurrentLine()) +
+                                                   parser.GetCurrentElementName() + ";";
+                                           return true;
+                                       });
     EXPECT_TRUE(parser.ParseString("<B><DEFINE><X base_type='A'/></DEFINE>\n\n<X/></B>"));
     EXPECT_EQ(seen, "3X;") << "an alias reports the tag written in the document";
 }
@@ -115,8 +123,9 @@ TEST(SkinParserToXmlString, WritesElementsWithoutHandlerBack)
 {
     CRecordingLog log;
     CSkinParserToXmlString parser(&log);
-    EXPECT_TRUE(parser.ParseString("<svg><VARIABLE id='c' value='r&lt;&quot;'/><g fill='$c$'><REPEAT count='2'>"
-                                   "<rect x='$index$'/></REPEAT></g></svg>"));
+    EXPECT_TRUE(
+        parser.ParseString("<svg><VARIABLE id='c' value='r&lt;&quot;'/><g fill='$c$'><REPEAT count='2'>"
+                           "<rect x='$index$'/></REPEAT></g></svg>"));
     EXPECT_EQ(parser.GetText(), "<svg>\n<g fill=\"r&lt;&quot;\">\n<rect x=\"0\">\n</rect>\n<rect x=\"1\">\n"
                                 "</rect>\n</g>\n</svg>\n");
 }

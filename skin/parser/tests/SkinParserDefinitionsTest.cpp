@@ -35,15 +35,18 @@ TEST_F(SkinParserDefinitionsTest, AliasesAddTheirDefaultsAndChainsResolveNearest
 
 TEST_F(SkinParserDefinitionsTest, DefinitionMessages)
 {
-    EXPECT_FALSE(parser.ParseString("<R><DEFINE><PARAM base_type='A'/><X/><Y base_type='Y'/><Z base_type=''/>"
-                                    "<W base_type='A'/><W base_type='PARAM'/><W base_type=''/></DEFINE><W/></R>"));
-    EXPECT_TRUE(log.Has(kError, "PARAM: you cannot redefine reserved elements. Please choose another name for your "
-                                "definition"));
+    EXPECT_FALSE(
+        parser.ParseString("<R><DEFINE><PARAM base_type='A'/><X/><Y base_type='Y'/><Z base_type=''/>"
+                           "<W base_type='A'/><W base_type='PARAM'/><W base_type=''/></DEFINE><W/></R>"));
+    EXPECT_TRUE(log.Has(kError,
+                        "PARAM: you cannot redefine reserved elements. Please choose another name for your "
+                        "definition"));
     EXPECT_TRUE(log.Has(kError, "X: invalid definition, the mandatory 'base_type' attribute is not defined"));
     EXPECT_TRUE(log.Has(kError, "Y: base_type cannot be the same as the defined element name."));
     EXPECT_EQ(log.Count(kWarning), 2) << log.All();
-    EXPECT_TRUE(log.Has(kWarning, "W: this element has already been defined. The new definition overrides the "
-                                  "previous one."));
+    EXPECT_TRUE(log.Has(kWarning,
+                        "W: this element has already been defined. The new definition overrides the "
+                        "previous one."));
     EXPECT_EQ(trace.text, "<R></R>") << "the empty base type left W undefined";
 }
 
@@ -59,7 +62,8 @@ TEST_F(SkinParserDefinitionsTest, ATemplateNamedEndTagInsideDefineLeavesTheOpenU
 
 TEST_F(SkinParserDefinitionsTest, AnAliasCycleStopsTheParse)
 {
-    EXPECT_FALSE(parser.ParseString("<R><DEFINE><X base_type='Y'/><Y base_type='X'/></DEFINE>\n<X/><A/></R>"));
+    EXPECT_FALSE(
+        parser.ParseString("<R><DEFINE><X base_type='Y'/><Y base_type='X'/></DEFINE>\n<X/><A/></R>"));
     EXPECT_TRUE(log.Has(kError, "Line 2: X: more than 32 aliases in a chain; the parse stops.")) << log.All();
     EXPECT_EQ(trace.text, "<R>");
     trace.text.clear();

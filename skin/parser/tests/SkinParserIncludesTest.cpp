@@ -53,9 +53,10 @@ TEST_F(SkinParserIncludesTest, IncludedFilesShareTheParseAndResolveAgainstTheTop
 TEST_F(SkinParserIncludesTest, IncludeOnceAndMissingFiles)
 {
     Write("skin/once.xml", "<A/>");
-    Write("skin/main.xml", "<SKIN>\n<INCLUDE_ONCE file='once.xml'/>\n<INCLUDE_ONCE file='./once.xml'/>"
-                           "<INCLUDE_ONCE file='gone.xml' ignore_missing='true'/><INCLUDE_ONCE file='gone.xml'/>"
-                           "<INCLUDE file='once.xml'/>\n<INCLUDE file='none.xml' ignore_missing='TRUE'/></SKIN>");
+    Write("skin/main.xml",
+          "<SKIN>\n<INCLUDE_ONCE file='once.xml'/>\n<INCLUDE_ONCE file='./once.xml'/>"
+          "<INCLUDE_ONCE file='gone.xml' ignore_missing='true'/><INCLUDE_ONCE file='gone.xml'/>"
+          "<INCLUDE file='once.xml'/>\n<INCLUDE file='none.xml' ignore_missing='TRUE'/></SKIN>");
     EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
     EXPECT_EQ(trace.text, "<SKIN><A></A><A></A></SKIN>");
     EXPECT_EQ(log.Count(kError), 1) << log.All();
@@ -82,8 +83,8 @@ TEST_F(SkinParserIncludesTest, InlineContentAndMessagesOfIncludedFiles)
 TEST_F(SkinParserIncludesTest, TheTopLevelFolderIsReadableAndNothingAboveIt)
 {
     Write("outside.xml", "<A/>");
-    Write("skin/main.xml", "<SKIN><INCLUDE file='../outside.xml'/><INCLUDE file='" + Path("outside.xml") +
-                               "'/></SKIN>");
+    Write("skin/main.xml",
+          "<SKIN><INCLUDE file='../outside.xml'/><INCLUDE file='" + Path("outside.xml") + "'/></SKIN>");
     EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
     EXPECT_EQ(trace.text, "<SKIN></SKIN>");
     EXPECT_TRUE(log.Has(kError, Path("outside.xml") + ": file does not exist")) << log.All();
@@ -123,27 +124,31 @@ TEST_F(SkinParserIncludesTest, FileLookUps)
     Write("outside.png", "x");
     Write("skin/main.xml", "<SKIN><A/></SKIN>");
     std::string results;
-    const auto show = [&results](char* path) {
+    const auto show = [&results](char* path)
+    {
         results += (path != nullptr ? std::string(path) : std::string("null")) + ";";
         delete[] path;
     };
-    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes&) {
-        Containers::CNamedAttributes attributes;
-        attributes.SetAttribute("image", "knob.png");
-        attributes.SetAttribute("plain", "dot.folder/plain");
-        attributes.SetAttribute("m", "m.png");
-        attributes.SetAttribute("far", "../outside.png");
-        show(parser.FindFileAttribute(attributes, {"image", "_hover"}));
-        show(parser.FindFileAttribute(attributes, {"image", "_pressed"}));
-        // The suffix goes before the file name's extension only: a '.' in a
-        // folder name is no extension, and a name without one is used as it is.
-        show(parser.FindDerivedFile(attributes, {"plain", "_hover"}));
-        show(parser.GetFileAttribute(attributes, "plain", "_x", "_2x"));
-        show(parser.FindFileAttributeWithSuffix(attributes, {"m"}, {"_mouse", "_mask"}));
-        show(parser.GetFileAttributeByParts(attributes, {"fa", "r"}));
-        show(parser.GetFileAttribute(attributes, "none", nullptr, nullptr));
-        return true;
-    });
+    parser.RegisterStartElementHandler(
+        "A",
+        [&](Containers::INamedAttributes&)
+        {
+            Containers::CNamedAttributes attributes;
+            attributes.SetAttribute("image", "knob.png");
+            attributes.SetAttribute("plain", "dot.folder/plain");
+            attributes.SetAttribute("m", "m.png");
+            attributes.SetAttribute("far", "../outside.png");
+            show(parser.FindFileAttribute(attributes, {"image", "_hover"}));
+            show(parser.FindFileAttribute(attributes, {"image", "_pressed"}));
+            // The suffix goes before the file name's extension only: a '.' in a
+            // folder name is no extension, and a name without one is used as it is.
+            show(parser.FindDerivedFile(attributes, {"plain", "_hover"}));
+            show(parser.GetFileAttribute(attributes, "plain", "_x", "_2x"));
+            show(parser.FindFileAttributeWithSuffix(attributes, {"m"}, {"_mouse", "_mask"}));
+            show(parser.GetFileAttributeByParts(attributes, {"fa", "r"}));
+            show(parser.GetFileAttribute(attributes, "none", nullptr, nullptr));
+            return true;
+        });
     EXPECT_TRUE(parser.ParseFile(Skin().c_str()));
     const std::string skin = Path("skin/");
     EXPECT_EQ(results, skin + "knob_hover.png;" + skin + "knob.png;" + skin + "dot.folder/plain;" + skin +

@@ -47,10 +47,12 @@ TEST_F(SkinParserRepeatTest, IterationTable)
     for (const Case& c : cases)
     {
         std::string seen;
-        parser.RegisterStartElementHandler("A", [&seen](Containers::INamedAttributes& attributes) {
-            seen += std::string(attributes.GetValue("v")) + " ";
-            return true;
-        });
+        parser.RegisterStartElementHandler("A",
+                                           [&seen](Containers::INamedAttributes& attributes)
+                                           {
+                                               seen += std::string(attributes.GetValue("v")) + " ";
+                                               return true;
+                                           });
         EXPECT_TRUE(parser.ParseString((std::string("<R><REPEAT ") + c.repeat +
                                         " index_name='i'><A v='$i$.$i_seq_number$'/></REPEAT></R>")
                                            .c_str()))
@@ -62,8 +64,9 @@ TEST_F(SkinParserRepeatTest, IterationTable)
 
 TEST_F(SkinParserRepeatTest, NestedRepeatsAndInvalidCounts)
 {
-    EXPECT_FALSE(parser.ParseString("<R><REPEAT count='2'><REPEAT count='2'><A v='$index$'/></REPEAT></REPEAT>\n"
-                                    "<REPEAT count='2*(' start='x('><A v='never'/></REPEAT></R>"));
+    EXPECT_FALSE(
+        parser.ParseString("<R><REPEAT count='2'><REPEAT count='2'><A v='$index$'/></REPEAT></REPEAT>\n"
+                           "<REPEAT count='2*(' start='x('><A v='never'/></REPEAT></R>"));
     EXPECT_EQ(trace.text, "<R><A v=0></A><A v=0></A><A v=1></A><A v=1></A></R>")
         << "the inner body sees the outer index";
     EXPECT_TRUE(log.Has(kError, "Line 2:'2*(' is an invalid formula."));
@@ -75,15 +78,19 @@ TEST_F(SkinParserRepeatTest, RecordedContentIsReplayedWithItsDirectives)
     std::unique_ptr<IParsedTemplate> recorded;
     void* userData = nullptr;
     int marker = 0;
-    parser.RegisterStartElementHandler("LIST", [&](Containers::INamedAttributes&) {
-        parser.BeginRecording(&marker);
-        parser.BeginRecording(nullptr);
-        return true;
-    });
-    parser.RegisterEndElementHandler("LIST", [&] {
-        recorded.reset(parser.EndRecording(userData));
-        return true;
-    });
+    parser.RegisterStartElementHandler("LIST",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           parser.BeginRecording(&marker);
+                                           parser.BeginRecording(nullptr);
+                                           return true;
+                                       });
+    parser.RegisterEndElementHandler("LIST",
+                                     [&]
+                                     {
+                                         recorded.reset(parser.EndRecording(userData));
+                                         return true;
+                                     });
     EXPECT_TRUE(parser.ParseString("<R><VARIABLE id='g' value='G'/><LIST><A v='$g$'/>"
                                    "<REPEAT count='2'><A v='$index$ $item$'/></REPEAT></LIST></R>"));
     EXPECT_EQ(userData, &marker);
@@ -102,10 +109,12 @@ TEST_F(SkinParserRepeatTest, RecordedContentIsReplayedWithItsDirectives)
 
 TEST_F(SkinParserRepeatTest, AFatalErrorInRecordedContentLeavesNoRecorderBehind)
 {
-    parser.RegisterStartElementHandler("LIST", [&](Containers::INamedAttributes&) {
-        parser.BeginRecording(nullptr);
-        return true;
-    });
+    parser.RegisterStartElementHandler("LIST",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           parser.BeginRecording(nullptr);
+                                           return true;
+                                       });
     EXPECT_FALSE(parser.ParseString("<R><LIST><A v='swallowed'/><A></R>"));
     trace.text.clear();
     EXPECT_TRUE(parser.ParseString("<R><A v='next'/></R>"));

@@ -19,9 +19,9 @@ TEST(SkinParserScripts, TheRootsScriptsServeVariableScripts)
     Testing::CFakeScriptEngineScope engine;
     TestSupport::CTempFolder folder;
     std::ofstream(folder.File("build.as")) << "answer=42\n";
-    std::ofstream(folder.File("main.xml"))
-        << "<SKIN build_time_script_include='build.as'><VARIABLE id='a' script='answer' formula='1' value='2'/>"
-           "<A v='$a$'/><VARIABLE id='b' script='missing'/></SKIN>";
+    std::ofstream(folder.File("main.xml")) << "<SKIN build_time_script_include='build.as'><VARIABLE id='a' "
+                                              "script='answer' formula='1' value='2'/>"
+                                              "<A v='$a$'/><VARIABLE id='b' script='missing'/></SKIN>";
     CRecordingLog log;
     CSkinParser parser(&log);
     CElementTrace trace;

@@ -23,10 +23,12 @@ protected:
     std::unique_ptr<CSkinParserState> Export(const char* document, int flags)
     {
         std::unique_ptr<CSkinParserState> state;
-        source.RegisterStartElementHandler("EXPORT", [&](Containers::INamedAttributes&) {
-            state.reset(source.ExportState(flags));
-            return true;
-        });
+        source.RegisterStartElementHandler("EXPORT",
+                                           [&](Containers::INamedAttributes&)
+                                           {
+                                               state.reset(source.ExportState(flags));
+                                               return true;
+                                           });
         EXPECT_TRUE(source.ParseString(document)) << log.All();
         return state;
     }
@@ -104,10 +106,13 @@ TEST_F(SkinParserStateTest, FileFolderAndVariablesOfAnIncludedFile)
     std::ofstream(folder.File("part.xml")) << "<EXPORT/>";
     std::ofstream(folder.File("main.xml")) << "<R><INCLUDE file='part.xml'/></R>";
     std::unique_ptr<CSkinParserState> state;
-    source.RegisterStartElementHandler("EXPORT", [&](Containers::INamedAttributes&) {
-        state.reset(source.ExportState(CSkinParserState::kFileAndFolders | CSkinParserState::kVariables));
-        return true;
-    });
+    source.RegisterStartElementHandler(
+        "EXPORT",
+        [&](Containers::INamedAttributes&)
+        {
+            state.reset(source.ExportState(CSkinParserState::kFileAndFolders | CSkinParserState::kVariables));
+            return true;
+        });
     ASSERT_TRUE(source.ParseFile(folder.File("main.xml").c_str()));
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->currentFile, folder.File("part.xml"));

@@ -29,7 +29,8 @@ TEST_F(SkinParserTemplatesTest, ParametersAndMarkers)
 {
     EXPECT_TRUE(parser.ParseString(
         "<R><TEMPLATE id='P' a='1'><A v='$a$' u='$unused$'/></TEMPLATE><P/><P a='2' extra='x'/>"
-        "<TEMPLATE id='M'><B><TEMPLATE_INNER_CONTENT><A v='never'/></TEMPLATE_INNER_CONTENT></B><A v='after'/>"
+        "<TEMPLATE id='M'><B><TEMPLATE_INNER_CONTENT><A v='never'/></TEMPLATE_INNER_CONTENT></B><A "
+        "v='after'/>"
         "</TEMPLATE><M><A v='child'/></M><P><A v='sibling'/></P></R>"))
         << log.All();
     EXPECT_EQ(trace.text, "<R><A u=$unused$ v=1></A><A u=$unused$ v=2></A>"
@@ -39,10 +40,11 @@ TEST_F(SkinParserTemplatesTest, ParametersAndMarkers)
 
 TEST_F(SkinParserTemplatesTest, TemplateMessages)
 {
-    EXPECT_FALSE(parser.ParseString("<R><TEMPLATE><A/></TEMPLATE><TEMPLATE id='T'><A v='first'/></TEMPLATE>"
-                                    "<TEMPLATE id='T'><A v='second'/></TEMPLATE>"
-                                    "<TEMPLATE id='D'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
-                                    "<T/></R>"));
+    EXPECT_FALSE(
+        parser.ParseString("<R><TEMPLATE><A/></TEMPLATE><TEMPLATE id='T'><A v='first'/></TEMPLATE>"
+                           "<TEMPLATE id='T'><A v='second'/></TEMPLATE>"
+                           "<TEMPLATE id='D'><TEMPLATE_INNER_CONTENT/><TEMPLATE_INNER_CONTENT/></TEMPLATE>"
+                           "<T/></R>"));
     EXPECT_TRUE(log.Has(kError, "id attribute missing in template definition."));
     EXPECT_TRUE(log.Has(kError, "'T': template already defined."));
     EXPECT_TRUE(log.Has(kWarning, "TEMPLATE_INNER_CONTENT: cannot be used multiple times within a TEMPLATE"));
@@ -52,23 +54,28 @@ TEST_F(SkinParserTemplatesTest, TemplateMessages)
 TEST_F(SkinParserTemplatesTest, ATemplateUsingItselfStopsAt128Instances)
 {
     int uses = 0;
-    parser.RegisterStartElementHandler("A", [&uses](Containers::INamedAttributes&) {
-        ++uses;
-        return true;
-    });
+    parser.RegisterStartElementHandler("A",
+                                       [&uses](Containers::INamedAttributes&)
+                                       {
+                                           ++uses;
+                                           return true;
+                                       });
     EXPECT_FALSE(parser.ParseString("<R><TEMPLATE id='T'><A/><T/></TEMPLATE><T/></R>"));
     EXPECT_EQ(uses, 128);
     EXPECT_EQ(log.Count(kWarning), 1);
-    EXPECT_TRUE(log.Has(kWarning, "Recursion detected: 'T has been recursively instantiated more than 128 times."));
+    EXPECT_TRUE(
+        log.Has(kWarning, "Recursion detected: 'T has been recursively instantiated more than 128 times."));
 }
 
 TEST_F(SkinParserTemplatesTest, UnloadIsRefusedFromWithinTheTemplate)
 {
-    EXPECT_TRUE(parser.ParseString("<R><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_UNLOAD template_id='T'/>"
-                                   "<A/></TEMPLATE>\n<T/>\n<TEMPLATE_UNLOAD template_id='T'/><T/>"
-                                   "<TEMPLATE id='T'><B/></TEMPLATE><T/></R>"));
-    EXPECT_TRUE(log.Has(kWarning, "Line 2:'T: TEMPLATE_UNLOAD directive ignored. Cannot undefine a template from "
-                                  "within itself."))
+    EXPECT_TRUE(
+        parser.ParseString("<R><TEMPLATE id='T'><TEMPLATE_INNER_CONTENT/><TEMPLATE_UNLOAD template_id='T'/>"
+                           "<A/></TEMPLATE>\n<T/>\n<TEMPLATE_UNLOAD template_id='T'/><T/>"
+                           "<TEMPLATE id='T'><B/></TEMPLATE><T/></R>"));
+    EXPECT_TRUE(log.Has(kWarning,
+                        "Line 2:'T: TEMPLATE_UNLOAD directive ignored. Cannot undefine a template from "
+                        "within itself."))
         << log.All();
     EXPECT_EQ(trace.text, "<R><A></A><B></B></R>");
 }

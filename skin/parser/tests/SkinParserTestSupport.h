@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/containers/IConstValueIterator.h"
-#include "foundation/coreutilities/CMemMessageLog.h"
+#include "foundation/core/IMessageLog.h"
 #include "skin/parser/CSkinParser.h"
 
 #include <algorithm>
@@ -62,28 +62,35 @@ public:
     {
         for (const std::string& tag : tags)
         {
-            parser.RegisterStartElementHandler(tag.c_str(), [this, tag](Containers::INamedAttributes& attributes) {
-                std::vector<std::string> pairs;
-                std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
-                std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
-                for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+            parser.RegisterStartElementHandler(
+                tag.c_str(),
+                [this, tag](Containers::INamedAttributes& attributes)
                 {
-                    pairs.push_back(std::string(names->GetValue()) + "=" +
-                                    (values->GetValue() != nullptr ? values->GetValue() : "<null>"));
-                }
-                std::sort(pairs.begin(), pairs.end());
-                std::string line = "<" + tag;
-                for (const std::string& pair : pairs)
-                {
-                    line += " " + pair;
-                }
-                text += line + ">";
-                return true;
-            });
-            parser.RegisterEndElementHandler(tag.c_str(), [this, tag] {
-                text += "</" + tag + ">";
-                return true;
-            });
+                    std::vector<std::string> pairs;
+                    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
+                        attributes.GetNames());
+                    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
+                        attributes.GetValues());
+                    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+                    {
+                        pairs.push_back(std::string(names->GetValue()) + "=" +
+                                        (values->GetValue() != nullptr ? values->GetValue() : "<null>"));
+                    }
+                    std::sort(pairs.begin(), pairs.end());
+                    std::string line = "<" + tag;
+                    for (const std::string& pair : pairs)
+                    {
+                        line += " " + pair;
+                    }
+                    text += line + ">";
+                    return true;
+                });
+            parser.RegisterEndElementHandler(tag.c_str(),
+                                             [this, tag]
+                                             {
+                                                 text += "</" + tag + ">";
+                                                 return true;
+                                             });
         }
     }
     std::string text;

@@ -31,9 +31,9 @@ TEST(VariableSubstitution, Table)
         bool changed;
     };
     const Case cases[] = {
-        {&both, "$a$b$", "12", true},      {&onlyB, "$a$b$", "$a2", true},
-        {&both, "$a$$b$", "12", true},     {&both, "price $5", "price $5", false},
-        {&both, "$NAME$", "$NAME$", false}, {&both, "no reference", "no reference", false},
+        {&both, "$a$b$", "12", true},        {&onlyB, "$a$b$", "$a2", true},
+        {&both, "$a$$b$", "12", true},       {&both, "price $5", "price $5", false},
+        {&both, "$NAME$", "$NAME$", false},  {&both, "no reference", "no reference", false},
         {&both, "x$a$y$b$z", "x1y2z", true},
     };
     for (const Case& c : cases)
@@ -62,9 +62,10 @@ TEST_F(SkinParserVariablesTest, VariableFormulasIgnoreTheUsersLocale)
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     }
     const locale_t previous = uselocale(german);
-    EXPECT_TRUE(parser.ParseString("<R><VARIABLE id='a' formula='10/4'/><VARIABLE id='b' formula='8/4'/>"
-                                   "<VARIABLE id='c' formula='1/10'/><VARIABLE id='d' formula='-3'/>"
-                                   "<VARIABLE id='e' formula='100000*100000'/><A v='$a$ $b$ $c$ $d$ $e$'/></R>"));
+    EXPECT_TRUE(
+        parser.ParseString("<R><VARIABLE id='a' formula='10/4'/><VARIABLE id='b' formula='8/4'/>"
+                           "<VARIABLE id='c' formula='1/10'/><VARIABLE id='d' formula='-3'/>"
+                           "<VARIABLE id='e' formula='100000*100000'/><A v='$a$ $b$ $c$ $d$ $e$'/></R>"));
     uselocale(previous);
     freelocale(german);
     EXPECT_EQ(trace.text, "<R><A v=2.5 2 0.10000000000000000555 -3 10000000000></A></R>");
@@ -105,8 +106,9 @@ TEST_F(SkinParserVariablesTest, LocalVariableScopes)
         "<B><LOCAL_VARIABLE id='l' value='local'/><A v='$l$'/><B><A v='$l$'/></B></B><A v='$l$'/>"
         "<B><LOCAL_VARIABLE id='g' override='true' value='changed'/></B><A v='$g$'/>"
         "<REPEAT count='2'><LOCAL_VARIABLE id='i' value='$index$'/><A v='$i$'/></REPEAT><A v='$i$'/></R>"));
-    EXPECT_EQ(trace.text, "<R><B><A v=local></A><B><A v=local></A></B></B><A v=$l$></A><B></B><A v=changed></A>"
-                          "<A v=0></A><A v=1></A><A v=$i$></A></R>");
+    EXPECT_EQ(trace.text,
+              "<R><B><A v=local></A><B><A v=local></A></B></B><A v=$l$></A><B></B><A v=changed></A>"
+              "<A v=0></A><A v=1></A><A v=$i$></A></R>");
     EXPECT_EQ(log.Count(kWarning), 0) << log.All();
 }
 
@@ -120,10 +122,17 @@ TEST_F(SkinParserVariablesTest, NumberAttributes)
         int integer;
     };
     const Case cases[] = {
-        {"0.25", true, 0.25, 0},     {"1/4", true, 0.25, 0},     {"2.9", true, 2.9, 2},
-        {"3+1", true, 4, 4},         {"-7", true, -7, -7},       {"2*(", false, 99, 0},
-        {"1/0", false, 99, 0},       {"inf", false, 99, 0},      {"nan", false, 99, 0},
-        {"10^300", true, 1e300, 2147483647}, {"-(10^300)", true, -1e300, -2147483647 - 1},
+        {"0.25", true, 0.25, 0},
+        {"1/4", true, 0.25, 0},
+        {"2.9", true, 2.9, 2},
+        {"3+1", true, 4, 4},
+        {"-7", true, -7, -7},
+        {"2*(", false, 99, 0},
+        {"1/0", false, 99, 0},
+        {"inf", false, 99, 0},
+        {"nan", false, 99, 0},
+        {"10^300", true, 1e300, 2147483647},
+        {"-(10^300)", true, -1e300, -2147483647 - 1},
     };
     for (const Case& c : cases)
     {
@@ -148,9 +157,8 @@ TEST_F(SkinParserVariablesTest, NumberAttributes)
     EXPECT_EQ(zero, 0);
 
     double inDocument = 0;
-    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes& attributes) {
-        return parser.GetNumberAttribute(attributes, "n", inDocument);
-    });
+    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes& attributes)
+                                       { return parser.GetNumberAttribute(attributes, "n", inDocument); });
     EXPECT_FALSE(parser.ParseString("<R>\n\n<A n='2*('/></R>"));
     EXPECT_TRUE(log.Has(kError, "Line 3:'2*(' is an invalid formula."));
 }
@@ -158,13 +166,15 @@ TEST_F(SkinParserVariablesTest, NumberAttributes)
 TEST_F(SkinParserVariablesTest, SubstituteInContextUsesTheInnermostTemplateAndItsRepeats)
 {
     std::string seen;
-    parser.RegisterStartElementHandler("A", [&](Containers::INamedAttributes&) {
-        char* text = nullptr;
-        parser.SubstituteInContext("$p$/$index$/$g$", text);
-        seen += std::string(text) + ";";
-        delete[] text;
-        return true;
-    });
+    parser.RegisterStartElementHandler("A",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           char* text = nullptr;
+                                           parser.SubstituteInContext("$p$/$index$/$g$", text);
+                                           seen += std::string(text) + ";";
+                                           delete[] text;
+                                           return true;
+                                       });
     EXPECT_TRUE(parser.ParseString("<R><VARIABLE id='g' value='G'/>"
                                    "<TEMPLATE id='T' p='default'><REPEAT count='1'><A/></REPEAT></TEMPLATE>"
                                    "<T p='given'/><A/></R>"));

@@ -23,22 +23,27 @@ int ConstructAndParseOnEightThreads()
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
     {
-        threads.emplace_back([&] {
-            while (!go.load())
+        threads.emplace_back(
+            [&]
             {
-            }
-            Testing::CRecordingLog log;
-            CSkinParser parser(&log);
-            int elements = 0;
-            parser.RegisterStartElementHandler("A", [&elements](Containers::INamedAttributes&) {
-                ++elements;
-                return true;
+                while (!go.load())
+                {
+                }
+                Testing::CRecordingLog log;
+                CSkinParser parser(&log);
+                int elements = 0;
+                parser.RegisterStartElementHandler("A",
+                                                   [&elements](Containers::INamedAttributes&)
+                                                   {
+                                                       ++elements;
+                                                       return true;
+                                                   });
+                if (parser.ParseString("<R><VARIABLE id='x' formula='1/4'/><A v='$x$'/><A/></R>") &&
+                    elements == 2)
+                {
+                    ++parsed;
+                }
             });
-            if (parser.ParseString("<R><VARIABLE id='x' formula='1/4'/><A v='$x$'/><A/></R>") && elements == 2)
-            {
-                ++parsed;
-            }
-        });
     }
     go = true;
     for (std::thread& thread : threads)
