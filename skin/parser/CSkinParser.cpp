@@ -40,7 +40,8 @@ bool CSkinParser::RegisterStartElementHandler(const char* tag, StartHandler hand
     {
         return false;
     }
-    m_startHandlers.insert_or_assign(std::string(tag), std::move(handler));
+    m_startHandlers.insert_or_assign(std::string(tag),
+                                     std::make_shared<const StartHandler>(std::move(handler)));
     return true;
 }
 
@@ -50,7 +51,7 @@ bool CSkinParser::RegisterEndElementHandler(const char* tag, EndHandler handler)
     {
         return false;
     }
-    m_endHandlers.insert_or_assign(std::string(tag), std::move(handler));
+    m_endHandlers.insert_or_assign(std::string(tag), std::make_shared<const EndHandler>(std::move(handler)));
     return true;
 }
 
@@ -403,9 +404,8 @@ bool CSkinParser::DispatchStartElement(const char* tag, Containers::INamedAttrib
         return true;
     }
     found = true;
-    // The handler may replace itself; it runs from a copy.
-    const StartHandler run = handler->second;
-    return run(attributes);
+    const std::shared_ptr<const StartHandler> run = handler->second;
+    return (*run)(attributes);
 }
 
 bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
@@ -417,8 +417,8 @@ bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
         return true;
     }
     found = true;
-    const EndHandler run = handler->second;
-    return run();
+    const std::shared_ptr<const EndHandler> run = handler->second;
+    return (*run)();
 }
 
 bool CSkinParser::Reset()

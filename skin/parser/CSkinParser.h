@@ -230,8 +230,9 @@ private:
 
     Core::IMessageLog* m_log;
     CSkinParserState m_state;
-    std::unordered_map<std::string, StartHandler, TextHash, TextEqual> m_startHandlers;
-    std::unordered_map<std::string, EndHandler, TextHash, TextEqual> m_endHandlers;
+    // Shared, so that a handler that replaces itself keeps running.
+    std::unordered_map<std::string, std::shared_ptr<const StartHandler>, TextHash, TextEqual> m_startHandlers;
+    std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;

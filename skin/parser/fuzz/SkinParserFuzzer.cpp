@@ -7,11 +7,13 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "skin/parser/CDefineParser.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/CSkinParserToXmlString.h"
 #include "skin/parser/CTemplateParser.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
@@ -63,8 +65,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parser.RegisterStartElementHandler(tag, record);
         parser.RegisterEndElementHandler(tag, [] { return true; });
     }
+    // LIST records its content, which is replayed after the parse into a
+    // parser that writes it back as text.
+    std::unique_ptr<AppEngine::IParsedTemplate> recorded;
+    parser.RegisterStartElementHandler("LIST",
+                                       [&parser](Containers::INamedAttributes&)
+                                       {
+                                           parser.BeginRecording(nullptr);
+                                           return true;
+                                       });
+    parser.RegisterEndElementHandler("LIST",
+                                     [&parser, &recorded]
+                                     {
+                                         void* userData = nullptr;
+                                         recorded.reset(parser.EndRecording(userData));
+                                         return true;
+                                     });
     parser.SetRootElementName("MODEL");
     parser.ParseString(text.c_str());
+    if (recorded != nullptr)
+    {
+        AppEngine::CSkinParserToXmlString replay(&log);
+        Containers::CNamedAttributes parameters;
+        parameters.SetAttribute("item", "1");
+        std::unique_ptr<AppEngine::IParsedTemplateInstance> instance(
+            recorded->Instantiate(parameters, replay));
+        instance->Run();
+    }
     if (parser.GetUsage().elementsHandedOn > AppEngine::SkinParserLimits::kMaxElements + 1 ||
         parser.GetUsage().deepestNesting > AppEngine::SkinParserLimits::kMaxNesting + 1)
     {

@@ -65,6 +65,21 @@ TEST_F(SkinParserCoreTest, HandlersAreReplacedAndUnknownTagsReported)
     EXPECT_EQ(log.Count(kInfo), 3);
 }
 
+TEST_F(SkinParserCoreTest, AHandlerMayRemoveItselfWhileItRuns)
+{
+    std::string calls;
+    const std::string name = "a captured text that the handler reads after removing itself";
+    parser.RegisterStartElementHandler("A",
+                                       [this, &calls, name](Containers::INamedAttributes&)
+                                       {
+                                           parser.ResetHandlers();
+                                           calls += name.substr(0, 1);
+                                           return true;
+                                       });
+    EXPECT_TRUE(parser.ParseString("<B><A/><A/></B>"));
+    EXPECT_EQ(calls, "a") << "the second A has no handler any more";
+}
+
 TEST_F(SkinParserCoreTest, AFailingHandlerFailsTheParseWhichGoesOn)
 {
     parser.RegisterStartElementHandler("A", [](Containers::INamedAttributes&) { return false; });
