@@ -50,6 +50,15 @@ TEST_F(SkinParserDefinitionsTest, DefinitionMessages)
     EXPECT_EQ(trace.text, "<R></R>") << "the empty base type left W undefined";
 }
 
+TEST_F(SkinParserDefinitionsTest, ANestedDefineIsRefusedAndItsEndEndsDefineMode)
+{
+    EXPECT_FALSE(parser.ParseString("<R><DEFINE><DEFINE/><X base_type='A'/></DEFINE></R>"));
+    EXPECT_TRUE(log.Has(kError,
+                        "DEFINE: you cannot redefine reserved elements. Please choose another name for your "
+                        "definition"));
+    EXPECT_EQ(trace.text, "<R></R>") << "X after the inner end is an ordinary element without handler";
+}
+
 TEST_F(SkinParserDefinitionsTest, ATemplateNamedEndTagInsideDefineLeavesTheOpenUseAlone)
 {
     // The TEMPLATE's end tag inside DEFINE does not end the use of T that is

@@ -50,6 +50,22 @@ TEST_F(SkinParserIncludesTest, IncludedFilesShareTheParseAndResolveAgainstTheTop
     EXPECT_STREQ(parser.GetCurrentFilePath(), "");
 }
 
+TEST_F(SkinParserIncludesTest, AnIncludedFileMayNotUseTheRootTagAndEmptyContentIsNoDocument)
+{
+    Write("skin/part.xml", "<SKIN><A/></SKIN>");
+    Write("skin/main.xml", "<SKIN><INCLUDE file='part.xml'/><INCLUDE content=''/></SKIN>");
+    EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
+    EXPECT_TRUE(log.Has(kError, "Invalid file: 'SKIN' is reserved for root element"));
+    EXPECT_EQ(trace.text, "<SKIN><A></A></SKIN></SKIN>")
+        << "the children are handled; the refused end still ends";
+    bool fatal = false;
+    for (const auto& entry : log.entries)
+    {
+        fatal = fatal || entry.text.rfind("Fatal error line 1: ", 0) == 0;
+    }
+    EXPECT_TRUE(fatal) << log.All();
+}
+
 TEST_F(SkinParserIncludesTest, IncludeOnceAndMissingFiles)
 {
     Write("skin/once.xml", "<A/>");
