@@ -96,6 +96,19 @@ TEST_F(SkinParserIncludesTest, InlineContentAndMessagesOfIncludedFiles)
     EXPECT_TRUE(log.Has(kError, "Line 2:'2*(' is an invalid formula.")) << "the line is the included file's";
 }
 
+TEST_F(SkinParserIncludesTest, AnAbandonedIncludedFileLeavesNoTemplateUseOpen)
+{
+    Write("skin/broken.xml", "<B><T p='inner'><A n='child'/></B>");
+    Write("skin/main.xml",
+          "<SKIN><TEMPLATE id='T'><A n='open $p$'/><TEMPLATE_INNER_CONTENT/><A n='close $p$'/>"
+          "</TEMPLATE><T p='outer'><INCLUDE file='broken.xml'/></T><A n='after'/></SKIN>");
+    EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
+    EXPECT_EQ(trace.text,
+              "<SKIN><A n=open outer></A><B><A n=open inner></A><A n=child></A><A n=close outer></A>"
+              "<A n=after></A></SKIN>")
+        << "the use left open by the broken file is dropped; the outer use ends where it ends";
+}
+
 TEST_F(SkinParserIncludesTest, TheTopLevelFolderIsReadableAndNothingAboveIt)
 {
     Write("outside.xml", "<A/>");
