@@ -155,27 +155,38 @@ bool CSkinParser::CountElementHandedOn()
 
 void CSkinParser::SubstituteGlobals(Containers::INamedAttributes& attributes)
 {
+    // Most elements hold no reference: one look at the values settles it.
+    bool referenced = false;
     {
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
         std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
-        std::vector<std::pair<std::string, std::string>> changed;
-        std::string text;
-        for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+        for (values->Reset(); !values->IsDone() && !referenced; values->Next())
         {
-            if (values->GetValue() == nullptr || std::strchr(values->GetValue(), '$') == nullptr)
-            {
-                continue;
-            }
-            text = values->GetValue();
-            if (AppEngine::SubstituteVariables(m_state.variables, text, '$', &m_substitutionBudget))
-            {
-                changed.emplace_back(names->GetValue(), std::move(text));
-            }
+            referenced = values->GetValue() != nullptr && std::strchr(values->GetValue(), '$') != nullptr;
         }
-        for (const auto& [name, value] : changed)
+    }
+    if (!referenced)
+    {
+        return;
+    }
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::string text;
+    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+    {
+        if (values->GetValue() == nullptr || std::strchr(values->GetValue(), '$') == nullptr)
         {
-            attributes.SetAttribute(name.c_str(), value.c_str());
+            continue;
         }
+        text = values->GetValue();
+        if (AppEngine::SubstituteVariables(m_state.variables, text, '$', &m_substitutionBudget))
+        {
+            changed.emplace_back(names->GetValue(), std::move(text));
+        }
+    }
+    for (const auto& [name, value] : changed)
+    {
+        attributes.SetAttribute(name.c_str(), value.c_str());
     }
 }
 
