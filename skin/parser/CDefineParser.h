@@ -35,11 +35,9 @@ public:
     // when the tag is no alias.
     const char* ApplyDefinition(const char* tag, Containers::INamedAttributes& attributes) const;
     const char* GetBaseType(const char* tag) const;
-    bool IsDefined(const char* tag) const { return Find(tag) != nullptr; }
     // Adds copies of the other's definitions for the tags not defined here.
     void CopyDefinitions(const CDefineParser& other);
     std::size_t GetCount() const { return m_definitions.size(); }
-    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

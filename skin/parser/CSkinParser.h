@@ -145,7 +145,6 @@ public:
 
     // What the last parse used of its bounds.
     const CSkinParserUsage& GetUsage() const { return m_usage; }
-    bool GetParseResult() const { return m_parseResult; }
 
     // The reader's events.
     void setDocumentLocator(const xercesc::Locator* locator) override;

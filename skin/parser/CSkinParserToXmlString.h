@@ -19,7 +19,6 @@ public:
     bool DispatchEndElement(const char* tag, bool& found) override;
 
     const std::string& GetText() const { return m_text; }
-    void ClearText() { m_text.clear(); }
 
 private:
     std::string m_text;

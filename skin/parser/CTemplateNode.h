@@ -35,7 +35,6 @@ public:
     const std::string& GetTag() const { return m_tag; }
     const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
     Containers::CNamedAttributes& GetAttributes() { return m_attributes; }
-    bool IsMarker() const { return m_marker; }
     const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
     CTemplateNode& AddChild(std::unique_ptr<CTemplateNode> child);
 

@@ -32,7 +32,6 @@ public:
         // is deleted).
         bool Insert(std::unique_ptr<CTemplateRootNode> root);
         void Clear() { m_templates.clear(); }
-        std::size_t GetCount() const { return m_templates.size(); }
         void CopyFrom(const CTemplatesMap& other);
 
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -64,7 +63,6 @@ public:
     const CTemplatesMap& GetTemplates() const { return m_templates; }
     std::size_t GetOpenNodeCount() const { return m_openNodes.size(); }
     int GetNesting() const { return m_nesting; }
-    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
 private:
     CTemplatesMap m_templates;
