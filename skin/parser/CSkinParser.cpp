@@ -1,0 +1,562 @@
+#include "skin/parser/CSkinParser.h"
+
+#include "foundation/core/IMessageLog.h"
+#include "foundation/core/TextUtilities.h"
+#include "skin/parser/IBuildTimeScriptEngine.h"
+#include "skin/parser/XercesPlatform.h"
+#include "system/platform/UserFolders.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orvik::AppEngine
+{
+CSkinParser::CSkinParser(Core::IMessageLog* log)
+    : m_log(log), m_state(log), m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets),
+      m_fileExistsCache(kInitialBuckets), m_repeatRecorder(log, "REPEAT", "")
+{
+    EnsureXmlLibraryInitialized();
+    char* documents = nullptr;
+    System::GetUserDocumentsFolder(documents);
+    m_userDocumentsFolder = documents != nullptr ? documents : "";
+    delete[] documents;
+    if (const BuildTimeScriptEngineMaker maker = GetBuildTimeScriptEngineMaker())
+    {
+        m_scriptEngine.reset(maker());
+    }
+    RegisterDirectives();
+}
+
+CSkinParser::~CSkinParser()
+{
+    // Replays refer to the templates; they go first.
+    m_scopes.clear();
+    m_templateInstances.clear();
+}
+
+bool CSkinParser::RegisterStartElementHandler(const char* tag, StartHandler handler)
+{
+    if (tag == nullptr || !handler)
+    {
+        return false;
+    }
+    m_startHandlers.insert_or_assign(std::string(tag),
+                                     std::make_shared<const StartHandler>(std::move(handler)));
+    return true;
+}
+
+bool CSkinParser::RegisterEndElementHandler(const char* tag, EndHandler handler)
+{
+    if (tag == nullptr || !handler)
+    {
+        return false;
+    }
+    m_endHandlers.insert_or_assign(std::string(tag), std::make_shared<const EndHandler>(std::move(handler)));
+    return true;
+}
+
+void CSkinParser::UnregisterStartElementHandler(const char* tag)
+{
+    if (tag != nullptr)
+    {
+        const auto found = m_startHandlers.find(std::string_view(tag));
+        if (found != m_startHandlers.end())
+        {
+            m_startHandlers.erase(found);
+        }
+    }
+}
+
+void CSkinParser::UnregisterEndElementHandler(const char* tag)
+{
+    if (tag != nullptr)
+    {
+        const auto found = m_endHandlers.find(std::string_view(tag));
+        if (found != m_endHandlers.end())
+        {
+            m_endHandlers.erase(found);
+        }
+    }
+}
+
+void CSkinParser::ClearHandlers()
+{
+    m_startHandlers.clear();
+    m_endHandlers.clear();
+}
+
+void CSkinParser::RegisterDirectives()
+{
+    const auto accept = [] { return true; };
+    RegisterStartElementHandler("INCLUDE", this, &CSkinParser::OnInclude);
+    RegisterEndElementHandler("INCLUDE", accept);
+    RegisterStartElementHandler("INCLUDE_ONCE", this, &CSkinParser::OnIncludeOnce);
+    RegisterEndElementHandler("INCLUDE_ONCE", accept);
+    RegisterStartElementHandler("DEFINE", this, &CSkinParser::OnDefineStart);
+    RegisterEndElementHandler("DEFINE", this, &CSkinParser::OnDefineEnd);
+    RegisterStartElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineStart);
+    RegisterEndElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineEnd);
+    RegisterStartElementHandler("TEMPLATE", this, &CSkinParser::OnTemplateStart);
+    RegisterEndElementHandler("TEMPLATE", this, &CSkinParser::OnTemplateEnd);
+    RegisterStartElementHandler("TEMPLATE_UNLOAD", this, &CSkinParser::OnTemplateUnload);
+    RegisterStartElementHandler("VARIABLE", this, &CSkinParser::OnVariable);
+    RegisterEndElementHandler("VARIABLE", accept);
+    RegisterStartElementHandler("LOCAL_VARIABLE", this, &CSkinParser::OnLocalVariable);
+    RegisterEndElementHandler("LOCAL_VARIABLE", accept);
+    RegisterStartElementHandler("REPEAT", this, &CSkinParser::OnRepeatStart);
+    RegisterEndElementHandler("REPEAT", this, &CSkinParser::OnRepeatEnd);
+}
+
+void CSkinParser::ResetHandlers()
+{
+    ClearHandlers();
+    RegisterDirectives();
+}
+
+void CSkinParser::SetRootElementName(const char* name)
+{
+    m_rootElementName = name != nullptr ? name : "";
+}
+
+void CSkinParser::SetAllowedFolders(const System::CAllowedFolders& folders)
+{
+    m_clientFolders = folders;
+    m_state.allowedFolders = folders;
+}
+
+void CSkinParser::Log(int level, const std::string& text) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(level, text.c_str(), 0);
+    }
+}
+
+bool CSkinParser::Stop(const std::string& text)
+{
+    if (!m_stopped)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ": " + text);
+    }
+    m_stopped = true;
+    m_parseResult = false;
+    return false;
+}
+
+bool CSkinParser::CountElementHandedOn()
+{
+    if (++m_usage.elementsHandedOn > SkinParserLimits::kMaxElements)
+    {
+        return Stop("more than " + std::to_string(SkinParserLimits::kMaxElements) +
+                    " elements after expansion; the parse stops.");
+    }
+    return true;
+}
+
+void CSkinParser::SubstituteGlobals(Containers::INamedAttributes& attributes)
+{
+    // Most elements hold no reference: one look at the values settles it.
+    bool referenced = false;
+    {
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
+        for (values->Reset(); !values->IsDone() && !referenced; values->Next())
+        {
+            referenced = values->GetValue() != nullptr && std::strchr(values->GetValue(), '$') != nullptr;
+        }
+    }
+    if (!referenced)
+    {
+        return;
+    }
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::string text;
+    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+    {
+        if (values->GetValue() == nullptr || std::strchr(values->GetValue(), '$') == nullptr)
+        {
+            continue;
+        }
+        text = values->GetValue();
+        if (AppEngine::SubstituteVariables(m_state.variables, text, '$', &m_substitutionBudget))
+        {
+            changed.emplace_back(names->GetValue(), std::move(text));
+        }
+    }
+    for (const auto& [name, value] : changed)
+    {
+        attributes.SetAttribute(name.c_str(), value.c_str());
+    }
+}
+
+bool CSkinParser::OnStartElement(const char* tag, Containers::INamedAttributes& attributes)
+{
+    if (m_stopped)
+    {
+        return false;
+    }
+    if (++m_nesting > SkinParserLimits::kMaxNesting)
+    {
+        return Stop("elements nested deeper than " + std::to_string(SkinParserLimits::kMaxNesting) +
+                    " levels; the parse stops.");
+    }
+    m_usage.deepestNesting = std::max(m_usage.deepestNesting, m_nesting);
+    return StartElementStep(tag, attributes, 0);
+}
+
+bool CSkinParser::OnEndElement(const char* tag)
+{
+    if (m_stopped)
+    {
+        return false;
+    }
+    --m_nesting;
+    return EndElementStep(tag, 0);
+}
+
+bool CSkinParser::StartRootRule(const char* tag, Containers::INamedAttributes& attributes, bool& stop)
+{
+    stop = false;
+    if (m_rootElementName.empty())
+    {
+        return true;
+    }
+    if (m_rootSeen)
+    {
+        if (m_rootElementName == tag)
+        {
+            Log(Core::IMessageLog::ErrorLevel,
+                "Invalid file: '" + m_rootElementName + "' is reserved for root element");
+            stop = true;
+            return false;
+        }
+        return true;
+    }
+    m_rootSeen = true;
+    if (m_rootElementName != tag)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Invalid file: root element must be '" + m_rootElementName + "'");
+        stop = true;
+        return false;
+    }
+    std::unique_ptr<char[]> script(
+        attributes.GetPathValue("build_time_script_include", m_state.currentDirectory.c_str()));
+    if (script != nullptr && script[0] != 0)
+    {
+        if (m_scriptEngine == nullptr)
+        {
+            Log(Core::IMessageLog::WarningLevel,
+                std::string("build_time_script_include: no build-time script "
+                            "engine is installed; '") +
+                    script.get() + "' is not loaded.");
+        }
+        else if (!FileExists(script.get()))
+        {
+            Log(Core::IMessageLog::ErrorLevel, std::string(script.get()) + ": file does not exist");
+        }
+        else
+        {
+            m_scriptEngine->AddScriptFile(script.get(), m_log);
+            m_scriptEngine->Build(m_log);
+        }
+    }
+    return true;
+}
+
+bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes& attributes, int aliasSteps)
+{
+    bool result = true;
+    if (m_repeatRecording)
+    {
+        m_repeatRecorder.StartElement(tag, attributes);
+    }
+    else if (m_defineMode)
+    {
+        ++m_depth;
+        if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end())
+        {
+            Log(Core::IMessageLog::ErrorLevel,
+                std::string(tag) + ": you cannot redefine reserved elements. Please choose another name for "
+                                   "your definition");
+            result = false;
+        }
+        else
+        {
+            SubstituteGlobals(attributes);
+            if (m_substitutionBudget.IsExceeded())
+            {
+                return Stop("substituted variables passed their bound; the parse stops.");
+            }
+            m_state.definitions.Define(tag, attributes);
+        }
+    }
+    else if (m_templateMode)
+    {
+        m_state.templates.StartElement(tag, attributes);
+    }
+    else if (m_undefineMode)
+    {
+        ++m_depth;
+        m_state.definitions.RemoveDefinition(tag);
+    }
+    else
+    {
+        bool stop = false;
+        result = StartRootRule(tag, attributes, stop);
+        if (!stop)
+        {
+            if (const char* base = m_state.definitions.ApplyDefinition(tag, attributes))
+            {
+                if (aliasSteps >= SkinParserLimits::kMaxAliasSteps)
+                {
+                    return Stop(std::string(tag) + ": more than " +
+                                std::to_string(SkinParserLimits::kMaxAliasSteps) +
+                                " aliases in a chain; the parse stops.");
+                }
+                const std::string baseType = base;
+                StartElementStep(baseType.c_str(), attributes, aliasSteps + 1);
+                return true;
+            }
+            SubstituteGlobals(attributes);
+            if (m_substitutionBudget.IsExceeded())
+            {
+                return Stop("substituted variables passed their bound; the parse stops.");
+            }
+            if (IParsedTemplate* used = m_state.templates.GetTemplates().Find(tag))
+            {
+                result = StartTemplateUse(tag, *used, attributes);
+            }
+            else if (m_contentRecorder != nullptr && m_recordingDepth >= 0)
+            {
+                if (!CountElementHandedOn())
+                {
+                    return false;
+                }
+                ++m_recordingDepth;
+                m_contentRecorder->StartElement(tag, attributes);
+            }
+            else
+            {
+                if (!CountElementHandedOn())
+                {
+                    return false;
+                }
+                ++m_depth;
+                bool found = false;
+                result = DispatchStartElement(tag, attributes, found);
+            }
+        }
+    }
+    m_parseResult = m_parseResult && result;
+    return result;
+}
+
+bool CSkinParser::EndElementStep(const char* tag, int aliasSteps)
+{
+    const std::string_view name(tag);
+    bool result = true;
+    if (m_repeatRecording && m_repeatRecorder.GetOpenNodeCount() != 1 &&
+        !(name == "REPEAT" && m_repeatRecorder.GetNesting() == 0))
+    {
+        m_repeatRecorder.EndElement(tag);
+    }
+    else if (m_templateMode && !m_repeatRecording && m_state.templates.GetOpenNodeCount() != 1 &&
+             !(name == "TEMPLATE" && m_state.templates.GetNesting() == 0))
+    {
+        m_state.templates.EndElement(tag);
+    }
+    else if (const char* base =
+                 m_defineMode || m_undefineMode ? nullptr : m_state.definitions.GetBaseType(tag))
+    {
+        if (aliasSteps >= SkinParserLimits::kMaxAliasSteps)
+        {
+            return Stop(std::string(tag) + ": more than " + std::to_string(SkinParserLimits::kMaxAliasSteps) +
+                        " aliases in a chain; the parse stops.");
+        }
+        const std::string baseType = base;
+        EndElementStep(baseType.c_str(), aliasSteps + 1);
+    }
+    // In DEFINE and UNDEFINE modes an end tag named like a template is no
+    // template use's end: its start recorded no instance.
+    else if (!m_defineMode && !m_undefineMode && m_state.templates.GetTemplates().Find(tag) != nullptr)
+    {
+        EndTemplateUse();
+    }
+    else if (m_contentRecorder != nullptr && m_recordingDepth > 0)
+    {
+        --m_recordingDepth;
+        m_contentRecorder->EndElement(tag);
+    }
+    else
+    {
+        if (!(m_defineMode && name != "DEFINE") && !(m_undefineMode && name != "UNDEFINE"))
+        {
+            bool found = false;
+            result = DispatchEndElement(tag, found);
+        }
+        --m_depth;
+        PopLocalVariables();
+    }
+    m_parseResult = m_parseResult && result;
+    return result;
+}
+
+bool CSkinParser::DispatchStartElement(const char* tag, Containers::INamedAttributes& attributes, bool& found)
+{
+    const auto handler = m_startHandlers.find(std::string_view(tag));
+    if (handler == m_startHandlers.end())
+    {
+        found = false;
+        if (m_warnOnTagsWithoutHandler)
+        {
+            Log(Core::IMessageLog::InfoLevel, std::string("Skipping '") + tag + "': unknown tag");
+        }
+        return true;
+    }
+    found = true;
+    const std::shared_ptr<const StartHandler> run = handler->second;
+    return (*run)(attributes);
+}
+
+bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
+{
+    const auto handler = m_endHandlers.find(std::string_view(tag));
+    if (handler == m_endHandlers.end())
+    {
+        found = false;
+        return true;
+    }
+    found = true;
+    const std::shared_ptr<const EndHandler> run = handler->second;
+    return (*run)();
+}
+
+bool CSkinParser::Reset()
+{
+    m_repeatRecorder.Clear();
+    m_repeatCount = 0;
+    m_repeatStart = 0;
+    m_repeatIndexList.clear();
+    m_repeatIndexName.clear();
+    m_repeatRecording = false;
+    m_includedOnce.clear();
+    m_rootSeen = false;
+    m_defineMode = false;
+    m_undefineMode = false;
+    m_templateMode = false;
+    m_depth = 0;
+    m_parseResult = true;
+    // The answers of the file system hold for one parse: a file added or
+    // removed before the next one is seen.
+    m_fileExistsCache.clear();
+    m_substitutionBudget.Clear();
+    m_usage = CSkinParserUsage();
+    m_documentsBeingRead.clear();
+    m_documentNesting = 0;
+    m_nesting = 0;
+    m_stopped = false;
+    if (m_scriptEngine != nullptr)
+    {
+        m_scriptEngine->Init(m_log, true, true);
+    }
+    SetPredefinedVariables();
+    return true;
+}
+
+bool CSkinParser::Clear()
+{
+    m_scopes.clear();
+    m_templateInstances.clear();
+    m_state.definitions.Clear();
+    m_state.templates.Clear();
+    m_repeatRecorder.Clear();
+    m_repeatCount = 0;
+    m_repeatStart = 0;
+    m_repeatIndexList.clear();
+    m_repeatIndexName.clear();
+    m_repeatRecording = false;
+    m_state.variables.Clear();
+    m_includedOnce.clear();
+    m_rootSeen = false;
+    m_defineMode = false;
+    m_undefineMode = false;
+    m_templateMode = false;
+    m_state.currentDirectory.clear();
+    m_depth = 0;
+    if (m_scriptEngine != nullptr)
+    {
+        m_scriptEngine->Reset();
+    }
+    return true;
+}
+
+CSkinParser::CMarks CSkinParser::TakeMarks() const
+{
+    return CMarks{m_templateInstances.size(),
+                  m_scopes.size(),
+                  m_localVariables.size(),
+                  m_depth,
+                  m_nesting,
+                  m_contentRecorder != nullptr,
+                  m_defineMode,
+                  m_undefineMode,
+                  m_templateMode,
+                  m_repeatRecording};
+}
+
+void CSkinParser::UnwindTo(const CMarks& marks)
+{
+    if (m_scopes.size() > marks.scopes)
+    {
+        m_scopes.resize(marks.scopes);
+    }
+    while (m_templateInstances.size() > marks.templateInstances)
+    {
+        m_templateInstances.pop_back();
+    }
+    while (m_localVariables.size() > marks.localVariables)
+    {
+        m_state.variables.RemoveAttribute(m_localVariables.back().name.c_str());
+        m_localVariables.pop_back();
+    }
+    m_depth = marks.depth;
+    m_nesting = marks.nesting;
+    if (!marks.recording && m_contentRecorder != nullptr)
+    {
+        m_contentRecorder.reset();
+        m_recordingUserData = nullptr;
+        m_recordingDepth = 0;
+    }
+    m_defineMode = marks.defineMode;
+    m_undefineMode = marks.undefineMode;
+    if (!marks.templateMode && m_templateMode)
+    {
+        m_state.templates.AbandonRecording();
+        m_templateMode = false;
+    }
+    if (!marks.repeatRecording && m_repeatRecording)
+    {
+        m_repeatRecorder.Clear();
+        m_repeatRecording = false;
+    }
+}
+
+void CSkinParser::EraseScope(IParsedTemplateInstance* instance, bool withSeparator)
+{
+    const auto found = std::find(m_scopes.rbegin(), m_scopes.rend(), instance);
+    if (found == m_scopes.rend())
+    {
+        return;
+    }
+    auto position = std::prev(found.base());
+    if (withSeparator && position != m_scopes.begin() && *std::prev(position) == nullptr)
+    {
+        m_scopes.erase(std::prev(position), std::next(position));
+    }
+    else
+    {
+        m_scopes.erase(position);
+    }
+}
+} // namespace Orvik::AppEngine

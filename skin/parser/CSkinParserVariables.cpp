@@ -1,0 +1,254 @@
+#include "skin/parser/CSkinParser.h"
+
+#include "foundation/core/CCharString.h"
+#include "foundation/core/IMessageLog.h"
+#include "foundation/core/TextUtilities.h"
+#include "foundation/coreutilities/Paths.h"
+#include "math/FormulaBuilders.h"
+#include "skin/parser/DoubleToString.h"
+#include "skin/parser/IBuildTimeScriptEngine.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+// The value of a constant formula, or false when the text is no formula (or
+// passes the formula limits) or its value is not finite.
+bool EvaluateConstant(const char* text, double& value)
+{
+    std::unique_ptr<Math::IConstant> constant(BuildConstantFromFormula(text));
+    if (constant == nullptr)
+    {
+        return false;
+    }
+    value = constant->GetValue();
+    return std::isfinite(value);
+}
+} // namespace
+
+void CSkinParser::SetVariable(const char* name, const char* value)
+{
+    m_state.variables.SetAttribute(name, value);
+}
+
+void CSkinParser::SetPredefinedVariables()
+{
+    // Linux has no Program Files folders; the variables exist, empty.
+    m_state.variables.SetAttribute("_SYSTEM_TYPE_", "Linux");
+    m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_", "");
+    m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_X86_", "");
+    m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_X64_", "");
+    m_state.variables.SetAttribute("_USER_DOCUMENTS_PATH_", m_userDocumentsFolder.c_str());
+    m_state.variables.SetAttribute("_PROCESSOR_ARCHITECTURE_", "x64");
+}
+
+void CSkinParser::SetCurrentFile(const char* path)
+{
+    Core::CCharString normalized(path != nullptr ? path : "");
+    if (!normalized.IsEmpty())
+    {
+        System::NormalizePath(normalized);
+    }
+    m_state.currentFile = normalized.GetCString();
+    m_state.variables.SetAttribute("_FILE_", m_state.currentFile.c_str());
+    std::unique_ptr<char[]> parent(System::GetParentFolder(m_state.currentFile.c_str()));
+    m_state.variables.SetAttribute("_DIR_", parent != nullptr ? parent.get() : "");
+}
+
+void CSkinParser::SetCurrentDirectory(const char* folder)
+{
+    m_state.currentDirectory = folder != nullptr ? folder : "";
+}
+
+bool CSkinParser::SubstituteVariables(const Containers::IConstNamedAttributes& source, std::string& text,
+                                      const char* delimiter)
+{
+    return AppEngine::SubstituteVariables(source, text, delimiter != nullptr ? *delimiter : '$', nullptr);
+}
+
+bool CSkinParser::SubstituteAttributeVariables(const Containers::IConstNamedAttributes& source,
+                                               Containers::INamedAttributes& attributes,
+                                               const char* delimiter)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+    {
+        if (values->GetValue() == nullptr)
+        {
+            continue;
+        }
+        std::string text = values->GetValue();
+        if (SubstituteVariables(source, text, delimiter))
+        {
+            changed.emplace_back(names->GetValue(), std::move(text));
+        }
+    }
+    for (const auto& [name, value] : changed)
+    {
+        attributes.SetAttribute(name.c_str(), value.c_str());
+    }
+    return !changed.empty();
+}
+
+void CSkinParser::SubstituteInContext(const char* text, char*& result)
+{
+    std::string current = text != nullptr ? text : "";
+    std::size_t first = 0;
+    for (std::size_t i = m_scopes.size(); i > 0; --i)
+    {
+        if (m_scopes[i - 1] == nullptr)
+        {
+            first = i;
+            break;
+        }
+    }
+    std::string substituted;
+    for (std::size_t i = first; i < m_scopes.size(); ++i)
+    {
+        if (m_scopes[i] != nullptr)
+        {
+            m_scopes[i]->SubstituteVariables(current.c_str(), substituted);
+            current.swap(substituted);
+        }
+    }
+    AppEngine::SubstituteVariables(m_state.variables, current, '$', &m_substitutionBudget);
+    result = CoreUtilities::DuplicateString(current.c_str());
+}
+
+bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    if (CoreUtilities::IsNullOrEmpty(id))
+    {
+        Log(Core::IMessageLog::ErrorLevel, "mandatory id for VARIABLE attribute empty or missing");
+        return false;
+    }
+    const std::string name = id;
+    if (m_state.variables.GetValue(id) != nullptr && !attributes.IsTrue("override"))
+    {
+        Log(Core::IMessageLog::WarningLevel,
+            name + " variable already in use. New definition will overwrite previous one.");
+    }
+    if (const char* script = attributes.GetValue("script"))
+    {
+        if (m_scriptEngine == nullptr)
+        {
+            Log(Core::IMessageLog::ErrorLevel,
+                name + ": no build-time script engine is installed; the script is not evaluated.");
+            return false;
+        }
+        char* value = nullptr;
+        if (!m_scriptEngine->EvaluateToString(script, value, m_log))
+        {
+            delete[] value;
+            return false;
+        }
+        m_state.variables.SetAttribute(name.c_str(), value);
+        delete[] value;
+        return true;
+    }
+    if (const char* formula = attributes.GetValue("formula"))
+    {
+        double x = 0;
+        std::unique_ptr<Math::IConstant> constant(BuildConstantFromFormula(formula));
+        if (constant == nullptr)
+        {
+            Log(Core::IMessageLog::ErrorLevel, name + ":'" + formula + "' is an invalid formula.");
+            return false;
+        }
+        x = constant->GetValue();
+        Core::CCharString text;
+        if (x >= INT_MIN && x <= INT_MAX && x == static_cast<double>(static_cast<int>(x)))
+        {
+            text.Format("%d", static_cast<int>(x));
+        }
+        else
+        {
+            DoubleToString(x, text);
+        }
+        m_state.variables.SetAttribute(name.c_str(), text.GetCString());
+        return true;
+    }
+    m_state.variables.SetAttribute(name.c_str(), attributes.GetValue("value"));
+    return true;
+}
+
+bool CSkinParser::OnLocalVariable(Containers::INamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    const bool hadValue = id != nullptr && m_state.variables.GetValue(id) != nullptr;
+    const std::string name = id != nullptr ? id : "";
+    const bool result = OnVariable(attributes);
+    if (!hadValue && !name.empty())
+    {
+        m_localVariables.push_back(CLocalVariable{m_depth - 1, name});
+    }
+    return result;
+}
+
+void CSkinParser::PopLocalVariables()
+{
+    while (!m_localVariables.empty() && m_localVariables.back().level > m_depth)
+    {
+        m_state.variables.RemoveAttribute(m_localVariables.back().name.c_str());
+        m_localVariables.pop_back();
+    }
+}
+
+bool CSkinParser::GetNumberAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                     double& value)
+{
+    const char* text = attributes.GetValue(name);
+    if (CoreUtilities::IsNullOrEmpty(text))
+    {
+        return true;
+    }
+    double number = 0;
+    if (CoreUtilities::ParseDouble(text, number) == static_cast<int>(std::strlen(text)) &&
+        std::isfinite(number))
+    {
+        value = number;
+        return true;
+    }
+    if (EvaluateConstant(text, number))
+    {
+        value = number;
+        return true;
+    }
+    Log(Core::IMessageLog::ErrorLevel,
+        "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
+    return false;
+}
+
+bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                  int& value)
+{
+    const char* present = attributes.GetValue(name);
+    const char* text = present != nullptr ? present : "";
+    int number = 0;
+    if (CoreUtilities::ParseLong(text, number, 10) == static_cast<int>(std::strlen(text)))
+    {
+        value = number;
+        return true;
+    }
+    double real = 0;
+    if (EvaluateConstant(text, real))
+    {
+        // Clamped to the int range before the truncation toward zero.
+        value = static_cast<int>(
+            std::trunc(std::clamp(real, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+        return true;
+    }
+    value = 0;
+    Log(Core::IMessageLog::ErrorLevel,
+        "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
+    return false;
+}
+} // namespace Orvik::AppEngine
