@@ -17,6 +17,9 @@ struct VstTimeInfo;
 class CVSTEffect
 {
 public:
+    static constexpr float kMinSampleRate = 8000.0f;
+    static constexpr float kMaxSampleRate = 768000.0f;
+
     CVSTEffect(AudioMasterCallback audioMaster, std::int32_t numPrograms, std::int32_t numParams);
     CVSTEffect(const CVSTEffect&) = delete;
     CVSTEffect& operator=(const CVSTEffect&) = delete;
@@ -34,7 +37,9 @@ public:
     virtual void suspend() {}
     // Asks the host for MIDI when the effect is a synth or receives MIDI.
     virtual void resume();
-    virtual void setSampleRate(float sampleRate) { m_sampleRate = sampleRate; }
+    // A rate outside kMinSampleRate..kMaxSampleRate, or not a number, is
+    // refused: the last valid rate stays.
+    virtual void setSampleRate(float sampleRate);
     virtual void setBlockSize(std::int32_t blockSize) { m_blockSize = blockSize; }
 
     virtual void processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) = 0;
