@@ -12,6 +12,7 @@
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@ using OrvikExt::VSTHost::CVSTTestHost;
 
 // Renders longer than this show a progress line.
 constexpr double kProgressSeconds = 10.0;
+// The host extension that gives the text of a parameter at a host position.
+constexpr std::int32_t kExtensionParamDisplay = 7;
 
 // A readable file, or false with a message naming what is wrong.
 bool CheckReadable(const std::string& path, const char* what, std::ostream& err)
@@ -115,6 +118,81 @@ std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int
     }
     return channels;
 }
+// The text of the parameter at host position 0 (its range's start) or 1
+// (its end), its unit after a blank; "Bypass" reads Off and On.
+std::string RangeEndText(CVSTTestHost& host, std::int32_t index, float position)
+{
+    if (index == 0)
+        return position == 0.0f ? "Off" : "On";
+    char text[128] = {};
+    host.Dispatch(OrvikExt::VSTPlugin::effVendorSpecific, kExtensionParamDisplay, index, text, position);
+    text[sizeof(text) - 1] = 0;
+    const std::string unit = host.GetParameterLabel(index);
+    return unit.empty() ? std::string(text) : std::string(text) + " " + unit;
+}
+
+// The number a value text starts with, scaled by an SI prefix after it
+// ("22 k" is 22000), and the size of one unit of its last digit, scaled
+// alike; false for a text that starts with no finite number.
+bool ReadShownNumber(const std::string& text, double& value, double& step)
+{
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || !std::isfinite(value))
+        return false;
+    const char* point = std::find(begin, stop, '.');
+    step = std::pow(10.0, -static_cast<double>(point == stop ? 0 : stop - point - 1));
+    const char* prefix = stop;
+    while (prefix != end && *prefix == ' ')
+        ++prefix;
+    static constexpr std::pair<char, double> kPrefixes[] = {{'p', 1e-9}, {'u', 1e-6}, {'m', 1e-3}, {'k', 1e3},
+                                                            {'M', 1e6},  {'G', 1e9},  {'T', 1e12}};
+    for (const auto& [letter, factor] : kPrefixes)
+    {
+        if (prefix != end && *prefix == letter)
+        {
+            value *= factor;
+            step *= factor;
+        }
+    }
+    return true;
+}
+
+// Sets the parameters by their value texts; a value the plug-in clamped into
+// the parameter's range is reported. False after an error message.
+bool SetParameters(CVSTTestHost& host, const CRenderOptions& options, std::ostream& err)
+{
+    for (const auto& [name, text] : options.parameters)
+    {
+        std::int32_t index = host.FindParameter(name);
+        if (index < 0)
+        {
+            err << "error: the plug-in has no parameter \"" << name << "\"\n";
+            return false;
+        }
+        if (!host.SetParameterText(index, text))
+        {
+            err << "error: parameter \"" << name << "\" does not take the value \"" << text << "\"\n";
+            return false;
+        }
+        const std::string shown = host.GetParameterDisplay(index);
+        double given = 0.0;
+        double givenStep = 0.0;
+        double set = 0.0;
+        double setStep = 0.0;
+        if (ReadShownNumber(text, given, givenStep) && ReadShownNumber(shown, set, setStep) &&
+            std::abs(given - set) > setStep * 0.5 * (1.0 + 1e-9))
+        {
+            err << "warning: \"" << text << "\" is outside the range of parameter \"" << name << "\" ("
+                << RangeEndText(host, index, 0.0f) << " to " << RangeEndText(host, index, 1.0f)
+                << "); it is set to " << shown << "\n";
+        }
+    }
+    return true;
+}
 } // namespace
 
 int Render(const CRenderOptions& given, const std::string& defaultPluginPath, std::ostream& out,
@@ -180,20 +258,8 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
         err << "error: the plug-in refused the impulse responses\n";
         return 1;
     }
-    for (const auto& [name, text] : options.parameters)
-    {
-        std::int32_t index = host.FindParameter(name);
-        if (index < 0)
-        {
-            err << "error: the plug-in has no parameter \"" << name << "\"\n";
-            return 1;
-        }
-        if (!host.SetParameterText(index, text))
-        {
-            err << "error: parameter \"" << name << "\" does not take the value \"" << text << "\"\n";
-            return 1;
-        }
-    }
+    if (!SetParameters(host, options, err))
+        return 1;
 
     // The effect reports its latency once it has processed with the settings
     // made: the render runs that much longer and drops as much at the start.

@@ -175,6 +175,16 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
              o.parameters = {{"Dry On", "Maybe"}};
          },
          "does not take the value \"Maybe\""},
+        {"value that is not a number",
+         [](CRenderOptions& o) {
+             o.parameters = {{"Wet", "nan"}};
+         },
+         "does not take the value \"nan\""},
+        {"infinite value",
+         [](CRenderOptions& o) {
+             o.parameters = {{"Pre-Delay", "-inf"}};
+         },
+         "does not take the value \"-inf\""},
         {"missing module", [&](CRenderOptions& o) { o.pluginPath = folder.File("none.so"); },
          "does not exist"},
         {"module that is no module", [&](CRenderOptions& o) { o.pluginPath = folder.File("text.wav"); },
@@ -190,6 +200,42 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
         EXPECT_EQ(RunRender(options, &errors), 1) << c.what;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << ": " << errors;
     }
+}
+
+TEST(RenderTest, AValueOutsideTheRangeIsClampedWithAWarning)
+{
+    TestSupport::CTempFolder folder;
+    WriteWav(folder.File("in.wav"), {RandomSignal(2000, 7)});
+    const struct
+    {
+        const char* name;
+        const char* value;
+        bool warned;
+    } cases[] = {
+        {"Wet", "150", true},
+        {"Wet", "-3", true},
+        {"Wet", "99.6", false},
+        {"Comb Freq 1", "30k", true},
+        {"Comb Freq 1", "22000", false},
+        {"IR Gain 1", "+20", false},
+        {"IR Normalize 1", "None", false},
+    };
+    for (const auto& c : cases)
+    {
+        CRenderOptions options = WetOnly(folder);
+        options.parameters.emplace_back(c.name, c.value);
+        std::string errors;
+        EXPECT_EQ(RunRender(options, &errors), 0) << c.name << "=" << c.value;
+        EXPECT_EQ(errors.find("warning: \"" + std::string(c.value) +
+                              "\" is outside the range of parameter \"" + c.name + "\"") != std::string::npos,
+                  c.warned)
+            << c.name << "=" << c.value << ": " << errors;
+    }
+    CRenderOptions options = WetOnly(folder);
+    options.parameters.emplace_back("Wet", "150");
+    std::string errors;
+    ASSERT_EQ(RunRender(options, &errors), 0);
+    EXPECT_NE(errors.find("(0 % to 100 %); it is set to 100"), std::string::npos) << errors;
 }
 } // namespace
 } // namespace Orvik::Tools::Render
