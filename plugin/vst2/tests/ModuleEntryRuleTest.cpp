@@ -38,10 +38,10 @@ bool AllFinite(const std::vector<std::vector<float>>& channels)
     return true;
 }
 
-// The state with every input parameter learned by a controller whose range
-// reaches far beyond the parameter's: parameter i follows controller i % 128
-// on channel 1 + i / 128 (the default pairs), from -1e6 to 1e6.
-std::vector<char> LearnEveryParameter(const std::vector<char>& chunk, std::int32_t inputs)
+// The state with every odd input parameter learned by a controller whose
+// range reaches far beyond the parameter's: parameter i follows controller
+// i % 128 on channel 1 + i / 128 (the default pairs), from -1e6 to 1e6.
+std::vector<char> LearnOddParameters(const std::vector<char>& chunk, std::int32_t inputs)
 {
     std::string text(chunk.data());
     const std::string defaultFlag = "MIDIInputDefault=\"1\"";
@@ -53,8 +53,9 @@ std::vector<char> LearnEveryParameter(const std::vector<char>& chunk, std::int32
     for (std::int32_t i = 0; i < inputs; ++i)
     {
         settings += "<setting" + std::to_string(i) + " channel=\"" + std::to_string(1 + i / 128) +
-                    "\" version=\"3\" number=\"" + std::to_string(i % 128) +
-                    "\" midiEnabled=\"1\" automationEnabled=\"1\" curve=\"Linear\" min=\"-1000000\""
+                    "\" version=\"3\" number=\"" + std::to_string(i % 128) + "\" midiEnabled=\"" +
+                    (i % 2 == 1 ? "1" : "0") +
+                    "\" automationEnabled=\"1\" curve=\"Linear\" min=\"-1000000\""
                     " max=\"1000000\" type=\"CC\"/>";
     }
     settings += "</MIDIInputSettings>";
@@ -149,14 +150,16 @@ TEST_F(EntryRuleTest, ASampleRateOutsideEightKilohertzTo768KilohertzIsRefused)
     }
 }
 
-// Every input parameter moves over its whole range, from the host and from
-// learned controllers whose ranges reach beyond the parameters'.
+// Every input parameter moves over its whole range: the even ones from the
+// host, the odd ones from learned controllers whose ranges reach beyond the
+// parameters'. (The two roads notify a parameter's listeners on different
+// threads, so each parameter takes one of them.)
 TEST_F(EntryRuleTest, AutomatingEveryParameterOverItsWholeRangeAllocatesNothing)
 {
     constexpr int kBlock = 256;
     const std::int32_t inputs = InputCount(m_host);
     ASSERT_EQ(inputs, 200);
-    const std::vector<char> learned = LearnEveryParameter(m_host.GetChunk(), inputs);
+    const std::vector<char> learned = LearnOddParameters(m_host.GetChunk(), inputs);
     ASSERT_FALSE(learned.empty());
     ASSERT_TRUE(m_host.SetChunk(learned));
     const std::vector<char> stored = m_host.GetChunk();
@@ -200,7 +203,7 @@ TEST_F(EntryRuleTest, AutomatingEveryParameterOverItsWholeRangeAllocatesNothing)
         allocations += CAllocationCounter::CountDuring(
             [&]
             {
-                for (std::int32_t i = 0; i < inputs; ++i)
+                for (std::int32_t i = 0; i < inputs; i += 2)
                     m_host.SetParameter(i, static_cast<float>((step + i * 3) % 12) / 11.0f);
                 m_host.SendMidi(midi);
                 m_host.ProcessBlock(inputBuffers, outputBuffers, kBlock);
