@@ -3,6 +3,8 @@
 #include "plugin/vst2/abi/AEffect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
+#include <atomic>
+
 namespace OrvikExt::VSTPlugin
 {
 struct VstEvents;
@@ -104,7 +106,10 @@ protected:
     void setVersion(std::int32_t version) { m_effect.version = version; }
     void setNumInputs(std::int32_t count) { m_effect.numInputs = count; }
     void setNumOutputs(std::int32_t count) { m_effect.numOutputs = count; }
-    void setInitialDelay(std::int32_t delay) { m_effect.initialDelay = delay; }
+    // The audio thread, resume and the idle update all report the latency;
+    // the record's field is written and read atomically.
+    void setInitialDelay(std::int32_t delay) { std::atomic_ref(m_effect.initialDelay).store(delay); }
+    std::int32_t getInitialDelay() { return std::atomic_ref(m_effect.initialDelay).load(); }
     void canProcessReplacing(bool state) { SetFlag(effFlagsCanReplacing, state); }
     void programsAreChunks(bool state) { SetFlag(effFlagsProgramChunks, state); }
     void isSynth(bool state) { SetFlag(effFlagsIsSynth, state); }
