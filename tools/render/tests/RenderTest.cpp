@@ -23,10 +23,10 @@ using Audio::DSP::Tests::RandomSignal;
 
 constexpr double kRate = 48000.0;
 
-void WriteWav(const std::string& path, const std::vector<std::vector<float>>& channels)
+void WriteWav(const std::string& path, const std::vector<std::vector<float>>& channels, double rate = kRate)
 {
     CAudioData data;
-    data.SetSampleRate(kRate);
+    data.SetSampleRate(rate);
     data.AllocateSeparateChannels(static_cast<int>(channels.size()), channels[0].size());
     for (std::size_t c = 0; c < channels.size(); ++c)
         std::copy(channels[c].begin(), channels[c].end(), data.GetChannel(static_cast<int>(c)).GetSamples());
@@ -179,6 +179,7 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
     WriteWav(folder.File("five.wav"), std::vector<std::vector<float>>(5, RandomSignal(100, 5)));
     std::ofstream(folder.File("text.wav")) << "not audio";
     WriteEmptyWav(folder.File("empty.wav"));
+    WriteWav(folder.File("slow.wav"), {RandomSignal(100, 5)}, 4000.0);
     struct Case
     {
         const char* what;
@@ -225,6 +226,8 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
         {"five channels", [&](CRenderOptions& o) { o.inputPath = folder.File("five.wav"); },
          "has 5 channels; the plug-in takes 1 to 4"},
         {"no frames", [&](CRenderOptions& o) { o.inputPath = folder.File("empty.wav"); }, "no audio frames"},
+        {"rate below 8 kHz", [&](CRenderOptions& o) { o.inputPath = folder.File("slow.wav"); },
+         "has a sample rate of 4000 Hz"},
     };
     for (const Case& c : cases)
     {
