@@ -115,7 +115,8 @@ public:
 
     // A parameter change made on the audio thread (a MIDI-learned control):
     // the host sees a gesture with the value, delivered from another thread;
-    // the gesture ends when the edit countdown runs out. Allocates nothing.
+    // the gesture ends when the edit countdown runs out. The value is made
+    // finite and clamped to the parameter's range. Allocates nothing.
     void RaiseParameterEdit(int index, double value);
     // Delivers the pending gestures to the host adapters; run on the shared
     // message-loop thread, or by the GUI idle while an editor drains.

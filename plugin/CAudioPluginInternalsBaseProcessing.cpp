@@ -7,6 +7,9 @@
 #include "dsp/ISampleRate.h"
 #include "dsp/SlopeLimits.h"
 
+#include "datamodel/objects/IConstParamInfo.h"
+#include "datamodel/objects/ToParamRange.h"
+
 #include "foundation/core/CScopedLock.h"
 
 #include <algorithm>
@@ -285,6 +288,12 @@ void CAudioPluginInternalsBase::RaiseParameterEdit(int index, double value)
         return;
     }
     CPendingGesture& gesture = m_pendingGestures[index];
+    // The audio thread reads this value before any adapter sees it.
+    const auto& infos = GetInputParamsInfo();
+    if (index < infos.GetCount())
+    {
+        value = DataModel::Objects::ToParamRange(*infos.GetAt(index), value);
+    }
     gesture.value.store(value);
     gesture.Raise(CPendingGesture::kBegin | CPendingGesture::kValue, true);
     gesture.countdown.store(m_editCountdownLength.load());

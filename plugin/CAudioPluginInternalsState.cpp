@@ -2,6 +2,7 @@
 
 #include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "datamodel/objects/ToParamRange.h"
 #include "datamodel/serialization/MetaDataFlags.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "dsp/CAudioDataPropertyValue.h"
@@ -666,11 +667,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                         {
                             continue;
                         }
-                        // Not finite: the default; outside the range: clamped.
-                        value = std::isfinite(value) ? value : info.GetDefaultValue();
-                        value = std::clamp(value, std::min(info.GetMin(), info.GetMax()),
-                                           std::max(info.GetMin(), info.GetMax()));
-                        adapters->GetAt(i)->SetValue(value);
+                        adapters->GetAt(i)->SetValue(DataModel::Objects::ToParamRange(info, value));
                     }
                     return counted || in.GetFlag();
                 });

@@ -184,6 +184,10 @@ bool CParamValueToText::TextToValue(const char* text, double& value) const
         const char* p = text + std::strspn(text, "0123456789.,+- ");
         parsed *= SuffixFactor(*p);
     }
+    if (!std::isfinite(parsed))
+    {
+        return false;
+    }
     value = parsed;
     return true;
 }

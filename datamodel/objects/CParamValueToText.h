@@ -26,7 +26,8 @@ public:
     void ValueToText(double value, char*& text) const override;
     // Reads a real number in the "C" locale; with the suffix on, the first
     // character after the number's digits, signs, points, commas and blanks
-    // scales it ("1.5k" gives 1500, "3 u" gives 3e-6).
+    // scales it ("1.5k" gives 1500, "3 u" gives 3e-6). A number that is not
+    // finite, before or after the scaling, is refused.
     bool TextToValue(const char* text, double& value) const override;
     IParamValueToText* Clone() const override;
 

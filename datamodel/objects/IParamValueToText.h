@@ -8,7 +8,8 @@ class IParamValueToText
 public:
     // Sets text to a new buffer (array new) that the caller owns.
     virtual void ValueToText(double value, char*& text) const = 0;
-    // True when the text was understood; value is meaningful only then.
+    // True when the text was understood as a finite value; value is
+    // meaningful only then.
     virtual bool TextToValue(const char* text, double& value) const = 0;
     // A new converter of the same class and settings, owned by the caller.
     virtual IParamValueToText* Clone() const = 0;

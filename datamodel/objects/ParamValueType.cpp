@@ -32,7 +32,7 @@ bool ParseInteger(const char* text, double& value)
 bool ParseReal(const char* text, double& value)
 {
     double parsed = 0.0;
-    if (CoreUtilities::ParseDouble(text, parsed) == 0)
+    if (CoreUtilities::ParseDouble(text, parsed) == 0 || !std::isfinite(parsed))
     {
         return false;
     }

@@ -32,7 +32,8 @@ char* FormatValueByType(double value, int type);
 // prefix with sign, saturated to the 32-bit range ("12abc" gives 12, "1.5"
 // gives 1). Booleans and triggers read an integer first, else exactly "true"
 // or "yes" (1) and "false" or "no" (0). Other types read a real-number prefix
-// in the "C" locale. Null gives false.
+// in the "C" locale; a number that is not finite ("nan", "inf", "1e999") is
+// refused. Null gives false.
 bool ParseValueText(const char* text, double& value, int type);
 
 // The value type named by the attribute: "boolean" is 0, "integer" and

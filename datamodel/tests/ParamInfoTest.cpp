@@ -1,6 +1,7 @@
 #include "datamodel/objects/CLogPositionMapper.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CParamValueToText.h"
+#include "datamodel/objects/ToParamRange.h"
 #include "datamodel/tests/CFakeMetadata.h"
 #include "datamodel/tests/NotificationCounter.h"
 #include "datamodel/tests/ValueTextTestHelpers.h"
@@ -64,6 +65,28 @@ TEST(ParamInfo, HeldNaNCanAlwaysBeReplaced)
     EXPECT_EQ(info.GetMax(), 3);
     EXPECT_EQ(info.GetDefaultValue(), 2);
     EXPECT_DOUBLE_EQ(info.GetPositionMapper().ValueToPosition(2), 0.5);
+}
+
+TEST(ParamInfo, ValuesFromOutsideBecomeFiniteAndInRange)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const CParamInfo wet(kParamTypeReal, 0, 100, 100);
+    const CParamInfo reversed(kParamTypeReal, 100, 0, 25);
+    const CParamInfo badDefault(kParamTypeReal, -1, 1, kNaN);
+    const struct
+    {
+        const CParamInfo& info;
+        double value;
+        double expected;
+    } cases[] = {
+        {wet, 50, 50},        {wet, 150, 100},       {wet, -1e300, 0},     {wet, kNaN, 100},
+        {wet, kInf, 100},     {wet, -kInf, 100},     {reversed, 150, 100}, {reversed, -5, 0},
+        {reversed, kNaN, 25}, {badDefault, kNaN, 0}, {badDefault, 7, 1},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ToParamRange(c.info, c.value), c.expected) << c.value;
+    }
 }
 
 TEST(ParamInfo, DefaultMapperFollowsTheRangeAndAnExplicitOneKeepsItsOwn)

@@ -92,6 +92,7 @@ TEST(ParamValueToText, ParsesNumbersWithSuffixes)
         {true, "4m", true, 4e-3},   {true, "5p", true, 5e-9},  {true, "7x", true, 7},
         {true, "1e3", true, 1000},  {true, "12", true, 12},    {false, "1.5k", true, 1.5},
         {true, "k", false, 0},      {true, "", false, 0},      {true, "-2k", true, -2000},
+        {true, "nan", false, 0},    {false, "inf", false, 0},
     };
     for (const auto& c : cases)
     {
@@ -102,6 +103,10 @@ TEST(ParamValueToText, ParsesNumbersWithSuffixes)
     }
     double untouched = 4;
     EXPECT_FALSE(CParamValueToText("%.2f", true, "{value}").TextToValue(nullptr, untouched));
+    EXPECT_EQ(untouched, 4);
+    // Finite digits that the suffix scales beyond the largest double.
+    const std::string huge = std::string(300, '9') + "T";
+    EXPECT_FALSE(CParamValueToText("%.2f", true, "{value}").TextToValue(huge.c_str(), untouched));
     EXPECT_EQ(untouched, 4);
 }
 

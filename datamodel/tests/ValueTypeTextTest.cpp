@@ -77,6 +77,12 @@ TEST(ParseValueText, ParsesByValueType)
         {kParamTypeReal, "1.5", true, 1.5},
         {kParamTypeReal, "abc", false, -7},
         {kParamTypeReal, "yes", false, -7},
+        {kParamTypeReal, "1e300", true, 1e300},
+        {kParamTypeReal, "nan", false, -7},
+        {kParamTypeReal, "-inf", false, -7},
+        {kParamTypeReal, "infinity", false, -7},
+        {kParamTypeReal, "1e999", false, -7},
+        {11, "NAN", false, -7},
         {11, "2.5x", true, 2.5},
     };
     for (const auto& c : cases)

@@ -76,8 +76,10 @@ public:
 
     // The rebuild, run as the background task.
     void UpdateIR();
-    // False when no parameter or property of the snapshot is flagged.
-    static bool ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings);
+    // False when no parameter or property of the snapshot is flagged. Each
+    // value is first brought into its description's range (one that is not
+    // finite becomes the default), whatever road it came by.
+    bool ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings) const;
     // The largest per-channel sum of squares, 1 without channels.
     static float ComputeIREnergy(const IAudioData& data);
     // The largest magnitude of all samples, 0 without channels.

@@ -13,7 +13,9 @@
 #include "dsp/CAudioDataCurve.h"
 #include "dsp/CFunctionMTRefCountProxy.h"
 
+#include "datamodel/objects/IConstParamInfo.h"
 #include "datamodel/objects/IDynamicPropertyValue.h"
+#include "datamodel/objects/ToParamRange.h"
 #include "foundation/core/CScopedLock.h"
 #include "math/CConstantFunction.h"
 #include "math/TConstrainedSplineInterpolator.h"
@@ -107,11 +109,17 @@ void Reverse(CAudioData& data)
     }
 }
 
+// A share of the response, 0 to 1; not a number gives 0.
+double Fraction(double value)
+{
+    return value > 0.0 ? std::min(value, 1.0) : 0.0;
+}
+
 // The start cut, then the length cut of what remains.
 void Cut(CAudioData& data, const IRSettings& settings)
 {
     auto frames = static_cast<std::int64_t>(data.GetSamplesCount());
-    const auto start = static_cast<std::int64_t>(static_cast<double>(frames) * settings.start);
+    const auto start = static_cast<std::int64_t>(static_cast<double>(frames) * Fraction(settings.start));
     if (start != 0)
     {
         const std::int64_t kept = std::max<std::int64_t>(frames - start, 0);
@@ -128,7 +136,7 @@ void Cut(CAudioData& data, const IRSettings& settings)
     }
     if (settings.length < 1.0)
     {
-        SetFrames(data, static_cast<std::int64_t>(static_cast<double>(frames) * settings.length));
+        SetFrames(data, static_cast<std::int64_t>(static_cast<double>(frames) * Fraction(settings.length)));
     }
 }
 
@@ -228,7 +236,7 @@ Math::IFunction* MakeSpectrum(const IAudioData& ir, int longest, double rate)
 }
 } // namespace
 
-bool CConvolver::ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings)
+bool CConvolver::ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings) const
 {
     bool flagged = false;
     for (int kind = kFilterParams; kind < kFilterPropertyKinds && !flagged; ++kind)
@@ -240,21 +248,24 @@ bool CConvolver::ReadIRSettings(const IConstFilterProperties& snapshot, IRSettin
         }
     }
     const Containers::IConstValueVector<double>& values = snapshot.GetParamsValues();
-    if (!flagged || values.GetCount() < 11)
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos = GetInputParamsInfo();
+    if (!flagged || values.GetCount() < 11 || infos.GetCount() < 11)
     {
         return false;
     }
-    settings.mix = values.GetAt(0) * 0.01;
-    settings.rateFactor = std::pow(2.0, -values.GetAt(1));
-    settings.normalization = static_cast<int>(std::lround(values.GetAt(2)));
-    settings.gain = static_cast<float>(std::pow(10.0, values.GetAt(3) * 0.05));
-    settings.reverse = values.GetAt(4) > 0.5;
-    settings.start = values.GetAt(5) * 0.01;
-    settings.length = values.GetAt(6) * 0.01;
-    settings.fadeIn = values.GetAt(7) * 0.01;
-    settings.fadeInRate = values.GetAt(8) * 0.09;
-    settings.fadeOut = values.GetAt(9) * 0.01;
-    settings.fadeOutRate = values.GetAt(10) * 0.09;
+    const auto value = [&](int i)
+    { return DataModel::Objects::ToParamRange(*infos.GetAt(i), values.GetAt(i)); };
+    settings.mix = value(0) * 0.01;
+    settings.rateFactor = std::pow(2.0, -value(1));
+    settings.normalization = static_cast<int>(std::lround(value(2)));
+    settings.gain = static_cast<float>(std::pow(10.0, value(3) * 0.05));
+    settings.reverse = value(4) > 0.5;
+    settings.start = value(5) * 0.01;
+    settings.length = value(6) * 0.01;
+    settings.fadeIn = value(7) * 0.01;
+    settings.fadeInRate = value(8) * 0.09;
+    settings.fadeOut = value(9) * 0.01;
+    settings.fadeOutRate = value(10) * 0.09;
     return true;
 }
 

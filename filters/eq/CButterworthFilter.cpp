@@ -63,6 +63,8 @@ CButterworthFilter::CButterworthFilter(const CButterworthFilter& other)
 
 void CButterworthFilter::BindCurves()
 {
+    // Slope changes re-size the response on the audio thread.
+    m_response.ReserveSections(m_maxOrder / 2);
     m_responseDecibels.SetFunction(0, &m_response);
     m_responseDecibels.SetFunction(1, &Math::GetTodBFunction());
     m_curves.SetCount(2);

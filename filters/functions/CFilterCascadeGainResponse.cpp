@@ -87,10 +87,20 @@ void CFilterCascadeGainResponse::SetSampleRate(double sampleRate)
 void CFilterCascadeGainResponse::SetSectionCount(int count)
 {
     const int previous = m_sections.GetCount();
-    m_sections.SetSize(count, true);
+    m_sections.SetSize(count, false);
     for (int i = previous; i < count; ++i)
     {
         m_sections.GetData()[i] = CBiquadGain();
+    }
+}
+
+void CFilterCascadeGainResponse::ReserveSections(int count)
+{
+    const int kept = m_sections.GetCount();
+    if (count > m_sections.GetCapacity())
+    {
+        m_sections.SetSize(count, false);
+        m_sections.SetSize(kept, false);
     }
 }
 

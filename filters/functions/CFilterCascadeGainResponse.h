@@ -27,8 +27,12 @@ public:
 
     // Every section and the first-order stage get 1 / rate (0 for a rate of 0).
     void SetSampleRate(double sampleRate);
-    // Kept sections stay; new ones pass the signal.
+    // Kept sections stay; new ones pass the signal. Allocates only beyond
+    // the storage reserved.
     void SetSectionCount(int count);
+    // Storage for count sections, so that section counts up to it allocate
+    // nothing (on the audio thread).
+    void ReserveSections(int count);
     int GetSectionCount() const { return m_sections.GetCount(); }
     CBiquadGain& GetSection(int index) { return m_sections.GetData()[index]; }
     const CBiquadGain& GetSection(int index) const { return m_sections.GetData()[index]; }

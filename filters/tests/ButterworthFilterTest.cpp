@@ -248,7 +248,7 @@ TEST(ButterworthFilter, NothingIsDesignedAtRateZeroUntilARealRate)
     EXPECT_NEAR(filter.GetOutputCurvesValues().GetAt(1).Evaluate(1000.0), -3.0103, 1e-4);
 }
 
-TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndProcessingAllocatesNothing)
+TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndNeitherProcessingNorTheResponseAllocates)
 {
     using Orvik::TestSupport::CAllocationCounter;
     CButterworthLowPassFilter filter(2, 20);
@@ -268,7 +268,7 @@ TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndProcessingAllocatesNothing)
     EXPECT_EQ(copied.Samples(1), original.Samples(1));
 
     // Ramps through every order up to the maximum and back, on the original
-    // and on the clone.
+    // and on the clone; the response curve follows on the same thread.
     for (IFilter* target : {static_cast<IFilter*>(&filter), clone.get()})
     {
         CParamSnapshots ramps(*target);
@@ -278,7 +278,13 @@ TEST(ButterworthFilter, CloneKeepsDesignAndStatesAndProcessingAllocatesNothing)
         {
             ProcessContext context = Block(inputs, outputs, 256);
             context.variations = ramps.RampAll(end, 256);
-            EXPECT_EQ(CAllocationCounter::CountDuring([&] { target->Process(context); }), 0u);
+            EXPECT_EQ(CAllocationCounter::CountDuring(
+                          [&]
+                          {
+                              target->Process(context);
+                              target->UpdateOutputData();
+                          }),
+                      0u);
             ramps.Commit();
         }
     }

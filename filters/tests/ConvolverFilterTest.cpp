@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,55 @@ TEST(ConvolverFilter, EditsShapeTheImpulseResponse)
         }
         EXPECT_LT(worst, 1e-5);
         EXPECT_EQ(IRLengthSeconds(filter), test.frames / kRate);
+    }
+}
+
+// Values that skipped the plug-in's entry checks are brought into range
+// here too: a setting outside its range acts as the nearest end, one that is
+// not a number as the default.
+TEST(ConvolverFilter, EditSettingsOutsideTheirRangeActAsTheirClampedValues)
+{
+    constexpr int kN = 600;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<float> h = DecayingSignal(kN, 22);
+    const auto render = [&](const std::vector<std::pair<int, double>>& values)
+    {
+        CConvolver filter(1);
+        SetUpFilter(filter, kRate, -1, -1, 256);
+        CAudioDataRig rig(filter);
+        rig.snapshots.Apply({{kNormalize, 0.0}});
+        for (const auto& [index, value] : values)
+        {
+            rig.snapshots.Apply({{index, value}});
+        }
+        rig.SetAudio(MakeAudioData({h}, kRate));
+        rig.Run({std::vector<float>(256)}, 256, true);
+        return std::make_pair(ImpulseResponse(filter, 1024), IRLengthSeconds(filter));
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> hostile;
+        std::vector<std::pair<int, double>> clamped;
+    } cases[] = {
+        {"start below 0 %", {{kStart, -50.0}}, {{kStart, 0.0}}},
+        {"start above 100 %", {{kStart, 250.0}}, {{kStart, 100.0}}},
+        {"start not a number", {{kStart, kNaN}}, {{kStart, 0.0}}},
+        {"length below 0 %", {{kLength, -10.0}}, {{kLength, 0.0}}},
+        {"length above 100 %", {{kLength, 1e300}}, {{kLength, 100.0}}},
+        {"fade-in below 0 %", {{kFadeIn, -100.0}}, {{kFadeIn, 0.0}}},
+        {"gain far above +20 dB", {{kGain, 1e300}}, {{kGain, 20.0}}},
+        {"shift far below -2 octaves", {{kShift, -1e9}}, {{kShift, -2.0}}},
+        {"mix not a number", {{kMix, kNaN}}, {{kMix, 100.0}}},
+        {"normalization out of its list", {{kNormalize, 1e12}}, {{kNormalize, 2.0}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto hostile = render(c.hostile);
+        const auto clamped = render(c.clamped);
+        EXPECT_EQ(hostile.first, clamped.first);
+        EXPECT_EQ(hostile.second, clamped.second);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -320,6 +321,25 @@ TEST(InternalsGestures, AnOpenEditorDeliversGesturesFromItsIdleCall)
     EXPECT_EQ((*harness.adapters)[2].value.load(), 4.0);
     EXPECT_EQ((*harness.adapters)[2].begins.load(), 1);
     invoker.UnregisterDrain();
+}
+
+// A learned controller's setting may reach beyond the parameter's range; the
+// audio thread reads the raised value before any adapter sees it.
+TEST(InternalsGestures, ARaisedValueIsFiniteAndWithinTheParametersRange)
+{
+    CPluginHarness harness;
+    harness.Prepare(48000.0, 64);
+    harness.Block(64);
+    const std::pair<double, double> cases[] = {
+        {1e9, 10.0}, {-3.0, 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {4.5, 4.5}};
+    for (const auto& [raised, expected] : cases)
+    {
+        harness.internals->RaiseParameterEdit(2, 7.0);
+        harness.Block(64);
+        harness.internals->RaiseParameterEdit(2, raised);
+        harness.Block(64);
+        EXPECT_EQ(harness.filter->params[1], expected) << raised;
+    }
 }
 
 TEST(InternalsDisplay, SeveralDisplayChangesAreTakenOnce)

@@ -208,6 +208,12 @@ void CVSTEffect::resume()
         wantEvents();
 }
 
+void CVSTEffect::setSampleRate(float sampleRate)
+{
+    if (sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate)
+        m_sampleRate = sampleRate;
+}
+
 void CVSTEffect::setParameterAutomated(std::int32_t index, float value)
 {
     setParameter(index, value);

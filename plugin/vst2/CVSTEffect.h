@@ -3,6 +3,8 @@
 #include "plugin/vst2/abi/AEffect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
+#include <atomic>
+
 namespace OrvikExt::VSTPlugin
 {
 struct VstEvents;
@@ -17,6 +19,9 @@ struct VstTimeInfo;
 class CVSTEffect
 {
 public:
+    static constexpr float kMinSampleRate = 8000.0f;
+    static constexpr float kMaxSampleRate = 768000.0f;
+
     CVSTEffect(AudioMasterCallback audioMaster, std::int32_t numPrograms, std::int32_t numParams);
     CVSTEffect(const CVSTEffect&) = delete;
     CVSTEffect& operator=(const CVSTEffect&) = delete;
@@ -34,7 +39,9 @@ public:
     virtual void suspend() {}
     // Asks the host for MIDI when the effect is a synth or receives MIDI.
     virtual void resume();
-    virtual void setSampleRate(float sampleRate) { m_sampleRate = sampleRate; }
+    // A rate outside kMinSampleRate..kMaxSampleRate, or not a number, is
+    // refused: the last valid rate stays.
+    virtual void setSampleRate(float sampleRate);
     virtual void setBlockSize(std::int32_t blockSize) { m_blockSize = blockSize; }
 
     virtual void processReplacing(float** inputs, float** outputs, std::int32_t sampleFrames) = 0;
@@ -99,7 +106,10 @@ protected:
     void setVersion(std::int32_t version) { m_effect.version = version; }
     void setNumInputs(std::int32_t count) { m_effect.numInputs = count; }
     void setNumOutputs(std::int32_t count) { m_effect.numOutputs = count; }
-    void setInitialDelay(std::int32_t delay) { m_effect.initialDelay = delay; }
+    // The audio thread, resume and the idle update all report the latency;
+    // the record's field is written and read atomically.
+    void setInitialDelay(std::int32_t delay) { std::atomic_ref(m_effect.initialDelay).store(delay); }
+    std::int32_t getInitialDelay() { return std::atomic_ref(m_effect.initialDelay).load(); }
     void canProcessReplacing(bool state) { SetFlag(effFlagsCanReplacing, state); }
     void programsAreChunks(bool state) { SetFlag(effFlagsProgramChunks, state); }
     void isSynth(bool state) { SetFlag(effFlagsIsSynth, state); }

@@ -5,17 +5,20 @@
 #include "datamodel/objects/IParamPositionMapper.h"
 #include "datamodel/objects/IParamValueToText.h"
 #include "datamodel/objects/ResponseCurves.h"
+#include "datamodel/objects/ToParamRange.h"
 #include "math/IFunction.h"
 #include "plugin/IMIDICCSetting.h"
 #include "system/IThreadInvoker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace OrvikExt::VSTPlugin
 {
 using Orvik::DataModel::Objects::GetResponseCurveFunctions;
 using Orvik::DataModel::Objects::IConstParamInfo;
 using Orvik::DataModel::Objects::kResponseCurveLinear;
+using Orvik::DataModel::Objects::ToParamRange;
 
 namespace
 {
@@ -41,7 +44,8 @@ CVSTParamAdapter::CVSTParamAdapter(CVSTEffect* effect, const IConstParamInfo& in
                                    Orvik::System::IThreadInvoker* invoker)
     : m_beginEditCommand(this, &CVSTParamAdapter::CallBeginEdit),
       m_endEditCommand(this, &CVSTParamAdapter::CallEndEdit), m_hostIndex(hostIndex), m_effect(effect),
-      m_info(info), m_setting(setting), m_plainValue(info.GetDefaultValue()), m_invoker(invoker)
+      m_info(info), m_setting(setting), m_plainValue(ToParamRange(info, info.GetDefaultValue())),
+      m_invoker(invoker)
 {
 }
 
@@ -83,10 +87,11 @@ double CVSTParamAdapter::ToPlain(double normalized) const
 
 void CVSTParamAdapter::SetNormalized(double normalized)
 {
-    if (static_cast<float>(normalized) == static_cast<float>(ToNormalized(m_plainValue)))
+    if (static_cast<float>(normalized) == static_cast<float>(ToNormalized(m_plainValue.load())))
         return;
-    double plain = ToPlain(normalized);
-    if (plain == m_plainValue)
+    double plain = std::isfinite(normalized) ? ToParamRange(m_info, ToPlain(std::clamp(normalized, 0.0, 1.0)))
+                                             : ToParamRange(m_info, m_info.GetDefaultValue());
+    if (plain == m_plainValue.load())
         return;
     m_plainValue = plain;
     m_valueChanged.Notify();
@@ -94,7 +99,8 @@ void CVSTParamAdapter::SetNormalized(double normalized)
 
 void CVSTParamAdapter::SetPlainValue(double value)
 {
-    bool changed = value != m_plainValue;
+    value = ToParamRange(m_info, value);
+    bool changed = value != m_plainValue.load();
     m_plainValue = value;
     if (m_effect)
         m_effect->setParameter(m_hostIndex, static_cast<float>(ToNormalized(value)));
@@ -104,7 +110,8 @@ void CVSTParamAdapter::SetPlainValue(double value)
 
 void CVSTParamAdapter::SetValue(double value)
 {
-    bool changed = value != m_plainValue;
+    value = ToParamRange(m_info, value);
+    bool changed = value != m_plainValue.load();
     m_plainValue = value;
     float normalized = static_cast<float>(ToNormalized(value));
     if (m_effect)
@@ -169,7 +176,7 @@ void CVSTParamAdapter::CallEndEdit()
 char* CVSTParamAdapter::GetValueAsText() const
 {
     char* text = nullptr;
-    m_info.GetValueToText().ValueToText(m_plainValue, text);
+    m_info.GetValueToText().ValueToText(m_plainValue.load(), text);
     return text;
 }
 

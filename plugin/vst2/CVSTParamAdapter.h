@@ -5,6 +5,8 @@
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 
+#include <atomic>
+
 namespace Orvik::Audio::Plugin
 {
 class IMIDICCSetting;
@@ -37,16 +39,21 @@ public:
     double ToNormalized(double plain) const;
     double ToPlain(double normalized) const;
 
+    // Every value stored is finite and within the description's range: one
+    // that is not finite becomes the default, others are clamped.
+
     // Host side.
-    double GetNormalized() const { return ToNormalized(m_plainValue); }
-    // The host's setParameter: follows the host without calling it back.
+    double GetNormalized() const { return ToNormalized(m_plainValue.load()); }
+    // The host's setParameter: follows the host without calling it back. A
+    // position that is not finite sets the default.
     void SetNormalized(double normalized);
     // The effect's own paths (text entry, output refresh): tells the host
     // through setParameter, never as automation.
     void SetPlainValue(double value);
 
-    // Framework side.
-    double GetValue() const override { return m_plainValue; }
+    // Framework side. The value is written on the host's and the GUI's
+    // threads and read by the audio thread.
+    double GetValue() const override { return m_plainValue.load(); }
     void SetValue(double value) override;
     void BeginCapture() override;
     void EndCapture() override;
@@ -81,7 +88,7 @@ private:
     Orvik::Core::CEventProvider m_captureBegun;
     Orvik::Core::CEventProvider m_captureEnded;
     bool m_inGesture = false;
-    double m_plainValue;
+    std::atomic<double> m_plainValue;
     Orvik::System::IThreadInvoker* m_invoker;
 };
 } // namespace OrvikExt::VSTPlugin

@@ -484,7 +484,7 @@ bool CVSTPlug::DeSerialize(const Orvik::Serialization::IReadDataStream& stream)
 void CVSTPlug::UpdateLatency()
 {
     int latency = m_internals.GetBypassManager().GetLatency() + GetExtraLatency();
-    if (latency != getAeffect()->initialDelay)
+    if (latency != getInitialDelay())
     {
         setInitialDelay(latency);
         m_ioChanged.exchange(1);

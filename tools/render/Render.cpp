@@ -12,10 +12,15 @@
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <memory>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace Orvik::Tools::Render
 {
@@ -26,6 +31,13 @@ using OrvikExt::VSTHost::CVSTTestHost;
 
 // Renders longer than this show a progress line.
 constexpr double kProgressSeconds = 10.0;
+// The main input and the side chain, two channels each.
+constexpr int kMaxInputChannels = 4;
+// The rates the plug-in runs at.
+constexpr double kMinSampleRate = 8000.0;
+constexpr double kMaxSampleRate = 768000.0;
+// The host extension that gives the text of a parameter at a host position.
+constexpr std::int32_t kExtensionParamDisplay = 7;
 
 // A readable file, or false with a message naming what is wrong.
 bool CheckReadable(const std::string& path, const char* what, std::ostream& err)
@@ -50,8 +62,53 @@ std::unique_ptr<Audio::CAudioData> LoadInput(const std::string& path, std::ostre
         return nullptr;
     std::unique_ptr<Audio::CAudioData> data = Audio::CAudioData::LoadFile(path.c_str(), 0.0, nullptr, 2);
     if (!data || data->GetChannelsCount() == 0)
+    {
         err << "error: cannot read \"" << path << "\": not an audio file in a known format\n";
+        return nullptr;
+    }
+    if (data->GetChannelsCount() > kMaxInputChannels)
+    {
+        err << "error: \"" << path << "\" has " << data->GetChannelsCount()
+            << " channels; the plug-in takes 1 to 4 (3 and 4 feed the side chain)\n";
+        return nullptr;
+    }
+    if (data->GetSamplesCount() == 0)
+    {
+        err << "error: \"" << path << "\" holds no audio frames\n";
+        return nullptr;
+    }
+    const double rate = data->GetSampleRate();
+    if (!(rate >= kMinSampleRate && rate <= kMaxSampleRate))
+    {
+        err << "error: \"" << path << "\" has a sample rate of " << rate
+            << " Hz; the plug-in runs from 8000 to 768000 Hz\n";
+        return nullptr;
+    }
     return data;
+}
+
+// The output's folder exists and takes a new file, and the output is no folder.
+bool CheckWritable(const std::string& path, std::ostream& err)
+{
+    const std::filesystem::path output(path);
+    const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        err << "error: the output folder \"" << folder.string() << "\" does not exist\n";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0)
+    {
+        err << "error: cannot write into the output folder \"" << folder.string() << "\"\n";
+        return false;
+    }
+    if (std::filesystem::is_directory(output, error))
+    {
+        err << "error: the output \"" << path << "\" is a folder, not a file\n";
+        return false;
+    }
+    return true;
 }
 
 // The impulse response as the plug-in's own file loader makes it.
@@ -93,7 +150,8 @@ bool PrepareDemo(CRenderOptions& options, std::ostream& out, std::ostream& err)
 }
 
 // Feeds the file's channels to the effect's inputs: a mono file feeds both
-// channels of the main input, further channels the inputs in order.
+// channels of the main input; otherwise channels 1 and 2 are the main input
+// and 3 and 4 the side chain.
 std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int effectInputs,
                                              std::uint64_t start, std::uint64_t frames)
 {
@@ -115,31 +173,119 @@ std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int
     }
     return channels;
 }
+// The text of the parameter at host position 0 (its range's start) or 1
+// (its end), its unit after a blank; "Bypass" reads Off and On.
+std::string RangeEndText(CVSTTestHost& host, std::int32_t index, float position)
+{
+    if (index == 0)
+        return position == 0.0f ? "Off" : "On";
+    char text[128] = {};
+    host.Dispatch(OrvikExt::VSTPlugin::effVendorSpecific, kExtensionParamDisplay, index, text, position);
+    text[sizeof(text) - 1] = 0;
+    const std::string unit = host.GetParameterLabel(index);
+    return unit.empty() ? std::string(text) : std::string(text) + " " + unit;
+}
+
+void ListParameters(CVSTTestHost& host, std::ostream& out)
+{
+    out << "index  name = value (range)\n";
+    for (std::int32_t i = 0; i < host.GetEffect()->numParams; ++i)
+    {
+        const std::string unit = i == 0 ? "" : host.GetParameterLabel(i);
+        out << std::setw(5) << i << "  " << host.GetParameterName(i) << " = " << host.GetParameterDisplay(i)
+            << (unit.empty() ? "" : " ") << unit << " (" << RangeEndText(host, i, 0.0f) << " to "
+            << RangeEndText(host, i, 1.0f) << ")\n";
+    }
+}
+
+// The number a value text starts with, scaled by an SI prefix after it
+// ("22 k" is 22000), and the size of one unit of its last digit, scaled
+// alike; false for a text that starts with no finite number.
+bool ReadShownNumber(const std::string& text, double& value, double& step)
+{
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || !std::isfinite(value))
+        return false;
+    const char* point = std::find(begin, stop, '.');
+    step = std::pow(10.0, -static_cast<double>(point == stop ? 0 : stop - point - 1));
+    const char* prefix = stop;
+    while (prefix != end && *prefix == ' ')
+        ++prefix;
+    static constexpr std::pair<char, double> kPrefixes[] = {{'p', 1e-9}, {'u', 1e-6}, {'m', 1e-3}, {'k', 1e3},
+                                                            {'M', 1e6},  {'G', 1e9},  {'T', 1e12}};
+    for (const auto& [letter, factor] : kPrefixes)
+    {
+        if (prefix != end && *prefix == letter)
+        {
+            value *= factor;
+            step *= factor;
+        }
+    }
+    return true;
+}
+
+// Sets the parameters by their value texts; a value the plug-in clamped into
+// the parameter's range is reported. False after an error message.
+bool SetParameters(CVSTTestHost& host, const CRenderOptions& options, std::ostream& err)
+{
+    for (const auto& [name, text] : options.parameters)
+    {
+        std::int32_t index = host.FindParameter(name);
+        if (index < 0)
+        {
+            err << "error: the plug-in has no parameter \"" << name << "\"\n";
+            return false;
+        }
+        if (!host.SetParameterText(index, text))
+        {
+            err << "error: parameter \"" << name << "\" does not take the value \"" << text << "\"\n";
+            return false;
+        }
+        const std::string shown = host.GetParameterDisplay(index);
+        double given = 0.0;
+        double givenStep = 0.0;
+        double set = 0.0;
+        double setStep = 0.0;
+        if (ReadShownNumber(text, given, givenStep) && ReadShownNumber(shown, set, setStep) &&
+            std::abs(given - set) > setStep * 0.5 * (1.0 + 1e-9))
+        {
+            err << "warning: \"" << text << "\" is outside the range of parameter \"" << name << "\" ("
+                << RangeEndText(host, index, 0.0f) << " to " << RangeEndText(host, index, 1.0f)
+                << "); it is set to " << shown << "\n";
+        }
+    }
+    return true;
+}
 } // namespace
 
 int Render(const CRenderOptions& given, const std::string& defaultPluginPath, std::ostream& out,
            std::ostream& err)
 {
     CRenderOptions options = given;
-    if (!options.demoFolder.empty() && options.inputPath.empty() && !PrepareDemo(options, out, err))
+    if (!options.list && !options.demoFolder.empty() && options.inputPath.empty() &&
+        !PrepareDemo(options, out, err))
         return 1;
 
-    std::unique_ptr<Audio::CAudioData> input = LoadInput(options.inputPath, err);
-    if (!input)
-        return 1;
+    std::unique_ptr<Audio::CAudioData> input;
     std::unique_ptr<Audio::CAudioDataPropertyValue> impulseResponses[kSlotCount];
-    double longestImpulseResponse = 0.0;
-    for (int slot = 0; slot < kSlotCount; ++slot)
+    if (!options.list)
     {
-        const std::string& path = options.impulseResponses[static_cast<std::size_t>(slot)];
-        if (path.empty())
-            continue;
-        impulseResponses[slot] = LoadImpulseResponse(path, err);
-        if (!impulseResponses[slot])
+        input = LoadInput(options.inputPath, err);
+        if (!input || !CheckWritable(options.outputPath, err))
             return 1;
-        const Audio::DSP::IAudioData* data = impulseResponses[slot]->GetLoadedAudioData();
-        longestImpulseResponse = std::max(
-            longestImpulseResponse, static_cast<double>(data->GetSamplesCount()) / data->GetSampleRate());
+        for (int slot = 0; slot < kSlotCount; ++slot)
+        {
+            const std::string& path = options.impulseResponses[static_cast<std::size_t>(slot)];
+            if (path.empty())
+                continue;
+            impulseResponses[slot] = LoadImpulseResponse(path, err);
+            if (!impulseResponses[slot])
+                return 1;
+        }
     }
 
     const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath : options.pluginPath;
@@ -158,9 +304,14 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
         err << "error: \"" << pluginPath << "\" did not create an effect\n";
         return 1;
     }
-    const double rate = input->GetSampleRate();
-    host.Resume(static_cast<float>(rate), options.blockSize);
+    if (options.list)
+    {
+        ListParameters(host, out);
+        return 0;
+    }
 
+    // The state and the parameters are in place before the effect is
+    // resumed, so that the first block starts from them.
     std::vector<char> chunk = host.GetChunk();
     bool chunkChanged = false;
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -180,29 +331,15 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
         err << "error: the plug-in refused the impulse responses\n";
         return 1;
     }
-    for (const auto& [name, text] : options.parameters)
-    {
-        std::int32_t index = host.FindParameter(name);
-        if (index < 0)
-        {
-            err << "error: the plug-in has no parameter \"" << name << "\"\n";
-            return 1;
-        }
-        if (!host.SetParameterText(index, text))
-        {
-            err << "error: parameter \"" << name << "\" does not take the value \"" << text << "\"\n";
-            return 1;
-        }
-    }
+    if (!SetParameters(host, options, err))
+        return 1;
+    const double rate = input->GetSampleRate();
+    host.Resume(static_cast<float>(rate), options.blockSize);
 
-    // The effect reports its latency once it has processed with the settings
-    // made: the render runs that much longer and drops as much at the start.
-    const double tail = options.tailSeconds >= 0.0 ? options.tailSeconds : longestImpulseResponse;
-    const std::uint64_t outputFrames =
-        input->GetSamplesCount() + static_cast<std::uint64_t>(std::ceil(tail * rate));
     const int outputChannels = std::max(host.GetEffect()->numOutputs, 0);
     std::vector<std::vector<float>> rendered(static_cast<std::size_t>(outputChannels));
-    const bool showProgress = static_cast<double>(outputFrames) > kProgressSeconds * rate;
+    const std::uint64_t inputFrames = input->GetSamplesCount();
+    const bool showProgress = static_cast<double>(inputFrames) > kProgressSeconds * rate;
     // About a second per segment, in whole blocks, for the progress line.
     const std::uint64_t block = static_cast<std::uint64_t>(options.blockSize);
     const std::uint64_t segment =
@@ -219,11 +356,28 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
                                                              part[static_cast<std::size_t>(c)].begin(),
                                                              part[static_cast<std::size_t>(c)].end());
             if (showProgress)
-                err << "\rrendering " << std::min<std::uint64_t>(100, (done + segment) * 100 / outputFrames)
-                    << " %" << std::flush;
+                err << "\rrendering " << std::min<std::uint64_t>(100, (done + segment) * 100 / end) << " %"
+                    << std::flush;
         }
     };
-    renderUntil(outputFrames);
+    // The effect reports its latency and its tail once it has processed with
+    // the settings made: the render drops the latency at the start and adds
+    // the tail (plus the latency) at the end.
+    renderUntil(inputFrames);
+    std::uint64_t tailFrames = 0;
+    if (options.tailSeconds >= 0.0)
+    {
+        tailFrames = static_cast<std::uint64_t>(std::ceil(options.tailSeconds * rate));
+    }
+    else
+    {
+        // 1 means no tail, 0 an endless one.
+        const std::intptr_t reported = host.Dispatch(OrvikExt::VSTPlugin::effGetTailSize);
+        if (reported == 0)
+            err << "warning: the plug-in reports an endless tail; none is rendered (see --tail)\n";
+        tailFrames = reported > 1 ? static_cast<std::uint64_t>(reported) : 0;
+    }
+    const std::uint64_t outputFrames = inputFrames + tailFrames;
     const std::uint64_t latency = static_cast<std::uint64_t>(std::max(host.GetEffect()->initialDelay, 0));
     renderUntil(outputFrames + latency);
     if (showProgress)

@@ -28,6 +28,11 @@ bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOption
             options.help = true;
             continue;
         }
+        if (argument == "--list")
+        {
+            options.list = true;
+            continue;
+        }
         if (argument.size() < 2 || argument[0] != '-')
         {
             positional.push_back(argument);
@@ -89,7 +94,7 @@ bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOption
         error = "give an input and an output file, or neither for the demo (see --help)";
         return false;
     }
-    else if (options.demoFolder.empty())
+    else if (options.demoFolder.empty() && !options.list)
         options.demoFolder = "out";
     return true;
 }
@@ -99,20 +104,31 @@ std::string RenderUsage()
     std::ostringstream text;
     text << "Usage: render [options] INPUT OUTPUT\n"
             "       render [--demo FOLDER]\n"
+            "       render --list\n"
             "\n"
             "Renders the audio file INPUT through the plug-in into OUTPUT, a 32-bit\n"
-            "float WAV file, processing offline. Without files it writes a generated\n"
-            "demo signal and impulse response into FOLDER (default \"out\") and renders\n"
-            "the one through the other there.\n"
+            "float WAV file at INPUT's rate, processing offline. Without files it writes\n"
+            "a generated demo signal and impulse response into FOLDER (default \"out\")\n"
+            "and renders the one through the other there.\n"
+            "\n"
+            "INPUT has 1 to 4 channels: a mono file feeds both channels of the main\n"
+            "input, channels 1 and 2 are the main input, channels 3 and 4 feed the side\n"
+            "chain (used by \"Duck Source\" External). OUTPUT is as long as INPUT plus\n"
+            "the tail, with the plug-in's reported latency removed.\n"
             "\n"
             "Options:\n"
             "  --ir1 FILE ... --ir5 FILE  load an impulse response into slot 1 to 5\n"
             "  --set NAME=VALUE           set the parameter NAME (as the plug-in names it,\n"
             "                             e.g. \"Wet\" or \"IR Normalize 1\") from its value\n"
-            "                             text (e.g. \"50\" or \"None\"); may be repeated\n"
+            "                             text (e.g. \"50\" or \"None\"); a value outside\n"
+            "                             the parameter's range is clamped with a warning;\n"
+            "                             may be repeated\n"
+            "  --list                     print every parameter: index, name, value, range\n"
             "  --block N                  frames per block (default 512)\n"
             "  --tail SECONDS             render this long after the input ends (default:\n"
-            "                             the length of the longest impulse response given)\n"
+            "                             the tail the plug-in reports with the settings\n"
+            "                             made: impulse responses as stretched by \"IR\n"
+            "                             Shift\", plus the pre-delays)\n"
             "  --plugin FILE              the module to load (default: the one built with\n"
             "                             this command)\n"
             "  --demo FOLDER              where the demo goes\n"

@@ -21,12 +21,14 @@ struct CRenderOptions
     // Parameters set by name and value text, in the order given.
     std::vector<std::pair<std::string, std::string>> parameters;
     int blockSize = 512;
-    // Seconds rendered after the input ends; negative: as long as the
-    // longest impulse response given.
+    // Seconds rendered after the input ends; negative: the tail the plug-in
+    // reports once the settings are made.
     double tailSeconds = -1.0;
     // No input given: render the generated demo into this folder.
     std::string demoFolder;
     bool help = false;
+    // Print the plug-in's parameters instead of rendering.
+    bool list = false;
 };
 
 // The options of the command line (without the program name). False with a

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -110,6 +112,39 @@ TEST_F(CVSTParamAdapterTest, AHostValueEqualAsAFloatChangesNothing)
     EXPECT_DOUBLE_EQ(adapter.GetValue(), 80.0);
     EXPECT_TRUE(TakeCalls().empty()) << "the host's own change is not reported back";
     adapter.GetValueChangedEvent().RemoveAllOf(&changes);
+}
+
+// Whatever road a value takes into the adapter, what it stores is finite and
+// within the description's range (0 to 100, default 50).
+TEST_F(CVSTParamAdapterTest, StoredValuesAreFiniteAndWithinTheDescription)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    CVSTParamAdapter adapter(&m_effect, m_info, &m_setting, 3, nullptr);
+    const struct
+    {
+        const char* road;
+        std::function<void()> set;
+        double expected;
+    } cases[] = {
+        {"host NaN", [&] { adapter.SetNormalized(kNaN); }, 50.0},
+        {"host above 1", [&] { adapter.SetNormalized(7.0); }, 80.0},
+        {"host -inf", [&] { adapter.SetNormalized(-kInf); }, 50.0},
+        {"host below 0", [&] { adapter.SetNormalized(-0.5); }, 20.0},
+        {"text 150", [&] { adapter.SetPlainValue(150.0); }, 100.0},
+        {"text -1e300", [&] { adapter.SetPlainValue(-1e300); }, 0.0},
+        {"text NaN", [&] { adapter.SetPlainValue(kNaN); }, 50.0},
+        {"framework infinity", [&] { adapter.SetValue(kInf); }, 50.0},
+        {"framework 101", [&] { adapter.SetValue(101.0); }, 100.0},
+    };
+    for (const auto& c : cases)
+    {
+        adapter.SetValue(30.0);
+        c.set();
+        EXPECT_EQ(adapter.GetValue(), c.expected) << c.road;
+    }
+    const CParamInfo badDefault(Orvik::DataModel::Objects::kParamTypeReal, 0.0, 1.0, 5.0, "Odd");
+    EXPECT_EQ(CVSTParamAdapter(&m_effect, badDefault, nullptr, 4, nullptr).GetValue(), 1.0);
 }
 
 TEST_F(CVSTParamAdapterTest, FrameworkChangesAutomateOnlyInsideAGestureAndOnTheMainThread)

@@ -36,6 +36,16 @@ TEST(RenderOptionsTest, WithoutFilesRendersTheDemo)
     EXPECT_TRUE(options.help);
 }
 
+TEST(RenderOptionsTest, ListTakesNoFilesAndRendersNoDemo)
+{
+    CRenderOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseRenderOptions({"--list", "--plugin", "other.so"}, options, error)) << error;
+    EXPECT_TRUE(options.list);
+    EXPECT_EQ(options.pluginPath, "other.so");
+    EXPECT_TRUE(options.demoFolder.empty());
+}
+
 TEST(RenderOptionsTest, RejectsMalformedCommandLines)
 {
     const std::vector<std::vector<std::string>> cases = {
