@@ -1,5 +1,6 @@
 #include "windowing/core/Window.h"
 
+#include "windowing/core/Activation.h"
 #include "windowing/core/Compositor.h"
 #include "windowing/core/Dpi.h"
 #include "windowing/core/ErrorCodes.h"
@@ -324,6 +325,7 @@ BOOL DestroyWindow(HWND hwnd)
         window->style &= ~WS_VISIBLE;
         detail::RepaintAfterChangeLocked(window.get(), window->rect, wasVisible);
     }
+    detail::HandBackActivation(window.get());
     SendDestroy(window);
     SendNcDestroy(window);
     return 1;
