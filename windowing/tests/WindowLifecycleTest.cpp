@@ -192,6 +192,32 @@ TEST_F(WindowLifecycle, ADestroyFromAnotherThreadDuringTheWindowsOwnDestructionI
     EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);
 }
 
+TEST_F(WindowLifecycle, AParentDestroyedFromAnotherThreadWaitsForTheChildItsThreadIsDestroying)
+{
+    const HWND window = Create("W");
+    const HWND child = Create("C", WS_CHILD, window);
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (hwnd == child && message == WM_DESTROY)
+            {
+                std::thread([&] { DestroyWindow(window); }).join();
+                // A pump inside the child's destruction must not free the
+                // parent under it.
+                headless::Pump();
+            }
+            return std::nullopt;
+        });
+    spy.Clear();
+    EXPECT_EQ(DestroyWindow(child), 1);
+    headless::Pump();
+    EXPECT_EQ(IsWindow(window), 0);
+    EXPECT_TRUE(InOrder({Expect("C", WM_DESTROY), Expect("C", WM_NCDESTROY)}));
+    EXPECT_EQ(spy.Count("W", WM_DESTROY), 0);
+    TestWindows::SetHandler(nullptr);
+    EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);
+}
+
 TEST_F(WindowLifecycle, ClassesAreKeyedByNameAndInstanceAndHeldWhileWindowsUseThem)
 {
     WNDCLASSEX again;
