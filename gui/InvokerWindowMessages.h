@@ -11,7 +11,9 @@ namespace Orvik::GUI
 // a hidden window of the thread that runs them.
 
 bool IsLiveInvokerWindow(CWin32ThreadInvokerBase::WindowHandle window);
-// Waits at most 5 seconds for the window's thread; whether it took the message.
+// Waits at most 5 seconds for the window's thread to start the message (then
+// false, the message withdrawn); a message it started is waited for to its
+// end, however long that takes. Whether the window took the message.
 bool SendToInvokerWindow(CWin32ThreadInvokerBase::WindowHandle window, std::uintptr_t wParam,
                          std::intptr_t lParam);
 bool PostToInvokerWindow(CWin32ThreadInvokerBase::WindowHandle window, std::uintptr_t wParam,

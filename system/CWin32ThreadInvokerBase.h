@@ -37,7 +37,10 @@ public:
 
     // Without a live window both refuse: false, and an owned command is
     // deleted at once. A synchronous call on the window's own thread runs the
-    // command before returning.
+    // command before returning. From another thread the window layer bounds
+    // the wait for the window's thread to take the command (5 seconds, then
+    // false and the command withdrawn); a command it has started is waited
+    // for to its end, since it cannot be withdrawn.
     bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
     bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override;
     // True on the thread that owns the window; false without a window.

@@ -2,9 +2,12 @@
 
 #include "windowing/core/Backend.h"
 #include "windowing/core/Focus.h"
+#include "windowing/core/InputState.h"
 #include "windowing/core/LayerState.h"
 #include "windowing/core/Messages.h"
+#include "windowing/core/Styles.h"
 #include "windowing/core/ThreadContext.h"
+#include "windowing/core/TreeInternals.h"
 
 #include <cstdint>
 #include <utility>
@@ -77,6 +80,7 @@ void Activate(WindowRecord* window)
         return;
     }
     const auto keep = KeepAlive(window);
+    window->focusAtActivation = CurrentInput().focus;
     thread.active = window->handle;
     NoteActivated(window);
     if (previous != nullptr)
@@ -103,5 +107,45 @@ void DeactivateHidden(WindowRecord* window)
     }
     thread.active = nullptr;
     CallProcedure(KeepAlive(window), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0, MessageKind::Sent);
+}
+
+void HandBackActivation(WindowRecord* window)
+{
+    ThreadContext& thread = *window->thread;
+    if (thread.active != window->handle)
+    {
+        return;
+    }
+    thread.active = nullptr;
+    std::shared_ptr<WindowRecord> owner;
+    {
+        std::lock_guard lock(Layer().lock);
+        WindowRecord* const found = FindLocked(window->owner);
+        if (found == nullptr || found->destroying || found->foreign || found->thread != &thread ||
+            (found->style & WS_VISIBLE) == 0)
+        {
+            return;
+        }
+        owner = KeepAlive(found);
+    }
+    if (!AcceptsInput(owner->handle))
+    {
+        return;
+    }
+    Activate(owner.get());
+    // The owner's activation focused the owner itself; the window inside it
+    // that had the focus gets it back.
+    const HWND focus = window->focusAtActivation;
+    bool inside = false;
+    {
+        std::lock_guard lock(Layer().lock);
+        WindowRecord* const found = FindLocked(focus);
+        inside = found != nullptr && found != owner.get() && found->thread == &thread &&
+                 RootOf(found) == owner.get();
+    }
+    if (inside && thread.active == owner->handle)
+    {
+        SetFocus(focus);
+    }
 }
 } // namespace wl::detail

@@ -21,4 +21,8 @@ struct WindowRecord;
 void Activate(WindowRecord* window);
 // Called when a window is hidden: the active window no longer is.
 void DeactivateHidden(WindowRecord* window);
+// Called when a window is being destroyed (before WM_DESTROY): when it is
+// the active one, its owner, if shown and enabled, becomes active and gets
+// back the focus it had when the window was activated.
+void HandBackActivation(WindowRecord* window);
 } // namespace wl::detail

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wl
@@ -47,8 +48,6 @@ CursorRegistry& Registry()
     static CursorRegistry* const registry = new CursorRegistry;
     return *registry;
 }
-
-thread_local HCURSOR t_cursor = nullptr;
 
 HCURSOR Add(CursorImage image)
 {
@@ -174,8 +173,7 @@ HCURSOR CreateCursorFromFileImage(const void* bytes, std::size_t size)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    const HCURSOR previous = t_cursor;
-    t_cursor = cursor;
+    const HCURSOR previous = std::exchange(detail::CurrentInput().cursor, cursor);
     if (Backend* const backend = detail::Layer().backend.load())
     {
         backend->SetCursor(NativeWindowUnderPointer(),
@@ -186,7 +184,7 @@ HCURSOR SetCursor(HCURSOR cursor)
 
 HCURSOR GetCursor()
 {
-    return t_cursor;
+    return detail::CurrentInput().cursor;
 }
 
 BOOL DestroyCursor(HCURSOR cursor)

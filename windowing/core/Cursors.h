@@ -41,6 +41,7 @@ HCURSOR LoadCursorImage(const char* path, int width);
 HCURSOR CreateCursorFromFileImage(const void* bytes, std::size_t size);
 // Makes the cursor the calling thread's pointer shape, applied to the
 // window under the pointer (NULL hides the pointer); answers the previous.
+// The last ReleaseLayer forgets it (NULL again).
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // System cursors stay; others are freed. FALSE for no cursor.

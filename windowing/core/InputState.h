@@ -62,6 +62,9 @@ struct ThreadInput
     // Per owner: the owned window activated last.
     std::unordered_map<HWND, HWND> lastActivePopups;
 
+    // The pointer shape set with SetCursor.
+    HCURSOR cursor = nullptr;
+
     // The part of a notch not yet delivered to the wheel target.
     HWND wheelTarget = nullptr;
     int wheelRemainder = 0;

@@ -16,7 +16,7 @@ enum class SendStatus
     WindowGone,
     // The receiving thread is not serviced (or the sender may not send).
     NotServiced,
-    // The time-out passed before the receiver took the message; it was
+    // The time-out passed before the receiver started the message; it was
     // withdrawn.
     TimedOut
 };
@@ -31,7 +31,10 @@ void PostQuitMessage(int exitCode);
 // the message was not delivered (see GetLastError).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // As SendMessage, with the delivery reported; the time-out (milliseconds on
-// the layer clock, INFINITE for none) applies to a cross-thread send.
+// the layer clock, INFINITE for none) applies to a cross-thread send that the
+// receiver has not started yet. Once its procedure runs, the sender waits for
+// it to end however long that takes and gets Delivered: a started message
+// cannot be withdrawn.
 SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
                                  LRESULT* result);
 

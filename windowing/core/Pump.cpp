@@ -7,8 +7,8 @@
 #include "windowing/core/LayerState.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/Messages.h"
-#include "windowing/core/PumpFilter.h"
 #include "windowing/core/PaintInternals.h"
+#include "windowing/core/PumpFilter.h"
 #include "windowing/core/QueueInternals.h"
 #include "windowing/core/ThreadContext.h"
 
@@ -43,6 +43,12 @@ void PumpPending(DWORD budgetMs)
         {
             break;
         }
+    }
+    // Posted work may have filled the budget or a quit ended the drain:
+    // every invalid window still paints once before the present.
+    while (detail::NextPaintMessage(thread, message, nullptr, true))
+    {
+        DispatchMessage(&message);
     }
     detail::PresentDirtyRoots(thread);
 }

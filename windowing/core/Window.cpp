@@ -1,7 +1,8 @@
 #include "windowing/core/Window.h"
 
-#include "windowing/core/Dpi.h"
+#include "windowing/core/Activation.h"
 #include "windowing/core/Compositor.h"
+#include "windowing/core/Dpi.h"
 #include "windowing/core/ErrorCodes.h"
 #include "windowing/core/GdiBridge.h"
 #include "windowing/core/Handles.h"
@@ -97,11 +98,13 @@ void SendNcDestroy(const std::shared_ptr<WindowRecord>& window)
 }
 
 // Another thread's window: gone for everyone at once (with its subtree and
-// owned windows); its own thread tears it down at its next pump.
+// owned windows); its own thread tears it down at its next pump. Windows
+// their own thread is already destroying are left to it, so that they get
+// the rest of their messages. The caller holds the layer lock.
 void Unlink(WindowRecord* window, std::vector<std::shared_ptr<WindowRecord>>& unlinked)
 {
     detail::LayerState& layer = Layer();
-    if (window->unlinked.load())
+    if (window->unlinked.load() || window->destroying)
     {
         return;
     }
@@ -142,6 +145,10 @@ BOOL DestroyFromOtherThread(HWND hwnd)
         }
         thread = window->thread;
         Unlink(window, unlinked);
+    }
+    if (unlinked.empty())
+    {
+        return 1;
     }
     {
         std::lock_guard lock(thread->mutex);
@@ -299,12 +306,13 @@ BOOL DestroyWindow(HWND hwnd)
             return DestroyFromOtherThread(hwnd);
         }
         window = detail::KeepAlive(record);
+        // Set under the lock: another thread's DestroyWindow reads it.
+        if (window->destroying)
+        {
+            return 1;
+        }
+        window->destroying = true;
     }
-    if (window->destroying)
-    {
-        return 1;
-    }
-    window->destroying = true;
     for (const HWND owned : OwnedWindowsOf(hwnd))
     {
         DestroyWindow(owned);
@@ -317,6 +325,7 @@ BOOL DestroyWindow(HWND hwnd)
         window->style &= ~WS_VISIBLE;
         detail::RepaintAfterChangeLocked(window.get(), window->rect, wasVisible);
     }
+    detail::HandBackActivation(window.get());
     SendDestroy(window);
     SendNcDestroy(window);
     return 1;
@@ -362,11 +371,27 @@ void ProcessPendingDestroys(ThreadContext& thread)
         std::lock_guard lock(thread.mutex);
         pending.swap(thread.pendingDestroys);
     }
-    for (const auto& window : pending)
+    std::vector<std::shared_ptr<WindowRecord>> deferred;
+    // Children were unlinked after their parent: the reverse order tears
+    // them down first.
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
     {
-        window->ncDestroyed = true;
+        const std::shared_ptr<WindowRecord>& window = *it;
+        if (window->ncDestroyed)
+        {
+            // Torn down by its own destruction meanwhile.
+            continue;
+        }
         {
             std::lock_guard lock(Layer().lock);
+            if (!window->children.empty())
+            {
+                // A child its own thread is still destroying needs its
+                // parent until it is done.
+                deferred.push_back(window);
+                continue;
+            }
+            window->ncDestroyed = true;
             RemoveFromTreeLocked(window.get());
             --window->windowClass->windows;
             window->properties.clear();
@@ -378,6 +403,11 @@ void ProcessPendingDestroys(ThreadContext& thread)
         {
             gdi->WindowDestroyed(window->handle);
         }
+    }
+    if (!deferred.empty())
+    {
+        std::lock_guard lock(thread.mutex);
+        thread.pendingDestroys.insert(thread.pendingDestroys.begin(), deferred.rbegin(), deferred.rend());
     }
 }
 

@@ -72,6 +72,10 @@ struct WindowRecord
     // The DPI awareness context (-1 to -4) of the thread that created it.
     std::intptr_t dpiAwareness = -4;
 
+    // Top-level windows: the focus when the window was last activated,
+    // given back with the activation when the window is destroyed.
+    HWND focusAtActivation = nullptr;
+
     bool destroying = false;
     bool ncDestroyed = false;
     // Destroyed from another thread: gone for everyone, torn down on its own

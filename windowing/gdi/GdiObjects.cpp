@@ -1,14 +1,17 @@
 #include "windowing/gdi/GdiObjects.h"
 
+#include "windowing/core/Dpi.h"
 #include "windowing/core/ErrorCodes.h"
 #include "windowing/core/Handles.h"
 #include "windowing/core/Region.h"
 #include "windowing/core/RegionObjects.h"
+#include "windowing/core/SysColors.h"
 #include "windowing/gdi/DeviceContext.h"
 #include "windowing/gdi/GdiObjectTable.h"
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -79,8 +82,7 @@ HGDIOBJ MakeStock(int object)
         return ToObject(Add<HBRUSH>(brush, true));
     }
     LOGFONT logFont;
-    logFont.lfHeight = -12;
-    std::strcpy(logFont.lfFaceName, "DejaVu Sans");
+    GetMessageFont(logFont);
     const HFONT font = CreateFontIndirect(&logFont);
     ObjectTable& table = Table();
     std::lock_guard lock(table.mutex);
@@ -215,7 +217,8 @@ namespace wl
 HGDIOBJ GetStockObject(int object)
 {
     static std::mutex mutex;
-    static std::unordered_map<int, HGDIOBJ> made;
+    // By object and, for the font, the system DPI it was made for.
+    static std::map<std::pair<int, UINT>, HGDIOBJ> made;
     if (!((object >= WHITE_BRUSH && object <= NULL_BRUSH) || object == SYSTEM_FONT ||
           object == DEFAULT_GUI_FONT))
     {
@@ -225,8 +228,9 @@ HGDIOBJ GetStockObject(int object)
     {
         object = DEFAULT_GUI_FONT;
     }
+    const UINT dpi = object == DEFAULT_GUI_FONT ? GetDpiForSystem() : 0;
     std::lock_guard lock(mutex);
-    HGDIOBJ& stock = made[object];
+    HGDIOBJ& stock = made[{object, dpi}];
     if (stock == nullptr)
     {
         stock = detail::MakeStock(object);

@@ -20,6 +20,9 @@ constexpr int NULL_BRUSH = 5;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
 
+// DEFAULT_GUI_FONT (SYSTEM_FONT is the same) is the layer's device font:
+// the message font (GetMessageFont) of the calling thread's system DPI, so
+// its height follows that DPI; each DPI has its own stock font.
 HGDIOBJ GetStockObject(int object);
 // Brushes, fonts and (into memory DCs) bitmaps; answers the previous object
 // of the kind, null on failure. Regions select the application clip.

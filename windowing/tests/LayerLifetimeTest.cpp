@@ -1,4 +1,5 @@
 #include "windowing/core/Backend.h"
+#include "windowing/core/Cursors.h"
 #include "windowing/core/Layer.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/Timers.h"
@@ -36,6 +37,7 @@ TEST(LayerLifetime, TheLastReleaseRunsItsCallbacksAndReturnsTheLayerToItsFirstSt
     const HWND window =
         CreateWindowEx(0, "LifetimeWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     PostQuitMessage(0);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
     headless::AdvanceClock(1234);
     std::vector<int> order;
     AtLastRelease(
@@ -59,6 +61,7 @@ TEST(LayerLifetime, TheLastReleaseRunsItsCallbacksAndReturnsTheLayerToItsFirstSt
     EXPECT_EQ(headless::Now(), headless::VirtualClock::kStart);
     MSG message;
     EXPECT_FALSE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) << "the quit flag was cleared";
+    EXPECT_EQ(GetCursor(), nullptr) << "the thread's cursor was forgotten";
     ReleaseLayer();
     ReleaseLayer();
     EXPECT_EQ(IsWindow(window), 0) << "an unbalanced release does nothing";

@@ -167,6 +167,36 @@ TEST_F(MessageBoxes, ANullOwnerIsTheActiveWindowsLastActivePopup)
     EXPECT_EQ(owner, popup);
     EXPECT_FALSE(popupEnabled);
 }
+TEST_F(MessageBoxes, TheOwnerIsActiveAgainWithItsFocusWhenABoxOrAPopupGoes)
+{
+    const HWND edit = Control("Edit", "", 0, RECT{10, 10, 200, 34});
+    const std::function<void()> closes[] = {
+        [&]
+        {
+            headless::AutoAnswerMessageBox(IDOK);
+            EXPECT_EQ(MessageBox(parent, "Saved.", "Box", MB_OK), IDOK);
+        },
+        [&]
+        {
+            const HWND popup = Create("Q", WS_POPUP | WS_CAPTION | WS_VISIBLE, parent, RECT{10, 10, 110, 60});
+            ASSERT_EQ(GetActiveWindow(), popup);
+            DestroyWindow(popup);
+        }};
+    std::string typed;
+    for (const auto& close : closes)
+    {
+        ASSERT_EQ(GetActiveWindow(), parent);
+        SetFocus(edit);
+        close();
+        EXPECT_EQ(GetActiveWindow(), parent);
+        EXPECT_EQ(GetFocus(), edit);
+        headless::TypeText("abc");
+        headless::Pump();
+        typed += "abc";
+        EXPECT_EQ(Text(edit), typed);
+    }
+}
+
 TEST_F(MessageBoxes, AutomaticAnswersActAsTheUserWould)
 {
     MESSAGEBOXPARAMS params;

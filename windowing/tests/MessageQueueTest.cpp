@@ -8,6 +8,7 @@
 #include "windowing/tests/LayerTestFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <sys/eventfd.h>
 #include <thread>
@@ -186,6 +187,38 @@ TEST_F(MessageQueue, ASendTimesOutOnTheVirtualClockAndIsWithdrawn)
     EXPECT_GE(returnedAt - start, 5000u);
     headless::Pump();
     EXPECT_EQ(spy.Count("W", WM_USER), 0) << "the withdrawn message never arrives";
+    EndServicing();
+}
+
+TEST_F(MessageQueue, ASendThatStartedIsWaitedForPastItsTimeOut)
+{
+    const HWND window = Create("W");
+    BeginServicing();
+    TestWindows::SetHandler(
+        [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (message != WM_USER)
+            {
+                return std::nullopt;
+            }
+            // The sender wakes with its deadline passed while this runs.
+            headless::AdvanceClock(6000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return 42;
+        });
+    std::atomic<bool> finished{false};
+    SendStatus status = SendStatus::TimedOut;
+    LRESULT result = 0;
+    std::thread sender(
+        [&]
+        {
+            status = SendMessageWithStatus(window, WM_USER, 0, 0, 5000, &result);
+            finished = true;
+        });
+    DispatchSendsUntil([&] { return finished.load(); });
+    sender.join();
+    EXPECT_EQ(status, SendStatus::Delivered);
+    EXPECT_EQ(result, 42);
     EndServicing();
 }
 

@@ -1,4 +1,5 @@
 #include "windowing/core/MessageQueue.h"
+#include "windowing/core/Pump.h"
 #include "windowing/core/Timers.h"
 #include "windowing/tests/PaintTestFixture.h"
 
@@ -121,6 +122,35 @@ TEST_F(PaintOrder, PaintComesAfterPostedMessagesAndBeforeTimers)
     PostMessage(window, WM_USER, 0, 0);
     headless::Pump();
     EXPECT_TRUE(InOrder({Expect("P", WM_USER), Paint("P"), Expect("P", WM_TIMER)}));
+}
+
+TEST_F(PaintOrder, ABudgetFilledWithPostedWorkStillPaintsEveryInvalidWindowEachPump)
+{
+    const HWND busy = Create("Busy", WS_VISIBLE);
+    const HWND idle = Create("Idle", WS_VISIBLE, nullptr, RECT{0, 60, 100, 110});
+    headless::Pump();
+    // Each posted message posts the next one: the queue never runs dry.
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (hwnd == busy && message == WM_USER)
+            {
+                PostMessage(busy, WM_USER, 0, 0);
+                return 0;
+            }
+            return std::nullopt;
+        });
+    PostMessage(busy, WM_USER, 0, 0);
+    spy.Clear();
+    for (int pump = 1; pump <= 5; ++pump)
+    {
+        InvalidateRect(busy, nullptr, 0);
+        InvalidateRect(idle, nullptr, 0);
+        PumpPending(1);
+        EXPECT_EQ(spy.Count("Busy", WM_PAINT), pump);
+        EXPECT_EQ(spy.Count("Idle", WM_PAINT), pump);
+    }
+    EXPECT_GT(spy.Count("Busy", WM_USER), 5);
 }
 
 TEST_F(PaintOrder, SetRedrawOffIgnoresInvalidationAndOnDoesNotInvalidate)

@@ -1,3 +1,4 @@
+#include "windowing/core/SysColors.h"
 #include "windowing/gdi/CairoBridge.h"
 #include "windowing/gdi/DibSection.h"
 #include "windowing/gdi/Font.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace wl::testing
 {
@@ -98,6 +100,35 @@ TEST_F(TextTest, MetricsAndExtentsScaleWithTheSize)
     ASSERT_NE(face, nullptr);
     EXPECT_NEAR(pixels, 24.0, 1.0);
     cairo_font_face_destroy(face);
+}
+
+TEST_F(TextTest, TheStockFontFollowsTheSystemDpiLikeTheMessageFont)
+{
+    // Cell heights: the stock font in a new DC, and the message font.
+    const auto heights = []
+    {
+        const HDC fresh = CreateCompatibleDC(nullptr);
+        TEXTMETRIC stock;
+        GetTextMetrics(fresh, &stock);
+        LOGFONT logFont;
+        GetMessageFont(logFont);
+        const HFONT messageFont = CreateFontIndirect(&logFont);
+        SelectObject(fresh, ToObject(messageFont));
+        TEXTMETRIC message;
+        GetTextMetrics(fresh, &message);
+        DeleteDC(fresh);
+        DeleteObject(ToObject(messageFont));
+        return std::pair{stock.tmHeight, message.tmHeight};
+    };
+    const auto [stock96, message96] = heights();
+    EXPECT_EQ(stock96, message96);
+    headless::SetSystemDpi(144);
+    const auto [stock144, message144] = heights();
+    EXPECT_NEAR(stock144, 1.5 * stock96, 1);
+    EXPECT_NEAR(message144, 1.5 * message96, 1);
+    LOGFONT stockFont;
+    ASSERT_EQ(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof stockFont, &stockFont), sizeof stockFont);
+    EXPECT_EQ(stockFont.lfHeight, -18);
 }
 
 TEST_F(TextTest, TextThatIsNotUtf8IsReadAsWindows1252)

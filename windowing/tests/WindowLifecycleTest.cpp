@@ -159,6 +159,65 @@ TEST_F(WindowLifecycle, DestroyWindowFromAnotherThreadUnlinksAtOnceAndTearsDownO
     EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);
 }
 
+TEST_F(WindowLifecycle, ADestroyFromAnotherThreadDuringTheWindowsOwnDestructionIsLeftToIt)
+{
+    for (const bool targetIsChild : {false, true})
+    {
+        SCOPED_TRACE(targetIsChild);
+        const HWND window = Create("W");
+        const HWND child = Create("C", WS_CHILD, window);
+        const HWND bystander = Create("B");
+        BOOL otherThreadResult = 0;
+        TestWindows::SetHandler(
+            [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+            {
+                if (hwnd == window && message == WM_DESTROY)
+                {
+                    std::thread([&] { otherThreadResult = DestroyWindow(targetIsChild ? child : window); })
+                        .join();
+                }
+                return std::nullopt;
+            });
+        spy.Clear();
+        EXPECT_EQ(DestroyWindow(window), 1);
+        headless::Pump();
+        EXPECT_EQ(otherThreadResult, 1);
+        EXPECT_EQ(IsWindow(window) | IsWindow(child), 0);
+        EXPECT_TRUE(InOrder({Expect("W", WM_DESTROY), Expect("C", WM_DESTROY), Expect("C", WM_NCDESTROY),
+                             Expect("W", WM_NCDESTROY)}));
+        TestWindows::SetHandler(nullptr);
+        EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 0) << "the bystander still uses the class";
+        DestroyWindow(bystander);
+    }
+    EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);
+}
+
+TEST_F(WindowLifecycle, AParentDestroyedFromAnotherThreadWaitsForTheChildItsThreadIsDestroying)
+{
+    const HWND window = Create("W");
+    const HWND child = Create("C", WS_CHILD, window);
+    TestWindows::SetHandler(
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (hwnd == child && message == WM_DESTROY)
+            {
+                std::thread([&] { DestroyWindow(window); }).join();
+                // A pump inside the child's destruction must not free the
+                // parent under it.
+                headless::Pump();
+            }
+            return std::nullopt;
+        });
+    spy.Clear();
+    EXPECT_EQ(DestroyWindow(child), 1);
+    headless::Pump();
+    EXPECT_EQ(IsWindow(window), 0);
+    EXPECT_TRUE(InOrder({Expect("C", WM_DESTROY), Expect("C", WM_NCDESTROY)}));
+    EXPECT_EQ(spy.Count("W", WM_DESTROY), 0);
+    TestWindows::SetHandler(nullptr);
+    EXPECT_EQ(UnregisterClass(kTestClass, nullptr), 1);
+}
+
 TEST_F(WindowLifecycle, ClassesAreKeyedByNameAndInstanceAndHeldWhileWindowsUseThem)
 {
     WNDCLASSEX again;
