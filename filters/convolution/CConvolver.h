@@ -93,8 +93,10 @@ public:
     // audio thread saves clearly more time than the hand-off costs in all.
     static bool JobsPayOnPool(int blockSize, int jobs);
     // The smallest block size at which two jobs go to the pool; more jobs
-    // break even proportionally earlier.
-    static constexpr int kPoolBreakEvenSamples = 2048;
+    // break even proportionally earlier. Below it, measured on a loaded
+    // machine, the pool saved the audio thread less than a quarter of its
+    // time per block and cost all threads more than a sixth more CPU.
+    static constexpr int kPoolBreakEvenSamples = 8192;
 
 private:
     using Convolver = fftconvolver::TwoStageFFTConvolver;

@@ -185,16 +185,17 @@ TEST(AudioThreadBlockingCalls, EveryPlantedBlockingCallIsCounted)
     }
 }
 
-// Blocks of 256 run both channels on the audio thread; blocks of 2048 hand
-// the second channel (and during a fade three of the four jobs) to the
-// pool. Either way, in steady state, in the block that hands a new response
-// over, during the swap and during the fade, the audio thread neither
-// allocates nor calls anything that sleeps on a lock; background tails are
-// started and waited for on the way.
+// Blocks of 256 run every job on the audio thread; blocks of 8192 hand the
+// second channel (and during a fade three of the four jobs) to the pool.
+// Either way, in steady state, in the block that hands a new response over,
+// during the swap and during the fade, the audio thread neither allocates
+// nor calls anything that sleeps on a lock; background tails are started
+// and waited for on the way.
 TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
 {
     SkipWithoutWrappers();
-    for (const int block : {256, 2048})
+    ASSERT_TRUE(CConvolver::JobsPayOnPool(8192, 2)) << "the large blocks exercise the pool";
+    for (const int block : {256, 8192})
     {
         SCOPED_TRACE("block " + std::to_string(block));
         CConvolver filter(2);
