@@ -29,6 +29,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <sched.h>
 #include <string>
@@ -92,15 +93,18 @@ private:
 // waitable tasks of the real-time pool with the audio thread taking part, as
 // the convolver filter runs them; otherwise one after the other on the audio
 // thread.
-// The tail block the impulse response rebuild chooses.
+// The tail block the impulse response rebuild chooses: the power of two
+// nearest to sqrt(length * block / 2), from twice the block up to 16384.
 std::size_t TailBlock(std::size_t block, std::size_t length)
 {
     const std::size_t rounded = std::bit_ceil(block);
-    const std::size_t tail = length <= 32000 ? (rounded < 32 ? 16 * rounded : 8 * rounded)
-                                             : (rounded < 32    ? 128 * rounded
-                                                : rounded < 128 ? 64 * rounded
-                                                                : 32 * rounded);
-    return std::min<std::size_t>(tail, 16384);
+    const double best = std::sqrt(0.5 * static_cast<double>(length) * static_cast<double>(rounded));
+    std::size_t tail = std::min<std::size_t>(2 * rounded, 16384);
+    while (tail < 16384 && static_cast<double>(tail) * std::numbers::sqrt2 < best)
+    {
+        tail *= 2;
+    }
+    return tail;
 }
 
 class CTwoStageEngine : public IEngine
