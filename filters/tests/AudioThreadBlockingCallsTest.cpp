@@ -41,6 +41,7 @@ enum BlockingCall
 thread_local bool t_armed = false;
 thread_local int t_counts[kBlockingCalls] = {};
 
+#if defined(ORVIK_WRAPPED_BLOCKING_CALLS)
 void Note(BlockingCall call)
 {
     if (t_armed)
@@ -48,6 +49,7 @@ void Note(BlockingCall call)
         ++t_counts[call];
     }
 }
+#endif
 
 using Counts = std::array<int, kBlockingCalls>;
 
@@ -118,17 +120,21 @@ std::vector<float> Decaying(int n, unsigned seed)
     return h;
 }
 
-void SkipWithoutWrappers()
-{
-#if !defined(ORVIK_WRAPPED_BLOCKING_CALLS)
-    GTEST_SKIP() << "the blocking calls are not wrapped in this build (the thread sanitizer owns them)";
+#if defined(ORVIK_WRAPPED_BLOCKING_CALLS)
+constexpr bool kWrapped = true;
+#else
+constexpr bool kWrapped = false;
 #endif
-}
+constexpr const char* kNotWrapped =
+    "the blocking calls are not wrapped in this build (the thread sanitizer owns them)";
 
 // Each planted blocking call is seen, so that a count of zero means something.
 TEST(AudioThreadBlockingCalls, EveryPlantedBlockingCallIsCounted)
 {
-    SkipWithoutWrappers();
+    if (!kWrapped)
+    {
+        GTEST_SKIP() << kNotWrapped;
+    }
     struct Case
     {
         const char* name;
@@ -193,7 +199,10 @@ TEST(AudioThreadBlockingCalls, EveryPlantedBlockingCallIsCounted)
 // and waited for on the way.
 TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
 {
-    SkipWithoutWrappers();
+    if (!kWrapped)
+    {
+        GTEST_SKIP() << kNotWrapped;
+    }
     ASSERT_TRUE(CConvolver::JobsPayOnPool(8192, 2)) << "the large blocks exercise the pool";
     for (const int block : {256, 8192})
     {
