@@ -24,8 +24,9 @@ public:
     static std::uint64_t GetWaitCount();
     static std::uint64_t GetSleepCount();
 
-    // Polls before a wait sleeps: a run that is about to end costs no sleep.
-    static constexpr int kSpinPolls = 2000;
+    // Polls before a wait sleeps (some microseconds): a run that is about to
+    // end costs no sleep.
+    static constexpr int kSpinPolls = 256;
 
 private:
     bool TryConsume();
