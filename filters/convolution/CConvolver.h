@@ -94,8 +94,8 @@ public:
     static bool JobsPayOnPool(int blockSize, int jobs);
     // The smallest block size at which two jobs go to the pool; more jobs
     // break even proportionally earlier. Below it, measured on a loaded
-    // machine, the pool saved the audio thread less than a quarter of its
-    // time per block and cost all threads more than a sixth more CPU.
+    // machine, the pool either saved the audio thread less than a quarter of
+    // its time per block or cost all threads more than a sixth more CPU.
     static constexpr int kPoolBreakEvenSamples = 8192;
 
 private:
