@@ -221,7 +221,7 @@ TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
         std::size_t allocations = 0;
         const std::uint64_t sleeps = Orvik::System::CCompletionFlag::GetSleepCount();
         bool published = false;
-        bool faded = false;
+        bool swapped = false;
         for (int b = 0; b < 80; ++b)
         {
             ProcessContext context = Block(inputs, outputs, block);
@@ -258,10 +258,10 @@ TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
                 filter.UpdateOutputData();
                 published = filter.GetOutputCurvesDirty().GetAt(1)->IsDirty();
             }
-            faded = faded || (published && filter.GetTailSize() == 50000);
+            swapped = swapped || (published && filter.GetTailSize() == 50000);
         }
         EXPECT_TRUE(published);
-        EXPECT_TRUE(faded) << "the new response was swapped in";
+        EXPECT_TRUE(swapped) << "the new response was swapped in";
         EXPECT_EQ(counts, Counts{}) << "mutex locks, condition waits, semaphore waits";
         EXPECT_EQ(allocations, 0u);
         RecordProperty("futex_sleeps_block_" + std::to_string(block),
