@@ -15,7 +15,8 @@ CWorkerThreadsPool::CWaitableWorkerTask::~CWaitableWorkerTask()
 
 bool CWorkerThreadsPool::CWaitableWorkerTask::Wait()
 {
-    return m_done.Wait(-1);
+    m_done.Wait();
+    return true;
 }
 
 void CWorkerThreadsPool::CWaitableWorkerTask::Execute()

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "system/CWaitableEvent.h"
+#include "system/CCompletionFlag.h"
 #include "system/CWorkerTask.h"
 #include "system/IWaitablePoolWorkerTask.h"
 
 namespace Orvik::System
 {
-// A pool task that sets its done event at the end of every run, so that the
-// requester can wait for the run it started.
+// A pool task that sets its done flag at the end of every run, so that the
+// requester can wait for the run it started. Neither the end of a run nor the
+// wait takes a lock: the requester polls the flag briefly, then sleeps on it.
 class CWorkerThreadsPool::CWaitableWorkerTask : public CWorkerThreadsPool::CWorkerTask,
                                                 public virtual IWaitablePoolWorkerTask
 {
@@ -19,6 +20,6 @@ public:
     void Execute() override;
 
 private:
-    CWaitableEvent m_done{false};
+    CCompletionFlag m_done;
 };
 } // namespace Orvik::System

@@ -18,8 +18,9 @@ namespace Orvik::System
 // all joined when the last task is removed or the pool is destroyed.
 //
 // The requester's side (Start, RunIfPending, SyncWithAudioBlock) never blocks
-// and never allocates, so the audio thread can use it; only Wait blocks, until
-// the run it waits for has ended.
+// and never allocates, so the audio thread can use it; only Wait waits, on a
+// flag without a lock (polling briefly, then sleeping on a futex), until the
+// run it waits for has ended.
 //
 // A task run by a worker may delete tasks, itself included (a waitable task
 // excepted: its run sets its done event after the command), and may destroy

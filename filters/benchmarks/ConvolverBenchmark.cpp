@@ -1,15 +1,26 @@
 // Sets this system's convolution engines beside an established FFTW-based
 // convolver on the same workloads: stereo noise through a stereo impulse
-// response at 48 kHz. For each engine and workload it prints the CPU time of
-// all threads for a run as fast as possible, the audio-thread time per block
-// of a run paced to real time, and the largest error against a
-// double-precision direct convolution on short windows.
+// response at 48 kHz.
+//
+// First the end-to-end rows: the convolver filter driven as the plug-in
+// drives it (the response swapped in, then blocks through Process with the
+// block's snapshots) against the peer on the same input in the same process,
+// repetitions interleaved, one "ratio" line per workload (see PeerComparison.h).
+// Then where handing a block's channel jobs to the real-time pool pays: the
+// audio thread's time per block and the CPU of all threads, channels run one
+// after another or on the pool, in runs paced to real time. Last, for each
+// engine and workload, the CPU time of all threads for a run as fast as
+// possible, the audio-thread time per block of a paced run, and the largest
+// error against a double-precision direct convolution on short windows.
+#include "filters/benchmarks/PeerComparison.h"
 #include "filters/convolution/CBgFFTConvolver.h"
+#include "filters/convolution/CConvolver.h"
 #include "filters/fftconvolver/FFTConvolver.h"
+#include "filters/tests/ConvolverRig.h"
+#include "filters/tests/SlotFilterHarness.h"
 #include "foundation/core/TCommand.h"
+#include "system/CCompletionFlag.h"
 #include "system/CWorkerThreadsPool.h"
-
-#include <zita-convolver.h>
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +29,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <sched.h>
 #include <string>
@@ -26,12 +38,14 @@
 
 namespace
 {
-constexpr double SampleRate = 48000.0;
-constexpr std::size_t Channels = 2;
+using namespace Orvik::Audio::DSP::Benchmarks;
+using Orvik::Audio::DSP::Filters::CConvolver;
+
+constexpr double SampleRate = kSampleRate;
+constexpr std::size_t Channels = kChannels;
 constexpr double InputSeconds = 10.0;
 constexpr std::size_t ErrorWindow = 512;
-
-using Signal = std::vector<std::vector<float>>;
+constexpr int Repetitions = 5;
 
 // One engine under test: a stereo convolver that processes one block per call.
 class IEngine
@@ -79,6 +93,20 @@ private:
 // waitable tasks of the real-time pool with the audio thread taking part, as
 // the convolver filter runs them; otherwise one after the other on the audio
 // thread.
+// The tail block the impulse response rebuild chooses: the power of two
+// nearest to sqrt(length * block / 2), from twice the block up to 16384.
+std::size_t TailBlock(std::size_t block, std::size_t length)
+{
+    const std::size_t rounded = std::bit_ceil(block);
+    const double best = std::sqrt(0.5 * static_cast<double>(length) * static_cast<double>(rounded));
+    std::size_t tail = std::min<std::size_t>(2 * rounded, 16384);
+    while (tail < 16384 && static_cast<double>(tail) * std::numbers::sqrt2 < best)
+    {
+        tail *= 2;
+    }
+    return tail;
+}
+
 class CTwoStageEngine : public IEngine
 {
 public:
@@ -97,13 +125,8 @@ public:
     bool Prepare(const Signal& ir, std::size_t block) override
     {
         m_block = block;
-        const std::size_t rounded = std::bit_ceil(block);
         const std::size_t length = ir[0].size();
-        std::size_t tail = length <= 32000 ? (rounded < 32 ? 16 * rounded : 8 * rounded)
-                                           : (rounded < 32    ? 128 * rounded
-                                              : rounded < 128 ? 64 * rounded
-                                                              : 32 * rounded);
-        tail = std::min<std::size_t>(tail, 16384);
+        const std::size_t tail = TailBlock(block, length);
         for (std::size_t c = 0; c < Channels; ++c)
         {
             if (!m_convolvers[c]->Init(block, tail, ir[c].data(), length))
@@ -143,63 +166,18 @@ private:
     std::unique_ptr<Orvik::System::IWaitablePoolWorkerTask> m_secondChannelTask;
 };
 
-// The peer engine without added delay: quantum = minimum partition = block.
 class CPeerEngine : public IEngine
 {
 public:
-    bool Prepare(const Signal& ir, std::size_t block) override
-    {
-        m_block = block;
-        m_ir = ir;
-        const auto length = static_cast<uint32_t>(ir[0].size());
-        if (m_convolver.configure(Channels, Channels, length, static_cast<uint32_t>(block),
-                                  static_cast<uint32_t>(block), Convproc::MAXPART, 0.5f) != 0)
-        {
-            return false;
-        }
-        for (uint32_t c = 0; c < Channels; ++c)
-        {
-            if (m_convolver.impdata_create(c, c, 1, m_ir[c].data(), 0, static_cast<int32_t>(length)) != 0)
-            {
-                return false;
-            }
-        }
-        if (m_convolver.start_process(0, SCHED_OTHER) != 0)
-        {
-            return false;
-        }
-        // Its level threads must be running before the first block.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return true;
-    }
-
+    bool Prepare(const Signal& ir, std::size_t block) override { return m_peer.Start(ir, block); }
     void ProcessBlock(const float* const* input, float* const* output) override
     {
-        for (uint32_t c = 0; c < Channels; ++c)
-        {
-            std::copy_n(input[c], m_block, m_convolver.inpdata(c));
-        }
-        m_convolver.process(true);
-        for (uint32_t c = 0; c < Channels; ++c)
-        {
-            std::copy_n(m_convolver.outdata(c), m_block, output[c]);
-        }
+        m_peer.ProcessBlock(input, output);
     }
-
-    void Finish() override
-    {
-        m_convolver.stop_process();
-        while (!m_convolver.check_stop())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        m_convolver.cleanup();
-    }
+    void Finish() override { m_peer.Stop(); }
 
 private:
-    std::size_t m_block = 0;
-    Signal m_ir;
-    Convproc m_convolver;
+    CPeerConvolver m_peer;
 };
 
 struct EngineEntry
@@ -224,30 +202,6 @@ struct Workload
     double irSeconds;
     std::size_t block;
 };
-
-Signal Noise(std::size_t length, unsigned seed, double decaySeconds, float gain)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-    Signal signal(Channels, std::vector<float>(length));
-    for (auto& channel : signal)
-    {
-        for (std::size_t i = 0; i < length; ++i)
-        {
-            const double envelope =
-                decaySeconds > 0.0 ? std::exp(-static_cast<double>(i) / (decaySeconds * SampleRate)) : 1.0;
-            channel[i] = static_cast<float>(gain * envelope * distribution(generator));
-        }
-    }
-    return signal;
-}
-
-double Seconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 // Runs the whole input through the engine, paced to real time or not, and
 // returns the output; blockTimes receives the time of each block call.
@@ -356,12 +310,201 @@ void Report(const char* name, const Workload& workload)
         std::fflush(stdout);
     }
 }
+// The convolver filter as the plug-in runs it: the response swapped in by an
+// offline block, then every block through Process with the block's
+// snapshots, followed by the output updates.
+RunFigures RunFilter(const Signal& ir, const Signal& input, std::size_t block)
+{
+    using namespace Orvik::Audio::DSP;
+    using namespace Orvik::Audio::DSP::Testing;
+    constexpr int kNormalize = 2;
+    const int n = static_cast<int>(block);
+    CConvolver filter(static_cast<int>(Channels));
+    SetUpFilter(filter, SampleRate, -1, -1, n);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    rig.SetAudio(MakeAudioData(ir, SampleRate));
+    rig.Run(Signal(Channels, std::vector<float>(block)), n, true);
+    if (static_cast<std::size_t>(filter.GetTailSize()) != ir[0].size())
+    {
+        std::printf("the filter did not take the response\n");
+    }
+    CStreamBuffers in(static_cast<int>(Channels), n);
+    CStreamBuffers out(static_cast<int>(Channels), n);
+    return TimeBlocks(input[0].size() / block,
+                      [&](std::size_t b)
+                      {
+                          for (std::size_t c = 0; c < Channels; ++c)
+                          {
+                              in.Stream(static_cast<int>(c)).samples =
+                                  const_cast<float*>(input[c].data() + b * block);
+                          }
+                          ProcessContext context = Block(in, out, n);
+                          context.variations = &rig.snapshots.variations;
+                          filter.Process(context);
+                          filter.UpdateOutputValues();
+                          filter.UpdateOutputData();
+                          rig.snapshots.Commit();
+                      });
+}
+
+void ReportRatios()
+{
+    struct Row
+    {
+        const char* name;
+        double irSeconds;
+        std::size_t block;
+    };
+    const Row rows[] = {{"filter-3s-b64", 3.0, 64},
+                        {"filter-3s-b256", 3.0, 256},
+                        {"filter-3s-b1024", 3.0, 1024},
+                        {"filter-10s-b256", 10.0, 256}};
+    const Signal input = Noise(static_cast<std::size_t>(InputSeconds * SampleRate), 2, 0.0, 1.0f);
+    for (const Row& row : rows)
+    {
+        const Signal ir = Response(row.irSeconds);
+        const std::uint64_t waits = Orvik::System::CCompletionFlag::GetWaitCount();
+        const std::uint64_t sleeps = Orvik::System::CCompletionFlag::GetSleepCount();
+        PrintRatioRow(
+            row.name, Repetitions, [&] { return RunFilter(ir, input, row.block); },
+            [&] { return RunPeer(ir, input, row.block); });
+        std::printf(
+            "  pool waits of the filter runs: %llu, of which slept on the futex: %llu\n",
+            static_cast<unsigned long long>(Orvik::System::CCompletionFlag::GetWaitCount() - waits),
+            static_cast<unsigned long long>(Orvik::System::CCompletionFlag::GetSleepCount() - sleeps));
+    }
+}
+
+// The jobs of one block as the filter runs them: one background-tail
+// convolver per job, job j reading input channel j % 2 (four jobs are a
+// stereo fade). On the pool, the calling thread runs the first job and
+// whatever no worker has taken, then waits for the rest.
+class CJobsBlock
+{
+public:
+    CJobsBlock(int jobs, const Signal& ir, std::size_t block)
+    {
+        auto& pool = Orvik::System::CWorkerThreadsPool::GetInstance();
+        for (int j = 0; j < jobs; ++j)
+        {
+            auto job = std::make_unique<CJob>(pool);
+            const std::vector<float>& h = ir[static_cast<std::size_t>(j) % Channels];
+            job->convolver.Init(block, TailBlock(block, h.size()), h.data(), h.size());
+            job->output.resize(block);
+            job->samples = block;
+            m_jobs.push_back(std::move(job));
+        }
+        for (auto& job : m_jobs)
+        {
+            m_tasks.emplace_back(pool.AddWaitableTask(job.get(), false));
+        }
+    }
+
+    void Run(const float* const* input, bool onPool)
+    {
+        for (std::size_t j = 0; j < m_jobs.size(); ++j)
+        {
+            m_jobs[j]->input = input[j % Channels];
+        }
+        for (std::size_t j = 1; onPool && j < m_jobs.size(); ++j)
+        {
+            m_tasks[j]->Start();
+        }
+        m_jobs[0]->Execute();
+        for (std::size_t j = 1; j < m_jobs.size(); ++j)
+        {
+            if (onPool)
+            {
+                m_tasks[j]->RunIfPending();
+                m_tasks[j]->Wait();
+            }
+            else
+            {
+                m_jobs[j]->Execute();
+            }
+        }
+    }
+
+private:
+    struct CJob : Orvik::Core::ICommand
+    {
+        explicit CJob(Orvik::System::CWorkerThreadsPool& pool) : convolver(pool) {}
+        void Execute() override { convolver.Process(input, output.data(), samples); }
+
+        Orvik::Audio::DSP::Filters::CBgFFTConvolver convolver;
+        const float* input = nullptr;
+        std::vector<float> output;
+        std::size_t samples = 0;
+    };
+
+    std::vector<std::unique_ptr<CJob>> m_jobs;
+    // Declared last: removed first, waiting for a run in progress.
+    std::vector<std::unique_ptr<Orvik::System::IWaitablePoolWorkerTask>> m_tasks;
+};
+
+class CJobsEngine : public IEngine
+{
+public:
+    CJobsEngine(CJobsBlock& jobs, bool onPool) : m_jobs(jobs), m_onPool(onPool) {}
+    bool Prepare(const Signal&, std::size_t) override { return true; }
+    void ProcessBlock(const float* const* input, float* const*) override { m_jobs.Run(input, m_onPool); }
+
+private:
+    CJobsBlock& m_jobs;
+    const bool m_onPool;
+};
+
+// Paced to real time, so that idle workers sleep between blocks as they do
+// in a host: the median audio-thread time per block and the CPU of all
+// threads, with the jobs on the calling thread and on the pool.
+void ReportPoolBreakEven()
+{
+    constexpr double kSeconds = 1.0;
+    const Signal ir = Response(3.0);
+    const Signal input = Noise(static_cast<std::size_t>(kSeconds * SampleRate), 3, 0.0, 1.0f);
+    std::printf("\nChannel jobs on the pool, 3 s response, paced runs of %.0f s, medians of 3:\n", kSeconds);
+    for (int jobs : {2, 4})
+    {
+        for (std::size_t block : {256, 512, 1024, 2048, 4096, 8192})
+        {
+            std::vector<double> blockTimes;
+            std::vector<double> median[2];
+            std::vector<double> cpu[2];
+            for (int r = 0; r < 3; ++r)
+            {
+                for (int mode = 0; mode < 2; ++mode)
+                {
+                    const bool onPool = (mode + r) % 2 == 1;
+                    CJobsBlock jobsBlock(jobs, ir, block);
+                    CJobsEngine engine(jobsBlock, onPool);
+                    const double before = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+                    Run(engine, input, block, true, blockTimes);
+                    cpu[onPool ? 1 : 0].push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - before);
+                    median[onPool ? 1 : 0].push_back(Median(blockTimes));
+                }
+            }
+            const double saved = 1.0 - Median(median[1]) / Median(median[0]);
+            const double added = Median(cpu[1]) / Median(cpu[0]) - 1.0;
+            std::printf("jobs %d block %5zu  calling thread: %8.1f us/block cpu %.3f s;  pool: %8.1f us/block"
+                        " cpu %.3f s;  audio thread saves %5.1f %%, all threads add %5.1f %%;  filter puts"
+                        " them on the pool: %s\n",
+                        jobs, block, 1e6 * Median(median[0]), Median(cpu[0]), 1e6 * Median(median[1]),
+                        Median(cpu[1]), 100.0 * saved, 100.0 * added,
+                        CConvolver::JobsPayOnPool(static_cast<int>(block), jobs) ? "yes" : "no");
+            std::fflush(stdout);
+        }
+    }
+}
 } // namespace
 
 int main()
 {
-    std::printf("10 s of stereo noise at 48 kHz; cpu = CPU seconds of all threads, run as fast as possible;\n"
-                "block times = audio-thread time per block, run paced to real time.\n");
+    ReportRatios();
+    ReportPoolBreakEven();
+    std::printf(
+        "\n10 s of stereo noise at 48 kHz; cpu = CPU seconds of all threads, run as fast as possible;\n"
+        "block times = audio-thread time per block, run paced to real time.\n");
     const Workload workloads[] = {{3.0, 64}, {3.0, 256}, {3.0, 1024}, {10.0, 256}};
     for (const Workload& workload : workloads)
     {

@@ -1,14 +1,14 @@
 // The complete product graph at work: five slots, each with a stereo 3 s
 // impulse response and every equalizer band switched on, fed with stereo
-// noise and a side chain at 48 kHz in blocks of 256 samples. Prints the CPU
-// time of all threads (the real-time pool included) and of the audio thread
-// per second of audio.
+// noise (also as the side chain) at 48 kHz in blocks of 256 samples, against
+// one peer stereo convolver of a 3 s response on the same input in the same
+// process, repetitions interleaved. Prints the "ratio graph5-3s-b256" line
+// (see PeerComparison.h) and the graph's CPU per second of audio.
+#include "filters/benchmarks/PeerComparison.h"
 #include "filters/graph/CHalcyra.h"
 #include "filters/tests/HalcyraHarness.h"
 
 #include <cstdio>
-#include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,19 +16,14 @@ namespace
 {
 using namespace Orvik::Audio::DSP;
 using namespace Orvik::Audio::DSP::Testing;
+using namespace Orvik::Audio::DSP::Benchmarks;
 using PluginsFilters::CHalcyra;
 
-constexpr double kRate = 48000.0;
+constexpr double kRate = kSampleRate;
 constexpr int kBlock = 256;
 constexpr double kImpulseSeconds = 3.0;
-constexpr double kAudioSeconds = 20.0;
-
-double Seconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+constexpr double kAudioSeconds = 10.0;
+constexpr int kRepetitions = 5;
 
 void Set(CHalcyra& graph, CParamSnapshots& snapshots, const std::string& name, double value)
 {
@@ -40,9 +35,11 @@ void Set(CHalcyra& graph, CParamSnapshots& snapshots, const std::string& name, d
     }
     snapshots.Apply({{index, value}});
 }
-} // namespace
 
-int main()
+// A fresh graph with its responses built (an offline block waits for them),
+// or with none (every stage but the convolution), then every block of the
+// input as the plug-in runs it.
+RunFigures RunGraph(const Signal& input, bool responses)
 {
     CHalcyra graph(2);
     SetUpGraph(graph, kRate, 0, kBlock);
@@ -59,48 +56,64 @@ int main()
         Set(graph, snapshots, "HS Gain" + s, -3.0);
         Set(graph, snapshots, "HC Slope" + s, 2.0);
     }
-    WriteImpulseResponses(snapshots, CHalcyra::kSlots, kImpulseSeconds, kRate);
+    if (responses)
+    {
+        WriteImpulseResponses(snapshots, CHalcyra::kSlots, kImpulseSeconds, kRate);
+    }
     graph.SetInputProperties(*snapshots.variations.GetNext());
     snapshots.Commit();
 
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
     CStreamBuffers in(4, kBlock);
     CStreamBuffers out(2, kBlock);
-    auto block = [&](bool offline)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            for (float& sample : in.Samples(c))
-            {
-                sample = noise(random);
-            }
-        }
-        ProcessContext context = Block(in, out, kBlock);
-        context.offline = offline;
-        graph.Process(context);
-    };
-    // An offline block waits for the impulse responses to be built.
-    block(true);
+    ProcessContext first = Block(in, out, kBlock);
+    first.offline = true;
+    graph.Process(first);
 
-    const int blocks = static_cast<int>(kAudioSeconds * kRate / kBlock);
-    const double cpuBefore = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double threadBefore = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const double wallBefore = Seconds(CLOCK_MONOTONIC);
-    for (int b = 0; b < blocks; ++b)
+    return TimeBlocks(input[0].size() / kBlock,
+                      [&](std::size_t b)
+                      {
+                          for (int c = 0; c < 4; ++c)
+                          {
+                              in.Stream(c).samples = const_cast<float*>(input[c % 2].data() + b * kBlock);
+                          }
+                          ProcessContext context = Block(in, out, kBlock);
+                          context.variations = &snapshots.variations;
+                          graph.Process(context);
+                          graph.UpdateOutputValues();
+                          graph.UpdateOutputData();
+                          snapshots.Commit();
+                      });
+}
+} // namespace
+
+int main()
+{
+    const Signal input = Noise(static_cast<std::size_t>(kAudioSeconds * kRate), 2, 0.0, 0.5f);
+    const Signal ir = Response(kImpulseSeconds);
+    std::vector<double> total;
+    std::vector<double> audio;
+    PrintRatioRow(
+        "graph5-3s-b256", kRepetitions,
+        [&]
+        {
+            const RunFigures run = RunGraph(input, true);
+            total.push_back(run.total);
+            audio.push_back(run.audio);
+            return run;
+        },
+        [&] { return RunPeer(ir, input, kBlock); });
+    std::printf("  graph: CPU per second of audio %.4f s, audio thread %.4f s (medians)\n",
+                Median(total) / kAudioSeconds, Median(audio) / kAudioSeconds);
+    total.clear();
+    audio.clear();
+    for (int r = 0; r < kRepetitions; ++r)
     {
-        block(false);
+        const RunFigures run = RunGraph(input, false);
+        total.push_back(run.total);
+        audio.push_back(run.audio);
     }
-    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
-    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
-    const double wall = Seconds(CLOCK_MONOTONIC) - wallBefore;
-    const double audio = blocks * static_cast<double>(kBlock) / kRate;
-    std::printf("Complete graph, 5 slots with stereo %.0f s impulse responses, all equalizer bands on,\n"
-                "48 kHz, block %d, %.1f s of audio:\n",
-                kImpulseSeconds, kBlock, audio);
-    std::printf("  CPU of all threads per second of audio: %.4f s (%.1f %%)\n", cpu / audio,
-                100.0 * cpu / audio);
-    std::printf("  audio thread CPU per second of audio:   %.4f s\n", thread / audio);
-    std::printf("  wall time per second of audio:          %.4f s\n", wall / audio);
+    std::printf("  the same graph without responses (every stage but the convolution): CPU per second of"
+                " audio %.4f s, audio thread %.4f s (medians)\n",
+                Median(total) / kAudioSeconds, Median(audio) / kAudioSeconds);
     return 0;
 }

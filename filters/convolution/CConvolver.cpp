@@ -284,11 +284,16 @@ void CConvolver::Prepare(const ProcessingSetup&)
     }
     m_commands.assign(2 * count, CConvolverProcessCommand());
     m_started.assign(2 * count, false);
+    m_jobsOnPool = JobsPayOnPool(blockSize, channels);
+    m_fadeJobsOnPool = JobsPayOnPool(blockSize, 2 * channels);
     m_tasks.resize(2 * count);
-    System::CWorkerThreadsPool& pool = System::CWorkerThreadsPool::GetInstance();
     for (std::size_t i = 0; i < m_tasks.size(); ++i)
     {
-        m_tasks[i].reset(pool.AddWaitableTask(&m_commands[i], false));
+        if (m_fadeJobsOnPool || (m_jobsOnPool && i < count))
+        {
+            m_tasks[i].reset(
+                System::CWorkerThreadsPool::GetInstance().AddWaitableTask(&m_commands[i], false));
+        }
     }
 
     DeleteSet(m_pending);
@@ -465,7 +470,7 @@ void CConvolver::Convolve(const ProcessContext& context)
             m_commands[static_cast<std::size_t>(c)] =
                 CConvolverProcessCommand(inputAt(c), outputAt(c), convolverAt(active, c), n);
         }
-        RunCommands(channels, channels > 1);
+        RunCommands(channels, m_jobsOnPool);
         return;
     }
 
@@ -479,7 +484,7 @@ void CConvolver::Convolve(const ProcessContext& context)
         m_commands[static_cast<std::size_t>(2 * c + 1)] =
             CConvolverProcessCommand(inputAt(c), &scratch[2 * c + 1], convolverAt(active, c), n);
     }
-    RunCommands(2 * channels, true);
+    RunCommands(2 * channels, m_fadeJobsOnPool);
     float reached = m_fadePosition;
     for (int c = 0; c < channels; ++c)
     {
@@ -495,12 +500,21 @@ void CConvolver::Convolve(const ProcessContext& context)
     m_fadePosition = reached;
 }
 
-void CConvolver::RunCommands(int count, bool parallel)
+bool CConvolver::JobsPayOnPool(int blockSize, int jobs)
 {
+    return jobs >= 2 && static_cast<long long>(blockSize) * jobs >= 2LL * kPoolBreakEvenSamples;
+}
+
+void CConvolver::RunCommands(int count, bool onPool)
+{
+    bool kept = false;
     for (int i = 0; i < count; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
-        m_started[index] = parallel && m_commands[index].convolver != nullptr && m_tasks[index] != nullptr;
+        const bool pooled = onPool && m_commands[index].convolver != nullptr && m_tasks[index] != nullptr;
+        // The audio thread keeps the first pooled job for itself.
+        m_started[index] = pooled && kept;
+        kept = kept || pooled;
         if (m_started[index])
         {
             m_tasks[index]->Start();
@@ -509,11 +523,7 @@ void CConvolver::RunCommands(int count, bool parallel)
     for (int i = 0; i < count; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
-        if (m_started[index])
-        {
-            m_tasks[index]->RunIfPending();
-        }
-        else
+        if (!m_started[index])
         {
             m_commands[index].Execute();
         }
@@ -523,6 +533,7 @@ void CConvolver::RunCommands(int count, bool parallel)
         const auto index = static_cast<std::size_t>(i);
         if (m_started[index])
         {
+            m_tasks[index]->RunIfPending();
             m_tasks[index]->Wait();
         }
     }

@@ -34,8 +34,10 @@ namespace Orvik::Audio::DSP::Filters
 // convolvers runs on the background pool (UpdateIR); the audio thread swaps a
 // finished set in with a 40 ms linear cross-fade and hands whatever it
 // replaces to the updater's deferred queue, so it never frees a convolver or
-// a curve. Channels are convolved in parallel on the real-time pool. A channel
-// without convolver passes its input through.
+// a curve. A block's channels run on the audio thread, or, where the block
+// is large enough for that to pay, in parallel on the real-time pool; the
+// choice is made once per set-up. A channel without convolver passes its
+// input through.
 class CConvolver : public CBaseCoreDSPFilter
 {
 public:
@@ -88,6 +90,16 @@ public:
     // How long an offline block waits for an owed rebuild.
     static constexpr int kOfflineWaitMilliseconds = 10000;
 
+    // Whether the jobs of one block (one per channel, two per channel during
+    // a fade) go to the real-time pool at this block size: only where the
+    // audio thread saves clearly more time than the hand-off costs in all.
+    static bool JobsPayOnPool(int blockSize, int jobs);
+    // The smallest block size at which two jobs go to the pool; more jobs
+    // break even proportionally earlier. Below it, measured on a loaded
+    // machine, the pool either saved the audio thread less than a quarter of
+    // its time per block or cost all threads more than a sixth more CPU.
+    static constexpr int kPoolBreakEvenSamples = 8192;
+
 private:
     using Convolver = fftconvolver::TwoStageFFTConvolver;
     using ConvolverSet = std::vector<Convolver*>;
@@ -110,7 +122,10 @@ private:
     // for the lock, ends a running fade and starts none. True when it did.
     bool TrySwap(bool force);
     void Convolve(const ProcessContext& context);
-    void RunCommands(int count, bool parallel);
+    // Runs the first count commands; with onPool, every job with a
+    // convolver but the first is handed to its pool task, the audio thread
+    // runs the first and whatever no worker has taken, then waits.
+    void RunCommands(int count, bool onPool);
     int ActiveTailSize() const;
     // Task side.
     void Rebuild(const IRSettings& settings, Rebuilt& result);
@@ -138,6 +153,9 @@ private:
     int m_taken = 0;
     int m_tailSize = 0;
     bool m_previousHadSamples = false;
+    // Decided in Prepare: the steady jobs, and the jobs of a fade, go to the pool.
+    bool m_jobsOnPool = false;
+    bool m_fadeJobsOnPool = false;
     CDynamicAudioStreams m_scratch;
     std::vector<CConvolverProcessCommand> m_commands;
     std::vector<std::unique_ptr<System::IWaitablePoolWorkerTask>> m_tasks;

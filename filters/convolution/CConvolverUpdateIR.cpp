@@ -26,6 +26,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace Orvik::Audio::DSP::Filters
@@ -56,19 +57,19 @@ int RoundedBlock(int size)
     return value >= 2 && std::has_single_bit(value) ? size : 1 << std::bit_width(value);
 }
 
-// Long responses use larger tail partitions: fewer transforms per second.
+// The tail block that makes the two stages cheapest together: per sample,
+// the head's products grow with 2 * tail / block and the tail stage's with
+// length / tail, so the best lies near sqrt(length * block / 2). The power of
+// two nearest to it, from twice the block up to kMaxTailBlock.
 int TailBlock(int rounded, int length)
 {
-    int tail;
-    if (length <= 32000)
+    const double best = std::sqrt(0.5 * static_cast<double>(length) * rounded);
+    int tail = std::min(2 * rounded, kMaxTailBlock);
+    while (tail < kMaxTailBlock && tail * std::numbers::sqrt2 < best)
     {
-        tail = rounded < 32 ? 16 * rounded : 8 * rounded;
+        tail *= 2;
     }
-    else
-    {
-        tail = rounded < 32 ? 128 * rounded : rounded < 128 ? 64 * rounded : 32 * rounded;
-    }
-    return std::min(tail, kMaxTailBlock);
+    return tail;
 }
 
 float NormalizationFactor(const IRSettings& settings, const IAudioData& ir, float energy, double ratio)

@@ -5,13 +5,13 @@
 
 namespace fftconvolver
 {
-// A convolver without latency for long impulse responses: the first tail block
-// of the response is convolved with small head partitions at every call; the
-// next tail block with head partitions once per completed head block, heard
-// one tail block later; the rest with tail-sized partitions once per completed
-// tail block, heard two tail blocks later, which leaves a whole tail block of
-// time for that last stage. Derived classes may run the last stage on another
-// thread by overriding StartBackgroundProcessing and WaitForBackgroundProcessing.
+// A convolver without latency for long impulse responses: the first two tail
+// blocks of the response are convolved with small head partitions at every
+// call (one transform pair per call serves them all); the rest with
+// tail-sized partitions once per completed tail block, heard two tail blocks
+// later, which leaves a whole tail block of time for that last stage. Derived
+// classes may run the last stage on another thread by overriding
+// StartBackgroundProcessing and WaitForBackgroundProcessing.
 class TwoStageFFTConvolver
 {
 public:
@@ -54,9 +54,6 @@ private:
     std::size_t m_headBlockSize = 0;
     std::size_t m_tailBlockSize = 0;
     FFTConvolver m_headConvolver;
-    FFTConvolver m_tailConvolver0;
-    Buffer<float> m_tailOutput0;
-    Buffer<float> m_tailPrecalculated0;
     FFTConvolver m_tailConvolver;
     // The current call's input, kept for the tail stages because the head
     // stage may overwrite it; calls longer than it are processed in pieces.

@@ -549,4 +549,30 @@ TEST(ConvolverFilter, AudioThreadAllocatesAndFreesNothing)
     EXPECT_EQ(CRealTimeScope::GetDestructionCount(), destroyed);
     EXPECT_NEAR(IRLengthSeconds(filter), 20000 / kRate, 1e-9);
 }
+
+// Blocks large enough for the pool: the audio thread runs the first channel
+// and the pool the second, with the same result as on one thread.
+TEST(ConvolverFilter, ChannelsOnThePoolEqualTheReferenceConvolution)
+{
+    constexpr int kBlock = 8192;
+    ASSERT_TRUE(CConvolver::JobsPayOnPool(kBlock, 2));
+    CConvolver filter(2);
+    SetUpFilter(filter, kRate, -1, -1, kBlock);
+    CAudioDataRig rig(filter);
+    rig.snapshots.Apply({{kNormalize, 0.0}});
+    const std::vector<std::vector<float>> irs = {DecayingSignal(40000, 30), DecayingSignal(40000, 31)};
+    rig.SetAudio(MakeAudioData(irs, kRate));
+    rig.Run({std::vector<float>(kBlock), std::vector<float>(kBlock)}, kBlock, true);
+    const std::vector<std::vector<float>> input = {RandomSignal(4 * kBlock, 32),
+                                                   RandomSignal(4 * kBlock, 33)};
+    const auto output = rig.Run(input, kBlock);
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        for (const std::size_t first : {std::size_t{0}, std::size_t{3 * kBlock - 100}})
+        {
+            const auto expected = DirectConvolution(input[c], irs[c], first, 1024);
+            EXPECT_LT(MaxError(output[c], first, expected), 2e-4) << "channel " << c << " from " << first;
+        }
+    }
+}
 } // namespace
