@@ -122,7 +122,8 @@ TEST(LinkDestroyedByListener, TimeLinkWriteAndGlideStep)
         CManualTime time;
         CCountedParam source(0, 1, 0.0);
         CCountedParam target(0, 1, 0.0);
-        auto link = std::make_unique<CCaptureParamTimeLink>(time.timers, source.get(), target.get(), time.clock);
+        auto link =
+            std::make_unique<CCaptureParamTimeLink>(time.timers, source.get(), target.get(), time.clock);
         link->SetDuration(duration);
         link->SetEnabled(true);
         const CDeleteOnEvent deleting(target->GetValueChangedEvent(), link);
@@ -159,9 +160,8 @@ TEST(LinkDestroyedByListener, ConnectionWriteOfEitherEnd)
         CCountedParam& user = c.fromFirst ? first : second;
         // Constrained, the user's change reaches the connection first, and its
         // write-back into the user's end deletes it.
-        const CDeleteOnEvent deleting(c.constraint ? user->GetValueChangedEvent()
-                                                   : written->GetValueChangedEvent(),
-                                      connection);
+        const CDeleteOnEvent deleting(
+            c.constraint ? user->GetValueChangedEvent() : written->GetValueChangedEvent(), connection);
         user->SetValue(0.9);
         EXPECT_EQ(connection, nullptr);
     }

@@ -31,11 +31,7 @@ template <class Proxy> class CDeletingListener
 {
 public:
     CDeletingListener(std::unique_ptr<Proxy>& proxy, IEventProvider& event)
-        : m_listener(
-              [&proxy]
-              {
-                  proxy.reset();
-              })
+        : m_listener([&proxy] { proxy.reset(); })
     {
         event.AddListener(&m_listener);
     }
@@ -88,7 +84,8 @@ TEST(ProxyDestroyedByListener, CaptureProxyUpdateAndPullReads)
         source.GetWritableInfo().SetMax(1.0);
         Orvik::System::CMutexThreadInvoker invoker;
         CTargetQueue target;
-        auto proxy = std::make_unique<CCaptureParamMTProxy>(&source, c.pushMode ? &target : nullptr, &invoker);
+        auto proxy =
+            std::make_unique<CCaptureParamMTProxy>(&source, c.pushMode ? &target : nullptr, &invoker);
         const CDeletingListener<CCaptureParamMTProxy> deleting(proxy, c.event(*proxy));
         source.SetValue(0.5);
         source.GetWritableInfo().SetName("Gain");
