@@ -822,8 +822,9 @@ void CWidget::OnMouseMessage(INativeEvent& event)
             break;
         }
         mouse.OnMouseMove(mouseEvent);
-        if (!alive.Destroyed() && (m_leftDown || m_rightDown || m_middleDown) && !mouse.OnMouseDrag(mouseEvent) &&
-            !alive.Destroyed() && GetDragDropHelper().OnMouseDrag(mouseEvent) && !alive.Destroyed())
+        if (!alive.Destroyed() && (m_leftDown || m_rightDown || m_middleDown) &&
+            !mouse.OnMouseDrag(mouseEvent) && !alive.Destroyed() &&
+            GetDragDropHelper().OnMouseDrag(mouseEvent) && !alive.Destroyed())
         {
             m_leftDown = false;
             if (!HasMouseCapture() && !m_inRelease)

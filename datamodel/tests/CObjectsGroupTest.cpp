@@ -107,8 +107,8 @@ TEST(CObjectsGroupTest, GestureWalkSkipsMembersRemovedByListenersAndStopsWithThe
         TheGroupsOwnEvent,
         TheGroupDeletedByItsEvent,
     };
-    for (const Remover remover : {Remover::AMemberListener, Remover::TheGroupsOwnEvent,
-                                  Remover::TheGroupDeletedByItsEvent})
+    for (const Remover remover :
+         {Remover::AMemberListener, Remover::TheGroupsOwnEvent, Remover::TheGroupDeletedByItsEvent})
     {
         SCOPED_TRACE(static_cast<int>(remover));
         const char* names[] = {"a", "b", "c"};

@@ -63,8 +63,7 @@ bool IsEmpty(const char* text)
 }
 } // namespace
 
-CMenuBase::CMenuBase(wl::HMENU menu, const char* name)
-    : m_menu(menu), m_name(name != nullptr ? name : "")
+CMenuBase::CMenuBase(wl::HMENU menu, const char* name) : m_menu(menu), m_name(name != nullptr ? name : "")
 {
     wl::MENUINFO info;
     info.fMask = wl::MIM_STYLE;
