@@ -28,8 +28,12 @@ namespace Orvik::Core
 // every open scope, so each level returns in turn.
 //
 // Neither the guard nor a scope allocates, so the audio thread may use them.
-// A guard serves one thread at a time, like the object it protects. A copied
-// or assigned object gets a guard of its own with no scope open.
+// A guard serves one thread at a time, like the object it protects: an object
+// that several threads call opens its scopes only under the lock that
+// serialises them, and the destructor runs on the thread of the open scopes
+// or after they closed. Work posted to run later is not its business (a
+// posted-work guard drops that). A copied or assigned object gets a guard of
+// its own with no scope open.
 class CDestroyGuard
 {
 public:
