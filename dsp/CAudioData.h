@@ -58,7 +58,10 @@ public:
     // missing, malformed or beyond the limits of AudioDataLimits.h. Stored
     // interleaved channels must form one interleaved block within the stored
     // buffer; separate channels are read with one float per frame
-    // (increment 1; increment 0 stays, without samples). On a
+    // (increment 1; increment 0 stays, without samples). Silent channels
+    // get no buffer (they read as zeros), and a silent interleaved block
+    // reads back as such separate channels. Samples that are not finite read
+    // as 0. On a
     // partial stream with a current value, absent values take the current
     // value's state; the current value is never changed.
     static std::unique_ptr<CAudioData> DeSerialize(const Serialization::IReadDataStream& stream,
