@@ -1,6 +1,7 @@
 #include "dsp/SndFileDecoder.h"
 
 #include "dsp/AudioDataLimits.h"
+#include "dsp/AudioStreamOperations.h"
 
 #include <sndfile.h>
 
@@ -62,6 +63,10 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
         }
         done += read;
     }
+    if (done == 0)
+    {
+        return nullptr;
+    }
     auto data = std::make_unique<CAudioData>();
     data->SetSampleRate(info.samplerate);
     data->SetSamplesCount(static_cast<std::uint64_t>(done));
@@ -70,6 +75,7 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
     {
         DSP::CAudioStream& channel = data->GetChannel(c);
         channel.samples = channels[static_cast<std::size_t>(c)].release();
+        DSP::ZeroNonFiniteSamples(channel.samples, done);
         channel.length = static_cast<int>(done);
         channel.ownsSamples = true;
     }
