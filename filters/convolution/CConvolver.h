@@ -78,7 +78,8 @@ public:
     void UpdateIR();
     // False when no parameter or property of the snapshot is flagged.
     static bool ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings);
-    // The largest per-channel sum of squares, 1 without channels.
+    // The largest per-channel sum of squares, 1 without channels. Both
+    // leave out samples that are not finite.
     static float ComputeIREnergy(const IAudioData& data);
     // The largest magnitude of all samples, 0 without channels.
     static float ComputeIRPeak(const IAudioData& data);
