@@ -294,11 +294,15 @@ private:
         else if (current != nullptr && current->GetConstSamples() != nullptr && current->GetIncrement() > 0 &&
                  current->GetLength() > 0)
         {
-            buffer = NewBuffer(count);
+            // The current channel's samples are kept only when they cover the
+            // channel: a stored form never grows them with zeros.
+            const std::int64_t available = Extent(current->GetIncrement(), current->GetLength());
+            if (Extent(channel.increment, m_samples) <= available)
+            {
+                buffer = NewBuffer(count);
+            }
             if (buffer != nullptr)
             {
-                // Only what the current channel holds: its extent.
-                const std::int64_t available = Extent(current->GetIncrement(), current->GetLength());
                 std::copy_n(current->GetConstSamples(), std::min(count, available), buffer.get());
             }
         }

@@ -172,6 +172,30 @@ TEST(AudioDataStoredForm, APartialStreamTakesTheCurrentValueForEveryAbsentValue)
     }
 }
 
+TEST(AudioDataStoredForm, APartialStreamKeepsTheCurrentSamplesOnlyWhereTheyCoverTheChannels)
+{
+    for (const bool interleaved : {true, false})
+    {
+        SCOPED_TRACE(interleaved ? "interleaved" : "separate");
+        const auto current = interleaved ? MakeInterleaved(2, 64, 48000) : MakeSeparate(2, 64, 48000);
+        for (const std::int64_t frames : {std::int64_t{32}, std::int64_t{65}, std::int64_t{1} << 22})
+        {
+            SCOPED_TRACE(frames);
+            CMemDataObject stored;
+            stored.SetFlag(true);
+            stored.WriteInt64("samplesCount", frames);
+            const auto read = CAudioData::DeSerialize(stored, current.get());
+            if (frames > 64)
+            {
+                EXPECT_EQ(read, nullptr) << "the samples would grow with zeros";
+                continue;
+            }
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(DSP::AudioStreamsEqual(read->GetChannels(), current->GetChannels(), frames));
+        }
+    }
+}
+
 TEST(AudioDataStoredForm, APartialStreamFailsWhereTheCurrentValueHasNoChannelToDefaultFrom)
 {
     const auto current = MakeSeparate(1, 64, 48000);
