@@ -74,7 +74,8 @@ public:
     static std::unique_ptr<CAudioData> LoadFile(const char* path, double targetRate, const char* extension,
                                                 int quality);
     // The source converted to the target rate, or null when the source has no
-    // rate or channels, the target is not > 0, or the converter fails.
+    // rate or channels, the target is not > 0, or the converter fails. A
+    // channel without samples stays without a buffer, silent.
     static std::unique_ptr<CAudioData> Resample(const DSP::IAudioData& source, double targetRate,
                                                 int quality);
     // Writes the data as a 32-bit float WAV file. False for a null path, a
