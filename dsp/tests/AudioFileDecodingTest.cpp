@@ -1,6 +1,7 @@
 #include "AudioDataSignals.h"
 #include "AudioFileFixtures.h"
 
+#include "dsp/AudioDataLimits.h"
 #include "dsp/CAudioData.h"
 #include "dsp/FFmpegDecoder.h"
 #include "dsp/SndFileDecoder.h"
@@ -320,5 +321,20 @@ TEST(AudioFileDecoding, ADamagedMP3DecodesWithoutWritingToStderr)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetChannels().GetCount(), 2);
+}
+
+TEST(AudioFileDecoding, AFileWithMoreChannelsThanTheLimitIsRefusedOnBothRoads)
+{
+    const CTempFolder folder;
+    for (const int channels : {kMaxAudioChannels, kMaxAudioChannels + 1})
+    {
+        SCOPED_TRACE(channels);
+        const std::string path = folder.File("wide.wav");
+        ASSERT_TRUE(
+            WriteWithSndFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, *MakeSeparate(channels, 100, 48000)));
+        const bool within = channels <= kMaxAudioChannels;
+        EXPECT_EQ(CAudioData::LoadFile(path.c_str(), -1, nullptr, 1) != nullptr, within);
+        EXPECT_EQ(DecodeWithFFmpeg(path.c_str()) != nullptr, within);
+    }
 }
 } // namespace
