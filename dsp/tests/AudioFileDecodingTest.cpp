@@ -302,7 +302,7 @@ TEST(AudioFileDecoding, AFileWithAHeaderAndNoFrameIsRefusedOnBothRoads)
     EXPECT_EQ(DecodeWithFFmpeg(path.c_str()), nullptr);
 }
 
-TEST(AudioFileDecoding, ADamagedMP3DecodesWithoutWritingToStderr)
+TEST(AudioFileDecoding, ADamagedMP3DecodesWithoutWritingToStderrWhateverItsName)
 {
     const CTempFolder folder;
     const auto source = MakeSeparate(2, 44100, 44100);
@@ -315,12 +315,26 @@ TEST(AudioFileDecoding, ADamagedMP3DecodesWithoutWritingToStderr)
     {
         bytes[k] = static_cast<char>(k * 7919 % 251);
     }
-    WriteFile(path, bytes);
-    testing::internal::CaptureStderr();
-    const auto loaded = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetChannels().GetCount(), 2);
+    // Named as a WAV, libsndfile would still take it for an MP3; a ".flac"
+    // name leads to FFmpeg after libsndfile.
+    const struct
+    {
+        const char* name;
+        bool decoded;
+    } files[] = {{"damaged.mp3", true}, {"named.wav", false}, {"named.flac", true}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        WriteFile(folder.File(file.name), bytes);
+        testing::internal::CaptureStderr();
+        const auto loaded = CAudioData::LoadFile(folder.File(file.name).c_str(), -1, nullptr, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(loaded != nullptr, file.decoded);
+        if (loaded != nullptr)
+        {
+            EXPECT_EQ(loaded->GetChannels().GetCount(), 2);
+        }
+    }
 }
 
 TEST(AudioFileDecoding, AFileWithMoreChannelsThanTheLimitIsRefusedOnBothRoads)
