@@ -14,19 +14,49 @@ namespace Orvik::Audio
 {
 namespace
 {
-template <class File> std::int64_t ReadFrameCount(const char* path)
+// A TagLib file whose chunk list is readable.
+template <class File> class CChunkedFile : public File
 {
-    File file(path, true, TagLib::AudioProperties::Average);
+public:
+    explicit CChunkedFile(const char* path) : File(path, true, TagLib::AudioProperties::Average) {}
+
+    // The bytes of the first chunk of that name after its first skipped
+    // ones, as far as the file holds them.
+    std::int64_t ChunkBytes(const char* name, std::int64_t skipped)
+    {
+        const TagLib::ByteVector wanted(name);
+        for (unsigned int i = 0; i < this->chunkCount(); ++i)
+        {
+            if (this->chunkName(i) == wanted)
+            {
+                const std::int64_t offset = this->chunkOffset(i);
+                const std::int64_t size =
+                    std::min<std::int64_t>(this->chunkDataSize(i), this->length() - offset);
+                return std::max<std::int64_t>(size - skipped, 0);
+            }
+        }
+        return 0;
+    }
+};
+
+template <class File>
+AudioFileFrameCount ReadFrameCount(const char* path, const char* chunk, std::int64_t skipped)
+{
+    CChunkedFile<File> file(path);
     const auto* properties = file.isValid() ? file.audioProperties() : nullptr;
-    return properties != nullptr ? static_cast<std::int64_t>(properties->sampleFrames()) : 0;
+    if (properties == nullptr)
+    {
+        return {};
+    }
+    return {static_cast<std::int64_t>(properties->sampleFrames()), file.ChunkBytes(chunk, skipped)};
 }
 } // namespace
 
-std::int64_t GetFileFrameCount(const char* path)
+AudioFileFrameCount GetFileFrameCount(const char* path)
 {
     if (path == nullptr)
     {
-        return 0;
+        return {};
     }
     const std::unique_ptr<char[]> dotted(System::GetFileExtension(path));
     std::string extension(dotted != nullptr && dotted[0] == '.' ? dotted.get() + 1 : "");
@@ -34,12 +64,12 @@ std::int64_t GetFileFrameCount(const char* path)
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == "WAV")
     {
-        return ReadFrameCount<TagLib::RIFF::WAV::File>(path);
+        return ReadFrameCount<TagLib::RIFF::WAV::File>(path, "data", 0);
     }
     if (extension == "AIF" || extension == "AIFF" || extension == "AFC" || extension == "AIFC")
     {
-        return ReadFrameCount<TagLib::RIFF::AIFF::File>(path);
+        return ReadFrameCount<TagLib::RIFF::AIFF::File>(path, "SSND", 8);
     }
-    return 0;
+    return {};
 }
 } // namespace Orvik::Audio

@@ -396,6 +396,17 @@ bool ApplyGainRampFromEnd(const AudioStreamList& source, WritableAudioStreamList
     return GainRamp(source, destination, n, ramp, step, shape, true);
 }
 
+void ZeroNonFiniteSamples(float* samples, std::int64_t count)
+{
+    for (std::int64_t k = 0; samples != nullptr && k < count; ++k)
+    {
+        if (!std::isfinite(samples[k]))
+        {
+            samples[k] = 0.0f;
+        }
+    }
+}
+
 bool AudioStreamEqual(const IAudioStream& a, const IAudioStream& b, std::int64_t n)
 {
     const std::int64_t lengthA = a.GetLength();

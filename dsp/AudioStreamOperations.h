@@ -80,6 +80,9 @@ bool AreAudioStreamsBelowThreshold(const AudioStreamList& streams, float thresho
 // silent); a constant stream is wholly active when |value| >= threshold.
 int GetAudioStreamActiveLength(const IAudioStream& stream, float threshold);
 int GetAudioStreamsActiveLength(const AudioStreamList& streams, float threshold);
+// Replaces every NaN or infinite value of count floats by 0; finite values,
+// beyond ±1 included, stay.
+void ZeroNonFiniteSamples(float* samples, std::int64_t count);
 // The base of the one interleaved buffer that every stream of the list views
 // (each stream's offset from it below the largest increment), or null. The
 // span in floats is written to span when given.

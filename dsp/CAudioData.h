@@ -58,7 +58,10 @@ public:
     // missing, malformed or beyond the limits of AudioDataLimits.h. Stored
     // interleaved channels must form one interleaved block within the stored
     // buffer; separate channels are read with one float per frame
-    // (increment 1; increment 0 stays, without samples). On a
+    // (increment 1; increment 0 stays, without samples). Silent channels
+    // get no buffer (they read as zeros), and a silent interleaved block
+    // reads back as such separate channels. Samples that are not finite read
+    // as 0. On a
     // partial stream with a current value, absent values take the current
     // value's state; the current value is never changed.
     static std::unique_ptr<CAudioData> DeSerialize(const Serialization::IReadDataStream& stream,
@@ -71,7 +74,8 @@ public:
     static std::unique_ptr<CAudioData> LoadFile(const char* path, double targetRate, const char* extension,
                                                 int quality);
     // The source converted to the target rate, or null when the source has no
-    // rate or channels, the target is not > 0, or the converter fails.
+    // rate or channels, the target is not > 0, or the converter fails. A
+    // channel without samples stays without a buffer, silent.
     static std::unique_ptr<CAudioData> Resample(const DSP::IAudioData& source, double targetRate,
                                                 int quality);
     // Writes the data as a 32-bit float WAV file. False for a null path, a

@@ -31,7 +31,9 @@ std::unique_ptr<CAudioData> CAudioData::LoadFile(const char* path, double target
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
     std::unique_ptr<CAudioData> data;
-    if (type == ".wav" || type == ".mp3")
+    // MP3 goes through FFmpeg, whose logging is silenced: libsndfile's MP3
+    // decoder writes warnings to the host's stderr.
+    if (type == ".wav")
     {
         data = DecodeWithSndFile(path);
     }

@@ -113,7 +113,16 @@ std::unique_ptr<CAudioData> CAudioData::Resample(const DSP::IAudioData& source, 
                 input = compact.get();
             }
         }
-        result->AllocateSeparateChannels(channels, static_cast<std::uint64_t>(frames));
+        // A channel without samples (a silent one) stays without a buffer.
+        result->SetChannelsCount(channels);
+        for (int i = 0; i < channels; ++i)
+        {
+            DSP::CAudioStream& channel = result->GetChannel(i);
+            const bool held = input->GetChannels().GetAt(i)->GetConstSamples() != nullptr;
+            channel.samples = held && frames > 0 ? new float[static_cast<std::size_t>(frames)]() : nullptr;
+            channel.ownsSamples = held;
+            channel.silent = !held;
+        }
         for (int i = 0; i < channels && produced >= 0 && convert; ++i)
         {
             const float* samples = input->GetChannels().GetAt(i)->GetConstSamples();

@@ -59,7 +59,7 @@ public:
             return nullptr;
         }
         if (channels < 0 || channels > kMaxAudioChannels || samples < 0 || samples > kMaxAudioFrames ||
-            !std::isfinite(rate) || rate < 0.0)
+            samples * channels > kMaxAudioFloats || !std::isfinite(rate) || rate < 0.0)
         {
             return nullptr;
         }
@@ -88,7 +88,17 @@ public:
                 return nullptr;
             }
         }
-        if (m_shared)
+        if (m_silentShared)
+        {
+            // A silent block reads back as silent channels without buffers.
+            for (int i = 0; i < channels; ++i)
+            {
+                DSP::CAudioStream& channel = data->GetChannel(i);
+                channel.increment = 1;
+                channel.silent = true;
+            }
+        }
+        else if (m_shared)
         {
             // The channels must form the interleaved layout that the writer
             // and the copy recognise, within the buffer read.
@@ -163,6 +173,7 @@ private:
             return nullptr;
         }
         count = bytes / 4;
+        DSP::ZeroNonFiniteSamples(buffer.get(), count);
         return buffer;
     }
 
@@ -180,9 +191,10 @@ private:
                     return false;
                 }
             }
-            m_shared = NewBuffer(length);
+            // Checked as a buffer would be, but none is allocated.
+            m_silentShared = length > 0 && length <= kMaxAudioFloats;
             m_span = length;
-            return m_shared != nullptr;
+            return m_silentShared;
         }
         std::int64_t bytes = 0;
         if (m_stream.ReadData("samples", nullptr, bytes))
@@ -220,7 +232,7 @@ private:
         }
         channel.length = static_cast<int>(m_samples);
         channel.increment = increment;
-        if (m_shared)
+        if (m_shared || m_silentShared)
         {
             if (!ReadInterleavedChannel(index, channel))
             {
@@ -249,7 +261,7 @@ private:
             return false;
         }
         channel.samples = m_shared.get();
-        channel.offset = offset;
+        channel.offset = m_shared ? offset : 0;
         return true;
     }
 
@@ -264,14 +276,16 @@ private:
         {
             return true;
         }
+        if (silent)
+        {
+            // Reads as zeros without a buffer of its own.
+            channel.increment = 1;
+            return true;
+        }
         std::unique_ptr<float[]> buffer;
         const std::string key = ChannelKey(index, "Samples");
         std::int64_t stored = 0;
-        if (silent)
-        {
-            buffer = NewBuffer(count);
-        }
-        else if (m_stream.ReadData(key.c_str(), nullptr, stored))
+        if (m_stream.ReadData(key.c_str(), nullptr, stored))
         {
             // The stored block covers at least the channel's extent and at
             // most its buffer.
@@ -280,11 +294,15 @@ private:
         else if (current != nullptr && current->GetConstSamples() != nullptr && current->GetIncrement() > 0 &&
                  current->GetLength() > 0)
         {
-            buffer = NewBuffer(count);
+            // The current channel's samples are kept only when they cover the
+            // channel: a stored form never grows them with zeros.
+            const std::int64_t available = Extent(current->GetIncrement(), current->GetLength());
+            if (Extent(channel.increment, m_samples) <= available)
+            {
+                buffer = NewBuffer(count);
+            }
             if (buffer != nullptr)
             {
-                // Only what the current channel holds: its extent.
-                const std::int64_t available = Extent(current->GetIncrement(), current->GetLength());
                 std::copy_n(current->GetConstSamples(), std::min(count, available), buffer.get());
             }
         }
@@ -309,6 +327,8 @@ private:
     const DSP::IAudioData* m_current;
     std::int64_t m_samples = 0;
     std::unique_ptr<float[]> m_shared;
+    // The stored interleaved block is silent: its channels get no buffer.
+    bool m_silentShared = false;
     std::int64_t m_span = 0;
     std::int64_t m_allocated = 0;
 };

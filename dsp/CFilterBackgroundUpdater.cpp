@@ -43,6 +43,7 @@ CFilterBackgroundUpdater::~CFilterBackgroundUpdater()
     m_inputProperties.ReleaseValues();
     m_pending.ReleaseValues();
     m_replaced.ReleaseValues();
+    m_retired.ReleaseValues();
     RunDeferredCallbacks();
 }
 
@@ -52,6 +53,8 @@ void CFilterBackgroundUpdater::Resize(const IFilter& filter)
     m_inputProperties.Resize(filter);
     m_pending.Resize(filter);
     m_replaced.Resize(filter);
+    m_retired.Resize(filter);
+    m_missed.Resize(filter);
 }
 
 void CFilterBackgroundUpdater::SetupAudio(int channels, int blockSize, int factor)
@@ -110,8 +113,55 @@ void CFilterBackgroundUpdater::StartTask()
 
 bool CFilterBackgroundUpdater::SetInputProperties(const IConstFilterProperties& snapshot)
 {
-    m_pending.CopyChangedFrom(snapshot);
+    bool locked = false;
+    TakeChanges(snapshot, locked);
+    if (locked)
+    {
+        m_inputLock.Unlock();
+    }
     return HandOverInputs();
+}
+
+void CFilterBackgroundUpdater::TakeChanges(const IConstFilterProperties& snapshot, bool& locked)
+{
+    for (int kind = 0; kind < kFilterPropertyKinds; ++kind)
+    {
+        const Containers::IConstVector<Core::IDirty>& flags = snapshot.GetDirtyFlags(kind);
+        Containers::IVector<Core::IDirty>& missed = m_missed.GetDirtyFlags(kind);
+        const int count = std::min(flags.GetCount(), m_pending.GetItemCount(kind));
+        for (int i = 0; i < count; ++i)
+        {
+            Core::IDirty& miss = *missed.GetAt(i);
+            if (!flags.GetAt(i)->IsDirty() && !miss.IsDirty())
+            {
+                continue;
+            }
+            // Overwriting a kept value could drop its last reference here.
+            if (kind != kFilterParams && m_pending.HasItem(kind, i) &&
+                !m_pending.HoldsSameItem(snapshot, kind, i) && !RetirePendingValue(kind, i, locked))
+            {
+                miss.SetDirty();
+                continue;
+            }
+            m_pending.CopyItem(snapshot, kind, i);
+            m_pending.GetDirtyFlags(kind).GetAt(i)->SetDirty();
+            miss.ClearDirty();
+        }
+    }
+}
+
+bool CFilterBackgroundUpdater::RetirePendingValue(int kind, int index, bool& locked)
+{
+    if (!locked && !(locked = m_inputLock.TryLock()))
+    {
+        return false;
+    }
+    if (m_retired.HasItem(kind, index))
+    {
+        return false;
+    }
+    m_retired.CopyItem(m_pending, kind, index);
+    return true;
 }
 
 bool CFilterBackgroundUpdater::HandOverInputs()
@@ -310,6 +360,7 @@ void CFilterBackgroundUpdater::TakeInputs(int minimum)
     m_inputProperties.ClearDirty();
     m_inputChanged.store(false);
     m_replaced.ReleaseValues();
+    m_retired.ReleaseValues();
 
     AudioSnapshot& input = m_inputAudio;
     AudioSnapshot& working = m_workingAudio;

@@ -24,8 +24,9 @@ namespace Orvik::Audio::DSP
 // The audio thread never waits: it only tries the locks. Input values that
 // find the input lock busy stay in an audio-side snapshot and are handed over
 // by a later call; a block of analysis audio that finds it busy is dropped and
-// the collection restarts after the gap. Values replaced on the input side
-// are released by the task, never on the audio thread.
+// the collection restarts after the gap. Values replaced on the input side,
+// and kept values that a newer change replaces before their hand-over, are
+// released by the task, never on the audio thread.
 //
 // Set-up (Resize, SetupAudio, ReserveDeferred, RegisterTask) happens while
 // the task is released and the filter is not processing.
@@ -75,7 +76,10 @@ public:
 
     // Audio thread.
     // Takes the flagged values of the snapshot and hands every value not yet
-    // handed over to the task's side; true when something was handed over.
+    // handed over to the task's side; true when something was handed over. A
+    // kept value that a newer change replaces goes to a retired slot that the
+    // task empties; while that slot is still full, the kept value stays and
+    // the newer change is taken from a later snapshot instead.
     bool SetInputProperties(const IConstFilterProperties& snapshot);
     // Retries handing over values kept by an earlier call; true when it did.
     bool HandOverInputs();
@@ -130,6 +134,12 @@ private:
     // object item of m_pending into m_replaced, so that the task releases
     // them. False when one of them still waits there for the task.
     bool RetireReplacedValues();
+    // Audio thread: copies the snapshot's flagged items, and those it missed
+    // earlier, into m_pending. locked tells whether it took the input lock.
+    void TakeChanges(const IConstFilterProperties& snapshot, bool& locked);
+    // Audio thread: moves the value m_pending holds at index of kind into its
+    // retired slot; false when the slot is full or the input lock is busy.
+    bool RetirePendingValue(int kind, int index, bool& locked);
     // Under the input lock.
     void AppendBlock(const ProcessContext& context);
 
@@ -145,6 +155,12 @@ private:
     CFilterProperties m_pending;
     // Input-side values replaced by a hand-over, released by TakeInputs.
     CFilterProperties m_replaced;
+    // Values of m_pending replaced before their hand-over, one slot per item,
+    // written under the input lock and released by TakeInputs.
+    CFilterProperties m_retired;
+    // Audio thread only; only its flags are used: changes not taken because
+    // the retired slot was full, taken from a later snapshot.
+    CFilterProperties m_missed;
     std::atomic<bool> m_pendingMark{false};
     // Values were handed over and not taken yet.
     std::atomic<bool> m_inputChanged{false};

@@ -27,6 +27,11 @@ template <class Vector, class Item> void StoreNew(Vector& values, int index, Ite
     item->Release();
 }
 
+template <class Vector, class Source> bool SameEntry(const Vector& values, const Source& source, int index)
+{
+    return values.GetStored(index).Get() == &source.GetAt(index);
+}
+
 template <class Vector, class Source> void CopyEntry(Vector& values, const Source& source, int index)
 {
     values.SetAt(index, source.GetAt(index));
@@ -131,6 +136,25 @@ bool CFilterProperties::HasItem(int kind, int index) const
         return static_cast<bool>(m_surfaces.GetStored(index));
     case kFilterCustomProperties:
         return static_cast<bool>(m_customProperties.GetStored(index));
+    default:
+        return false;
+    }
+}
+
+bool CFilterProperties::HoldsSameItem(const IConstFilterProperties& source, int kind, int index) const
+{
+    switch (kind)
+    {
+    case kFilterParams:
+        return true;
+    case kFilterStrings:
+        return SameEntry(m_strings, source.GetStrings(), index);
+    case kFilterCurves:
+        return SameEntry(m_curves, source.GetCurves(), index);
+    case kFilterSurfaces:
+        return SameEntry(m_surfaces, source.GetSurfaces(), index);
+    case kFilterCustomProperties:
+        return SameEntry(m_customProperties, source.GetCustomProperties(), index);
     default:
         return false;
     }

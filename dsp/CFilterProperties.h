@@ -121,6 +121,9 @@ public:
     void CopyItem(const IConstFilterProperties& source, int kind, int index);
     // True when object entry index of kind holds a value.
     bool HasItem(int kind, int index) const;
+    // True when object entry index of kind holds the very holder that the
+    // source holds there (always for parameters).
+    bool HoldsSameItem(const IConstFilterProperties& source, int kind, int index) const;
 
 private:
     CDynamicParamsValues m_params;

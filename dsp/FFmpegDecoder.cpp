@@ -2,6 +2,7 @@
 
 #include "dsp/AudioDataLimits.h"
 #include "dsp/AudioFileFrameCount.h"
+#include "dsp/AudioStreamOperations.h"
 
 extern "C"
 {
@@ -13,6 +14,7 @@ extern "C"
 }
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -116,6 +118,7 @@ public:
                         std::min<std::int64_t>(frames, static_cast<std::int64_t>(channel.size())),
                         data->GetChannel(static_cast<int>(c)).samples);
             std::vector<float>().swap(channel);
+            DSP::ZeroNonFiniteSamples(data->GetChannel(static_cast<int>(c)).samples, frames);
         }
         return data;
     }
@@ -189,6 +192,16 @@ bool ReceiveFrames(AVCodecContext& codec, AVFrame& frame, CDecodedChannels& chan
     }
 }
 
+// The header's frame count, within what its sound-data chunk holds in the
+// stream's coding; 0 when either is unknown.
+std::int64_t DeclaredFrames(const char* path, AVCodecParameters& parameters)
+{
+    const AudioFileFrameCount declared = GetFileFrameCount(path);
+    const int bytes = static_cast<int>(std::min<std::int64_t>(declared.soundBytes, INT_MAX));
+    const std::int64_t held = bytes > 0 ? av_get_audio_frame_duration2(&parameters, bytes) : 0;
+    return held > 0 ? std::min(declared.frames, held) : 0;
+}
+
 std::unique_ptr<AVFormatContext, CFormatCloser> OpenFile(const char* path)
 {
     AVDictionary* options = nullptr;
@@ -258,15 +271,15 @@ std::unique_ptr<CAudioData> DecodeWithFFmpeg(const char* path)
     {
         return nullptr;
     }
+    if (decoded.Frames() == 0 || decoded.Channels() == 0)
+    {
+        return nullptr;
+    }
     std::int64_t frames = decoded.Frames();
-    const std::int64_t hint = GetFileFrameCount(path);
+    const std::int64_t hint = DeclaredFrames(path, *format->streams[stream]->codecpar);
     if (hint > 0 && hint <= kMaxAudioFrames && hint * decoded.Channels() <= kMaxAudioFloats)
     {
         frames = hint;
-    }
-    if (frames == 0 || decoded.Channels() == 0)
-    {
-        return nullptr;
     }
     return decoded.Take(frames);
 }

@@ -1,10 +1,13 @@
 #include "dsp/SndFileDecoder.h"
 
 #include "dsp/AudioDataLimits.h"
+#include "dsp/AudioStreamOperations.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace Orvik::Audio
@@ -17,10 +20,32 @@ struct CSndFileCloser
 {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
+
+// Whether the file starts as a WAV, RF64, Wave64 or FLAC file does. Nothing
+// else reaches libsndfile: it recognises MP3 by its content, whatever the
+// file's name, and its MP3 decoder writes to the host's stderr.
+bool HasOwnMagic(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+    {
+        return false;
+    }
+    char magic[4] = {};
+    const bool read = std::fread(magic, 1, sizeof(magic), file) == sizeof(magic);
+    std::fclose(file);
+    const std::string_view start(magic, sizeof(magic));
+    return read &&
+           (start == "RIFF" || start == "RIFX" || start == "RF64" || start == "riff" || start == "fLaC");
+}
 } // namespace
 
 std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
 {
+    if (path == nullptr || !HasOwnMagic(path))
+    {
+        return nullptr;
+    }
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, CSndFileCloser> file(sf_open(path, SFM_READ, &info));
     if (file == nullptr || info.channels < 1 || info.channels > kMaxAudioChannels || info.samplerate <= 0 ||
@@ -62,6 +87,10 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
         }
         done += read;
     }
+    if (done == 0)
+    {
+        return nullptr;
+    }
     auto data = std::make_unique<CAudioData>();
     data->SetSampleRate(info.samplerate);
     data->SetSamplesCount(static_cast<std::uint64_t>(done));
@@ -70,6 +99,7 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
     {
         DSP::CAudioStream& channel = data->GetChannel(c);
         channel.samples = channels[static_cast<std::size_t>(c)].release();
+        DSP::ZeroNonFiniteSamples(channel.samples, done);
         channel.length = static_cast<int>(done);
         channel.ownsSamples = true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Orvik::Serialization
 {
 class IReadDataStream;
@@ -11,6 +13,10 @@ namespace Orvik::Audio::Plugin
 // or missing value leaves the target unchanged and gives false.
 
 inline constexpr int kMaxChannel = 16;
+// Floats of audio data (channels times frames) that one state may hold, all
+// its values together: a second bound behind each value's own
+// (kMaxAudioFloats), eight values at their limit; the product has five slots.
+inline constexpr std::int64_t kMaxStateAudioFloats = std::int64_t{1} << 28;
 inline constexpr int kMaxNumber = 127;
 
 // An integer from 0 to max.

@@ -6,6 +6,7 @@
 #include "datamodel/serialization/MetaDataFlags.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "dsp/CAudioDataPropertyValue.h"
+#include "dsp/IAudioData.h"
 #include "dsp/IFilter.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/IConstNamedAttributes.h"
@@ -22,6 +23,7 @@
 #include "foundation/serialization/TVectorDeSerializer.h"
 #include "foundation/serialization/TVectorSerializer.h"
 #include "foundation/serialization/TypedValue.h"
+#include "plugin/BoundedReads.h"
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IPluginGUI.h"
@@ -171,8 +173,19 @@ bool WriteInputList(Serialization::IWriteDataStream& stream, Factories& factorie
 // read whole and its class is one the input takes. A missing value keeps
 // the current one in a partial stream and takes the default in a complete
 // one. False when a value was refused.
+// Floats of the audio data a value holds: channels times frames.
+std::int64_t HeldAudioFloats(const DataModel::Objects::IDynamicPropertyValue& value)
+{
+    const auto* audio =
+        static_cast<const DSP::IAudioData*>(value.GetInterface(Runtime::TTypeIdentity<DSP::IAudioData>::Id));
+    return audio != nullptr
+               ? static_cast<std::int64_t>(audio->GetSamplesCount()) * audio->GetChannels().GetCount()
+               : 0;
+}
+
 template <class V, class Factory>
-bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* key, Factory& factory)
+bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* key, Factory& factory,
+                     std::int64_t& audioFloats)
 {
     CTypedValueProbe probe;
     if (!stream.ReadObject(key, probe))
@@ -215,6 +228,14 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     }
     if constexpr (std::is_same_v<V, DataModel::Objects::IDynamicPropertyValue>)
     {
+        // Every audio value is bounded when read; the whole state is bounded too.
+        const std::int64_t floats = HeldAudioFloats(*target);
+        if (floats > kMaxStateAudioFloats - audioFloats)
+        {
+            delete target;
+            return false;
+        }
+        audioFloats += floats;
         // Prepared for the processing as every new value of the property.
         if (auto* prepare = factory.GetPostCreateCallback())
         {
@@ -230,7 +251,8 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
 }
 
 template <class V, class Factories>
-bool ReadObjectList(const Serialization::IReadDataStream& stream, Factories& factories, bool& accepted)
+bool ReadObjectList(const Serialization::IReadDataStream& stream, Factories& factories, bool& accepted,
+                    std::int64_t& audioFloats)
 {
     int count = 0;
     const bool counted = stream.ReadInt("count", count);
@@ -239,7 +261,7 @@ bool ReadObjectList(const Serialization::IReadDataStream& stream, Factories& fac
         const std::string key = Key("obj", i);
         if (DataModel::ReadMetaData(stream, key.c_str(), &factories[i].GetInfo(), Policy()))
         {
-            accepted = ReadObjectValue<V>(stream, key.c_str(), factories[i]) && accepted;
+            accepted = ReadObjectValue<V>(stream, key.c_str(), factories[i], audioFloats) && accepted;
         }
     }
     return counted || stream.GetFlag();
@@ -706,6 +728,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                     });
                 ReadOrDefault(stream, "inputStrings", strings, empty);
             }
+            std::int64_t audioFloats = 0;
             const auto readObjects = [&](const char* name, auto& factories, auto* kind)
             {
                 using V = std::remove_pointer_t<decltype(kind)>;
@@ -714,7 +737,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                     return;
                 }
                 CReader list([&](const Serialization::IReadDataStream& in)
-                             { return ReadObjectList<V>(in, factories, accepted); });
+                             { return ReadObjectList<V>(in, factories, accepted, audioFloats); });
                 ReadOrDefault(stream, name, list, empty);
             };
             readObjects("inputCurves", GetInputCurves(), static_cast<Math::IFunction*>(nullptr));

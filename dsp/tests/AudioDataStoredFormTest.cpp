@@ -1,5 +1,6 @@
 #include "AudioDataSignals.h"
 
+#include "dsp/AudioDataLimits.h"
 #include "dsp/AudioStreamOperations.h"
 #include "dsp/CAudioData.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,7 +55,7 @@ TEST(AudioDataStoredForm, EveryLayoutReadsBackEqualInItsOwnLayout)
              DSP::ClearAudioStreams(data->GetChannels());
              return data;
          },
-         true},
+         false},
         {"separate with a silent channel",
          []
          {
@@ -170,6 +172,30 @@ TEST(AudioDataStoredForm, APartialStreamTakesTheCurrentValueForEveryAbsentValue)
     }
 }
 
+TEST(AudioDataStoredForm, APartialStreamKeepsTheCurrentSamplesOnlyWhereTheyCoverTheChannels)
+{
+    for (const bool interleaved : {true, false})
+    {
+        SCOPED_TRACE(interleaved ? "interleaved" : "separate");
+        const auto current = interleaved ? MakeInterleaved(2, 64, 48000) : MakeSeparate(2, 64, 48000);
+        for (const std::int64_t frames : {std::int64_t{32}, std::int64_t{65}, std::int64_t{1} << 22})
+        {
+            SCOPED_TRACE(frames);
+            CMemDataObject stored;
+            stored.SetFlag(true);
+            stored.WriteInt64("samplesCount", frames);
+            const auto read = CAudioData::DeSerialize(stored, current.get());
+            if (frames > 64)
+            {
+                EXPECT_EQ(read, nullptr) << "the samples would grow with zeros";
+                continue;
+            }
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(DSP::AudioStreamsEqual(read->GetChannels(), current->GetChannels(), frames));
+        }
+    }
+}
+
 TEST(AudioDataStoredForm, APartialStreamFailsWhereTheCurrentValueHasNoChannelToDefaultFrom)
 {
     const auto current = MakeSeparate(1, 64, 48000);
@@ -180,6 +206,104 @@ TEST(AudioDataStoredForm, APartialStreamFailsWhereTheCurrentValueHasNoChannelToD
     CMemDataObject complete;
     complete.WriteDouble("sampleRate", 44100.0);
     EXPECT_EQ(CAudioData::DeSerialize(complete, current.get()), nullptr);
+}
+
+// A stored form of silent channels: separate, or one silent interleaved block.
+CMemDataObject StoreSilent(int channels, std::int64_t frames, bool interleaved)
+{
+    CMemDataObject stored;
+    stored.WriteInt("channelsCount", channels);
+    stored.WriteInt64("samplesCount", frames);
+    stored.WriteDouble("sampleRate", 48000.0);
+    stored.WriteBool("interleaved", interleaved);
+    if (interleaved)
+    {
+        stored.WriteBool("silent", true);
+        stored.WriteInt64("interleavedDataLength", frames * channels);
+    }
+    for (int i = 0; i < channels; ++i)
+    {
+        const std::string prefix = "audioChannel" + std::to_string(i);
+        stored.WriteBool((prefix + "Silent").c_str(), true);
+        stored.WriteInt((prefix + "Increment").c_str(), interleaved ? channels : 1);
+        if (interleaved)
+        {
+            stored.WriteInt((prefix + "Offset").c_str(), i);
+        }
+    }
+    return stored;
+}
+
+TEST(AudioDataStoredForm, SilentChannelsHoldNoBufferAndTheLimitsCountThemToo)
+{
+    const std::int64_t stereoLimit = kMaxAudioFloats / 2;
+    const struct
+    {
+        const char* name;
+        int channels;
+        std::int64_t frames;
+        bool interleaved;
+        bool read;
+    } cases[] = {
+        {"separate stereo at the limit", 2, stereoLimit, false, true},
+        {"interleaved stereo at the limit", 2, stereoLimit, true, true},
+        {"separate stereo beyond the floats", 2, stereoLimit + 1, false, false},
+        {"interleaved stereo beyond the floats", 2, stereoLimit + 1, true, false},
+        {"mono beyond the frames", 1, kMaxAudioFrames + 1, false, false},
+        {"too many channels", kMaxAudioChannels + 1, 1, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto read = CAudioData::DeSerialize(StoreSilent(c.channels, c.frames, c.interleaved), nullptr);
+        ASSERT_EQ(read != nullptr, c.read);
+        if (read == nullptr)
+        {
+            continue;
+        }
+        EXPECT_EQ(read->GetSamplesCount(), static_cast<std::uint64_t>(c.frames));
+        for (int i = 0; i < c.channels; ++i)
+        {
+            EXPECT_TRUE(read->GetChannel(i).IsSilent());
+            EXPECT_EQ(read->GetChannel(i).GetLength(), c.frames);
+            EXPECT_EQ(read->GetChannel(i).GetConstSamples(), nullptr);
+        }
+        // It is stored again as it was read: silent, without samples.
+        CMemDataObject again;
+        ASSERT_TRUE(CAudioData::Serialize(again, *read));
+        EXPECT_FALSE(again.HasValue("audioChannel0Samples"));
+        EXPECT_NE(CAudioData::DeSerialize(again, nullptr), nullptr);
+    }
+}
+
+TEST(AudioDataStoredForm, StoredSamplesThatAreNotFiniteReadAsZero)
+{
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 3.5F, -2.0F};
+    for (const bool interleaved : {false, true})
+    {
+        SCOPED_TRACE(interleaved ? "interleaved" : "separate");
+        auto data = interleaved ? MakeInterleaved(2, 5, 48000) : MakeSeparate(2, 5, 48000);
+        for (int c = 0; c < 2; ++c)
+        {
+            DSP::CAudioStream& channel = data->GetChannel(c);
+            for (int k = 0; k < 5; ++k)
+            {
+                channel.GetSamples()[k * channel.increment] = values[k];
+            }
+        }
+        const auto read = RoundTrip(*data);
+        ASSERT_NE(read, nullptr);
+        for (int c = 0; c < 2; ++c)
+        {
+            const DSP::CAudioStream& channel = read->GetChannel(c);
+            const float expected[] = {0.0F, 0.0F, 0.0F, 3.5F, -2.0F};
+            for (int k = 0; k < 5; ++k)
+            {
+                EXPECT_EQ(channel.GetConstSamples()[k * channel.increment], expected[k]) << c << ", " << k;
+            }
+        }
+    }
 }
 
 TEST(AudioDataStoredForm, MalformedFormsFailCleanly)

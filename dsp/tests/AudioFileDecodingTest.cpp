@@ -1,7 +1,10 @@
 #include "AudioDataSignals.h"
 #include "AudioFileFixtures.h"
 
+#include "dsp/AudioDataLimits.h"
 #include "dsp/CAudioData.h"
+#include "dsp/FFmpegDecoder.h"
+#include "dsp/SndFileDecoder.h"
 
 #include "testsupport/CTempFolder.h"
 
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,7 +189,7 @@ TEST(AudioFileDecoding, TheAIFFHeaderFrameCountSetsTheLengthWithinTheLimits)
 
     // The sound data ends 250 frames early (its last 1000 bytes become a
     // chunk of another kind) while the header still counts 1000 frames: the
-    // missing frames read as zeros.
+    // count is capped by what the sound data holds.
     std::vector<char> cut = bytes;
     const auto sound = std::search(cut.begin(), cut.end(), "SSND", "SSND" + 4);
     ASSERT_NE(sound, cut.end());
@@ -204,24 +208,31 @@ TEST(AudioFileDecoding, TheAIFFHeaderFrameCountSetsTheLengthWithinTheLimits)
     WriteFile(path, cut);
     const auto shorter = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
     ASSERT_NE(shorter, nullptr);
-    ASSERT_EQ(shorter->GetSamplesCount(), 1000u);
+    ASSERT_EQ(shorter->GetSamplesCount(), 750u);
     EXPECT_LE(LargestDifference(*shorter, *source, 1, 750), 1.0f / 16384);
-    for (int k = 750; k < 1000; ++k)
-    {
-        EXPECT_EQ(shorter->GetChannel(1).samples[k], 0.0f);
-    }
 
-    // A header frame count beyond the limits is not believed, and not a
-    // reason to refuse the file.
+    // A header frame count beyond what the sound data holds, within the
+    // limits or beyond them, is not believed and not a reason to refuse the
+    // file; a smaller one cuts the sound data.
     const auto comm = std::search(bytes.begin(), bytes.end(), "COMM", "COMM" + 4);
     ASSERT_NE(comm, bytes.end());
-    const char huge[] = {0x7F, static_cast<char>(0xFF), static_cast<char>(0xFF), 0x00};
-    std::copy(huge, huge + 4, comm + 10);
-    WriteFile(path, bytes);
-    const auto lying = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
-    ASSERT_NE(lying, nullptr);
-    EXPECT_EQ(lying->GetSamplesCount(), 1000u);
-    EXPECT_TRUE(AudioDataEquals(*lying, *CAudioData::LoadFile(path.c_str(), -1, ".aiff", 1)));
+    const struct
+    {
+        std::uint32_t declared;
+        std::uint64_t frames;
+    } counts[] = {{0x7FFFFF00u, 1000}, {1u << 23, 1000}, {1001, 1000}, {900, 900}};
+    for (const auto& count : counts)
+    {
+        SCOPED_TRACE(count.declared);
+        std::vector<char> lying = bytes;
+        setBigEndian(lying.begin() + (comm - bytes.begin()) + 10, count.declared);
+        WriteFile(path, lying);
+        const auto loaded = CAudioData::LoadFile(path.c_str(), -1, nullptr, 1);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetSamplesCount(), count.frames);
+        EXPECT_LE(LargestDifference(*loaded, *source, 1, static_cast<std::int64_t>(count.frames)),
+                  1.0f / 16384);
+    }
 }
 TEST(AudioFileDecoding, ACutWAVFileGivesTheFramesItHolds)
 {
@@ -236,5 +247,108 @@ TEST(AudioFileDecoding, ACutWAVFileGivesTheFramesItHolds)
     EXPECT_EQ(cut->GetSamplesCount(), 900u);
     EXPECT_EQ(cut->GetChannels().GetAt(1)->GetLength(), 900);
     EXPECT_LE(LargestDifference(*cut, *source, 1, 900), 1.0f / 16384);
+}
+
+TEST(AudioFileDecoding, SamplesThatAreNotFiniteBecomeZeroOnBothRoads)
+{
+    const CTempFolder folder;
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 2.5f, -1.25f};
+    const float expected[] = {0.0f, 0.0f, 0.0f, 2.5f, -1.25f};
+    CAudioData source;
+    source.SetSampleRate(48000);
+    source.AllocateSeparateChannels(2, 5);
+    for (int k = 0; k < 5; ++k)
+    {
+        source.GetChannel(0).samples[k] = values[k];
+        source.GetChannel(1).samples[k] = values[4 - k];
+    }
+    const std::string wav = folder.File("float.wav");
+    const std::string aiff = folder.File("float.aiff");
+    ASSERT_TRUE(WriteWithSndFile(wav, SF_FORMAT_WAV | SF_FORMAT_FLOAT, source));
+    ASSERT_TRUE(WriteWithSndFile(aiff, SF_FORMAT_AIFF | SF_FORMAT_FLOAT, source));
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CAudioData>()> load;
+    } roads[] = {
+        {"WAV, libsndfile", [&] { return CAudioData::LoadFile(wav.c_str(), -1, nullptr, 1); }},
+        {"WAV, FFmpeg", [&] { return DecodeWithFFmpeg(wav.c_str()); }},
+        {"AIFF, FFmpeg", [&] { return CAudioData::LoadFile(aiff.c_str(), -1, nullptr, 1); }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        const auto loaded = road.load();
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetSamplesCount(), 5u);
+        for (int k = 0; k < 5; ++k)
+        {
+            EXPECT_EQ(loaded->GetChannel(0).samples[k], expected[k]) << k;
+            EXPECT_EQ(loaded->GetChannel(1).samples[k], expected[4 - k]) << k;
+        }
+    }
+}
+
+TEST(AudioFileDecoding, AFileWithAHeaderAndNoFrameIsRefusedOnBothRoads)
+{
+    const CTempFolder folder;
+    const std::string path = folder.File("empty.wav");
+    const auto empty = MakeSeparate(2, 0, 48000);
+    CAudioData::SaveWav(path.c_str(), *empty);
+    ASSERT_TRUE(std::ifstream(path).good());
+    EXPECT_EQ(CAudioData::LoadFile(path.c_str(), -1, nullptr, 1), nullptr);
+    EXPECT_EQ(DecodeWithSndFile(path.c_str()), nullptr);
+    EXPECT_EQ(DecodeWithFFmpeg(path.c_str()), nullptr);
+}
+
+TEST(AudioFileDecoding, ADamagedMP3DecodesWithoutWritingToStderrWhateverItsName)
+{
+    const CTempFolder folder;
+    const auto source = MakeSeparate(2, 44100, 44100);
+    const std::string path = folder.File("damaged.mp3");
+    ASSERT_TRUE(WriteWithSndFile(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, *source));
+    std::vector<char> bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 4000u);
+    // Garbage in the middle of the frames: decoders resynchronise after it.
+    for (std::size_t k = bytes.size() / 2; k < bytes.size() / 2 + 1500; ++k)
+    {
+        bytes[k] = static_cast<char>(k * 7919 % 251);
+    }
+    // Named as a WAV, libsndfile would still take it for an MP3; a ".flac"
+    // name leads to FFmpeg after libsndfile.
+    const struct
+    {
+        const char* name;
+        bool decoded;
+    } files[] = {{"damaged.mp3", true}, {"named.wav", false}, {"named.flac", true}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        WriteFile(folder.File(file.name), bytes);
+        testing::internal::CaptureStderr();
+        const auto loaded = CAudioData::LoadFile(folder.File(file.name).c_str(), -1, nullptr, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(loaded != nullptr, file.decoded);
+        if (loaded != nullptr)
+        {
+            EXPECT_EQ(loaded->GetChannels().GetCount(), 2);
+        }
+    }
+}
+
+TEST(AudioFileDecoding, AFileWithMoreChannelsThanTheLimitIsRefusedOnBothRoads)
+{
+    const CTempFolder folder;
+    for (const int channels : {kMaxAudioChannels, kMaxAudioChannels + 1})
+    {
+        SCOPED_TRACE(channels);
+        const std::string path = folder.File("wide.wav");
+        ASSERT_TRUE(
+            WriteWithSndFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, *MakeSeparate(channels, 100, 48000)));
+        const bool within = channels <= kMaxAudioChannels;
+        EXPECT_EQ(CAudioData::LoadFile(path.c_str(), -1, nullptr, 1) != nullptr, within);
+        EXPECT_EQ(DecodeWithFFmpeg(path.c_str()) != nullptr, within);
+    }
 }
 } // namespace

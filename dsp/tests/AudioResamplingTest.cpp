@@ -91,6 +91,23 @@ TEST(AudioResampling, DataWithoutRateOrChannelsOrATargetGivesNothing)
     EXPECT_EQ(empty->GetSamplesCount(), 0u);
 }
 
+TEST(AudioResampling, AChannelWithoutSamplesStaysWithoutABuffer)
+{
+    auto source = MakeSeparate(2, 1 << 16, 24000);
+    DSP::CAudioStream& silent = source->GetChannel(1);
+    delete[] silent.samples;
+    silent.samples = nullptr;
+    silent.ownsSamples = false;
+    silent.silent = true;
+    const auto resampled = CAudioData::Resample(*source, 48000, 0);
+    ASSERT_NE(resampled, nullptr);
+    EXPECT_EQ(resampled->GetSamplesCount(), 1u << 17);
+    EXPECT_NE(resampled->GetChannel(0).GetConstSamples(), nullptr);
+    EXPECT_EQ(resampled->GetChannel(1).GetConstSamples(), nullptr);
+    EXPECT_TRUE(resampled->GetChannel(1).IsSilent());
+    EXPECT_EQ(resampled->GetChannel(1).GetLength(), 1 << 17);
+}
+
 TEST(AudioResampling, ChannelsWithAnIncrementAreResampledFromACompactCopy)
 {
     auto source = MakeInterleaved(3, 4800, 48000);

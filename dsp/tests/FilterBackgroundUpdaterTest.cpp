@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -156,6 +157,152 @@ TEST(FilterBackgroundUpdater, ReplacedValuesAreReleasedByTheTaskNotByTheHandOver
     one->Release();
     two->Release();
     three->Release();
+}
+
+// A string value that records the thread that deleted it.
+class CTracedString : public StringHolder
+{
+public:
+    CTracedString(const char* text, std::atomic<std::thread::id>& deleter)
+        : StringHolder(text), m_deleter(deleter)
+    {
+    }
+
+protected:
+    ~CTracedString() override { m_deleter.store(std::this_thread::get_id()); }
+
+private:
+    std::atomic<std::thread::id>& m_deleter;
+};
+
+TEST(FilterBackgroundUpdater, AKeptValueReplacedBeforeItsHandOverIsReleasedByTheTask)
+{
+    // Outlives the updater, which releases the last value it holds.
+    std::atomic<std::thread::id> deleted[5];
+    CSpyFilter filter;
+    CFilterBackgroundUpdater updater;
+    updater.Resize(filter);
+    CFilterProperties owner;
+    owner.Resize(filter);
+    const auto set = [&](int i)
+    {
+        auto* value = new CTracedString(std::to_string(i).c_str(), deleted[i]);
+        SetString(owner, *value);
+        value->Release();
+        const bool handed = updater.SetInputProperties(owner);
+        owner.ClearDirty();
+        return handed;
+    };
+    ASSERT_TRUE(set(0));
+    ASSERT_TRUE(set(1));
+    // "1" waits for the task, so "2" and then "3" are kept; the owner has moved on.
+    ASSERT_FALSE(set(2));
+    ASSERT_FALSE(set(3));
+    EXPECT_EQ(deleted[2].load(), std::thread::id());
+    // The retired slot holds "2": "3" stays kept and "4" is missed, not lost.
+    ASSERT_FALSE(set(4));
+    EXPECT_EQ(deleted[3].load(), std::thread::id());
+
+    // The task runs on a thread of its own and tells which one.
+    const auto runTask = [&]
+    {
+        std::thread::id id;
+        std::thread task(
+            [&]
+            {
+                id = std::this_thread::get_id();
+                updater.TakeInputs(0);
+            });
+        task.join();
+        return id;
+    };
+    const std::thread::id first = runTask();
+    EXPECT_EQ(deleted[0].load(), first);
+    EXPECT_EQ(deleted[2].load(), first);
+    EXPECT_TRUE(updater.SetInputProperties(owner));
+    EXPECT_EQ(deleted[3].load(), std::thread::id());
+    EXPECT_EQ(deleted[1].load(), std::thread::id());
+    const std::thread::id second = runTask();
+    EXPECT_EQ(deleted[1].load(), second);
+    EXPECT_EQ(deleted[3].load(), second);
+    EXPECT_STREQ(updater.GetWorkingProperties().GetStrings().GetAt(0).Get(), "4");
+    owner.ReleaseValues();
+}
+
+// Set on the audio thread while it is inside the updater.
+thread_local bool t_insideUpdater = false;
+
+// A string value that counts deletions made inside the updater's audio-thread calls.
+class CWatchedString : public StringHolder
+{
+public:
+    CWatchedString(const char* text, std::atomic<int>& deletedInside)
+        : StringHolder(text), m_deletedInside(deletedInside)
+    {
+    }
+
+protected:
+    ~CWatchedString() override
+    {
+        if (t_insideUpdater)
+        {
+            m_deletedInside.fetch_add(1);
+        }
+    }
+
+private:
+    std::atomic<int>& m_deletedInside;
+};
+
+TEST(FilterBackgroundUpdater, ValuesReplacedWhileTheTaskRunsAreNeverReleasedOnTheAudioThread)
+{
+    std::atomic<int> deletedInside{0};
+    CSpyFilter filter;
+    CFilterBackgroundUpdater updater;
+    updater.Resize(filter);
+    std::atomic<bool> done{false};
+    std::thread task(
+        [&]
+        {
+            while (!done.load())
+            {
+                updater.TakeInputs(0);
+                updater.ReleaseWorkingValues();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    CFilterProperties owner;
+    owner.Resize(filter);
+    const auto call = [&](auto&& body)
+    {
+        t_insideUpdater = true;
+        body();
+        t_insideUpdater = false;
+    };
+    for (int i = 0; i < 2000; ++i)
+    {
+        auto* value = new CWatchedString(std::to_string(i).c_str(), deletedInside);
+        SetString(owner, *value);
+        value->Release();
+        call([&] { updater.SetInputProperties(owner); });
+        owner.ClearDirty();
+    }
+    done.store(true);
+    task.join();
+    // The last value arrives once the task has emptied the retired slots.
+    for (int run = 0; run < 3; ++run)
+    {
+        call([&] { updater.SetInputProperties(owner); });
+        updater.TakeInputs(0);
+        if (!updater.HasPendingChanges())
+        {
+            break;
+        }
+    }
+    EXPECT_FALSE(updater.HasPendingChanges());
+    EXPECT_STREQ(updater.GetWorkingProperties().GetStrings().GetAt(0).Get(), "1999");
+    EXPECT_EQ(deletedInside.load(), 0);
+    owner.ReleaseValues();
 }
 
 // Blocks of 2 channels whose samples count on from start; one note-on per

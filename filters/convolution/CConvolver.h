@@ -82,7 +82,8 @@ public:
     // value is first brought into its description's range (one that is not
     // finite becomes the default), whatever road it came by.
     bool ReadIRSettings(const IConstFilterProperties& snapshot, IRSettings& settings) const;
-    // The largest per-channel sum of squares, 1 without channels.
+    // The largest per-channel sum of squares, 1 without channels. Both
+    // leave out samples that are not finite.
     static float ComputeIREnergy(const IAudioData& data);
     // The largest magnitude of all samples, 0 without channels.
     static float ComputeIRPeak(const IAudioData& data);

@@ -285,8 +285,9 @@ float CConvolver::ComputeIREnergy(const IAudioData& data)
         float sum = 0.0F;
         for (int k = 0; samples != nullptr && k < channel.GetLength(); ++k)
         {
+            // A value that is not finite would make the gain NaN: it is left out.
             const float x = samples[static_cast<std::ptrdiff_t>(k) * channel.GetIncrement()];
-            sum += x * x;
+            sum += std::isfinite(x) ? x * x : 0.0F;
         }
         largest = std::max(largest, sum);
     }
@@ -303,7 +304,8 @@ float CConvolver::ComputeIRPeak(const IAudioData& data)
         const float* samples = channel.GetConstSamples();
         for (int k = 0; samples != nullptr && k < channel.GetLength(); ++k)
         {
-            peak = std::max(peak, std::abs(samples[static_cast<std::ptrdiff_t>(k) * channel.GetIncrement()]));
+            const float x = std::abs(samples[static_cast<std::ptrdiff_t>(k) * channel.GetIncrement()]);
+            peak = std::isfinite(x) ? std::max(peak, x) : peak;
         }
     }
     return peak;

@@ -1,16 +1,19 @@
-// Feeds arbitrary bytes to a plug-in instance as its host chunk. Whatever
-// the reader accepts, the instance must then write a chunk that it reads
-// back whole.
+// Feeds arbitrary bytes to a plug-in instance of the product graph, with its
+// impulse-response slots, as its host chunk; then one offline block runs, so
+// the graph takes the values read and rebuilds its impulse responses.
+// Whatever the reader accepts, the instance must then write a chunk that it
+// reads back whole.
 #include "datamodel/DataModelRegistration.h"
 #include "dsp/DSPRegistration.h"
+#include "dsp/tests/StreamBuffers.h"
 #include "filters/FiltersRegistration.h"
+#include "filters/graph/CHalcyra.h"
 #include "foundation/runtime/FoundationRegistration.h"
 #include "math/MathRegistration.h"
 #include "plugin/CAudioPluginDllFilePaths.h"
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/PluginRegistration.h"
 #include "plugin/TAudioPluginConfig.h"
-#include "plugin/tests/CImpulseTestFilter.h"
 #include "plugin/tests/PluginHarness.h"
 
 #include <cstddef>
@@ -23,23 +26,51 @@ namespace
 {
 using namespace Orvik::Audio::Plugin;
 
+constexpr int kBlock = 256;
+
 // One instance for the whole run, over data paths that reach no folder: the
 // reader is fed one chunk after the other, as a host would.
 struct CInstance
 {
-    CInstance() : config(nullptr, {"/nonexistent/effect.so", "", ""})
+    CInstance() : config(nullptr, {"/nonexistent/effect.so", "", ""}), in(4, kBlock, 0.25f), out(4, kBlock)
     {
         CPluginDescription description;
-        description.filter = new Testing::CImpulseTestFilter(2);
+        description.filter = new PluginsFilters::CHalcyra(2);
         description.timerProvider = &timers;
         description.options.ioConfigSelection = true;
         internals = std::make_unique<CAudioPluginInternals>(description, "VST", config);
         adapters = std::make_unique<Testing::CFakeHostAdapters>(internals->GetInputParamsInfo());
         internals->BindHost(adapters.get(), nullptr, nullptr);
+        CPluginSetup setup;
+        setup.maxBlockSize = kBlock;
+        // Offline, a block waits for the rebuild that the restored values start.
+        setup.offline = true;
+        internals->Prepare(48000.0, setup);
+    }
+
+    ~CInstance() { internals->Shutdown(); }
+
+    void Block()
+    {
+        CAudioPluginInternalsBase& plugin = *internals;
+        plugin.BeginProcessing();
+        plugin.GetBypassManager().SetBypass(false);
+        Orvik::Audio::DSP::ProcessContext context;
+        context.inputs = &in.Streams();
+        context.outputs = &out.Streams();
+        context.samples = kBlock;
+        context.variations = plugin.BeginBlockParamChanges(kBlock);
+        plugin.GetBypassManager().ProcessBlock(context);
+        plugin.EndBlockOutputSync(kBlock);
+        plugin.ReleaseBlockParamChanges();
+        plugin.PublishOutputsLocked();
+        plugin.EndProcessing(kBlock);
     }
 
     Orvik::TestSupport::CManualTimerProvider timers;
     TAudioPluginConfig<CAudioPluginDllFilePaths> config;
+    Orvik::Audio::DSP::Testing::CStreamBuffers in;
+    Orvik::Audio::DSP::Testing::CStreamBuffers out;
     std::unique_ptr<CAudioPluginInternals> internals;
     std::unique_ptr<Testing::CFakeHostAdapters> adapters;
 };
@@ -63,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CAudioPluginInternals& internals = *g_instance->internals;
     internals.SetChunk(reinterpret_cast<const char*>(data), size);
+    g_instance->Block();
     std::vector<char> chunk;
     if (internals.GetChunk(chunk) && !internals.SetChunk(chunk.data(), chunk.size()))
     {

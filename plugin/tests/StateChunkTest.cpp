@@ -1,4 +1,5 @@
 #include "datamodel/tests/CFakeMetadata.h"
+#include "dsp/AudioDataLimits.h"
 #include "dsp/IAudioData.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/runtime/ClassRegistry.h"
@@ -7,6 +8,7 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "plugin/BoundedReads.h"
 #include "plugin/tests/CStateHarness.h"
 
 #include <gtest/gtest.h>
@@ -421,5 +423,72 @@ TEST_F(StateChunk, RestoresRunWhileTheAudioThreadProcesses)
     audio.join();
     EXPECT_EQ(20, restored);
     EXPECT_EQ(5.0, (*harness.adapters)[1].GetValue());
+}
+
+TEST_F(StateChunk, StoredImpulseSamplesThatAreNotFiniteReadAsZero)
+{
+    std::string chunk;
+    {
+        CStateHarness source(m_roots);
+        Orvik::Audio::CAudioDataPropertyValue* impulse = MakeImpulse(8, 48000.0, 1);
+        auto* data = static_cast<Orvik::Audio::DSP::IAudioData*>(
+            impulse->GetInterface(Orvik::Runtime::TTypeIdentity<Orvik::Audio::DSP::IAudioData>::Id));
+        float* left = data->GetChannels().GetAt(0)->GetSamples();
+        left[1] = std::nanf("");
+        left[2] = -HUGE_VALF;
+        left[3] = 4.0f;
+        source.internals->GetInputCustomProperties()[1].Adopt(impulse);
+        chunk = source.Chunk();
+    }
+    CStateHarness target(m_roots);
+    EXPECT_TRUE(target.Restore(chunk));
+    const Orvik::Audio::DSP::IAudioData* read = SlotData(*target.internals, 1);
+    ASSERT_NE(nullptr, read);
+    const float* left = read->GetChannels().GetAt(0)->GetConstSamples();
+    const int increment = read->GetChannels().GetAt(0)->GetIncrement();
+    EXPECT_EQ(0.0f, left[1 * increment]);
+    EXPECT_EQ(0.0f, left[2 * increment]);
+    EXPECT_EQ(4.0f, left[3 * increment]) << "finite values beyond 1 stay";
+}
+
+// Silent stereo audio data of frames frames: it holds no buffer.
+Orvik::Audio::CAudioDataPropertyValue* MakeSilence(std::int64_t frames)
+{
+    auto* data = new Orvik::Audio::CAudioData();
+    data->SetSampleRate(48000.0);
+    data->SetSamplesCount(static_cast<std::uint64_t>(frames));
+    data->SetChannelsCount(2);
+    for (int c = 0; c < 2; ++c)
+    {
+        data->GetChannel(c).length = static_cast<int>(frames);
+        data->GetChannel(c).silent = true;
+    }
+    return new Orvik::Audio::CAudioDataPropertyValue(data, false);
+}
+
+TEST_F(StateChunk, AStateHoldsABoundedNumberOfAudioFloatsAllValuesTogether)
+{
+    // Values at their own limit, one more than the state holds.
+    const std::int64_t frames = Orvik::Audio::kMaxAudioFloats / 2;
+    const int slots = static_cast<int>(kMaxStateAudioFloats / Orvik::Audio::kMaxAudioFloats) + 1;
+    std::string chunk;
+    {
+        CStateHarness source(m_roots, slots);
+        for (int slot = 1; slot <= slots; ++slot)
+        {
+            source.internals->GetInputCustomProperties()[slot].Adopt(MakeSilence(frames));
+        }
+        chunk = source.Chunk();
+    }
+    CStateHarness target(m_roots, slots);
+    target.internals->GetInputCustomProperties()[slots].Adopt(MakeImpulse(10, 48000.0, 2));
+    EXPECT_FALSE(target.Restore(chunk));
+    for (int slot = 1; slot < slots; ++slot)
+    {
+        ASSERT_NE(nullptr, SlotData(*target.internals, slot));
+        EXPECT_EQ(static_cast<std::uint64_t>(frames), SlotData(*target.internals, slot)->GetSamplesCount());
+    }
+    ASSERT_NE(nullptr, SlotData(*target.internals, slots));
+    EXPECT_EQ(10u, SlotData(*target.internals, slots)->GetSamplesCount()) << "the last value is refused";
 }
 } // namespace
