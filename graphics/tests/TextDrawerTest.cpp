@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,7 @@ TEST_F(TextDrawerTest, AFittedTextIsTheLongestCandidateThatFitsPixelForPixel)
         bitmap->Clear();
         surface->MarkDirty();
         drawer.SetSize({width, 20});
+        drawer.SetTransparentBackground(true);
         drawer.Draw(*surface);
         surface->Flush();
         const auto* const words = static_cast<const std::uint32_t*>(bitmap->GetBits());
@@ -315,18 +317,23 @@ TEST_F(TextDrawerTest, AFittedTextIsTheLongestCandidateThatFitsPixelForPixel)
             TextValue text(source);
             CTextDrawer fitted(text, false);
             fitted.SetFitMode(mode);
-            const int full =
-                static_cast<int>(std::ceil(MeasureText(source.c_str(), font.get(), nullptr, 1.0).width));
-            for (int width = 0; width <= full + 2; width += 2)
+            surface->SaveState();
+            surface->GetFont().SetFont(font.get());
+            const int full = static_cast<int>(std::ceil(Width(*surface, source)));
+            surface->RestoreState();
+            std::set<std::string> shown;
+            for (int width = 0; width <= full + 1; ++width)
             {
                 surface->SaveState();
                 surface->GetFont().SetFont(font.get());
                 TextValue expected(ShrinkUntilItFits(*surface, source, mode, width));
                 surface->RestoreState();
+                shown.insert(expected.GetValue());
                 CTextDrawer plain(expected, false);
                 ASSERT_EQ(draw(fitted, width), draw(plain, width))
                     << source << " mode " << mode << " width " << width << " expects " << expected.GetValue();
             }
+            EXPECT_GT(shown.size(), 8u) << source << " mode " << mode;
         }
     }
 }
