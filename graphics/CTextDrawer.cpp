@@ -10,7 +10,9 @@
 #include "graphics/TextTransforms.h"
 #include "graphics/Utf8Boundary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orvik::Graphics
 {
@@ -24,18 +26,35 @@ const char* TextOf(Core::TIConstValue<const char*>& value)
     return text != nullptr ? text : "";
 }
 
+int Rounded(double width)
+{
+    return static_cast<int>(width + 0.5);
+}
+
 int RoundedWidth(IDrawSurface& surface, const std::string& text)
 {
     double width = 0;
     double height = 0;
     surface.GetFont().GetTextSize(text.c_str(), kTextAsTypographicLine, width, height);
-    return static_cast<int>(width + 0.5);
+    return Rounded(width);
 }
 
-// The text without its last code point.
-void DropLastCodePoint(std::string& text)
+// The longest code-point prefix of the valid UTF-8 text, at most limit
+// bytes long, whose width (widths[k] for the first k code points) fits;
+// empty when none but the empty one does.
+std::string LongestFittingPrefix(const std::string& text, const std::vector<double>& widths,
+                                 std::size_t limit, int available)
 {
-    text.resize(CodePointBoundary(text.c_str(), text.size() - 1));
+    std::size_t end = text.size();
+    for (std::size_t k = widths.size(); k-- > 1;)
+    {
+        if (end <= limit && Rounded(widths[k]) <= available)
+        {
+            return text.substr(0, end);
+        }
+        end = CodePointBoundary(text.c_str(), end - 1);
+    }
+    return {};
 }
 } // namespace
 
@@ -172,41 +191,76 @@ void CTextDrawer::OnTextChanged()
     UpdateSize();
 }
 
+// The candidates shrink one code point (abbreviating: one byte) at a time
+// and the longest that fits wins; their widths come from one measurement of
+// all prefixes, so a long text fits in linear time.
 std::string CTextDrawer::FitText(IDrawSurface& surface, const std::string& text) const
 {
     const int available = GetSize().width;
+    if (m_fitMode == kFitAbbreviate)
+    {
+        return Abbreviate(surface, text, available);
+    }
+    if (m_fitMode != kFitTruncate && m_fitMode != kFitEllipsis)
+    {
+        return text;
+    }
+    const char* const suffix = m_fitMode == kFitEllipsis ? kEllipsis : "";
+    std::vector<double> widths;
     double width = 0;
+    if (!surface.GetFont().GetPrefixWidths(text.c_str(), suffix, widths, width) ||
+        available >= static_cast<int>(std::ceil(width)) || text.empty())
+    {
+        return text;
+    }
+    return LongestFittingPrefix(text, widths, text.size() - 1, available) + suffix;
+}
+
+// Abbreviations to at most the skeleton's length are its prefixes. Longer
+// ones drop fewer letters from inside the words and are no narrower than
+// the skeleton, so they are tried only when it fits, by a search over the
+// lengths.
+std::string CTextDrawer::Abbreviate(IDrawSurface& surface, const std::string& text, int available) const
+{
+    const std::string skeleton = AbbreviationSkeleton(text.c_str(), true);
+    std::vector<double> widths;
+    double width = 0;
+    if (text.empty() || !surface.GetFont().GetPrefixWidths(skeleton.c_str(), "", widths, width))
+    {
+        return text;
+    }
+    const std::size_t limit = std::min(skeleton.size(), text.size() - 1);
+    if (Rounded(width) > available)
+    {
+        return LongestFittingPrefix(skeleton, widths, limit, available);
+    }
     double height = 0;
     surface.GetFont().GetTextSize(text.c_str(), kTextAsTypographicLine, width, height);
-    int need = static_cast<int>(std::ceil(width));
-    std::string candidate = text;
-    while (available < need && !candidate.empty())
+    if (available >= static_cast<int>(std::ceil(width)))
     {
-        if (m_fitMode == kFitTruncate)
+        return text;
+    }
+    const auto abbreviated = [&text](std::size_t length)
+    { return AbbreviateText(text.c_str(), static_cast<int>(length), true); };
+    std::size_t low = skeleton.size() + 1;
+    std::size_t high = text.size() - 1;
+    if (low > high || RoundedWidth(surface, abbreviated(low)) > available)
+    {
+        return LongestFittingPrefix(skeleton, widths, limit, available);
+    }
+    while (low < high)
+    {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (RoundedWidth(surface, abbreviated(middle)) <= available)
         {
-            DropLastCodePoint(candidate);
-            need = RoundedWidth(surface, candidate);
-        }
-        else if (m_fitMode == kFitEllipsis)
-        {
-            DropLastCodePoint(candidate);
-            need = RoundedWidth(surface, candidate + kEllipsis);
-        }
-        else if (m_fitMode == kFitAbbreviate)
-        {
-            candidate = AbbreviateText(text.c_str(), static_cast<int>(candidate.size()) - 1, true);
-            need = RoundedWidth(surface, candidate);
+            low = middle;
         }
         else
         {
-            break;
+            high = middle - 1;
         }
     }
-    if (candidate != text && m_fitMode == kFitEllipsis)
-    {
-        candidate += kEllipsis;
-    }
-    return candidate;
+    return abbreviated(low);
 }
 
 void CTextDrawer::Draw(IDrawSurface& surface)

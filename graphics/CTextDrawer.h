@@ -68,6 +68,7 @@ private:
     void UpdateSize();
     const Geometry::Rectangle<double>& Extents(IDrawSurface* surface, double scale);
     std::string FitText(IDrawSurface& surface, const std::string& text) const;
+    std::string Abbreviate(IDrawSurface& surface, const std::string& text, int available) const;
     template <class T> void Store(T& field, const T& value);
 
     Core::TIConstValue<const char*>& m_text;

@@ -4,6 +4,7 @@
 #include "graphics/CairoPattern.h"
 #include "graphics/CairoRectanglesIterator.h"
 #include "graphics/CairoSurfaces.h"
+#include "graphics/CairoTextPrefixes.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IBitmap.h"
 #include "graphics/IFont.h"
@@ -364,6 +365,12 @@ void CairoDrawSurface::GetTextSize(const char* text, int mode, double& width, do
     const Geometry::Rectangle<double> box = GetTextExtents(text, mode);
     width = box.width;
     height = box.height;
+}
+
+bool CairoDrawSurface::GetPrefixWidths(const char* text, const char* suffix, std::vector<double>& widths,
+                                       double& wholeWidth)
+{
+    return MeasureCairoPrefixWidths(m_cairo, text, suffix, widths, wholeWidth);
 }
 
 void CairoDrawSurface::SelectFontFace(const char* family, int slant, int weight)

@@ -80,6 +80,8 @@ public:
 
     Geometry::Rectangle<double> GetTextExtents(const char* text, int mode) override;
     void GetTextSize(const char* text, int mode, double& width, double& height) override;
+    bool GetPrefixWidths(const char* text, const char* suffix, std::vector<double>& widths,
+                         double& wholeWidth) override;
     void SelectFontFace(const char* family, int slant, int weight) override;
     void SetFontSize(double size) override;
     void SetNativeFont(wl::HFONT font) override;

@@ -1,5 +1,6 @@
 #include "graphics/DrawSurfaceHelpers.h"
 
+#include "graphics/CClipExclusionBatch.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IDrawSurface.h"
 
@@ -206,6 +207,10 @@ bool IsZeroSized(IDrawSurface& surface)
 
 void ExcludeRectFromClip(IDrawSurface& surface, const Core::C2DRectangle& rect)
 {
+    if (CClipExclusionBatch::Collect(surface, rect))
+    {
+        return;
+    }
     surface.GetSettings().SetFillRule(0);
     const Geometry::Rectangle<double> clip = surface.GetClipping().GetClipExtents();
     surface.GetPath().Clear();

@@ -40,6 +40,7 @@ void FillRect(IDrawSurface& surface, const Core::C2DRectangle& rect);
 void ClipToRect(IDrawSurface& surface, const Core::C2DRectangle& rect);
 // True when the clip is empty.
 bool IsZeroSized(IDrawSurface& surface);
-// Removes the rectangle from the clip (the fill rule is left at winding).
+// Removes the rectangle from the clip (the fill rule is left at winding);
+// a clip-exclusion batch open for the surface collects it instead.
 void ExcludeRectFromClip(IDrawSurface& surface, const Core::C2DRectangle& rect);
 } // namespace Orvik::Graphics

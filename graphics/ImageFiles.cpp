@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cctype>
 #include <csetjmp>
 #include <cstdint>
@@ -106,24 +107,33 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
     return bitmap;
 }
 
-// R, G, B, A bytes become premultiplied B, G, R, A; answers whether any
-// alpha is below 255.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+// v / 255 rounded down, for v up to 65534, in each 16-bit lane.
+std::uint32_t DivideLanesBy255(std::uint32_t v)
+{
+    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// R, G, B, A bytes become premultiplied B, G, R, A (each channel times
+// alpha / 255, rounded); answers whether any alpha is below 255. Red and
+// blue are worked on together, one in each half of a word.
 bool Premultiply(wl::HBITMAP bitmap)
 {
     const Core::C2DSize size = GetBitmapSize(bitmap);
-    auto* pixel = static_cast<std::uint8_t*>(GetBitmapBits(bitmap));
+    auto* const pixels = static_cast<std::uint32_t*>(GetBitmapBits(bitmap));
     const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
-    bool opaque = true;
-    for (std::size_t i = 0; i < count; ++i, pixel += 4)
+    std::uint32_t alphas = 0xFF000000u;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const unsigned alpha = pixel[3];
-        const unsigned red = pixel[0];
-        pixel[0] = static_cast<std::uint8_t>((pixel[2] * alpha + 127) / 255);
-        pixel[1] = static_cast<std::uint8_t>((pixel[1] * alpha + 127) / 255);
-        pixel[2] = static_cast<std::uint8_t>((red * alpha + 127) / 255);
-        opaque = opaque && alpha == 255;
+        const std::uint32_t pixel = pixels[i];
+        const std::uint32_t alpha = pixel >> 24;
+        const std::uint32_t redBlue = DivideLanesBy255((pixel & 0x00FF00FFu) * alpha + 0x007F007Fu);
+        const std::uint32_t green = DivideLanesBy255(((pixel >> 8) & 0xFFu) * alpha + 0x7Fu);
+        pixels[i] = (pixel & 0xFF000000u) | (redBlue & 0xFFu) << 16 | green << 8 | redBlue >> 16;
+        alphas &= pixel;
     }
-    return !opaque;
+    return (alphas >> 24) != 0xFFu;
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <cwctype>
+#include <limits>
 #include <locale.h>
 #include <vector>
 #include <wctype.h>
@@ -103,36 +104,21 @@ std::string RemoveSpaces(const std::string& text, int maxLength)
     }
     return result;
 }
-} // namespace
-
-std::string ToLowerUTF8(const char* text)
+int CountSpaces(const std::string& text)
 {
-    return MapCase(text, towlower_l);
-}
-
-std::string ToUpperUTF8(const char* text)
-{
-    return MapCase(text, towupper_l);
-}
-
-std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation)
-{
-    const std::string source = text != nullptr ? text : "";
-    const int length = static_cast<int>(source.size());
-    if (length < maxLength)
-    {
-        return source;
-    }
     int spaces = 0;
-    for (const char c : source)
+    for (const char c : text)
     {
         spaces += c == ' ' ? 1 : 0;
     }
-    int budget = length - maxLength - spaces;
-    if (budget <= 0)
-    {
-        return RemoveSpaces(source, maxLength);
-    }
+    return spaces;
+}
+
+// Joins the words of the source without their spaces, dropping up to budget
+// bytes (punctuation when asked, vowels, doubled letters, lower-case
+// letters, from the ends of the words); the budget keeps what is left.
+std::string DropLetters(const std::string& source, int& budget, bool dropPunctuation)
+{
     std::vector<std::string> words;
     std::size_t start = 0;
     while (start <= source.size())
@@ -183,6 +169,11 @@ std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation
         {
             break;
         }
+        // A word of punctuation alone is gone already.
+        if (word.empty())
+        {
+            continue;
+        }
         for (std::size_t i = word.size() - 1; i-- > 1 && budget > 0;)
         {
             if (droppable(word[i]))
@@ -202,11 +193,45 @@ std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation
     {
         result += word;
     }
+    return result;
+}
+} // namespace
+
+std::string ToLowerUTF8(const char* text)
+{
+    return MapCase(text, towlower_l);
+}
+
+std::string ToUpperUTF8(const char* text)
+{
+    return MapCase(text, towupper_l);
+}
+
+std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation)
+{
+    const std::string source = text != nullptr ? text : "";
+    const int length = static_cast<int>(source.size());
+    if (length < maxLength)
+    {
+        return source;
+    }
+    int budget = length - maxLength - CountSpaces(source);
+    if (budget <= 0)
+    {
+        return RemoveSpaces(source, maxLength);
+    }
+    std::string result = DropLetters(source, budget, dropPunctuation);
     if (budget > 0)
     {
         const std::size_t cut = result.size() > static_cast<std::size_t>(budget) ? result.size() - budget : 0;
         result.resize(CodePointBoundary(result.c_str(), cut));
     }
     return result;
+}
+
+std::string AbbreviationSkeleton(const char* text, bool dropPunctuation)
+{
+    int budget = std::numeric_limits<int>::max();
+    return DropLetters(text != nullptr ? text : "", budget, dropPunctuation);
 }
 } // namespace Orvik::Graphics

@@ -16,4 +16,8 @@ std::string ToUpperUTF8(const char* text);
 // words; the first letter of each word stays. A text shorter than
 // maxLength is returned unchanged; a final cut never splits a code point.
 std::string AbbreviateText(const char* text, int maxLength, bool dropPunctuation);
+// What AbbreviateText leaves of the text before its final cut once it has
+// dropped every byte it may: for every maxLength up to this length the
+// abbreviation is this text cut at maxLength (at a code-point boundary).
+std::string AbbreviationSkeleton(const char* text, bool dropPunctuation);
 } // namespace Orvik::Graphics

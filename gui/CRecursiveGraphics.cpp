@@ -1,4 +1,5 @@
 #include "foundation/containers/I2WaysIterator.h"
+#include "graphics/CClipExclusionBatch.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawSurface.h"
@@ -182,12 +183,16 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
     const ChildIterator children(m_owner.CreateChildIterator());
     const Core::C2DRectangle ownRect(Core::C2DPoint(), m_owner.GetSize());
     surface.SaveState();
-    for (children->Reset(); !children->IsDone() && !Graphics::IsZeroSized(surface); children->Next())
     {
-        ILightWidget& child = *children->GetValue();
-        if (child.IsVisible())
+        // One clip for all the children's opaque areas.
+        const Graphics::CClipExclusionBatch exclusions(surface);
+        for (children->Reset(); !children->IsDone() && !Graphics::IsZeroSized(surface); children->Next())
         {
-            child.GetRecursiveGraphics().ExcludeFromClip(surface, child.GetPosition(), ownRect);
+            ILightWidget& child = *children->GetValue();
+            if (child.IsVisible())
+            {
+                child.GetRecursiveGraphics().ExcludeFromClip(surface, child.GetPosition(), ownRect);
+            }
         }
     }
     if (!Graphics::IsZeroSized(surface))

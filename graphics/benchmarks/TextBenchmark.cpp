@@ -1,6 +1,7 @@
 // Text measuring (with a font just made, and again with a font measured
-// before), a text drawer's Draw, and an adapted surface made and detached
-// on a window DC as every paint does.
+// before), a text drawer's Draw, fitting a long text into a drawer in each
+// fit mode, and an adapted surface made and detached on a window DC as
+// every paint does.
 #include "graphics/CAdaptedCairoSurface.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CFont.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -77,6 +79,54 @@ void TextDrawerDraw(benchmark::State& state)
     }
 }
 BENCHMARK(TextDrawerDraw);
+
+class LongTextValue : public Orvik::Core::TIConstValue<const char*>
+{
+public:
+    explicit LongTextValue(std::size_t length)
+    {
+        while (m_text.size() < length)
+        {
+            m_text += "Output level -12.5 dB, wet mix (40 %) ";
+        }
+        m_text.resize(length);
+    }
+    const char* GetValue() const override { return m_text.c_str(); }
+    Orvik::Core::IEventProvider& GetValueChangedEvent() override { return m_changed; }
+
+private:
+    std::string m_text;
+    Orvik::Core::CEventProvider m_changed;
+};
+
+// A text of range(0) bytes drawn into a 200-pixel drawer: the fit is made
+// on every draw.
+void FitText(benchmark::State& state, int mode)
+{
+    LongTextValue text(static_cast<std::size_t>(state.range(0)));
+    CTextDrawer drawer(text, false);
+    drawer.SetSize({200, 20});
+    drawer.SetFitMode(mode);
+    CDIBBitmap bitmap({200, 20}, 32);
+    const std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface());
+    for (auto _ : state)
+    {
+        drawer.Draw(*surface);
+        surface->Flush();
+    }
+}
+BENCHMARK_CAPTURE(FitText, truncate, CTextDrawer::kFitTruncate)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitText, ellipsis, CTextDrawer::kFitEllipsis)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FitText, abbreviate, CTextDrawer::kFitAbbreviate)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void AdaptedSurfaceOnWindowDC(benchmark::State& state)
 {

@@ -1,10 +1,14 @@
 #include "graphics/DrawSurfaceHelpers.h"
+#include "graphics/CClipExclusionBatch.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/tests/GraphicsTest.h"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace Orvik::Graphics::Testing
 {
@@ -126,6 +130,64 @@ TEST_F(DrawSurfaceHelpersTest, ClipHelpersNarrowTheClipUntilItIsEmpty)
     EXPECT_TRUE(surface->GetClipping().IsInClip(15, 5));
     ExcludeRectFromClip(*surface, {0, 0, 20, 20});
     EXPECT_TRUE(IsZeroSized(*surface));
+}
+
+TEST_F(DrawSurfaceHelpersTest, ABatchOfExclusionsClipsLikeExcludingOneByOne)
+{
+    // Overlapping, crossing and partly outside.
+    const Core::C2DRectangle holes[] = {{2, 2, 10, 10}, {8, 8, 10, 10},   {30, 0, 5, 40},
+                                        {0, 30, 50, 5}, {45, 35, 20, 20}, {8, 8, 10, 10}};
+    const auto paint = [](IDrawSurface& target)
+    {
+        target.GetSource().SetRGBA(0, 0, 1, 1);
+        target.Paint();
+        target.Flush();
+    };
+    const auto pixels = [](CDIBBitmap& bitmap)
+    {
+        const auto* const words = static_cast<const std::uint32_t*>(bitmap.GetBits());
+        return std::vector<std::uint32_t>(words, words + 100 * 80);
+    };
+    for (const double scale : {1.0, 2.0, 1.5})
+    {
+        UseBitmap(100, 80);
+        surface->GetTransform().Scale(scale, scale);
+        for (const Core::C2DRectangle& hole : holes)
+        {
+            ExcludeRectFromClip(*surface, hole);
+        }
+        ExcludeRectFromClip(*surface, {40, 0, 2, 2});
+        paint(*surface);
+        const std::vector<std::uint32_t> oneByOne = pixels(*bitmap);
+
+        CDIBBitmap batched({100, 80}, 32);
+        const std::unique_ptr<IDrawSurface> target(batched.CreateDrawSurface());
+        target->GetTransform().Scale(scale, scale);
+        CDIBBitmap other({10, 10}, 32);
+        const std::unique_ptr<IDrawSurface> otherSurface(other.CreateDrawSurface());
+        {
+            const CClipExclusionBatch batch(*target);
+            for (const Core::C2DRectangle& hole : holes)
+            {
+                ExcludeRectFromClip(*target, hole);
+            }
+            EXPECT_TRUE(target->GetClipping().IsInClip(5, 5)) << "collected, not clipped yet";
+            {
+                const CClipExclusionBatch inner(*otherSurface);
+                ExcludeRectFromClip(*target, {40, 0, 2, 2});
+                ExcludeRectFromClip(*otherSurface, {0, 0, 10, 10});
+            }
+            EXPECT_TRUE(IsZeroSized(*otherSurface)) << "the inner batch clipped its own surface";
+        }
+        EXPECT_FALSE(target->GetClipping().IsInClip(5, 5));
+        EXPECT_FALSE(target->GetClipping().IsInClip(40.5, 0.5))
+            << "the outer batch took the inner's rectangle";
+        paint(*target);
+        EXPECT_EQ(pixels(batched), oneByOne) << scale;
+        EXPECT_TRUE(target->GetClipping().IsInClip(22, 22));
+        ExcludeRectFromClip(*target, {20, 20, 5, 5});
+        EXPECT_FALSE(target->GetClipping().IsInClip(22, 22)) << "after the batch, exclusions clip at once";
+    }
 }
 
 TEST_F(DrawSurfaceHelpersTest, PixelLinesAndInsetFramesCoverWholePixels)

@@ -2,8 +2,8 @@
 #include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
 #include "graphics/tests/ImageFixtures.h"
-#include "windowing/gdi/GdiObjects.h"
 #include "testsupport/CTempFolder.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +170,45 @@ TEST_F(ImageFilesTest, TransparencyIsPremultipliedAndReported)
     EXPECT_TRUE(image.hasAlpha);
     EXPECT_EQ(image.pixels[0], 0u);
     EXPECT_EQ(image.pixels[1], 0xFF28323Cu);
+}
+
+TEST_F(ImageFilesTest, EveryChannelValueIsPremultipliedByEveryAlphaRoundedToNearest)
+{
+    // Row a holds alpha a with every channel value c: red c, green 255 - c,
+    // blue c xor 0x5A.
+    PNGFixture fixture;
+    fixture.width = 256;
+    fixture.height = 256;
+    fixture.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (int a = 0; a < 256; ++a)
+    {
+        std::vector<std::uint8_t> row;
+        for (int c = 0; c < 256; ++c)
+        {
+            row.insert(row.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                                   static_cast<std::uint8_t>(c ^ 0x5A), static_cast<std::uint8_t>(a)});
+        }
+        fixture.rows.push_back(row);
+    }
+    const std::string path = folder.File("ramps.png");
+    ASSERT_TRUE(WritePNG(path, fixture));
+    const Loaded image = Load(path);
+    ASSERT_TRUE(image.loaded);
+    EXPECT_TRUE(image.hasAlpha);
+    const auto times = [](unsigned value, unsigned alpha) { return (value * alpha + 127) / 255; };
+    for (unsigned a = 0; a < 256; ++a)
+    {
+        for (unsigned c = 0; c < 256; ++c)
+        {
+            const std::uint32_t expected =
+                a << 24 | times(c, a) << 16 | times(255 - c, a) << 8 | times(c ^ 0x5A, a);
+            ASSERT_EQ(image.pixels[a * 256 + c], expected) << "alpha " << a << " value " << c;
+        }
+    }
+    fixture.height = 1;
+    fixture.rows = {fixture.rows.back()};
+    ASSERT_TRUE(WritePNG(path, fixture));
+    EXPECT_FALSE(Load(path).hasAlpha);
 }
 
 TEST_F(ImageFilesTest, TheExtensionChoosesTheDecoderWhateverItsCase)

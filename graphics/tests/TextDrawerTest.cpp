@@ -1,11 +1,20 @@
 #include "graphics/CTextDrawer.h"
+#include "graphics/DefaultFont.h"
+#include "graphics/DrawTypes.h"
+#include "graphics/IFont.h"
 #include "graphics/TextMeasuring.h"
 #include "graphics/TextTransforms.h"
+#include "graphics/Utf8Boundary.h"
 #include "graphics/tests/GraphicsTest.h"
 
 #include "foundation/core/CEventProvider.h"
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Orvik::Graphics::Testing
 {
@@ -64,6 +73,7 @@ TEST(AbbreviateText, DropsSpacesVowelsDoublesAndLettersAndNeverSplitsACodePoint)
         {"a b c d", 5, true, "abc d"},
         {"Bookkeeper", 6, false, "Bokkpr"},
         {"ABC-DEF", 4, true, "ABCD"},
+        {"a -- b", 1, true, "a"},
         {"short", 10, true, "short"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA9", 6, true, "\xC3\x84\xC3\x96\xC3\x9C"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA9", 5, true, "\xC3\x84\xC3\x96"},
@@ -87,6 +97,28 @@ TEST(AbbreviateText, DropsSpacesVowelsDoublesAndLettersAndNeverSplitsACodePoint)
         const std::string result = AbbreviateText(mixed.c_str(), max, true);
         EXPECT_LE(static_cast<int>(result.size()), max) << max;
         EXPECT_TRUE(ValidUTF8(result)) << max;
+    }
+}
+
+TEST(AbbreviateText, BelowTheSkeletonsLengthAnAbbreviationIsTheSkeletonCut)
+{
+    const std::string texts[] = {"Stra\xC3\x9F"
+                                 "e \xE2\x82\xAC"
+                                 "uro \xF0\x9F\x8E\xB5 Musik",
+                                 "Output -- level -12.5 dB, wet mix (40 %)", "Bookkeeper  aaa", "NOSPACE"};
+    for (const std::string& text : texts)
+    {
+        for (const bool punctuation : {false, true})
+        {
+            const std::string skeleton = AbbreviationSkeleton(text.c_str(), punctuation);
+            EXPECT_LE(skeleton.size(), text.size()) << text;
+            for (std::size_t max = 0; max <= skeleton.size(); ++max)
+            {
+                EXPECT_EQ(AbbreviateText(text.c_str(), static_cast<int>(max), punctuation),
+                          skeleton.substr(0, CodePointBoundary(skeleton.c_str(), max)))
+                    << text << " " << max;
+            }
+        }
     }
 }
 
@@ -181,6 +213,127 @@ TEST_F(TextDrawerTest, FitModesShortenATooWideTextWithinTheDrawer)
         case FitCase::kWider:
             EXPECT_GT(ink.x + ink.width, c.width + 1);
             break;
+        }
+    }
+}
+
+double Width(IDrawSurface& surface, const std::string& text)
+{
+    double width = 0;
+    double height = 0;
+    surface.GetFont().GetTextSize(text.c_str(), kTextAsTypographicLine, width, height);
+    return width;
+}
+
+TEST_F(TextDrawerTest, PrefixWidthsEqualEachPrefixMeasuredOnItsOwn)
+{
+    UseBitmap(4, 4);
+    const std::unique_ptr<IFont> font(GetDefaultFont().Clone());
+    surface->GetFont().SetFont(font.get());
+    const std::string texts[] = {"", "jolly Wave -12.5 dB", " fj\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xB5 ",
+                                 "   "};
+    for (const std::string& text : texts)
+    {
+        for (const char* suffix : {"", "...", "j"})
+        {
+            std::vector<double> widths;
+            double whole = -1;
+            ASSERT_TRUE(surface->GetFont().GetPrefixWidths(text.c_str(), suffix, widths, whole));
+            EXPECT_EQ(whole, Width(*surface, text)) << text;
+            std::vector<std::size_t> cuts;
+            for (std::size_t i = 0; i <= text.size(); ++i)
+            {
+                if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                {
+                    cuts.push_back(i);
+                }
+            }
+            ASSERT_EQ(widths.size(), cuts.size()) << text;
+            for (std::size_t k = 0; k < cuts.size(); ++k)
+            {
+                EXPECT_EQ(widths[k], Width(*surface, text.substr(0, cuts[k]) + suffix)) << text << " " << k;
+            }
+        }
+    }
+    std::vector<double> widths{1.0};
+    double whole = -1;
+    EXPECT_FALSE(surface->GetFont().GetPrefixWidths("bad \xC3", "", widths, whole));
+    EXPECT_TRUE(widths.empty());
+}
+
+// What each fit mode shows: the candidates shrink one code point (one byte
+// of abbreviation) at a time, each measured on its own, and the first that
+// fits wins.
+std::string ShrinkUntilItFits(IDrawSurface& surface, const std::string& text, int mode, int available)
+{
+    if (std::ceil(Width(surface, text)) <= available)
+    {
+        return text;
+    }
+    const std::string suffix = mode == CTextDrawer::kFitEllipsis ? "..." : "";
+    std::string candidate = text;
+    while (!candidate.empty())
+    {
+        if (mode == CTextDrawer::kFitAbbreviate)
+        {
+            candidate = AbbreviateText(text.c_str(), static_cast<int>(candidate.size()) - 1, true);
+        }
+        else
+        {
+            candidate.resize(CodePointBoundary(candidate.c_str(), candidate.size() - 1));
+        }
+        if (static_cast<int>(Width(surface, candidate + suffix) + 0.5) <= available)
+        {
+            break;
+        }
+    }
+    return candidate + suffix;
+}
+
+TEST_F(TextDrawerTest, AFittedTextIsTheLongestCandidateThatFitsPixelForPixel)
+{
+    const std::string texts[] = {"Hello wonderful world", "jolly -- level -12.5 dB (wet)",
+                                 "Stra\xC3\x9F"
+                                 "e \xE2\x82\xAC"
+                                 "uro jazz"};
+    const std::unique_ptr<IFont> font(GetDefaultFont().Clone());
+    const auto draw = [this](CTextDrawer& drawer, int width)
+    {
+        bitmap->Clear();
+        surface->MarkDirty();
+        drawer.SetSize({width, 20});
+        drawer.SetTransparentBackground(true);
+        drawer.Draw(*surface);
+        surface->Flush();
+        const auto* const words = static_cast<const std::uint32_t*>(bitmap->GetBits());
+        return std::vector<std::uint32_t>(words, words + 200 * 20);
+    };
+    UseBitmap(200, 20);
+    for (const std::string& source : texts)
+    {
+        for (const int mode :
+             {CTextDrawer::kFitTruncate, CTextDrawer::kFitEllipsis, CTextDrawer::kFitAbbreviate})
+        {
+            TextValue text(source);
+            CTextDrawer fitted(text, false);
+            fitted.SetFitMode(mode);
+            surface->SaveState();
+            surface->GetFont().SetFont(font.get());
+            const int full = static_cast<int>(std::ceil(Width(*surface, source)));
+            surface->RestoreState();
+            std::set<std::string> shown;
+            for (int width = 0; width <= full + 1; ++width)
+            {
+                surface->SaveState();
+                surface->GetFont().SetFont(font.get());
+                TextValue expected(ShrinkUntilItFits(*surface, source, mode, width));
+                surface->RestoreState();
+                shown.insert(expected.GetValue());
+                CTextDrawer plain(expected, false);
+                ASSERT_EQ(draw(fitted, width), draw(plain, width))
+                    << source << " mode " << mode << " width " << width << " expects " << expected.GetValue();
+            }
+            EXPECT_GT(shown.size(), 8u) << source << " mode " << mode;
         }
     }
 }

@@ -1,12 +1,14 @@
 // Time to repaint an adapter window holding 500 light widgets (a tenth of
-// them buffered, a fifth translucent) on the headless back-end at scale 1
-// and 1.5, and to route one mouse move through a tree eight levels deep.
+// them buffered, a fifth translucent), filled or showing a text, on the
+// headless back-end at scales 1, 1.5 and 2, and to route one mouse move
+// through a tree eight levels deep.
 #include "graphics/C2DGraphicsBase.h"
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawPatternSelect.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CLightWidget.h"
 #include "gui/CLightWidgetAdapter.h"
+#include "gui/CTextLightWidget.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "windowing/core/Layer.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -92,7 +95,21 @@ public:
     GUI::IWidget* host = nullptr;
 };
 
-void RepaintFiveHundredLightWidgets(benchmark::State& state)
+CFilledWidget* MakeFilledWidget(int, bool translucent)
+{
+    return new CFilledWidget(translucent ? 0.5 : 1.0);
+}
+
+GUI::CLightWidget* MakeTextWidget(int index, bool translucent)
+{
+    auto* const widget = new GUI::LightWidgets::CTextLightWidget(translucent, false);
+    widget->GetText().SetValue(("-" + std::to_string(index % 60) + ".5 dB").c_str());
+    return widget;
+}
+
+// Repaints 500 widgets made by make (with their index and whether they are
+// translucent) at the scale range(0) / 100.
+template <class Make> void RepaintFiveHundred(benchmark::State& state, Make make)
 {
     const double scale = static_cast<double>(state.range(0)) / 100.0;
     CScreen screen(scale, 1000, 700);
@@ -102,7 +119,7 @@ void RepaintFiveHundredLightWidgets(benchmark::State& state)
         for (int index = 0; index < kColumns * kRows; ++index)
         {
             const bool translucent = index % 5 == 1;
-            auto* widget = new CFilledWidget(translucent ? 0.5 : 1.0);
+            GUI::CLightWidget* const widget = make(index, translucent);
             widget->SetPosition({(index % kColumns) * 40, (index / kColumns) * 35});
             widget->SetSize({36, 31});
             widget->SetBuffered(index % 10 == 0);
@@ -122,7 +139,18 @@ void RepaintFiveHundredLightWidgets(benchmark::State& state)
         }
     }
 }
-BENCHMARK(RepaintFiveHundredLightWidgets)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void RepaintFiveHundredLightWidgets(benchmark::State& state)
+{
+    RepaintFiveHundred(state, MakeFilledWidget);
+}
+BENCHMARK(RepaintFiveHundredLightWidgets)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void RepaintFiveHundredTextLightWidgets(benchmark::State& state)
+{
+    RepaintFiveHundred(state, MakeTextWidget);
+}
+BENCHMARK(RepaintFiveHundredTextLightWidgets)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void RouteMouseMoveThroughEightLevels(benchmark::State& state)
 {
