@@ -63,18 +63,14 @@ std::unique_ptr<Audio::CAudioData> LoadInput(const std::string& path, std::ostre
     std::unique_ptr<Audio::CAudioData> data = Audio::CAudioData::LoadFile(path.c_str(), 0.0, nullptr, 2);
     if (!data || data->GetChannelsCount() == 0)
     {
-        err << "error: cannot read \"" << path << "\": not an audio file in a known format\n";
+        err << "error: cannot read \"" << path
+            << "\": not an audio file in a known format, or it holds no audio frames\n";
         return nullptr;
     }
     if (data->GetChannelsCount() > kMaxInputChannels)
     {
         err << "error: \"" << path << "\" has " << data->GetChannelsCount()
             << " channels; the plug-in takes 1 to 4 (3 and 4 feed the side chain)\n";
-        return nullptr;
-    }
-    if (data->GetSamplesCount() == 0)
-    {
-        err << "error: \"" << path << "\" holds no audio frames\n";
         return nullptr;
     }
     const double rate = data->GetSampleRate();
@@ -122,7 +118,8 @@ std::unique_ptr<Audio::CAudioDataPropertyValue> LoadImpulseResponse(const std::s
     auto* value = dynamic_cast<Audio::CAudioDataPropertyValue*>(loaded.get());
     if (!value || !value->GetAudioData())
     {
-        err << "error: cannot read \"" << path << "\": not an audio file in a known format\n";
+        err << "error: cannot read \"" << path
+            << "\": not an audio file in a known format, or it holds no audio frames\n";
         return nullptr;
     }
     loaded.release();

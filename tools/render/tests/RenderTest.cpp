@@ -225,7 +225,7 @@ TEST(RenderTest, ErrorsNameTheirCauseAndFail)
          "is a folder"},
         {"five channels", [&](CRenderOptions& o) { o.inputPath = folder.File("five.wav"); },
          "has 5 channels; the plug-in takes 1 to 4"},
-        {"no frames", [&](CRenderOptions& o) { o.inputPath = folder.File("empty.wav"); }, "no audio frames"},
+        {"no frames", [&](CRenderOptions& o) { o.inputPath = folder.File("empty.wav"); }, "holds no audio frames"},
         {"rate below 8 kHz", [&](CRenderOptions& o) { o.inputPath = folder.File("slow.wav"); },
          "has a sample rate of 4000 Hz"},
     };
