@@ -149,7 +149,7 @@ TEST_F(DropDownList, TheListNotifiesItsEventOncePerChange)
 TEST_F(DropDownList, ItemsNeedTheWindow)
 {
     CDropDownList list;
-    EXPECT_EQ(list.AddItem("Zero"), 0);
+    EXPECT_EQ(list.AddItem("Zero"), wl::CB_ERR);
     EXPECT_EQ(list.GetItemCount(), 0);
     ASSERT_TRUE(list.CreateInWidget(m_host));
     EXPECT_EQ(list.GetItemCount(), 0);
