@@ -142,6 +142,42 @@ protected:
         return box.bottom - box.top;
     }
 
+    // Measures the text at 192 DPI, then at 96; true when both the logical
+    // font and scale 1 agree with the default font.
+    bool MeasureAtBothScales()
+    {
+        const bool scaled = PumpUntil([&] { return wl::GetDpiForWindow(root) == 192; });
+        Graphics::CFont logical{Graphics::CFontDescription()};
+        logical.GetDescription().SetFaceName("DejaVu Sans");
+        logical.GetDescription().SetSize(12, 1);
+        const std::unique_ptr<CTextEditBoxBase> reference = MakeEdit(10, &logical);
+        const std::unique_ptr<CTextEditBoxBase> byDefault = MakeEdit(70, nullptr);
+        int referenceHeight = 0;
+        int defaultHeight = 0;
+        PumpUntil(
+            [&]
+            {
+                referenceHeight = TextHeight(*reference);
+                defaultHeight = TextHeight(*byDefault);
+                return referenceHeight > 0 && defaultHeight > 0;
+            });
+        SetServerDpi(0);
+        const bool unscaled = PumpUntil([&] { return wl::GetDpiForWindow(root) == 96; });
+        int halfHeight = 0;
+        PumpUntil(
+            [&]
+            {
+                halfHeight = TextHeight(*byDefault);
+                return halfHeight > 0 && halfHeight < defaultHeight;
+            });
+        std::fprintf(stderr, "scaled %d, unscaled %d, default size %d, heights %d (logical font), %d, %d\n",
+                     scaled, unscaled, Graphics::GetDefaultFontDescription().GetSize(), referenceHeight,
+                     defaultHeight, halfHeight);
+        const bool same = referenceHeight > 0 && std::abs(defaultHeight - referenceHeight) <= 1;
+        const bool half = std::abs(defaultHeight - 2 * halfHeight) <= 2;
+        return scaled && unscaled && same && half;
+    }
+
 private:
     CFixedText m_text;
 };
@@ -152,37 +188,10 @@ TEST_F(DefaultFontX11Test, TextAtScaleTwoIsTwiceTheLogicalSize)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool scaled = PumpUntil([&] { return wl::GetDpiForWindow(root) == 192; });
-            Graphics::CFont logical{Graphics::CFontDescription()};
-            logical.GetDescription().SetFaceName("DejaVu Sans");
-            logical.GetDescription().SetSize(12, 1);
-            const std::unique_ptr<CTextEditBoxBase> reference = MakeEdit(10, &logical);
-            const std::unique_ptr<CTextEditBoxBase> byDefault = MakeEdit(70, nullptr);
-            int referenceHeight = 0;
-            int defaultHeight = 0;
-            PumpUntil(
-                [&]
-                {
-                    referenceHeight = TextHeight(*reference);
-                    defaultHeight = TextHeight(*byDefault);
-                    return referenceHeight > 0 && defaultHeight > 0;
-                });
-            SetServerDpi(0);
-            const bool unscaled = PumpUntil([&] { return wl::GetDpiForWindow(root) == 96; });
-            int halfHeight = 0;
-            PumpUntil(
-                [&]
-                {
-                    halfHeight = TextHeight(*byDefault);
-                    return halfHeight > 0 && halfHeight < defaultHeight;
-                });
-            std::fprintf(stderr,
-                         "scaled %d, unscaled %d, default size %d, heights %d (logical font), %d, %d\n",
-                         scaled, unscaled, Graphics::GetDefaultFontDescription().GetSize(), referenceHeight,
-                         defaultHeight, halfHeight);
-            const bool same = referenceHeight > 0 && std::abs(defaultHeight - referenceHeight) <= 1;
-            const bool half = std::abs(defaultHeight - 2 * halfHeight) <= 2;
-            std::exit(scaled && unscaled && same && half ? 0 : 1);
+            const bool measured = MeasureAtBothScales();
+            // The layer goes before the process ends, as after any test.
+            TearDown();
+            std::exit(measured ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
