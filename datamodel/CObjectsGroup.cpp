@@ -1,6 +1,9 @@
 #include "datamodel/CObjectsGroup.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Orvik::DataModel
 {
@@ -75,17 +78,36 @@ bool CObjectsGroup::IsCaptured() const
     return m_capturedCount > 0;
 }
 
+// The gestures run listeners that may remove members or delete the group, so
+// the walk goes over a copy of the membership: a member that is gone, or
+// replaced under its name, by the time its turn comes is skipped.
 template <class Action> void CObjectsGroup::ForEachCaptureMember(Action action)
 {
-    const std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> objects(m_members.GetObjects());
-    const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_members.GetNames());
-    objects->Reset();
-    names->Reset();
-    for (; !objects->IsDone() && !names->IsDone(); objects->Next(), names->Next())
+    std::vector<std::pair<std::string, Runtime::IDynamicObject*>> members;
     {
-        if (auto* capture = FindInterface<Core::ICapture>(objects->GetValue()))
+        const std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> objects(m_members.GetObjects());
+        const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_members.GetNames());
+        objects->Reset();
+        names->Reset();
+        for (; !objects->IsDone() && !names->IsDone(); objects->Next(), names->Next())
+        {
+            members.emplace_back(names->GetValue(), objects->GetValue());
+        }
+    }
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
+    for (const auto& [name, object] : members)
+    {
+        if (m_members.Find(name.c_str()) != object)
+        {
+            continue;
+        }
+        if (auto* capture = FindInterface<Core::ICapture>(object))
         {
             action(*capture);
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "datamodel/CObjectInfo.h"
 #include "datamodel/IObjectsGroup.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TCommand.h"
@@ -51,6 +52,8 @@ private:
     void OnMemberEndCapture();
     template <class Action> void ForEachCaptureMember(Action action);
 
+    // Tells a gesture walk that a listener deleted the group.
+    Core::CDestroyGuard m_destroyGuard;
     mutable CObjectInfo m_info;
     Runtime::CDynamicObjectsDictionary m_members;
     Core::CEventProvider m_valueChanged;

@@ -6,6 +6,7 @@
 #include "datamodel/objects/IParamValueToText.h"
 #include "datamodel/objects/ParamValueText.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/ILock.h"
 #include "foundation/core/TextUtilities.h"
 
@@ -39,11 +40,17 @@ public:
 
     Value GetValue() const override { return m_value.GetValue(); }
 
+    // A value-changed listener may destroy the capture: the set event then
+    // does not fire.
     void SetValue(Value value) override
     {
         const Guard guard(m_lock);
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         ApplyValue(value);
-        m_set.Notify();
+        if (!alive.Destroyed())
+        {
+            m_set.Notify();
+        }
     }
 
     Core::IEventProvider& GetValueChangedEvent() override { return m_value.GetValueChangedEvent(); }
@@ -163,6 +170,7 @@ private:
         Core::ILock* m_lock;
     };
 
+    Core::CDestroyGuard m_destroyGuard;
     CInfo m_info;
     Holder m_value;
     EventProvider m_set;

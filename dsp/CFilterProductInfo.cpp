@@ -66,12 +66,31 @@ void CFilterProductInfo::SetCategory(int category)
 void CFilterProductInfo::CopyFrom(const IConstFilterProductInfo& other)
 {
     CopyObjectInfo(other);
+    // Each notification may delete the description (a view rebuilt on the
+    // change): the copy then stops.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     SetCopyright(other.GetCopyright());
+    if (alive.Destroyed())
+    {
+        return;
+    }
     SetVendor(other.GetVendor());
+    if (alive.Destroyed())
+    {
+        return;
+    }
     // The other's own short name is not visible through the interface when it
     // is empty; its name then stands in, which GetShortName gives back alike.
     SetField(m_shortName, other.GetShortName());
+    if (alive.Destroyed())
+    {
+        return;
+    }
     SetVersion(other.GetVersion());
+    if (alive.Destroyed())
+    {
+        return;
+    }
     SetCategory(other.GetCategory());
 }
 } // namespace Orvik::Audio::DSP

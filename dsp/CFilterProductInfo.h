@@ -4,6 +4,7 @@
 
 #include "datamodel/CObjectInfo.h"
 #include "foundation/core/CCharString.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 
 namespace Orvik::Audio::DSP
@@ -42,6 +43,7 @@ private:
     // Stores text into field and notifies when it differs.
     void SetField(Core::CCharString& field, const char* text);
 
+    Core::CDestroyGuard m_destroyGuard;
     Core::CCharString m_vendor;
     Core::CCharString m_shortName;
     Core::CCharString m_version;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/core/TOwnership.h"
 #include "gui/CWidget.h"
@@ -49,9 +50,9 @@ public:
         // Grows with every widget that leaves: a delivery during which it
         // changed may have destroyed the widgets it was routing to.
         std::uint64_t GetRemovalCount() const { return m_removals; }
-        // False once the manager is gone: a delivery keeps a copy, since a
-        // handler may delete the whole adapter, its routers with it.
-        std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
+        // A delivery opens a scope on it, since a handler may delete the
+        // whole adapter, its routers with it.
+        Core::CDestroyGuard& DestroyGuard() { return m_destroyGuard; }
         CLightWidgetAdapterDragSource* GetDragSource() { return m_dragSource.get(); }
         CLightWidgetAdapterDropTarget* GetDropTarget() { return m_dropTarget.get(); }
 
@@ -68,7 +69,7 @@ public:
         std::shared_ptr<CLightWidgetAdapterDragSource> m_dragSource;
         std::shared_ptr<CLightWidgetAdapterDropTarget> m_dropTarget;
         std::uint64_t m_removals = 0;
-        std::shared_ptr<bool> m_alive;
+        Core::CDestroyGuard m_destroyGuard;
     };
 
     // Routes the host's mouse input to the light widgets and keeps the

@@ -10,14 +10,11 @@
 namespace Orvik::GUI
 {
 CLightWidgetAdapter::CInputManager::CInputManager(IWidget& host, ILightWidget& root, CMouseTarget& router)
-    : m_host(host), m_root(root), m_router(router), m_alive(std::make_shared<bool>(true))
+    : m_host(host), m_root(root), m_router(router)
 {
 }
 
-CLightWidgetAdapter::CInputManager::~CInputManager()
-{
-    *m_alive = false;
-}
+CLightWidgetAdapter::CInputManager::~CInputManager() = default;
 
 ILightWidget* CLightWidgetAdapter::CInputManager::SetFocusedWidget(ILightWidget* widget)
 {
@@ -25,9 +22,9 @@ ILightWidget* CLightWidgetAdapter::CInputManager::SetFocusedWidget(ILightWidget*
     m_focused = widget;
     if (widget != old && old != nullptr)
     {
-        const std::shared_ptr<const bool> alive = m_alive;
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         old->GetKeyboardTarget()->OnKillFocus(Private::CDummyEvent());
-        if (!*alive)
+        if (alive.Destroyed())
         {
             return old;
         }

@@ -6,7 +6,6 @@
 #include "gui/LightWidgetSearch.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Orvik::GUI
 {
@@ -18,16 +17,16 @@ namespace
 class CRemovalWatch
 {
 public:
-    explicit CRemovalWatch(const CLightWidgetAdapter::CInputManager& manager)
-        : m_manager(manager), m_alive(manager.GetAliveFlag()), m_count(manager.GetRemovalCount())
+    explicit CRemovalWatch(CLightWidgetAdapter::CInputManager& manager)
+        : m_manager(manager), m_alive(manager.DestroyGuard()), m_count(manager.GetRemovalCount())
     {
     }
-    bool RouterGone() const { return !*m_alive; }
+    bool RouterGone() const { return m_alive.Destroyed(); }
     bool TreeChanged() const { return RouterGone() || m_manager.GetRemovalCount() != m_count; }
 
 private:
     const CLightWidgetAdapter::CInputManager& m_manager;
-    std::shared_ptr<const bool> m_alive;
+    const Core::CDestroyGuard::Scope m_alive;
     std::uint64_t m_count;
 };
 

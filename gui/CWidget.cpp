@@ -635,7 +635,7 @@ void CWidget::OnMoveOrSize(INativeEvent&, bool sized)
 void CWidget::OnKeyDown(INativeEvent& event)
 {
     const wl::UINT message = event.GetMessage();
-    const std::shared_ptr<const bool> alive = GetAliveToken();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     IKeyboardTarget& keyboard = GetKeyboardTarget();
     const CWin32KeyEvent key(event);
     bool handled = false;
@@ -648,7 +648,7 @@ void CWidget::OnKeyDown(INativeEvent& event)
     {
         handled = m_keyPressedManager.Accept(key);
     }
-    if (!*alive)
+    if (alive.Destroyed())
     {
         return;
     }
@@ -676,7 +676,7 @@ void CWidget::OnKeyDown(INativeEvent& event)
 
 void CWidget::OnKeyUp(INativeEvent& event)
 {
-    const std::shared_ptr<const bool> alive = GetAliveToken();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     IKeyboardTarget& keyboard = GetKeyboardTarget();
     const CWin32KeyEvent key(event);
     bool handled = false;
@@ -689,7 +689,7 @@ void CWidget::OnKeyUp(INativeEvent& event)
     {
         handled = m_keyReleasedManager.Accept(key);
     }
-    if (!*alive)
+    if (alive.Destroyed())
     {
         return;
     }
@@ -704,15 +704,15 @@ bool CWidget::Enter(INativeEvent& event)
 {
     if (!m_mouseInside)
     {
-        const std::shared_ptr<const bool> alive = GetAliveToken();
+        const Core::CDestroyGuard::Scope alive(DestroyGuard());
         m_mouseInside = true;
         GetMouseTarget().OnMouseEnter(CWin32MouseEvent(event));
-        if (!*alive)
+        if (alive.Destroyed())
         {
             return false;
         }
         m_mouseLeaveEvent.Notify();
-        return *alive;
+        return !alive.Destroyed();
     }
     return true;
 }
@@ -726,9 +726,9 @@ bool CWidget::Press(INativeEvent& event, bool& down)
     }
     if (IsMouseSensitive() && AcceptsFocus())
     {
-        const std::shared_ptr<const bool> alive = GetAliveToken();
+        const Core::CDestroyGuard::Scope alive(DestroyGuard());
         SetFocus(true);
-        if (!*alive)
+        if (alive.Destroyed())
         {
             return false;
         }
@@ -754,7 +754,7 @@ void CWidget::OnMouseMessage(INativeEvent& event)
 {
     // Every call into the target may delete this widget: nothing of it is
     // touched after a call that did.
-    const std::shared_ptr<const bool> alive = GetAliveToken();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     IMouseTarget& mouse = GetMouseTarget();
     const CWin32MouseEvent mouseEvent(event);
     switch (event.GetMessage())
@@ -763,7 +763,7 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         if (Press(event, m_leftDown))
         {
             mouse.OnLeftButtonDown(mouseEvent);
-            if (*alive)
+            if (!alive.Destroyed())
             {
                 GetDragDropHelper().OnMouseDown(mouseEvent);
             }
@@ -784,11 +784,11 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         m_leftDown = false;
         ReleaseCaptureWhenIdle();
         mouse.OnLeftButtonUp(mouseEvent);
-        if (wasDown && *alive)
+        if (wasDown && !alive.Destroyed())
         {
             mouse.OnLeftClick(mouseEvent);
         }
-        if (*alive)
+        if (!alive.Destroyed())
         {
             GetDragDropHelper().ClearDragCandidate();
         }
@@ -800,7 +800,7 @@ void CWidget::OnMouseMessage(INativeEvent& event)
         m_rightDown = false;
         ReleaseCaptureWhenIdle();
         mouse.OnRightButtonUp(mouseEvent);
-        if (wasDown && *alive)
+        if (wasDown && !alive.Destroyed())
         {
             mouse.OnRightClick(mouseEvent);
         }
@@ -822,8 +822,9 @@ void CWidget::OnMouseMessage(INativeEvent& event)
             break;
         }
         mouse.OnMouseMove(mouseEvent);
-        if (*alive && (m_leftDown || m_rightDown || m_middleDown) && !mouse.OnMouseDrag(mouseEvent) &&
-            *alive && GetDragDropHelper().OnMouseDrag(mouseEvent) && *alive)
+        if (!alive.Destroyed() && (m_leftDown || m_rightDown || m_middleDown) &&
+            !mouse.OnMouseDrag(mouseEvent) && !alive.Destroyed() &&
+            GetDragDropHelper().OnMouseDrag(mouseEvent) && !alive.Destroyed())
         {
             m_leftDown = false;
             if (!HasMouseCapture() && !m_inRelease)

@@ -48,7 +48,13 @@ void CWidgetAdapter::Detach()
 void CWidgetAdapter::ProcessMessage(INativeEvent& event)
 {
     ++m_depth;
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     CWidgetBase::ProcessMessage(event);
+    // A handler may have deleted the adapter.
+    if (alive.Destroyed())
+    {
+        return;
+    }
     if (event.GetMessage() == wl::WM_NCDESTROY)
     {
         m_destroyed = true;

@@ -116,7 +116,6 @@ CWidgetBase::CWidgetBase()
 
 CWidgetBase::~CWidgetBase()
 {
-    *m_alive = false;
     if (m_window != nullptr)
     {
         const wl::HWND window = m_window;
@@ -191,13 +190,13 @@ void CWidgetBase::DrawTo(Graphics::IDrawSurface& surface)
 
 void CWidgetBase::ProcessMessage(INativeEvent& event)
 {
-    const std::shared_ptr<const bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     Core::INotify* notify = nullptr;
-    if (PreProcessMessage(event, notify) && *alive)
+    if (PreProcessMessage(event, notify) && !alive.Destroyed())
     {
         HandleMessage(event);
     }
-    if (*alive)
+    if (!alive.Destroyed())
     {
         PostProcessMessage(event, notify);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/CNativeWidgetEventsHandler.h"
 #include "gui/CRecursiveWidgetDrawer.h"
@@ -80,10 +81,10 @@ public:
     IChildWidgetIterator* CreateChildIterator(int flags) override;
 
 protected:
-    // False once the object is deleted: a handler may delete its own widget
-    // (a click that rebuilds the view), and the code that called it checks
-    // this before touching the object again.
-    std::shared_ptr<const bool> GetAliveToken() const { return m_alive; }
+    // A handler may delete its own widget (a click that rebuilds the view):
+    // the code that called it opens a scope on this guard and asks it before
+    // touching the object again.
+    Core::CDestroyGuard& DestroyGuard() { return m_destroyGuard; }
     CWin32DragDropHelper& GetDragDropHelper() { return m_dragDrop; }
     CWin32WindowThreadInvoker& GetOwnInvoker() { return m_invoker; }
     // Bounds the re-entry of DPI changes to two levels.
@@ -98,7 +99,7 @@ private:
     void UpdateTrackedDpi();
     void InvalidateTransparentSiblings(const Core::C2DRectangle& rect);
 
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Core::CDestroyGuard m_destroyGuard;
     CWin32DragDropHelper m_dragDrop;
     wl::WNDPROC m_previousProcedure = nullptr;
     TGUIWin32TimerProvider<IWidget> m_timers;

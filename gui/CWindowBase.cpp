@@ -150,14 +150,14 @@ void CWindowBase::DisconnectContent()
 
 void CWindowBase::ProcessMessage(INativeEvent& event)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     Core::INotify* notify = nullptr;
-    if (PreProcessMessage(event, notify) && *alive)
+    if (PreProcessMessage(event, notify) && !alive.Destroyed())
     {
         HandleMessage(event);
     }
     // A handler may have deleted the object (a button's click, say).
-    if (!*alive)
+    if (alive.Destroyed())
     {
         return;
     }
@@ -166,7 +166,7 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
         notify->Notify();
     }
     // Every notification below may delete the object too.
-    if (!*alive)
+    if (alive.Destroyed())
     {
         return;
     }
@@ -180,13 +180,13 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
         if (m_closedByUser)
         {
             m_userClosedEvent.Notify();
-            if (!*alive)
+            if (alive.Destroyed())
             {
                 return;
             }
         }
         m_destroyedEvent.Notify();
-        if (!*alive)
+        if (alive.Destroyed())
         {
             return;
         }
@@ -211,7 +211,7 @@ void CWindowBase::ProcessMessage(INativeEvent& event)
     default:
         break;
     }
-    if (*alive)
+    if (!alive.Destroyed())
     {
         m_anyMessageEvent.Notify(CWin32EventBase(event));
     }
@@ -308,9 +308,9 @@ void CWindowBase::HandleMessage(INativeEvent& event)
     }
     // The default procedure may close the window, and a listener of that
     // delete the object.
-    const std::shared_ptr<bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     CallDefaultWindowProc(event);
-    if (!*alive || m_window == nullptr)
+    if (alive.Destroyed() || m_window == nullptr)
     {
         return;
     }
@@ -446,14 +446,14 @@ void CWindowBase::RunModal(bool disableOwner)
     }
     m_modalLoop = true;
     // The window object may be deleted by a message the loop dispatches:
-    // after the loop only the token and locals are touched until it is known
+    // after the loop only the scope and locals are touched until it is known
     // to be alive.
-    const std::shared_ptr<bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_window != nullptr)
     {
-        wl::RunModalLoop([this, &alive] { return *alive && m_modalLoop && m_window != nullptr; });
+        wl::RunModalLoop([this, &alive] { return !alive.Destroyed() && m_modalLoop && m_window != nullptr; });
     }
-    if (*alive)
+    if (!alive.Destroyed())
     {
         m_modalLoop = false;
     }

@@ -14,14 +14,12 @@
 namespace Orvik::GUI
 {
 CWindowRoot::CWindowRoot()
-    : m_contentWidget(nullptr, false), m_contentSizeCommand(this, &CWindowRoot::FitToContent),
-      m_alive(std::make_shared<bool>(true))
+    : m_contentWidget(nullptr, false), m_contentSizeCommand(this, &CWindowRoot::FitToContent)
 {
 }
 
 CWindowRoot::~CWindowRoot()
 {
-    *m_alive = false;
     m_deletionEvent.Notify();
 }
 

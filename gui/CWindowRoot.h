@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/CCharString.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgEventProvider.h"
 #include "foundation/core/TCommand.h"
@@ -115,8 +116,8 @@ protected:
     bool m_closeOnEscape = false;
     bool m_closedByUser = false;
     bool m_hideOnClose = false;
-    // Set to false when the object goes: code that may see the object deleted
-    // under it (the modal loop, listeners) keeps a copy and checks it.
-    std::shared_ptr<bool> m_alive;
+    // Code that may see the object deleted under it (the modal loop,
+    // listeners) opens a scope on it and asks before touching the object.
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::GUI

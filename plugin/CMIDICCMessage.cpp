@@ -6,7 +6,12 @@ void CMIDICCMessage::SetField(std::atomic<int>& field, int value)
 {
     if (field.exchange(value) != value)
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         m_changed.Notify();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     m_received.Notify();
 }
@@ -38,7 +43,12 @@ void CMIDICCMessage::Set(const CMIDICCRecord& record, bool force)
     const bool valueChanged = m_value.exchange(record.value) != record.value;
     if (force || channelChanged || numberChanged || valueChanged)
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         m_changed.Notify();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     m_received.Notify();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "plugin/IMIDICCMessage.h"
 #include "system/CMTEventProvider.h"
 
@@ -43,6 +44,9 @@ private:
     std::atomic<int> m_channel{0};
     std::atomic<int> m_number{0};
     std::atomic<int> m_value{0};
+    // A changed-listener may delete the message; the received event then
+    // does not fire. Set from one thread at a time, the audio thread's.
+    Core::CDestroyGuard m_destroyGuard;
     System::CMTEventProvider m_changed;
     System::CMTEventProvider m_received;
 };

@@ -2,7 +2,9 @@
 
 #include "foundation/core/ILock.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace Orvik::System
 {
@@ -14,6 +16,10 @@ public:
     CCriticalSection() = default;
     CCriticalSection(const CCriticalSection&) = delete;
     CCriticalSection& operator=(const CCriticalSection&) = delete;
+    // Destroyed by the thread that holds it (its owner deleted by a call-out
+    // made under the lock), it lets every hold go first; the holds further up
+    // that thread's stack are not unlocked again.
+    ~CCriticalSection() override;
 
     // Takes the lock only when that does not block.
     virtual bool TryLock();
@@ -21,6 +27,11 @@ public:
     void Unlock() override;
 
 private:
+    void Enter();
+
     std::recursive_mutex m_mutex;
+    // The holding thread and its number of holds; written under the lock.
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0;
 };
 } // namespace Orvik::System

@@ -216,6 +216,13 @@ void CMTEventProvider::Remove(Core::ICommand* listener, bool all)
     }
     if (!found)
     {
+        // A removal made inside a walk may have left the listener in a list
+        // that another thread still walks; the caller is told it is gone
+        // only once no such walk remains.
+        if (InnermostWalk() == nullptr && !m_retired.empty())
+        {
+            Settle(lock);
+        }
         return;
     }
     if (next->entries.empty())
@@ -228,12 +235,25 @@ void CMTEventProvider::Remove(Core::ICommand* listener, bool all)
 void CMTEventProvider::Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock)
 {
     m_retired.reserve(m_retired.size() + 1);
-    std::vector<Snapshot*> older;
-    older.reserve(m_retired.size() + 1);
     if (Snapshot* const replaced = m_current.exchange(next.release()))
     {
         m_retired.push_back(replaced);
     }
+    // A writer inside a walk never waits for the walks of other threads,
+    // which may themselves be writing and waiting for it. It leaves the old
+    // list retired; a later writer frees it once no walk holds it.
+    if (InnermostWalk() != nullptr)
+    {
+        FreeUnused(lock);
+        return;
+    }
+    Settle(lock);
+}
+
+void CMTEventProvider::Settle(std::unique_lock<std::mutex>& lock)
+{
+    std::vector<Snapshot*> older;
+    older.reserve(m_retired.size());
     for (Snapshot* retired : m_retired)
     {
         ++retired->watchers;
@@ -241,7 +261,12 @@ void CMTEventProvider::Publish(std::unique_ptr<Snapshot> next, std::unique_lock<
     }
     lock.unlock();
     WaitForOtherThreads(older);
-    FreeUnused(older);
+    lock.lock();
+    for (Snapshot* snapshot : older)
+    {
+        --snapshot->watchers;
+    }
+    FreeUnused(lock);
 }
 
 void CMTEventProvider::WaitForOtherThreads(const std::vector<Snapshot*>& older)
@@ -255,19 +280,10 @@ void CMTEventProvider::WaitForOtherThreads(const std::vector<Snapshot*>& older)
     m_waiters.fetch_add(1);
     for (const Snapshot* snapshot : older)
     {
-        // The walks of this thread further up the stack are not waited for.
-        int own = 0;
-        for (const Walk* walk = InnermostWalk(); walk != nullptr; walk = walk->outer)
-        {
-            if (walk->snapshot == snapshot)
-            {
-                ++own;
-            }
-        }
         for (;;)
         {
             const int releases = m_releases.load();
-            if (snapshot->readers.load() == own)
+            if (snapshot->readers.load() == 0)
             {
                 break;
             }
@@ -277,13 +293,8 @@ void CMTEventProvider::WaitForOtherThreads(const std::vector<Snapshot*>& older)
     m_waiters.fetch_sub(1);
 }
 
-void CMTEventProvider::FreeUnused(const std::vector<Snapshot*>& older)
+void CMTEventProvider::FreeUnused(std::unique_lock<std::mutex>& lock)
 {
-    const std::lock_guard lock(m_mutex);
-    for (Snapshot* snapshot : older)
-    {
-        --snapshot->watchers;
-    }
     // Every retired list was unpublished before this point, so once no walk
     // is between loading and counting, a list without readers stays so.
     while (m_entering.load() != 0)
@@ -300,6 +311,7 @@ void CMTEventProvider::FreeUnused(const std::vector<Snapshot*>& older)
                       delete snapshot;
                       return true;
                   });
+    lock.unlock();
 }
 
 bool CMTEventProvider::IsRunning(std::uint64_t id) const

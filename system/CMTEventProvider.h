@@ -15,10 +15,15 @@ namespace Orvik::System
 // the audio thread included: Notify never blocks and never allocates.
 //
 // Notify walks an immutable snapshot of the listener list. Connecting and
-// removing publish a new snapshot, then wait until no notification on another
-// thread still uses the old one, so a listener is never called on another
-// thread once its removal has returned; a running notification on the calling
-// thread itself is not waited for. On one thread it behaves as
+// removing publish a new snapshot; outside a notification they then wait until
+// no notification on another thread still uses an older one, so a listener is
+// never called on another thread once its removal has returned. A writer that
+// runs inside a notification (of any thread-safe provider) does not wait: two
+// threads whose listeners change each other's listeners would otherwise wait
+// for each other for ever. Its removal may still reach a listener that another
+// thread is running, until a removal made outside a notification returns; the
+// old snapshot is freed by a later writer, never by a notification, so Notify
+// frees nothing. On one thread it behaves as
 // Core::CEventProvider: listeners run in connection order, a command added
 // twice runs twice, a listener removed during the walk is not called, one
 // added is reached by the same walk, a listener that is running further up
@@ -78,12 +83,15 @@ private:
     // listener (the first only, unless all) when it has any.
     void Remove(Core::ICommand* listener, bool all);
     // Publishes the list (null when empty) under the locked writers' mutex,
-    // which it unlocks, then waits until no walk on another thread holds an
-    // older list, which may still hold a listener removed now or before, and
-    // frees the lists that nobody holds any more.
+    // which it unlocks, and retires the one it replaces. Outside a walk it
+    // then settles; inside one it only frees the lists nobody holds.
     void Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock);
+    // Waits, unlocked, until no walk on another thread holds a retired list,
+    // which may still hold a listener removed now or before, and frees them.
+    void Settle(std::unique_lock<std::mutex>& lock);
     void WaitForOtherThreads(const std::vector<Snapshot*>& older);
-    void FreeUnused(const std::vector<Snapshot*>& older);
+    // Frees the retired lists that nobody holds, then unlocks.
+    void FreeUnused(std::unique_lock<std::mutex>& lock);
     bool IsRunning(std::uint64_t id) const;
 
     std::atomic<Snapshot*> m_current{nullptr};

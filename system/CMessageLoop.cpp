@@ -14,13 +14,8 @@ CMessageLoop::CMessageLoop(const IPreciseClock& clock)
 
 CMessageLoop::~CMessageLoop()
 {
-    const bool onLoopThread = IsCurrentThread();
     Stop();
     Clear();
-    if (onLoopThread)
-    {
-        *m_destroyed = true;
-    }
 }
 
 bool CMessageLoop::Start(float priority)
@@ -131,8 +126,7 @@ void CMessageLoop::Clear()
 
 void CMessageLoop::Run()
 {
-    bool destroyed = false;
-    m_destroyed = &destroyed;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_loopThreadId = CurrentThreadId();
     {
         Core::CScopedLock lock(m_commandsLock);
@@ -146,12 +140,12 @@ void CMessageLoop::Run()
         while (m_running)
         {
             const bool ranCommand = RunNextQueued();
-            if (destroyed)
+            if (alive.Destroyed())
             {
                 return;
             }
             const bool ranTimer = m_running && m_timers.RunNextDue();
-            if (destroyed)
+            if (alive.Destroyed())
             {
                 return;
             }
@@ -190,7 +184,6 @@ void CMessageLoop::Run()
     Discard(discarded);
     m_started.Reset();
     m_threadRunning = false;
-    m_destroyed = nullptr;
     m_loopThreadId = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/ICommand.h"
 #include "foundation/core/TOwnership.h"
 #include "system/CCommandThread.h"
@@ -109,8 +110,8 @@ private:
     CTimerSerializer m_timerSerializer;
     // The identifier of the thread running the loop procedure, 0 otherwise.
     std::atomic<unsigned> m_loopThreadId{0};
-    // Set by a destructor called on the loop's thread, so that the loop
-    // procedure leaves without touching the loop again.
-    bool* m_destroyed = nullptr;
+    // Tells the loop procedure that a command or timer on the loop's thread
+    // destroyed the loop, so that it leaves without touching it again.
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::System

@@ -1,14 +1,21 @@
 #include "system/CMutexThreadInvoker.h"
 
-#include "foundation/core/CScopedLock.h"
-
 namespace Orvik::System
 {
 bool CMutexThreadInvoker::InvokeSync(Core::ICommand* command, bool deleteAfter)
 {
+    m_lock.Lock();
+    bool destroyed = false;
     {
-        Core::CScopedLock lock(m_lock);
+        // Opened under the lock, so the scopes of different threads never mix.
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         command->Execute();
+        destroyed = alive.Destroyed();
+    }
+    // A command that deleted the invoker took its lock along.
+    if (!destroyed)
+    {
+        m_lock.Unlock();
     }
     if (deleteAfter)
     {

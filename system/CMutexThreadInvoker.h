@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "system/CCriticalSection.h"
 #include "system/IThreadInvoker.h"
 
@@ -7,7 +8,7 @@ namespace Orvik::System
 {
 // Runs every command at once on the calling thread, under one recursive lock,
 // so that commands from any thread are serialised. Every thread counts as the
-// invoker's thread.
+// invoker's thread. A command may delete the invoker.
 class CMutexThreadInvoker : public virtual IThreadInvoker
 {
 public:
@@ -22,5 +23,6 @@ public:
 
 private:
     CCriticalSection m_lock;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::System

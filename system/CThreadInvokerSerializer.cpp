@@ -55,25 +55,31 @@ bool CThreadInvokerSerializer::IsCurrentThread()
 
 void CThreadInvokerSerializer::Execute()
 {
-    Core::CScopedLock state(m_stateLock);
-    std::size_t length = 0;
-    {
-        Core::CScopedLock lock(m_queueLock);
-        length = m_queue.size();
-    }
-    while (length != 0 && m_flushing)
+    m_stateLock.Lock();
+    // Opened under the state lock, so the passes of different threads never
+    // mix their scopes.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
+    while (m_flushing)
     {
         Core::TOwnership<Core::ICommand>* queued = nullptr;
         {
             Core::CScopedLock lock(m_queueLock);
+            if (m_queue.empty())
+            {
+                break;
+            }
             queued = m_queue.front();
             m_queue.pop_front();
         }
         (*queued)->Execute();
         delete queued;
-        Core::CScopedLock lock(m_queueLock);
-        length = m_queue.size();
+        // A command that deleted the serializer took the state lock along.
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
+    m_stateLock.Unlock();
 }
 
 void CThreadInvokerSerializer::Start()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/ICommand.h"
 #include "foundation/core/TOwnership.h"
 #include "system/CCriticalSection.h"
@@ -68,6 +69,7 @@ private:
     IThreadInvoker* m_target;
     CCriticalSection m_queueLock;
     CCriticalSection m_stateLock;
+    Core::CDestroyGuard m_destroyGuard;
     // Written under both locks, read under either.
     int m_refreshTime;
     bool m_flushing = false;

@@ -75,6 +75,7 @@ void CTimerSerializer::StopTimer(Core::ICommand* command, bool deleteCommand)
 
 void CTimerSerializer::Execute()
 {
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_walk = m_clients.begin();
     while (m_walk != m_clients.end())
     {
@@ -85,6 +86,10 @@ void CTimerSerializer::Execute()
         {
             client.accumulatedMs = 0;
             client.command->Execute();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/ICommand.h"
 #include "foundation/core/IEnable.h"
@@ -59,6 +60,8 @@ private:
 
     std::list<CClient> m_clients;
     std::list<CClient>::iterator m_walk;
+    // A client may delete the serializer from inside its tick.
+    Core::CDestroyGuard m_destroyGuard;
     int m_period = -1;
     ITimerProvider* m_provider;
     bool m_enabled;

@@ -44,7 +44,12 @@ CCaptureParamConnection::~CCaptureParamConnection()
 void CCaptureParamConnection::SetFirstParam(Param* param)
 {
     const bool enabled = m_enabled;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     SetEnabled(false);
+    if (alive.Destroyed())
+    {
+        return;
+    }
     m_first = param;
     SetEnabled(enabled);
 }
@@ -52,7 +57,12 @@ void CCaptureParamConnection::SetFirstParam(Param* param)
 void CCaptureParamConnection::SetSecondParam(Param* param)
 {
     const bool enabled = m_enabled;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     SetEnabled(false);
+    if (alive.Destroyed())
+    {
+        return;
+    }
     m_second = param;
     SetEnabled(enabled);
 }
@@ -63,6 +73,7 @@ void CCaptureParamConnection::SetEnabled(bool enabled)
     {
         return;
     }
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (enabled)
     {
         Enable();
@@ -71,7 +82,10 @@ void CCaptureParamConnection::SetEnabled(bool enabled)
     {
         Disable();
     }
-    m_enableChanged.Notify();
+    if (!alive.Destroyed())
+    {
+        m_enableChanged.Notify();
+    }
 }
 
 void CCaptureParamConnection::SetPaused(bool paused)
@@ -83,8 +97,12 @@ void CCaptureParamConnection::SetPaused(bool paused)
     m_paused = paused;
     if (!paused && m_enabled)
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         static_cast<Core::IEnable*>(this)->SetEnabled(false);
-        static_cast<Core::IEnable*>(this)->SetEnabled(true);
+        if (!alive.Destroyed())
+        {
+            static_cast<Core::IEnable*>(this)->SetEnabled(true);
+        }
     }
 }
 
@@ -136,11 +154,15 @@ void CCaptureParamConnection::SetReverse(bool reverse)
         return;
     }
     m_reverse = reverse;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_enabled)
     {
         OnFirstValueChanged();
     }
-    m_reverseChanged.Notify();
+    if (!alive.Destroyed())
+    {
+        m_reverseChanged.Notify();
+    }
 }
 
 void CCaptureParamConnection::OnFirstBeginCapture()
@@ -184,15 +206,24 @@ void CCaptureParamConnection::Enable()
     {
         return;
     }
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_first->IsCaptured())
     {
         OnFirstBeginCapture();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     Listen(m_first, &m_listeners[0], &CCaptureParamConnection::OnFirstValueChanged,
            &CCaptureParamConnection::OnFirstBeginCapture, &CCaptureParamConnection::OnFirstEndCapture);
     if (!m_first->IsCaptured() && m_second->IsCaptured())
     {
         OnSecondBeginCapture();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     Listen(m_second, &m_listeners[3], &CCaptureParamConnection::OnSecondValueChanged,
            &CCaptureParamConnection::OnSecondBeginCapture, &CCaptureParamConnection::OnSecondEndCapture);
@@ -212,7 +243,12 @@ void CCaptureParamConnection::Disable()
     StopListening(m_first, &m_listeners[0]);
     if (m_firstGesturePassed)
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         OnFirstEndCapture();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     if (m_secondGesturePassed)
     {
@@ -262,6 +298,7 @@ void CCaptureParamConnection::Propagate(bool fromFirst)
         return;
     }
     ++m_depth;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     Param* from = fromFirst ? m_first : m_second;
     Param* to = fromFirst ? m_second : m_first;
     const bool echo = m_depth >= 2 && !(m_constraint && !m_difference);
@@ -289,10 +326,15 @@ void CCaptureParamConnection::Propagate(bool fromFirst)
         {
             const double mapped = Map(from->GetValue(), fromFirst);
             to->SetValue(mapped);
-            if (to->GetValue() != mapped && m_constraint && m_depth < 2)
+            if (!alive.Destroyed() && to->GetValue() != mapped && m_constraint && m_depth < 2)
             {
                 Propagate(!fromFirst);
             }
+        }
+        // A listener of either end may have deleted the connection.
+        if (alive.Destroyed())
+        {
+            return;
         }
         if (m_first != nullptr && m_second != nullptr)
         {

@@ -5,6 +5,7 @@
 #include "datamodel/links/IReverse.h"
 #include "datamodel/objects/IConstParamInfo.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "foundation/core/TCommand.h"
@@ -88,6 +89,9 @@ private:
     void Propagate(bool fromFirst);
     double Map(double value, bool fromFirst) const;
 
+    // Every write or gesture of an end may destroy the connection: a listener
+    // of that end deletes it.
+    Core::CDestroyGuard m_destroyGuard;
     Param* m_first;
     Param* m_second;
     // Value changed, begin capture, end capture of the first end, then of

@@ -65,8 +65,12 @@ void CCaptureParamLink::SetReverse(bool reverse)
         return;
     }
     m_reverse = reverse;
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     Reapply();
-    m_reverseChanged.Notify();
+    if (!alive.Destroyed())
+    {
+        m_reverseChanged.Notify();
+    }
 }
 
 void CCaptureParamLink::Update()
@@ -82,6 +86,7 @@ void CCaptureParamLink::Update()
         return;
     }
     Target* target = GetTarget();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     if (target != nullptr)
     {
         if (m_difference)
@@ -101,6 +106,11 @@ void CCaptureParamLink::Update()
         else
         {
             target->SetValue(MapValue(value));
+        }
+        // A listener of the target may have deleted the link.
+        if (alive.Destroyed())
+        {
+            return;
         }
     }
     m_lastSourceValue = value;

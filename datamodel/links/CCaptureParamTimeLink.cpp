@@ -35,8 +35,14 @@ bool CCaptureParamTimeLink::ApplyTransition(double progress)
         return false;
     }
     const bool jump = progress >= 1.0 || std::isnan(m_start);
-    target->SetValue(jump ? m_end : m_start + (m_end - m_start) * progress);
+    const double end = m_end;
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
+    target->SetValue(jump ? end : m_start + (end - m_start) * progress);
+    if (alive.Destroyed())
+    {
+        return false;
+    }
     const double reached = target->GetValue();
-    return reached < m_end || reached > m_end;
+    return reached < end || reached > end;
 }
 } // namespace Orvik::DataModel::Objects

@@ -31,11 +31,16 @@ void CMultipleCaptureCurveLink::Update(Source* origin)
         m_combination->SetFunction(i, GetSource(static_cast<std::size_t>(i))->GetValue().Clone());
     }
     const std::vector<Target*>& targets = GetTargets();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
         if (!IsOrigin(targets[i], origin))
         {
             targets[i]->SetValue(*m_combination);
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
     m_combination->SetCount(0);

@@ -60,8 +60,12 @@ void CMultipleCaptureParamLink::SetReverse(bool reverse)
         return;
     }
     m_reverse = reverse;
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     Reapply();
-    m_reverseChanged.Notify();
+    if (!alive.Destroyed())
+    {
+        m_reverseChanged.Notify();
+    }
 }
 
 void CMultipleCaptureParamLink::OnSourceAdded()
@@ -109,6 +113,7 @@ void CMultipleCaptureParamLink::Update(Source* origin)
     }
     const bool triggered = m_useTriggerMin || m_useTriggerMax;
     const std::vector<Target*>& targets = GetTargets();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
         Target* target = targets[i];
@@ -117,6 +122,10 @@ void CMultipleCaptureParamLink::Update(Source* origin)
         if (write)
         {
             Write(target, y);
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
 }

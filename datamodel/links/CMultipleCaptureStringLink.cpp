@@ -24,9 +24,14 @@ void CMultipleCaptureStringLink::Update(Source*)
         text.Append(GetSource(i)->GetValue());
     }
     const std::vector<Target*>& targets = GetTargets();
+    const Core::CDestroyGuard::Scope alive(DestroyGuard());
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
         targets[i]->SetValue(text.GetCString());
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
 }
 } // namespace Orvik::DataModel::Objects

@@ -2,6 +2,7 @@
 
 #include "datamodel/links/IDisconnectAndPause.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "foundation/core/TCommand.h"
@@ -49,7 +50,12 @@ public:
     void SetSource(S* source)
     {
         const bool enabled = m_enabled;
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         static_cast<Core::IEnable*>(this)->SetEnabled(false);
+        if (alive.Destroyed())
+        {
+            return;
+        }
         if (m_source != nullptr)
         {
             m_source->GetValueChangedEvent().RemoveAllOf(&m_valueListener);
@@ -74,7 +80,12 @@ public:
     // while enabled and not paused).
     void SetTarget(T* target)
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         ReleaseTarget();
+        if (alive.Destroyed())
+        {
+            return;
+        }
         m_target = target;
         OnTargetAttached();
         if (m_target == nullptr)
@@ -86,6 +97,10 @@ public:
         if (m_capturing && m_forwardCapture && m_enabled && !m_paused)
         {
             m_target->BeginCapture();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
         if (!m_modifyOnly)
         {
@@ -108,6 +123,7 @@ public:
         {
             return;
         }
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         if (enabled)
         {
             Enable();
@@ -116,7 +132,10 @@ public:
         {
             Disable();
         }
-        m_enableChanged.Notify();
+        if (!alive.Destroyed())
+        {
+            m_enableChanged.Notify();
+        }
     }
 
     bool IsEnabled() const override { return m_enabled; }
@@ -133,8 +152,12 @@ public:
         {
             return;
         }
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         Disable();
-        Enable();
+        if (!alive.Destroyed())
+        {
+            Enable();
+        }
     }
 
     bool IsPaused() const { return m_paused; }
@@ -192,6 +215,9 @@ protected:
     }
 
     bool IsCapturing() const { return m_capturing; }
+    // Every call-out of a link (a write or a gesture of its target) may
+    // destroy it: a listener of the target deletes the link.
+    Core::CDestroyGuard& DestroyGuard() { return m_destroyGuard; }
     void SetCapturing(bool capturing) { m_capturing = capturing; }
 
 private:
@@ -202,9 +228,14 @@ private:
         {
             return;
         }
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         if (m_source->IsCaptured())
         {
             OnSourceBeginCapture();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
         OnEnabled();
         if (!m_modifyOnly)
@@ -225,7 +256,12 @@ private:
             m_capturing = false;
             if (m_target != nullptr)
             {
+                const Core::CDestroyGuard::Scope alive(m_destroyGuard);
                 m_target->EndCapture();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         OnDisabled();
@@ -236,11 +272,17 @@ private:
     {
         if (m_target != nullptr && m_capturing && m_forwardCapture)
         {
+            const Core::CDestroyGuard::Scope alive(m_destroyGuard);
             m_target->EndCapture();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
         OnTargetDetaching();
     }
 
+    Core::CDestroyGuard m_destroyGuard;
     S* m_source = nullptr;
     T* m_target = nullptr;
     bool m_modifyOnly = false;

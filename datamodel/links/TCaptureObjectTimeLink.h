@@ -94,7 +94,12 @@ protected:
         m_animating = StartTransition();
         if (!m_animating)
         {
+            const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
             DeliverPendingEnd();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
         if (m_duration <= 0.0)
         {
@@ -174,7 +179,13 @@ private:
             m_animating = false;
         }
         m_applying = true;
+        const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
         const bool going = ApplyTransition(progress);
+        // A listener of the target may have deleted the link.
+        if (alive.Destroyed())
+        {
+            return;
+        }
         m_applying = false;
         if (going && progress < 1.0)
         {

@@ -2,6 +2,7 @@
 
 #include "datamodel/links/IDisconnectAndPause.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "foundation/core/TArgCommandWrapper.h"
@@ -75,6 +76,7 @@ public:
         {
             return;
         }
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         if (enabled)
         {
             m_enabled = true;
@@ -86,6 +88,10 @@ public:
                     break;
                 }
             }
+            if (alive.Destroyed())
+            {
+                return;
+            }
             GuardedUpdate(nullptr);
         }
         else
@@ -93,7 +99,10 @@ public:
             m_enabled = false;
             EndPassedGestures();
         }
-        m_enableChanged.Notify();
+        if (!alive.Destroyed())
+        {
+            m_enableChanged.Notify();
+        }
     }
 
     bool IsEnabled() const override { return m_enabled; }
@@ -109,8 +118,12 @@ public:
         m_paused = paused;
         if (!paused && m_enabled)
         {
+            const Core::CDestroyGuard::Scope alive(m_destroyGuard);
             static_cast<Core::IEnable*>(this)->SetEnabled(false);
-            static_cast<Core::IEnable*>(this)->SetEnabled(true);
+            if (!alive.Destroyed())
+            {
+                static_cast<Core::IEnable*>(this)->SetEnabled(true);
+            }
         }
     }
 
@@ -146,10 +159,18 @@ protected:
         {
             const bool updating = m_updating;
             m_updating = true;
+            const Core::CDestroyGuard::Scope alive(m_destroyGuard);
             Update(nullptr);
-            m_updating = updating;
+            if (!alive.Destroyed())
+            {
+                m_updating = updating;
+            }
         }
     }
+
+    // Every write or gesture of a target may destroy the link: a listener of
+    // the target deletes it. Update stops writing when it did.
+    Core::CDestroyGuard& DestroyGuard() { return m_destroyGuard; }
 
 private:
     using CCommand = Core::TArgCommandWrapper<Core::TArgCommand<TMultipleCaptureObjectLink, S*>>;
@@ -188,8 +209,12 @@ private:
             return;
         }
         m_updating = true;
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         Update(origin);
-        m_updating = false;
+        if (!alive.Destroyed())
+        {
+            m_updating = false;
+        }
     }
 
     void OnValueChanged(S* origin) { GuardedUpdate(origin); }
@@ -206,12 +231,17 @@ private:
             return;
         }
         m_beginning = true;
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         for (std::size_t i = 0; i < m_targets.size(); ++i)
         {
             T* target = m_targets[i];
             if (!IsOrigin(target, origin) && !target->IsCaptured())
             {
                 target->BeginCapture();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         m_beginning = false;
@@ -235,12 +265,17 @@ private:
             return;
         }
         m_ending = true;
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         for (std::size_t i = 0; i < m_targets.size(); ++i)
         {
             T* target = m_targets[i];
             if (!IsOrigin(target, origin) && target->IsCaptured())
             {
                 target->EndCapture();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         m_ending = false;
@@ -261,6 +296,7 @@ private:
         OnSourcesRemoved();
     }
 
+    Core::CDestroyGuard m_destroyGuard;
     std::vector<std::unique_ptr<CItem>> m_sources;
     std::vector<T*> m_targets;
     bool m_enabled = false;

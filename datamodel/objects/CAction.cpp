@@ -6,11 +6,9 @@
 namespace Orvik::DataModel::Objects
 {
 // Lives on the stack of the outermost execution: it keeps the owned commands
-// retired while the action runs and deletes them when that execution returns,
-// and it tells every execution in progress that the action is gone.
+// retired while the action runs and deletes them when that execution returns.
 struct CAction::ExecutionGuard
 {
-    bool destroyed = false;
     std::vector<std::unique_ptr<Core::ICommand>> retired;
 };
 
@@ -24,7 +22,6 @@ CAction::~CAction()
     if (m_guard != nullptr)
     {
         ReplaceCommand(nullptr, false);
-        m_guard->destroyed = true;
     }
 }
 
@@ -38,10 +35,11 @@ void CAction::Execute()
     const bool outermost = m_guard == nullptr;
     ExecutionGuard& guard = outermost ? local : *m_guard;
     m_guard = &guard;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_executing.fetch_add(1) == 0)
     {
         m_executingChanged.Notify();
-        if (guard.destroyed)
+        if (alive.Destroyed())
         {
             return;
         }
@@ -49,7 +47,7 @@ void CAction::Execute()
     if (Core::ICommand* command = m_command.Get())
     {
         command->Execute();
-        if (guard.destroyed)
+        if (alive.Destroyed())
         {
             return;
         }
@@ -57,7 +55,7 @@ void CAction::Execute()
     if (m_executing.fetch_sub(1) == 1)
     {
         m_executingChanged.Notify();
-        if (guard.destroyed)
+        if (alive.Destroyed())
         {
             return;
         }

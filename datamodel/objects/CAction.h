@@ -3,6 +3,7 @@
 #include "datamodel/objects/CActionInfo.h"
 #include "datamodel/objects/IAction.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IDisconnect.h"
 #include "foundation/core/TOwnership.h"
@@ -51,6 +52,8 @@ private:
 
     void ReplaceCommand(Core::ICommand* command, bool owned);
 
+    // Tells every execution in progress that the action is gone.
+    Core::CDestroyGuard m_destroyGuard;
     CActionInfo m_info;
     std::atomic<int> m_executing;
     Core::CEventProvider m_executingChanged;

@@ -11,7 +11,12 @@ void CCaptureParamTimerProxy::SetValue(double value)
 {
     const double previous = m_cachedValue;
     const bool pending = m_valueChangedMark.load();
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_writableSource->SetValue(value);
+    if (alive.Destroyed())
+    {
+        return;
+    }
     // Absorbs the source's event for this write; a later change marks again.
     m_valueChangedMark.store(false);
     m_cachedValue = m_source->GetValue();
@@ -23,16 +28,21 @@ void CCaptureParamTimerProxy::SetValue(double value)
 
 void CCaptureParamTimerProxy::SetValueFromText(const char* text)
 {
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_writableSource->SetValueFromText(text);
-    OnTimer();
+    if (!alive.Destroyed())
+    {
+        OnTimer();
+    }
 }
 
 void CCaptureParamTimerProxy::BeginCapture()
 {
     const bool wasCaptured = m_publishedCaptured;
     m_publishedCaptured = true;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_writableSource->BeginCapture();
-    if (!wasCaptured)
+    if (!wasCaptured && !alive.Destroyed())
     {
         m_beginCapture.Notify();
     }
@@ -42,8 +52,9 @@ void CCaptureParamTimerProxy::EndCapture()
 {
     const bool wasCaptured = m_publishedCaptured;
     m_publishedCaptured = false;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_writableSource->EndCapture();
-    if (wasCaptured)
+    if (wasCaptured && !alive.Destroyed())
     {
         m_endCapture.Notify();
     }

@@ -32,11 +32,20 @@ void CConstActionMTProxy::Execute()
     {
         return;
     }
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_executingCount.fetch_add(1) == 0)
     {
         m_executingChanged.Notify();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     m_sourceInvoker->InvokeSync(&m_executeSource, false);
+    if (alive.Destroyed())
+    {
+        return;
+    }
     if (m_executingCount.fetch_sub(1) == 1)
     {
         m_executingChanged.Notify();
@@ -123,8 +132,11 @@ void CConstActionMTProxy::DecrementExecuting()
     }
 }
 
+// A listener that destroys the proxy ends the update; the lock lets go of
+// itself as it goes.
 void CConstActionMTProxy::Update()
 {
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_lock.Lock();
     if (m_updateEnabled.load())
     {
@@ -135,12 +147,20 @@ void CConstActionMTProxy::Update()
             if (m_enabled.load() != wasEnabled)
             {
                 m_enableChanged.Notify();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         if (m_infoStale.load())
         {
             RefreshInfo();
             m_info.NotifyChanged();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
     m_lock.Unlock();
@@ -181,7 +201,11 @@ void CConstActionMTProxy::PullInfo()
 void CConstActionMTProxy::ExecuteSource()
 {
     m_executingThroughProxy.store(true);
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_source->Execute();
-    m_executingThroughProxy.store(false);
+    if (!alive.Destroyed())
+    {
+        m_executingThroughProxy.store(false);
+    }
 }
 } // namespace Orvik::DataModel::Objects

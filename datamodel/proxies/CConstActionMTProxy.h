@@ -3,6 +3,7 @@
 #include "datamodel/objects/CActionInfo.h"
 #include "datamodel/proxies/IConstActionProxy.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 #include "system/CCriticalSection.h"
@@ -74,6 +75,7 @@ private:
     void PullInfo();
     void ExecuteSource();
 
+    Core::CDestroyGuard m_destroyGuard;
     CCachedInfo m_info;
     Command m_incrementExecuting;
     Command m_decrementExecuting;

@@ -37,8 +37,11 @@ void CConstCaptureParamTimerProxy::OnTimer()
     }
 }
 
+// A listener that destroys the proxy ends the refresh; the lock lets go of
+// itself as it goes.
 void CConstCaptureParamTimerProxy::UpdateProxyValue()
 {
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     m_lock.Lock();
     if (m_updateEnabled)
     {
@@ -47,6 +50,10 @@ void CConstCaptureParamTimerProxy::UpdateProxyValue()
         if (m_publishedCaptured && !wasCaptured)
         {
             m_beginCapture.Notify();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
         if (m_valueChangedMark.exchange(false) || m_pollEveryTick)
         {
@@ -56,11 +63,19 @@ void CConstCaptureParamTimerProxy::UpdateProxyValue()
             if (changed || !m_pollEveryTick)
             {
                 m_valueChanged.Notify();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         if (!m_publishedCaptured && wasCaptured)
         {
             m_endCapture.Notify();
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
     m_lock.Unlock();

@@ -4,6 +4,7 @@
 #include "datamodel/objects/IConstParamInfo.h"
 #include "datamodel/proxies/TIConstCaptureObjectTimerProxy.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 #include "system/CCriticalSection.h"
@@ -71,6 +72,8 @@ protected:
     // Whether a value read from the source counts as a change of the cache.
     static bool Differs(double cached, double read);
 
+    // Tells a refresh or a write that a listener destroyed the proxy.
+    Core::CDestroyGuard m_destroyGuard;
     double m_cachedValue;
     bool m_publishedCaptured;
     // Set by the source's value-changed event since the last refresh.

@@ -41,8 +41,9 @@ public:
     {
         this->RefreshValue();
         const bool changed = this->StoreValue(value);
+        const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
         this->SourceInvoker().InvokeSync(&m_pushValueCommand, false);
-        if (changed)
+        if (changed && !alive.Destroyed())
         {
             this->NotifyValueChanged();
         }
@@ -59,9 +60,10 @@ public:
     void BeginCapture() override
     {
         const bool wasCaptured = this->ExchangeProxyCaptured(true);
+        const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
         this->SourceInvoker().InvokeSync(new CaptureCommand(m_writableSource, &Core::ICapture::BeginCapture),
                                          true);
-        if (!wasCaptured)
+        if (!wasCaptured && !alive.Destroyed())
         {
             this->NotifyBeginCapture();
         }
@@ -70,9 +72,10 @@ public:
     void EndCapture() override
     {
         const bool wasCaptured = this->ExchangeProxyCaptured(false);
+        const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
         this->SourceInvoker().InvokeSync(new CaptureCommand(m_writableSource, &Core::ICapture::EndCapture),
                                          true);
-        if (wasCaptured)
+        if (wasCaptured && !alive.Destroyed())
         {
             this->NotifyEndCapture();
         }
@@ -86,7 +89,12 @@ private:
     void PushValue()
     {
         this->BeginPush();
+        const Core::CDestroyGuard::Scope alive(this->DestroyGuard());
         m_writableSource->SetValue(this->CachedValue());
+        if (alive.Destroyed())
+        {
+            return;
+        }
         this->EndPush();
         this->PullValue();
     }

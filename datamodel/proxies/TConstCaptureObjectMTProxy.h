@@ -7,6 +7,7 @@
 #include "datamodel/proxies/TIConstCaptureObjectProxy.h"
 
 #include "foundation/core/CCharString.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/core/TextUtilities.h"
@@ -15,7 +16,11 @@
 #include "system/IThreadInvoker.h"
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace Orvik::DataModel
 {
@@ -36,6 +41,10 @@ namespace Orvik::DataModel
 // on its target thread; both block on one command run on the source thread,
 // so the source thread must never wait for the target thread (object threads
 // only post). The source and both invokers outlive the proxy.
+//
+// A listener of the proxy may destroy it (a view rebuilt on a value change):
+// the proxy then touches nothing of itself, and a read that fired the event
+// answers with the source's own value, read on the source thread.
 template <class IConstInfo, class CInfo>
 class TConstCaptureObjectMTProxy
     : public virtual TIConstCaptureObjectProxy<
@@ -83,7 +92,14 @@ public:
         auto& self = Mutable();
         if (m_target == nullptr)
         {
+            IConstCaptureObject* const source = m_source;
+            System::IThreadInvoker* const sourceInvoker = m_sourceInvoker;
+            const Core::CDestroyGuard::Scope alive(self.m_destroyGuard);
             self.Update();
+            if (alive.Destroyed())
+            {
+                return ReadOnSourceThread(*source, *sourceInvoker);
+            }
         }
         self.RefreshValue();
         return m_value.GetValue();
@@ -104,7 +120,14 @@ public:
         auto& self = Mutable();
         if (m_target == nullptr)
         {
+            IConstCaptureObject* const source = m_source;
+            System::IThreadInvoker* const sourceInvoker = m_sourceInvoker;
+            const Core::CDestroyGuard::Scope alive(self.m_destroyGuard);
             self.Update();
+            if (alive.Destroyed())
+            {
+                return TextOnSourceThread(*source, *sourceInvoker);
+            }
         }
         self.RefreshValueText();
         return CoreUtilities::DuplicateString(m_text.GetCString());
@@ -114,7 +137,7 @@ public:
     {
         if (m_target == nullptr)
         {
-            Mutable().SyncCaptureState();
+            return Mutable().PublishCaptureState();
         }
         return m_proxyCaptured.load();
     }
@@ -166,6 +189,7 @@ protected:
     void NotifyEndCapture() { m_endCapture.Notify(); }
 
     System::IThreadInvoker& SourceInvoker() const { return *m_sourceInvoker; }
+    Core::CDestroyGuard& DestroyGuard() { return m_destroyGuard; }
 
     // Source thread: value changes raised on this thread while the proxy
     // writes the source are its own echo and post nothing.
@@ -257,12 +281,16 @@ private:
 
     // Target thread: a begin and an end that both came before this runs
     // cancel out.
-    void SyncCaptureState()
+    void SyncCaptureState() { PublishCaptureState(); }
+
+    // Returns the gesture state it published, also to a caller whose proxy
+    // a listener destroyed.
+    bool PublishCaptureState()
     {
         const bool captured = m_sourceCaptured.load();
         if (captured == m_proxyCaptured.load())
         {
-            return;
+            return captured;
         }
         m_proxyCaptured.store(captured);
         if (captured)
@@ -273,27 +301,68 @@ private:
         {
             m_endCapture.Notify();
         }
+        return captured;
     }
 
     // Target thread: one value event and one description event for any
-    // number of source changes; both fire under the lock.
+    // number of source changes; both fire under the lock. A listener that
+    // destroys the proxy ends it; the lock lets go of itself as it goes.
     void Update()
     {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         m_lock.Lock();
         if (m_updateEnabled.load())
         {
             if (m_valueNotificationPending.exchange(false))
             {
                 m_valueChanged.Notify();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
             if (m_infoNotificationPending.exchange(false))
             {
                 RefreshInfo();
                 m_info.NotifyChanged();
+                if (alive.Destroyed())
+                {
+                    return;
+                }
             }
         }
         m_lock.Unlock();
     }
+
+    // The value the destroyed proxy stood for, from the source itself.
+    static Value ReadOnSourceThread(IConstCaptureObject& source, System::IThreadInvoker& sourceInvoker)
+    {
+        using Stored = std::conditional_t<std::is_reference_v<Value>,
+                                          std::reference_wrapper<std::remove_reference_t<Value>>, Value>;
+        std::optional<Stored> read;
+        CSourceCall call([&] { read.emplace(source.GetValue()); });
+        sourceInvoker.InvokeSync(&call, false);
+        return *read;
+    }
+
+    static char* TextOnSourceThread(IConstCaptureObject& source, System::IThreadInvoker& sourceInvoker)
+    {
+        char* text = nullptr;
+        CSourceCall call([&] { text = source.GetValueAsText(); });
+        sourceInvoker.InvokeSync(&call, false);
+        return text;
+    }
+
+    // A read run once on the source thread.
+    class CSourceCall : public Core::ICommand
+    {
+    public:
+        explicit CSourceCall(std::function<void()> read) : m_read(std::move(read)) {}
+        void Execute() override { m_read(); }
+
+    private:
+        std::function<void()> m_read;
+    };
 
     void RefreshValueText() { Refresh(m_textStale, m_pullTextCommand); }
     void RefreshInfo() { Refresh(m_infoStale, m_pullInfoCommand); }
@@ -329,6 +398,7 @@ private:
         provider.SetEnabled(true);
     }
 
+    Core::CDestroyGuard m_destroyGuard;
     Core::CEventProvider m_valueChanged;
     Core::CEventProvider m_beginCapture;
     Core::CEventProvider m_endCapture;

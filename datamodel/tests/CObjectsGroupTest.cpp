@@ -5,6 +5,7 @@
 #include "datamodel/objects/CMTSharedMetadata.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "datamodel/tests/NotificationCounter.h"
+#include "datamodel/tests/ProxyTestSupport.h"
 #include "datamodel/tests/XmlReadBack.h"
 
 #include "foundation/containers/CNamedAttributes.h"
@@ -93,6 +94,90 @@ TEST(CObjectsGroupTest, GroupGesturesReachEveryMember)
     group.EndCapture();
     EXPECT_EQ(events.end.count, 1);
     EXPECT_FALSE(group.IsCaptured());
+}
+
+// Listeners that run during a group gesture remove members and delete them,
+// or delete the group: a removed member is skipped, never reached, and a
+// deleted group stops its walk (run under ASan).
+TEST(CObjectsGroupTest, GestureWalkSkipsMembersRemovedByListenersAndStopsWithTheGroup)
+{
+    enum class Remover
+    {
+        AMemberListener,
+        TheGroupsOwnEvent,
+        TheGroupDeletedByItsEvent,
+    };
+    for (const Remover remover :
+         {Remover::AMemberListener, Remover::TheGroupsOwnEvent, Remover::TheGroupDeletedByItsEvent})
+    {
+        SCOPED_TRACE(static_cast<int>(remover));
+        const char* names[] = {"a", "b", "c"};
+        std::unique_ptr<CMember> members[3];
+        auto group = std::make_unique<CObjectsGroup>();
+        for (int i = 0; i < 3; ++i)
+        {
+            members[i] = std::make_unique<CMember>();
+            group->AddObject(names[i], members[i]->object.get());
+        }
+        // The first member to begin removes and deletes the others.
+        int begun = -1;
+        const auto removeOthers = [&]
+        {
+            if (begun >= 0 || group == nullptr)
+            {
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+            {
+                if (members[i] != nullptr && members[i]->param.IsCaptured())
+                {
+                    begun = i;
+                }
+            }
+            if (remover == Remover::TheGroupDeletedByItsEvent)
+            {
+                group.reset();
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+            {
+                if (i != begun)
+                {
+                    group->RemoveObject(names[i]);
+                    members[i].reset();
+                }
+            }
+        };
+        Orvik::DataModel::Testing::CallCommand listener(removeOthers);
+        if (remover == Remover::AMemberListener)
+        {
+            for (const auto& member : members)
+            {
+                member->param.GetBeginCaptureEvent().AddListener(&listener);
+            }
+        }
+        else
+        {
+            group->GetBeginCaptureEvent().AddListener(&listener);
+        }
+        group->BeginCapture();
+        ASSERT_GE(begun, 0);
+        EXPECT_TRUE(members[begun]->param.IsCaptured());
+        if (remover == Remover::TheGroupDeletedByItsEvent)
+        {
+            EXPECT_EQ(group, nullptr);
+            for (const auto& member : members)
+            {
+                EXPECT_EQ(member->param.IsCaptured(), member == members[begun]);
+            }
+        }
+        else
+        {
+            EXPECT_TRUE(group->IsCaptured());
+            group->EndCapture();
+            EXPECT_FALSE(members[begun]->param.IsCaptured());
+        }
+    }
 }
 
 TEST(CObjectsGroupTest, EveryMemberChangeIsAnnounced)

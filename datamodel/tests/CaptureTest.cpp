@@ -6,9 +6,11 @@
 #include "datamodel/objects/CCaptureString.h"
 #include "datamodel/objects/CCaptureSurface.h"
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "datamodel/objects/CMTCaptureParam.h"
 #include "datamodel/objects/CParamValueToText.h"
 #include "datamodel/objects/GenericPropertyValueWrapper.h"
 #include "datamodel/tests/NotificationCounter.h"
+#include "datamodel/tests/ProxyTestSupport.h"
 
 #include "math/CConstantBinaryFunction.h"
 #include "math/SharedFunctions.h"
@@ -291,3 +293,31 @@ TEST(CaptureCustomProperty, FactoryIsAskedUntilItGivesACallback)
     EXPECT_EQ(events.set.count, 3);
 }
 } // namespace
+
+namespace
+{
+// A view rebuilt on a value change deletes the capture it showed, from inside
+// the capture's value-changed event: the set event does not fire and nothing
+// of the capture is touched (run under ASan).
+template <class Capture, class Value> void DeleteFromValueListener(Value value)
+{
+    auto capture = std::make_unique<Capture>();
+    capture->GetWritableInfo().SetMax(1.0);
+    bool deleted = false;
+    Orvik::DataModel::Testing::CallCommand deleting(
+        [&]
+        {
+            capture.reset();
+            deleted = true;
+        });
+    capture->GetValueChangedEvent().AddListener(&deleting);
+    capture->SetValue(value);
+    EXPECT_TRUE(deleted);
+}
+} // namespace
+
+TEST(Capture, AValueListenerMayDeleteTheCapture)
+{
+    DeleteFromValueListener<CCaptureParam>(0.5);
+    DeleteFromValueListener<Orvik::DataModel::Objects::CMTCaptureParam>(0.5);
+}

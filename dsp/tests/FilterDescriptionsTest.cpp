@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,5 +256,29 @@ TEST(FilterProductInfo, ShortNameFallsBackAndUnchangedFieldsDoNotNotify)
     EXPECT_STREQ(info.GetShortName(), "ON");
     EXPECT_STREQ(info.GetName(), "Other Name");
     info.GetProductChangedEvent().RemoveAllOf(&listener);
+}
+
+// A view rebuilt on a product change deletes the description from inside the
+// first notification of a copy: the copy stops there (run under ASan).
+TEST(FilterProductInfo, AListenerMayDeleteTheDescriptionDuringACopy)
+{
+    auto info = std::make_unique<CFilterProductInfo>("Vendor", "Name", "1.0", "(c)", "", 13, "");
+    int notifications = 0;
+    struct Deleter
+    {
+        std::unique_ptr<CFilterProductInfo>* info;
+        int* count;
+        void Run()
+        {
+            ++*count;
+            info->reset();
+        }
+    } deleter{&info, &notifications};
+    Orvik::Core::TCommand<Deleter> listener(&deleter, &Deleter::Run);
+    info->GetProductChangedEvent().Connect(&listener);
+    const CFilterProductInfo source("Other", "Other Name", "3.0", "(c) 2", "", 8, "ON");
+    info->CopyFrom(source);
+    EXPECT_EQ(info, nullptr);
+    EXPECT_EQ(notifications, 1);
 }
 } // namespace

@@ -6,13 +6,7 @@ namespace Orvik::Core
 {
 CEventProvider::CEventProvider() : m_next(m_listeners.end()), m_enabled(true) {}
 
-CEventProvider::~CEventProvider()
-{
-    if (m_destroyedFlag != nullptr)
-    {
-        *m_destroyedFlag = true;
-    }
-}
+CEventProvider::~CEventProvider() = default;
 
 void CEventProvider::Connect(ICommand* listener)
 {
@@ -56,9 +50,7 @@ void CEventProvider::Notify()
     {
         return;
     }
-    bool destroyed = false;
-    bool* const outerFlag = m_destroyedFlag;
-    m_destroyedFlag = &destroyed;
+    const CDestroyGuard::Scope alive(m_destroyGuard);
     m_next = m_listeners.begin();
     while (m_next != m_listeners.end())
     {
@@ -71,12 +63,8 @@ void CEventProvider::Notify()
         }
         entry->busy = true;
         entry->listener->Execute();
-        if (destroyed)
+        if (alive.Destroyed())
         {
-            if (outerFlag != nullptr)
-            {
-                *outerFlag = true;
-            }
             return;
         }
         // An entry removed while its listener ran stays in the list until now,
@@ -90,7 +78,6 @@ void CEventProvider::Notify()
             entry->busy = false;
         }
     }
-    m_destroyedFlag = outerFlag;
 }
 
 void CEventProvider::SetEnabled(bool enabled)

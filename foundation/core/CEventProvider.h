@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/IEventProvider.h"
 #include "foundation/core/INotify.h"
 
@@ -57,8 +58,7 @@ private:
     // no walk is in progress. Nested walks share it.
     List::iterator m_next;
     bool m_enabled;
-    // The flag of the innermost walk in progress, set when the provider is
-    // destroyed during it; null when no walk is in progress.
-    bool* m_destroyedFlag = nullptr;
+    // Tells every walk in progress that a listener destroyed the provider.
+    CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TIArgEventProvider.h"
 #include "foundation/core/TIArgNotify.h"
 
@@ -24,13 +25,7 @@ public:
     TArgEventProvider(const TArgEventProvider&) = delete;
     TArgEventProvider& operator=(const TArgEventProvider&) = delete;
     // Forgets the listeners without executing or deleting them.
-    ~TArgEventProvider() override
-    {
-        if (m_destroyedFlag != nullptr)
-        {
-            *m_destroyedFlag = true;
-        }
-    }
+    ~TArgEventProvider() override = default;
 
     void Connect(Listener* listener) override { AddListener(listener); }
 
@@ -68,9 +63,7 @@ public:
 
     void Notify(Arg argument) override
     {
-        bool destroyed = false;
-        bool* const outerFlag = m_destroyedFlag;
-        m_destroyedFlag = &destroyed;
+        const CDestroyGuard::Scope alive(m_destroyGuard);
         ++m_walks;
         for (Entry& entry : m_entries)
         {
@@ -80,17 +73,12 @@ public:
             }
             entry.busy = true;
             entry.listener->Execute(argument);
-            if (destroyed)
+            if (alive.Destroyed())
             {
-                if (outerFlag != nullptr)
-                {
-                    *outerFlag = true;
-                }
                 return;
             }
             entry.busy = false;
         }
-        m_destroyedFlag = outerFlag;
         if (--m_walks == 0 && m_erasePending)
         {
             m_entries.remove_if([](const Entry& entry) { return entry.listener == nullptr; });
@@ -134,8 +122,7 @@ private:
     std::list<Entry> m_entries;
     int m_walks = 0;
     bool m_erasePending = false;
-    // The flag of the innermost walk in progress, set when the provider is
-    // destroyed during it.
-    bool* m_destroyedFlag = nullptr;
+    // Tells every walk in progress that a listener destroyed the provider.
+    CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::Core

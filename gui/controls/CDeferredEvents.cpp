@@ -4,19 +4,12 @@
 
 namespace Orvik::GUI::Widgets
 {
-CDeferredEvents::CDeferredEvents() : m_alive(std::make_shared<bool>(true)) {}
-
-CDeferredEvents::~CDeferredEvents()
-{
-    *m_alive = false;
-}
-
 void CDeferredEvents::Dispatch(const std::function<void()>& handle)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     ++m_depth;
     handle();
-    if (*alive && --m_depth == 0)
+    if (!alive.Destroyed() && --m_depth == 0)
     {
         RunPending();
     }
@@ -38,15 +31,15 @@ void CDeferredEvents::PostNotify(const std::shared_ptr<Core::CEventProvider>& ev
 
 void CDeferredEvents::RunPending()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     // Each action runs from a local copy: it may destroy this object.
-    while (*alive && !m_pending.empty())
+    while (!alive.Destroyed() && !m_pending.empty())
     {
         const std::function<void()> action = std::move(m_pending.front());
         m_pending.erase(m_pending.begin());
         ++m_depth;
         action();
-        if (*alive)
+        if (!alive.Destroyed())
         {
             --m_depth;
         }

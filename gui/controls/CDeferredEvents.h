@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 
 #include <functional>
@@ -15,8 +16,7 @@ namespace Orvik::GUI::Widgets
 class CDeferredEvents
 {
 public:
-    CDeferredEvents();
-    ~CDeferredEvents();
+    CDeferredEvents() = default;
     CDeferredEvents(const CDeferredEvents&) = delete;
     CDeferredEvents& operator=(const CDeferredEvents&) = delete;
 
@@ -33,7 +33,7 @@ public:
 private:
     void RunPending();
 
-    std::shared_ptr<bool> m_alive;
+    Core::CDestroyGuard m_destroyGuard;
     int m_depth = 0;
     std::vector<std::function<void()>> m_pending;
 };

@@ -63,8 +63,7 @@ bool IsEmpty(const char* text)
 }
 } // namespace
 
-CMenuBase::CMenuBase(wl::HMENU menu, const char* name)
-    : m_menu(menu), m_name(name != nullptr ? name : ""), m_lifetime(std::make_shared<const CMenuBase*>(this))
+CMenuBase::CMenuBase(wl::HMENU menu, const char* name) : m_menu(menu), m_name(name != nullptr ? name : "")
 {
     wl::MENUINFO info;
     info.fMask = wl::MIM_STYLE;
@@ -230,7 +229,7 @@ int CMenuBase::DispatchMenuCommand(const wl::MSG& message)
         return -1;
     }
     CMenuBase* const menu = data->menu;
-    const std::weak_ptr<const CMenuBase*> menuAlive = menu->m_lifetime;
+    const Core::CDestroyGuard::Scope menuAlive(menu->m_destroyGuard);
     ++data->dispatching;
     if (data->action.Get() != nullptr)
     {
@@ -241,7 +240,7 @@ int CMenuBase::DispatchMenuCommand(const wl::MSG& message)
     {
         delete data;
     }
-    if (!menuAlive.expired())
+    if (!menuAlive.Destroyed())
     {
         menu->m_itemSelected.Notify();
     }

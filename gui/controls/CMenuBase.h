@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/core/CCharString.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/core/TOwnership.h"
 #include "gui/controls/IMenu.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Orvik::GUI
 {
@@ -62,8 +62,7 @@ private:
     wl::HMENU m_menu;
     Core::CCharString m_name;
     Core::TCommand<CMenuBase> m_notifyCommand{this, &CMenuBase::NotifyItemSelected};
-    // Expires with the menu: tells a dispatch whether the menu outlived the
-    // chosen item's action.
-    std::shared_ptr<const CMenuBase*> m_lifetime;
+    // Tells a dispatch whether the menu outlived the chosen item's action.
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::GUI

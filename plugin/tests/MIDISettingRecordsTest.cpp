@@ -4,6 +4,7 @@
 #include "foundation/coreutilities/TDynamicCollection.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CMIDIActionTriggerSetting.h"
+#include "plugin/CMIDICCMessage.h"
 #include "plugin/CMIDICCSetting.h"
 #include "plugin/CopyCCSettings.h"
 #include "plugin/MIDICCMapping.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -291,3 +295,36 @@ TEST(MIDICCMapping, EndsGiveTheRangeAndValuesMapBack)
     EXPECT_EQ(0, ParamValueToMIDICCValue(narrow, linear, -10.0));
 }
 } // namespace
+
+namespace
+{
+// A command that runs a callable.
+class CCallCommand : public Orvik::Core::ICommand
+{
+public:
+    explicit CCallCommand(std::function<void()> call) : m_call(std::move(call)) {}
+    void Execute() override { m_call(); }
+
+private:
+    std::function<void()> m_call;
+};
+} // namespace
+
+// A MIDI-learn view rebuilt on a changed control change deletes the message
+// it watched, from inside the changed event: the received event does not
+// fire and nothing of the message is touched (run under ASan).
+TEST(MIDICCMessage, AChangedListenerMayDeleteTheMessage)
+{
+    const std::function<void(CMIDICCMessage&)> writes[] = {
+        [](CMIDICCMessage& message) { message.SetValue(64); },
+        [](CMIDICCMessage& message) { message.Set({1, 7, 100}, false); },
+    };
+    for (const auto& write : writes)
+    {
+        auto message = std::make_unique<CMIDICCMessage>();
+        CCallCommand deleting([&] { message.reset(); });
+        message->GetChangedEvent().AddListener(&deleting);
+        write(*message);
+        EXPECT_EQ(message, nullptr);
+    }
+}

@@ -40,6 +40,21 @@ TEST(RecursiveLock, TheHolderLocksAgainAndOthersCannotUntilFullyUnlocked)
     EXPECT_TRUE(TryLockElsewhere(lock));
 }
 
+// An owner deleted by a call-out made under its lock: the lock goes while its
+// thread holds it twice, and lets both holds go first (ThreadSanitizer reports
+// a lock destroyed while held). A lock that another thread held and let go is
+// destroyed as usual.
+TEST(RecursiveLock, DestroyedByItsHolderItLetsEveryHoldGo)
+{
+    auto* held = new CCriticalSection;
+    held->Lock();
+    EXPECT_TRUE(held->TryLock());
+    delete held;
+
+    CCriticalSection elsewhere;
+    EXPECT_TRUE(TryLockElsewhere(elsewhere));
+}
+
 TEST(RecursiveLock, LockableBoolStartsTrue)
 {
     CLockableBool value;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -293,7 +294,9 @@ private:
 // Run under TSan and ASan: an audio-style thread fires without pause (with a
 // listener that fires again from inside) while a GUI thread connects probes
 // and listeners that remove themselves or a probe during its own
-// notifications, then deletes them. No removed listener may run afterwards.
+// notifications, then deletes them. A removal made inside a notification does
+// not wait for the audio thread; once a removal made outside one returned, the
+// removed listener never runs again.
 TEST(ThreadSafeEventAcrossThreads, AudioNotifierKeepsFiringWhileAnotherThreadChangesTheListeners)
 {
     CMTEventProvider event;
@@ -333,13 +336,14 @@ TEST(ThreadSafeEventAcrossThreads, AudioNotifierKeepsFiringWhileAnotherThreadCha
                 if (onGui)
                 {
                     event.RemoveAllOf(probe);
-                    probe->MarkRemoved();
                 }
             });
         event.Connect(probe);
         event.Connect(&selfRemoving);
         event.Connect(&removingTheProbe);
         event.Notify();
+        event.RemoveAllOf(probe);
+        probe->MarkRemoved();
         event.RemoveAllOf(&removingTheProbe);
         event.RemoveAllOf(&selfRemoving);
         Core::ICommand* owned = probe;
@@ -349,6 +353,80 @@ TEST(ThreadSafeEventAcrossThreads, AudioNotifierKeepsFiringWhileAnotherThreadCha
     audio.join();
     EXPECT_EQ(lateCalls, 0);
     EXPECT_GT(audioRuns.Runs(), 0);
+}
+
+// Two threads each fire the provider, and each one's listener, once both are
+// inside their notifications, connects or removes a listener. Neither waits
+// for the other's notification, so both end.
+TEST(ThreadSafeEventAcrossThreads, WritersInsideNotificationsOnTwoThreadsDoNotWaitForEachOther)
+{
+    struct Scenario
+    {
+        CMTEventProvider event;
+        CCountingCommand removed;
+        CCountingCommand added;
+        std::atomic<int> inside{0};
+    };
+    // Left behind on purpose when the threads hang, so that they never reach
+    // freed memory before the process ends.
+    auto* scenario = new Scenario;
+    thread_local int t_side = -1;
+    CFunctionCommand writer(
+        [scenario]
+        {
+            if (t_side < 0)
+            {
+                return;
+            }
+            ++scenario->inside;
+            while (scenario->inside.load() < 2)
+            {
+                std::this_thread::yield();
+            }
+            if (t_side == 0)
+            {
+                scenario->event.AddListener(&scenario->added);
+            }
+            else
+            {
+                scenario->event.RemoveAllOf(&scenario->removed);
+            }
+        });
+    scenario->event.Connect(&scenario->removed);
+    scenario->event.Connect(&writer);
+    std::thread threads[2];
+    std::promise<void> ended[2];
+    for (int side = 0; side < 2; ++side)
+    {
+        threads[side] = std::thread(
+            [scenario, side, &ended]
+            {
+                t_side = side;
+                scenario->event.Notify();
+                t_side = -1;
+                ended[side].set_value();
+            });
+    }
+    for (int side = 0; side < 2; ++side)
+    {
+        if (ended[side].get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the two notifications wait for each other";
+            std::abort();
+        }
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    // The listener removed inside a notification is gone for every thread once
+    // a removal outside one returned.
+    scenario->event.RemoveAllOf(&scenario->removed);
+    const int removedRuns = scenario->removed.Runs();
+    scenario->event.Notify();
+    EXPECT_EQ(removedRuns, scenario->removed.Runs());
+    EXPECT_GE(scenario->added.Runs(), 1);
+    delete scenario;
 }
 
 TEST(ThreadSafeEventAcrossThreads, ListenersConnectDisconnectAndFireFromSeveralThreads)
