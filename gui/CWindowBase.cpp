@@ -247,17 +247,28 @@ bool CWindowBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
     case wl::WM_CLOSE:
         if (m_hideOnClose)
         {
-            EndModal();
-            SetModal(false);
-            SetVisible(false);
             event.SetResult(1);
+            EndModal();
+            // The owner enabled again may run code that deletes this window.
+            const Core::CDestroyGuard::Scope alive(m_destroyGuard);
+            SetModal(false);
+            if (!alive.Destroyed())
+            {
+                SetVisible(false);
+            }
             return false;
         }
         break;
     case wl::WM_NCDESTROY:
+    {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         SetModal(false);
-        DisconnectContent();
+        if (!alive.Destroyed())
+        {
+            DisconnectContent();
+        }
         break;
+    }
     case wl::WM_KEYDOWN:
     {
         const CWin32KeyEvent key(event);
