@@ -10,6 +10,7 @@
 #include "gui/CWin32MouseEvent.h"
 #include "gui/CWin32MouseWheelEvent.h"
 #include "gui/CWin32NativeEvent.h"
+#include "gui/CWindowBase.h"
 #include "gui/DpiScaling.h"
 #include "gui/IWidgetEventsTarget.h"
 #include "gui/WindowFamily.h"
@@ -116,6 +117,10 @@ CWidgetBase::CWidgetBase()
 
 CWidgetBase::~CWidgetBase()
 {
+    if (m_contentOf != nullptr)
+    {
+        m_contentOf->ForgetContent(*this);
+    }
     if (m_window != nullptr)
     {
         const wl::HWND window = m_window;
