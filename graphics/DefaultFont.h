@@ -11,6 +11,7 @@ class IFontDescription;
 // first use; it lives until the module unloads.
 IFont& GetDefaultFont();
 const IFontDescription& GetDefaultFontDescription();
-// A new native font of the system's message font (caller owns).
+// A new native font of the system's message font in logical (96 DPI) units,
+// whatever the system DPI (caller owns).
 wl::HFONT CreateMessageFont();
 } // namespace Orvik::Graphics

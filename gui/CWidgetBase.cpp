@@ -10,6 +10,7 @@
 #include "gui/CWin32MouseEvent.h"
 #include "gui/CWin32MouseWheelEvent.h"
 #include "gui/CWin32NativeEvent.h"
+#include "gui/CWindowBase.h"
 #include "gui/DpiScaling.h"
 #include "gui/IWidgetEventsTarget.h"
 #include "gui/WindowFamily.h"
@@ -116,6 +117,10 @@ CWidgetBase::CWidgetBase()
 
 CWidgetBase::~CWidgetBase()
 {
+    if (m_contentOf != nullptr)
+    {
+        m_contentOf->ForgetContent(*this);
+    }
     if (m_window != nullptr)
     {
         const wl::HWND window = m_window;
@@ -208,6 +213,9 @@ bool CWidgetBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
     bool proceed = true;
     const wl::WPARAM wParam = event.GetWParam();
     const wl::LPARAM lParam = event.GetLParam();
+    // A command, a reflected notification or a focus or DPI change below may
+    // delete the widget (a timer that rebuilds the view, say).
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     switch (event.GetMessage())
     {
     case wl::WM_CREATE:
@@ -316,13 +324,18 @@ bool CWidgetBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
     default:
         break;
     }
+    if (alive.Destroyed())
+    {
+        return false;
+    }
     AfterEveryMessage(event);
-    return proceed;
+    return proceed && !alive.Destroyed();
 }
 
 void CWidgetBase::AfterEveryMessage(INativeEvent& event)
 {
     const wl::UINT message = event.GetMessage();
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_window != nullptr && m_trackedDpi != 0 && message != wl::WM_DPICHANGED_AFTERPARENT &&
         message != wl::WM_DESTROY)
     {
@@ -330,13 +343,20 @@ void CWidgetBase::AfterEveryMessage(INativeEvent& event)
         {
             m_trackedDpi = dpi;
             wl::SendMessage(m_window, wl::WM_DPICHANGED_AFTERPARENT, 0, 0);
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
     if (const wl::HWND topLevel = GetOwnerWindowHandle(); topLevel != m_topLevel)
     {
         m_topLevel = topLevel;
         GetEventsTarget().OnTopLevelChanged(CWin32EventBase(event));
-        m_topLevelChangedEvent.Notify();
+        if (!alive.Destroyed())
+        {
+            m_topLevelChangedEvent.Notify();
+        }
     }
 }
 

@@ -19,6 +19,7 @@ class IDrawSurface;
 
 namespace Orvik::GUI
 {
+class CWindowBase;
 class IWidgetEventsTarget;
 
 // A widget bound to one native window: it takes the window over (its window
@@ -80,6 +81,11 @@ public:
     IWidget* GetParent() override;
     IChildWidgetIterator* CreateChildIterator(int flags) override;
 
+    // The window whose content this widget is (null: none); the widget tells
+    // it when it goes, so that the window forgets it.
+    CWindowBase* GetContentOf() const { return m_contentOf; }
+    void SetContentOf(CWindowBase* window) { m_contentOf = window; }
+
 protected:
     // A handler may delete its own widget (a click that rebuilds the view):
     // the code that called it opens a scope on this guard and asks it before
@@ -100,6 +106,7 @@ private:
     void InvalidateTransparentSiblings(const Core::C2DRectangle& rect);
 
     Core::CDestroyGuard m_destroyGuard;
+    CWindowBase* m_contentOf = nullptr;
     CWin32DragDropHelper m_dragDrop;
     wl::WNDPROC m_previousProcedure = nullptr;
     TGUIWin32TimerProvider<IWidget> m_timers;

@@ -102,6 +102,7 @@ CWindowBase::~CWindowBase()
     // The buttons may belong to an owned content widget: disconnect from them
     // while they still exist.
     m_defaultButtons.RemoveAllButtons();
+    UnlinkContent();
     m_contentWidget.Set(nullptr, false);
 }
 
@@ -143,9 +144,34 @@ void CWindowBase::DisconnectContent()
     {
         // The window's own widget goes with the window: forgotten, never
         // deleted.
+        UnlinkContent();
         m_contentWidget.Set(content, false);
         m_contentWidget.Set(nullptr, false);
     }
+}
+
+void CWindowBase::UnlinkContent()
+{
+    if (auto* const widget = dynamic_cast<CWidgetBase*>(m_contentWidget.Get());
+        widget != nullptr && widget->GetContentOf() == this)
+    {
+        widget->SetContentOf(nullptr);
+    }
+}
+
+void CWindowBase::ForgetContent(IWidget& widget)
+{
+    if (m_contentWidget.Get() != &widget)
+    {
+        return;
+    }
+    if (m_listeningToContent)
+    {
+        widget.GetSizeChangedEvent().RemoveAllOf(&m_contentSizeCommand);
+        m_listeningToContent = false;
+    }
+    m_contentWidget.Set(&widget, false);
+    m_contentWidget.Set(nullptr, false);
 }
 
 void CWindowBase::ProcessMessage(INativeEvent& event)
@@ -247,17 +273,28 @@ bool CWindowBase::PreProcessMessage(INativeEvent& event, Core::INotify*& notify)
     case wl::WM_CLOSE:
         if (m_hideOnClose)
         {
-            EndModal();
-            SetModal(false);
-            SetVisible(false);
             event.SetResult(1);
+            EndModal();
+            // The owner enabled again may run code that deletes this window.
+            const Core::CDestroyGuard::Scope alive(m_destroyGuard);
+            SetModal(false);
+            if (!alive.Destroyed())
+            {
+                SetVisible(false);
+            }
             return false;
         }
         break;
     case wl::WM_NCDESTROY:
+    {
+        const Core::CDestroyGuard::Scope alive(m_destroyGuard);
         SetModal(false);
-        DisconnectContent();
+        if (!alive.Destroyed())
+        {
+            DisconnectContent();
+        }
         break;
+    }
     case wl::WM_KEYDOWN:
     {
         const CWin32KeyEvent key(event);
@@ -416,7 +453,17 @@ void CWindowBase::SetContentWidget(IWidget* widget, bool owned)
         m_contentWidget->GetSizeChangedEvent().RemoveAllOf(&m_contentSizeCommand);
     }
     m_listeningToContent = false;
+    UnlinkContent();
     m_contentWidget.Set(widget, owned);
+    if (auto* const content = dynamic_cast<CWidgetBase*>(widget))
+    {
+        // A widget that was another window's content is this one's now.
+        if (CWindowBase* const previous = content->GetContentOf(); previous != nullptr && previous != this)
+        {
+            previous->ForgetContent(*widget);
+        }
+        content->SetContentOf(this);
+    }
     if (widget == nullptr || m_window == nullptr || widget->GetNativeHandle() == m_window)
     {
         return;

@@ -45,11 +45,17 @@ public:
     System::IThreadInvoker& GetThreadInvoker() override { return m_invoker; }
     void CallDefaultWindowProc(INativeEvent& event) override;
 
+    // Told by the content widget when it goes before the window: the window
+    // forgets it without deleting it.
+    void ForgetContent(IWidget& widget);
+
 private:
     // False keeps the message from HandleMessage; the provider given back is
     // notified after the handler.
     bool PreProcessMessage(INativeEvent& event, Core::INotify*& notify);
     void DisconnectContent();
+    // The content widget no longer tells this window when it goes.
+    void UnlinkContent();
     void ApplyEnabled(bool enabled);
     void ApplyVisible(bool visible);
     void OnDpiChanged(INativeEvent& event);

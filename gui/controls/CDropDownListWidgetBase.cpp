@@ -27,6 +27,10 @@ wl::LRESULT CDropDownListWidgetBase::Send(wl::UINT message, wl::WPARAM wParam, w
 
 int CDropDownListWidgetBase::AddItem(const char* text)
 {
+    if (m_window == nullptr)
+    {
+        return static_cast<int>(wl::CB_ERR);
+    }
     return static_cast<int>(Send(wl::CB_ADDSTRING, 0, reinterpret_cast<wl::LPARAM>(text)));
 }
 

@@ -22,7 +22,8 @@ public:
     // The handler of the selection notifications; the derived class owns it.
     virtual IDropDownListEventsHandler& GetEventsHandler() = 0;
 
-    // The index of the new item, or CB_ERR / CB_ERRSPACE; 0 without a window.
+    // The index of the new item, or CB_ERR / CB_ERRSPACE; CB_ERR without a
+    // window (the item is not kept).
     int AddItem(const char* text);
     void ReserveItems(int count, int textBytes);
     int GetItemCount() const;

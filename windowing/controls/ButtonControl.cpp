@@ -227,7 +227,11 @@ LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (state->mouseDown)
         {
+            // Cleared here as well: a subclass may keep WM_CAPTURECHANGED
+            // from the control.
             const bool click = state->pressed && Inside(hwnd, lParam);
+            state->mouseDown = false;
+            SetPressed(hwnd, *state, false);
             ReleaseCapture();
             if (click)
             {

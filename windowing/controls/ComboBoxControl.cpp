@@ -68,6 +68,7 @@ void Pick(HWND hwnd, ComboState& state, int index)
 void CancelList(HWND hwnd, ComboState& state)
 {
     CloseList(state);
+    InvalidateRect(hwnd, nullptr, 0);
     NotifyParent(hwnd, CBN_SELENDCANCEL);
 }
 
@@ -159,7 +160,9 @@ LRESULT ComboProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS;
+        // The open list takes Enter and Escape too.
+        return state->list != nullptr ? DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS
+                                      : DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_SETFONT:
         state->font = reinterpret_cast<HFONT>(wParam);
         if (lParam != 0)

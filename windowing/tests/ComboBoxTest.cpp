@@ -107,6 +107,33 @@ TEST_F(ComboBoxes, NotificationOrdersOfPicksCancelsAndKeys)
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
 }
 
+// The focused field is highlighted while its list is closed, however the
+// list closed.
+TEST_F(ComboBoxes, AClosedListLeavesTheFieldHighlighted)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> close;
+    } cases[] = {
+        {"Escape", [&] { Chord(VK_DOWN, VK_ESCAPE); }},
+        {"Enter", [&] { Chord(VK_DOWN, VK_RETURN); }},
+        {"a click on the field",
+         [&] {
+             ClickAt(combo, POINT{20, 10});
+         }},
+    };
+    for (const auto& test : cases)
+    {
+        ClickAt(combo, POINT{20, 10});
+        headless::Pump();
+        ASSERT_EQ(headless::Snapshot(combo).Pixel(4, 3), GetSysColor(COLOR_WINDOW)) << test.what;
+        test.close();
+        headless::Pump();
+        EXPECT_EQ(headless::Snapshot(combo).Pixel(4, 3), GetSysColor(COLOR_HIGHLIGHT)) << test.what;
+    }
+}
+
 TEST_F(ComboBoxes, TheWheelChangesTheSelectionOnlyWithFocus)
 {
     SetFocus(parent);

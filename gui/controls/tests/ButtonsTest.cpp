@@ -5,6 +5,7 @@
 #include "windowing/controls/ControlMessages.h"
 #include "windowing/core/Messages.h"
 #include "windowing/core/Styles.h"
+#include "windowing/core/SysColors.h"
 #include "windowing/core/Window.h"
 #include "windowing/core/WindowProps.h"
 #include "windowing/core/WindowTree.h"
@@ -207,6 +208,27 @@ TEST_F(Buttons, AClickListenerMayDestroyItsControl)
         EXPECT_EQ(wl::IsWindow(buttonWindow), 0);
         wl::headless::Pump();
     }
+}
+
+TEST_F(Buttons, AClickedButtonIsDrawnReleasedAndAMoveDoesNotPressIt)
+{
+    const std::unique_ptr<CLoggingButton> button = Make<CLoggingButton>(10);
+    const wl::HWND window = button->GetNativeHandle();
+    const auto face = [window]
+    {
+        wl::headless::Pump();
+        return wl::headless::Snapshot(window).Pixel(4, 4);
+    };
+    ASSERT_EQ(face(), wl::GetSysColor(wl::COLOR_BTNFACE));
+    wl::headless::MoveToClient(window, {20, 12});
+    wl::headless::Button(0, true);
+    EXPECT_EQ(face(), wl::GetSysColor(wl::COLOR_BTNSHADOW)) << "pressed while the button is down";
+    wl::headless::Button(0, false);
+    EXPECT_EQ(face(), wl::GetSysColor(wl::COLOR_BTNFACE)) << "released";
+    wl::headless::MoveToClient(window, {100, 100});
+    wl::headless::MoveToClient(window, {30, 12});
+    EXPECT_EQ(face(), wl::GetSysColor(wl::COLOR_BTNFACE)) << "a later move";
+    EXPECT_EQ(log, (std::vector<std::string>{"hook"}));
 }
 
 TEST_F(Buttons, TheFocusedButtonShowsTheDefaultLook)

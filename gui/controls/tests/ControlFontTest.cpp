@@ -11,6 +11,10 @@
 #include "gui/controls/IButtonEventsHandler.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
 #include "windowing/controls/ControlMessages.h"
+#include "windowing/headless/Snapshot.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -51,9 +55,69 @@ int WindowFontSize(wl::HWND window)
     return description.GetSize();
 }
 
+// The box of the dark (text) pixels an edit box shows.
+wl::RECT TextBox(wl::HWND edit)
+{
+    return wl::headless::Snapshot(edit).BoundingBox(
+        [](wl::COLORREF colour)
+        { return (colour & 0xFF) < 96 && ((colour >> 8) & 0xFF) < 96 && ((colour >> 16) & 0xFF) < 96; });
+}
+
 class ControlFont : public Testing::ControlsTest
 {
+protected:
+    // An edit box showing "Mg" in a new top-level window at x.
+    std::unique_ptr<CTextEditBoxBase> MakeEdit(int x, const Graphics::IFont* font)
+    {
+        const wl::HWND top = CreateTopLevel(x, 100, 600, 400);
+        auto edit = std::make_unique<CTextEditBoxBase>(&m_text);
+        if (font != nullptr)
+        {
+            edit->SetFont(*font);
+        }
+        edit->SetSize({120, 40});
+        EXPECT_TRUE(edit->CreateInWidget(CWidgetAdapter::GetOrCreate(top)));
+        wl::headless::Pump();
+        return edit;
+    }
+
+private:
+    Testing::CRecordingText m_text{"Mg"};
 };
+
+// Made first while the system DPI is 192, the default font still has the
+// logical size, so a window at scale 2 draws its text twice as large as the
+// logical font at scale 1, not four times. Run in a fresh process, where the
+// default font does not exist yet.
+TEST_F(ControlFont, TheDefaultFontIsLogicalWhateverTheSystemDpiWhenItIsMade)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            wl::headless::SetSystemDpi(192);
+            wl::headless::SetMonitors(
+                {wl::MonitorInfo{wl::RECT{0, 0, 1920, 1080}, wl::RECT{0, 0, 1920, 1080}, 96, true},
+                 wl::MonitorInfo{wl::RECT{1920, 0, 3840, 1080}, wl::RECT{1920, 0, 3840, 1080}, 192, false}});
+            const std::unique_ptr<CTextEditBoxBase> scaled = MakeEdit(kRightMonitor + 100, nullptr);
+            Graphics::CFont logical{Graphics::CFontDescription()};
+            logical.GetDescription().SetFaceName("DejaVu Sans");
+            logical.GetDescription().SetSize(12, 1);
+            const std::unique_ptr<CTextEditBoxBase> reference = MakeEdit(100, &logical);
+            const std::unique_ptr<CTextEditBoxBase> unscaled = MakeEdit(800, nullptr);
+            const wl::RECT big = TextBox(scaled->GetNativeHandle());
+            const wl::RECT small = TextBox(reference->GetNativeHandle());
+            const wl::RECT plain = TextBox(unscaled->GetNativeHandle());
+            const int height = small.bottom - small.top;
+            const bool logicalSize = Graphics::GetDefaultFontDescription().GetSize() == 12;
+            const bool twice = height > 0 && std::abs((big.bottom - big.top) - 2 * height) <= 2;
+            const bool same = plain.bottom - plain.top == height;
+            std::fprintf(stderr, "default font size %d, text heights %d at scale 2, %d and %d at scale 1\n",
+                         Graphics::GetDefaultFontDescription().GetSize(), big.bottom - big.top, height,
+                         plain.bottom - plain.top);
+            std::exit(logicalSize && twice && same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ControlFont, ADpiChangeScalesEachControlsFontWhileTheChosenOneStays)
 {

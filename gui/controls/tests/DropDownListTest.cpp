@@ -111,6 +111,24 @@ TEST_F(DropDownList, TheUsersPicksAndCancelsReachTheHandlerCodeChangesDoNot)
          },
          {"change:2"},
          2},
+        {"Enter in the open list",
+         [](wl::HWND list)
+         {
+             Open(list);
+             Press(wl::VK_DOWN);
+             Press(wl::VK_RETURN, "\r");
+         },
+         {"ok", "change:2"},
+         2},
+        {"Escape in the open list",
+         [](wl::HWND list)
+         {
+             Open(list);
+             Press(wl::VK_DOWN);
+             Press(wl::VK_ESCAPE, "\x1b");
+         },
+         {"cancel"},
+         1},
     };
     for (const auto& test : cases)
     {
@@ -119,6 +137,8 @@ TEST_F(DropDownList, TheUsersPicksAndCancelsReachTheHandlerCodeChangesDoNot)
         test.act(list->GetNativeHandle());
         EXPECT_EQ(list->log, test.log);
         EXPECT_EQ(list->GetSelectedIndex(), test.selected);
+        EXPECT_EQ(wl::SendMessage(list->GetNativeHandle(), wl::WM_GETDLGCODE, 0, 0) & wl::DLGC_WANTALLKEYS, 0)
+            << "the list is closed";
         list->log.clear();
         list->SetSelectedIndex(0);
         list->SetSelectedIndex(-1);
@@ -149,7 +169,7 @@ TEST_F(DropDownList, TheListNotifiesItsEventOncePerChange)
 TEST_F(DropDownList, ItemsNeedTheWindow)
 {
     CDropDownList list;
-    EXPECT_EQ(list.AddItem("Zero"), 0);
+    EXPECT_EQ(list.AddItem("Zero"), wl::CB_ERR);
     EXPECT_EQ(list.GetItemCount(), 0);
     ASSERT_TRUE(list.CreateInWidget(m_host));
     EXPECT_EQ(list.GetItemCount(), 0);
