@@ -1,6 +1,7 @@
 #include "filters/convolution/TwoStageFFTConvolver.h"
 
 #include "filters/convolution/CRealTimeScope.h"
+#include "filters/fftconvolver/SimdRealFFT.h"
 #include "filters/fftconvolver/SpectrumArithmetic.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 
 namespace fftconvolver
 {
+// The head runs at every call, on the audio thread, so it takes the
+// single-precision vector transform; the tail stage keeps the double one.
+TwoStageFFTConvolver::TwoStageFFTConvolver() : m_headConvolver(std::make_unique<audiofft::SimdRealFFT>()) {}
+
 TwoStageFFTConvolver::~TwoStageFFTConvolver()
 {
     Orvik::Audio::DSP::Filters::CRealTimeScope::CheckDestruction();

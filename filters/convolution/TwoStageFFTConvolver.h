@@ -7,7 +7,7 @@ namespace fftconvolver
 {
 // A convolver without latency for long impulse responses: the first two tail
 // blocks of the response are convolved with small head partitions at every
-// call (one transform pair per call serves them all); the rest with
+// call (one single-precision vector transform pair per call serves them all); the rest with
 // tail-sized partitions once per completed tail block, heard two tail blocks
 // later, which leaves a whole tail block of time for that last stage. Derived
 // classes may run the last stage on another thread by overriding
@@ -15,7 +15,7 @@ namespace fftconvolver
 class TwoStageFFTConvolver
 {
 public:
-    TwoStageFFTConvolver() = default;
+    TwoStageFFTConvolver();
     TwoStageFFTConvolver(const TwoStageFFTConvolver&) = delete;
     TwoStageFFTConvolver& operator=(const TwoStageFFTConvolver&) = delete;
     virtual ~TwoStageFFTConvolver();
