@@ -34,8 +34,13 @@ Kernels Sse2Kernels()
 
 const Kernels& BestKernels()
 {
-    static const Kernels kernels =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? Avx2Kernels() : Sse2Kernels();
+    static const Kernels kernels = []
+    {
+        // Also correct when first called from a static initializer.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? Avx2Kernels()
+                                                                               : Sse2Kernels();
+    }();
     return kernels;
 }
 } // namespace audiofft::simd
