@@ -14,8 +14,9 @@ namespace fftconvolver
 // tail blocks later, which leaves a whole tail block of time for that last
 // stage. Where the tail block is at least kLevelRatio times the head's, the
 // first two tail blocks go to a nested convolver of the same kind instead,
-// with a middle level of partitions a quarter tail block long, so that the
-// head that runs at every call covers only half a tail block. Derived classes may
+// with a middle level of partitions a quarter tail block long (and, by the
+// same rule, maybe one of its own), so that the head that runs at every call
+// covers at most half a tail block. Derived classes may
 // run the last stage of every level on another thread by overriding
 // StartBackgroundProcessing, WaitForBackgroundProcessing and NewLevel.
 class TwoStageFFTConvolver
