@@ -366,13 +366,17 @@ void ReportRatios()
         const Signal ir = Response(row.irSeconds);
         const std::uint64_t waits = Orvik::System::CCompletionFlag::GetWaitCount();
         const std::uint64_t sleeps = Orvik::System::CCompletionFlag::GetSleepCount();
+        const std::uint64_t late = Orvik::Audio::DSP::Filters::CBgFFTConvolver::GetLateStageCount();
         PrintRatioRow(
             row.name, Repetitions, [&] { return RunFilter(ir, input, row.block); },
             [&] { return RunPeer(ir, input, row.block); });
         std::printf(
-            "  pool waits of the filter runs: %llu, of which slept on the futex: %llu\n",
+            "  pool waits of the filter runs: %llu, of which slept on the futex: %llu; late background "
+            "stages the audio thread ran itself: %llu\n",
             static_cast<unsigned long long>(Orvik::System::CCompletionFlag::GetWaitCount() - waits),
-            static_cast<unsigned long long>(Orvik::System::CCompletionFlag::GetSleepCount() - sleeps));
+            static_cast<unsigned long long>(Orvik::System::CCompletionFlag::GetSleepCount() - sleeps),
+            static_cast<unsigned long long>(Orvik::Audio::DSP::Filters::CBgFFTConvolver::GetLateStageCount() -
+                                            late));
     }
 }
 

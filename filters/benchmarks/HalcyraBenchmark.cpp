@@ -5,6 +5,7 @@
 // process, repetitions interleaved. Prints the "ratio graph5-3s-b256" line
 // (see PeerComparison.h) and the graph's CPU per second of audio.
 #include "filters/benchmarks/PeerComparison.h"
+#include "filters/convolution/CBgFFTConvolver.h"
 #include "filters/graph/CHalcyra.h"
 #include "filters/tests/HalcyraHarness.h"
 
@@ -17,6 +18,7 @@ namespace
 using namespace Orvik::Audio::DSP;
 using namespace Orvik::Audio::DSP::Testing;
 using namespace Orvik::Audio::DSP::Benchmarks;
+using Orvik::Audio::DSP::Filters::CBgFFTConvolver;
 using PluginsFilters::CHalcyra;
 
 constexpr double kRate = kSampleRate;
@@ -92,6 +94,7 @@ int main()
     const Signal ir = Response(kImpulseSeconds);
     std::vector<double> total;
     std::vector<double> audio;
+    const std::uint64_t late = CBgFFTConvolver::GetLateStageCount();
     PrintRatioRow(
         "graph5-3s-b256", kRepetitions,
         [&]
@@ -104,6 +107,8 @@ int main()
         [&] { return RunPeer(ir, input, kBlock); });
     std::printf("  graph: CPU per second of audio %.4f s, audio thread %.4f s (medians)\n",
                 Median(total) / kAudioSeconds, Median(audio) / kAudioSeconds);
+    std::printf("  late background stages the audio thread ran itself: %llu\n",
+                static_cast<unsigned long long>(CBgFFTConvolver::GetLateStageCount() - late));
     total.clear();
     audio.clear();
     for (int r = 0; r < kRepetitions; ++r)

@@ -401,7 +401,10 @@ void CConvolver::Rebuild(const IRSettings& settings, Rebuilt& result)
     {
         for (int c = 1; c < count; ++c)
         {
-            auto* copied = new Convolver();
+            // Of the same kind, so that its later stages run where the first's do.
+            Convolver* copied = dynamic_cast<CBgFFTConvolver*>(result.convolvers[0]) != nullptr
+                                    ? new CBgFFTConvolver()
+                                    : new Convolver();
             copied->InitFrom(*result.convolvers[0]);
             result.convolvers[static_cast<std::size_t>(c)] = copied;
         }

@@ -1,6 +1,7 @@
 #include "filters/convolution/TwoStageFFTConvolver.h"
 
 #include "filters/convolution/CRealTimeScope.h"
+#include "filters/fftconvolver/SimdRealFFT.h"
 #include "filters/fftconvolver/SpectrumArithmetic.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 
 namespace fftconvolver
 {
+// The head runs at every call, on the audio thread, so it takes the
+// single-precision vector transform; the tail stage keeps the double one.
+TwoStageFFTConvolver::TwoStageFFTConvolver() : m_headConvolver(std::make_unique<audiofft::SimdRealFFT>()) {}
+
 TwoStageFFTConvolver::~TwoStageFFTConvolver()
 {
     Orvik::Audio::DSP::Filters::CRealTimeScope::CheckDestruction();
@@ -20,6 +25,7 @@ void TwoStageFFTConvolver::Reset()
     m_headBlockSize = 0;
     m_tailBlockSize = 0;
     m_headConvolver.Reset();
+    m_nested.reset();
     m_tailConvolver.Reset();
     m_inputCopy.Clear();
     m_tailOutput.Clear();
@@ -51,7 +57,16 @@ bool TwoStageFFTConvolver::Init(std::size_t headBlockSize, std::size_t tailBlock
 
     // The head partitions cover the first two tail blocks: the tail stage's
     // output is heard two tail blocks late.
-    m_headConvolver.Init(m_headBlockSize, ir, std::min(2 * tail, irLength), irStride);
+    const std::size_t headLength = std::min(2 * tail, irLength);
+    if (tail >= kLevelRatio * m_headBlockSize)
+    {
+        m_nested = NewLevel();
+        m_nested->Init(m_headBlockSize, tail / 4, ir, headLength, irStride);
+    }
+    else
+    {
+        m_headConvolver.Init(m_headBlockSize, ir, headLength, irStride);
+    }
     if (irLength > 2 * tail)
     {
         m_tailConvolver.Init(tail, ir + 2 * tail * irStride, irLength - 2 * tail, irStride);
@@ -77,6 +92,11 @@ void TwoStageFFTConvolver::InitFrom(const TwoStageFFTConvolver& other)
     m_headBlockSize = other.m_headBlockSize;
     m_tailBlockSize = other.m_tailBlockSize;
     m_headConvolver.InitFrom(other.m_headConvolver);
+    if (other.m_nested)
+    {
+        m_nested = NewLevel();
+        m_nested->InitFrom(*other.m_nested);
+    }
     m_tailConvolver.InitFrom(other.m_tailConvolver);
     m_tailOutput.CopyFrom(other.m_tailOutput);
     m_tailPrecalculated.CopyFrom(other.m_tailPrecalculated);
@@ -94,6 +114,10 @@ void TwoStageFFTConvolver::ClearState()
 {
     WaitForBackgroundProcessing();
     m_headConvolver.ClearState();
+    if (m_nested)
+    {
+        m_nested->ClearState();
+    }
     m_tailConvolver.ClearState();
     m_tailOutput.SetZero();
     m_tailPrecalculated.SetZero();
@@ -107,7 +131,7 @@ void TwoStageFFTConvolver::Process(const float* input, float* output, std::size_
 {
     if (!HasTail())
     {
-        m_headConvolver.Process(input, output, length);
+        ProcessHead(input, output, length);
         return;
     }
     for (std::size_t done = 0; done < length;)
@@ -121,7 +145,7 @@ void TwoStageFFTConvolver::Process(const float* input, float* output, std::size_
 void TwoStageFFTConvolver::ProcessChunk(const float* input, float* output, std::size_t length)
 {
     std::copy_n(input, length, m_inputCopy.Data());
-    m_headConvolver.Process(input, output, length);
+    ProcessHead(input, output, length);
 
     const std::size_t tail = m_tailBlockSize;
     for (std::size_t processed = 0; processed < length;)
@@ -147,9 +171,26 @@ void TwoStageFFTConvolver::ProcessChunk(const float* input, float* output, std::
     }
 }
 
+void TwoStageFFTConvolver::ProcessHead(const float* input, float* output, std::size_t length)
+{
+    if (m_nested)
+    {
+        m_nested->Process(input, output, length);
+    }
+    else
+    {
+        m_headConvolver.Process(input, output, length);
+    }
+}
+
 void TwoStageFFTConvolver::DoBackgroundProcessing()
 {
     m_tailConvolver.Process(m_backgroundProcessingInput.Data(), m_tailOutput.Data(), m_tailBlockSize);
+}
+
+std::unique_ptr<TwoStageFFTConvolver> TwoStageFFTConvolver::NewLevel() const
+{
+    return std::make_unique<TwoStageFFTConvolver>();
 }
 
 void TwoStageFFTConvolver::StartBackgroundProcessing()

@@ -8,7 +8,9 @@
 
 namespace fftconvolver
 {
-FFTConvolver::FFTConvolver() : m_fft(std::make_unique<audiofft::OouraFFT>()) {}
+FFTConvolver::FFTConvolver() : FFTConvolver(std::make_unique<audiofft::OouraFFT>()) {}
+
+FFTConvolver::FFTConvolver(std::unique_ptr<audiofft::detail::AudioFFTImpl> fft) : m_fft(std::move(fft)) {}
 
 FFTConvolver::~FFTConvolver()
 {

@@ -19,7 +19,10 @@ namespace fftconvolver
 class FFTConvolver
 {
 public:
+    // With the double-precision transform.
     FFTConvolver();
+    // With the given transform.
+    explicit FFTConvolver(std::unique_ptr<audiofft::detail::AudioFFTImpl> fft);
     FFTConvolver(const FFTConvolver&) = delete;
     FFTConvolver& operator=(const FFTConvolver&) = delete;
     virtual ~FFTConvolver();

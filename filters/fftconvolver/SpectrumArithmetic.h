@@ -4,8 +4,8 @@
 
 namespace fftconvolver
 {
-// result += a x b, bin by bin over the size of result, in float, four bins at
-// a time.
+// result += a x b, bin by bin over the size of result, in float, four or
+// eight bins at a time.
 void ComplexMultiplyAccumulate(SplitComplexBuffer& result, const SplitComplexBuffer& a,
                                const SplitComplexBuffer& b);
 

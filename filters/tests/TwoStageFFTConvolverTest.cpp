@@ -144,41 +144,53 @@ TEST(TwoStageFFTConvolver, InitFromMidBlockContinuesBitIdentically)
     EXPECT_EQ(RunInCalls(source, rest, calls, false), RunInCalls(copy, rest, calls, false));
 }
 
-// The background stage gives the output of the same stage run in line, on
-// pools without a thread (the owner runs every step), with one and with seven.
-TEST(TwoStageFFTConvolver, BackgroundTailGivesTheSameOutputOnAnyPool)
+// The background stages give the output of the same stages run in line, on
+// pools without a thread (the owner runs every stage, each counted late), with
+// one and with seven; with two levels and with the middle level too.
+TEST(TwoStageFFTConvolver, BackgroundStagesGiveTheSameOutputOnAnyPool)
 {
     const std::vector<float> h = RandomSignal(5000, 11);
     const std::vector<float> x = RandomSignal(12000, 12);
     const std::vector<std::size_t> calls = CallLengths(CallPattern::Random, 64, x.size(), 4);
-    TwoStageFFTConvolver inLine;
-    ASSERT_TRUE(inLine.Init(64, 256, h.data(), h.size()));
-    const std::vector<float> expected = RunInCalls(inLine, x, calls, false);
-    ASSERT_LE(MaxError(expected, 0, DirectConvolution(x, h, 0, x.size())), Bound(h));
-
-    for (int workers : {0, 1, 7})
+    for (std::size_t tail : {256, 1024})
     {
-        CWorkerThreadsPool pool(workers, 0.5f);
-        // Several convolvers share the pool, as the channels of a filter do.
-        std::vector<std::unique_ptr<CBgFFTConvolver>> convolvers;
-        for (int c = 0; c < 3; ++c)
+        TwoStageFFTConvolver inLine;
+        ASSERT_TRUE(inLine.Init(64, tail, h.data(), h.size()));
+        const std::vector<float> expected = RunInCalls(inLine, x, calls, false);
+        ASSERT_LE(MaxError(expected, 0, DirectConvolution(x, h, 0, x.size())), Bound(h));
+
+        for (int workers : {0, 1, 7})
         {
-            convolvers.push_back(std::make_unique<CBgFFTConvolver>(pool));
-            ASSERT_TRUE(convolvers.back()->Init(64, 256, h.data(), h.size()));
-        }
-        std::vector<std::vector<float>> outputs(convolvers.size(), std::vector<float>(x.size()));
-        std::size_t position = 0;
-        for (std::size_t length : calls)
-        {
-            for (std::size_t c = 0; c < convolvers.size(); ++c)
+            CWorkerThreadsPool pool(workers, 0.5f);
+            const std::uint64_t late = CBgFFTConvolver::GetLateStageCount();
+            // Several convolvers share the pool, as the channels of a filter do.
+            std::vector<std::unique_ptr<CBgFFTConvolver>> convolvers;
+            for (int c = 0; c < 3; ++c)
             {
-                convolvers[c]->Process(x.data() + position, outputs[c].data() + position, length);
+                convolvers.push_back(std::make_unique<CBgFFTConvolver>(pool));
+                ASSERT_TRUE(convolvers.back()->Init(64, tail, h.data(), h.size()));
             }
-            position += length;
-        }
-        for (const auto& output : outputs)
-        {
-            EXPECT_EQ(expected, output) << workers << " workers";
+            std::vector<std::vector<float>> outputs(convolvers.size(), std::vector<float>(x.size()));
+            std::size_t position = 0;
+            for (std::size_t length : calls)
+            {
+                for (std::size_t c = 0; c < convolvers.size(); ++c)
+                {
+                    convolvers[c]->Process(x.data() + position, outputs[c].data() + position, length);
+                }
+                position += length;
+            }
+            for (const auto& output : outputs)
+            {
+                EXPECT_EQ(expected, output) << workers << " workers, tail " << tail;
+            }
+            if (workers == 0)
+            {
+                // Every started stage but the last of each convolver and level.
+                const std::uint64_t stages =
+                    (x.size() / tail - 1) + (tail >= 16 * 64 ? x.size() / (4 * 64) - 1 : 0);
+                EXPECT_EQ(3 * stages, CBgFFTConvolver::GetLateStageCount() - late) << "tail " << tail;
+            }
         }
     }
 }
@@ -206,7 +218,8 @@ TEST(TwoStageFFTConvolver, ProcessDoesNotAllocate)
     std::vector<float> y(x.size());
     CWorkerThreadsPool pool(1, 0.5f);
     CBgFFTConvolver convolver(pool);
-    ASSERT_TRUE(convolver.Init(256, 1024, h.data(), h.size()));
+    // Head, middle level and tail.
+    ASSERT_TRUE(convolver.Init(64, 1024, h.data(), h.size()));
     const std::size_t count = Orvik::TestSupport::CAllocationCounter::CountDuring(
         [&]
         {

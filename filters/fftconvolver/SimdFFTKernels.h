@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace audiofft::simd
+{
+// The vector kernels of the single-precision transforms, built once for the
+// SSE2 baseline and once for AVX2 with FMA.
+struct Kernels
+{
+    // The complex DFT of m values (a power of two) in split form, in place,
+    // by decimation in frequency: the result is in bit-reversed order.
+    // twRe/twIm hold, for every stage of half size h, the factors
+    // e^(-2 pi i j / (2h)) of 0 <= j < h at index h + j.
+    void (*complexTransform)(float* re, float* im, std::size_t m, const float* twRe, const float* twIm);
+    // r += a x b, bin by bin, for size bins in split form.
+    void (*multiplyAccumulate)(float* rRe, float* rIm, const float* aRe, const float* aIm, const float* bRe,
+                               const float* bIm, std::size_t size);
+};
+
+Kernels Sse2Kernels();
+Kernels Avx2Kernels();
+// AVX2 where the processor has it with FMA, SSE2 otherwise; chosen once.
+const Kernels& BestKernels();
+} // namespace audiofft::simd
