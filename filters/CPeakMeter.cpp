@@ -175,6 +175,7 @@ void CPeakMeter::OnInputParamsChanged(const Containers::IConstValueVector<double
 
 void CPeakMeter::OnReset()
 {
+    m_fall.Reset();
     for (CPeakEnvelopes::Channel& channel : m_peaks.channels)
     {
         channel.envelope = 0.0;
@@ -255,7 +256,28 @@ void CPeakMeter::UpdateOutputValues()
     }
 }
 
-int CPeakMeter::GetTailSize() const
+bool CPeakMeter::NeedsProcessing(const ProcessContext& context) const
+{
+    return m_fall.Falling() || CBaseCoreDSPFilter::NeedsProcessing(context);
+}
+
+void CPeakMeter::Process(const ProcessContext& context)
+{
+    if (context.samples > 0)
+    {
+        m_fall.OnSound(FallSamples());
+    }
+    CBaseCoreDSPFilter::Process(context);
+}
+
+bool CPeakMeter::ProcessSilence(const ProcessContext& context)
+{
+    const bool computed = CBaseCoreDSPFilter::ProcessSilence(context);
+    m_fall.OnSilence(context.samples);
+    return computed;
+}
+
+int CPeakMeter::FallSamples() const
 {
     const double range = std::abs(m_maximum - m_minimum);
     const int fall = m_holds.decay.steps == 0 ? 0 : static_cast<int>(range * 0.05 * m_holds.decay.steps);

@@ -3,6 +3,7 @@
 #include "filters/CPeakEnvelopes.h"
 #include "filters/CPeakHoldEnvelopes.h"
 #include "filters/CPeakMeterSettings.h"
+#include "filters/CReadingsFall.h"
 
 #include "dsp/CBaseCoreDSPFilter.h"
 #include "dsp/CDynamicParamsValues.h"
@@ -26,8 +27,12 @@ public:
     IFilter* Clone() const override { return new CPeakMeter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    // Samples for both envelopes to fall from the ceiling to below the floor.
-    int GetTailSize() const override;
+    // A meter makes no sound, so it reports no tail (the host's tail is the
+    // audio's). After sound it still processes silent input for as long as
+    // both envelopes take to fall from the ceiling to below the floor.
+    bool NeedsProcessing(const ProcessContext& context) const override;
+    void Process(const ProcessContext& context) override;
+    bool ProcessSilence(const ProcessContext& context) override;
     void UpdateOutputValues() override;
     const Containers::IConstValueVector<double>& GetOutputParamsValues() const override;
     const Containers::IConstValueVector<double>& GetPrivateOutputParamsValues() const override;
@@ -38,6 +43,7 @@ public:
 
 private:
     double ToDecibels(double level, double ceiling) const;
+    int FallSamples() const;
 
     CProcessInfo m_processInfo;
     CPeakEnvelopes m_peaks;
@@ -45,6 +51,7 @@ private:
     bool m_lastClipReset = false;
     bool m_lastMaxReset = false;
     bool m_gateOnHostValue;
+    CReadingsFall m_fall;
     double m_minimum;
     double m_maximum;
     double m_maximumOfMax;

@@ -108,7 +108,7 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
       m_analyzers(other.m_analyzers), m_monoSum(other.m_monoSum), m_channelScale(other.m_channelScale),
       m_randomPhase(other.m_randomPhase), m_framePhase(other.m_framePhase),
       m_resetWhenInactive(other.m_resetWhenInactive), m_curves(other.m_curves.GetCount()),
-      m_tailSize(other.GetTailSize())
+      m_fallSamples(other.m_fallSamples.load(std::memory_order_relaxed))
 {
     Initialise();
 }
@@ -235,8 +235,30 @@ void CSpectrumAnalyzer::OnSkippedSilence(int n)
     }
 }
 
+bool CSpectrumAnalyzer::NeedsProcessing(const ProcessContext& context) const
+{
+    return m_fall.Falling() || CBaseCoreDSPFilter::NeedsProcessing(context);
+}
+
+void CSpectrumAnalyzer::Process(const ProcessContext& context)
+{
+    if (context.samples > 0)
+    {
+        m_fall.OnSound(m_fallSamples.load(std::memory_order_relaxed));
+    }
+    CBaseCoreDSPFilter::Process(context);
+}
+
+bool CSpectrumAnalyzer::ProcessSilence(const ProcessContext& context)
+{
+    const bool computed = CBaseCoreDSPFilter::ProcessSilence(context);
+    m_fall.OnSilence(context.samples);
+    return computed;
+}
+
 void CSpectrumAnalyzer::OnReset()
 {
+    m_fall.Reset();
     m_updater.ScheduleUpdate();
 }
 
@@ -324,8 +346,8 @@ void CSpectrumAnalyzer::RunAnalysis()
             const double floor = std::abs(m_analyzers[0].GetFloor());
             const double release = floor * m_analyzers[0].GetReleaseSamples() * 0.05;
             const double decay = settings.peakDecay > 1e-5 ? floor / settings.peakDecay : 0.0;
-            m_tailSize.store(static_cast<int>(std::max(release, decay)) + 2 * settings.size,
-                             std::memory_order_relaxed);
+            m_fallSamples.store(static_cast<int>(std::max(release, decay)) + 2 * settings.size,
+                                std::memory_order_relaxed);
         }
     }
     m_updater.ReleaseWorkingValues();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/CReadingsFall.h"
 #include "filters/TFFTAnalyzer.h"
 
 #include "dsp/CBaseCoreDSPFilter.h"
@@ -40,7 +41,11 @@ public:
     IFilter* Clone() const override { return new CSpectrumAnalyzer(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    int GetTailSize() const override { return m_tailSize.load(std::memory_order_relaxed); }
+    // An analyser makes no sound, so it reports no tail; after sound it still
+    // processes silent input until both curves have fallen to the floor.
+    bool NeedsProcessing(const ProcessContext& context) const override;
+    void Process(const ProcessContext& context) override;
+    bool ProcessSilence(const ProcessContext& context) override;
     void SetInputProperties(const IConstFilterProperties& properties) override;
     // Installs the curves the last background runs finished.
     void UpdateOutputData() override;
@@ -104,7 +109,10 @@ private:
     // Two per declared channel: instant, then max.
     Containers::TPointersValueVector<Math::IFunction> m_curves;
     CurveFlags m_curveFlags;
-    std::atomic<int> m_tailSize{0};
+    // Samples for both curves to fall to the floor after the input stops;
+    // written by the task.
+    std::atomic<int> m_fallSamples{0};
+    CReadingsFall m_fall;
     // Skipped silent samples the task has not taken yet.
     std::atomic<std::int64_t> m_skippedSamples{0};
 };

@@ -55,10 +55,10 @@ CMTEventProvider::~CMTEventProvider()
             walk->orphaned = true;
         }
     }
-    delete m_current.load();
+    Free(m_current.load());
     for (Snapshot* retired : m_retired)
     {
-        delete retired;
+        Free(retired);
     }
 }
 
@@ -88,7 +88,7 @@ void CMTEventProvider::RemoveAllOf(Core::ICommand* listener)
 {
     if (listener != nullptr)
     {
-        Remove(listener, true);
+        Remove(listener, true, false);
     }
 }
 
@@ -99,10 +99,9 @@ void CMTEventProvider::RemoveListener(Core::ICommand*& listener, bool deleteIt)
         return;
     }
     // A deleted command must leave no entry behind, so every entry goes.
-    Remove(listener, deleteIt);
+    Remove(listener, deleteIt, deleteIt);
     if (deleteIt)
     {
-        delete listener;
         listener = nullptr;
     }
 }
@@ -192,44 +191,75 @@ void CMTEventProvider::Release(Snapshot* snapshot)
     }
 }
 
-void CMTEventProvider::Remove(Core::ICommand* listener, bool all)
+void CMTEventProvider::Remove(Core::ICommand* listener, bool all, bool deleteIt)
 {
     std::unique_lock lock(m_mutex);
-    const Snapshot* current = m_current.load();
-    if (current == nullptr)
-    {
-        return;
-    }
-    auto next = std::make_unique<Snapshot>();
-    next->entries.reserve(current->entries.size());
+    const bool insideWalk = InnermostWalk() != nullptr;
+    std::unique_ptr<Snapshot> next;
     bool found = false;
-    for (const Entry& entry : current->entries)
+    if (const Snapshot* current = m_current.load())
     {
-        if (entry.listener == listener && (all || !found))
+        next = std::make_unique<Snapshot>();
+        next->entries.reserve(current->entries.size());
+        for (const Entry& entry : current->entries)
         {
-            found = true;
-        }
-        else
-        {
-            next->entries.push_back(entry);
+            if (entry.listener == listener && (all || !found))
+            {
+                found = true;
+            }
+            else
+            {
+                next->entries.push_back(entry);
+            }
         }
     }
-    if (!found)
+    // Inside a walk, another thread may be running the listener from the
+    // current list or a retired one: it leaves with the last list that
+    // lists it.
+    const bool handedOver = deleteIt && insideWalk && HandOver(listener);
+    if (found)
+    {
+        if (next->entries.empty())
+        {
+            next.reset();
+        }
+        Publish(std::move(next), lock);
+    }
+    else if (!insideWalk && !m_retired.empty())
     {
         // A removal made inside a walk may have left the listener in a list
         // that another thread still walks; the caller is told it is gone
         // only once no such walk remains.
-        if (InnermostWalk() == nullptr && !m_retired.empty())
-        {
-            Settle(lock);
-        }
-        return;
+        Settle(lock);
     }
-    if (next->entries.empty())
+    else
     {
-        next.reset();
+        lock.unlock();
     }
-    Publish(std::move(next), lock);
+    if (deleteIt && !handedOver)
+    {
+        delete listener;
+    }
+}
+
+bool CMTEventProvider::HandOver(Core::ICommand* listener)
+{
+    const auto lists = [listener](const Snapshot* snapshot)
+    {
+        return snapshot != nullptr && std::ranges::any_of(snapshot->entries, [listener](const Entry& entry)
+                                                          { return entry.listener == listener; });
+    };
+    Snapshot* target = m_current.load();
+    for (auto retired = m_retired.rbegin(); !lists(target) && retired != m_retired.rend(); ++retired)
+    {
+        target = *retired;
+    }
+    if (!lists(target))
+    {
+        return false;
+    }
+    target->owned.push_back(listener);
+    return true;
 }
 
 void CMTEventProvider::Publish(std::unique_ptr<Snapshot> next, std::unique_lock<std::mutex>& lock)
@@ -301,17 +331,49 @@ void CMTEventProvider::FreeUnused(std::unique_lock<std::mutex>& lock)
     {
         std::this_thread::yield();
     }
+    std::vector<Snapshot*> unused;
     std::erase_if(m_retired,
-                  [](Snapshot* snapshot)
+                  [&unused](Snapshot* snapshot)
                   {
                       if (snapshot->readers.load() != 0 || snapshot->watchers != 0)
                       {
                           return false;
                       }
-                      delete snapshot;
+                      unused.push_back(snapshot);
                       return true;
                   });
+    // An owned listener still listed by a remaining list moves on to it.
+    std::vector<Core::ICommand*> dead;
+    for (Snapshot* snapshot : unused)
+    {
+        for (Core::ICommand* listener : snapshot->owned)
+        {
+            if (!HandOver(listener))
+            {
+                dead.push_back(listener);
+            }
+        }
+        delete snapshot;
+    }
     lock.unlock();
+    // Deleted unlocked: a destructor may use the provider.
+    for (Core::ICommand* listener : dead)
+    {
+        delete listener;
+    }
+}
+
+void CMTEventProvider::Free(Snapshot* snapshot)
+{
+    if (snapshot == nullptr)
+    {
+        return;
+    }
+    for (Core::ICommand* listener : snapshot->owned)
+    {
+        delete listener;
+    }
+    delete snapshot;
 }
 
 bool CMTEventProvider::IsRunning(std::uint64_t id) const

@@ -22,8 +22,9 @@ namespace Orvik::System
 // threads whose listeners change each other's listeners would otherwise wait
 // for each other for ever. Its removal may still reach a listener that another
 // thread is running, until a removal made outside a notification returns; the
-// old snapshot is freed by a later writer, never by a notification, so Notify
-// frees nothing. On one thread it behaves as
+// old snapshot, with any listener deleted by that removal, is freed by a later
+// writer or the destructor, never by a notification, so Notify frees nothing.
+// On one thread it behaves as
 // Core::CEventProvider: listeners run in connection order, a command added
 // twice runs twice, a listener removed during the walk is not called, one
 // added is reached by the same walk, a listener that is running further up
@@ -47,7 +48,10 @@ public:
     void RemoveAllOf(Core::ICommand* listener) override;
     // A null listener does nothing. Without deleteIt the first entry of the
     // listener goes. With deleteIt every entry of it goes, then the command is
-    // deleted, connected or not, and the caller's pointer set to null.
+    // deleted, connected or not, and the caller's pointer set to null. Inside
+    // a notification the deletion waits until no list that a walk may hold
+    // still lists the command: it is made by the writer or the destructor
+    // that frees the last such list, never by a notification.
     void RemoveListener(Core::ICommand*& listener, bool deleteIt) override;
     void Notify() override;
 
@@ -72,6 +76,10 @@ private:
         // Writers waiting for its readers; it is not freed under them. Guarded
         // by m_mutex.
         int watchers = 0;
+        // Owned listeners removed inside a walk while listed here, deleted
+        // with the list unless an older retired one still lists them. Guarded
+        // by m_mutex.
+        std::vector<Core::ICommand*> owned;
     };
     // A notification in progress, linked into its thread's chain of walks.
     struct Walk;
@@ -80,8 +88,12 @@ private:
     Snapshot* Acquire();
     void Release(Snapshot* snapshot);
     // Publishes a copy of the current list without the entries of the
-    // listener (the first only, unless all) when it has any.
-    void Remove(Core::ICommand* listener, bool all);
+    // listener (the first only, unless all) when it has any. With deleteIt
+    // (which implies all) the listener is deleted once no walk can hold it.
+    void Remove(Core::ICommand* listener, bool all, bool deleteIt);
+    // Hands an owned listener to the newest list that lists it, which the
+    // listener then leaves with; false when no list does.
+    bool HandOver(Core::ICommand* listener);
     // Publishes the list (null when empty) under the locked writers' mutex,
     // which it unlocks, and retires the one it replaces. Outside a walk it
     // then settles; inside one it only frees the lists nobody holds.
@@ -90,8 +102,10 @@ private:
     // which may still hold a listener removed now or before, and frees them.
     void Settle(std::unique_lock<std::mutex>& lock);
     void WaitForOtherThreads(const std::vector<Snapshot*>& older);
-    // Frees the retired lists that nobody holds, then unlocks.
+    // Frees the retired lists that nobody holds, and the owned listeners that
+    // no remaining one lists, then unlocks.
     void FreeUnused(std::unique_lock<std::mutex>& lock);
+    static void Free(Snapshot* snapshot);
     bool IsRunning(std::uint64_t id) const;
 
     std::atomic<Snapshot*> m_current{nullptr};

@@ -234,9 +234,11 @@ TEST(HalcyraProcessing, AfterTheInputStopsTheGraphReachesItsSilentPath)
     driver.Run(10);
     CStreamBuffers silence(4, kBlock);
     CStreamBuffers out(2, kBlock);
-    // The meters' tails (264,000 samples each at 48 kHz) keep the graph
-    // computing for a while, never longer than the graph's tail.
-    const int limit = driver.graph.GetTailSize() / kBlock + 2;
+    // The meters' fall (264,000 samples each at 48 kHz) keeps the graph
+    // computing for a while, although it is no part of the graph's tail: the
+    // slots' meters fall, and the output meter, which they keep running,
+    // falls after them.
+    const int limit = 2 * (264000 / kBlock + 1) + 2;
     int blocks = 0;
     bool computed = true;
     while (computed && blocks < limit)
@@ -255,6 +257,21 @@ TEST(HalcyraProcessing, AfterTheInputStopsTheGraphReachesItsSilentPath)
     }
     // Sound brings it back at once.
     EXPECT_NEAR(ToneAmplitude(driver.Run()[0], kLeft, kRate), 0.2, 1e-3);
+}
+
+// The graph's tail is its audio's: the longest slot's pre-delay line and
+// impulse response as "IR Shift" stretches it; the meters add nothing.
+TEST(HalcyraProcessing, TheTailIsThePreDelayAndTheStretchedResponseWithoutTheMeters)
+{
+    CGraphDriver driver(1);
+    driver.Set("Pre-Delay 1", 100.0);
+    driver.Set("IR Shift 1", -1.0);
+    driver.LoadImpulseResponses(0.25);
+    // Long enough for the pre-delay to glide to its value.
+    driver.Run(100);
+    // 0.25 s stretched an octave down, after 100 ms of pre-delay (the line
+    // is one sample longer than its delay).
+    EXPECT_NEAR(driver.graph.GetTailSize(), 24000 + 4801, kBlock);
 }
 
 TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)

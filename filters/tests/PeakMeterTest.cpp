@@ -232,15 +232,44 @@ TEST(PeakMeter, ChannelsAreMeteredApartAndNamedByNumber)
     EXPECT_EQ(single.GetPrivateOutputParamsValues().GetCount(), 0);
 }
 
-TEST(PeakMeter, TailLetsBothEnvelopesFallBelowTheFloor)
+// A meter makes no sound, so it has no tail; after sound it still processes
+// silent input until both envelopes have fallen below the floor (at most
+// 10 s), then skips it.
+TEST(PeakMeter, HasNoTailButProcessesSilenceWhileItsEnvelopesFall)
 {
-    Meter meter;
-    EXPECT_EQ(meter.meter.GetTailSize(), 264000);
-    Params params = kDefaults;
-    params[3] = 3000.0;
-    params[4] = 1.0;
-    meter.snapshots->ApplyAll(params);
-    EXPECT_EQ(meter.meter.GetTailSize(), 480000) << "limited to 10 s";
+    struct Row
+    {
+        double meterHold;
+        double holdResetSpeed;
+        int fallBlocks;
+        // Where the hold ends: at the floor, or where the 10 s limit stops it.
+        double hold;
+    };
+    for (const Row row : {Row{1500.0, 15.0, 264000 / 480, -60.0}, Row{3000.0, 1.0, 480000 / 480, -7.0}})
+    {
+        SCOPED_TRACE(row.meterHold);
+        Meter meter;
+        Params params = kDefaults;
+        params[3] = row.meterHold;
+        params[4] = row.holdResetSpeed;
+        meter.snapshots->ApplyAll(params);
+        EXPECT_EQ(meter.meter.GetTailSize(), 0);
+        meter.Feed(480, [](int s) { return Square(1.0, s); });
+        CStreamBuffers inputs(2, 480);
+        CStreamBuffers outputs(0, 480);
+        ProcessContext silence = Block(inputs, outputs, 480);
+        silence.inputs = nullptr;
+        silence.hostValue = 1;
+        int processed = 0;
+        for (int block = 0; block < row.fallBlocks + 10; ++block)
+        {
+            processed += meter.meter.ProcessSilence(silence) ? 1 : 0;
+        }
+        EXPECT_EQ(processed, row.fallBlocks);
+        EXPECT_FALSE(meter.meter.NeedsProcessing(silence));
+        EXPECT_EQ(meter.Read(kPeak), -60.0);
+        EXPECT_NEAR(meter.Read(kPeakHold), row.hold, 0.05);
+    }
 }
 
 TEST(PeakMeter, SetupDecayTable)

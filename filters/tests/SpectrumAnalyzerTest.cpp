@@ -131,7 +131,21 @@ TEST(SpectrumAnalyzer, FullScaleToneOnABinReadsAboutMinusSixDecibels)
         CParamSnapshots params(analyzer);
         CToneSource source(c.channels);
         EXPECT_NEAR(ReadToneBin(analyzer, source, c.curve), -6.02, 0.1) << c.channels << c.monoSum;
-        EXPECT_EQ(analyzer.GetTailSize(), static_cast<int>(200.0 * 0.3 * kRate * 0.05) + 2 * kSize);
+        // It makes no sound, so it has no tail; after sound it computes silent
+        // blocks while its curves fall to the floor, then skips them.
+        EXPECT_EQ(analyzer.GetTailSize(), 0);
+        const int fall = static_cast<int>(200.0 * 0.3 * kRate * 0.05) + 2 * kSize;
+        CStreamBuffers silentInputs(c.channels, kBlock);
+        CStreamBuffers outputs(0, kBlock);
+        ProcessContext silence = BlockContext(silentInputs, outputs, kBlock);
+        silence.inputs = nullptr;
+        silence.hostValue = 1;
+        int computed = 0;
+        for (int block = 0; block < fall / kBlock + 10; ++block)
+        {
+            computed += analyzer.ProcessSilence(silence) ? 1 : 0;
+        }
+        EXPECT_EQ(computed, (fall + kBlock - 1) / kBlock);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -427,6 +428,93 @@ TEST(ThreadSafeEventAcrossThreads, WritersInsideNotificationsOnTwoThreadsDoNotWa
     EXPECT_EQ(removedRuns, scenario->removed.Runs());
     EXPECT_GE(scenario->added.Runs(), 1);
     delete scenario;
+}
+
+// Thread A's listener removes, with deletion, a listener that thread B is
+// running at that moment. The listener outlives B's call and is deleted with
+// the retired list it was in: by a later writer or by the provider's
+// destructor, never by B's walk. Run under ASan and TSan.
+TEST(ThreadSafeEventAcrossThreads, OwnedListenerRemovedInsideANotificationOutlivesAnotherThreadsCall)
+{
+    enum class Freer
+    {
+        LaterWriter,
+        Destructor
+    };
+    thread_local int t_side = -1;
+    // Holds B inside its call until A's removal returned, then touches itself.
+    class CHeldListener : public Core::ICommand
+    {
+    public:
+        CHeldListener(std::latch& running, std::latch& removed, std::atomic<bool>& destroyed)
+            : m_running(running), m_removed(removed), m_destroyed(destroyed)
+        {
+        }
+        ~CHeldListener() override { m_destroyed = true; }
+        void Execute() override
+        {
+            if (t_side != 1)
+            {
+                return;
+            }
+            m_running.count_down();
+            m_removed.wait();
+            ++m_runs;
+        }
+
+    private:
+        std::latch& m_running;
+        std::latch& m_removed;
+        std::atomic<bool>& m_destroyed;
+        int m_runs = 0;
+    };
+    for (const Freer freer : {Freer::LaterWriter, Freer::Destructor})
+    {
+        SCOPED_TRACE(freer == Freer::LaterWriter ? "freed by a later writer" : "freed by the destructor");
+        std::latch running(1);
+        std::latch removed(1);
+        std::atomic<bool> destroyed{false};
+        auto event = std::make_unique<CMTEventProvider>();
+        Core::ICommand* held = new CHeldListener(running, removed, destroyed);
+        CFunctionCommand remover(
+            [&]
+            {
+                if (t_side != 0)
+                {
+                    return;
+                }
+                running.wait();
+                event->RemoveListener(held, true);
+                EXPECT_EQ(held, nullptr);
+                EXPECT_FALSE(destroyed) << "deleted while another thread runs it";
+                removed.count_down();
+            });
+        event->Connect(&remover);
+        event->Connect(held);
+        std::thread threads[2];
+        for (int side = 0; side < 2; ++side)
+        {
+            threads[side] = std::thread(
+                [&event, side]
+                {
+                    t_side = side;
+                    event->Notify();
+                    t_side = -1;
+                });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        EXPECT_FALSE(destroyed) << "deleted by a walk that released the list";
+        if (freer == Freer::LaterWriter)
+        {
+            event->RemoveAllOf(&remover);
+            EXPECT_TRUE(destroyed);
+        }
+        event.reset();
+        EXPECT_TRUE(destroyed);
+    }
 }
 
 TEST(ThreadSafeEventAcrossThreads, ListenersConnectDisconnectAndFireFromSeveralThreads)

@@ -325,6 +325,10 @@ TEST(RenderTest, TheTailCoversStretchedResponsesAndPreDelays)
             last = i;
     EXPECT_GT(last, 4800u + 1900u);
     EXPECT_LT(last + 1, output[0].size());
+    // The tail is the audio's alone: the pre-delay line (one sample longer
+    // than its delay) and the stretched response, within a block; the
+    // meters, which make no sound, add nothing.
+    EXPECT_LE(output[0].size(), 100u + 4801u + 2000u + 512u);
 }
 
 // Channels 3 and 4 are the side chain: with ducking from it, a loud side
