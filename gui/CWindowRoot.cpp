@@ -115,7 +115,7 @@ void CWindowRoot::BringToFront()
 {
     if (m_window != nullptr)
     {
-        BringWindowToTop(m_window);
+        GUI::BringWindowToTop(m_window);
     }
 }
 
