@@ -15,7 +15,7 @@ namespace Orvik::Audio
 namespace
 {
 constexpr const char* kAutoResampleKey = "autoResample";
-constexpr const char* kIsNullKey = "isNull";
+constexpr const char* kValueIsNullKey = "isNull";
 
 bool Is(const char* typeId, const char* id)
 {
@@ -169,9 +169,9 @@ bool CAudioDataPropertyValue::Serialize(Serialization::IWriteDataStream& stream)
     stream.WriteBool(kAutoResampleKey, m_autoResample);
     if (m_loaded == nullptr)
     {
-        return stream.WriteBool(kIsNullKey, true);
+        return stream.WriteBool(kValueIsNullKey, true);
     }
-    const bool result = stream.WriteBool(kIsNullKey, false);
+    const bool result = stream.WriteBool(kValueIsNullKey, false);
     return CAudioData::Serialize(stream, m_loaded->Get()) && result;
 }
 
@@ -180,7 +180,7 @@ bool CAudioDataPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     bool autoResample = m_autoResample;
     const bool hasAutoResample = stream.ReadBool(kAutoResampleKey, autoResample);
     bool isNull = m_loaded == nullptr;
-    const bool hasIsNull = stream.ReadBool(kIsNullKey, isNull);
+    const bool hasIsNull = stream.ReadBool(kValueIsNullKey, isNull);
     std::unique_ptr<CAudioData> data;
     if (!isNull)
     {

@@ -8,7 +8,7 @@ namespace Orvik::Audio
 {
 namespace
 {
-bool Is(const char* typeId, const char* id)
+bool IsType(const char* typeId, const char* id)
 {
     return typeId != nullptr && std::strcmp(typeId, id) == 0;
 }
@@ -21,11 +21,11 @@ const void* CDSPAudioDataPropertyValue::GetInterface(const char* typeId) const
 
 void* CDSPAudioDataPropertyValue::GetInterface(const char* typeId)
 {
-    if (Is(typeId, GetTypeId()))
+    if (IsType(typeId, GetTypeId()))
     {
         return this;
     }
-    if (Is(typeId, Runtime::TTypeIdentity<DSP::IAudioData>::Id))
+    if (IsType(typeId, Runtime::TTypeIdentity<DSP::IAudioData>::Id))
     {
         return static_cast<DSP::IAudioData*>(&m_data);
     }

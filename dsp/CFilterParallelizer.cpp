@@ -9,12 +9,12 @@ namespace Orvik::Audio::DSP
 {
 namespace
 {
-int InputCount(const IIOConfiguration& configuration)
+int InputsOf(const IIOConfiguration& configuration)
 {
     return configuration.GetInputs().GetCount();
 }
 
-int OutputCount(const IIOConfiguration& configuration)
+int OutputsOf(const IIOConfiguration& configuration)
 {
     return configuration.GetOutputs().GetCount();
 }
@@ -149,12 +149,12 @@ CFilterParallelizer::CFilterProcessCommand* CFilterParallelizer::CreateProcessCo
 void CFilterParallelizer::Setup(double rate, const ProcessingSetup& setup)
 {
     CAggregateFilter::Setup(rate, setup);
-    const int outputs = OutputCount(GetCurrentIOConfiguration());
-    m_maxChannels = std::max(InputCount(GetCurrentIOConfiguration()), outputs);
+    const int outputs = OutputsOf(GetCurrentIOConfiguration());
+    m_maxChannels = std::max(InputsOf(GetCurrentIOConfiguration()), outputs);
     for (int i = 0; i < GetItemCount(); ++i)
     {
         const IIOConfiguration& configuration = GetItemConfiguration(GetItem(i));
-        m_maxChannels = std::max({m_maxChannels, InputCount(configuration), OutputCount(configuration)});
+        m_maxChannels = std::max({m_maxChannels, InputsOf(configuration), OutputsOf(configuration)});
     }
     const int length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
     SizeStreams(m_branchOutputs, m_maxChannels, length);
@@ -284,7 +284,7 @@ void CFilterParallelizer::SumBranch(const ProcessContext& context, CFilterProces
                                     bool active, bool silent)
 {
     CFilterItem& summer = GetItem(m_summingIndex);
-    const int inputs = InputCount(GetItemConfiguration(summer));
+    const int inputs = InputsOf(GetItemConfiguration(summer));
     const CAudioStreamsMapper& outputs = command.GetOutputs();
     const int shared = std::min(inputs, outputs.GetCount());
     m_silentSummingInputs.SetCount(inputs);

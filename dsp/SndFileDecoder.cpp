@@ -14,7 +14,7 @@ namespace Orvik::Audio
 {
 namespace
 {
-constexpr sf_count_t kBlockFrames = 4096;
+constexpr sf_count_t kDecodeBlockFrames = 4096;
 
 struct CSndFileCloser
 {
@@ -57,12 +57,12 @@ std::unique_ptr<CAudioData> DecodeWithSndFile(const char* path)
     // that a header claiming more than the file holds costs nothing.
     std::vector<std::unique_ptr<float[]>> channels(static_cast<std::size_t>(info.channels));
     sf_count_t capacity = 0;
-    std::vector<float> block(static_cast<std::size_t>(kBlockFrames * info.channels));
+    std::vector<float> block(static_cast<std::size_t>(kDecodeBlockFrames * info.channels));
     sf_count_t done = 0;
     while (done < info.frames)
     {
         const sf_count_t read =
-            sf_readf_float(file.get(), block.data(), std::min(kBlockFrames, info.frames - done));
+            sf_readf_float(file.get(), block.data(), std::min(kDecodeBlockFrames, info.frames - done));
         if (read <= 0)
         {
             break;

@@ -11,7 +11,7 @@ namespace Orvik::Audio::DSP::Filters
 namespace
 {
 // 0.01 in single precision, widened.
-constexpr double kPercent = static_cast<double>(0.01f);
+constexpr double kSelectPercent = static_cast<double>(0.01f);
 
 const CParamInfos& SelectParamInfo()
 {
@@ -52,7 +52,7 @@ void CStereoChannelSelect::OnInputParamsChanged(const Containers::IConstValueVec
     {
         return;
     }
-    m_ramp[0] = values.GetAt(0) * kPercent;
+    m_ramp[0] = values.GetAt(0) * kSelectPercent;
     UpdateGains(m_ramp[0]);
 }
 
@@ -98,7 +98,7 @@ void CStereoChannelSelect::SetRampStep(int row, const Containers::IConstValueVec
     {
         return;
     }
-    m_ramp[row + 1] = increments.GetAt(0) * kPercent;
+    m_ramp[row + 1] = increments.GetAt(0) * kSelectPercent;
     m_rampRows = row + 1;
 }
 

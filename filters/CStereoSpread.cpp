@@ -16,7 +16,7 @@ namespace Orvik::Audio::DSP::Filters
 namespace
 {
 // 0.01 in single precision, widened.
-constexpr double kPercent = static_cast<double>(0.01f);
+constexpr double kSpreadPercent = static_cast<double>(0.01f);
 
 const CParamInfos& SpreadParamInfo()
 {
@@ -70,7 +70,7 @@ void CStereoSpread::SetInputProperties(const IConstFilterProperties& properties)
     const Containers::IConstValueVector<double>& values = properties.GetParamsValues();
     if (values.GetCount() == 1)
     {
-        m_spread = (values.GetAt(0) - 100.0) * kPercent;
+        m_spread = (values.GetAt(0) - 100.0) * kSpreadPercent;
     }
     UpdateCoefficients();
 }
@@ -106,7 +106,7 @@ void CStereoSpread::SetRampStep(int, const Containers::IConstValueVector<double>
 {
     if (increments.GetCount() == 1)
     {
-        m_spreadStep = increments.GetAt(0) * kPercent;
+        m_spreadStep = increments.GetAt(0) * kSpreadPercent;
     }
 }
 

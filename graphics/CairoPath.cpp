@@ -4,16 +4,17 @@ namespace Orvik::Graphics
 {
 namespace
 {
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kPathRadiansPerDegree = 0.017453292519943295;
 }
 
 void CairoPath::Arc(double xc, double yc, double radius, double angle1, double angle2)
 {
-    cairo_arc(m_cairo, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
+    cairo_arc(m_cairo, xc, yc, radius, angle1 * kPathRadiansPerDegree, angle2 * kPathRadiansPerDegree);
 }
 
 void CairoPath::ArcNegative(double xc, double yc, double radius, double angle1, double angle2)
 {
-    cairo_arc_negative(m_cairo, xc, yc, radius, angle1 * kRadiansPerDegree, angle2 * kRadiansPerDegree);
+    cairo_arc_negative(m_cairo, xc, yc, radius, angle1 * kPathRadiansPerDegree,
+                       angle2 * kPathRadiansPerDegree);
 }
 } // namespace Orvik::Graphics

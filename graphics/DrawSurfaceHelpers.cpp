@@ -10,7 +10,7 @@ namespace Orvik::Graphics
 {
 namespace
 {
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kHelperRadiansPerDegree = 0.017453292519943295;
 constexpr double kAlphaFactor = 1.0 / 255;
 
 void PaintRegion(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DPoint& source,
@@ -91,8 +91,8 @@ void WriteTextInRect(IDrawSurface& surface, const char* text, const Core::C2DRec
     const double angle = std::isfinite(options.angle) ? options.angle : 0.0;
     if (angle != 0)
     {
-        const double c = std::fabs(std::cos(angle * kRadiansPerDegree));
-        const double s = std::fabs(std::sin(angle * kRadiansPerDegree));
+        const double c = std::fabs(std::cos(angle * kHelperRadiansPerDegree));
+        const double s = std::fabs(std::sin(angle * kHelperRadiansPerDegree));
         if (std::fabs(c - s) >= 1e-6)
         {
             boxWidth = (c * w - s * h) / (c * c - s * s);

@@ -52,7 +52,7 @@ namespace Orvik::GUI
 namespace
 {
 constexpr wl::UINT kGetDlgCode = 0x0087;
-constexpr wl::LRESULT kWantAllKeys = 4;
+constexpr wl::LRESULT kWidgetWantAllKeys = 4;
 constexpr wl::UINT kHotKey = 0x0312;
 // To the top of the z-order without moving, sizing, redrawing or activating.
 constexpr wl::UINT kToTopFlags = 0x631B;
@@ -535,7 +535,7 @@ void CWidget::HandleMessage(INativeEvent& event)
     case kGetDlgCode:
         if (&GetKeyboardTarget() != &m_keyboardTarget)
         {
-            event.SetResult(kWantAllKeys);
+            event.SetResult(kWidgetWantAllKeys);
             return;
         }
         break;

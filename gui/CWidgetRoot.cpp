@@ -118,7 +118,7 @@ void CWidgetRoot::BringToFront()
 {
     if (m_window != nullptr)
     {
-        BringWindowToTop(m_window);
+        GUI::BringWindowToTop(m_window);
     }
 }
 

@@ -14,7 +14,7 @@ namespace Orvik::GUI
 {
 namespace
 {
-wl::HINSTANCE ModuleInstance()
+wl::HINSTANCE InvokerModuleInstance()
 {
     return wl::ModuleInstanceOf(reinterpret_cast<const void*>(&InvokerWindowProcedure));
 }
@@ -27,7 +27,7 @@ const char* InvokerClassName()
     if (name[0] == '\0')
     {
         std::snprintf(name, sizeof name, "%p::_Orvik_GUI_ThreadInvokerWindow64_",
-                      static_cast<void*>(ModuleInstance()));
+                      static_cast<void*>(InvokerModuleInstance()));
     }
     return name;
 }
@@ -37,7 +37,7 @@ void RegisterInvokerClass()
 {
     wl::WNDCLASSEX windowClass;
     windowClass.lpfnWndProc = &InvokerWindowProcedure;
-    windowClass.hInstance = ModuleInstance();
+    windowClass.hInstance = InvokerModuleInstance();
     windowClass.lpszClassName = InvokerClassName();
     CWin32WindowClassManager::GetInstance().RegisterWindowClass(windowClass);
 }
@@ -114,7 +114,7 @@ void CWin32ThreadInvoker::CreateHiddenWindow(wl::HWND parent)
     DestroyHiddenWindow();
     RegisterInvokerClass();
     m_window = wl::CreateWindowEx(0, InvokerClassName(), "", wl::WS_DISABLED, 0, 0, 0, 0, parent, nullptr,
-                                  ModuleInstance(), static_cast<CWin32ThreadInvokerBase*>(this));
+                                  InvokerModuleInstance(), static_cast<CWin32ThreadInvokerBase*>(this));
     SetWindow(m_window);
 }
 

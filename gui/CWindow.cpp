@@ -26,9 +26,9 @@ namespace Orvik::GUI
 {
 namespace
 {
-constexpr wl::UINT kGetDlgCode = 0x0087;
-constexpr wl::UINT kHotKey = 0x0312;
-constexpr wl::LRESULT kWantAllKeys = 4;
+constexpr wl::UINT kWindowGetDlgCode = 0x0087;
+constexpr wl::UINT kWindowHotKey = 0x0312;
+constexpr wl::LRESULT kWindowWantAllKeys = 4;
 
 bool IsShiftDown()
 {
@@ -95,7 +95,7 @@ void CWindow::HandleMessage(INativeEvent& event)
     case wl::WM_ENABLE:
         target.OnEnable(CWin32EnableEvent(event));
         return;
-    case kHotKey:
+    case kWindowHotKey:
         GetKeyboardTarget().OnHotKey(CWin32HotKeyEvent(event));
         return;
     case wl::WM_KEYDOWN:
@@ -105,10 +105,10 @@ void CWindow::HandleMessage(INativeEvent& event)
     case wl::WM_KEYUP:
         OnKeyUp(event);
         return;
-    case kGetDlgCode:
+    case kWindowGetDlgCode:
         if (&GetKeyboardTarget() != &m_keyboardTarget)
         {
-            event.SetResult(kWantAllKeys);
+            event.SetResult(kWindowWantAllKeys);
             return;
         }
         break;

@@ -29,7 +29,7 @@ namespace Orvik::GUI
 {
 namespace
 {
-constexpr int kMaxDpiDepth = 2;
+constexpr int kMaxWindowDpiDepth = 2;
 // HIWORD(wParam) of a WM_COMMAND sent by an accelerator.
 constexpr wl::WORD kFromAccelerator = 1;
 
@@ -351,7 +351,7 @@ void CWindowBase::HandleMessage(INativeEvent& event)
     {
         return;
     }
-    if (event.GetMessage() == wl::WM_DPICHANGED && m_dpiDepth < kMaxDpiDepth)
+    if (event.GetMessage() == wl::WM_DPICHANGED && m_dpiDepth < kMaxWindowDpiDepth)
     {
         ++m_dpiDepth;
         OnDpiChanged(event);

@@ -113,7 +113,7 @@ void CWindowRoot::BringToFront()
 {
     if (m_window != nullptr)
     {
-        BringWindowToTop(m_window);
+        GUI::BringWindowToTop(m_window);
     }
 }
 

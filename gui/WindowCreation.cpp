@@ -26,7 +26,7 @@ constexpr CClass kGenericClass{"_Orvik_GUI_GenericWindowClass_", 0, wl::COLOR_BT
 constexpr CClass kGenericNoCloseClass{"_Orvik_GUI_GenericWindowClass_NoClose", wl::CS_NOCLOSE,
                                       wl::COLOR_BTNFACE};
 
-wl::HINSTANCE ModuleInstance()
+wl::HINSTANCE CreationModuleInstance()
 {
     return wl::ModuleInstanceOf(reinterpret_cast<const void*>(&WindowClassProcedure));
 }
@@ -51,7 +51,7 @@ bool Create(CWindowBase& window, wl::HWND parent, const CClass& windowClass, wl:
     wl::WNDCLASSEX record;
     record.style = windowClass.style;
     record.lpfnWndProc = &WindowClassProcedure;
-    record.hInstance = ModuleInstance();
+    record.hInstance = CreationModuleInstance();
     record.hbrBackground = wl::GetSysColorBrush(windowClass.background);
     record.lpszClassName = name.GetCString();
     // A class registered before is simply used again.
@@ -62,7 +62,7 @@ bool Create(CWindowBase& window, wl::HWND parent, const CClass& windowClass, wl:
     }
     const Core::C2DSize size = window.GetRequestedSize();
     return wl::CreateWindowEx(exStyle, name.GetCString(), "", style, 0, 0, size.width, size.height, parent,
-                              nullptr, ModuleInstance(), &window) != nullptr;
+                              nullptr, CreationModuleInstance(), &window) != nullptr;
 }
 } // namespace
 

@@ -21,7 +21,7 @@ constexpr wl::UINT kMoveFlags =
 constexpr wl::UINT kSizeFlags =
     wl::SWP_NOMOVE | wl::SWP_NOZORDER | wl::SWP_NOACTIVATE | wl::SWP_NOOWNERZORDER;
 
-Core::C2DSize SizeOf(const wl::RECT& rect)
+Core::C2DSize RectSize(const wl::RECT& rect)
 {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -56,7 +56,7 @@ void MoveToDevice(wl::HWND window, const Core::C2DPoint& device)
 
 Core::C2DSize GetWindowSize(wl::HWND window)
 {
-    return SizeOf(IsChildWindow(window) ? WindowRect(window) : ClientRect(window));
+    return RectSize(IsChildWindow(window) ? WindowRect(window) : ClientRect(window));
 }
 
 Core::C2DSize GetWindowLogicalSize(wl::HWND window)
@@ -66,12 +66,12 @@ Core::C2DSize GetWindowLogicalSize(wl::HWND window)
 
 Core::C2DSize GetNativeClientSize(wl::HWND window)
 {
-    return DeviceToLogicalSize(window, SizeOf(ClientRect(window)));
+    return DeviceToLogicalSize(window, RectSize(ClientRect(window)));
 }
 
 Core::C2DSize GetWindowRectSize(wl::HWND window)
 {
-    return DeviceToLogicalSize(window, SizeOf(WindowRect(window)));
+    return DeviceToLogicalSize(window, RectSize(WindowRect(window)));
 }
 
 Core::C2DRectangle GetClientRectInWindow(wl::HWND window)
@@ -84,20 +84,21 @@ Core::C2DRectangle GetClientRectInWindow(wl::HWND window)
     wl::POINT origin{0, 0};
     wl::ClientToScreen(window, &origin);
     const Core::C2DPoint position(origin.x - windowRect.left, origin.y - windowRect.top);
-    return {DeviceToLogicalPoint(window, position), DeviceToLogicalSize(window, SizeOf(ClientRect(window)))};
+    return {DeviceToLogicalPoint(window, position),
+            DeviceToLogicalSize(window, RectSize(ClientRect(window)))};
 }
 
 Core::C2DRectangle ClientRectFromWindowSize(wl::HWND window, const Core::C2DSize& windowSize)
 {
     const wl::RECT frame = LogicalFrame(window);
-    const Core::C2DSize frameSize = SizeOf(frame);
+    const Core::C2DSize frameSize = RectSize(frame);
     return {-frame.left, -frame.top, windowSize.width - frameSize.width,
             windowSize.height - frameSize.height};
 }
 
 Core::C2DSize ClientSizeFromWindowSize(wl::HWND window, const Core::C2DSize& windowSize)
 {
-    const Core::C2DSize frameSize = SizeOf(LogicalFrame(window));
+    const Core::C2DSize frameSize = RectSize(LogicalFrame(window));
     return {windowSize.width - frameSize.width, windowSize.height - frameSize.height};
 }
 
@@ -197,7 +198,7 @@ void SetWindowClientSizeDevice(wl::HWND window, const Core::C2DSize& size)
     {
         wl::RECT rect{0, 0, size.width, size.height};
         AdjustWindowRectForWindow(window, rect, -1);
-        windowSize = SizeOf(rect);
+        windowSize = RectSize(rect);
     }
     wl::SetWindowPos(window, nullptr, 0, 0, windowSize.width, windowSize.height, kSizeFlags);
 }

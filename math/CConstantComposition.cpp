@@ -11,7 +11,7 @@ namespace Orvik::Math
 {
 namespace
 {
-void ResetFunction(Core::TOwnershipWithClone<const IFunction>& holder)
+void ResetConstantFunction(Core::TOwnershipWithClone<const IFunction>& holder)
 {
     holder.Set(&GetIdentityFunction(), false);
 }
@@ -33,7 +33,7 @@ CConstantComposition::CConstantComposition(const IFunction* function, const ICon
 {
     if (function == nullptr)
     {
-        ResetFunction(m_function);
+        ResetConstantFunction(m_function);
     }
     if (constFunction == nullptr)
     {
@@ -72,8 +72,8 @@ bool CConstantComposition::Serialize(Serialization::IWriteDataStream& stream) co
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     using Serialization::TOwnershipWithCloneTypeDeSerializer;
-    bool result =
-        TOwnershipWithCloneTypeDeSerializer<IFunction>::Read(stream, "function", m_function, &ResetFunction);
+    bool result = TOwnershipWithCloneTypeDeSerializer<IFunction>::Read(stream, "function", m_function,
+                                                                       &ResetConstantFunction);
     result = TOwnershipWithCloneTypeDeSerializer<IConstant>::Read(stream, "constFunction", m_constFunction,
                                                                   &ResetConstant) &&
              result;

@@ -15,8 +15,8 @@ namespace
 constexpr std::array<const char*, DataModel::Objects::kCurveCount> kCurveNames = {
     "Log3", "Log2",   "Log1", "Log0", "Square Root", "Log", "Linear",
     "Exp",  "Square", "Exp0", "Exp1", "Exp2",        "Exp3"};
-constexpr std::array<const char*, 3> kTypeNames = {"CC", "NoteOnOff", "Note"};
-constexpr int kVersion = 3;
+constexpr std::array<const char*, 3> kCCTypeNames = {"CC", "NoteOnOff", "Note"};
+constexpr int kCCVersion = 3;
 
 template <std::size_t N> const char* NameOf(const std::array<const char*, N>& names, int index)
 {
@@ -140,7 +140,7 @@ void CMIDICCSetting::SetMax(double value)
 bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
 {
     bool written = stream.WriteInt("channel", GetChannel());
-    written = stream.WriteInt("version", kVersion) && written;
+    written = stream.WriteInt("version", kCCVersion) && written;
     written = stream.WriteInt("number", GetNumber()) && written;
     written = stream.WriteBool("midiEnabled", IsMIDIEnabled()) && written;
     written = stream.WriteBool("automationEnabled", IsAutomationEnabled()) && written;
@@ -148,7 +148,7 @@ bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
     written = curve != nullptr && stream.WriteString("curve", curve) && written;
     written = stream.WriteDouble("min", GetMin()) && written;
     written = stream.WriteDouble("max", GetMax()) && written;
-    const char* type = NameOf(kTypeNames, GetType());
+    const char* type = NameOf(kCCTypeNames, GetType());
     return type != nullptr && stream.WriteString("type", type) && written;
 }
 
@@ -165,7 +165,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
 
     bool midiEnabled = IsMIDIEnabled();
     bool automationEnabled = IsAutomationEnabled();
-    const bool currentFormat = version >= kVersion || stream.GetFlag();
+    const bool currentFormat = version >= kCCVersion || stream.GetFlag();
     if (currentFormat)
     {
         complete = stream.ReadBool("midiEnabled", midiEnabled) && complete;
@@ -191,7 +191,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
     int type = GetType();
     if (version >= 2 || stream.GetFlag())
     {
-        const int stored = ReadName(stream, "type", kTypeNames);
+        const int stored = ReadName(stream, "type", kCCTypeNames);
         complete = stored >= 0 && complete;
         if (stored >= 0)
         {

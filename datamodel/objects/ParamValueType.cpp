@@ -11,7 +11,7 @@ namespace Orvik::DataModel::Objects
 {
 namespace
 {
-constexpr int kValueTextCapacity = 512;
+constexpr int kTypeTextCapacity = 512;
 
 bool IsRealType(int type)
 {
@@ -59,7 +59,7 @@ double RoundValueByType(double value, double min, double max, int type)
 
 char* FormatValueByType(double value, int type)
 {
-    char buffer[kValueTextCapacity];
+    char buffer[kTypeTextCapacity];
     {
         const CoreUtilities::CCLocaleScope cLocale;
         std::snprintf(buffer, sizeof(buffer), IsRealType(type) ? "%.2f" : "%.0f", value);

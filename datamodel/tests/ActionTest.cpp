@@ -16,14 +16,14 @@ using Orvik::DataModel::Objects::CAction;
 using Orvik::DataModel::Testing::NotificationCounter;
 
 // A command that runs a callable and reports its own deletion.
-class CallCommand : public ICommand
+class CReportingCommand : public ICommand
 {
 public:
-    CallCommand(std::function<void()> call, int* deletions = nullptr)
+    CReportingCommand(std::function<void()> call, int* deletions = nullptr)
         : m_call(std::move(call)), m_deletions(deletions)
     {
     }
-    ~CallCommand() override
+    ~CReportingCommand() override
     {
         m_alive = false;
         if (m_deletions != nullptr)
@@ -79,7 +79,7 @@ TEST(Action, ExecutionIsAnnouncedAtTheOutermostLevelOnly)
 {
     int runs = 0;
     CAction* self = nullptr;
-    CallCommand command(
+    CReportingCommand command(
         [&]
         {
             if (++runs == 1)
@@ -90,7 +90,7 @@ TEST(Action, ExecutionIsAnnouncedAtTheOutermostLevelOnly)
     CAction action(&command, false);
     self = &action;
     std::vector<bool> seen;
-    CallCommand listener([&] { seen.push_back(action.IsExecuting()); });
+    CReportingCommand listener([&] { seen.push_back(action.IsExecuting()); });
     action.GetExecutingChangedEvent().Connect(&listener);
     action.Execute();
     EXPECT_EQ(runs, 2);
@@ -103,7 +103,7 @@ TEST(Action, DisabledOrDisconnectedActionsDoNothing)
 {
     int runs = 0;
     int deletions = 0;
-    CallCommand borrowed([&] { ++runs; }, &deletions);
+    CReportingCommand borrowed([&] { ++runs; }, &deletions);
     CAction action(&borrowed, false);
     NotificationCounter enabled(action.GetEnableChangedEvent());
     action.SetEnabled(true);
@@ -125,12 +125,12 @@ TEST(Action, OwnedCommandsAreDeletedOnReplacementAndDestruction)
 {
     int deletions = 0;
     {
-        CAction action(new CallCommand([] {}, &deletions), true);
-        action.SetCommand(new CallCommand([] {}, &deletions), true);
+        CAction action(new CReportingCommand([] {}, &deletions), true);
+        action.SetCommand(new CReportingCommand([] {}, &deletions), true);
         EXPECT_EQ(deletions, 1);
         action.Disconnect();
         EXPECT_EQ(deletions, 2);
-        action.SetCommand(new CallCommand([] {}, &deletions), true);
+        action.SetCommand(new CReportingCommand([] {}, &deletions), true);
     }
     EXPECT_EQ(deletions, 3);
 }
@@ -139,7 +139,7 @@ TEST(Action, CommandThatDisconnectsOrReplacesItselfLivesUntilTheExecutionEnds)
 {
     int deletions = 0;
     CAction action(nullptr, false);
-    action.SetCommand(new CallCommand(
+    action.SetCommand(new CReportingCommand(
                           [&]
                           {
                               action.Disconnect();
@@ -151,11 +151,11 @@ TEST(Action, CommandThatDisconnectsOrReplacesItselfLivesUntilTheExecutionEnds)
     EXPECT_EQ(deletions, 1);
 
     int runs = 0;
-    action.SetCommand(new CallCommand(
+    action.SetCommand(new CReportingCommand(
                           [&]
                           {
                               ++runs;
-                              action.SetCommand(new CallCommand([&] { runs += 10; }, &deletions), true);
+                              action.SetCommand(new CReportingCommand([&] { runs += 10; }, &deletions), true);
                           },
                           &deletions),
                       true);
@@ -170,8 +170,8 @@ TEST(Action, ActionDestroyedByItsCommandStopsCleanly)
     int deletions = 0;
     int afterNotifications = 0;
     auto* action = new CAction(nullptr, false);
-    action->SetCommand(new CallCommand([&] { delete action; }, &deletions), true);
-    CallCommand listener([&] { ++afterNotifications; });
+    action->SetCommand(new CReportingCommand([&] { delete action; }, &deletions), true);
+    CReportingCommand listener([&] { ++afterNotifications; });
     action->GetExecutingChangedEvent().Connect(&listener);
     action->Execute();
     EXPECT_EQ(deletions, 1);
@@ -179,8 +179,8 @@ TEST(Action, ActionDestroyedByItsCommandStopsCleanly)
 
     CAction outer(nullptr, false);
     auto* inner = new CAction(nullptr, false);
-    inner->SetCommand(new CallCommand([&] { outer.Execute(); }, &deletions), true);
-    outer.SetCommand(new CallCommand([&] { delete inner; }), true);
+    inner->SetCommand(new CReportingCommand([&] { outer.Execute(); }, &deletions), true);
+    outer.SetCommand(new CReportingCommand([&] { delete inner; }), true);
     inner->Execute();
     EXPECT_EQ(deletions, 2) << "destroyed by another action's command";
 }

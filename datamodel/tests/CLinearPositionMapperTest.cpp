@@ -1,17 +1,15 @@
 #include "datamodel/objects/CLinearPositionMapper.h"
 #include "datamodel/objects/ParamValueType.h"
+#include "datamodel/tests/QuietNaN.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
 {
 using namespace Orvik::DataModel::Objects;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct RoundCase
 {

@@ -26,7 +26,7 @@ using Orvik::DataModel::Testing::NotificationCounter;
 using Orvik::DataModel::Testing::RunOn;
 using Orvik::TestSupport::CQueueThreadInvoker;
 
-std::unique_ptr<char[]> Text(char* text)
+std::unique_ptr<char[]> OwnedText(char* text)
 {
     return std::unique_ptr<char[]>(text);
 }
@@ -185,7 +185,7 @@ TEST(CaptureMTProxy, ClampedWriteReadsBackClampedWithItsEcho)
     proxy.SetValue(5.0);
     EXPECT_EQ(source.capture.GetValue(), 1.0);
     EXPECT_EQ(proxy.GetValue(), 1.0);
-    EXPECT_STREQ(Text(proxy.GetValueAsText()).get(), "1.00");
+    EXPECT_STREQ(OwnedText(proxy.GetValueAsText()).get(), "1.00");
     EXPECT_EQ(seen, std::vector<double>{1.0});
     EXPECT_EQ(target.Posts(), 0);
     proxy.UpdateProxyValue();
@@ -293,7 +293,7 @@ TEST(CaptureMTProxy, StringsAndCurvesFollowTheirSources)
     text.SetValue("world");
     EXPECT_STREQ(textProxy.GetValue(), "world");
     textProxy.SetValueFromText("typed");
-    EXPECT_STREQ(Text(textProxy.GetValueAsText()).get(), "typed");
+    EXPECT_STREQ(OwnedText(textProxy.GetValueAsText()).get(), "typed");
 
     CMTCaptureCurve curve;
     CCaptureCurveMTProxy curveProxy(&curve, nullptr, &invoker);

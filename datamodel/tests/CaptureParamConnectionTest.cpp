@@ -12,7 +12,7 @@ using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CCountedParam;
 using Orvik::DataModel::Testing::NotificationCounter;
 
-constexpr int kSquare = 8;
+constexpr int kSquareCurve = 8;
 
 TEST(CaptureParamConnection, TheConstructorTakesTheSecondEndFirst)
 {
@@ -63,7 +63,7 @@ TEST(CaptureParamConnection, NonLinearRoundTripAndPullBack)
     CCountedParam first(0, 1, 0);
     CCountedParam second(0, 1, 0);
     CCaptureParamConnection connection(second.get(), first.get());
-    connection.SetResponseCurve(kSquare);
+    connection.SetResponseCurve(kSquareCurve);
     connection.SetEnabled(true);
     first->SetValue(0.5);
     EXPECT_DOUBLE_EQ(second->GetValue(), 0.25);
@@ -78,7 +78,7 @@ TEST(CaptureParamConnection, NonLinearRoundTripAndPullBack)
     CCountedParam wide(0, 10, 0);
     CCountedParam narrow(0, 4, 0);
     CCaptureParamConnection constrained(narrow.get(), wide.get());
-    constrained.SetResponseCurve(kSquare);
+    constrained.SetResponseCurve(kSquareCurve);
     constrained.SetConstraint(true);
     constrained.SetEnabled(true);
     wide->SetValue(3);

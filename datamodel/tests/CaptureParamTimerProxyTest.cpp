@@ -3,6 +3,7 @@
 #include "datamodel/proxies/CCaptureParamTimerProxy.h"
 #include "datamodel/tests/NotificationCounter.h"
 #include "datamodel/tests/ProxyTestSupport.h"
+#include "datamodel/tests/QuietNaN.h"
 
 #include "foundation/core/CEventProvider.h"
 #include "foundation/coreutilities/CCallbackHelper.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +23,6 @@ using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CallCommand;
 using Orvik::DataModel::Testing::NotificationCounter;
 using Orvik::TestSupport::CManualTimerProvider;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A source in [0, 10] on the hand-ticked timer provider.
 struct TimerFixture

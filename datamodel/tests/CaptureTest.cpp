@@ -11,6 +11,7 @@
 #include "datamodel/objects/GenericPropertyValueWrapper.h"
 #include "datamodel/tests/NotificationCounter.h"
 #include "datamodel/tests/ProxyTestSupport.h"
+#include "datamodel/tests/QuietNaN.h"
 
 #include "math/CConstantBinaryFunction.h"
 #include "math/SharedFunctions.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +28,6 @@ namespace
 using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::CCaptureText;
 using Orvik::DataModel::Testing::NotificationCounter;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string Text(char* text)
 {

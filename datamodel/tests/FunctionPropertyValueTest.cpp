@@ -24,7 +24,7 @@ using Orvik::Serialization::CMemDataObject;
 using CurveValue = GenericPropertyValueWrapper<IFunction>;
 using SurfaceValue = GenericPropertyValueWrapper<IBinaryFunction>;
 
-std::string Text(char* text)
+std::string TakenText(char* text)
 {
     const std::unique_ptr<char[]> owned(text);
     return text;
@@ -34,7 +34,7 @@ TEST(ConstantToCaptureParamAdapter, ReadsTheConstantAtEveryCall)
 {
     const CConstantToCaptureParamAdapter zero(nullptr, false);
     EXPECT_EQ(zero.GetValue(), 0);
-    EXPECT_EQ(Text(zero.GetValueAsText()), "0.00");
+    EXPECT_EQ(TakenText(zero.GetValueAsText()), "0.00");
 
     Orvik::Math::CConstant constant(2.5);
     CConstantToCaptureParamAdapter adapter(&constant, false);
@@ -44,7 +44,7 @@ TEST(ConstantToCaptureParamAdapter, ReadsTheConstantAtEveryCall)
     EXPECT_EQ(counter.count, 0);
     EXPECT_FALSE(adapter.IsCaptured());
     adapter.GetParamInfo().SetUnit("dB");
-    EXPECT_EQ(Text(adapter.GetValueAsText()), "4.00 dB");
+    EXPECT_EQ(TakenText(adapter.GetValueAsText()), "4.00 dB");
 }
 
 TEST(FunctionPropertyValue, CopiesShareTheFunction)

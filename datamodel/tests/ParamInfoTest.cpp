@@ -4,11 +4,11 @@
 #include "datamodel/objects/ToParamRange.h"
 #include "datamodel/tests/CFakeMetadata.h"
 #include "datamodel/tests/NotificationCounter.h"
+#include "datamodel/tests/QuietNaN.h"
 #include "datamodel/tests/ValueTextTestHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 
 namespace
@@ -17,8 +17,6 @@ using namespace Orvik::DataModel::Objects;
 using Orvik::DataModel::Testing::CFakeMetadata;
 using Orvik::DataModel::Testing::NotificationCounter;
 using Orvik::DataModel::Testing::TextOf;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ParamInfo, DefaultConverterFormatsByType)
 {

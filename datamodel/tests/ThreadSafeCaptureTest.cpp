@@ -4,6 +4,8 @@
 #include "datamodel/objects/CMTCaptureString.h"
 #include "datamodel/objects/CMTCaptureSurface.h"
 #include "datamodel/tests/NotificationCounter.h"
+#include "datamodel/tests/ProxyTestSupport.h"
+#include "datamodel/tests/QuietNaN.h"
 
 #include "foundation/core/INotify.h"
 #include "foundation/core/TCommand.h"
@@ -15,27 +17,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <future>
-#include <limits>
 #include <thread>
 
 namespace
 {
 using namespace Orvik::DataModel::Objects;
+using Orvik::DataModel::Testing::CallCommand;
 using Orvik::DataModel::Testing::NotificationCounter;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-class CallCommand : public Orvik::Core::ICommand
-{
-public:
-    explicit CallCommand(std::function<void()> call) : m_call(std::move(call)) {}
-    void Execute() override { m_call(); }
-
-private:
-    std::function<void()> m_call;
-};
 
 void SetRange(CMTCaptureParam& capture, int type, double min, double max)
 {

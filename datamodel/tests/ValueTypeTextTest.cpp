@@ -47,7 +47,7 @@ TEST(FormatValueByType, UsesTheDecimalPointWhateverTheThreadLocale)
     EXPECT_EQ(value, 2.25);
 }
 
-struct ParseCase
+struct TypeParseCase
 {
     int type;
     const char* text;
@@ -57,7 +57,7 @@ struct ParseCase
 
 TEST(ParseValueText, ParsesByValueType)
 {
-    const ParseCase cases[] = {
+    const TypeParseCase cases[] = {
         {kParamTypeInteger, "12abc", true, 12},
         {kParamTypeInteger, "1.5", true, 1},
         {kParamTypeInteger, " -42", true, -42},

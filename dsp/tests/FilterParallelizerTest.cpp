@@ -77,7 +77,7 @@ public:
     std::vector<Call> calls;
 };
 
-ProcessingSetup BlockSetup(int maxBlockSize)
+ProcessingSetup ParallelSetup(int maxBlockSize)
 {
     ProcessingSetup setup;
     setup.maxBlockSize = maxBlockSize;
@@ -100,7 +100,7 @@ TEST(FilterParallelizerTest, BranchesAreAlignedOnTheLargestLatency)
     CGainBranch late(10.0f, 100);
     parallelizer.AddFilter(&early, false);
     parallelizer.AddFilter(&late, false);
-    parallelizer.Setup(48000.0, BlockSetup(64));
+    parallelizer.Setup(48000.0, ParallelSetup(64));
     EXPECT_EQ(parallelizer.GetLatency(), 100);
 
     // An impulse at sample 0, run in blocks of 64 so that the delayed copy
@@ -134,7 +134,7 @@ TEST(FilterParallelizerTest, MonoBranchIsAddedIntoEveryChannel)
     CSpyFilter mono(MakeChannelsProcessInfo(1));
     parallelizer.AddFilter(&stereo, false);
     parallelizer.AddFilter(&mono, false);
-    parallelizer.Setup(48000.0, BlockSetup(16));
+    parallelizer.Setup(48000.0, ParallelSetup(16));
     ASSERT_EQ(parallelizer.GetCurrentIOConfiguration().GetOutputs().GetCount(), 2);
 
     CStreamBuffers in({std::vector<float>(16, 0.5f), std::vector<float>(16, 2.0f)});
@@ -152,7 +152,7 @@ TEST(FilterParallelizerTest, SilentBlocksDeliverTheDelayedSignalThenOnlyForwardV
     parallelizer.AddFilter(&early, false);
     parallelizer.ExportLastFilterParams(nullptr, nullptr, nullptr);
     parallelizer.AddFilter(&late, false);
-    parallelizer.Setup(48000.0, BlockSetup(64));
+    parallelizer.Setup(48000.0, ParallelSetup(64));
 
     CStreamBuffers in(2, 64);
     in.Samples(0)[40] = 1.0f;
@@ -229,7 +229,7 @@ struct SummedParallelizer
         parallelizer.AddFilter(&second, false);
         parallelizer.AddLastFilterBypassParam("On", secondOn, nullptr);
         parallelizer.SetSummingFilter(&summer, false);
-        parallelizer.Setup(48000.0, BlockSetup(32));
+        parallelizer.Setup(48000.0, ParallelSetup(32));
         CFilterProperties values;
         values.InitFromDefaults(parallelizer);
         parallelizer.SetInputProperties(values);
@@ -275,7 +275,7 @@ TEST(FilterParallelizerTest, WritesFromAnInactiveBranchAreDiscarded)
         plain.AddFilter(&first, false);
         plain.AddFilter(&second, false);
         plain.AddLastFilterBypassParam("On", false, nullptr);
-        plain.Setup(48000.0, BlockSetup(32));
+        plain.Setup(48000.0, ParallelSetup(32));
         CFilterProperties values;
         values.InitFromDefaults(plain);
         plain.SetInputProperties(values);
@@ -302,7 +302,7 @@ TEST(FilterParallelizerTest, BlocksWithVariationsAndSilenceAllocateNothing)
     CFilterParallelizer& parallelizer = fixture.parallelizer;
     // The first branch is delayed by more than a block.
     fixture.second.SetLatency(100);
-    ProcessingSetup setup = BlockSetup(32);
+    ProcessingSetup setup = ParallelSetup(32);
     setup.variationsCount = 1;
     parallelizer.Setup(48000.0, setup);
     CFilterPropertiesVariations variations;
@@ -343,7 +343,7 @@ TEST(FilterParallelizerTest, ClonesRunOnTwoThreadsAtOnce)
     auto run = [&original](std::vector<float>& result)
     {
         std::unique_ptr<IFilter> clone(original.Clone());
-        clone->Setup(48000.0, BlockSetup(32));
+        clone->Setup(48000.0, ParallelSetup(32));
         CStreamBuffers in(2, 32, 0.5f);
         CStreamBuffers out(2, 32);
         for (int block = 0; block < 50; ++block)

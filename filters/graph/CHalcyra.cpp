@@ -62,7 +62,7 @@ private:
     const CHalcyra* m_previous;
 };
 
-CParamValueToText* Format(const char* format)
+CParamValueToText* ValueFormat(const char* format)
 {
     return new CParamValueToText(format, false, "{value}");
 }
@@ -111,7 +111,7 @@ CParamInfo Switch(const char* name)
 
 CParamInfo Level(const char* name)
 {
-    return CParamInfo(kParamTypeReal, 0.0, 100.0, 100.0, name, "%", "", Format("%.0f"), nullptr,
+    return CParamInfo(kParamTypeReal, 0.0, 100.0, 100.0, name, "%", "", ValueFormat("%.0f"), nullptr,
                       &LockedMetadata());
 }
 
@@ -207,7 +207,7 @@ void CHalcyra::BuildGraph()
 
     auto* inner = new CFilterParallelizer(6);
     const int count = inner->AddInputParam(CParamInfo(kParamTypeInteger, 1.0, static_cast<double>(kSlots),
-                                                      1.0, "Count", "", "", Format("%.0f")));
+                                                      1.0, "Count", "", "", ValueFormat("%.0f")));
     for (int k = 0; k < kSlots; ++k)
     {
         inner->AddFilter(BuildSlot(m_slots[static_cast<std::size_t>(k)]), true);

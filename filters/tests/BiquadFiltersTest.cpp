@@ -2,6 +2,7 @@
 #include "filters/eq/CLowShelfFilter.h"
 #include "filters/eq/CPeakFilter.h"
 #include "filters/tests/ImpulseResponse.h"
+#include "filters/tests/SampleRate.h"
 
 #include "testsupport/CAllocationCounter.h"
 
@@ -22,8 +23,6 @@ using Orvik::Audio::DSP::Filters::CHighShelfFilter;
 using Orvik::Audio::DSP::Filters::CLowShelfFilter;
 using Orvik::Audio::DSP::Filters::CPeakFilter;
 using Complex = std::complex<double>;
-
-constexpr double kRate = 48000.0;
 
 // The analog prototypes of the bands, evaluated at the prewarped frequency
 // that the bilinear transform maps onto f: the digital sections must match

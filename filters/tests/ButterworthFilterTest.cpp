@@ -1,6 +1,7 @@
 #include "filters/eq/CButterworthHighPassFilter.h"
 #include "filters/eq/CButterworthLowPassFilter.h"
 #include "filters/tests/ImpulseResponse.h"
+#include "filters/tests/SampleRate.h"
 
 #include "dsp/SlopeLimits.h"
 
@@ -22,8 +23,6 @@ using namespace Orvik::Audio::DSP::Testing;
 using Orvik::Audio::DSP::Filters::CButterworthFilter;
 using Orvik::Audio::DSP::Filters::CButterworthHighPassFilter;
 using Orvik::Audio::DSP::Filters::CButterworthLowPassFilter;
-
-constexpr double kRate = 48000.0;
 
 std::unique_ptr<CButterworthFilter> Make(bool lowPass, int channels = 1, int maxOrder = 6)
 {

@@ -3,6 +3,7 @@
 #include "filters/tests/ConvolutionReference.h"
 #include "filters/tests/ConvolverRig.h"
 #include "filters/tests/ImpulseResponse.h"
+#include "filters/tests/SampleRate.h"
 
 #include "filters/tests/SlotFilterHarness.h"
 #include "math/IFunction.h"
@@ -29,7 +30,6 @@ using Orvik::Audio::DSP::Tests::MaxError;
 using Orvik::Audio::DSP::Tests::RandomSignal;
 using Orvik::TestSupport::CAllocationCounter;
 
-constexpr double kRate = 48000.0;
 constexpr int kNormalize = 2;
 
 enum Param

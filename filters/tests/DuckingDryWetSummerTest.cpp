@@ -15,7 +15,7 @@ using Orvik::Audio::DSP::Testing::CParamSnapshots;
 using Orvik::Audio::DSP::Testing::CStreamBuffers;
 using PluginsFilters::CDuckingDryWetSummer;
 
-enum Param
+enum SummerParam
 {
     kDry = 0,
     kWet = 1,

@@ -14,7 +14,7 @@ using Analyzer = Orvik::Audio::DSP::Algorithm::TFFTAnalyzer<
     float, double,
     Orvik::Core::TLookupTable<double, Orvik::Core::TConstrainedSplineInterpolator<double, double>>>;
 
-constexpr double kRate = 44100.0;
+constexpr double kAnalyzerRate = 44100.0;
 constexpr int kSize = 2048;
 
 void PushSine(Analyzer& analyzer, int bin, int samples)
@@ -28,12 +28,12 @@ void PushSine(Analyzer& analyzer, int bin, int samples)
 TEST(FFTAnalyzerTest, BinsSpanTheirOwnFrequencies)
 {
     Analyzer analyzer;
-    analyzer.Configure(kRate, kSize, 0, 0, 1, 22000.0);
+    analyzer.Configure(kAnalyzerRate, kSize, 0, 0, 1, 22000.0);
     const auto& table = analyzer.GetInstant().GetTable();
     ASSERT_EQ(table.GetCount(), 1023);
     EXPECT_DOUBLE_EQ(table.GetMin(), 0.0);
     // Bin k sits at k * rate / N, the last one at (n - 1) * rate / N.
-    EXPECT_DOUBLE_EQ(table.GetMax(), 1022.0 * kRate / kSize);
+    EXPECT_DOUBLE_EQ(table.GetMax(), 1022.0 * kAnalyzerRate / kSize);
     EXPECT_DOUBLE_EQ(analyzer.GetMax().GetTable().GetMax(), table.GetMax());
 }
 
@@ -43,14 +43,14 @@ TEST(FFTAnalyzerTest, FullScaleSineOnABinReadsAboutMinusSixDecibels)
     for (const int bin : bins)
     {
         Analyzer analyzer;
-        analyzer.Configure(kRate, kSize, 0, 0, 1, 22000.0);
+        analyzer.Configure(kAnalyzerRate, kSize, 0, 0, 1, 22000.0);
         PushSine(analyzer, bin, kSize);
         ASSERT_TRUE(analyzer.UpdateTables());
-        const double frequency = bin * kRate / kSize;
+        const double frequency = bin * kAnalyzerRate / kSize;
         EXPECT_NEAR(analyzer.GetInstant().Evaluate(frequency), -6.02, 0.05) << bin;
         EXPECT_NEAR(analyzer.GetMax().Evaluate(frequency), -6.02, 0.05) << bin;
         // Far from the tone only the window's distant sidelobes remain.
-        EXPECT_LT(analyzer.GetInstant().Evaluate((bin + 40) * kRate / kSize), -100.0) << bin;
+        EXPECT_LT(analyzer.GetInstant().Evaluate((bin + 40) * kAnalyzerRate / kSize), -100.0) << bin;
         EXPECT_FALSE(analyzer.UpdateTables());
     }
 }
@@ -58,7 +58,7 @@ TEST(FFTAnalyzerTest, FullScaleSineOnABinReadsAboutMinusSixDecibels)
 TEST(FFTAnalyzerTest, RelativeThresholdKeepsOnlyTheLoudestBin)
 {
     Analyzer analyzer;
-    analyzer.Configure(kRate, kSize, 0, 0, 1, 22000.0);
+    analyzer.Configure(kAnalyzerRate, kSize, 0, 0, 1, 22000.0);
     analyzer.SetRelativeThreshold(1.0);
     PushSine(analyzer, 100, kSize);
     ASSERT_TRUE(analyzer.UpdateTables());
@@ -71,14 +71,14 @@ TEST(FFTAnalyzerTest, RelativeThresholdKeepsOnlyTheLoudestBin)
 TEST(FFTAnalyzerTest, ResetShowsTheFloorWhileTheMaxHoldDecays)
 {
     Analyzer analyzer;
-    analyzer.Configure(kRate, kSize, 0, 0, 1, 22000.0);
-    analyzer.SetPeakDecay(60.0 / kRate);
+    analyzer.Configure(kAnalyzerRate, kSize, 0, 0, 1, 22000.0);
+    analyzer.SetPeakDecay(60.0 / kAnalyzerRate);
     PushSine(analyzer, 100, kSize);
     ASSERT_TRUE(analyzer.UpdateTables());
     const double held = analyzer.GetMax().GetTable().GetSample(100);
 
     analyzer.Reset();
-    analyzer.AdvanceSilence(static_cast<int>(kRate / 2));
+    analyzer.AdvanceSilence(static_cast<int>(kAnalyzerRate / 2));
     ASSERT_TRUE(analyzer.UpdateTables());
     EXPECT_EQ(analyzer.GetInstant().GetTable().GetSample(100), analyzer.GetFloor());
     EXPECT_NEAR(analyzer.GetMax().GetTable().GetSample(100), held - 30.0, 1e-9);

@@ -1,17 +1,18 @@
 #include "filters/convolution/RealFFT.h"
 #include "filters/fftconvolver/OouraFFT.h"
 #include "filters/fftconvolver/TFFT.h"
+#include "filters/tests/ConvolutionReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <vector>
 
 using audiofft::OouraFFT;
 using Orvik::Audio::DSP::Algorithm::RealFFT;
 using Orvik::Audio::DSP::Algorithm::TFFT;
+using Orvik::Audio::DSP::Tests::RandomSignal;
 
 namespace
 {
@@ -25,19 +26,7 @@ std::vector<std::size_t> AllSizes()
     return sizes;
 }
 
-std::vector<float> RandomSignal(std::size_t n, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-    {
-        v = distribution(generator);
-    }
-    return x;
-}
-
-std::vector<float> Tone(std::size_t n, std::size_t k, bool sine)
+std::vector<float> FFTTone(std::size_t n, std::size_t k, bool sine)
 {
     std::vector<float> x(n);
     for (std::size_t j = 0; j < n; ++j)
@@ -82,13 +71,13 @@ std::vector<ExpectedBins> ConventionTable(std::size_t n)
     }
     table.push_back({"impulse", impulse, allOnes});
     table.push_back({"constant", std::vector<float>(n, 1.0f), {{0, {static_cast<double>(n), 0.0}}}});
-    table.push_back({"alternating", Tone(n, n / 2, false), {{n / 2, {static_cast<double>(n), 0.0}}}});
+    table.push_back({"alternating", FFTTone(n, n / 2, false), {{n / 2, {static_cast<double>(n), 0.0}}}});
     for (std::size_t k : {std::size_t{1}, n / 4, n / 2 - 1})
     {
         if (k > 0 && k < n / 2)
         {
-            table.push_back({"cosine", Tone(n, k, false), {{k, {half, 0.0}}}});
-            table.push_back({"sine", Tone(n, k, true), {{k, {0.0, -half}}}});
+            table.push_back({"cosine", FFTTone(n, k, false), {{k, {half, 0.0}}}});
+            table.push_back({"sine", FFTTone(n, k, true), {{k, {0.0, -half}}}});
         }
     }
     return table;
@@ -260,7 +249,7 @@ TEST(RealFFT, FollowsThePackedConventionInSinglePrecision)
         if (n >= 4)
         {
             const std::size_t k = n / 4;
-            std::vector<float> cosine = Tone(n, k, false);
+            std::vector<float> cosine = FFTTone(n, k, false);
             RealFFT(size, 1, cosine.data());
             for (std::size_t j = 0; j < n; ++j)
             {

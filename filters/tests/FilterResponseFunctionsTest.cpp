@@ -3,6 +3,7 @@
 #include "filters/functions/CFilterCascadeGainResponse.h"
 #include "filters/functions/CMonoQuadGain.h"
 #include "filters/functions/CMonoQuadPhaseShift.h"
+#include "filters/tests/SampleRate.h"
 
 #include "math/tests/MathTestStreams.h"
 
@@ -23,8 +24,6 @@ using Orvik::Math::Testing::CWriter;
 using Orvik::Math::Testing::ThroughXml;
 using Orvik::Serialization::CXmlDataObject;
 using Orvik::Serialization::IWriteDataStream;
-
-constexpr double kRate = 48000.0;
 
 CBiquadGain Biquad(const BiquadCoefficients& coefficients)
 {

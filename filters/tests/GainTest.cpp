@@ -19,7 +19,7 @@ using Orvik::Audio::DSP::Filters::CGain;
 using Orvik::Audio::DSP::Filters::CGainSettings;
 using Orvik::Audio::DSP::Testing::CStreamBuffers;
 
-CGainSettings Channels(int channels)
+CGainSettings GainChannels(int channels)
 {
     CGainSettings settings;
     settings.channels = channels;
@@ -71,7 +71,7 @@ struct Snapshots
     CFilterPropertiesVariations variations;
 };
 
-ProcessContext Block(CStreamBuffers& inputs, CStreamBuffers& outputs, int n)
+ProcessContext GainBlock(CStreamBuffers& inputs, CStreamBuffers& outputs, int n)
 {
     ProcessContext context;
     context.inputs = &inputs.Streams();
@@ -82,12 +82,12 @@ ProcessContext Block(CStreamBuffers& inputs, CStreamBuffers& outputs, int n)
 
 TEST(Gain, RampOfMinus20DecibelsOver100SamplesEndsExactly)
 {
-    CGain gain(Channels(2));
+    CGain gain(GainChannels(2));
     Prepare(gain);
     Snapshots snapshots(gain);
     CStreamBuffers inputs(2, 100, 1.0f);
     CStreamBuffers outputs(2, 100);
-    ProcessContext context = Block(inputs, outputs, 100);
+    ProcessContext context = GainBlock(inputs, outputs, 100);
     context.variations = snapshots.Ramp(-20.0, 100);
     gain.Process(context);
     EXPECT_EQ(outputs.Samples(0)[0], 1.0f);
@@ -102,19 +102,19 @@ TEST(Gain, RampOfMinus20DecibelsOver100SamplesEndsExactly)
 
     // Without variations the next block runs at the end value.
     CStreamBuffers after(2, 10);
-    gain.Process(Block(inputs, after, 10));
+    gain.Process(GainBlock(inputs, after, 10));
     EXPECT_EQ(after.Samples(0)[9], static_cast<float>(std::pow(10.0, -1.0)));
 }
 
 TEST(Gain, UnityGainCopiesBitIdenticallyAndRepeatsTheLastInput)
 {
-    CGain gain(Channels(2));
+    CGain gain(GainChannels(2));
     Prepare(gain, 1, 2);
     Snapshots snapshots(gain);
     const float denormal = std::numeric_limits<float>::denorm_min();
     CStreamBuffers inputs({{0.25f, -0.0f, denormal, -3.5f}});
     CStreamBuffers outputs(2, 4, 7.0f);
-    gain.Process(Block(inputs, outputs, 4));
+    gain.Process(GainBlock(inputs, outputs, 4));
     for (int c = 0; c < 2; ++c)
     {
         EXPECT_EQ(std::memcmp(outputs.Samples(c).data(), inputs.Samples(0).data(), 4 * sizeof(float)), 0)
@@ -124,14 +124,14 @@ TEST(Gain, UnityGainCopiesBitIdenticallyAndRepeatsTheLastInput)
 
 TEST(Gain, OtherGainsSilenceExtraOutputsAndFlushSubnormalsAndNegativeZero)
 {
-    CGain gain(Channels(2));
+    CGain gain(GainChannels(2));
     Prepare(gain, 1, 2);
     Snapshots snapshots(gain);
     snapshots.Apply(gain, -6.0);
     const float smallest = std::numeric_limits<float>::min();
     CStreamBuffers inputs({{1.0f, -0.0f, smallest, -smallest, 2.0f}});
     CStreamBuffers outputs(2, 5, 7.0f);
-    gain.Process(Block(inputs, outputs, 5));
+    gain.Process(GainBlock(inputs, outputs, 5));
     const std::vector<float>& out = outputs.Samples(0);
     EXPECT_EQ(out[0], static_cast<float>(std::pow(10.0, -0.3)));
     for (int s = 1; s < 4; ++s)
@@ -144,12 +144,12 @@ TEST(Gain, OtherGainsSilenceExtraOutputsAndFlushSubnormalsAndNegativeZero)
 
 TEST(Gain, BlockWithUnchangedVariationsRunsTheFrameEngine)
 {
-    CGain gain(Channels(1));
+    CGain gain(GainChannels(1));
     Prepare(gain);
     Snapshots snapshots(gain);
     CStreamBuffers inputs({{-0.0f, 0.5f}});
     CStreamBuffers outputs(1, 2);
-    ProcessContext context = Block(inputs, outputs, 2);
+    ProcessContext context = GainBlock(inputs, outputs, 2);
     context.variations = snapshots.Ramp(0.0, 2);
     ASSERT_EQ(snapshots.variations.GetVariations(kFilterParams).GetAt(0)->GetAt(0), 0.0);
     gain.Process(context);
@@ -161,19 +161,19 @@ TEST(Gain, BlockWithUnchangedVariationsRunsTheFrameEngine)
 
 TEST(Gain, TooFewOutputStreamsWriteNothing)
 {
-    CGain gain(Channels(2));
+    CGain gain(GainChannels(2));
     Prepare(gain);
     Snapshots snapshots(gain);
     snapshots.Apply(gain, -6.0);
     CStreamBuffers inputs(2, 8, 1.0f);
     CStreamBuffers outputs(1, 8, 7.0f);
-    gain.Process(Block(inputs, outputs, 8));
+    gain.Process(GainBlock(inputs, outputs, 8));
     EXPECT_EQ(outputs.Samples(0), std::vector<float>(8, 7.0f));
 }
 
 TEST(Gain, ValuesBeforeSetupDoNotChangeTheGain)
 {
-    CGain gain(Channels(1));
+    CGain gain(GainChannels(1));
     CFilterProperties properties;
     properties.InitFromDefaults(gain);
     properties.GetParamsValues().SetAt(0, -20.0);
@@ -186,7 +186,7 @@ TEST(Gain, ValuesBeforeSetupDoNotChangeTheGain)
 
 TEST(Gain, ResponseCurvesFollowTheLinearGain)
 {
-    CGain gain(Channels(2));
+    CGain gain(GainChannels(2));
     Prepare(gain);
     ASSERT_EQ(gain.GetOutputCurvesInfo().GetCount(), 2);
     EXPECT_STREQ(gain.GetOutputCurvesInfo().GetAt(0)->GetName(), "Frequency Response (Gain)");

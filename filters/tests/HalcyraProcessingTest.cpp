@@ -4,6 +4,7 @@
 #include "filters/convolution/CConvolver.h"
 #include "filters/eq/CSimpleEQ.h"
 #include "filters/tests/HalcyraHarness.h"
+#include "filters/tests/SampleRate.h"
 
 #include "dsp/CFilterBypassManager.h"
 
@@ -25,9 +26,8 @@ using namespace Orvik::Audio::DSP::Testing;
 using Orvik::TestSupport::CAllocationCounter;
 using PluginsFilters::CHalcyra;
 
-constexpr double kRate = 48000.0;
 // 10 ms: every test tone below runs whole periods in one block.
-constexpr int kBlock = 480;
+constexpr int kProcessingBlock = 480;
 constexpr double kLeft = 500.0;
 constexpr double kRight = 700.0;
 constexpr double kSideChain = 1100.0;
@@ -52,7 +52,7 @@ class CGraphDriver
 public:
     explicit CGraphDriver(int configuration) : m_configuration(configuration)
     {
-        SetUpGraph(graph, kRate, configuration, kBlock);
+        SetUpGraph(graph, kRate, configuration, kProcessingBlock);
         snapshots = std::make_unique<CParamSnapshots>(graph);
     }
 
@@ -71,9 +71,9 @@ public:
     const std::vector<std::vector<float>>& Run()
     {
         std::vector<std::vector<float>> inputs;
-        const std::vector<float> left = Tone(kLeft, 0.1, kRate, m_position, kBlock);
-        const std::vector<float> right = Tone(kRight, 0.1, kRate, m_position, kBlock);
-        const std::vector<float> side = Tone(kSideChain, 0.1, kRate, m_position, kBlock);
+        const std::vector<float> left = Tone(kLeft, 0.1, kRate, m_position, kProcessingBlock);
+        const std::vector<float> right = Tone(kRight, 0.1, kRate, m_position, kProcessingBlock);
+        const std::vector<float> side = Tone(kSideChain, 0.1, kRate, m_position, kProcessingBlock);
         switch (m_configuration)
         {
         case 0:
@@ -90,8 +90,8 @@ public:
             break;
         }
         CStreamBuffers in(inputs);
-        CStreamBuffers out(2, kBlock);
-        ProcessContext context = Block(in, out, kBlock);
+        CStreamBuffers out(2, kProcessingBlock);
+        ProcessContext context = Block(in, out, kProcessingBlock);
         context.offline = m_offline;
         if (bypass != nullptr)
         {
@@ -101,7 +101,7 @@ public:
         {
             graph.Process(context);
         }
-        m_position += kBlock;
+        m_position += kProcessingBlock;
         m_output = {out.Samples(0), out.Samples(1)};
         return m_output;
     }
@@ -178,7 +178,7 @@ TEST(HalcyraProcessing, OthersSeeTheHostConfiguration)
     // comes out on both channels.
     CGraphDriver driver(3);
     CFilterBypassManager bypass;
-    bypass.Prepare(&driver.graph, kRate, kBlock);
+    bypass.Prepare(&driver.graph, kRate, kProcessingBlock);
     bypass.SetRampTime(10.0);
     bypass.SetBypass(true);
     driver.bypass = &bypass;
@@ -232,22 +232,22 @@ TEST(HalcyraProcessing, AfterTheInputStopsTheGraphReachesItsSilentPath)
 {
     CGraphDriver driver(0);
     driver.Run(10);
-    CStreamBuffers silence(4, kBlock);
-    CStreamBuffers out(2, kBlock);
+    CStreamBuffers silence(4, kProcessingBlock);
+    CStreamBuffers out(2, kProcessingBlock);
     // The meters' fall (264,000 samples each at 48 kHz) keeps the graph
     // computing for a while, although it is no part of the graph's tail: the
     // slots' meters fall, and the output meter, which they keep running,
     // falls after them.
-    const int limit = 2 * (264000 / kBlock + 1) + 2;
+    const int limit = 2 * (264000 / kProcessingBlock + 1) + 2;
     int blocks = 0;
     bool computed = true;
     while (computed && blocks < limit)
     {
-        computed = driver.graph.ProcessSilence(Block(silence, out, kBlock));
+        computed = driver.graph.ProcessSilence(Block(silence, out, kProcessingBlock));
         ++blocks;
     }
     EXPECT_FALSE(computed);
-    EXPECT_GE(blocks * kBlock, 264000);
+    EXPECT_GE(blocks * kProcessingBlock, 264000);
     for (int c = 0; c < 2; ++c)
     {
         for (float sample : out.Samples(c))
@@ -271,7 +271,7 @@ TEST(HalcyraProcessing, TheTailIsThePreDelayAndTheStretchedResponseWithoutTheMet
     driver.Run(100);
     // 0.25 s stretched an octave down, after 100 ms of pre-delay (the line
     // is one sample longer than its delay).
-    EXPECT_NEAR(driver.graph.GetTailSize(), 24000 + 4801, kBlock);
+    EXPECT_NEAR(driver.graph.GetTailSize(), 24000 + 4801, kProcessingBlock);
 }
 
 TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)
@@ -302,8 +302,8 @@ TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)
     {
         ASSERT_GE(index, 0);
     }
-    CStreamBuffers in(4, kBlock, 0.25f);
-    CStreamBuffers out(2, kBlock);
+    CStreamBuffers in(4, kProcessingBlock, 0.25f);
+    CStreamBuffers out(2, kProcessingBlock);
     std::size_t allocations = 0;
     for (int block = 0; block < 20; ++block)
     {
@@ -318,8 +318,8 @@ TEST(HalcyraProcessing, BlocksAllocateNothingWithFiveSlotsAndRamps)
                 .GetAt(index)
                 ->SetDirty();
         }
-        ProcessContext context = Block(in, out, kBlock);
-        context.variations = driver.snapshots->Ramp({}, kBlock);
+        ProcessContext context = Block(in, out, kProcessingBlock);
+        context.variations = driver.snapshots->Ramp({}, kProcessingBlock);
         allocations += CAllocationCounter::CountDuring([&] { driver.graph.Process(context); });
         driver.snapshots->Commit();
     }

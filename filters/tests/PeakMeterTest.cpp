@@ -1,6 +1,7 @@
 #include "filters/CPeakMeter.h"
 #include "filters/SetupDecay.h"
 #include "filters/tests/ParamSnapshots.h"
+#include "filters/tests/SampleRate.h"
 
 #include "testsupport/CAllocationCounter.h"
 
@@ -17,7 +18,6 @@ using namespace Orvik::Audio::DSP::Testing;
 using Orvik::Audio::DSP::Filters::CPeakMeter;
 using Orvik::Audio::DSP::Filters::CPeakMeterSettings;
 
-constexpr double kRate = 48000.0;
 enum Output
 {
     kPeak,

@@ -22,11 +22,11 @@ using namespace Orvik::Audio::DSP::Testing;
 using Orvik::Audio::DSP::Filters::CSpectrumAnalyzer;
 using Orvik::TestSupport::CAllocationCounter;
 
-constexpr double kRate = 44100.0;
-constexpr int kBlock = 512;
+constexpr double kSpectrumRate = 44100.0;
+constexpr int kSpectrumBlock = 512;
 // At the default precision the transform has 2048 points; a tone on bin 64
 // repeats every 32 samples, so blocks the worker drops keep its phase.
-constexpr int kSize = 2048;
+constexpr int kSpectrumSize = 2048;
 constexpr int kBin = 64;
 
 CSpectrumAnalyzer MakeAnalyzer(int channels, bool monoSum = false)
@@ -39,21 +39,21 @@ CSpectrumAnalyzer MakeAnalyzer(int channels, bool monoSum = false)
 class CToneSource
 {
 public:
-    explicit CToneSource(int channels) : m_inputs(channels, kBlock), m_outputs(0, kBlock)
+    explicit CToneSource(int channels) : m_inputs(channels, kSpectrumBlock), m_outputs(0, kSpectrumBlock)
     {
         for (int c = 0; c < channels; ++c)
         {
             float* samples = m_inputs.Samples(c).data();
-            for (int s = 0; s < kBlock; ++s)
+            for (int s = 0; s < kSpectrumBlock; ++s)
             {
-                samples[s] = static_cast<float>(std::sin(2.0 * std::numbers::pi * kBin * s / kSize));
+                samples[s] = static_cast<float>(std::sin(2.0 * std::numbers::pi * kBin * s / kSpectrumSize));
             }
         }
     }
 
     ProcessContext Context()
     {
-        ProcessContext context = BlockContext(m_inputs, m_outputs, kBlock);
+        ProcessContext context = BlockContext(m_inputs, m_outputs, kSpectrumBlock);
         context.hostValue = 1;
         return context;
     }
@@ -68,7 +68,7 @@ private:
 // timeout).
 double ReadToneBin(CSpectrumAnalyzer& analyzer, CToneSource& source, int curve)
 {
-    const double frequency = kBin * kRate / kSize;
+    const double frequency = kBin * kSpectrumRate / kSpectrumSize;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline)
     {
@@ -127,32 +127,32 @@ TEST(SpectrumAnalyzer, FullScaleToneOnABinReadsAboutMinusSixDecibels)
     for (const Case& c : cases)
     {
         CSpectrumAnalyzer analyzer = MakeAnalyzer(c.channels, c.monoSum);
-        SetUpFilter(analyzer, kRate, c.channels, 0, kBlock);
+        SetUpFilter(analyzer, kSpectrumRate, c.channels, 0, kSpectrumBlock);
         CParamSnapshots params(analyzer);
         CToneSource source(c.channels);
         EXPECT_NEAR(ReadToneBin(analyzer, source, c.curve), -6.02, 0.1) << c.channels << c.monoSum;
         // It makes no sound, so it has no tail; after sound it computes silent
         // blocks while its curves fall to the floor, then skips them.
         EXPECT_EQ(analyzer.GetTailSize(), 0);
-        const int fall = static_cast<int>(200.0 * 0.3 * kRate * 0.05) + 2 * kSize;
-        CStreamBuffers silentInputs(c.channels, kBlock);
-        CStreamBuffers outputs(0, kBlock);
-        ProcessContext silence = BlockContext(silentInputs, outputs, kBlock);
+        const int fall = static_cast<int>(200.0 * 0.3 * kSpectrumRate * 0.05) + 2 * kSpectrumSize;
+        CStreamBuffers silentInputs(c.channels, kSpectrumBlock);
+        CStreamBuffers outputs(0, kSpectrumBlock);
+        ProcessContext silence = BlockContext(silentInputs, outputs, kSpectrumBlock);
         silence.inputs = nullptr;
         silence.hostValue = 1;
         int computed = 0;
-        for (int block = 0; block < fall / kBlock + 10; ++block)
+        for (int block = 0; block < fall / kSpectrumBlock + 10; ++block)
         {
             computed += analyzer.ProcessSilence(silence) ? 1 : 0;
         }
-        EXPECT_EQ(computed, (fall + kBlock - 1) / kBlock);
+        EXPECT_EQ(computed, (fall + kSpectrumBlock - 1) / kSpectrumBlock);
     }
 }
 
 TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
-    SetUpFilter(analyzer, kRate, 1, 0, kBlock);
+    SetUpFilter(analyzer, kSpectrumRate, 1, 0, kSpectrumBlock);
     CParamSnapshots params(analyzer);
     CToneSource source(1);
     for (int i = 0; i < 40; ++i)
@@ -163,7 +163,8 @@ TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         analyzer.UpdateOutputData();
     }
-    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(kBin * kRate / kSize), -200.0);
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(kBin * kSpectrumRate / kSpectrumSize),
+              -200.0);
 }
 
 // Silence skipped after the tail counts for the max hold's decay: 0.4 dB/s
@@ -172,21 +173,21 @@ TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
 TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
-    SetUpFilter(analyzer, kRate, 1, 0, kBlock);
+    SetUpFilter(analyzer, kSpectrumRate, 1, 0, kSpectrumBlock);
     CParamSnapshots params(analyzer);
     params.Apply({{3, 0.0}, {4, 0.4}});
     CToneSource source(1);
     ASSERT_GT(ReadToneBin(analyzer, source, 1), -20.0);
 
-    CStreamBuffers silentInputs(1, kBlock);
-    CStreamBuffers outputs(0, kBlock);
-    ProcessContext silence = BlockContext(silentInputs, outputs, kBlock);
+    CStreamBuffers silentInputs(1, kSpectrumBlock);
+    CStreamBuffers outputs(0, kSpectrumBlock);
+    ProcessContext silence = BlockContext(silentInputs, outputs, kSpectrumBlock);
     silence.hostValue = 1;
     for (int i = 0; i < 24000; ++i)
     {
         analyzer.ProcessSilence(silence);
     }
-    const double frequency = kBin * kRate / kSize;
+    const double frequency = kBin * kSpectrumRate / kSpectrumSize;
     for (int i = 0; i < 40 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
     {
         analyzer.Process(silence);
@@ -202,7 +203,7 @@ TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
 TEST(SpectrumAnalyzer, ARateTooLowForATransformShowsTheFloor)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
-    SetUpFilter(analyzer, 10.0, 1, 0, kBlock);
+    SetUpFilter(analyzer, 10.0, 1, 0, kSpectrumBlock);
     CParamSnapshots params(analyzer);
     CToneSource source(1);
     for (int i = 0; i < 20; ++i)
@@ -218,7 +219,7 @@ TEST(SpectrumAnalyzer, ARateTooLowForATransformShowsTheFloor)
 TEST(SpectrumAnalyzer, TheAudioThreadOnlyAppendsWithoutAllocating)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
-    SetUpFilter(analyzer, kRate, 2, 0, kBlock);
+    SetUpFilter(analyzer, kSpectrumRate, 2, 0, kSpectrumBlock);
     CParamSnapshots params(analyzer);
     CToneSource source(2);
     ASSERT_GT(ReadToneBin(analyzer, source, 0), -20.0);
@@ -239,7 +240,7 @@ TEST(SpectrumAnalyzer, TheAudioThreadOnlyAppendsWithoutAllocating)
 TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
 {
     auto analyzer = std::make_unique<CSpectrumAnalyzer>(MakeAnalyzer(2));
-    SetUpFilter(*analyzer, kRate, 2, 0, kBlock);
+    SetUpFilter(*analyzer, kSpectrumRate, 2, 0, kSpectrumBlock);
     CParamSnapshots params(*analyzer);
     std::atomic<bool> stop{false};
     std::thread producer(
@@ -259,8 +260,8 @@ TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
         analyzer->UpdateOutputData();
         for (int i = 0; i < analyzer->GetOutputCurvesValues().GetCount(); ++i)
         {
-            loudest =
-                std::max(loudest, analyzer->GetOutputCurvesValues().GetAt(i).Evaluate(kBin * kRate / kSize));
+            loudest = std::max(loudest, analyzer->GetOutputCurvesValues().GetAt(i).Evaluate(
+                                            kBin * kSpectrumRate / kSpectrumSize));
         }
     }
     stop.store(true);
@@ -275,9 +276,9 @@ TEST(SpectrumAnalyzer, ANewRateWhileTheWorkerRunsIsTakenSafely)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(2);
     CToneSource source(2);
-    for (double rate : {kRate, 48000.0, 96000.0, kRate})
+    for (double rate : {kSpectrumRate, 48000.0, 96000.0, kSpectrumRate})
     {
-        SetUpFilter(analyzer, rate, 2, 0, kBlock);
+        SetUpFilter(analyzer, rate, 2, 0, kSpectrumBlock);
         CParamSnapshots params(analyzer);
         for (int block = 0; block < 20; ++block)
         {

@@ -30,7 +30,7 @@ bool NameLess(const char* left, const char* right)
     return std::strcmp(left, right) < 0;
 }
 
-bool IsStorableName(const char* name)
+bool IsStorableMemName(const char* name)
 {
     return name != nullptr && *name != 0;
 }
@@ -71,7 +71,7 @@ public:
         bool result = true;
         for (const char* name : m_names)
         {
-            if (!IsStorableName(name))
+            if (!IsStorableMemName(name))
             {
                 result = false;
                 continue;
@@ -176,7 +176,7 @@ template <class Write> bool CMemDataObject::Store(const char* name, Write write)
     RemoveValue(name);
     auto* buffer = new CDataBuffer(0, m_context);
     const bool result = write(*buffer);
-    if (result && IsStorableName(name))
+    if (result && IsStorableMemName(name))
     {
         m_values.emplace(CoreUtilities::DuplicateString(name), buffer);
     }

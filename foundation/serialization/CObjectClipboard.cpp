@@ -17,7 +17,7 @@ const char kFormatPrefix[] = "_TarnwellAudio_-[";
 const char kKindEnd[] = "]-";
 const char kRootName[] = "ClipboardData";
 const char kDataTypeName[] = "DataType";
-const char kDataName[] = "Data";
+const char kClipboardDataName[] = "Data";
 
 // The type part of a format name of the framework whose kind matches (any
 // kind when none is given), or null.
@@ -102,7 +102,7 @@ bool CObjectClipboard::CopyObject(const ISerialize& object, const char* dataType
     {
         return false;
     }
-    if (!document.WriteObject(kDataName, object))
+    if (!document.WriteObject(kClipboardDataName, object))
     {
         return false;
     }
@@ -205,7 +205,7 @@ bool CObjectClipboard::Paste(IDeSerialize& object, const char* type, const char*
         return false;
     }
     CXmlDataObject document("Root", kXmlAttributes);
-    return ReadFormat(format.GetCString(), document) && document.ReadObject(kDataName, object);
+    return ReadFormat(format.GetCString(), document) && document.ReadObject(kClipboardDataName, object);
 }
 
 void* CObjectClipboard::CreateObject(const char* interfaceId, const char* kind)

@@ -86,10 +86,10 @@ private:
     Log& m_log;
 };
 
-class CRecorder : public Orvik::Core::ICommand
+class CHistoryRecorder : public Orvik::Core::ICommand
 {
 public:
-    CRecorder(Log& log, const char* label) : m_log(log), m_label(label) {}
+    CHistoryRecorder(Log& log, const char* label) : m_log(log), m_label(label) {}
     void Execute() override { m_log.push_back(m_label); }
 
 private:
@@ -124,9 +124,9 @@ struct CFixture
     }
 
     Log log;
-    CRecorder saved{log, "saved"};
-    CRecorder undoChanged{log, "can-undo-changed"};
-    CRecorder redoChanged{log, "can-redo-changed"};
+    CHistoryRecorder saved{log, "saved"};
+    CHistoryRecorder undoChanged{log, "can-undo-changed"};
+    CHistoryRecorder redoChanged{log, "can-redo-changed"};
     CTarget target;
     CIncrementalHistoryManager history;
 };

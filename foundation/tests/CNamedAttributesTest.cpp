@@ -58,7 +58,7 @@ CNamedAttributes With(const char* text)
     return attributes;
 }
 
-std::map<std::string, std::optional<std::string>> Pairs(const IConstNamedAttributes& attributes)
+std::map<std::string, std::optional<std::string>> AttributePairs(const IConstNamedAttributes& attributes)
 {
     std::map<std::string, std::optional<std::string>> pairs;
     std::unique_ptr<IConstValueIterator<const char*>> names(attributes.GetNames());
@@ -202,7 +202,8 @@ TEST(NamedAttributesContent, IgnoresNullAndEmptyNamesAndKeepsNullValuesAsAbsent)
     EXPECT_EQ(attributes.GetValue("none"), nullptr);
     EXPECT_EQ(attributes.GetValue(nullptr), nullptr);
     EXPECT_EQ(attributes.GetInt("none", 7), 7);
-    EXPECT_EQ(Pairs(attributes), (std::map<std::string, std::optional<std::string>>{{"none", std::nullopt}}));
+    EXPECT_EQ(AttributePairs(attributes),
+              (std::map<std::string, std::optional<std::string>>{{"none", std::nullopt}}));
 }
 
 TEST(NamedAttributesContent, RemovesAndClears)
@@ -232,7 +233,7 @@ TEST(NamedAttributesContent, NamesAndValuesIterateInTheSameOrder)
         attributes.SetAttribute(name.c_str(), std::to_string(i * 3).c_str());
         expected[name] = std::to_string(i * 3);
     }
-    EXPECT_EQ(Pairs(attributes), expected);
+    EXPECT_EQ(AttributePairs(attributes), expected);
 
     std::unique_ptr<IConstValueIterator<const char*>> names(attributes.GetNames());
     EXPECT_TRUE(names->IsDone()) << "a new iterator is done until Reset";
@@ -256,7 +257,7 @@ TEST(NamedAttributesContent, CopiesAreIndependent)
 
     for (const CNamedAttributes* attributes : {&copy, &fromPointer, &assigned})
     {
-        EXPECT_EQ(Pairs(*attributes),
+        EXPECT_EQ(AttributePairs(*attributes),
                   (std::map<std::string, std::optional<std::string>>{{"a", "1"}, {"null", std::nullopt}}));
     }
     EXPECT_EQ(CNamedAttributes(nullptr).GetCount(), 0);
@@ -284,12 +285,12 @@ TEST(NamedAttributesContent, CopyToWithPrefixStripsThePrefix)
 
     CNamedAttributes target;
     source.CopyToWithPrefix(target, "x_");
-    EXPECT_EQ(Pairs(target),
+    EXPECT_EQ(AttributePairs(target),
               (std::map<std::string, std::optional<std::string>>{{"min", "0"}, {"max", "10"}}));
 
     CNamedAttributes all;
     source.CopyToWithPrefix(all, "");
-    EXPECT_EQ(Pairs(all), Pairs(source));
+    EXPECT_EQ(AttributePairs(all), AttributePairs(source));
 
     // Into itself: a copied name can overwrite a value that is copied after it.
     CNamedAttributes self;

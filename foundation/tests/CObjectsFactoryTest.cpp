@@ -12,21 +12,21 @@ using Orvik::Runtime::IObjectFactory;
 using Orvik::Runtime::TObjectFactory;
 
 // Two small interfaces and a class that offers both, for the registry's pairs.
-class IShape
+class IFactoryShape
 {
 public:
     virtual int Corners() const = 0;
-    virtual ~IShape() = default;
+    virtual ~IFactoryShape() = default;
 };
 
-class ILabel
+class IFactoryLabel
 {
 public:
     virtual const char* Text() const = 0;
-    virtual ~ILabel() = default;
+    virtual ~IFactoryLabel() = default;
 };
 
-class CSquare final : public virtual IShape, public virtual ILabel
+class CSquare final : public virtual IFactoryShape, public virtual IFactoryLabel
 {
 public:
     CSquare() { ++s_alive; }
@@ -39,26 +39,26 @@ public:
 
 // Another class, registered under the same pair as the first to show which
 // factory wins.
-class CTriangle final : public virtual IShape
+class CTriangle final : public virtual IFactoryShape
 {
 public:
     int Corners() const override { return 3; }
 };
 
-constexpr const char* kShapeId = "{6B1D3C2A-0E44-4b7a-9C1F-2D5E8A7B3C10}";
-constexpr const char* kLabelId = "{A3F0C9E1-5B2D-4c8e-8F7A-1E6D9B4C2A05}";
+constexpr const char* kFactoryShapeId = "{6B1D3C2A-0E44-4b7a-9C1F-2D5E8A7B3C10}";
+constexpr const char* kFactoryLabelId = "{A3F0C9E1-5B2D-4c8e-8F7A-1E6D9B4C2A05}";
 constexpr const char* kSquareId = "{0F9E8D7C-6B5A-4e3d-a2C1-B0A9F8E7D6C5}";
 constexpr const char* kTriangleId = "{1C2B3A49-5867-4f8e-9D0C-A1B2C3D4E5F6}";
 constexpr const char* kUnknownId = "{00000000-0000-0000-0000-000000000000}";
 } // namespace
 
-template <> struct Orvik::Runtime::TTypeIdentity<IShape>
+template <> struct Orvik::Runtime::TTypeIdentity<IFactoryShape>
 {
-    static constexpr const char* Id = kShapeId;
+    static constexpr const char* Id = kFactoryShapeId;
 };
-template <> struct Orvik::Runtime::TTypeIdentity<ILabel>
+template <> struct Orvik::Runtime::TTypeIdentity<IFactoryLabel>
 {
-    static constexpr const char* Id = kLabelId;
+    static constexpr const char* Id = kFactoryLabelId;
 };
 template <> struct Orvik::Runtime::TTypeIdentity<CSquare>
 {
@@ -77,8 +77,10 @@ class ObjectsFactoryPairs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_registry.Register(kSquareId, kShapeId, TObjectFactory<CSquare, IShape>::Instance()));
-        ASSERT_TRUE(m_registry.Register(kSquareId, kLabelId, TObjectFactory<CSquare, ILabel>::Instance()));
+        ASSERT_TRUE(m_registry.Register(kSquareId, kFactoryShapeId,
+                                        TObjectFactory<CSquare, IFactoryShape>::Instance()));
+        ASSERT_TRUE(m_registry.Register(kSquareId, kFactoryLabelId,
+                                        TObjectFactory<CSquare, IFactoryLabel>::Instance()));
     }
 
     template <class I> std::unique_ptr<I> Create(const char* classId, const char* interfaceId) const
@@ -91,14 +93,14 @@ protected:
 
 TEST_F(ObjectsFactoryPairs, CreatesTheClassUnderEitherOfItsInterfaces)
 {
-    const auto shape = Create<IShape>(kSquareId, kShapeId);
+    const auto shape = Create<IFactoryShape>(kSquareId, kFactoryShapeId);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->Corners(), 4);
-    const auto label = Create<ILabel>(kSquareId, kLabelId);
+    const auto label = Create<IFactoryLabel>(kSquareId, kFactoryLabelId);
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->Text(), "square");
-    EXPECT_TRUE(m_registry.IsRegistered(kSquareId, kShapeId));
-    EXPECT_TRUE(m_registry.IsRegistered(kSquareId, kLabelId));
+    EXPECT_TRUE(m_registry.IsRegistered(kSquareId, kFactoryShapeId));
+    EXPECT_TRUE(m_registry.IsRegistered(kSquareId, kFactoryLabelId));
 }
 
 TEST_F(ObjectsFactoryPairs, AnyOtherPairGivesNothing)
@@ -109,13 +111,13 @@ TEST_F(ObjectsFactoryPairs, AnyOtherPairGivesNothing)
         const char* interfaceId;
     };
     const Case cases[] = {
-        {kSquareId, kUnknownId},                               // a third interface
-        {kTriangleId, kShapeId},                               // an unregistered class
-        {"{0f9e8d7c-6b5a-4e3d-a2c1-b0a9f8e7d6c5}", kShapeId},  // class GUID in another case
-        {kSquareId, "{6B1D3C2A-0E44-4B7A-9C1F-2D5E8A7B3C10}"}, // interface GUID in another case
-        {kShapeId, kSquareId},                                 // the pair reversed
+        {kSquareId, kUnknownId},                                     // a third interface
+        {kTriangleId, kFactoryShapeId},                              // an unregistered class
+        {"{0f9e8d7c-6b5a-4e3d-a2c1-b0a9f8e7d6c5}", kFactoryShapeId}, // class GUID in another case
+        {kSquareId, "{6B1D3C2A-0E44-4B7A-9C1F-2D5E8A7B3C10}"},       // interface GUID in another case
+        {kFactoryShapeId, kSquareId},                                // the pair reversed
         {kSquareId, nullptr},
-        {nullptr, kShapeId},
+        {nullptr, kFactoryShapeId},
         {nullptr, nullptr},
     };
     for (const Case& c : cases)
@@ -128,8 +130,9 @@ TEST_F(ObjectsFactoryPairs, AnyOtherPairGivesNothing)
 
 TEST_F(ObjectsFactoryPairs, ASecondRegistrationOfAPairIsRefusedAndTheFirstFactoryStays)
 {
-    EXPECT_FALSE(m_registry.Register(kSquareId, kShapeId, TObjectFactory<CTriangle, IShape>::Instance()));
-    const auto shape = Create<IShape>(kSquareId, kShapeId);
+    EXPECT_FALSE(m_registry.Register(kSquareId, kFactoryShapeId,
+                                     TObjectFactory<CTriangle, IFactoryShape>::Instance()));
+    const auto shape = Create<IFactoryShape>(kSquareId, kFactoryShapeId);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->Corners(), 4);
 }
@@ -139,37 +142,38 @@ TEST(ObjectsFactoryRegistry, PassesTheCallersTextsToTheFactory)
     // The factory of another class, registered under this pair, checks the
     // texts against its own class and refuses.
     CObjectsFactory registry;
-    ASSERT_TRUE(registry.Register(kSquareId, kShapeId, TObjectFactory<CTriangle, IShape>::Instance()));
-    EXPECT_TRUE(registry.IsRegistered(kSquareId, kShapeId));
-    EXPECT_EQ(registry.Create(kSquareId, kShapeId), nullptr);
+    ASSERT_TRUE(
+        registry.Register(kSquareId, kFactoryShapeId, TObjectFactory<CTriangle, IFactoryShape>::Instance()));
+    EXPECT_TRUE(registry.IsRegistered(kSquareId, kFactoryShapeId));
+    EXPECT_EQ(registry.Create(kSquareId, kFactoryShapeId), nullptr);
 }
 
 TEST(ObjectFactory, MakesOnlyItsOwnPairAndDestroysOnlyUnderItsInterface)
 {
-    TObjectFactory<CSquare, IShape>* factory = TObjectFactory<CSquare, IShape>::Instance();
-    EXPECT_EQ(factory, (TObjectFactory<CSquare, IShape>::Instance()));
-    EXPECT_EQ(factory->Create(kSquareId, kLabelId), nullptr);
-    EXPECT_EQ(factory->Create(kTriangleId, kShapeId), nullptr);
+    TObjectFactory<CSquare, IFactoryShape>* factory = TObjectFactory<CSquare, IFactoryShape>::Instance();
+    EXPECT_EQ(factory, (TObjectFactory<CSquare, IFactoryShape>::Instance()));
+    EXPECT_EQ(factory->Create(kSquareId, kFactoryLabelId), nullptr);
+    EXPECT_EQ(factory->Create(kTriangleId, kFactoryShapeId), nullptr);
 
-    void* shape = factory->Create(kSquareId, kShapeId);
+    void* shape = factory->Create(kSquareId, kFactoryShapeId);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(CSquare::s_alive, 1);
-    EXPECT_FALSE(factory->Destroy(kLabelId, shape));
+    EXPECT_FALSE(factory->Destroy(kFactoryLabelId, shape));
     EXPECT_EQ(CSquare::s_alive, 1);
-    EXPECT_TRUE(factory->Destroy(kShapeId, shape));
+    EXPECT_TRUE(factory->Destroy(kFactoryShapeId, shape));
     EXPECT_EQ(CSquare::s_alive, 0);
-    EXPECT_TRUE(factory->Destroy(kShapeId, nullptr));
+    EXPECT_TRUE(factory->Destroy(kFactoryShapeId, nullptr));
 }
 
 TEST(ObjectFactory, AClassMadeUnderOneInterfaceIsDestroyedThroughThatInterface)
 {
-    // The pointer handed out is the ILabel subobject, not the start of the
+    // The pointer handed out is the IFactoryLabel subobject, not the start of the
     // object; Destroy must delete through that view.
-    auto* factory = TObjectFactory<CSquare, ILabel>::Instance();
-    void* label = factory->Create(kSquareId, kLabelId);
+    auto* factory = TObjectFactory<CSquare, IFactoryLabel>::Instance();
+    void* label = factory->Create(kSquareId, kFactoryLabelId);
     ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(static_cast<ILabel*>(label)->Text(), "square");
-    EXPECT_TRUE(factory->Destroy(kLabelId, label));
+    EXPECT_STREQ(static_cast<IFactoryLabel*>(label)->Text(), "square");
+    EXPECT_TRUE(factory->Destroy(kFactoryLabelId, label));
     EXPECT_EQ(CSquare::s_alive, 0);
 }
 } // namespace

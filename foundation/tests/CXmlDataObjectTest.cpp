@@ -34,7 +34,7 @@ using Orvik::Serialization::XmlTesting::IShape;
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-std::string ToString(const CXmlDataObject& data)
+std::string XmlText(const CXmlDataObject& data)
 {
     char* text = nullptr;
     EXPECT_TRUE(data.ToText(text));
@@ -46,7 +46,7 @@ std::string ToString(const CXmlDataObject& data)
 std::unique_ptr<CXmlDataObject> Reparse(const CXmlDataObject& data)
 {
     auto copy = std::make_unique<CXmlDataObject>("Root", data.GetLayout());
-    EXPECT_TRUE(copy->Parse(ToString(data).c_str()));
+    EXPECT_TRUE(copy->Parse(XmlText(data).c_str()));
     return copy;
 }
 
@@ -106,13 +106,13 @@ TEST(XmlDataObjectLayouts, ExampleObjectPrintsInEachLayout)
         EXPECT_TRUE(data.WriteInt("version", 3));
         EXPECT_TRUE(data.WriteObject(
             "curve", CLambdaWriter([](IWriteDataStream& curve) { return curve.WriteDouble("x", 0.5); })));
-        EXPECT_EQ(ToString(data), std::string(kDeclaration) + test.body) << test.layout;
+        EXPECT_EQ(XmlText(data), std::string(kDeclaration) + test.body) << test.layout;
     }
 }
 
 TEST(XmlDataObjectLayouts, NewObjectIsDeclarationAndEmptyRoot)
 {
-    EXPECT_EQ(ToString(CXmlDataObject("Preset", kXmlAttributes)), std::string(kDeclaration) + "<Preset/>");
+    EXPECT_EQ(XmlText(CXmlDataObject("Preset", kXmlAttributes)), std::string(kDeclaration) + "<Preset/>");
 }
 
 TEST(XmlDataObjectLayouts, TypedElementsNameEveryKind)
@@ -125,10 +125,10 @@ TEST(XmlDataObjectLayouts, TypedElementsNameEveryKind)
     data.WriteBool("c", true);
     data.WriteString("d", "t");
     data.WriteData("e", bytes, 3);
-    EXPECT_EQ(ToString(data), std::string(kDeclaration) +
-                                  "<R><INTEGER64 name=\"a\">5</INTEGER64><FLOAT name=\"b\">1.5</FLOAT>"
-                                  "<BOOL name=\"c\">1</BOOL><STRING name=\"d\">t</STRING>"
-                                  "<DATA name=\"e\">AQID</DATA></R>");
+    EXPECT_EQ(XmlText(data), std::string(kDeclaration) +
+                                 "<R><INTEGER64 name=\"a\">5</INTEGER64><FLOAT name=\"b\">1.5</FLOAT>"
+                                 "<BOOL name=\"c\">1</BOOL><STRING name=\"d\">t</STRING>"
+                                 "<DATA name=\"e\">AQID</DATA></R>");
 }
 
 struct NumberCase
@@ -341,7 +341,7 @@ TEST(XmlDataObjectValues, RewriteReplacesAndMovesToTheEnd)
     data.WriteInt("a", 5);
     data.WriteInt("b", 6);
     data.WriteInt("a", 7);
-    EXPECT_EQ(ToString(data), std::string(kDeclaration) + "<R b=\"6\" a=\"7\"/>");
+    EXPECT_EQ(XmlText(data), std::string(kDeclaration) + "<R b=\"6\" a=\"7\"/>");
 }
 
 TEST(XmlDataObjectValues, RemoveValueDeletesAttributeAndChildOfTheName)
@@ -351,9 +351,9 @@ TEST(XmlDataObjectValues, RemoveValueDeletesAttributeAndChildOfTheName)
     EXPECT_TRUE(data.HasValue("a"));
     EXPECT_TRUE(data.RemoveValue("a"));
     EXPECT_TRUE(data.RemoveValue("missing"));
-    EXPECT_EQ(ToString(data), "<R b=\"2\"><a/></R>");
+    EXPECT_EQ(XmlText(data), "<R b=\"2\"><a/></R>");
     data.Clear();
-    EXPECT_EQ(ToString(data), "<R/>");
+    EXPECT_EQ(XmlText(data), "<R/>");
     EXPECT_FALSE(data.HasValue("b"));
 }
 
@@ -435,7 +435,7 @@ TEST(XmlDataObjectValues, TextBesideTheRootIsNotKept)
     // tinyxml2 reads text after the root when a tag follows it, but not at the end.
     CXmlDataObject data("R", kXmlAttributes);
     ASSERT_TRUE(data.Parse("<R a=\"1\"/>tail</x>"));
-    EXPECT_EQ(ToString(data), "<R a=\"1\"/>");
+    EXPECT_EQ(XmlText(data), "<R a=\"1\"/>");
     EXPECT_TRUE(CXmlDataObject(data).HasValue("a"));
 }
 
@@ -450,7 +450,7 @@ TEST(XmlDataObjectValues, CopyHasItsOwnDocumentLayoutAndContext)
     int value = 0;
     EXPECT_TRUE(data.ReadInt("a", value));
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(ToString(copy), std::string(kDeclaration) + "<R><a>2</a></R>");
+    EXPECT_EQ(XmlText(copy), std::string(kDeclaration) + "<R><a>2</a></R>");
     EXPECT_EQ(copy.GetContext(), &context);
 }
 
@@ -553,12 +553,12 @@ TEST(XmlDataObjectTexts, AttributeValuesPrintByteCompatibly)
     }
     CXmlDataObject data("R", kXmlAttributes);
     data.WriteString("v", value.c_str());
-    EXPECT_EQ(ToString(data), std::string(kDeclaration) + "<R v=\"" + expected + "\"/>");
+    EXPECT_EQ(XmlText(data), std::string(kDeclaration) + "<R v=\"" + expected + "\"/>");
     // Printed into a reused buffer: the same text, its zero included.
     std::vector<char> buffer(1 << 16, 'x');
     ASSERT_TRUE(data.ToText(buffer));
-    EXPECT_EQ(ToString(data).size() + 1, buffer.size());
-    EXPECT_EQ(ToString(data), buffer.data());
+    EXPECT_EQ(XmlText(data).size() + 1, buffer.size());
+    EXPECT_EQ(XmlText(data), buffer.data());
 }
 
 TEST(XmlDataObjectFiles, UnreadableOrUnwritablePathsFail)
@@ -723,7 +723,7 @@ TEST(XmlDataObjectDepth, WritesStopAtTheDepthTheParserAccepts)
         CXmlDataObject tooDeep("R", layout);
         EXPECT_FALSE(WriteChain(tooDeep, deepest + 1)) << layout;
         CXmlDataObject parsed("R", layout);
-        EXPECT_TRUE(parsed.Parse(ToString(tooDeep).c_str())) << layout;
+        EXPECT_TRUE(parsed.Parse(XmlText(tooDeep).c_str())) << layout;
     }
 }
 
@@ -790,7 +790,7 @@ TEST(XmlDataObjectHostileInput, NamesThatCannotBeElementsAreNeverWrittenBack)
     CXmlDataObject out("R", kXmlAttributes);
     EXPECT_FALSE(memory.Serialize(out));
     CXmlDataObject parsed("R", kXmlAttributes);
-    EXPECT_TRUE(parsed.Parse(ToString(out).c_str()));
+    EXPECT_TRUE(parsed.Parse(XmlText(out).c_str()));
 }
 
 // ---------------------------------------------------------------------------

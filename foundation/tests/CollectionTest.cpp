@@ -50,20 +50,20 @@ std::string States(const IConstVector<IDirty>& flags)
     return states;
 }
 
-class IShape
+class IItemShape
 {
 public:
     virtual int GetSides() const = 0;
-    virtual ~IShape() = default;
+    virtual ~IItemShape() = default;
 };
 
-class CShape : public IShape
+class CItemShape : public IItemShape
 {
 public:
-    CShape() = default;
-    CShape(int sides, int* destructions) : m_sides(sides), m_destructions(destructions) {}
-    CShape(const CShape&) = default;
-    ~CShape() override
+    CItemShape() = default;
+    CItemShape(int sides, int* destructions) : m_sides(sides), m_destructions(destructions) {}
+    CItemShape(const CItemShape&) = default;
+    ~CItemShape() override
     {
         if (m_destructions != nullptr)
         {
@@ -138,9 +138,9 @@ TEST(FixedCollection, CopiesOrDefaultsItsObjectsAndDeletesThem)
 {
     int destructions = 0;
     {
-        const CShape sources[] = {CShape(3, &destructions), CShape(4, &destructions)};
+        const CItemShape sources[] = {CItemShape(3, &destructions), CItemShape(4, &destructions)};
         {
-            TCollection<CShape, IShape, IConstVector<IShape>> shapes(2, sources);
+            TCollection<CItemShape, IItemShape, IConstVector<IItemShape>> shapes(2, sources);
             ASSERT_EQ(2, shapes.GetCount());
             EXPECT_EQ(3, shapes.GetAt(0)->GetSides());
             EXPECT_EQ(4, shapes.GetAt(1)->GetSides());
@@ -228,10 +228,10 @@ TEST(ValueVectorOfItems, SlotsHoldOneReferenceUntilOverwrittenClearedDroppedOrDe
 TEST(PointersValueVector, GivesTheBorrowedObjectsAndLeavesThemAlive)
 {
     int destructions = 0;
-    CShape triangle(3, &destructions);
-    CShape square(4, &destructions);
+    CItemShape triangle(3, &destructions);
+    CItemShape square(4, &destructions);
     {
-        TPointersValueVector<IShape> shapes(2);
+        TPointersValueVector<IItemShape> shapes(2);
         shapes.Set(0, &triangle);
         shapes.Set(1, &square);
         ASSERT_EQ(2, shapes.GetCount());

@@ -14,7 +14,7 @@ using namespace Orvik::Core;
 
 namespace
 {
-class CTarget
+class CCommandTarget
 {
 public:
     void Touch() { m_log += "touch;"; }
@@ -47,37 +47,37 @@ public:
 
 TEST(MemberCommands, CallTheBoundMemberOnTheBoundObject)
 {
-    CTarget target;
-    TCommand<CTarget> touch(&target, &CTarget::Touch);
+    CCommandTarget target;
+    TCommand<CCommandTarget> touch(&target, &CCommandTarget::Touch);
     ICommand& asCommand = touch;
     asCommand.Execute();
 
-    TArgCommand<CTarget, int> add(&target, &CTarget::Add);
+    TArgCommand<CCommandTarget, int> add(&target, &CCommandTarget::Add);
     TIArgCommand<int>& asArgCommand = add;
     asArgCommand.Execute(4);
     EXPECT_EQ("touch;add4;", target.m_log);
 
-    const CTarget& constTarget = target;
-    TConstCommand<CTarget> read(&constTarget, &CTarget::Read);
+    const CCommandTarget& constTarget = target;
+    TConstCommand<CCommandTarget> read(&constTarget, &CCommandTarget::Read);
     read.Execute();
-    TConstArgCommand<CTarget, int> readWith(&constTarget, &CTarget::ReadWith);
+    TConstArgCommand<CCommandTarget, int> readWith(&constTarget, &CCommandTarget::ReadWith);
     readWith.Execute(5);
     EXPECT_EQ(6, target.m_reads);
 
-    TReturnCommand<CTarget, bool> ready(&target, &CTarget::IsReady);
+    TReturnCommand<CCommandTarget, bool> ready(&target, &CCommandTarget::IsReady);
     EXPECT_TRUE(ready.Execute());
     target.m_ready = false;
     EXPECT_FALSE(ready.Execute());
 
-    TArgReturnCommand<CTarget, bool, const std::string&> accept(&target, &CTarget::Accept);
+    TArgReturnCommand<CCommandTarget, bool, const std::string&> accept(&target, &CCommandTarget::Accept);
     EXPECT_TRUE(accept.Execute("yes"));
     EXPECT_FALSE(accept.Execute("no"));
 }
 
 TEST(ArgCommandWrapper, ExecutesTheArgumentCommandWithTheStoredValue)
 {
-    CTarget target;
-    TArgCommandWrapper<TArgCommand<CTarget, int>> wrapper(&target, &CTarget::Add, 9);
+    CCommandTarget target;
+    TArgCommandWrapper<TArgCommand<CCommandTarget, int>> wrapper(&target, &CCommandTarget::Add, 9);
     ICommand& command = wrapper;
     command.Execute();
     command.Execute();

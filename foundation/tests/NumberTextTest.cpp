@@ -72,14 +72,14 @@ TEST(NumberTextFormat, IgnoresTheThreadLocale)
     freelocale(german);
 }
 
-struct ParseCase
+struct NumberParseCase
 {
     const char* text;
     int consumed;
     double value; // NaN: a not-a-number whose sign is that of value's sign bit
 };
 
-const ParseCase kParseCases[] = {
+const NumberParseCase kParseCases[] = {
     {"0.5", 3, 0.5},       {"  \t+2.5", 7, 2.5},    {"1.5x", 3, 1.5},     {"-0", 2, -0.0},
     {"1e999", 5, kInf},    {"-1e999", 6, -kInf},    {"1e-999", 6, 0.0},   {"1e", 1, 1.0},
     {"0x10", 1, 0.0},      {"inf", 3, kInf},        {"-inf", 4, -kInf},   {"Infinity", 8, kInf},
@@ -92,7 +92,7 @@ const char* const kUnconvertible[] = {"", " ", "abc", "+", "-", ".", "--1", "+-1
 
 TEST(NumberTextParse, ReadsDecimalAndEveryNonFiniteSpelling)
 {
-    for (const ParseCase& row : kParseCases)
+    for (const NumberParseCase& row : kParseCases)
     {
         double value = 42;
         EXPECT_EQ(DoubleFromText(row.text, value), row.consumed) << row.text;

@@ -34,7 +34,7 @@ private:
     int* m_destructions;
 };
 
-CFunctionArgCommand Logger(std::string& log, char name)
+CFunctionArgCommand ArgLogger(std::string& log, char name)
 {
     return CFunctionArgCommand([&log, name](int argument) { log += name + std::to_string(argument); });
 }
@@ -43,8 +43,8 @@ CFunctionArgCommand Logger(std::string& log, char name)
 TEST(ArgEventProviderNotification, PassesTheArgumentToEveryListenerInOrder)
 {
     std::string log;
-    CFunctionArgCommand a = Logger(log, 'A');
-    CFunctionArgCommand b = Logger(log, 'B');
+    CFunctionArgCommand a = ArgLogger(log, 'A');
+    CFunctionArgCommand b = ArgLogger(log, 'B');
     TArgEventProvider<int> provider;
     provider.AddListener(&a);
     provider.Connect(&b);
@@ -69,7 +69,7 @@ TEST(ArgEventProviderRemoval, DeletingRemovesEveryEntryOfTheCommandAndDeletesItO
     int destructions = 0;
     std::string log;
     Listener* twice = new CFunctionArgCommand([&log](int) { log += 'T'; }, &destructions);
-    CFunctionArgCommand b = Logger(log, 'B');
+    CFunctionArgCommand b = ArgLogger(log, 'B');
     TArgEventProvider<int> provider;
     provider.AddListener(twice);
     provider.AddListener(&b);
@@ -86,9 +86,9 @@ TEST(ArgEventProviderChangesDuringNotification, ListenersRemovingThemselvesAndOt
     std::string log;
     int destructions = 0;
     TArgEventProvider<int> provider;
-    CFunctionArgCommand a = Logger(log, 'A');
-    CFunctionArgCommand d = Logger(log, 'D');
-    CFunctionArgCommand e = Logger(log, 'E');
+    CFunctionArgCommand a = ArgLogger(log, 'A');
+    CFunctionArgCommand d = ArgLogger(log, 'D');
+    CFunctionArgCommand e = ArgLogger(log, 'E');
     Listener* self = nullptr;
     self = new CFunctionArgCommand(
         [&](int argument)
@@ -126,8 +126,8 @@ TEST(ArgEventProviderReentry, EveryWalkKeepsItsOwnPosition)
 {
     std::string log;
     TArgEventProvider<int> provider;
-    CFunctionArgCommand a = Logger(log, 'A');
-    CFunctionArgCommand c = Logger(log, 'C');
+    CFunctionArgCommand a = ArgLogger(log, 'A');
+    CFunctionArgCommand c = ArgLogger(log, 'C');
     int destructions = 0;
     Listener* b = nullptr;
     // B fires the event again with 2; in that nested walk A is run, B is
@@ -184,7 +184,7 @@ TEST(ArgEventProviderReentry, AListenerMayDestroyTheProvider)
                 delete provider;
                 provider = nullptr;
             });
-        CFunctionArgCommand c = Logger(log, 'C');
+        CFunctionArgCommand c = ArgLogger(log, 'C');
         provider->AddListener(&a);
         provider->AddListener(&b);
         provider->AddListener(&c);

@@ -16,22 +16,22 @@ using Orvik::CoreUtilities::TDestroyAdapter;
 
 namespace
 {
-class IShape
+class IOwnedShape
 {
 public:
     virtual int GetSides() const = 0;
-    virtual IShape* Clone() const = 0;
-    virtual ~IShape() = default;
+    virtual IOwnedShape* Clone() const = 0;
+    virtual ~IOwnedShape() = default;
 };
 
 // Counts its destructions in a counter owned by the test.
-class CShape : public IShape
+class COwnedShape : public IOwnedShape
 {
 public:
-    CShape(int sides, int* destructions) : m_sides(sides), m_destructions(destructions) {}
-    ~CShape() override { ++*m_destructions; }
+    COwnedShape(int sides, int* destructions) : m_sides(sides), m_destructions(destructions) {}
+    ~COwnedShape() override { ++*m_destructions; }
     int GetSides() const override { return m_sides; }
-    IShape* Clone() const override { return new CShape(m_sides, m_destructions); }
+    IOwnedShape* Clone() const override { return new COwnedShape(m_sides, m_destructions); }
 
 private:
     int m_sides;
@@ -50,22 +50,22 @@ public:
 TEST(OwnershipSet, KeepsTheSameObjectAndDeletesOnlyAReplacedOwnedOne)
 {
     int destructions = 0;
-    TOwnership<IShape> holder;
+    TOwnership<IOwnedShape> holder;
     EXPECT_EQ(nullptr, holder.Get());
     EXPECT_TRUE(holder.IsOwned());
 
-    IShape* first = new CShape(3, &destructions);
+    IOwnedShape* first = new COwnedShape(3, &destructions);
     holder.Set(first, true);
     holder.Set(first, true);
     EXPECT_EQ(0, destructions) << "setting the held object again keeps it";
     EXPECT_EQ(3, holder->GetSides());
 
-    CShape borrowed(4, &destructions);
+    COwnedShape borrowed(4, &destructions);
     holder.Set(&borrowed, false);
     EXPECT_EQ(1, destructions) << "the owned object was replaced";
     EXPECT_FALSE(holder.IsOwned());
 
-    holder.Set(new CShape(5, &destructions), true);
+    holder.Set(new COwnedShape(5, &destructions), true);
     EXPECT_EQ(1, destructions) << "a borrowed object is never deleted";
 
     holder.Set(nullptr, true);
@@ -75,13 +75,13 @@ TEST(OwnershipSet, KeepsTheSameObjectAndDeletesOnlyAReplacedOwnedOne)
 TEST(OwnershipDestruction, DeletesAnOwnedObjectAndLeavesABorrowedOne)
 {
     int destructions = 0;
-    CShape borrowed(4, &destructions);
+    COwnedShape borrowed(4, &destructions);
     {
-        TOwnership<IShape> holder(&borrowed, false);
+        TOwnership<IOwnedShape> holder(&borrowed, false);
     }
     EXPECT_EQ(0, destructions);
     {
-        TOwnership<IShape> holder(new CShape(3, &destructions), true);
+        TOwnership<IOwnedShape> holder(new COwnedShape(3, &destructions), true);
     }
     EXPECT_EQ(1, destructions);
 }
@@ -89,34 +89,34 @@ TEST(OwnershipDestruction, DeletesAnOwnedObjectAndLeavesABorrowedOne)
 TEST(OwnershipDestruction, UntypedViewGivesTheHeldPointer)
 {
     int destructions = 0;
-    CShape shape(4, &destructions);
-    TOwnership<const IShape> holder(&shape, false);
+    COwnedShape shape(4, &destructions);
+    TOwnership<const IOwnedShape> holder(&shape, false);
     IVoid& untyped = holder;
     const IVoid& constUntyped = holder;
-    EXPECT_EQ(static_cast<const IShape*>(&shape), untyped.GetVoid());
-    EXPECT_EQ(static_cast<const IShape*>(&shape), constUntyped.GetVoid());
+    EXPECT_EQ(static_cast<const IOwnedShape*>(&shape), untyped.GetVoid());
+    EXPECT_EQ(static_cast<const IOwnedShape*>(&shape), constUntyped.GetVoid());
 }
 
 TEST(OwnershipWithClone, CopyOwnsACloneInsteadOfSharing)
 {
     int destructions = 0;
     {
-        TOwnershipWithClone<const IShape> original(new CShape(6, &destructions), true);
-        TOwnershipWithClone<const IShape> copy(original);
+        TOwnershipWithClone<const IOwnedShape> original(new COwnedShape(6, &destructions), true);
+        TOwnershipWithClone<const IOwnedShape> copy(original);
         ASSERT_NE(nullptr, copy.Get());
         EXPECT_NE(original.Get(), copy.Get());
         EXPECT_EQ(6, copy->GetSides());
         EXPECT_TRUE(copy.IsOwned());
 
-        TOwnershipWithClone<const IShape> empty;
-        TOwnershipWithClone<const IShape> emptyCopy(empty);
+        TOwnershipWithClone<const IOwnedShape> empty;
+        TOwnershipWithClone<const IOwnedShape> emptyCopy(empty);
         EXPECT_EQ(nullptr, emptyCopy.Get());
 
         copy = empty;
         EXPECT_EQ(1, destructions) << "assignment deleted the clone it held";
         EXPECT_EQ(nullptr, copy.Get());
         copy = original;
-        const TOwnershipWithClone<const IShape>& same = copy;
+        const TOwnershipWithClone<const IOwnedShape>& same = copy;
         copy = same;
         EXPECT_EQ(6, copy->GetSides());
     }
@@ -126,11 +126,11 @@ TEST(OwnershipWithClone, CopyOwnsACloneInsteadOfSharing)
 TEST(DestroyAdapter, DeletesTheAdaptedObject)
 {
     int destructions = 0;
-    Orvik::Core::IDestroy* adapter = new TDestroyAdapter<IShape>(new CShape(3, &destructions));
+    Orvik::Core::IDestroy* adapter = new TDestroyAdapter<IOwnedShape>(new COwnedShape(3, &destructions));
     delete adapter;
     EXPECT_EQ(1, destructions);
     {
-        TDestroyAdapter<IShape> empty(nullptr);
+        TDestroyAdapter<IOwnedShape> empty(nullptr);
     }
 }
 

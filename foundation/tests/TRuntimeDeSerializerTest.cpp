@@ -20,7 +20,7 @@ using namespace Orvik::Serialization;
 using namespace Orvik::Serialization::XmlTesting;
 using Orvik::Serialization::Testing::CLambdaWriter;
 
-std::string ToString(const CXmlDataObject& data)
+std::string DocumentText(const CXmlDataObject& data)
 {
     char* text = nullptr;
     data.ToText(text);
@@ -64,7 +64,7 @@ TEST_F(TypedValues, StoredFormInTheAttributeLayout)
     ASSERT_TRUE(data.WriteObject("none", CTypeSerializer(nullptr)));
     const std::string content = ContentName(kCircleId);
     EXPECT_EQ(content.rfind("Y29udGVudH", 0), 0u);
-    EXPECT_EQ(ToString(data),
+    EXPECT_EQ(DocumentText(data),
               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Preset><curve isNull=\"0\" "
                           "type=\"") +
                   kCircleId + "\"><" + content + " radius=\"2\"/></curve><none isNull=\"1\"/></Preset>");

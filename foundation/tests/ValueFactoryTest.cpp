@@ -6,12 +6,12 @@
 
 namespace
 {
-struct CValue
+struct CFactoryValue
 {
-    explicit CValue(int v, int* deletions = nullptr) : value(v), deletions(deletions) {}
-    CValue(const CValue&) = delete;
-    CValue& operator=(const CValue&) = delete;
-    ~CValue()
+    explicit CFactoryValue(int v, int* deletions = nullptr) : value(v), deletions(deletions) {}
+    CFactoryValue(const CFactoryValue&) = delete;
+    CFactoryValue& operator=(const CFactoryValue&) = delete;
+    ~CFactoryValue()
     {
         if (deletions != nullptr)
         {
@@ -24,7 +24,10 @@ struct CValue
 
 struct CSameValue
 {
-    bool operator()(const CValue* held, const CValue* offered) const { return held->value == offered->value; }
+    bool operator()(const CFactoryValue* held, const CFactoryValue* offered) const
+    {
+        return held->value == offered->value;
+    }
 };
 
 struct CCounter
@@ -33,7 +36,7 @@ struct CCounter
     int count = 0;
 };
 
-using CFactory = Orvik::Core::TValueFactory<CValue, Orvik::Core::CEventProvider, CSameValue>;
+using CFactory = Orvik::Core::TValueFactory<CFactoryValue, Orvik::Core::CEventProvider, CSameValue>;
 
 TEST(ValueFactory, ReleasesAnOwnedPredecessorAndFiresOnlyForAChange)
 {
@@ -43,16 +46,16 @@ TEST(ValueFactory, ReleasesAnOwnedPredecessorAndFiresOnlyForAChange)
     Orvik::Core::TCommand<CCounter> listener(&changes, &CCounter::Count);
     factory.GetValueChangedEvent().Connect(&listener);
 
-    EXPECT_TRUE(factory.Set(new CValue(1, &deletions), true));
+    EXPECT_TRUE(factory.Set(new CFactoryValue(1, &deletions), true));
     // An equal value replaces the owned one without an event.
-    EXPECT_FALSE(factory.Set(new CValue(1, &deletions), true));
+    EXPECT_FALSE(factory.Set(new CFactoryValue(1, &deletions), true));
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(changes.count, 1);
     // Setting the held object again neither deletes nor fires.
     EXPECT_FALSE(factory.Set(factory.Get(), true));
     EXPECT_EQ(deletions, 1);
 
-    CValue borrowed(2);
+    CFactoryValue borrowed(2);
     EXPECT_TRUE(factory.Set(&borrowed, false));
     EXPECT_EQ(deletions, 2);
     EXPECT_EQ(changes.count, 2);

@@ -15,15 +15,15 @@ using Orvik::Containers::TVectorMapper;
 using Orvik::Core::Array;
 using Orvik::Core::TIdentityConverter;
 
-class IValue
+class IAdaptedValue
 {
 public:
     virtual int Get() const = 0;
     virtual void Set(int value) = 0;
-    virtual ~IValue() = default;
+    virtual ~IAdaptedValue() = default;
 };
 
-class CValue : public IValue
+class CAdaptedValue : public IAdaptedValue
 {
 public:
     int Get() const override { return value; }
@@ -31,12 +31,14 @@ public:
     int value = 0;
 };
 
-using CAdapter = TVectorAdapter<CValue, IValue, Array<CValue>, TIdentityConverter<IValue, CValue>>;
-using CConstAdapter = TConstVectorAdapter<CValue, IValue, Array<CValue>, TIdentityConverter<IValue, CValue>>;
+using CAdapter = TVectorAdapter<CAdaptedValue, IAdaptedValue, Array<CAdaptedValue>,
+                                TIdentityConverter<IAdaptedValue, CAdaptedValue>>;
+using CConstAdapter = TConstVectorAdapter<CAdaptedValue, IAdaptedValue, Array<CAdaptedValue>,
+                                          TIdentityConverter<IAdaptedValue, CAdaptedValue>>;
 
 TEST(VectorAdapters, ShowTheArrayInPlaceFromTheStartUpToTheLimit)
 {
-    Array<CValue> array;
+    Array<CAdaptedValue> array;
     array.SetCount(4);
     for (int i = 0; i < 4; ++i)
     {
@@ -64,21 +66,21 @@ TEST(VectorAdapters, ShowTheArrayInPlaceFromTheStartUpToTheLimit)
 
 TEST(VectorMapper, GathersElementsOfOtherListsAndCopiesItsEntries)
 {
-    Array<CValue> first;
+    Array<CAdaptedValue> first;
     first.SetCount(2);
     first[1].value = 5;
-    Array<CValue> second;
+    Array<CAdaptedValue> second;
     second.SetCount(1);
     second[0].value = 7;
     CAdapter a(first);
     CAdapter b(second);
-    TVectorMapper<IValue> mapper;
+    TVectorMapper<IAdaptedValue> mapper;
     EXPECT_EQ(mapper.GetCount(), 0);
     mapper.GetEntries().SetSize(3, false);
     EXPECT_EQ(mapper.GetAt(0), nullptr);
     mapper.GetEntries().GetData()[0] = {&b, 0};
     mapper.GetEntries().GetData()[1] = {&a, 1};
-    const TVectorMapper<IValue> copy(mapper);
+    const TVectorMapper<IAdaptedValue> copy(mapper);
     EXPECT_EQ(copy.GetCount(), 3);
     EXPECT_EQ(copy.GetAt(0)->Get(), 7);
     EXPECT_EQ(copy.GetAt(1)->Get(), 5);

@@ -15,7 +15,7 @@ namespace Orvik::GUI::OpenGL
 namespace
 {
 constexpr float kShortest = 4.37114e-5f;
-constexpr double kOneOverPi = 0.3183098861837907;
+constexpr double kMouseOneOverPi = 0.3183098861837907;
 constexpr float kWheelStep = 0.3f;
 constexpr float kFineWheelStep = 0.03f;
 constexpr float kNearest = -10.0f;
@@ -121,7 +121,7 @@ void COpenGLWidget::CMouseTarget::Rotate(const CViewProjection& view, const Core
     const CVector3 b =
         SphereVector(static_cast<float>(point.x), static_cast<float>(point.y), centreX, centreY, size);
     const float dot = std::clamp(a.x * b.x + a.y * b.y + a.z * b.z, -1.0f, 1.0f);
-    const float degrees = static_cast<float>((std::acos(dot) * 180.0f) * kOneOverPi);
+    const float degrees = static_cast<float>((std::acos(dot) * 180.0f) * kMouseOneOverPi);
     CVector3 axis{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
     if (length <= kShortest || !m_widget.MakeCurrent())

@@ -8,7 +8,7 @@ namespace Orvik::GUI::OpenGL
 {
 namespace
 {
-constexpr float kShortest = 4.37114e-5f;
+constexpr float kTrackballShortest = 4.37114e-5f;
 
 constexpr std::array<double, 16> kIdentity = {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
                                               0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
@@ -26,7 +26,7 @@ CVector3 SphereVector(float x, float y, float centreX, float centreY, const Core
     const float rest = 1.0f - v.x * v.x - v.y * v.y;
     v.z = rest > 0.0f ? std::sqrt(rest) : 0.0f;
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length <= kShortest)
+    if (length <= kTrackballShortest)
     {
         return {};
     }

@@ -27,7 +27,7 @@ using Orvik::Core::C2DPoint;
 using Orvik::Core::C2DSize;
 using Orvik::Core::CColor;
 
-class RedrawCounter : public Orvik::Core::TIArgCommand<const Orvik::Core::C2DRectangle&>
+class SvgRedrawCounter : public Orvik::Core::TIArgCommand<const Orvik::Core::C2DRectangle&>
 {
 public:
     void Execute(const Orvik::Core::C2DRectangle&) override { ++count; }
@@ -217,7 +217,7 @@ TEST_F(SVGImageTest, SourceGraphicsBuildTheirDocumentInTheCLocale)
 TEST_F(SVGImageTest, SourceGraphicsRebuildOnlyOnChange)
 {
     CSVGSourceGraphics graphics;
-    RedrawCounter counter;
+    SvgRedrawCounter counter;
     graphics.GetRedrawRequestEvent().Connect(&counter);
     const int& redraws = counter.count;
     graphics.SetColor(CColor());

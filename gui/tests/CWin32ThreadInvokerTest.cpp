@@ -26,14 +26,14 @@ namespace
 {
 constexpr wl::UINT kInvoke = CWin32ThreadInvokerBase::kInvokeMessage;
 
-class CFunctionCommand : public Core::ICommand
+class CInvokedCommand : public Core::ICommand
 {
 public:
-    explicit CFunctionCommand(std::function<void()> function, std::atomic<bool>* deleted = nullptr)
+    explicit CInvokedCommand(std::function<void()> function, std::atomic<bool>* deleted = nullptr)
         : m_function(std::move(function)), m_deleted(deleted)
     {
     }
-    ~CFunctionCommand() override
+    ~CInvokedCommand() override
     {
         if (m_deleted != nullptr)
         {
@@ -107,7 +107,7 @@ TEST_F(ThreadInvokerWindow, ASyncInvokeOnTheWindowThreadRunsNestedAtOnce)
     CWin32ThreadInvoker invoker(nullptr);
     int ranAtDepth = 0;
     EXPECT_TRUE(invoker.InvokeSync(
-        new CFunctionCommand([&] { ranAtDepth = spy.Entries().back().record.depth; }), true));
+        new CInvokedCommand([&] { ranAtDepth = spy.Entries().back().record.depth; }), true));
     EXPECT_EQ(ranAtDepth, 1);
     wl::headless::SpyExpectation sent{
         "", kInvoke, 1, std::nullopt, CWin32ThreadInvokerBase::kInvokeMarker, wl::MessageKind::Sent};
@@ -123,7 +123,7 @@ TEST_F(ThreadInvokerWindow, AsyncInvokesRunInOrderWhenTheQueueIsPumped)
     std::vector<int> order;
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_TRUE(invoker.InvokeAsync(new CFunctionCommand([&order, i] { order.push_back(i); }), true));
+        EXPECT_TRUE(invoker.InvokeAsync(new CInvokedCommand([&order, i] { order.push_back(i); }), true));
     }
     EXPECT_TRUE(order.empty());
     wl::headless::Pump();
@@ -138,14 +138,14 @@ TEST_F(ThreadInvokerWindow, PendingCommandsRunInsideWmDestroyAndNoLaterMessageAr
     for (int i = 0; i < 2; ++i)
     {
         invoker.InvokeAsync(
-            new CFunctionCommand([&] { runningIn.push_back(spy.Entries().back().record.message); }), true);
+            new CInvokedCommand([&] { runningIn.push_back(spy.Entries().back().record.message); }), true);
     }
     invoker.SetParentWindow(nullptr);
     EXPECT_EQ(runningIn, (std::vector<wl::UINT>{wl::WM_DESTROY, wl::WM_DESTROY}));
     wl::headless::Pump();
     EXPECT_EQ(Count(kInvoke), 0);
     std::atomic<bool> deleted{false};
-    EXPECT_FALSE(invoker.InvokeAsync(new CFunctionCommand([] {}, &deleted), true));
+    EXPECT_FALSE(invoker.InvokeAsync(new CInvokedCommand([] {}, &deleted), true));
     EXPECT_TRUE(deleted.load()) << "without a window an owned command is deleted at once";
 }
 
@@ -153,7 +153,7 @@ TEST_F(ThreadInvokerWindow, AForeignMarkerGoesToDefWindowProcUntouched)
 {
     CWin32ThreadInvoker invoker(nullptr);
     int runs = 0;
-    invoker.InvokeAsync(new CFunctionCommand([&] { ++runs; }), true);
+    invoker.InvokeAsync(new CInvokedCommand([&] { ++runs; }), true);
     // A wrong marker with a bogus address is never dereferenced.
     EXPECT_EQ(wl::SendMessage(invoker.GetInvokerWindow(), kInvoke, 0x10, 7654321), 0);
     EXPECT_EQ(runs, 0);
@@ -167,7 +167,7 @@ TEST_F(ThreadInvokerWindow, AWindowGoneBetweenCheckAndSendGivesFalseAndDeletesTh
     std::thread([&] { wl::DestroyWindow(invoker.GetInvokerWindow()); }).join();
     std::atomic<bool> deleted{false};
     bool ran = false;
-    EXPECT_FALSE(invoker.InvokeSync(new CFunctionCommand([&] { ran = true; }, &deleted), true));
+    EXPECT_FALSE(invoker.InvokeSync(new CInvokedCommand([&] { ran = true; }, &deleted), true));
     EXPECT_FALSE(ran);
     EXPECT_TRUE(deleted.load());
 }
@@ -180,7 +180,7 @@ TEST_F(ThreadInvokerWindow, SyncInvokesFromOtherThreadsFollowTheServicingRules)
     // Not serviced: refused at once.
     std::atomic<bool> deleted{false};
     bool result = true;
-    std::thread([&] { result = invoker.InvokeSync(new CFunctionCommand([] {}, &deleted), true); }).join();
+    std::thread([&] { result = invoker.InvokeSync(new CInvokedCommand([] {}, &deleted), true); }).join();
     EXPECT_FALSE(result);
     EXPECT_TRUE(deleted.load());
 
@@ -192,7 +192,7 @@ TEST_F(ThreadInvokerWindow, SyncInvokesFromOtherThreadsFollowTheServicingRules)
         [&]
         {
             result =
-                invoker.InvokeSync(new CFunctionCommand([&] { ranOn = System::CurrentThreadId(); }), true);
+                invoker.InvokeSync(new CInvokedCommand([&] { ranOn = System::CurrentThreadId(); }), true);
             done = true;
         });
     while (!done)
@@ -211,7 +211,7 @@ TEST_F(ThreadInvokerWindow, SyncInvokesFromOtherThreadsFollowTheServicingRules)
     std::thread waiting(
         [&]
         {
-            result = invoker.InvokeSync(new CFunctionCommand([&] { ran = true; }, &deleted), true);
+            result = invoker.InvokeSync(new CInvokedCommand([&] { ran = true; }, &deleted), true);
             done = true;
         });
     while (!done)

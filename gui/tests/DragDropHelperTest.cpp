@@ -46,7 +46,7 @@ private:
 };
 
 // Provides "hello" as native text.
-class CTextProvider : public IClipboardDataProvider
+class CHelperTextProvider : public IClipboardDataProvider
 {
 public:
     Containers::IConstValueIterator<const char*>* CreateFormatsIterator() override
@@ -146,7 +146,7 @@ protected:
 
     wl::HWND window = nullptr;
     std::unique_ptr<CWin32DragDropHelper> helper;
-    CTextProvider provider;
+    CHelperTextProvider provider;
     CSource source;
     CDragDropTargetBase target;
     CRecorder text{GetNativeUnicodeTextFormatName()};

@@ -40,7 +40,7 @@ public:
     bool Accept(const IKeyEvent&) override { return true; }
 };
 
-class CKeyListener : public Core::TIArgCommand<const IKeyEvent&>
+class CKindsKeyListener : public Core::TIArgCommand<const IKeyEvent&>
 {
 public:
     void Execute(const IKeyEvent&) override { ++count; }
@@ -81,7 +81,7 @@ TEST_F(LightWidgetKinds, AKeyIsWantedWhenAListenerFilterOfTheWidgetAcceptsIt)
     const CWin32KeyEvent key(native);
     EXPECT_FALSE(widget.GetKeyboardTarget()->WantsKey(key)) << "the plain handler wants no key";
     CAcceptAll filter;
-    CKeyListener listener;
+    CKindsKeyListener listener;
     widget.GetKeyPressedEvent(&filter).AddListener(&listener);
     EXPECT_TRUE(widget.GetKeyboardTarget()->WantsKey(key));
     widget.GetKeyboardTarget()->OnKeyDown(key);

@@ -22,7 +22,7 @@ using Layout::Testing::CTestCell;
 using Testing::CFakeLightWidget;
 using Testing::GuiTest;
 
-class CTestWidget : public CWidget
+class CCellTestWidget : public CWidget
 {
 public:
     bool CreateInWidget(IWidget* parent) override { return Create(parent, false, false, 0); }
@@ -51,9 +51,9 @@ protected:
     }
 
     // A created child window of the size.
-    std::unique_ptr<CTestWidget> NewWidget(int width, int height)
+    std::unique_ptr<CCellTestWidget> NewWidget(int width, int height)
     {
-        auto widget = std::make_unique<CTestWidget>();
+        auto widget = std::make_unique<CCellTestWidget>();
         widget->SetSize({width, height});
         EXPECT_TRUE(widget->CreateInWidget(m_host));
         return widget;

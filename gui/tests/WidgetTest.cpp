@@ -39,7 +39,7 @@ namespace
 using Testing::GuiTest;
 
 // Fills its area with one colour.
-class CFillGraphics : public Graphics::C2DGraphicsBase
+class CPlainFillGraphics : public Graphics::C2DGraphicsBase
 {
 public:
     void Draw(Graphics::IDrawSurface& surface) override
@@ -97,13 +97,13 @@ public:
         return recordMouse ? static_cast<IMouseTarget&>(mouse) : CWidget::GetMouseTarget();
     }
 
-    CFillGraphics graphics;
+    CPlainFillGraphics graphics;
     bool withGraphics = false;
     CRecordingMouseTarget mouse;
     bool recordMouse = false;
 };
 
-class CCounter : public Core::ICommand
+class CWidgetCounter : public Core::ICommand
 {
 public:
     void Execute() override { ++count; }
@@ -170,8 +170,8 @@ protected:
 TEST_F(Widget, CreationAttachesNcDestroyDetachesAndTheWidgetCreatesAgain)
 {
     CTestWidget widget;
-    CCounter created;
-    CCounter destroyed;
+    CWidgetCounter created;
+    CWidgetCounter destroyed;
     widget.GetCreatedEvent().AddListener(&created);
     widget.GetDestroyedEvent().AddListener(&destroyed);
     Place(widget, 10, 5, 30, 20);
@@ -331,7 +331,7 @@ TEST_F(Widget, ARootMovedTo144DpiKeepsItsChildrensLogicalGeometry)
 TEST_F(Widget, ATimerStartedBeforeTheWindowRunsOnceTheWindowExists)
 {
     CTestWidget widget;
-    CCounter ticks;
+    CWidgetCounter ticks;
     widget.GetTimerProvider().StartTimer(50, &ticks);
     wl::headless::AdvanceClock(100);
     wl::headless::Pump();

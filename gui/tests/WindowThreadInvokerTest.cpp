@@ -18,7 +18,7 @@ namespace Orvik::GUI
 {
 namespace
 {
-constexpr wl::UINT kInvoke = CWin32ThreadInvokerBase::kInvokeMessage;
+constexpr wl::UINT kWindowInvoke = CWin32ThreadInvokerBase::kInvokeMessage;
 
 // Runs a function; reports its deletion.
 class CCommand : public Core::ICommand
@@ -44,7 +44,7 @@ private:
 
 // Believes every window alive, as if it vanished between the check and the
 // send.
-class CStaleCheckInvoker : public CWin32WindowThreadInvoker
+class CWindowStaleCheckInvoker : public CWin32WindowThreadInvoker
 {
 protected:
     bool IsLiveWindow(WindowHandle) override { return true; }
@@ -97,7 +97,7 @@ TEST_F(WindowInvokers, TheWindowsInvokerRunsOnItsThreadUntilTheWindowEnds)
         EXPECT_TRUE(invoker.InvokeAsync(new CCommand([&order, i] { order.push_back(i); }), true));
     }
     // Another marker is not the invoker's: nothing runs, nothing is freed.
-    wl::SendMessage(hwnd, kInvoke, 0x10, 7654321);
+    wl::SendMessage(hwnd, kWindowInvoke, 0x10, 7654321);
     EXPECT_TRUE(order.empty());
     wl::headless::Pump();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
@@ -110,9 +110,9 @@ TEST_F(WindowInvokers, TheWindowsInvokerRunsOnItsThreadUntilTheWindowEnds)
     }
     window.DestroySystemObject();
     EXPECT_EQ(runningIn, (std::vector<wl::UINT>{wl::WM_DESTROY, wl::WM_DESTROY}));
-    const int delivered = Dispatched(hwnd, kInvoke);
+    const int delivered = Dispatched(hwnd, kWindowInvoke);
     wl::headless::Pump();
-    EXPECT_EQ(Dispatched(hwnd, kInvoke), delivered) << "no message after the window ended";
+    EXPECT_EQ(Dispatched(hwnd, kWindowInvoke), delivered) << "no message after the window ended";
 
     std::atomic<int> deletions{0};
     bool lateRan = false;
@@ -129,7 +129,7 @@ TEST_F(WindowInvokers, AWindowGoneBetweenCheckAndSendRefusesAndDeletesTheCommand
 {
     CFrameWindow window;
     ASSERT_TRUE(window.CreateNativeWindow(nullptr));
-    CStaleCheckInvoker invoker;
+    CWindowStaleCheckInvoker invoker;
     invoker.Bind(window.GetNativeHandle());
     window.DestroySystemObject();
     std::atomic<int> deletions{0};

@@ -1,6 +1,7 @@
 #include "math/CConstant.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
@@ -16,9 +16,6 @@ namespace
 using namespace Orvik::Math;
 using Orvik::Runtime::TTypeIdentity;
 using Orvik::Serialization::CMemDataObject;
-
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The three constant classes seen alike: make one, read its number back.
 struct CConstantKind

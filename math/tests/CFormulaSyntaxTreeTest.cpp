@@ -27,7 +27,7 @@ std::string Print(const CFormulaNode& node)
     return count > 0 ? "(" + printed + ")" : printed;
 }
 
-std::string Repeat(const std::string& part, int count)
+std::string RepeatText(const std::string& part, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
@@ -133,23 +133,23 @@ TEST(FormulaSyntaxLimits, BoundsTheLength)
     EXPECT_TRUE(CFormulaSyntaxTree(longest.c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree((longest + " ").c_str()).IsValid());
     // A chain that would build a tree 200,000 levels deep.
-    EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 200000)).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(("1" + RepeatText("+1", 200000)).c_str()).IsValid());
 }
 
 TEST(FormulaSyntaxLimits, BoundsTheNestingOfParenthesesBeforeParsing)
 {
-    const auto nested = [](int depth) { return Repeat("(", depth) + "1" + Repeat(")", depth); };
+    const auto nested = [](int depth) { return RepeatText("(", depth) + "1" + RepeatText(")", depth); };
     EXPECT_TRUE(CFormulaSyntaxTree(nested(kMaxFormulaNesting).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(nested(kMaxFormulaNesting + 1).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(nested(100000).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(Repeat("(", kMaxFormulaLength).c_str()).IsValid());
-    EXPECT_FALSE(CFormulaSyntaxTree(Repeat("sin(", kMaxFormulaLength / 4).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(RepeatText("(", kMaxFormulaLength).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(RepeatText("sin(", kMaxFormulaLength / 4).c_str()).IsValid());
 }
 
 TEST(FormulaSyntaxLimits, BoundsTheDepthOfTheTree)
 {
     // n terms of a sum make a tree n levels deep along its left edge.
-    const auto sum = [](int terms) { return "1" + Repeat("+1", terms - 1); };
+    const auto sum = [](int terms) { return "1" + RepeatText("+1", terms - 1); };
     EXPECT_TRUE(CFormulaSyntaxTree(sum(kMaxFormulaDepth).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaDepth + 1).c_str()).IsValid());
     EXPECT_FALSE(CFormulaSyntaxTree(sum(kMaxFormulaLength / 2).c_str()).IsValid());
@@ -205,7 +205,7 @@ TEST(FormulaRecognizerReuse, ParsesEveryTextAsAFreshSetWould)
         }
     }
     // A set worn by a failed tree of thousands of nodes is replaced.
-    EXPECT_FALSE(CFormulaSyntaxTree(("1" + Repeat("+1", 20000)).c_str()).IsValid());
+    EXPECT_FALSE(CFormulaSyntaxTree(("1" + RepeatText("+1", 20000)).c_str()).IsValid());
     EXPECT_EQ(Parsed("a + b"), "(+ (PARAM a) (PARAM b))");
 }
 

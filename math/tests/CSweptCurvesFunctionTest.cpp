@@ -3,6 +3,7 @@
 #include "math/SharedFunctions.h"
 #include "math/tests/CountedFunction.h"
 #include "math/tests/MathTestStreams.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CXmlDataObject.h"
@@ -11,7 +12,6 @@
 
 #include <climits>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -26,8 +26,6 @@ using Orvik::Serialization::CXmlDataObject;
 using Orvik::Serialization::IWriteDataStream;
 using Orvik::Serialization::kXmlAttributes;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // Capacity 4, default constant 5, curves c0 = 1 at time 0 and c1 = x at time 1.
 CSweptCurvesFunction MakeTwoCurves()
 {
@@ -41,7 +39,7 @@ CSweptCurvesFunction MakeTwoCurves()
 
 // Capacity 4 after curves at times 0 to 4, curve i being the constant 10 i:
 // the ring has wrapped and the oldest valid curve is that of time 1.
-CSweptCurvesFunction MakeWrapped()
+CSweptCurvesFunction MakeWrappedCurves()
 {
     CSweptCurvesFunction history;
     history.SetDuration(4.0);
@@ -72,7 +70,7 @@ TEST(SweptCurvesEvaluation, InterpolatesInTimeAtEveryX)
 
 TEST(SweptCurvesEvaluation, WrapsAroundTheRing)
 {
-    const CSweptCurvesFunction history = MakeWrapped();
+    const CSweptCurvesFunction history = MakeWrappedCurves();
     EXPECT_EQ(history.GetPointsCount(), 4);
     EXPECT_EQ(history.Evaluate(0.0, 1.0), 40.0);
     EXPECT_EQ(history.Evaluate(-2.5, 1.0), 15.0);
@@ -143,7 +141,7 @@ TEST(SweptCurvesStorage, ReadsBackIntoAFactoryMadeObject)
         CSweptCurvesFunction history;
     } cases[] = {{"new", CSweptCurvesFunction()},
                  {"two curves and empty slots", MakeTwoCurves()},
-                 {"wrapped", MakeWrapped()},
+                 {"wrapped", MakeWrappedCurves()},
                  {"ring of one", ringOfOne}};
     for (const auto& row : cases)
     {
@@ -170,7 +168,7 @@ std::unique_ptr<CXmlDataObject> StoredWith(const CSweptCurvesFunction& history, 
     return stored;
 }
 
-CMutation Int(const char* name, int value)
+CMutation CurvesInt(const char* name, int value)
 {
     return [=](IWriteDataStream& stream) { stream.WriteInt(name, value); };
 }
@@ -178,7 +176,7 @@ CMutation Int(const char* name, int value)
 // Writes the ring with a count but only the first written elements: times
 // as numbers, curves as squares, except the one at unregistered, whose
 // class is not in the registry.
-CMutation Ring(const char* name, const char* prefix, int count, int written, int unregistered = -1)
+CMutation CurvesRing(const char* name, const char* prefix, int count, int written, int unregistered = -1)
 {
     return [=](IWriteDataStream& stream)
     {
@@ -218,18 +216,18 @@ TEST(SweptCurvesStorage, ReloadsInconsistentRingsEmpty)
         {"three of each, mask 2",
          [](IWriteDataStream& stream)
          {
-             Ring("values", "value", 3, 3)(stream);
-             Ring("times", "time", 3, 3)(stream);
-             Int("mask", 2)(stream);
+             CurvesRing("values", "value", 3, 3)(stream);
+             CurvesRing("times", "time", 3, 3)(stream);
+             CurvesInt("mask", 2)(stream);
          }},
-        {"rings of different sizes", Ring("values", "value", 2, 2)},
-        {"mask not matching", Int("mask", 1)},
+        {"rings of different sizes", CurvesRing("values", "value", 2, 2)},
+        {"mask not matching", CurvesInt("mask", 1)},
     };
     for (const auto& row : cases)
     {
         for (const bool partial : {false, true})
         {
-            const auto stored = StoredWith(MakeWrapped(), row.mutation);
+            const auto stored = StoredWith(MakeWrappedCurves(), row.mutation);
             CSweptCurvesFunction history = MakeTwoCurves();
             EXPECT_EQ(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored),
                       partial)
@@ -252,19 +250,19 @@ TEST(SweptCurvesStorage, RefusesCountsAndIndexesOutsideTheRings)
         const char* name;
         CMutation mutation;
     } cases[] = {
-        {"huge curve count", Ring("values", "value", 1 << 30, 4)},
-        {"negative curve count", Ring("values", "value", -1, 0)},
-        {"largest time count", Ring("times", "time", INT_MAX, 4)},
-        {"index past the mask", Int("currentIndex", 4)},
-        {"lowest index", Int("currentIndex", INT_MIN)},
-        {"more points than slots", Int("pointsCount", 5)},
-        {"points without a newest slot", Int("currentIndex", -1)},
+        {"huge curve count", CurvesRing("values", "value", 1 << 30, 4)},
+        {"negative curve count", CurvesRing("values", "value", -1, 0)},
+        {"largest time count", CurvesRing("times", "time", INT_MAX, 4)},
+        {"index past the mask", CurvesInt("currentIndex", 4)},
+        {"lowest index", CurvesInt("currentIndex", INT_MIN)},
+        {"more points than slots", CurvesInt("pointsCount", 5)},
+        {"points without a newest slot", CurvesInt("currentIndex", -1)},
     };
     for (const auto& row : cases)
     {
         for (const bool partial : {false, true})
         {
-            const auto stored = StoredWith(MakeWrapped(), row.mutation);
+            const auto stored = StoredWith(MakeWrappedCurves(), row.mutation);
             CSweptCurvesFunction history = MakeTwoCurves();
             const std::string before = ToXmlText(history);
             EXPECT_FALSE(partial ? history.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)) : history.DeSerialize(*stored))
@@ -277,7 +275,7 @@ TEST(SweptCurvesStorage, RefusesCountsAndIndexesOutsideTheRings)
 
 TEST(SweptCurvesStorage, KeepsTheCurvesWhenOneCannotBeRead)
 {
-    const auto stored = StoredWith(MakeWrapped(), Ring("values", "value", 4, 4, 2));
+    const auto stored = StoredWith(MakeWrappedCurves(), CurvesRing("values", "value", 4, 4, 2));
     CSweptCurvesFunction history;
     history.SetCapacity(4);
     for (int i = 0; i < 4; ++i)

@@ -1,5 +1,6 @@
 #include "math/CSweptValues.h"
 #include "math/tests/MathTestStreams.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CXmlDataObject.h"
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -24,9 +24,6 @@ using Orvik::Serialization::CXmlDataObject;
 using Orvik::Serialization::IWriteDataStream;
 using Orvik::Serialization::kXmlAttributes;
 using Orvik::TestSupport::CAllocationCounter;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // Capacity 4 with samples (0, 10), (1, 20), (2, 40).
 CSweptValues MakeThreeSamples()

@@ -1,10 +1,10 @@
 #include "math/tests/LibraryClasses.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -14,9 +14,6 @@ namespace
 using namespace Orvik::Math;
 using Orvik::Math::Testing::kOneVariableClasses;
 using Orvik::Math::Testing::kTwoVariableClasses;
-
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Exact equality that tells -0 from +0 and takes any NaN for any NaN.
 ::testing::AssertionResult Same(double actual, double expected)

@@ -6,6 +6,7 @@
 #include "math/CFunctionsIf.h"
 #include "math/ISetConstantValue.h"
 #include "math/tests/LibraryClasses.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/runtime/TStaticFactory.h"
@@ -19,7 +20,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +40,6 @@ using Orvik::Serialization::IReadDataStream;
 using Orvik::Serialization::IWriteDataStream;
 using Orvik::Serialization::TRuntimeDeSerializer;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const double kSamples[] = {-2.5, -0.0, 0.0, 0.3, 1.0, 4.0, NaN};
 
 std::vector<double> Values(const IFunction& object)
@@ -157,7 +156,7 @@ template <class I> void ExpectRoundTrip(const char* classId, CMedium& medium)
     EXPECT_TRUE(SameValues(Values(*copy), Values(*original))) << classId;
 }
 
-struct CRegisteredClass
+struct CRegisteredMathClass
 {
     const char* classId;
     const char* interfaceId;
@@ -165,16 +164,16 @@ struct CRegisteredClass
     void (*roundTrip)(const char* classId, CMedium& medium);
 };
 
-template <class T, class I> CRegisteredClass Row()
+template <class T, class I> CRegisteredMathClass Row()
 {
     return {TTypeIdentity<T>::Id, TTypeIdentity<I>::Id, TStaticFactory<T, I>::registered,
             &ExpectRoundTrip<I>};
 }
 
 // Every class of the math library registered at load, with its GUID pair.
-std::vector<CRegisteredClass> RegisteredClasses()
+std::vector<CRegisteredMathClass> RegisteredClasses()
 {
-    std::vector<CRegisteredClass> rows = {
+    std::vector<CRegisteredMathClass> rows = {
         Row<CConstantFunction, IFunction>(), Row<CConstantBinaryFunction, IBinaryFunction>(),
         Row<CConstant, IConstant>(),         Row<CConstantsIf, IConstant>(),
         Row<CFunctionsIf, IFunction>(),      Row<CBinaryFunctionsIf, IBinaryFunction>(),

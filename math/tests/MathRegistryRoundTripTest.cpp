@@ -157,7 +157,7 @@ const std::vector<CRegisteredClass<IConstant>>& ConstantClasses()
     return rows;
 }
 
-std::vector<double> Values(const IFunction& function)
+std::vector<double> RoundTripValues(const IFunction& function)
 {
     std::vector<double> values;
     for (const double x : {-1.0, -0.25, 0.0, 0.1, 0.3, 0.5, 0.77, 1.0, 1.25, 2.0})
@@ -167,7 +167,7 @@ std::vector<double> Values(const IFunction& function)
     return values;
 }
 
-std::vector<double> Values(const IBinaryFunction& function)
+std::vector<double> RoundTripValues(const IBinaryFunction& function)
 {
     std::vector<double> values;
     for (const double x : {-1.0, 0.0, 0.5, 2.0})
@@ -180,7 +180,7 @@ std::vector<double> Values(const IBinaryFunction& function)
     return values;
 }
 
-std::vector<double> Values(const IConstant& constant)
+std::vector<double> RoundTripValues(const IConstant& constant)
 {
     return {constant.GetValue()};
 }
@@ -217,7 +217,7 @@ template <class I> void ExpectRoundTripThroughXml(const CRegisteredClass<I>& row
     const std::unique_ptr<I> read = Orvik::Math::Testing::ThroughXml<I>(*sample);
     ASSERT_NE(read, nullptr);
     EXPECT_STREQ(read->GetTypeId(), row.classId);
-    EXPECT_EQ(Values(*read), Values(*sample));
+    EXPECT_EQ(RoundTripValues(*read), RoundTripValues(*sample));
 }
 
 TEST(MathRegistry, CreatesEveryClassByItsGuidPair)

@@ -1,5 +1,6 @@
 #include "math/IConstant.h"
 #include "math/tests/LibraryClasses.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
@@ -9,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,9 +22,7 @@ using Orvik::Math::Testing::kTwoVariableClasses;
 using Orvik::Runtime::CreateRegisteredObject;
 using Orvik::Runtime::TTypeIdentity;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-const double kSamples[] = {-Inf, -3.5, -1.0, -0.0, 0.0, 0.25, 0.5, 1.0, 2.5, 7.0, Inf, NaN};
+const double kFunctionSamples[] = {-Inf, -3.5, -1.0, -0.0, 0.0, 0.25, 0.5, 1.0, 2.5, 7.0, Inf, NaN};
 
 bool SameValue(double a, double b)
 {
@@ -116,7 +114,7 @@ TEST(LibraryClassIdentity, CloneIsADistinctObjectOfTheSameClassThatEvaluatesIden
         EXPECT_NE(copy.get(), original.get());
         EXPECT_STREQ(original->GetTypeId(), entry.classId);
         EXPECT_STREQ(copy->GetTypeId(), entry.classId);
-        for (const double x : kSamples)
+        for (const double x : kFunctionSamples)
         {
             EXPECT_TRUE(SameValue(copy->Evaluate(x), entry.function(x))) << entry.name << " at " << x;
         }
@@ -128,9 +126,9 @@ TEST(LibraryClassIdentity, CloneIsADistinctObjectOfTheSameClassThatEvaluatesIden
         EXPECT_NE(copy.get(), original.get());
         EXPECT_STREQ(original->GetTypeId(), entry.classId);
         EXPECT_STREQ(copy->GetTypeId(), entry.classId);
-        for (const double x : kSamples)
+        for (const double x : kFunctionSamples)
         {
-            for (const double y : kSamples)
+            for (const double y : kFunctionSamples)
             {
                 EXPECT_TRUE(SameValue(copy->Evaluate(x, y), entry.function(x, y)))
                     << entry.name << " at " << x << ", " << y;

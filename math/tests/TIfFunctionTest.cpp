@@ -7,6 +7,7 @@
 #include "math/SharedFunctions.h"
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
+#include "math/tests/NonFiniteValues.h"
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 
 namespace
@@ -27,9 +27,6 @@ using Orvik::Runtime::CreateRegisteredObject;
 using Orvik::Runtime::TTypeIdentity;
 using Orvik::Serialization::CMemDataObject;
 using Orvik::Serialization::CTypeSerializer;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // An operand that counts its evaluations; never stored.
 class CCountingFunction : public virtual IFunction

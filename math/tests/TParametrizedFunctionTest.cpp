@@ -23,7 +23,7 @@ using namespace Orvik::Math;
 using Orvik::Containers::IConstValueIterator;
 using Orvik::Math::Testing::CCountedFunction;
 
-std::set<std::string> Names(IConstValueIterator<const char*>* iterator)
+std::set<std::string> ParameterNames(IConstValueIterator<const char*>* iterator)
 {
     const std::unique_ptr<IConstValueIterator<const char*>> owned(iterator);
     std::set<std::string> names;
@@ -123,9 +123,9 @@ TEST(ParametrizedFunctionRegistration, RefusesEmptyNamesAndMissingPlaceholders)
     EXPECT_FALSE(function.AddParameter("a", nullptr));
     EXPECT_FALSE(function.AddFunctionParameter("", &proxy));
     EXPECT_FALSE(function.AddBinaryFunctionParameter(nullptr, &binaryProxy));
-    EXPECT_TRUE(Names(function.GetParameterNames()).empty());
-    EXPECT_TRUE(Names(function.GetFunctionParameterNames()).empty());
-    EXPECT_TRUE(Names(function.GetBinaryFunctionParameterNames()).empty());
+    EXPECT_TRUE(ParameterNames(function.GetParameterNames()).empty());
+    EXPECT_TRUE(ParameterNames(function.GetFunctionParameterNames()).empty());
+    EXPECT_TRUE(ParameterNames(function.GetBinaryFunctionParameterNames()).empty());
     EXPECT_EQ(function.GetFunction(), nullptr);
 }
 
@@ -185,9 +185,9 @@ TEST(ParametrizedFunctionNames, ListEachKindSeparately)
     ASSERT_TRUE(function.AddFunctionParameter("f", &f));
     ASSERT_TRUE(function.AddBinaryFunctionParameter("h", &h));
     ASSERT_TRUE(function.AddParameter("a", &a2));
-    EXPECT_EQ(Names(function.GetParameterNames()), (std::set<std::string>{"a", "b"}));
-    EXPECT_EQ(Names(function.GetFunctionParameterNames()), (std::set<std::string>{"f"}));
-    EXPECT_EQ(Names(function.GetBinaryFunctionParameterNames()), (std::set<std::string>{"h"}));
+    EXPECT_EQ(ParameterNames(function.GetParameterNames()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(ParameterNames(function.GetFunctionParameterNames()), (std::set<std::string>{"f"}));
+    EXPECT_EQ(ParameterNames(function.GetBinaryFunctionParameterNames()), (std::set<std::string>{"h"}));
 
     const std::unique_ptr<IConstValueIterator<const char*>> fresh(function.GetParameterNames());
     EXPECT_TRUE(fresh->IsDone());

@@ -9,7 +9,7 @@ namespace
 using namespace Orvik::Audio::Plugin;
 using namespace Orvik::Audio::Plugin::Testing;
 
-const Orvik::Audio::DSP::IAudioData* SlotData(CAudioPluginInternals& internals, int slot)
+const Orvik::Audio::DSP::IAudioData* UndoSlotData(CAudioPluginInternals& internals, int slot)
 {
     const auto& value = internals.GetInputCustomProperties()[slot].GetValue();
     return static_cast<const Orvik::Audio::DSP::IAudioData*>(
@@ -49,7 +49,7 @@ TEST_F(UndoHistory, AnEditThenUndoRestoresTheStateAndRedoTheEdit)
     EXPECT_EQ(1.5, (*harness.adapters)[2].GetValue()) << "unchanged by the edit";
     EXPECT_STREQ("first", plugin.GetInputStrings()[0].GetValue());
     EXPECT_NE(0.25, plugin.GetInputCurves()[0].GetValue().Evaluate(0.0));
-    EXPECT_EQ(nullptr, SlotData(plugin, 1));
+    EXPECT_EQ(nullptr, UndoSlotData(plugin, 1));
 
     ASSERT_TRUE(history.CanRedo());
     history.Redo();
@@ -57,8 +57,8 @@ TEST_F(UndoHistory, AnEditThenUndoRestoresTheStateAndRedoTheEdit)
     EXPECT_EQ(7.5, (*harness.adapters)[1].GetValue());
     EXPECT_STREQ("second", plugin.GetInputStrings()[0].GetValue());
     EXPECT_EQ(0.25, plugin.GetInputCurves()[0].GetValue().Evaluate(0.0));
-    ASSERT_NE(nullptr, SlotData(plugin, 1));
-    EXPECT_EQ(200u, SlotData(plugin, 1)->GetSamplesCount());
+    ASSERT_NE(nullptr, UndoSlotData(plugin, 1));
+    EXPECT_EQ(200u, UndoSlotData(plugin, 1)->GetSamplesCount());
 }
 
 TEST_F(UndoHistory, KeepsAtMostTheOptionsSteps)

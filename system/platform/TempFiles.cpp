@@ -10,7 +10,7 @@ namespace Orvik::System
 {
 namespace
 {
-char* Duplicate(const std::string& text)
+char* DuplicateFolder(const std::string& text)
 {
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -26,9 +26,9 @@ char* GetTempFolder()
     };
     if (folder != nullptr && folder[0] == '/' && stat(folder, &status) == 0 && S_ISDIR(status.st_mode))
     {
-        return Duplicate(folder);
+        return DuplicateFolder(folder);
     }
-    return Duplicate("/tmp");
+    return DuplicateFolder("/tmp");
 }
 
 char* CreateTempFile(const char* folder, const char* prefix)
@@ -50,6 +50,6 @@ char* CreateTempFile(const char* folder, const char* prefix)
         return nullptr;
     }
     close(file);
-    return Duplicate(path);
+    return DuplicateFolder(path);
 }
 } // namespace Orvik::System

@@ -20,7 +20,7 @@ namespace
 {
 using Testing::CCountingCommand;
 
-struct CProbe
+struct CThreadProbe
 {
     std::atomic<unsigned> threadId{0};
     std::atomic<int> nice{-100};
@@ -29,7 +29,7 @@ struct CProbe
 
 bool RecordThread(void* user)
 {
-    auto* const probe = static_cast<CProbe*>(user);
+    auto* const probe = static_cast<CThreadProbe*>(user);
     probe->threadId = CurrentThreadId();
     probe->nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     probe->release.Wait(-1);
@@ -57,7 +57,7 @@ TEST(ThreadPriorityScale, MapsTheUnitRangeOnSevenLevels)
 
 TEST(ThreadLifecycle, RunsTheProcedureOnANewThreadAndJoinsOnWait)
 {
-    CProbe probe;
+    CThreadProbe probe;
     CThread thread(&RecordThread, &probe, false);
     EXPECT_EQ(thread.GetThreadId(), 0u);
     ASSERT_TRUE(thread.Start(-1.0f));
@@ -90,7 +90,7 @@ TEST(ThreadLifecycle, AMissingProcedureEndsAtOnce)
 
 TEST(ThreadLifecycle, DestroyingTheObjectLetsTheThreadRunOn)
 {
-    CProbe probe;
+    CThreadProbe probe;
     unsigned id = 0;
     {
         CThread thread(&RecordThread, &probe, true);
@@ -106,7 +106,7 @@ TEST(ThreadLifecycle, DestroyingTheObjectLetsTheThreadRunOn)
 
 TEST(ThreadPriority, LowPriorityIsAppliedAndRefusedRaisesStillStart)
 {
-    CProbe idle;
+    CThreadProbe idle;
     idle.release.Set();
     CThread lowered(&RecordThread, &idle, false);
     ASSERT_TRUE(lowered.Start(0.0f));
@@ -114,7 +114,7 @@ TEST(ThreadPriority, LowPriorityIsAppliedAndRefusedRaisesStillStart)
     EXPECT_EQ(idle.nice.load(), 19);
 
     // Whether or not the system grants time critical, the thread runs.
-    CProbe critical;
+    CThreadProbe critical;
     critical.release.Set();
     CThread raised(&RecordThread, &critical, false);
     EXPECT_TRUE(raised.Start(1.0f));
@@ -190,7 +190,7 @@ TEST(ThreadFunctions, ThreadIdentifiersAreNonZeroAndPerThread)
 
 TEST(ThreadFunctions, WaitForThreadJoinsAThreadByIdentifier)
 {
-    CProbe probe;
+    CThreadProbe probe;
     CThread thread(&RecordThread, &probe, true);
     std::thread releaser([&] { probe.release.Set(); });
     WaitForThread(thread.GetThreadId());

@@ -16,7 +16,7 @@ namespace
 {
 using TestSupport::CScopedEnvironmentVariable;
 
-std::string Take(char* buffer)
+std::string TakeText(char* buffer)
 {
     std::unique_ptr<char[]> owned(buffer);
     return buffer != nullptr ? std::string(buffer) : std::string("<null>");
@@ -27,20 +27,20 @@ TEST(TemporaryFiles, TempFolderFollowsAnAbsoluteExistingTmpdir)
     TestSupport::CTempFolder folder;
     {
         CScopedEnvironmentVariable tmpdir("TMPDIR", folder.Path().c_str());
-        EXPECT_EQ(Take(GetTempFolder()), folder.Path());
+        EXPECT_EQ(TakeText(GetTempFolder()), folder.Path());
     }
     for (const char* value : {"relative", "/no/such/folder", ""})
     {
         CScopedEnvironmentVariable tmpdir("TMPDIR", value);
-        EXPECT_EQ(Take(GetTempFolder()), "/tmp") << value;
+        EXPECT_EQ(TakeText(GetTempFolder()), "/tmp") << value;
     }
 }
 
 TEST(TemporaryFiles, EachCreatedFileIsNewAndPrivate)
 {
     TestSupport::CTempFolder folder;
-    const std::string first = Take(CreateTempFile(folder.Path().c_str(), "CUR"));
-    const std::string second = Take(CreateTempFile((folder.Path() + "/").c_str(), "CUR"));
+    const std::string first = TakeText(CreateTempFile(folder.Path().c_str(), "CUR"));
+    const std::string second = TakeText(CreateTempFile((folder.Path() + "/").c_str(), "CUR"));
     EXPECT_NE(first, second);
     for (const std::string& path : {first, second})
     {

@@ -48,7 +48,7 @@ struct TabState
 
 using Tabs = ControlStates<TabState>;
 
-int Scaled(HWND hwnd, int logical)
+int TabScaled(HWND hwnd, int logical)
 {
     return static_cast<int>((logical * static_cast<int>(GetDpiForWindow(hwnd)) + 48) / 96);
 }
@@ -65,12 +65,12 @@ std::vector<RECT> TabRects(HWND hwnd, const TabState& state)
     {
         SIZE text;
         GetTextExtentPoint32(hdc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text);
-        int width = text.cx + 2 * Scaled(hwnd, kPadding);
+        int width = text.cx + 2 * TabScaled(hwnd, kPadding);
         if (tab.image >= 0 && image.cx > 0)
         {
-            width += image.cx + Scaled(hwnd, 3);
+            width += image.cx + TabScaled(hwnd, 3);
         }
-        rects.push_back(RECT{x, 0, x + width, Scaled(hwnd, kRowHeight)});
+        rects.push_back(RECT{x, 0, x + width, TabScaled(hwnd, kRowHeight)});
         x += width;
     }
     SelectObject(hdc, previous);
@@ -106,7 +106,7 @@ void Paint(HWND hwnd, const TabState& state)
     RECT client;
     GetClientRect(hwnd, &client);
     FillColour(hdc, client, GetSysColor(COLOR_BTNFACE));
-    const int row = Scaled(hwnd, kRowHeight);
+    const int row = TabScaled(hwnd, kRowHeight);
     const RECT page{client.left, row - 1, client.right, client.bottom};
     FrameRectangle(hdc, page, GetSysColor(COLOR_BTNSHADOW));
     const HGDIOBJ previous = SelectObject(hdc, ToObject(ControlFont(state.font)));
@@ -120,7 +120,7 @@ void Paint(HWND hwnd, const TabState& state)
         RECT rect = rects[i];
         if (!selected)
         {
-            rect.top += Scaled(hwnd, 2);
+            rect.top += TabScaled(hwnd, 2);
         }
         FillColour(hdc, RECT{rect.left, rect.top, rect.right, row},
                    GetSysColor(selected ? COLOR_WINDOW : COLOR_BTNFACE));
@@ -130,12 +130,12 @@ void Paint(HWND hwnd, const TabState& state)
         {
             FillColour(hdc, RECT{rect.left + 1, row - 1, rect.right - 1, row}, GetSysColor(COLOR_WINDOW));
         }
-        rect.left += Scaled(hwnd, kPadding);
+        rect.left += TabScaled(hwnd, kPadding);
         const Tab& tab = state.tabs[i];
         if (tab.image >= 0 &&
             DrawListImage(state.images, tab.image, hdc, rect.left, (rect.top + row - image.cy) / 2))
         {
-            rect.left += image.cx + Scaled(hwnd, 3);
+            rect.left += image.cx + TabScaled(hwnd, 3);
         }
         rect.bottom = row;
         SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

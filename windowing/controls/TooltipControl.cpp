@@ -31,7 +31,7 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kHideTimer = 2;
 constexpr UINT kRestMs = 500;
 constexpr UINT kShownMs = 5000;
-constexpr int kMargin = 3;
+constexpr int kTooltipMargin = 3;
 constexpr int kBelowPointer = 20;
 
 struct Tool
@@ -118,8 +118,8 @@ void Show(HWND hwnd, TooltipState& state)
     DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &bounds, TextFormat(state) | DT_CALCRECT);
     SelectObject(hdc, previous);
     ReleaseDC(hwnd, hdc);
-    const int width = bounds.right - bounds.left + 2 * kMargin;
-    const int height = bounds.bottom - bounds.top + 2 * kMargin;
+    const int width = bounds.right - bounds.left + 2 * kTooltipMargin;
+    const int height = bounds.bottom - bounds.top + 2 * kTooltipMargin;
     POINT at;
     GetCursorPos(&at);
     at.y += kBelowPointer;
@@ -206,7 +206,8 @@ void Paint(HWND hwnd, const TooltipState& state)
         const HGDIOBJ previous = SelectObject(hdc, ToObject(ControlFont(state.font)));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-        RECT area{kMargin, kMargin, client.right - kMargin, client.bottom - kMargin};
+        RECT area{kTooltipMargin, kTooltipMargin, client.right - kTooltipMargin,
+                  client.bottom - kTooltipMargin};
         DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &area, TextFormat(state));
         SelectObject(hdc, previous);
     }

@@ -15,7 +15,7 @@ namespace wl
 {
 namespace
 {
-bool InRange(UINT message, UINT first, UINT last)
+bool InFilterRange(UINT message, UINT first, UINT last)
 {
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
@@ -248,7 +248,7 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
             it = thread.posted.erase(it);
             continue;
         }
-        if (PassesWindowFilter(it->hwnd, filter) && InRange(it->message, first, last))
+        if (PassesWindowFilter(it->hwnd, filter) && InFilterRange(it->message, first, last))
         {
             message = *it;
             if ((remove & PM_REMOVE) != 0)
@@ -263,7 +263,7 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
     {
         return true;
     }
-    if (thread.quitPosted && thread.posted.empty() && InRange(WM_QUIT, first, last))
+    if (thread.quitPosted && thread.posted.empty() && InFilterRange(WM_QUIT, first, last))
     {
         message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(Now()),
                       POINT{}};
@@ -273,12 +273,12 @@ bool RetrieveMessage(ThreadContext& thread, MSG& message, HWND filter, UINT firs
         }
         return true;
     }
-    if (InRange(WM_PAINT, first, last) &&
+    if (InFilterRange(WM_PAINT, first, last) &&
         NextPaintMessage(thread, message, filter, (remove & PM_REMOVE) != 0))
     {
         return true;
     }
-    return InRange(WM_TIMER, first, last) &&
+    return InFilterRange(WM_TIMER, first, last) &&
            NextTimerMessage(thread, message, filter, (remove & PM_REMOVE) != 0);
 }
 

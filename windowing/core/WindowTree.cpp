@@ -19,7 +19,7 @@ namespace
 using detail::Layer;
 using detail::WindowRecord;
 
-bool IsTopmost(const WindowRecord* window)
+bool IsTopmostRecord(const WindowRecord* window)
 {
     return (window->exStyle & WS_EX_TOPMOST) != 0;
 }
@@ -232,10 +232,10 @@ void InsertIntoTreeLocked(WindowRecord* window)
 {
     std::vector<WindowRecord*>& siblings = SiblingsLocked(window);
     auto position = siblings.begin();
-    if (window->parent == nullptr && !window->messageOnly && !IsTopmost(window))
+    if (window->parent == nullptr && !window->messageOnly && !IsTopmostRecord(window))
     {
         position = std::find_if(siblings.begin(), siblings.end(),
-                                [](const WindowRecord* sibling) { return !IsTopmost(sibling); });
+                                [](const WindowRecord* sibling) { return !IsTopmostRecord(sibling); });
     }
     siblings.insert(position, window);
     if (window->parent == nullptr && !window->messageOnly)

@@ -56,14 +56,14 @@ struct BoxState
     bool done = false;
 };
 
-BoxState* StateOf(HWND box)
+BoxState* BoxStateOf(HWND box)
 {
     return reinterpret_cast<BoxState*>(GetWindowLongPtr(box, GWLP_USERDATA));
 }
 
 void Finish(HWND box, int answer)
 {
-    if (BoxState* const state = StateOf(box); state != nullptr && !state->done)
+    if (BoxState* const state = BoxStateOf(box); state != nullptr && !state->done)
     {
         state->answer = answer;
         state->done = true;
@@ -125,7 +125,7 @@ LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_CLOSE:
-        if (const BoxState* const state = StateOf(hwnd))
+        if (const BoxState* const state = BoxStateOf(hwnd))
         {
             Finish(hwnd, state->escapeAnswer);
         }
@@ -134,7 +134,7 @@ LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         PAINTSTRUCT paint;
         const HDC hdc = BeginPaint(hwnd, &paint);
-        if (const BoxState* const state = StateOf(hwnd))
+        if (const BoxState* const state = BoxStateOf(hwnd))
         {
             RECT client;
             GetClientRect(hwnd, &client);

@@ -15,7 +15,7 @@ namespace
 {
 using Composition = PaintTest;
 
-bool Same(const RECT& a, const RECT& b)
+bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -30,7 +30,7 @@ TEST_F(Composition, ALogicalChildCoversItsDevicePixelsAtScaleTwo)
     headless::Pump();
     const headless::Image image = headless::Snapshot(parent);
     EXPECT_EQ(image.CountPixels(nullptr, headless::IsColour(kRed)), 400);
-    EXPECT_TRUE(Same(image.BoundingBox(headless::IsColour(kRed)), RECT{10, 10, 30, 30}));
+    EXPECT_TRUE(SameRect(image.BoundingBox(headless::IsColour(kRed)), RECT{10, 10, 30, 30}));
 }
 
 TEST_F(Composition, ClipChildrenKeepsChildPixelsAndWithoutItTheChildPaintsOnTop)
@@ -136,14 +136,14 @@ TEST_F(Composition, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip)
     EXPECT_EQ(GetUpdateRgn(window, update, 0), SIMPLEREGION);
     RECT box;
     GetRgnBox(update, &box);
-    EXPECT_TRUE(Same(box, RECT{0, 0, 40, 5}));
+    EXPECT_TRUE(SameRect(box, RECT{0, 0, 40, 5}));
     DeleteObject(ToObject(update));
     RECT childRect;
     GetWindowRect(child, &childRect);
     EXPECT_EQ(childRect.top, 35) << "children move with the pixels";
     headless::Pump();
     const headless::Image image = headless::Snapshot(window);
-    EXPECT_TRUE(Same(image.BoundingBox(headless::IsColour(kBlack)), RECT{0, 15, 40, 25}));
+    EXPECT_TRUE(SameRect(image.BoundingBox(headless::IsColour(kBlack)), RECT{0, 15, 40, 25}));
     EXPECT_EQ(image.CountPixels(nullptr, headless::IsColour(kBlack)), 400);
 }
 

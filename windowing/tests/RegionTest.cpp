@@ -10,7 +10,7 @@ namespace wl::testing
 {
 namespace
 {
-bool Same(const RECT& a, const RECT& b)
+bool SameBounds(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -37,7 +37,7 @@ TEST(Regions, CombineInEveryMode)
         EXPECT_EQ(CombineRgn(result, first, second, c.mode), c.kind) << c.mode;
         RECT box;
         EXPECT_EQ(GetRgnBox(result, &box), c.kind);
-        EXPECT_TRUE(Same(box, c.box)) << c.mode;
+        EXPECT_TRUE(SameBounds(box, c.box)) << c.mode;
         int pixels = 0;
         for (int y = -1; y < 16; ++y)
         {
@@ -75,11 +75,11 @@ TEST(Regions, RegionDataListsTheRectanglesOrAsksForRoom)
     EXPECT_EQ(GetRegionData(first, needed - 1, data), 0u);
     ASSERT_EQ(GetRegionData(first, needed, data), needed);
     EXPECT_EQ(data->rdh.nCount, 2u);
-    EXPECT_TRUE(Same(data->rdh.rcBound, RECT{0, 0, 30, 10}));
+    EXPECT_TRUE(SameBounds(data->rdh.rcBound, RECT{0, 0, 30, 10}));
     RECT rects[2];
     std::memcpy(rects, data->Buffer, sizeof(rects));
-    EXPECT_TRUE(Same(rects[0], RECT{0, 0, 10, 10}));
-    EXPECT_TRUE(Same(rects[1], RECT{20, 0, 30, 10}));
+    EXPECT_TRUE(SameBounds(rects[0], RECT{0, 0, 10, 10}));
+    EXPECT_TRUE(SameBounds(rects[1], RECT{20, 0, 30, 10}));
     DeleteObject(ToObject(first));
     DeleteObject(ToObject(second));
 }

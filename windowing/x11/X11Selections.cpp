@@ -850,7 +850,7 @@ struct SelectionsState
 };
 
 // Leaky: the clipboard may be used from static destructors.
-SelectionsState& State()
+SelectionsState& SharedSelectionsState()
 {
     static SelectionsState* const state = new SelectionsState;
     return *state;
@@ -859,7 +859,7 @@ SelectionsState& State()
 // Runs the work on the servant; the fallback when none runs.
 template <typename Result> Result OnServant(std::function<Result(Servant&)> work, Result fallback)
 {
-    SelectionsState& state = State();
+    SelectionsState& state = SharedSelectionsState();
     std::shared_ptr<Servant> servant;
     {
         std::lock_guard lock(state.mutex);
@@ -876,7 +876,7 @@ template <typename Result> Result OnServant(std::function<Result(Servant&)> work
 
 void X11Selections::Start()
 {
-    SelectionsState& state = State();
+    SelectionsState& state = SharedSelectionsState();
     {
         std::lock_guard lock(state.mutex);
         if (state.servant != nullptr)
@@ -894,7 +894,7 @@ void X11Selections::Start()
 
 void X11Selections::Stop()
 {
-    SelectionsState& state = State();
+    SelectionsState& state = SharedSelectionsState();
     SetTransferBackend(nullptr);
     std::shared_ptr<Servant> servant;
     {
@@ -931,14 +931,14 @@ bool X11Selections::FetchClipboardTarget(const std::string& target, std::vector<
 
 void X11Selections::SetExternalDrag(std::vector<std::string> targets)
 {
-    SelectionsState& state = State();
+    SelectionsState& state = SharedSelectionsState();
     std::lock_guard lock(state.mutex);
     state.dragTargets = std::move(targets);
 }
 
 std::vector<std::string> X11Selections::ExternalDragTargets()
 {
-    SelectionsState& state = State();
+    SelectionsState& state = SharedSelectionsState();
     std::lock_guard lock(state.mutex);
     return state.dragTargets;
 }
@@ -946,7 +946,7 @@ std::vector<std::string> X11Selections::ExternalDragTargets()
 bool X11Selections::FetchDragTarget(const std::string& target, std::vector<BYTE>& bytes)
 {
     {
-        SelectionsState& state = State();
+        SelectionsState& state = SharedSelectionsState();
         std::lock_guard lock(state.mutex);
         if (std::find(state.dragTargets.begin(), state.dragTargets.end(), target) == state.dragTargets.end())
         {

@@ -10,19 +10,19 @@ constexpr DWORD kCopy = 1;
 constexpr DWORD kMove = 2;
 constexpr DWORD kLink = 4;
 
-Atom Intern(Display* display, const char* name)
+Atom InternXdnd(Display* display, const char* name)
 {
     return XInternAtom(display, name, False);
 }
 } // namespace
 
 XdndAtoms::XdndAtoms(Display* display)
-    : aware(Intern(display, "XdndAware")), enter(Intern(display, "XdndEnter")),
-      position(Intern(display, "XdndPosition")), status(Intern(display, "XdndStatus")),
-      leave(Intern(display, "XdndLeave")), drop(Intern(display, "XdndDrop")),
-      finished(Intern(display, "XdndFinished")), typeList(Intern(display, "XdndTypeList")),
-      selection(Intern(display, "XdndSelection")), actionCopy(Intern(display, "XdndActionCopy")),
-      actionMove(Intern(display, "XdndActionMove")), actionLink(Intern(display, "XdndActionLink"))
+    : aware(InternXdnd(display, "XdndAware")), enter(InternXdnd(display, "XdndEnter")),
+      position(InternXdnd(display, "XdndPosition")), status(InternXdnd(display, "XdndStatus")),
+      leave(InternXdnd(display, "XdndLeave")), drop(InternXdnd(display, "XdndDrop")),
+      finished(InternXdnd(display, "XdndFinished")), typeList(InternXdnd(display, "XdndTypeList")),
+      selection(InternXdnd(display, "XdndSelection")), actionCopy(InternXdnd(display, "XdndActionCopy")),
+      actionMove(InternXdnd(display, "XdndActionMove")), actionLink(InternXdnd(display, "XdndActionLink"))
 {
 }
 

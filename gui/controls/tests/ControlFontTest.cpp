@@ -25,7 +25,7 @@ namespace
 {
 using Testing::CRecordingText;
 
-class CCheckBox : public CCheckBoxBase, public IButtonEventsHandler
+class CFontCheckBox : public CCheckBoxBase, public IButtonEventsHandler
 {
 public:
     IButtonEventsHandler& GetEventsHandler() override { return *this; }
@@ -127,7 +127,7 @@ TEST_F(ControlFont, ADpiChangeScalesEachControlsFontWhileTheChosenOneStays)
     ASSERT_TRUE(target.CreateInWidget(m_host));
     const std::vector<CControl> controls = {
         Describe("edit", std::make_shared<CTextEditBoxBase>(&value)),
-        Describe("check box", std::make_shared<CCheckBox>()),
+        Describe("check box", std::make_shared<CFontCheckBox>()),
         Describe("button", std::make_shared<CButton>()),
         Describe("drop-down list", std::make_shared<CDropDownList>()),
         Describe("tab widget", std::make_shared<CTabWidget>()),

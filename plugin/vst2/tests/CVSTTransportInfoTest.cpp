@@ -18,7 +18,7 @@ bool g_hasTimeInfo = true;
 std::atomic<int> g_fetches{0};
 std::atomic<std::intptr_t> g_requestMask{0};
 
-std::intptr_t Host(AEffect*, std::int32_t opcode, std::int32_t, std::intptr_t value, void*, float)
+std::intptr_t TransportHost(AEffect*, std::int32_t opcode, std::int32_t, std::intptr_t value, void*, float)
 {
     if (opcode != audioMasterGetTime)
         return 0;
@@ -27,10 +27,10 @@ std::intptr_t Host(AEffect*, std::int32_t opcode, std::int32_t, std::intptr_t va
     return g_hasTimeInfo ? reinterpret_cast<std::intptr_t>(&g_timeInfo) : 0;
 }
 
-class CEffect : public CVSTEffect
+class CTransportEffect : public CVSTEffect
 {
 public:
-    CEffect() : CVSTEffect(&Host, 1, 0) {}
+    CTransportEffect() : CVSTEffect(&TransportHost, 1, 0) {}
     void processReplacing(float**, float**, std::int32_t) override {}
 };
 
@@ -43,7 +43,7 @@ protected:
         g_hasTimeInfo = true;
         g_fetches = 0;
     }
-    CEffect m_effect;
+    CTransportEffect m_effect;
 };
 
 TEST_F(CVSTTransportInfoTest, FieldsReadOnlyWhenTheHostMarksThemValid)

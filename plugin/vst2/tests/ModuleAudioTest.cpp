@@ -17,7 +17,7 @@ namespace
 using AudioTest = ModuleFixture;
 using Orvik::TestSupport::CAllocationCounter;
 
-VstSpeakerArrangement Arrangement(int type, int channels)
+VstSpeakerArrangement SpeakerArrangement(int type, int channels)
 {
     VstSpeakerArrangement arrangement{};
     arrangement.type = type;
@@ -68,7 +68,7 @@ TEST_F(AudioTest, MonoAndStereoArrangementsReachTheOutputs)
     // The dry path passes the input: stereo stays apart, mono feeds both sides.
     std::vector<float> left = Noise(4096, 1, 0.5f);
     std::vector<float> right = Noise(4096, 2, 0.5f);
-    VstSpeakerArrangement stereo = Arrangement(kSpeakerArrStereo, 2);
+    VstSpeakerArrangement stereo = SpeakerArrangement(kSpeakerArrStereo, 2);
     ASSERT_EQ(m_host.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t>(&stereo), &stereo),
               1);
     m_host.Resume(48000.0f, 256);
@@ -78,7 +78,7 @@ TEST_F(AudioTest, MonoAndStereoArrangementsReachTheOutputs)
     EXPECT_NE(out[0], out[1]);
     m_host.Suspend();
 
-    VstSpeakerArrangement mono = Arrangement(kSpeakerArrMono, 1);
+    VstSpeakerArrangement mono = SpeakerArrangement(kSpeakerArrMono, 1);
     ASSERT_EQ(m_host.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<std::intptr_t>(&mono), &stereo),
               1);
     m_host.Resume(48000.0f, 256);
