@@ -104,8 +104,8 @@ using namespace Orvik::Audio::DSP::Testing;
 using Orvik::TestSupport::CAllocationCounter;
 
 constexpr double kRate = 48000.0;
-constexpr int kNormalize = 2;
-constexpr int kGain = 3;
+constexpr int kNormalizeParam = 2;
+constexpr int kGainParam = 3;
 
 std::vector<float> Decaying(int n, unsigned seed)
 {
@@ -210,7 +210,7 @@ TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
         CConvolver filter(2);
         SetUpFilter(filter, kRate, -1, -1, block);
         CAudioDataRig rig(filter);
-        rig.snapshots.Apply({{kNormalize, 0.0}});
+        rig.snapshots.Apply({{kNormalizeParam, 0.0}});
         rig.SetAudio(MakeAudioData({Decaying(60000, 1), Decaying(60000, 2)}, kRate));
         rig.Run({std::vector<float>(block), std::vector<float>(block)}, block, true);
         ASSERT_TRUE(rig.WaitForCurves());
@@ -229,7 +229,7 @@ TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
             if (change)
             {
                 rig.WriteAudio(MakeAudioData({Decaying(50000, 5)}, kRate));
-                context.variations = rig.snapshots.Ramp({{kGain, 1.0}}, block);
+                context.variations = rig.snapshots.Ramp({{kGainParam, 1.0}}, block);
             }
             const Counts blockCounts = CountDuring(
                 [&]

@@ -13,8 +13,8 @@ namespace
 {
 using Testing::CElementTrace;
 using Testing::CRecordingLog;
-constexpr int kError = Core::IMessageLog::ErrorLevel;
-constexpr int kInfo = Core::IMessageLog::InfoLevel;
+using Testing::kError;
+using Testing::kInfo;
 
 class SkinParserCoreTest : public testing::Test
 {

@@ -10,8 +10,8 @@ namespace
 {
 using Testing::CElementTrace;
 using Testing::CRecordingLog;
-constexpr int kError = Core::IMessageLog::ErrorLevel;
-constexpr int kWarning = Core::IMessageLog::WarningLevel;
+using Testing::kError;
+using Testing::kWarning;
 
 class SkinParserDefinitionsTest : public testing::Test
 {

@@ -14,7 +14,7 @@ namespace
 {
 using Testing::CElementTrace;
 using Testing::CRecordingLog;
-constexpr int kError = Core::IMessageLog::ErrorLevel;
+using Testing::kError;
 
 // skin/main.xml with skin/sub/, skin/sub/deeper/ and a file beside skin/.
 class SkinParserIncludesTest : public testing::Test

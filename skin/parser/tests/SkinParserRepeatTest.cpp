@@ -12,8 +12,8 @@ namespace
 {
 using Testing::CElementTrace;
 using Testing::CRecordingLog;
-constexpr int kError = Core::IMessageLog::ErrorLevel;
-constexpr int kWarning = Core::IMessageLog::WarningLevel;
+using Testing::kError;
+using Testing::kWarning;
 
 class SkinParserRepeatTest : public testing::Test
 {

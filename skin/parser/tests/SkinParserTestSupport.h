@@ -11,6 +11,10 @@
 
 namespace Orvik::AppEngine::Testing
 {
+constexpr int kError = Core::IMessageLog::ErrorLevel;
+constexpr int kWarning = Core::IMessageLog::WarningLevel;
+constexpr int kInfo = Core::IMessageLog::InfoLevel;
+
 // A message log that keeps each message with its level.
 class CRecordingLog : public Core::IMessageLog
 {
