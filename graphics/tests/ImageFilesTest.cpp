@@ -2,8 +2,9 @@
 #include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
 #include "graphics/tests/ImageFixtures.h"
-#include "windowing/gdi/GdiObjects.h"
+#include "testsupport/CAllocationCounter.h"
 #include "testsupport/CTempFolder.h"
+#include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,76 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesFailCleanly)
         const Loaded image = Load(path);
         EXPECT_FALSE(image.loaded);
         EXPECT_FALSE(image.hasAlpha);
+    }
+}
+TEST_F(ImageFilesTest, AHeaderThatLiesCostsNoBitmap)
+{
+    // A zlib header and a few bytes of a deflate block: never a whole row.
+    const std::string fewBytes("\x78\x9c\x63\x60\x18\x05\xa3\x60\x14\x0c\x00\x00", 12);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } files[] = {
+        // Refused by the pixels its 69 bytes could hold, before decoding.
+        {"8192 x 8192 in 69 bytes", LyingPNG(8192, 8192, 0, fewBytes)},
+        // Within the input bound: refused when its first row fails.
+        {"2000 x 2000 in 6 KB", LyingPNG(2000, 2000, 6000, fewBytes)},
+        {"1000 x 1000 in 69 bytes", LyingPNG(1000, 1000, 0, fewBytes)},
+    };
+    ASSERT_EQ(files[0].bytes.size(), 69u);
+    const std::string path = folder.File("lying.png");
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.what);
+        ASSERT_TRUE(WriteBytes(path, file.bytes));
+        bool hasAlpha = true;
+        wl::HBITMAP bitmap = nullptr;
+        const std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
+            [&] { bitmap = LoadPNGFile(path.c_str(), hasAlpha); });
+        EXPECT_EQ(bitmap, nullptr);
+        EXPECT_FALSE(hasAlpha);
+        EXPECT_EQ(allocations, 0u) << "a bitmap was made for a file without rows";
+    }
+}
+
+TEST_F(ImageFilesTest, AnImageAboveAMegapixelNeedsAByteOfInputPerThousandPixels)
+{
+    // Flat 1-bit grey images compress to a few hundred bytes.
+    const auto flat = [](int width, int height)
+    {
+        PNGFixture fixture;
+        fixture.width = width;
+        fixture.height = height;
+        fixture.colorType = PNG_COLOR_TYPE_GRAY;
+        fixture.depth = 1;
+        fixture.rows.assign(static_cast<std::size_t>(height),
+                            std::vector<std::uint8_t>(static_cast<std::size_t>(width + 7) / 8, 0xFF));
+        return fixture;
+    };
+    const struct
+    {
+        const char* what;
+        PNGFixture fixture;
+        bool loads;
+    } cases[] = {
+        {"flat 1 Mpx", flat(1000, 1000), true},
+        {"flat 4 Mpx", flat(2048, 2048), false},
+        {"flat RGBA 1.2 Mpx", SolidRGBA(1200, 1000, 9, 8, 7, 255), true},
+    };
+    const std::string path = folder.File("flat.png");
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        ASSERT_TRUE(WritePNG(path, entry.fixture));
+        const Loaded image = Load(path);
+        EXPECT_EQ(image.loaded, entry.loads);
+        if (entry.loads)
+        {
+            EXPECT_EQ(image.width, entry.fixture.width);
+            EXPECT_EQ(image.pixels.back(),
+                      entry.fixture.colorType == PNG_COLOR_TYPE_GRAY ? 0xFFFFFFFFu : 0xFF090807u);
+        }
     }
 }
 } // namespace
