@@ -1,7 +1,7 @@
 #include "graphics/ImageFiles.h"
 #include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
-#include "graphics/tests/ImageFixtures.h"
+#include "graphics/tests/HostileImages.h"
 #include "testsupport/CAllocationCounter.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/gdi/GdiObjects.h"
@@ -229,22 +229,13 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesFailCleanly)
         EXPECT_FALSE(image.hasAlpha);
     }
 }
+
 TEST_F(ImageFilesTest, AHeaderThatLiesCostsNoBitmap)
 {
-    // A zlib header and a few bytes of a deflate block: never a whole row.
-    const std::string fewBytes("\x78\x9c\x63\x60\x18\x05\xa3\x60\x14\x0c\x00\x00", 12);
-    const struct
-    {
-        const char* what;
-        std::string bytes;
-    } files[] = {
-        // Refused by the pixels its 69 bytes could hold, before decoding.
-        {"8192 x 8192 in 69 bytes", LyingPNG(8192, 8192, 0, fewBytes)},
-        // Within the input bound: refused when its first row fails.
-        {"2000 x 2000 in 6 KB", LyingPNG(2000, 2000, 6000, fewBytes)},
-        {"1000 x 1000 in 69 bytes", LyingPNG(1000, 1000, 0, fewBytes)},
-    };
+    const std::vector<HostileFile> files = HostilePNGFiles();
     ASSERT_EQ(files[0].bytes.size(), 69u);
+    // The first is refused for the pixels its bytes could hold, before
+    // decoding; the others when their first row fails, before any bitmap.
     const std::string path = folder.File("lying.png");
     for (const auto& file : files)
     {
