@@ -7,8 +7,8 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -74,22 +74,25 @@ bool Is(const xmlChar* text, const char* expected)
     return std::strcmp(reinterpret_cast<const char*>(text), expected) == 0;
 }
 
-// The largest of the numbers in the text, infinite when one is not finite.
+// The largest magnitude among the numbers in the text, read in the C
+// locale's format; infinite when one is not finite or out of range.
 double LargestNumber(const std::string& text)
 {
     double largest = 0.0;
-    const char* position = text.c_str();
-    while (*position != '\0')
+    const char* position = text.data();
+    const char* const end = text.data() + text.size();
+    while (position < end)
     {
-        char* end = nullptr;
-        const double value = std::strtod(position, &end);
-        if (end == position)
+        double value = 0.0;
+        const auto [next, error] = std::from_chars(position, end, value);
+        if (next == position)
         {
             ++position;
             continue;
         }
-        largest = std::isfinite(value) ? std::max(largest, std::fabs(value)) : HUGE_VAL;
-        position = end;
+        largest =
+            error == std::errc() && std::isfinite(value) ? std::max(largest, std::fabs(value)) : HUGE_VAL;
+        position = next;
     }
     return largest;
 }
