@@ -237,6 +237,7 @@ bool ScanSVGDocument(const char* bytes, std::size_t length, SVGDocumentCost& cos
     {
         return false;
     }
+    xmlInitParser();
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof(handler));
     xmlSAXVersion(&handler, 2);
