@@ -75,6 +75,10 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
     png_init_io(png, file);
     png_set_user_limits(png, kMaxBitmapSide, kMaxBitmapSide);
     png_set_chunk_malloc_max(png, kMaxPNGChunkBytes);
+    // Every chunk but the header, palette, transparency, image data and end
+    // is skipped unread: libpng would otherwise buffer some (a suggested
+    // palette among them) at the length they declare, whatever the file holds.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;

@@ -7,8 +7,11 @@
 #include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/allocator_interface.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace
@@ -43,6 +46,29 @@ Loaded Load(const std::string& path)
     result.pixels.assign(words, words + static_cast<std::size_t>(size.width) * size.height);
     wl::DeleteObject(wl::ToObject(bitmap));
     return result;
+}
+
+// The largest heap block requested since the last reset, through the
+// sanitizers' allocation hooks (the test trees are always sanitized).
+std::atomic<std::size_t> largestAllocation{0};
+
+void OnAllocation(const volatile void*, std::size_t size)
+{
+    std::size_t largest = largestAllocation.load();
+    while (size > largest && !largestAllocation.compare_exchange_weak(largest, size))
+    {
+    }
+}
+
+void OnRelease(const volatile void*) {}
+
+std::size_t LargestAllocationDuring(const std::function<void()>& action)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease) != 0;
+    EXPECT_TRUE(installed);
+    largestAllocation = 0;
+    action();
+    return largestAllocation.load();
 }
 
 class ImageFilesTest : public GraphicsTest
@@ -249,6 +275,28 @@ TEST_F(ImageFilesTest, AHeaderThatLiesCostsNoBitmap)
         EXPECT_FALSE(hasAlpha);
         EXPECT_EQ(allocations, 0u) << "a bitmap was made for a file without rows";
     }
+}
+
+TEST_F(ImageFilesTest, AncillaryChunksAreSkippedWithoutBuffering)
+{
+    const std::string path = folder.File("chunks.png");
+    ASSERT_TRUE(WritePNG(path, SolidRGBA(2, 2, 0, 0, 255, 255)));
+    const std::string good = ReadBytes(path);
+    const std::size_t afterHeader = 33;
+    // A suggested palette and a text that fit the file load as if absent;
+    // one declaring 2 GB in a file of a hundred bytes fails unbuffered.
+    const std::string small = good.substr(0, afterHeader) +
+                              PNGChunk("sPLT", std::string("p\0\x08\x01\x02\x03\x04\x00\x05", 9)) +
+                              PNGChunk("tEXt", std::string("Comment\0hi", 10)) + good.substr(afterHeader);
+    const std::string huge = good.substr(0, afterHeader) + std::string("\x7f\xff\xff\xf0sPLTpalette", 15) +
+                             good.substr(afterHeader);
+    ASSERT_TRUE(WriteBytes(path, small));
+    const Loaded loaded = Load(path);
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.pixels[3], 0xFF0000FFu);
+    ASSERT_TRUE(WriteBytes(path, huge));
+    const std::size_t largest = LargestAllocationDuring([&] { EXPECT_FALSE(Load(path).loaded); });
+    EXPECT_LT(largest, std::size_t{1} << 20);
 }
 
 TEST_F(ImageFilesTest, AnImageAboveAMegapixelNeedsAByteOfInputPerThousandPixels)
