@@ -7,12 +7,17 @@
 #include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
-#include <sanitizer/allocator_interface.h>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+// The sanitizers' allocation hooks (the test trees are always sanitized;
+// not every compiler ships the header that declares them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*,
+                                                                              std::size_t),
+                                                         void (*onRelease)(const volatile void*));
 
 namespace
 {
@@ -48,8 +53,7 @@ Loaded Load(const std::string& path)
     return result;
 }
 
-// The largest heap block requested since the last reset, through the
-// sanitizers' allocation hooks (the test trees are always sanitized).
+// The largest heap block requested since the last reset.
 std::atomic<std::size_t> largestAllocation{0};
 
 void OnAllocation(const volatile void*, std::size_t size)
