@@ -2,6 +2,7 @@
 
 #include "graphics/DrawTypes.h"
 #include "graphics/IDrawSurface.h"
+#include "graphics/SVGDocumentScan.h"
 
 #include <librsvg/rsvg.h>
 #include <libxml/xmlerror.h>
@@ -107,6 +108,14 @@ CSVGImage* CSVGImage::Parse(const char* bytes, std::size_t length, const Core::C
     {
         return nullptr;
     }
+    SVGDocumentCost cost;
+    {
+        const CQuietXmlErrors quiet;
+        if (!ScanSVGDocument(bytes, length, cost))
+        {
+            return nullptr;
+        }
+    }
     RsvgHandle* const handle = ParseHandle(bytes, length);
     if (handle == nullptr)
     {
@@ -115,7 +124,8 @@ CSVGImage* CSVGImage::Parse(const char* bytes, std::size_t length, const Core::C
     rsvg_handle_set_dpi(handle, 96.0);
     double width = 0.0;
     double height = 0.0;
-    if (!SetCurrentColor(handle, currentColor) || !MeasureHandle(handle, width, height))
+    if (!SetCurrentColor(handle, currentColor) || !MeasureHandle(handle, width, height) ||
+        !SVGFiltersFitBounds(cost, width, height))
     {
         g_object_unref(handle);
         return nullptr;

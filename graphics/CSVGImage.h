@@ -2,6 +2,7 @@
 
 #include "foundation/core/CColor.h"
 #include "graphics/IConstSVGImage.h"
+#include "graphics/SVGBounds.h"
 
 #include <cstddef>
 #include <mutex>
@@ -10,16 +11,14 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace Orvik::Graphics
 {
-// Largest SVG file or text parsed, in bytes.
-constexpr std::size_t kMaxSVGBytes = 4 * 1024 * 1024;
-
 // An SVG document parsed from bytes without a base file, so that it never
 // loads another file or URL. currentColor stands for the colour given.
 class CSVGImage : public IConstSVGImage
 {
 public:
-    // Null for null or empty bytes, more than kMaxSVGBytes, or a document
-    // that does not parse or has no size.
+    // Null for null or empty bytes, more than kMaxSVGBytes, a document that
+    // passes a bound of SVGBounds.h, or one that does not parse or has no
+    // size.
     static CSVGImage* Parse(const char* bytes, std::size_t length, const Core::CColor& currentColor);
     ~CSVGImage() override;
     CSVGImage(const CSVGImage&) = delete;

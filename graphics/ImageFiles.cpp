@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <csetjmp>
@@ -19,6 +20,13 @@ namespace
 {
 // Bounds what one ancillary chunk may allocate.
 constexpr png_alloc_size_t kMaxPNGChunkBytes = 8 * 1024 * 1024;
+// An image above a megapixel needs a byte of input per thousand pixels, so
+// that a header declaring more pixels than its file holds fails before its
+// bitmap is made. Deflate compresses at most about 1,030 to 1: an 8-bit
+// RGBA image reaches 258 pixels per byte, RGB 344; only flat images of one
+// byte per pixel or less can pass the bound.
+constexpr unsigned long long kPNGPixelsFreeOfTheInputBound = 1000000;
+constexpr unsigned long long kMaxPNGPixelsPerInputByte = 1000;
 
 [[noreturn]] void OnPNGError(png_structp png, png_const_charp)
 {
@@ -32,13 +40,33 @@ void DeleteBitmap(wl::HBITMAP bitmap)
     wl::DeleteObject(wl::ToObject(bitmap));
 }
 
-// Decodes into a new DIB section as R, G, B, A bytes. Nothing with a
-// destructor lives in this frame: a libpng error jumps back into it.
-wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
+// The bytes from the stream's position to its end; 0 when it cannot seek.
+unsigned long long RemainingBytes(std::FILE* file)
+{
+    const long start = std::ftell(file);
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0)
+    {
+        return 0;
+    }
+    const long end = std::ftell(file);
+    if (std::fseek(file, start, SEEK_SET) != 0 || end < start)
+    {
+        return 0;
+    }
+    return static_cast<unsigned long long>(end - start);
+}
+
+// Decodes into a new DIB section as R, G, B, A bytes. The bitmap is made
+// once the first row has decoded, so that a header alone costs no pixels.
+// Nothing with a destructor lives in this frame: a libpng error jumps back
+// into it.
+wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned long long inputBytes)
 {
     wl::HBITMAP volatile bitmap = nullptr;
+    png_bytep volatile firstRow = nullptr;
     if (setjmp(png_jmpbuf(png)) != 0)
     {
+        png_free(png, firstRow);
         if (bitmap != nullptr)
         {
             DeleteBitmap(bitmap);
@@ -48,6 +76,10 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
     png_init_io(png, file);
     png_set_user_limits(png, kMaxBitmapSide, kMaxBitmapSide);
     png_set_chunk_malloc_max(png, kMaxPNGChunkBytes);
+    // Every chunk but the header, palette, transparency, image data and end
+    // is skipped unread: libpng would otherwise buffer some (a suggested
+    // palette among them) at the length they declare, whatever the file holds.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -55,7 +87,10 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (static_cast<unsigned long long>(width) * height * 4 > kMaxBitmapBytes)
+    const unsigned long long pixels = static_cast<unsigned long long>(width) * height;
+    if (pixels * 4 > kMaxBitmapBytes ||
+        (pixels > kPNGPixelsFreeOfTheInputBound &&
+         pixels > std::min(inputBytes, kMaxBitmapBytes) * kMaxPNGPixelsPerInputByte))
     {
         return nullptr;
     }
@@ -90,16 +125,22 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file)
     {
         return nullptr;
     }
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    firstRow = static_cast<png_bytep>(png_calloc(png, stride));
+    png_read_row(png, firstRow, nullptr);
     bitmap = CreateDIBSectionBitmap(Core::C2DSize(static_cast<int>(width), static_cast<int>(height)), 32);
     if (bitmap == nullptr)
     {
+        png_free(png, firstRow);
         return nullptr;
     }
     auto* const bits = static_cast<png_bytep>(GetBitmapBits(bitmap));
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::memcpy(bits, firstRow, stride);
+    png_free(png, firstRow);
+    firstRow = nullptr;
     for (int pass = 0; pass < passes; ++pass)
     {
-        for (png_uint_32 y = 0; y < height; ++y)
+        for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)
         {
             png_read_row(png, bits + y * stride, nullptr);
         }
@@ -155,7 +196,7 @@ wl::HBITMAP LoadPNGStream(std::FILE* file, bool& hasAlpha)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    const wl::HBITMAP bitmap = ReadPNG(png, info, file);
+    const wl::HBITMAP bitmap = ReadPNG(png, info, file, RemainingBytes(file));
     png_destroy_read_struct(&png, &info, nullptr);
     if (bitmap != nullptr)
     {

@@ -2,7 +2,8 @@
 // 128-frame 64 x 8192 film strip) into a cold manager and from a warm one at
 // scales 1 and 2, against the aim of loading the default skin in under
 // 100 ms; drawing one film-strip frame at device scales 1 and 2;
-// rasterising an SVG document.
+// rasterising an SVG document; loading each hostile PNG and SVG file of the
+// tests, which must fail within 50 ms.
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CGraphicResourcesManager.h"
 #include "graphics/CMultiFilmStripDrawer.h"
@@ -10,7 +11,9 @@
 #include "graphics/DrawTypes.h"
 #include "graphics/IDrawSurface.h"
 #include "graphics/ISharedImageResource.h"
+#include "graphics/ImageFiles.h"
 #include "graphics/SVGImages.h"
+#include "graphics/tests/HostileImages.h"
 #include "windowing/gdi/GdiObjects.h"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -166,4 +171,51 @@ void RasterizeSVG(benchmark::State& state)
     }
 }
 BENCHMARK(RasterizeSVG);
+
+// Loads the file as skins do, at scale 2 for SVG.
+void LoadHostileFile(benchmark::State& state, const std::string& bytes, const std::string& extension)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("orvik-hostile-image-" + std::to_string(getpid()) + extension);
+    std::ofstream(path, std::ios::binary) << bytes;
+    for (auto _ : state)
+    {
+        bool hasAlpha = false;
+        const wl::HBITMAP bitmap = extension == ".svg" ? LoadSVGFileAsBitmap(path.c_str(), 2.0, &hasAlpha)
+                                                       : LoadImageFile(path.c_str(), hasAlpha);
+        benchmark::DoNotOptimize(bitmap);
+        if (bitmap != nullptr)
+        {
+            state.SkipWithError("a hostile file loaded");
+            wl::DeleteObject(wl::ToObject(bitmap));
+        }
+    }
+    std::filesystem::remove(path);
+}
+
+std::string RowName(const char* what)
+{
+    std::string name = std::string("LoadHostileImage/") + what;
+    for (char& c : name)
+    {
+        c = c == ' ' ? '_' : c;
+    }
+    return name;
+}
+
+const bool kHostileRowsRegistered = []
+{
+    using Orvik::Graphics::Testing::HostileFile;
+    for (const HostileFile& file : Orvik::Graphics::Testing::HostilePNGFiles())
+    {
+        benchmark::RegisterBenchmark(RowName(file.what).c_str(), LoadHostileFile, file.bytes, ".png")
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const HostileFile& file : Orvik::Graphics::Testing::HostileSVGDocuments("/nonexistent/part.xml"))
+    {
+        benchmark::RegisterBenchmark(RowName(file.what).c_str(), LoadHostileFile, file.bytes, ".svg")
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 } // namespace

@@ -1,14 +1,24 @@
 #include "graphics/ImageFiles.h"
 #include "graphics/DIBSections.h"
 #include "graphics/tests/GraphicsTest.h"
+#include "graphics/tests/HostileImages.h"
 #include "graphics/tests/ImageFixtures.h"
+#include "testsupport/CAllocationCounter.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+// The sanitizers' allocation hooks (the test trees are always sanitized;
+// not every compiler ships the header that declares them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*,
+                                                                              std::size_t),
+                                                         void (*onRelease)(const volatile void*));
 
 namespace
 {
@@ -42,6 +52,28 @@ Loaded Load(const std::string& path)
     result.pixels.assign(words, words + static_cast<std::size_t>(size.width) * size.height);
     wl::DeleteObject(wl::ToObject(bitmap));
     return result;
+}
+
+// The largest heap block requested since the last reset.
+std::atomic<std::size_t> largestAllocation{0};
+
+void OnAllocation(const volatile void*, std::size_t size)
+{
+    std::size_t largest = largestAllocation.load();
+    while (size > largest && !largestAllocation.compare_exchange_weak(largest, size))
+    {
+    }
+}
+
+void OnRelease(const volatile void*) {}
+
+std::size_t LargestAllocationDuring(const std::function<void()>& action)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease) != 0;
+    EXPECT_TRUE(installed);
+    largestAllocation = 0;
+    action();
+    return largestAllocation.load();
 }
 
 class ImageFilesTest : public GraphicsTest
@@ -265,6 +297,89 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesFailCleanly)
         const Loaded image = Load(path);
         EXPECT_FALSE(image.loaded);
         EXPECT_FALSE(image.hasAlpha);
+    }
+}
+
+TEST_F(ImageFilesTest, AHeaderThatLiesCostsNoBitmap)
+{
+    const std::vector<HostileFile> files = HostilePNGFiles();
+    ASSERT_EQ(files[0].bytes.size(), 69u);
+    // The first is refused for the pixels its bytes could hold, before
+    // decoding; the others when their first row fails, before any bitmap.
+    const std::string path = folder.File("lying.png");
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.what);
+        ASSERT_TRUE(WriteBytes(path, file.bytes));
+        bool hasAlpha = true;
+        wl::HBITMAP bitmap = nullptr;
+        const std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
+            [&] { bitmap = LoadPNGFile(path.c_str(), hasAlpha); });
+        EXPECT_EQ(bitmap, nullptr);
+        EXPECT_FALSE(hasAlpha);
+        EXPECT_EQ(allocations, 0u) << "a bitmap was made for a file without rows";
+    }
+}
+
+TEST_F(ImageFilesTest, AncillaryChunksAreSkippedWithoutBuffering)
+{
+    const std::string path = folder.File("chunks.png");
+    ASSERT_TRUE(WritePNG(path, SolidRGBA(2, 2, 0, 0, 255, 255)));
+    const std::string good = ReadBytes(path);
+    const std::size_t afterHeader = 33;
+    // A suggested palette and a text that fit the file load as if absent;
+    // one declaring 2 GB in a file of a hundred bytes fails unbuffered.
+    const std::string small = good.substr(0, afterHeader) +
+                              PNGChunk("sPLT", std::string("p\0\x08\x01\x02\x03\x04\x00\x05", 9)) +
+                              PNGChunk("tEXt", std::string("Comment\0hi", 10)) + good.substr(afterHeader);
+    const std::string huge = good.substr(0, afterHeader) + std::string("\x7f\xff\xff\xf0sPLTpalette", 15) +
+                             good.substr(afterHeader);
+    ASSERT_TRUE(WriteBytes(path, small));
+    const Loaded loaded = Load(path);
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.pixels[3], 0xFF0000FFu);
+    ASSERT_TRUE(WriteBytes(path, huge));
+    const std::size_t largest = LargestAllocationDuring([&] { EXPECT_FALSE(Load(path).loaded); });
+    EXPECT_LT(largest, std::size_t{1} << 20);
+}
+
+TEST_F(ImageFilesTest, AnImageAboveAMegapixelNeedsAByteOfInputPerThousandPixels)
+{
+    // Flat 1-bit grey images compress to a few hundred bytes.
+    const auto flat = [](int width, int height)
+    {
+        PNGFixture fixture;
+        fixture.width = width;
+        fixture.height = height;
+        fixture.colorType = PNG_COLOR_TYPE_GRAY;
+        fixture.depth = 1;
+        fixture.rows.assign(static_cast<std::size_t>(height),
+                            std::vector<std::uint8_t>(static_cast<std::size_t>(width + 7) / 8, 0xFF));
+        return fixture;
+    };
+    const struct
+    {
+        const char* what;
+        PNGFixture fixture;
+        bool loads;
+    } cases[] = {
+        {"flat 1 Mpx", flat(1000, 1000), true},
+        {"flat 4 Mpx", flat(2048, 2048), false},
+        {"flat RGBA 1.2 Mpx", SolidRGBA(1200, 1000, 9, 8, 7, 255), true},
+    };
+    const std::string path = folder.File("flat.png");
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        ASSERT_TRUE(WritePNG(path, entry.fixture));
+        const Loaded image = Load(path);
+        EXPECT_EQ(image.loaded, entry.loads);
+        if (entry.loads)
+        {
+            EXPECT_EQ(image.width, entry.fixture.width);
+            EXPECT_EQ(image.pixels.back(),
+                      entry.fixture.colorType == PNG_COLOR_TYPE_GRAY ? 0xFFFFFFFFu : 0xFF090807u);
+        }
     }
 }
 } // namespace

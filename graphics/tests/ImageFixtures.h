@@ -93,6 +93,56 @@ inline PNGFixture SolidRGBA(int width, int height, std::uint8_t r, std::uint8_t 
     return fixture;
 }
 
+// A PNG chunk: big-endian length, type, data and the CRC-32 of type and data.
+inline std::string PNGChunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    for (const int shift : {24, 16, 8, 0})
+    {
+        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    }
+    chunk += type + data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 4; i < chunk.size(); ++i)
+    {
+        crc ^= static_cast<std::uint8_t>(chunk[i]);
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (const int shift : {24, 16, 8, 0})
+    {
+        chunk += static_cast<char>((crc >> shift) & 0xFF);
+    }
+    return chunk;
+}
+
+// A PNG whose header declares an 8-bit RGBA image of the size, followed by
+// a private chunk of padding bytes and an image data chunk of the bytes
+// given (too few for the first row when they are few): a header that lies.
+inline std::string LyingPNG(std::uint32_t width, std::uint32_t height, std::size_t padding,
+                            const std::string& imageData)
+{
+    std::string header;
+    for (const std::uint32_t side : {width, height})
+    {
+        for (const int shift : {24, 16, 8, 0})
+        {
+            header += static_cast<char>((side >> shift) & 0xFF);
+        }
+    }
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    file += PNGChunk("IHDR", header);
+    if (padding > 0)
+    {
+        file += PNGChunk("prVt", std::string(padding, 'p'));
+    }
+    return file + PNGChunk("IDAT", imageData) + PNGChunk("IEND", "");
+}
+
 inline bool WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::FILE* const file = std::fopen(path.c_str(), "wb");
