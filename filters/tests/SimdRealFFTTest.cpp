@@ -33,7 +33,7 @@ std::vector<KernelSet> KernelSets()
 
 // A single-precision transform errs by about the rounding unit times the
 // number of passes times the signal's norm, in every bin.
-double Bound(const std::vector<float>& x)
+double TransformErrorBound(const std::vector<float>& x)
 {
     double energy = 0.0;
     for (float v : x)
@@ -69,7 +69,7 @@ TEST(SimdRealFFT, MatchesADirectDftOnEveryInstructionSetAndSize)
                 }
                 worst = std::max(worst, std::hypot(expectedRe - re[k], expectedIm - im[k]));
             }
-            EXPECT_LE(worst, Bound(x)) << set.name << " n=" << n;
+            EXPECT_LE(worst, TransformErrorBound(x)) << set.name << " n=" << n;
         }
     }
 }
