@@ -73,11 +73,6 @@ function(orvik_add_test_suite suite)
   add_executable(${suite}_tests ${ARG_SOURCES} ${generated})
   target_link_libraries(${suite}_tests PRIVATE ${ARG_LIBS} orvik_testsupport
                         GTest::gtest GTest::gmock)
-  # clang loads a precompiled header cheaply, and the test framework's
-  # headers cost more to compile than most test files.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${suite}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
   add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
   set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 900)
 endfunction()
