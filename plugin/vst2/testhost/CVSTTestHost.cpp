@@ -3,6 +3,7 @@
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace OrvikExt::VSTHost
@@ -243,7 +244,7 @@ std::intptr_t CVSTTestHost::Answer(AEffect* effect, std::int32_t opcode, std::in
     if (opcode == audioMasterCanDo && ptr)
         call.text = static_cast<const char*>(ptr);
     if (opcode == audioMasterIOChanged && effect)
-        call.initialDelay = effect->initialDelay;
+        call.initialDelay = std::atomic_ref(effect->initialDelay).load();
     std::string text = call.text;
     m_calls.Add(std::move(call));
 
