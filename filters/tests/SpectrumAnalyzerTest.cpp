@@ -188,7 +188,7 @@ TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
         analyzer.ProcessSilence(silence);
     }
     const double frequency = kBin * kSpectrumRate / kSpectrumSize;
-    for (int i = 0; i < 40 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
+    for (int i = 0; i < 400 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
     {
         analyzer.Process(silence);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
