@@ -16,14 +16,10 @@ using Testing::CRecordingLog;
 using Testing::kError;
 using Testing::kInfo;
 
-class SkinParserCoreTest : public testing::Test
+class SkinParserCoreTest : public Testing::CTracedParserTest
 {
 protected:
-    SkinParserCoreTest() : parser(&log) { trace.Register(parser, {"MODEL", "A", "B"}); }
-
-    CRecordingLog log;
-    CSkinParser parser;
-    CElementTrace trace;
+    SkinParserCoreTest() : CTracedParserTest({"MODEL", "A", "B"}) {}
 };
 
 TEST_F(SkinParserCoreTest, RootRule)

@@ -13,14 +13,10 @@ using Testing::CRecordingLog;
 using Testing::kError;
 using Testing::kWarning;
 
-class SkinParserDefinitionsTest : public testing::Test
+class SkinParserDefinitionsTest : public Testing::CTracedParserTest
 {
 protected:
-    SkinParserDefinitionsTest() : parser(&log) { trace.Register(parser, {"R", "PARAM", "A"}); }
-
-    CRecordingLog log;
-    CSkinParser parser;
-    CElementTrace trace;
+    SkinParserDefinitionsTest() : CTracedParserTest({"R", "PARAM", "A"}) {}
 };
 
 TEST_F(SkinParserDefinitionsTest, AliasesAddTheirDefaultsAndChainsResolveNearestFirst)

@@ -15,14 +15,10 @@ using Testing::CRecordingLog;
 using Testing::kError;
 using Testing::kWarning;
 
-class SkinParserRepeatTest : public testing::Test
+class SkinParserRepeatTest : public Testing::CTracedParserTest
 {
 protected:
-    SkinParserRepeatTest() : parser(&log) { trace.Register(parser, {"R", "A"}); }
-
-    CRecordingLog log;
-    CSkinParser parser;
-    CElementTrace trace;
+    SkinParserRepeatTest() : CTracedParserTest({"R", "A"}) {}
 };
 
 TEST_F(SkinParserRepeatTest, IterationTable)

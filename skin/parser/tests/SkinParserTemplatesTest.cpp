@@ -15,14 +15,10 @@ using Testing::CRecordingLog;
 using Testing::kError;
 using Testing::kWarning;
 
-class SkinParserTemplatesTest : public testing::Test
+class SkinParserTemplatesTest : public Testing::CTracedParserTest
 {
 protected:
-    SkinParserTemplatesTest() : parser(&log) { trace.Register(parser, {"R", "A", "B"}); }
-
-    CRecordingLog log;
-    CSkinParser parser;
-    CElementTrace trace;
+    SkinParserTemplatesTest() : CTracedParserTest({"R", "A", "B"}) {}
 };
 
 TEST_F(SkinParserTemplatesTest, ParametersAndMarkers)

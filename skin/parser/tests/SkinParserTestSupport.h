@@ -4,6 +4,8 @@
 #include "foundation/core/IMessageLog.h"
 #include "skin/parser/CSkinParser.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -98,5 +100,17 @@ public:
         }
     }
     std::string text;
+};
+
+// A test's parser, logging into a recording log, with a trace of the named
+// elements.
+class CTracedParserTest : public testing::Test
+{
+protected:
+    explicit CTracedParserTest(const std::vector<std::string>& tags) : parser(&log) { trace.Register(parser, tags); }
+
+    CRecordingLog log;
+    CSkinParser parser;
+    CElementTrace trace;
 };
 } // namespace Orvik::AppEngine::Testing

@@ -44,14 +44,10 @@ TEST(VariableSubstitution, Table)
     }
 }
 
-class SkinParserVariablesTest : public testing::Test
+class SkinParserVariablesTest : public Testing::CTracedParserTest
 {
 protected:
-    SkinParserVariablesTest() : parser(&log) { trace.Register(parser, {"A", "B", "R"}); }
-
-    CRecordingLog log;
-    CSkinParser parser;
-    CElementTrace trace;
+    SkinParserVariablesTest() : CTracedParserTest({"A", "B", "R"}) {}
 };
 
 TEST_F(SkinParserVariablesTest, VariableFormulasIgnoreTheUsersLocale)
