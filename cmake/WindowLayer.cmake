@@ -1,6 +1,6 @@
-# Helper for the window layer in windowing/: several libraries from the
+# Helpers for the window layer in windowing/: several libraries from the
 # folders of one directory (their one test executable comes from
-# orvik_add_folder_tests).
+# orvik_add_folder_tests), and the test suites that need its X11 back-end.
 
 # orvik_add_layer_library(<name> FOLDERS <folders...> [DEPENDS <libraries...>])
 # The library takes the .cpp files directly in the given folders.
@@ -13,4 +13,19 @@ function(orvik_add_layer_library name)
   endforeach()
   orvik_add_library(${name} ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# orvik_add_x11_test_suite(<suite> LIBS <libraries...>)
+# Builds <suite>_tests from the current folder's tests/x11/*.cpp, with the
+# X11 back-end's sanitizer suppressions, labelled x11: the suites run on a
+# real X server (xvfb-run -a) and skip without one.
+function(orvik_add_x11_test_suite suite)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/*.cpp)
+  orvik_add_test_suite(${suite}
+                       SOURCES ${tests} ${PROJECT_SOURCE_DIR}/windowing/x11/tests/SanitizerSuppressions.cpp
+                       LIBS ${ARG_LIBS} wl_x11)
+  if(TARGET ${suite}_tests)
+    set_tests_properties(${suite}_tests PROPERTIES LABELS x11)
+  endif()
 endfunction()
