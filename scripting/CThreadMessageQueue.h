@@ -1,0 +1,47 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace AngelScript
+{
+class CScriptAny;
+}
+
+namespace Orvik::AngelScriptEngine
+{
+// The messages one side of a script thread sends the other, in arrival
+// order; each entry holds one reference. Interrupting the queue wakes every
+// waiter and makes every later wait return at once.
+class CThreadMessageQueue
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    CThreadMessageQueue() = default;
+    CThreadMessageQueue(const CThreadMessageQueue&) = delete;
+    CThreadMessageQueue& operator=(const CThreadMessageQueue&) = delete;
+    ~CThreadMessageQueue() { Clear(); }
+
+    // A null message is ignored; otherwise the queue takes a reference.
+    void Push(CScriptAny* message);
+    // The first message with its reference, waiting until it comes, until
+    // the deadline (none: no limit) or until an interrupt; null then.
+    CScriptAny* Pop(std::optional<Clock::time_point> deadline);
+    void Clear();
+    void Interrupt();
+    // Reports every message to the garbage collector.
+    void EnumReferences(asIScriptEngine& engine);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<CScriptAny*> m_messages;
+    bool m_interrupted = false;
+};
+} // namespace Orvik::AngelScriptEngine
