@@ -306,6 +306,14 @@ bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessage
     return true;
 }
 
+void CASEngine::StopOuterRunWhenOverLimit()
+{
+    if (m_budget.GetExceeded() != CRunBudget::EExceeded::None && asGetActiveContext() == m_context)
+    {
+        m_context->Abort();
+    }
+}
+
 void CASEngine::Log(int level, const std::string& text) const
 {
     if (m_log != nullptr)

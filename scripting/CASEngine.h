@@ -106,6 +106,8 @@ private:
     void RegisterAddOns();
     int RegisterScriptAPI();
     bool InitializeGlobals();
+    // After a nested run on the context: a limit it passed stops the outer run too.
+    void StopOuterRunWhenOverLimit();
     static void OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine);
     static void OnScriptException(asIScriptContext* context, CASEngine* engine);
     static int OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* engine);

@@ -170,19 +170,19 @@ double CASEngine::Random(double min, double max)
 
 bool CASEngine::Exec(const char* code)
 {
-    return EnsureModule() &&
-           ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) == asEXECUTION_FINISHED;
+    const bool finished =
+        EnsureModule() && ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) == asEXECUTION_FINISHED;
+    StopOuterRunWhenOverLimit();
+    return finished;
 }
 
 void* CASEngine::Eval(const char* code)
 {
     void* result = nullptr;
-    if (!EnsureModule() || ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result, m_anyTypeId,
-                                         m_module, m_context) != asEXECUTION_FINISHED)
-    {
-        return nullptr;
-    }
-    return result;
+    const bool finished = EnsureModule() && ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result,
+                                                          m_anyTypeId, m_module, m_context) == asEXECUTION_FINISHED;
+    StopOuterRunWhenOverLimit();
+    return finished ? result : nullptr;
 }
 
 IASScript* CASEngine::Compile(const char* code)

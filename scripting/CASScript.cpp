@@ -77,6 +77,7 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
     if (nested)
     {
         context->PopState();
+        owner.StopOuterRunWhenOverLimit();
     }
     return finished;
 }

@@ -15,9 +15,9 @@ namespace
 {
 using Testing::CScriptTest;
 using Testing::EBinding;
-constexpr int kError = Core::IMessageLog::ErrorLevel;
-constexpr int kWarning = Core::IMessageLog::WarningLevel;
-constexpr int kInfo = Core::IMessageLog::InfoLevel;
+using Testing::kError;
+using Testing::kInfo;
+using Testing::kWarning;
 
 class ScriptEngine : public CScriptTest
 {

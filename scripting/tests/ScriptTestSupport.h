@@ -13,6 +13,10 @@
 
 namespace Orvik::AngelScriptEngine::Testing
 {
+constexpr int kError = Core::IMessageLog::ErrorLevel;
+constexpr int kWarning = Core::IMessageLog::WarningLevel;
+constexpr int kInfo = Core::IMessageLog::InfoLevel;
+
 // A message log that keeps what it receives; any thread may log.
 class CScriptLog : public Core::IMessageLog
 {
