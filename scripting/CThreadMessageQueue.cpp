@@ -4,16 +4,17 @@
 
 namespace Orvik::AngelScriptEngine
 {
-void CThreadMessageQueue::Push(CScriptAny* message)
+void CThreadMessageQueue::Push(asIScriptEngine& engine, const CScriptAny* message)
 {
     if (message == nullptr)
     {
         return;
     }
-    message->AddRef();
+    auto* copy = new CScriptAny(&engine);
+    copy->CopyFrom(message);
     {
         const std::lock_guard lock(m_mutex);
-        m_messages.push_back(message);
+        m_messages.push_back(copy);
     }
     m_arrived.notify_one();
 }

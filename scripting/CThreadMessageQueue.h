@@ -16,7 +16,8 @@ class CScriptAny;
 namespace Orvik::AngelScriptEngine
 {
 // The messages one side of a script thread sends the other, in arrival
-// order; each entry holds one reference. Interrupting the queue wakes every
+// order. A message is copied when it is sent: the two threads never touch
+// the same "any", whose value has no lock. Interrupting the queue wakes every
 // waiter and makes every later wait return at once.
 class CThreadMessageQueue
 {
@@ -28,8 +29,8 @@ public:
     CThreadMessageQueue& operator=(const CThreadMessageQueue&) = delete;
     ~CThreadMessageQueue() { Clear(); }
 
-    // A null message is ignored; otherwise the queue takes a reference.
-    void Push(CScriptAny* message);
+    // A null message is ignored; otherwise the queue keeps a copy of it.
+    void Push(asIScriptEngine& engine, const CScriptAny* message);
     // The first message with its reference, waiting until it comes, until
     // the deadline (none: no limit) or until an interrupt; null then.
     CScriptAny* Pop(std::optional<Clock::time_point> deadline);

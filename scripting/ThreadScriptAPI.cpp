@@ -91,7 +91,7 @@ bool ThreadIsRunning(ASThread& thread)
 }
 void ThreadSend(CScriptAny* message, ASThread& thread)
 {
-    thread.Inbox().Push(message);
+    thread.Inbox().Push(*asGetActiveContext()->GetEngine(), message);
 }
 CScriptAny* ThreadReceiveForever(ASThread& thread)
 {
@@ -143,7 +143,7 @@ void GlobalSend(CScriptAny* message)
 {
     if (ASThread* thread = CurrentThreadOrRaise())
     {
-        thread->Outbox().Push(message);
+        thread->Outbox().Push(*asGetActiveContext()->GetEngine(), message);
     }
 }
 
