@@ -1,4 +1,5 @@
 #include "scripting/CASEngine.h"
+#include "scripting/CASEngineScopes.h"
 
 #include "scripting/ScriptExecution.h"
 
