@@ -94,15 +94,15 @@ struct SRunaway
 };
 
 const SRunaway kCases[] = {
-    {"whileTrue", "Error: Script stopped: it ran longer than 50 ms in ", true},
-    {"forEver", "Error: Script stopped: it ran longer than 50 ms in ", true},
-    {"recurse", "Error: Script stopped: its calls nested deeper than 1000 in ", true},
-    {"recursion2000", "Error: Script stopped: its calls nested deeper than 1000 in ", true},
+    {"whileTrue", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
+    {"forEver", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
+    {"recurse", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
+    {"recursion2000", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion900", nullptr, false},
     {"hugeArray", "Exception: Out of memory", false},
-    {"doubling", "Exception: String too long in ", false},
-    {"appendBig", "Exception: Out of memory", false},
-    {"growDictionary", "Error: Script stopped: it ran longer than 50 ms in ", true},
+    {"doubling", "Exception: String too long in runaways(", false},
+    {"appendBig", "Exception: Out of memory in runaways(", false},
+    {"growDictionary", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
 };
 
 class ScriptLimits : public ::testing::TestWithParam<std::tuple<SRunaway, bool>>
