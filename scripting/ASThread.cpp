@@ -111,7 +111,8 @@ void ASThread::Body(asIScriptEngine* engine)
             context = engine->RequestContext();
             if (context == nullptr)
             {
-                engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR, "Failed to start thread: no available context");
+                engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR,
+                                     "Failed to start thread: no available context");
             }
             else
             {

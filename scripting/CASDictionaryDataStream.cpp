@@ -7,8 +7,10 @@ namespace Orvik::AngelScriptEngine
 {
 CASDictionaryDataStream::CASDictionaryDataStream(asIScriptEngine* engine, CScriptDictionary* dictionary,
                                                  const CASDictionaryDataStream* contextStream)
-    : m_engine(engine), m_dictionary(dictionary), m_contextStream(contextStream != nullptr ? contextStream : this),
-      m_stringTypeId(engine->GetTypeIdByDecl("string")), m_dictionaryTypeId(engine->GetTypeIdByDecl("dictionary@"))
+    : m_engine(engine), m_dictionary(dictionary),
+      m_contextStream(contextStream != nullptr ? contextStream : this),
+      m_stringTypeId(engine->GetTypeIdByDecl("string")),
+      m_dictionaryTypeId(engine->GetTypeIdByDecl("dictionary@"))
 {
 }
 

@@ -11,7 +11,8 @@
 
 namespace Orvik::AngelScriptEngine
 {
-CASDictionaryReadDataStream::CASDictionaryReadDataStream(asIScriptEngine* engine, CScriptDictionary* dictionary,
+CASDictionaryReadDataStream::CASDictionaryReadDataStream(asIScriptEngine* engine,
+                                                         CScriptDictionary* dictionary,
                                                          const CASDictionaryReadDataStream* contextStream)
     : CASDictionaryDataStream(engine, dictionary, contextStream)
 {
@@ -31,7 +32,8 @@ bool CASDictionaryReadDataStream::ReadObject(const char* name, Serialization::ID
     return result;
 }
 
-bool CASDictionaryReadDataStream::DecodedLength(const char* name, std::string& text, std::size_t& length) const
+bool CASDictionaryReadDataStream::DecodedLength(const char* name, std::string& text,
+                                                std::size_t& length) const
 {
     std::optional<std::string> entry = GetString(name);
     if (!entry)
@@ -101,8 +103,7 @@ bool CASDictionaryReadDataStream::ReadString(const char* name, char*& text) cons
     return true;
 }
 
-template <class T>
-bool CASDictionaryReadDataStream::ParseText(const char* name, T& value) const
+template <class T> bool CASDictionaryReadDataStream::ParseText(const char* name, T& value) const
 {
     const std::optional<std::string> entry = GetString(name);
     if (!entry)
@@ -128,7 +129,8 @@ bool CASDictionaryReadDataStream::ReadDouble(const char* name, double& value) co
         return false;
     }
     const int typeId = m_dictionary->GetTypeId(name);
-    if (typeId != m_stringTypeId && typeId >= 0 && typeId <= asTYPEID_DOUBLE && m_dictionary->Get(name, value))
+    if (typeId != m_stringTypeId && typeId >= 0 && typeId <= asTYPEID_DOUBLE &&
+        m_dictionary->Get(name, value))
     {
         return true;
     }
@@ -154,7 +156,8 @@ bool CASDictionaryReadDataStream::ReadInt64(const char* name, std::int64_t& valu
     }
     const int typeId = m_dictionary->GetTypeId(name);
     asINT64 typed = 0;
-    if (typeId != m_stringTypeId && typeId >= 0 && typeId <= asTYPEID_DOUBLE && m_dictionary->Get(name, typed))
+    if (typeId != m_stringTypeId && typeId >= 0 && typeId <= asTYPEID_DOUBLE &&
+        m_dictionary->Get(name, typed))
     {
         value = typed;
         return true;

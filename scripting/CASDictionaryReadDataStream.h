@@ -32,7 +32,6 @@ public:
 private:
     // The bytes of a Base64 text entry; false when absent or not Base64.
     bool DecodedLength(const char* name, std::string& text, std::size_t& length) const;
-    template <class T>
-    bool ParseText(const char* name, T& value) const;
+    template <class T> bool ParseText(const char* name, T& value) const;
 };
 } // namespace Orvik::AngelScriptEngine

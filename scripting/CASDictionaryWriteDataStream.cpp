@@ -10,7 +10,8 @@
 
 namespace Orvik::AngelScriptEngine
 {
-CASDictionaryWriteDataStream::CASDictionaryWriteDataStream(asIScriptEngine* engine, CScriptDictionary* dictionary,
+CASDictionaryWriteDataStream::CASDictionaryWriteDataStream(asIScriptEngine* engine,
+                                                           CScriptDictionary* dictionary,
                                                            const CASDictionaryWriteDataStream* contextStream)
     : CASDictionaryDataStream(engine, dictionary, contextStream)
 {

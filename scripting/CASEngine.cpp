@@ -2,10 +2,10 @@
 #include "scripting/CASEngineScopes.h"
 
 #include "foundation/core/IMessageLog.h"
+#include "scripting/CScriptThreads.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMultithreading.h"
-#include "scripting/CScriptThreads.h"
 
 #include <scriptbuilder.h>
 
@@ -178,7 +178,8 @@ bool CASEngine::AddFileSection(const std::string& path)
     text.resize(std::size_t(file.gcount()));
     if (text.size() > limit)
     {
-        Log(Core::IMessageLog::ErrorLevel, "Error: " + path + " is larger than " + std::to_string(limit) + " bytes");
+        Log(Core::IMessageLog::ErrorLevel,
+            "Error: " + path + " is larger than " + std::to_string(limit) + " bytes");
         return false;
     }
     return m_builder->AddSectionFromMemory(path.c_str(), text.c_str(), unsigned(text.size()), 0) >= 0;
@@ -193,7 +194,8 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
     }
     if (!m_folders.MayRead(path))
     {
-        Log(Core::IMessageLog::ErrorLevel, std::string("Error: ") + path + " lies outside the allowed folders");
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string("Error: ") + path + " lies outside the allowed folders");
         return false;
     }
     return AddFileSection(path);
@@ -321,7 +323,8 @@ void CASEngine::OnScriptException(asIScriptContext* context, CASEngine* engine)
     const int line = context->GetExceptionLineNumber(&column, &section);
     if (section != nullptr)
     {
-        text += std::string(" in ") + section + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
+        text +=
+            std::string(" in ") + section + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
     }
     engine->Log(Core::IMessageLog::ErrorLevel, text);
 }
@@ -338,7 +341,8 @@ int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* 
     }
     if (!self.m_folders.MayRead(path.c_str()) || !self.AddFileSection(path))
     {
-        self.m_engine->WriteMessage(from, 0, 0, asMSGTYPE_ERROR, ("Cannot include '" + std::string(include) + "'").c_str());
+        self.m_engine->WriteMessage(from, 0, 0, asMSGTYPE_ERROR,
+                                    ("Cannot include '" + std::string(include) + "'").c_str());
         return -1;
     }
     return 0;

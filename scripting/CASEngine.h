@@ -57,7 +57,8 @@ public:
     bool EnsureModule();
     bool Build(Core::IMessageLog* log);
     // New scripts owned by the caller, or null.
-    IASScript* CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName, int lineNumber);
+    IASScript* CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName,
+                               int lineNumber);
     IASScript* CompileTypedFunction(const char* code, int returnTypeId, Core::IMessageLog* log);
     // Runs code that returns a string; the text goes to result as a new
     // array that the caller deletes.

@@ -170,8 +170,8 @@ double CASEngine::Random(double min, double max)
 
 bool CASEngine::Exec(const char* code)
 {
-    const bool finished =
-        EnsureModule() && ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) == asEXECUTION_FINISHED;
+    const bool finished = EnsureModule() && ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) ==
+                                                asEXECUTION_FINISHED;
     StopOuterRunWhenOverLimit();
     return finished;
 }
@@ -179,8 +179,9 @@ bool CASEngine::Exec(const char* code)
 void* CASEngine::Eval(const char* code)
 {
     void* result = nullptr;
-    const bool finished = EnsureModule() && ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result,
-                                                          m_anyTypeId, m_module, m_context) == asEXECUTION_FINISHED;
+    const bool finished =
+        EnsureModule() && ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result, m_anyTypeId,
+                                        m_module, m_context) == asEXECUTION_FINISHED;
     StopOuterRunWhenOverLimit();
     return finished ? result : nullptr;
 }
@@ -224,23 +225,27 @@ void CASEngine::RegisterAddOns()
 
 int CASEngine::RegisterScriptAPI()
 {
-    RegisterGlobalFunctions(*m_engine, {
-                                           {"void print(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptPrint)},
-                                           {"double rand(double min=0,double max=1)", ORVIK_SCRIPT_FUNCTION(ScriptRandom)},
-                                           {"int system(const string &in)", ORVIK_SCRIPT_FUNCTION(System)},
-                                           {"int system(const string &in,string& out)",
-                                            ORVIK_SCRIPT_FUNCTION(SystemWithOutput)},
-                                       });
+    RegisterGlobalFunctions(
+        *m_engine, {
+                       {"void print(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptPrint)},
+                       {"double rand(double min=0,double max=1)", ORVIK_SCRIPT_FUNCTION(ScriptRandom)},
+                       {"int system(const string &in)", ORVIK_SCRIPT_FUNCTION(System)},
+                       {"int system(const string &in,string& out)", ORVIK_SCRIPT_FUNCTION(SystemWithOutput)},
+                   });
     m_engine->RegisterObjectType("bytecode", 0, asOBJ_REF);
-    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_ADDREF, {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeAddRef)});
-    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_RELEASE, {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeRelease)});
-    RegisterGlobalFunctions(*m_engine, {
-                                           {"bool exec(const string &in)", ORVIK_SCRIPT_FUNCTION(ExecString)},
-                                           {"bool exec(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(ExecBytecode)},
-                                           {"bytecode@ compile(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompile)},
-                                           {"any@ eval(const string &in)", ORVIK_SCRIPT_FUNCTION(EvalString)},
-                                           {"any@ eval(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(EvalBytecode)},
-                                       });
-    return RegisterGlobalFunctions(*m_engine, {{"bytecode@ compileEval(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompileEval)}});
+    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_ADDREF,
+                      {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeAddRef)});
+    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_RELEASE,
+                      {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeRelease)});
+    RegisterGlobalFunctions(*m_engine,
+                            {
+                                {"bool exec(const string &in)", ORVIK_SCRIPT_FUNCTION(ExecString)},
+                                {"bool exec(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(ExecBytecode)},
+                                {"bytecode@ compile(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompile)},
+                                {"any@ eval(const string &in)", ORVIK_SCRIPT_FUNCTION(EvalString)},
+                                {"any@ eval(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(EvalBytecode)},
+                            });
+    return RegisterGlobalFunctions(
+        *m_engine, {{"bytecode@ compileEval(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompileEval)}});
 }
 } // namespace Orvik::AngelScriptEngine

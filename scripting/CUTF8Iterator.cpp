@@ -4,7 +4,8 @@
 
 namespace Orvik::AngelScriptEngine
 {
-CUTF8Iterator::EDecode CUTF8Iterator::Decode(std::size_t position, std::size_t& length, char32_t& codePoint) const
+CUTF8Iterator::EDecode CUTF8Iterator::Decode(std::size_t position, std::size_t& length,
+                                             char32_t& codePoint) const
 {
     if (position >= m_text.size())
     {

@@ -114,12 +114,14 @@ int FileSystemDeleteFile(const std::string& path, CScriptFileSystem& system)
 
 int FileSystemCopyFile(const std::string& source, const std::string& target, CScriptFileSystem& system)
 {
-    return MayRead(Full(system, source)) && MayWrite(Full(system, target)) ? system.CopyFile(source, target) : -1;
+    return MayRead(Full(system, source)) && MayWrite(Full(system, target)) ? system.CopyFile(source, target)
+                                                                           : -1;
 }
 
 int FileSystemMove(const std::string& source, const std::string& target, CScriptFileSystem& system)
 {
-    return MayWrite(Full(system, source)) && MayWrite(Full(system, target)) ? system.Move(source, target) : -1;
+    return MayWrite(Full(system, source)) && MayWrite(Full(system, target)) ? system.Move(source, target)
+                                                                            : -1;
 }
 
 CDateTime FileSystemCreateTime(const std::string& path, const CScriptFileSystem& system)
@@ -153,44 +155,48 @@ int RegisterFileScriptAPI(asIScriptEngine& engine)
     result = std::min(result, RegisterBehaviour(engine, "file", asBEHAVE_RELEASE,
                                                 {"void f()", ORVIK_SCRIPT_METHOD(CScriptFile, Release)}));
     result = std::min(
-        result,
-        RegisterMethods(engine, "file",
-                        {
-                            {"int open(const string &in, const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileOpen)},
-                            {"int close()", ORVIK_SCRIPT_METHOD(CScriptFile, Close)},
-                            {"int getSize() const", ORVIK_SCRIPT_METHOD(CScriptFile, GetSize)},
-                            {"bool isEndOfFile() const", ORVIK_SCRIPT_METHOD(CScriptFile, IsEOF)},
-                            {"string readString(uint)", ORVIK_SCRIPT_OBJ_LAST(FileReadString)},
-                            {"string readLine()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadLine)},
-                            {"int64 readInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadInt)},
-                            {"uint64 readUInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadUInt)},
-                            {"float readFloat()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadFloat)},
-                            {"double readDouble()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadDouble)},
-                            {"int writeString(const string &in)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteString)},
-                            {"int writeInt(int64, uint)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteInt)},
-                            {"int writeUInt(uint64, uint)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteUInt)},
-                            {"int writeFloat(float)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteFloat)},
-                            {"int writeDouble(double)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteDouble)},
-                            {"int getPos() const", ORVIK_SCRIPT_METHOD(CScriptFile, GetPos)},
-                            {"int setPos(int)", ORVIK_SCRIPT_METHOD(CScriptFile, SetPos)},
-                            {"int movePos(int)", ORVIK_SCRIPT_METHOD(CScriptFile, MovePos)},
-                        }));
+        result, RegisterMethods(
+                    engine, "file",
+                    {
+                        {"int open(const string &in, const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileOpen)},
+                        {"int close()", ORVIK_SCRIPT_METHOD(CScriptFile, Close)},
+                        {"int getSize() const", ORVIK_SCRIPT_METHOD(CScriptFile, GetSize)},
+                        {"bool isEndOfFile() const", ORVIK_SCRIPT_METHOD(CScriptFile, IsEOF)},
+                        {"string readString(uint)", ORVIK_SCRIPT_OBJ_LAST(FileReadString)},
+                        {"string readLine()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadLine)},
+                        {"int64 readInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadInt)},
+                        {"uint64 readUInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadUInt)},
+                        {"float readFloat()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadFloat)},
+                        {"double readDouble()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadDouble)},
+                        {"int writeString(const string &in)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteString)},
+                        {"int writeInt(int64, uint)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteInt)},
+                        {"int writeUInt(uint64, uint)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteUInt)},
+                        {"int writeFloat(float)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteFloat)},
+                        {"int writeDouble(double)", ORVIK_SCRIPT_METHOD(CScriptFile, WriteDouble)},
+                        {"int getPos() const", ORVIK_SCRIPT_METHOD(CScriptFile, GetPos)},
+                        {"int setPos(int)", ORVIK_SCRIPT_METHOD(CScriptFile, SetPos)},
+                        {"int movePos(int)", ORVIK_SCRIPT_METHOD(CScriptFile, MovePos)},
+                    }));
     result = std::min(result, engine.RegisterObjectProperty("file", "bool mostSignificantByteFirst",
                                                             asOFFSET(CScriptFile, mostSignificantByteFirst)));
 
     result = std::min(result, engine.RegisterObjectType("filesystem", 0, asOBJ_REF));
-    result = std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_FACTORY,
-                                                {"filesystem @f()", ORVIK_SCRIPT_FUNCTION(FileSystemFactory)}));
-    result = std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_ADDREF,
-                                                {"void f()", ORVIK_SCRIPT_METHOD(CScriptFileSystem, AddRef)}));
-    result = std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_RELEASE,
-                                                {"void f()", ORVIK_SCRIPT_METHOD(CScriptFileSystem, Release)}));
+    result =
+        std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_FACTORY,
+                                           {"filesystem @f()", ORVIK_SCRIPT_FUNCTION(FileSystemFactory)}));
+    result =
+        std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_ADDREF,
+                                           {"void f()", ORVIK_SCRIPT_METHOD(CScriptFileSystem, AddRef)}));
+    result =
+        std::min(result, RegisterBehaviour(engine, "filesystem", asBEHAVE_RELEASE,
+                                           {"void f()", ORVIK_SCRIPT_METHOD(CScriptFileSystem, Release)}));
     result = std::min(
         result,
         RegisterMethods(
             engine, "filesystem",
             {
-                {"bool changeCurrentPath(const string &in)", ORVIK_SCRIPT_METHOD(CScriptFileSystem, ChangeCurrentPath)},
+                {"bool changeCurrentPath(const string &in)",
+                 ORVIK_SCRIPT_METHOD(CScriptFileSystem, ChangeCurrentPath)},
                 {"string getCurrentPath() const", ORVIK_SCRIPT_METHOD(CScriptFileSystem, GetCurrentPath)},
                 {"array<string> @getDirs() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetDirs)},
                 {"array<string> @getFiles() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetFiles)},
@@ -200,10 +206,13 @@ int RegisterFileScriptAPI(asIScriptEngine& engine)
                 {"int makeDir(const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemMakeDir)},
                 {"int removeDir(const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemRemoveDir)},
                 {"int deleteFile(const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemDeleteFile)},
-                {"int copyFile(const string &in, const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemCopyFile)},
+                {"int copyFile(const string &in, const string &in)",
+                 ORVIK_SCRIPT_OBJ_LAST(FileSystemCopyFile)},
                 {"int move(const string &in, const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemMove)},
-                {"datetime getCreateDateTime(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(FileSystemCreateTime)},
-                {"datetime getModifyDateTime(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(FileSystemModifyTime)},
+                {"datetime getCreateDateTime(const string &in) const",
+                 ORVIK_SCRIPT_OBJ_LAST(FileSystemCreateTime)},
+                {"datetime getModifyDateTime(const string &in) const",
+                 ORVIK_SCRIPT_OBJ_LAST(FileSystemModifyTime)},
             }));
     return std::min(result, 0);
 }

@@ -43,7 +43,8 @@ int RegisterGlobalFunctions(asIScriptEngine& engine, std::initializer_list<SScri
     {
         asDWORD convention = 0;
         const asSFuncPtr pointer = Pointer(function, convention);
-        result = FirstFailure(result, engine.RegisterGlobalFunction(function.declaration, pointer, convention));
+        result =
+            FirstFailure(result, engine.RegisterGlobalFunction(function.declaration, pointer, convention));
     }
     return result;
 }
@@ -55,7 +56,8 @@ int RegisterMethods(asIScriptEngine& engine, const char* type, std::initializer_
     {
         asDWORD convention = 0;
         const asSFuncPtr pointer = Pointer(method, convention);
-        result = FirstFailure(result, engine.RegisterObjectMethod(type, method.declaration, pointer, convention));
+        result =
+            FirstFailure(result, engine.RegisterObjectMethod(type, method.declaration, pointer, convention));
     }
     return result;
 }

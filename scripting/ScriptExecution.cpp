@@ -20,8 +20,8 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     const std::string text = std::string(engine.GetTypeDeclaration(returnTypeId, true)) + " " + kLocalScript +
                              "() {\n" + code + "\n;}";
     // The return type keeps a reference while a replaced module might drop it.
-    asITypeInfo* returnType = (returnTypeId & asTYPEID_MASK_OBJECT) != 0 ? engine.GetTypeInfoById(returnTypeId)
-                                                                         : nullptr;
+    asITypeInfo* returnType =
+        (returnTypeId & asTYPEID_MASK_OBJECT) != 0 ? engine.GetTypeInfoById(returnTypeId) : nullptr;
     if (returnType != nullptr)
     {
         returnType->AddRef();

@@ -16,8 +16,7 @@
 // returned by value is constructed in the return location.
 namespace Orvik::AngelScriptEngine::Generic
 {
-template <class T>
-T Argument(asIScriptGeneric* call, asUINT index)
+template <class T> T Argument(asIScriptGeneric* call, asUINT index)
 {
     using V = std::remove_cv_t<std::remove_reference_t<T>>;
     if constexpr (std::is_reference_v<T>)
@@ -51,8 +50,7 @@ T Argument(asIScriptGeneric* call, asUINT index)
     }
 }
 
-template <class T>
-T Object(asIScriptGeneric* call)
+template <class T> T Object(asIScriptGeneric* call)
 {
     if constexpr (std::is_reference_v<T>)
     {
@@ -64,8 +62,7 @@ T Object(asIScriptGeneric* call)
     }
 }
 
-template <class R, class F>
-void Store(asIScriptGeneric* call, F&& invoke)
+template <class R, class F> void Store(asIScriptGeneric* call, F&& invoke)
 {
     using V = std::remove_cv_t<std::remove_reference_t<R>>;
     if constexpr (std::is_void_v<R>)
@@ -78,7 +75,8 @@ void Store(asIScriptGeneric* call, F&& invoke)
     }
     else if constexpr (std::is_pointer_v<R>)
     {
-        *static_cast<void**>(call->GetAddressOfReturnLocation()) = const_cast<void*>(static_cast<const void*>(invoke()));
+        *static_cast<void**>(call->GetAddressOfReturnLocation()) =
+            const_cast<void*>(static_cast<const void*>(invoke()));
     }
     else if constexpr (std::is_same_v<V, bool>)
     {
@@ -102,78 +100,60 @@ void Store(asIScriptGeneric* call, F&& invoke)
     }
     else
     {
-        static_assert(sizeof(V) == 4, "results are references, pointers, classes, bool, 4- or 8-byte numbers");
+        static_assert(sizeof(V) == 4,
+                      "results are references, pointers, classes, bool, 4- or 8-byte numbers");
         call->SetReturnDWord(asDWORD(invoke()));
     }
 }
 
 // A plain function: every argument comes from the call.
-template <auto F>
-struct Function;
-template <class R, class... A, R (*F)(A...)>
-struct Function<F>
+template <auto F> struct Function;
+template <class R, class... A, R (*F)(A...)> struct Function<F>
 {
-    static void Call(asIScriptGeneric* call)
-    {
-        Invoke(call, std::index_sequence_for<A...>());
-    }
-    template <std::size_t... I>
-    static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
+    static void Call(asIScriptGeneric* call) { Invoke(call, std::index_sequence_for<A...>()); }
+    template <std::size_t... I> static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
     {
         Store<R>(call, [&]() -> R { return F(Argument<A>(call, asUINT(I))...); });
     }
 };
 
 // A function whose last parameter is the object.
-template <auto F>
-struct ObjectLast;
-template <class R, class... A, R (*F)(A...)>
-struct ObjectLast<F>
+template <auto F> struct ObjectLast;
+template <class R, class... A, R (*F)(A...)> struct ObjectLast<F>
 {
-    static void Call(asIScriptGeneric* call)
-    {
-        Invoke(call, std::make_index_sequence<sizeof...(A) - 1>());
-    }
-    template <std::size_t... I>
-    static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
+    static void Call(asIScriptGeneric* call) { Invoke(call, std::make_index_sequence<sizeof...(A) - 1>()); }
+    template <std::size_t... I> static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
     {
         using Arguments = std::tuple<A...>;
         using Self = std::tuple_element_t<sizeof...(A) - 1, Arguments>;
-        Store<R>(call, [&]() -> R {
-            return F(Argument<std::tuple_element_t<I, Arguments>>(call, asUINT(I))..., Object<Self>(call));
-        });
+        Store<R>(call,
+                 [&]() -> R {
+                     return F(Argument<std::tuple_element_t<I, Arguments>>(call, asUINT(I))...,
+                              Object<Self>(call));
+                 });
     }
 };
 
 // A member function of the object.
-template <auto M>
-struct Method;
-template <class C, class R, class... A, R (C::*M)(A...)>
-struct Method<M>
+template <auto M> struct Method;
+template <class C, class R, class... A, R (C::*M)(A...)> struct Method<M>
 {
-    static void Call(asIScriptGeneric* call)
+    static void Call(asIScriptGeneric* call) { Invoke(call, std::index_sequence_for<A...>()); }
+    template <std::size_t... I> static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
     {
-        Invoke(call, std::index_sequence_for<A...>());
-    }
-    template <std::size_t... I>
-    static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
-    {
-        Store<R>(call, [&]() -> R { return (static_cast<C*>(call->GetObject())->*M)(Argument<A>(call, asUINT(I))...); });
+        Store<R>(call,
+                 [&]() -> R
+                 { return (static_cast<C*>(call->GetObject())->*M)(Argument<A>(call, asUINT(I))...); });
     }
 };
-template <class C, class R, class... A, R (C::*M)(A...) const>
-struct Method<M>
+template <class C, class R, class... A, R (C::*M)(A...) const> struct Method<M>
 {
-    static void Call(asIScriptGeneric* call)
+    static void Call(asIScriptGeneric* call) { Invoke(call, std::index_sequence_for<A...>()); }
+    template <std::size_t... I> static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
     {
-        Invoke(call, std::index_sequence_for<A...>());
-    }
-    template <std::size_t... I>
-    static void Invoke(asIScriptGeneric* call, std::index_sequence<I...>)
-    {
-        Store<R>(call, [&]() -> R {
-            return (static_cast<const C*>(call->GetObject())->*M)(Argument<A>(call, asUINT(I))...);
-        });
+        Store<R>(call,
+                 [&]() -> R
+                 { return (static_cast<const C*>(call->GetObject())->*M)(Argument<A>(call, asUINT(I))...); });
     }
 };
 } // namespace Orvik::AngelScriptEngine::Generic

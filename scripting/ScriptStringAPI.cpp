@@ -168,8 +168,7 @@ char& StringCharAt(asUINT index, std::string& self)
 }
 
 // Numbers as text, in the classic locale, as a stream writes them.
-template <class T>
-std::string NumberText(T value)
+template <class T> std::string NumberText(T value)
 {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
@@ -184,8 +183,7 @@ std::string NumberText(T value)
     return stream.str();
 }
 
-template <class T>
-std::string& AssignNumber(T value, std::string& self)
+template <class T> std::string& AssignNumber(T value, std::string& self)
 {
     const std::string text = NumberText(value);
     if (AdmitStringBytes(text.size(), text.size()))
@@ -195,20 +193,17 @@ std::string& AssignNumber(T value, std::string& self)
     return self;
 }
 
-template <class T>
-std::string& AppendNumber(T value, std::string& self)
+template <class T> std::string& AppendNumber(T value, std::string& self)
 {
     return AppendString(NumberText(value), self);
 }
 
-template <class T>
-std::string AddNumber(T value, const std::string& self)
+template <class T> std::string AddNumber(T value, const std::string& self)
 {
     return Concatenate(self, NumberText(value));
 }
 
-template <class T>
-std::string AddNumberBefore(T value, const std::string& self)
+template <class T> std::string AddNumberBefore(T value, const std::string& self)
 {
     return Concatenate(NumberText(value), self);
 }
@@ -508,8 +503,8 @@ bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes)
 
 int RegisterScriptString(asIScriptEngine& engine)
 {
-    int result = engine.RegisterObjectType("string", sizeof(std::string),
-                                           asOBJ_VALUE | asGetTypeTraits<std::string>() | asOBJ_APP_CLASS_ALIGN8);
+    int result = engine.RegisterObjectType(
+        "string", sizeof(std::string), asOBJ_VALUE | asGetTypeTraits<std::string>() | asOBJ_APP_CLASS_ALIGN8);
     if (result < 0)
     {
         return result;
@@ -519,12 +514,13 @@ int RegisterScriptString(asIScriptEngine& engine)
     {
         return result;
     }
-    const int behaviours =
-        RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructString)});
-    const int copy = RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT,
-                                       {"void f(const string &in)", ORVIK_SCRIPT_OBJ_LAST(CopyConstructString)});
-    const int destruct =
-        RegisterBehaviour(engine, "string", asBEHAVE_DESTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructString)});
+    const int behaviours = RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT,
+                                             {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructString)});
+    const int copy =
+        RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT,
+                          {"void f(const string &in)", ORVIK_SCRIPT_OBJ_LAST(CopyConstructString)});
+    const int destruct = RegisterBehaviour(engine, "string", asBEHAVE_DESTRUCT,
+                                           {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructString)});
     const int methods = RegisterMethods(
         engine, "string",
         {
@@ -561,10 +557,12 @@ int RegisterScriptString(asIScriptEngine& engine)
             {"string substr(uint start = 0, int count = -1) const", ORVIK_SCRIPT_OBJ_LAST(Substring)},
             {"int findFirst(const string &in, uint start = 0) const", ORVIK_SCRIPT_OBJ_LAST(FindFirst)},
             {"int findFirstOf(const string &in, uint start = 0) const", ORVIK_SCRIPT_OBJ_LAST(FindFirstOf)},
-            {"int findFirstNotOf(const string &in, uint start = 0) const", ORVIK_SCRIPT_OBJ_LAST(FindFirstNotOf)},
+            {"int findFirstNotOf(const string &in, uint start = 0) const",
+             ORVIK_SCRIPT_OBJ_LAST(FindFirstNotOf)},
             {"int findLast(const string &in, int start = -1) const", ORVIK_SCRIPT_OBJ_LAST(FindLast)},
             {"int findLastOf(const string &in, int start = -1) const", ORVIK_SCRIPT_OBJ_LAST(FindLastOf)},
-            {"int findLastNotOf(const string &in, int start = -1) const", ORVIK_SCRIPT_OBJ_LAST(FindLastNotOf)},
+            {"int findLastNotOf(const string &in, int start = -1) const",
+             ORVIK_SCRIPT_OBJ_LAST(FindLastNotOf)},
             {"void insert(uint pos, const string &in other)", ORVIK_SCRIPT_OBJ_LAST(InsertString)},
             {"void erase(uint pos, int count = -1)", ORVIK_SCRIPT_OBJ_LAST(EraseString)},
         });
@@ -596,10 +594,12 @@ int RegisterScriptString(asIScriptEngine& engine)
 
 int RegisterScriptStringUtilities(asIScriptEngine& engine)
 {
-    const int split =
-        RegisterMethods(engine, "string", {{"array<string>@ split(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(SplitString)}});
+    const int split = RegisterMethods(
+        engine, "string",
+        {{"array<string>@ split(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(SplitString)}});
     const int join = RegisterGlobalFunctions(
-        engine, {{"string join(const array<string> &in, const string &in)", ORVIK_SCRIPT_FUNCTION(JoinStrings)}});
+        engine,
+        {{"string join(const array<string> &in, const string &in)", ORVIK_SCRIPT_FUNCTION(JoinStrings)}});
     return split < 0 ? split : join;
 }
 } // namespace Orvik::AngelScriptEngine

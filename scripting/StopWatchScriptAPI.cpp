@@ -78,7 +78,8 @@ int RegisterStopWatchScriptAPI(asIScriptEngine& engine)
                                                 {"void f()", ORVIK_SCRIPT_OBJ_LAST(StopWatchRelease)}));
     result = std::min(result, RegisterMethods(engine, "StopWatch",
                                               {
-                                                  {"double get_elapsed() const property", ORVIK_SCRIPT_OBJ_LAST(StopWatchElapsed)},
+                                                  {"double get_elapsed() const property",
+                                                   ORVIK_SCRIPT_OBJ_LAST(StopWatchElapsed)},
                                                   {"void Start()", ORVIK_SCRIPT_OBJ_LAST(StopWatchStart)},
                                                   {"void Stop()", ORVIK_SCRIPT_OBJ_LAST(StopWatchStop)},
                                               }));

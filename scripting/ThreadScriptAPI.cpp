@@ -105,8 +105,10 @@ int ThreadWait(asINT64 timeout, ASThread& thread)
 {
     const std::optional<Clock::time_point> deadline = WaitDeadline(timeout);
     const asINT64 limited =
-        deadline ? std::max<asINT64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count())
-                 : -1;
+        deadline
+            ? std::max<asINT64>(
+                  0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count())
+            : -1;
     const int result = thread.Wait(limited);
     if (result == 0)
     {
@@ -173,35 +175,43 @@ int RegisterThreadScriptAPI(asIScriptEngine& engine)
     for (const auto& [behaviour, function] : {
              std::pair{asBEHAVE_ADDREF, SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadAddRef)}},
              std::pair{asBEHAVE_RELEASE, SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadRelease)}},
-             std::pair{asBEHAVE_SETGCFLAG, SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadSetGCFlag)}},
-             std::pair{asBEHAVE_GETGCFLAG, SScriptFunction{"bool f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetGCFlag)}},
-             std::pair{asBEHAVE_GETREFCOUNT, SScriptFunction{"int f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetRefCount)}},
-             std::pair{asBEHAVE_ENUMREFS, SScriptFunction{"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ThreadEnumReferences)}},
+             std::pair{asBEHAVE_SETGCFLAG,
+                       SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadSetGCFlag)}},
+             std::pair{asBEHAVE_GETGCFLAG,
+                       SScriptFunction{"bool f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetGCFlag)}},
+             std::pair{asBEHAVE_GETREFCOUNT,
+                       SScriptFunction{"int f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetRefCount)}},
+             std::pair{asBEHAVE_ENUMREFS,
+                       SScriptFunction{"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ThreadEnumReferences)}},
              std::pair{asBEHAVE_RELEASEREFS,
                        SScriptFunction{"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ThreadReleaseReferences)}},
          })
     {
         result = std::min(result, RegisterBehaviour(engine, "Thread", behaviour, function));
     }
-    result = std::min(result, RegisterMethods(engine, "Thread",
-                                              {
-                                                  {"bool run()", ORVIK_SCRIPT_OBJ_LAST(ThreadRun)},
-                                                  {"bool isRunning()", ORVIK_SCRIPT_OBJ_LAST(ThreadIsRunning)},
-                                                  {"void send(any &in)", ORVIK_SCRIPT_OBJ_LAST(ThreadSend)},
-                                                  {"any@ receiveForever()", ORVIK_SCRIPT_OBJ_LAST(ThreadReceiveForever)},
-                                                  {"any@ receive(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadReceive)},
-                                                  {"int wait(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadWait)},
-                                              }));
+    result = std::min(
+        result,
+        RegisterMethods(engine, "Thread",
+                        {
+                            {"bool run()", ORVIK_SCRIPT_OBJ_LAST(ThreadRun)},
+                            {"bool isRunning()", ORVIK_SCRIPT_OBJ_LAST(ThreadIsRunning)},
+                            {"void send(any &in)", ORVIK_SCRIPT_OBJ_LAST(ThreadSend)},
+                            {"any@ receiveForever()", ORVIK_SCRIPT_OBJ_LAST(ThreadReceiveForever)},
+                            {"any@ receive(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadReceive)},
+                            {"int wait(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadWait)},
+                        }));
     const char* previous = engine.GetDefaultNamespace();
     const std::string saved = previous != nullptr ? previous : "";
     engine.SetDefaultNamespace("Thread");
-    result = std::min(result, RegisterGlobalFunctions(
-                                  engine, {
-                                              {"any@ Receive(int64 timeout = -1)", ORVIK_SCRIPT_FUNCTION(GlobalReceive)},
-                                              {"any@ ReceiveForever()", ORVIK_SCRIPT_FUNCTION(GlobalReceiveForever)},
-                                              {"void Send(any &in)", ORVIK_SCRIPT_FUNCTION(GlobalSend)},
-                                              {"Thread@ CreateThread(ThreadFunction @func)", ORVIK_SCRIPT_FUNCTION(CreateThread)},
-                                          }));
+    result = std::min(
+        result,
+        RegisterGlobalFunctions(
+            engine, {
+                        {"any@ Receive(int64 timeout = -1)", ORVIK_SCRIPT_FUNCTION(GlobalReceive)},
+                        {"any@ ReceiveForever()", ORVIK_SCRIPT_FUNCTION(GlobalReceiveForever)},
+                        {"void Send(any &in)", ORVIK_SCRIPT_FUNCTION(GlobalSend)},
+                        {"Thread@ CreateThread(ThreadFunction @func)", ORVIK_SCRIPT_FUNCTION(CreateThread)},
+                    }));
     engine.SetDefaultNamespace(saved.c_str());
     return std::min(result, 0);
 }

@@ -96,29 +96,37 @@ int RegisterUTF8ScriptAPI(asIScriptEngine& engine)
     const char* previous = engine.GetDefaultNamespace();
     const std::string saved = previous != nullptr ? previous : "";
     engine.SetDefaultNamespace("utf8");
-    int result = engine.RegisterObjectType("iterator", sizeof(CUTF8Iterator), asOBJ_VALUE | asOBJ_APP_CLASS_CDAK | asOBJ_APP_CLASS_ALIGN8);
+    int result = engine.RegisterObjectType("iterator", sizeof(CUTF8Iterator),
+                                           asOBJ_VALUE | asOBJ_APP_CLASS_CDAK | asOBJ_APP_CLASS_ALIGN8);
     result = std::min(result, RegisterBehaviour(engine, "iterator", asBEHAVE_CONSTRUCT,
                                                 {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructIterator)}));
     result = std::min(result, RegisterBehaviour(engine, "iterator", asBEHAVE_CONSTRUCT,
-                                                {"void f(const string &in)", ORVIK_SCRIPT_OBJ_LAST(ConstructIteratorOver)}));
+                                                {"void f(const string &in)",
+                                                 ORVIK_SCRIPT_OBJ_LAST(ConstructIteratorOver)}));
     result = std::min(result, RegisterBehaviour(engine, "iterator", asBEHAVE_CONSTRUCT,
-                                                {"void f(const iterator& in)", ORVIK_SCRIPT_OBJ_LAST(CopyConstructIterator)}));
+                                                {"void f(const iterator& in)",
+                                                 ORVIK_SCRIPT_OBJ_LAST(CopyConstructIterator)}));
     result = std::min(result, RegisterBehaviour(engine, "iterator", asBEHAVE_DESTRUCT,
                                                 {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructIterator)}));
-    result = std::min(result, RegisterMethods(engine, "iterator",
-                                              {
-                                                  {"iterator& opAssign(const iterator& in)", ORVIK_SCRIPT_OBJ_LAST(AssignIterator)},
-                                                  {"string first()", ORVIK_SCRIPT_OBJ_LAST(IteratorFirst)},
-                                                  {"string last()", ORVIK_SCRIPT_OBJ_LAST(IteratorLast)},
-                                                  {"string next(uint inc=1)", ORVIK_SCRIPT_OBJ_LAST(IteratorNext)},
-                                                  {"string previous(uint inc=1)", ORVIK_SCRIPT_OBJ_LAST(IteratorPrevious)},
-                                                  {"int index()const", ORVIK_SCRIPT_OBJ_LAST(IteratorIndex)},
-                                              }));
-    result = std::min(result, RegisterGlobalFunctions(engine, {
-                                                                  {"bool isValid(const string& in)", ORVIK_SCRIPT_FUNCTION(IsValid)},
-                                                                  {"string replaceInvalid(const string& in)", ORVIK_SCRIPT_FUNCTION(ReplaceInvalid)},
-                                                                  {"uint length(const string& in)", ORVIK_SCRIPT_FUNCTION(Length)},
-                                                              }));
+    result = std::min(
+        result,
+        RegisterMethods(engine, "iterator",
+                        {
+                            {"iterator& opAssign(const iterator& in)", ORVIK_SCRIPT_OBJ_LAST(AssignIterator)},
+                            {"string first()", ORVIK_SCRIPT_OBJ_LAST(IteratorFirst)},
+                            {"string last()", ORVIK_SCRIPT_OBJ_LAST(IteratorLast)},
+                            {"string next(uint inc=1)", ORVIK_SCRIPT_OBJ_LAST(IteratorNext)},
+                            {"string previous(uint inc=1)", ORVIK_SCRIPT_OBJ_LAST(IteratorPrevious)},
+                            {"int index()const", ORVIK_SCRIPT_OBJ_LAST(IteratorIndex)},
+                        }));
+    result = std::min(
+        result,
+        RegisterGlobalFunctions(
+            engine, {
+                        {"bool isValid(const string& in)", ORVIK_SCRIPT_FUNCTION(IsValid)},
+                        {"string replaceInvalid(const string& in)", ORVIK_SCRIPT_FUNCTION(ReplaceInvalid)},
+                        {"uint length(const string& in)", ORVIK_SCRIPT_FUNCTION(Length)},
+                    }));
     engine.SetDefaultNamespace(saved.c_str());
     return std::min(result, 0);
 }

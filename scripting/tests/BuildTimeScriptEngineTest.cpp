@@ -19,10 +19,12 @@ TEST(BuildTimeScriptEngine, SkinParsersRunTheirBuildTimeScripts)
     ASSERT_NE(AppEngine::GetBuildTimeScriptEngineMaker(), nullptr);
     TestSupport::CTempFolder folder;
     std::ofstream(folder.File("helpers.as")) << "string twice(int n) { return formatInt(2 * n); }\n";
-    std::ofstream(folder.File("build.as")) << "#include \"helpers.as\"\nstring answer() { return twice(21); }\n";
+    std::ofstream(folder.File("build.as"))
+        << "#include \"helpers.as\"\nstring answer() { return twice(21); }\n";
     std::ofstream(folder.File("main.xml"))
         << "<SKIN build_time_script_include='build.as'><VARIABLE id='a' script='return answer();'/>"
-           "<A v='$a$'/><VARIABLE id='b' script='while (true) {} return \"x\";' value='kept'/><A v='$b$'/></SKIN>";
+           "<A v='$a$'/><VARIABLE id='b' script='while (true) {} return \"x\";' value='kept'/><A "
+           "v='$b$'/></SKIN>";
     Testing::CScriptLog log;
     AppEngine::CSkinParser parser(&log);
     System::CAllowedFolders folders;
@@ -43,8 +45,9 @@ TEST(BuildTimeScriptEngine, SkinParsersRunTheirBuildTimeScripts)
     SetScriptLimitsForTests(SScriptLimits());
     ASSERT_GE(values.size(), 1U) << log.All();
     EXPECT_EQ(values[0], "42") << log.All();
-    EXPECT_EQ(log.Count(Testing::kError, "ran longer than 50 ms"), 1) << "build-time scripts obey the limits\n"
-                                                                         << log.All();
+    EXPECT_EQ(log.Count(Testing::kError, "ran longer than 50 ms"), 1)
+        << "build-time scripts obey the limits\n"
+        << log.All();
 }
 } // namespace
 } // namespace Orvik::AngelScriptEngine

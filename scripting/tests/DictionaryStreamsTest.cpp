@@ -176,7 +176,8 @@ TEST_F(DictionaryStreams, ObjectsNestAndOnlyReadersSeeTheRootContext)
         return stream.WriteInt("value", 5);
     };
     CObject failing;
-    failing.write = [](Serialization::IWriteDataStream& stream) { return stream.WriteInt("value", 1) && false; };
+    failing.write = [](Serialization::IWriteDataStream& stream)
+    { return stream.WriteInt("value", 1) && false; };
     CASDictionaryWriteDataStream writer(engine.GetEngine(), dictionary);
     EXPECT_STREQ(ContextValue(writer.GetContext(), "purpose"), "undo");
     EXPECT_TRUE(writer.WriteObject("inner", inner));

@@ -26,15 +26,17 @@ class ScriptEngine : public CScriptTest
 TEST_P(ScriptEngine, EveryRegistrationSucceedsInItsOrder)
 {
     EXPECT_EQ(log.All(), "") << "a failed registration reports an error";
-    for (const char* type : {"string", "array<int>", "datetime", "file", "filesystem", "ref", "any", "dictionary",
-                             "dictionaryValue", "utf8::iterator", "StopWatch", "Thread", "bytecode"})
+    for (const char* type :
+         {"string", "array<int>", "datetime", "file", "filesystem", "ref", "any", "dictionary",
+          "dictionaryValue", "utf8::iterator", "StopWatch", "Thread", "bytecode"})
     {
         EXPECT_GE(engine.GetEngine()->GetTypeIdByDecl(type), 0) << type;
     }
-    for (const char* function : {"void print(const string &in)", "bool exec(const string &in)",
-                                 "bytecode@ compileEval(const string &in)", "void throw(const string &in)",
-                                 "string getExceptionInfo()", "string join(const array<string> &in, const string &in)",
-                                 "float sqrt(float)"})
+    for (const char* function :
+         {"void print(const string &in)", "bool exec(const string &in)",
+          "bytecode@ compileEval(const string &in)", "void throw(const string &in)",
+          "string getExceptionInfo()", "string join(const array<string> &in, const string &in)",
+          "float sqrt(float)"})
     {
         EXPECT_NE(engine.GetEngine()->GetGlobalFunctionByDecl(function), nullptr) << function;
     }
@@ -66,7 +68,8 @@ TEST_P(ScriptEvaluation, EvalAndExecForms)
          "14,1,apart"},
         {R"(int before = counter; exec("bump(); bump();"); return formatInt(counter - before);)", "2"},
         {R"(int local = 5; exec("bump();"); exec(compile("bump();")); return formatInt(local);)", "5"},
-        {R"(string r = ""; r += exec("x +") ? "t" : "f"; r += compile("x +") is null ? "n" : "v"; return r;)", "fn"},
+        {R"(string r = ""; r += exec("x +") ? "t" : "f"; r += compile("x +") is null ? "n" : "v"; return r;)",
+         "fn"},
         {R"(return formatFloat(rand(5, 5), "", 0, 1);)", "5.0"},
         {R"(bool inside = true; for (int i = 0; i < 1000; i++) { double r = rand(); inside = inside && r >= 0 && r <= 1; }
             return inside ? "inside" : "outside";)",
@@ -83,8 +86,10 @@ TEST_P(ScriptEvaluation, EvalAndExecForms)
 TEST_P(ScriptEvaluation, NestedExecLeavesTheOuterScriptIntact)
 {
     ASSERT_TRUE(Build("string trace;"));
-    EXPECT_EQ(Evaluate(R"(int a = 1; trace += "a"; exec("trace += \"b\"; exec(\"trace += \\\"c\\\";\");"); a += 1; trace += formatInt(a); return trace;)"),
-              "abc2");
+    EXPECT_EQ(
+        Evaluate(
+            R"(int a = 1; trace += "a"; exec("trace += \"b\"; exec(\"trace += \\\"c\\\";\");"); a += 1; trace += formatInt(a); return trace;)"),
+        "abc2");
 }
 
 TEST_P(ScriptEngine, UseAPIRegistersKnownNamesOnce)
@@ -93,8 +98,8 @@ TEST_P(ScriptEngine, UseAPIRegistersKnownNamesOnce)
     {
         const char* name;
         bool answer;
-    } cases[] = {{"Ov::GUI", true}, {"Ov::GUI", true}, {"ov::gui", false}, {"OpenGL", true},
-                 {"Ov::Graphics", true}, {"Ov::Graphics ", false}, {nullptr, false}, {"", false}};
+    } cases[] = {{"Ov::GUI", true},      {"Ov::GUI", true},        {"ov::gui", false}, {"OpenGL", true},
+                 {"Ov::Graphics", true}, {"Ov::Graphics ", false}, {nullptr, false},   {"", false}};
     for (const auto& [name, answer] : cases)
     {
         EXPECT_EQ(engine.UseAPI(name), answer) << (name != nullptr ? name : "null");
@@ -108,10 +113,12 @@ TEST_P(ScriptEngine, MessagesNameSectionRowAndColumn)
     EXPECT_EQ(log.Count(kError, "Error: "), log.Count(kError)) << log.All();
     EXPECT_GE(log.Count(kError, " in skin.xml#1(12:"), 1) << log.All();
     log.Clear();
-    const std::unique_ptr<IASScript> script(engine.CompileFunction("int b = 1;\nb = 1 / 0;", nullptr, "widget", 5));
+    const std::unique_ptr<IASScript> script(
+        engine.CompileFunction("int b = 1;\nb = 1 / 0;", nullptr, "widget", 5));
     EXPECT_EQ(script, nullptr);
     log.Clear();
-    const std::unique_ptr<IASScript> thrower(engine.CompileFunction("\nthrow(\"boom\");", nullptr, "widget", 5));
+    const std::unique_ptr<IASScript> thrower(
+        engine.CompileFunction("\nthrow(\"boom\");", nullptr, "widget", 5));
     ASSERT_NE(thrower, nullptr) << log.All();
     EXPECT_FALSE(thrower->Run(nullptr));
     EXPECT_EQ(log.Count(kError, "Exception: boom in widget(7:"), 1) << log.All();
@@ -173,7 +180,8 @@ TEST_P(ScriptEngine, ABytecodeKeptByTheModuleGoesWithTheEngine)
 
 TEST_P(ScriptEngine, RunAndGetResultChecksTheReturnType)
 {
-    const std::unique_ptr<IASScript> script(engine.CompileTypedFunction("return 41 + 1;", asTYPEID_INT32, nullptr));
+    const std::unique_ptr<IASScript> script(
+        engine.CompileTypedFunction("return 41 + 1;", asTYPEID_INT32, nullptr));
     ASSERT_NE(script, nullptr);
     int result = 0;
     EXPECT_TRUE(script->RunAndGetResult(&result, asTYPEID_INT32, nullptr));
@@ -215,10 +223,13 @@ TEST_P(ScriptEngine, SystemStartsNoProgram)
         std::ofstream(program) << "#!/bin/sh\necho \"$0 $*\" >> '" << record << "'\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
-    const std::string path = folder.Path() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    const std::string path =
+        folder.Path() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
     const TestSupport::CScopedEnvironmentVariable scopedPath("PATH", path.c_str());
-    EXPECT_EQ(Evaluate(R"(string captured = "x"; return formatInt(system("echo a")) + formatInt(system("true", captured)) + captured;)"),
-              "-1-1");
+    EXPECT_EQ(
+        Evaluate(
+            R"(string captured = "x"; return formatInt(system("echo a")) + formatInt(system("true", captured)) + captured;)"),
+        "-1-1");
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 

@@ -47,11 +47,11 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
         const char* mode;
         int result;
     } cases[] = {
-        {"inside/present.txt", "r", 0},          {"readonly/present.txt", "r", 0},
-        {"outside/present.txt", "r", -1},        {"inside/../outside/present.txt", "r", -1},
-        {"inside/link/present.txt", "r", -1},    {"inside/written.txt", "w", 0},
-        {"readonly/written.txt", "w", -1},       {"readonly/present.txt", "a", -1},
-        {"outside/written.txt", "w", -1},        {"inside/present.txt", "r+", -1},
+        {"inside/present.txt", "r", 0},       {"readonly/present.txt", "r", 0},
+        {"outside/present.txt", "r", -1},     {"inside/../outside/present.txt", "r", -1},
+        {"inside/link/present.txt", "r", -1}, {"inside/written.txt", "w", 0},
+        {"readonly/written.txt", "w", -1},    {"readonly/present.txt", "a", -1},
+        {"outside/written.txt", "w", -1},     {"inside/present.txt", "r+", -1},
     };
     for (const auto& [path, mode, result] : cases)
     {
@@ -64,8 +64,10 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
 
 TEST_P(ScriptFiles, AdmittedFilesReadAndWrite)
 {
-    const std::string code = "file f; f.open(\"" + In("inside/out.txt") + "\", \"w\"); f.writeString(\"line\\n\"); f.close();"
-                             "file g; g.open(\"" + In("inside/out.txt") + "\", \"r\"); return g.readLine();";
+    const std::string code = "file f; f.open(\"" + In("inside/out.txt") +
+                             "\", \"w\"); f.writeString(\"line\\n\"); f.close();"
+                             "file g; g.open(\"" +
+                             In("inside/out.txt") + "\", \"r\"); return g.readLine();";
     EXPECT_EQ(Evaluate(code.c_str()), "line\n");
 }
 
@@ -81,15 +83,23 @@ TEST_P(ScriptFiles, FileSystemChangesOnlyWritableFolders)
         {"return formatInt(fs.makeDir(\"" + In("readonly/new") + "\"));", "-1"},
         {"return formatInt(fs.deleteFile(\"" + In("outside/present.txt") + "\"));", "-1"},
         {"return formatInt(fs.deleteFile(\"" + In("readonly/present.txt") + "\"));", "-1"},
-        {"return formatInt(fs.move(\"" + In("inside/present.txt") + "\", \"" + In("outside/moved.txt") + "\"));", "-1"},
-        {"return formatInt(fs.copyFile(\"" + In("outside/present.txt") + "\", \"" + In("inside/copy.txt") + "\"));", "-1"},
-        {"return formatInt(fs.copyFile(\"" + In("readonly/present.txt") + "\", \"" + In("inside/copy.txt") + "\"));", "0"},
+        {"return formatInt(fs.move(\"" + In("inside/present.txt") + "\", \"" + In("outside/moved.txt") +
+             "\"));",
+         "-1"},
+        {"return formatInt(fs.copyFile(\"" + In("outside/present.txt") + "\", \"" + In("inside/copy.txt") +
+             "\"));",
+         "-1"},
+        {"return formatInt(fs.copyFile(\"" + In("readonly/present.txt") + "\", \"" + In("inside/copy.txt") +
+             "\"));",
+         "0"},
         {"return formatInt(fs.getSize(\"" + In("outside/present.txt") + "\"));", "-1"},
         {"return fs.isDir(\"" + In("outside") + "\") ? \"dir\" : \"none\";", "none"},
         {"return fs.isDir(\"" + In("inside/link") + "\") ? \"dir\" : \"none\";", "none"},
         {"fs.changeCurrentPath(\"" + In("outside") + "\"); return formatInt(fs.getFiles().length());", "0"},
         {"fs.changeCurrentPath(\"" + In("readonly") + "\"); return formatInt(fs.getFiles().length());", "1"},
-        {"fs.changeCurrentPath(\"" + In("inside") + "\"); return formatInt(fs.deleteFile(\"../outside/present.txt\"));", "-1"},
+        {"fs.changeCurrentPath(\"" + In("inside") +
+             "\"); return formatInt(fs.deleteFile(\"../outside/present.txt\"));",
+         "-1"},
     };
     for (const auto& [code, result] : cases)
     {
@@ -103,17 +113,15 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
 {
     std::ofstream(In("inside/helper.as")) << "int helper() { return 42; }\n";
     std::ofstream(In("outside/evil.as")) << "int evil() { return 666; }\n";
-    std::ofstream(In("inside/big.as")) << "// " << std::string(GetScriptLimits().scriptFileBytes, 'x') << "\n";
+    std::ofstream(In("inside/big.as"))
+        << "// " << std::string(GetScriptLimits().scriptFileBytes, 'x') << "\n";
     const struct
     {
         const char* include;
         bool builds;
     } cases[] = {
-        {"helper.as", true},
-        {"../outside/evil.as", false},
-        {"link/evil.as", false},
-        {"big.as", false},
-        {"missing.as", false},
+        {"helper.as", true}, {"../outside/evil.as", false}, {"link/evil.as", false},
+        {"big.as", false},   {"missing.as", false},
     };
     for (const auto& [include, builds] : cases)
     {
@@ -125,7 +133,8 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
         EXPECT_EQ(added && engine.Build(nullptr), builds) << include << "\n" << log.All();
         EXPECT_EQ(log.Count(kError, "Cannot include") == 1, !builds) << include << "\n" << log.All();
     }
-    EXPECT_FALSE(engine.AddScriptFile(In("outside/evil.as").c_str(), nullptr)) << "files of the owner obey the folders too";
+    EXPECT_FALSE(engine.AddScriptFile(In("outside/evil.as").c_str(), nullptr))
+        << "files of the owner obey the folders too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptFiles, ::testing::Values(EBinding::Native, EBinding::Generic),

@@ -155,7 +155,8 @@ TEST_P(ScriptLimits, ARunawayEndsWithItsErrorAndTheEngineStaysUsable)
             EXPECT_EQ(log.Count(kError), 1) << log.All();
         }
         char* probe = nullptr;
-        EXPECT_TRUE(engine.EvaluateToString(R"(string s; s.resize(1000); return "probe";)", probe, nullptr)) << log.All();
+        EXPECT_TRUE(engine.EvaluateToString(R"(string s; s.resize(1000); return "probe";)", probe, nullptr))
+            << log.All();
         delete[] probe;
     }
     EXPECT_EQ(GetScriptHeapBytes(), heapAtStart);
@@ -167,8 +168,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<SRunaway, bool>>&
     return std::string(std::get<0>(info.param).function) + (std::get<1>(info.param) ? "Nested" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Runaways, ScriptLimits, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Runaways, ScriptLimits,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), CaseName);
 
 TEST(ScriptLimitsDefaults, AreTheDocumentedConstants)
 {

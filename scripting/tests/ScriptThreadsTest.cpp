@@ -75,10 +75,11 @@ TEST_P(ScriptThreads, ThreadMessagingIsRefusedOnTheOwnersThread)
 
 TEST_P(ScriptThreads, ThreadsPrintToStandardOutputAndShareRandomSafely)
 {
-    EXPECT_EQ(Evaluate(R"(Thread@ p = Thread::CreateThread(printer); Thread@ q = Thread::CreateThread(randomiser);
+    EXPECT_EQ(
+        Evaluate(R"(Thread@ p = Thread::CreateThread(printer); Thread@ q = Thread::CreateThread(randomiser);
         p.run(); q.run(); for (int i = 0; i < 1000; i++) rand();
         return formatInt(number(p.receive()) + number(q.receive()) + p.wait() + q.wait());)"),
-              "4");
+        "4");
     EXPECT_EQ(log.Count(kInfo, "from a thread"), 0);
 }
 
@@ -92,9 +93,10 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
 TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
 {
     const std::size_t heapBefore = GetScriptHeapBytes();
-    EXPECT_EQ(Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); @keptLooper = Thread::CreateThread(looper);
+    EXPECT_EQ(
+        Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); @keptLooper = Thread::CreateThread(looper);
         keptWaiter.run(); keptLooper.run(); return keptLooper.isRunning() ? "running" : "ended";)"),
-              "running");
+        "running");
     engine.Reset();
     EXPECT_LE(GetScriptHeapBytes(), heapBefore) << "the threads and the engine are gone";
     ASSERT_TRUE(engine.Init(&log, true, false));

@@ -29,22 +29,28 @@ TEST_P(ScriptStrings, OperationsKeepTheAddOnsMeaning)
          " 7|1.50|1.5e+03"},
         {R"(uint n; int64 a = parseInt("123abc", 10, n); return formatInt(a) + "," + formatInt(n) + "," + formatInt(parseInt("-ff", 16)) + "," + formatInt(parseInt("7", 8));)",
          "123,3,-255,0"},
-        {R"(uint n; double d = parseFloat("2.5x", n); return formatFloat(d, "", 0, 1) + "," + formatInt(n);)", "2.5,3"},
+        {R"(uint n; double d = parseFloat("2.5x", n); return formatFloat(d, "", 0, 1) + "," + formatInt(n);)",
+         "2.5,3"},
         {R"(string s = "hello world"; return s.substr(6) + "|" + s.substr(0, 5) + "|" + s.substr(20) + "|" + formatInt(s.length());)",
          "world|hello||11"},
         {R"(string s = "abcabc"; return formatInt(s.findFirst("b")) + formatInt(s.findLast("b")) + formatInt(s.findFirst("x")) + formatInt(s.findFirstOf("cb", 2)) + formatInt(s.findLastNotOf("c"));)",
          "14-124"},
-        {R"(string s = "ac"; s.insert(1, "b"); s.erase(0, 1); s += 1; s += 2.5; s += true; return s;)", "bc12.5true"},
-        {R"(return "x" + 1 + "," + 1.5 + "x" + "," + (2 + "y") + "," + ("a" < "b" ? "lt" : "ge");)", "x1,1.5x,2y,lt"},
+        {R"(string s = "ac"; s.insert(1, "b"); s.erase(0, 1); s += 1; s += 2.5; s += true; return s;)",
+         "bc12.5true"},
+        {R"(return "x" + 1 + "," + 1.5 + "x" + "," + (2 + "y") + "," + ("a" < "b" ? "lt" : "ge");)",
+         "x1,1.5x,2y,lt"},
         {R"(array<string>@ parts = "a,b,,c".split(","); return formatInt(parts.length()) + ":" + join(parts, "+");)",
          "4:a+b++c"},
         {R"(string s = "ab"; s[0] = 66; s.resize(3); return s.substr(0, 2) + formatInt(s.length()) + (s.isEmpty() ? "e" : "f");)",
          "Bb3f"},
-        {R"(string s = "ab"; try { s[2] = 1; } catch { return getExceptionInfo(); } return "";)", "Out of range"},
-        {R"(string s = "ab"; try { s.insert(3, "x"); } catch { return getExceptionInfo(); } return "";)", "Out of range"},
+        {R"(string s = "ab"; try { s[2] = 1; } catch { return getExceptionInfo(); } return "";)",
+         "Out of range"},
+        {R"(string s = "ab"; try { s.insert(3, "x"); } catch { return getExceptionInfo(); } return "";)",
+         "Out of range"},
         {R"(string s; try { s.resize(16777217); } catch { return getExceptionInfo() + formatInt(s.length()); } return "";)",
          "String too long0"},
-        {R"(try { formatInt(1, "", 20000000); } catch { return getExceptionInfo(); } return "";)", "String too long"},
+        {R"(try { formatInt(1, "", 20000000); } catch { return getExceptionInfo(); } return "";)",
+         "String too long"},
     };
     for (const SExpression& expression : cases)
     {
@@ -96,14 +102,12 @@ protected:
     {
         SetStopWatchClockForTests(&clock);
         CScriptTest::SetUp();
-        ASSERT_TRUE(Build(R"(StopWatch@ watch = StopWatch(); string read() { return formatFloat(watch.elapsed, "", 0, 1); })"));
+        ASSERT_TRUE(Build(
+            R"(StopWatch@ watch = StopWatch(); string read() { return formatFloat(watch.elapsed, "", 0, 1); })"));
     }
     void TearDown() override { SetStopWatchClockForTests(nullptr); }
 
-    std::string Step(const char* code)
-    {
-        return Evaluate((std::string(code) + " return read();").c_str());
-    }
+    std::string Step(const char* code) { return Evaluate((std::string(code) + " return read();").c_str()); }
 
     TestSupport::CManualClock clock;
 };
