@@ -45,6 +45,9 @@ public:
     CThreadMessageQueue& Inbox() { return m_inbox; }
     CThreadMessageQueue& Outbox() { return m_outbox; }
 
+    // Set when the thread is asked to end.
+    const std::atomic<bool>& StopFlag() const { return m_stop; }
+
     // The thread the active context runs, or null on the owner's thread.
     static ASThread* OfActiveContext();
 

@@ -19,17 +19,32 @@ void CThreadMessageQueue::Push(asIScriptEngine& engine, const CScriptAny* messag
     m_arrived.notify_one();
 }
 
-CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline)
+CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop)
 {
+    // A stopping thread may wait on a queue nobody interrupts.
+    constexpr auto kSlice = std::chrono::milliseconds(100);
     std::unique_lock lock(m_mutex);
     const auto ready = [this] { return !m_messages.empty() || m_interrupted; };
-    if (deadline)
+    while (!ready() && (stop == nullptr || !stop->load()))
     {
-        m_arrived.wait_until(lock, *deadline, ready);
-    }
-    else
-    {
-        m_arrived.wait(lock, ready);
+        const Clock::time_point now = Clock::now();
+        if (deadline && now >= *deadline)
+        {
+            break;
+        }
+        Clock::time_point until = stop != nullptr ? now + kSlice : Clock::time_point::max();
+        if (deadline && *deadline < until)
+        {
+            until = *deadline;
+        }
+        if (until == Clock::time_point::max())
+        {
+            m_arrived.wait(lock);
+        }
+        else
+        {
+            m_arrived.wait_until(lock, until);
+        }
     }
     if (m_messages.empty())
     {

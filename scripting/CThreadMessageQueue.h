@@ -2,6 +2,7 @@
 
 #include "scripting/AngelScript.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -32,8 +33,9 @@ public:
     // A null message is ignored; otherwise the queue keeps a copy of it.
     void Push(asIScriptEngine& engine, const CScriptAny* message);
     // The first message with its reference, waiting until it comes, until
-    // the deadline (none: no limit) or until an interrupt; null then.
-    CScriptAny* Pop(std::optional<Clock::time_point> deadline);
+    // the deadline (none: no limit), until an interrupt or until the stop
+    // flag of the waiting thread is set (looked at in short slices); null then.
+    CScriptAny* Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop = nullptr);
     void Clear();
     void Interrupt();
     // Reports every message to the garbage collector.

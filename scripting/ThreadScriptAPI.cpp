@@ -45,7 +45,9 @@ void StopWhenLate()
 
 CScriptAny* ReceiveFromQueue(CThreadMessageQueue& queue, asINT64 timeoutMilliseconds)
 {
-    CScriptAny* message = queue.Pop(WaitDeadline(timeoutMilliseconds));
+    const ASThread* self = ASThread::OfActiveContext();
+    CScriptAny* message =
+        queue.Pop(WaitDeadline(timeoutMilliseconds), self != nullptr ? &self->StopFlag() : nullptr);
     if (message == nullptr)
     {
         StopWhenLate();

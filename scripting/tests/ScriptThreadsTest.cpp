@@ -22,6 +22,8 @@ void randomiser() { for (int i = 0; i < 1000; i++) rand(); Thread::Send(any(1));
 void executor() { try { exec("int a;"); } catch { Thread::Send(any(getExceptionInfo())); } }
 Thread@ keptWaiter;
 Thread@ keptLooper;
+Thread@ keptDrainer;
+void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
 int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
 )";
 
@@ -95,7 +97,8 @@ TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
     const std::size_t heapBefore = GetScriptHeapBytes();
     EXPECT_EQ(
         Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); @keptLooper = Thread::CreateThread(looper);
-        keptWaiter.run(); keptLooper.run(); return keptLooper.isRunning() ? "running" : "ended";)"),
+        @keptDrainer = Thread::CreateThread(drainer); keptWaiter.run(); keptLooper.run(); keptDrainer.run();
+        return keptLooper.isRunning() ? "running" : "ended";)"),
         "running");
     engine.Reset();
     EXPECT_LE(GetScriptHeapBytes(), heapBefore) << "the threads and the engine are gone";
