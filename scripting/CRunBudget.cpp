@@ -8,6 +8,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 {
     m_timed = timed;
     m_stop = stop;
+    m_callDepth = GetScriptLimits().callDepth;
     m_deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
     m_calls = 0;
     m_stringBytes = 0;
@@ -57,7 +58,7 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         context->Abort();
     }
-    else if (context->GetCallstackSize() > GetScriptLimits().callDepth)
+    else if (context->GetCallstackSize() > budget->m_callDepth)
     {
         budget->Stop(*context, EExceeded::Depth);
     }

@@ -54,6 +54,7 @@ private:
 
     bool m_timed = false;
     const std::atomic<bool>* m_stop = nullptr;
+    unsigned m_callDepth = 0;
     std::chrono::steady_clock::time_point m_deadline;
     unsigned m_calls = 0;
     std::size_t m_stringBytes = 0;
