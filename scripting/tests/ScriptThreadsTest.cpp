@@ -23,6 +23,8 @@ void executor() { try { exec("int a;"); } catch { Thread::Send(any(getExceptionI
 Thread@ keptWaiter;
 Thread@ keptLooper;
 Thread@ keptDrainer;
+void deep() { deep(); }
+void slow() { for (int i = 0; i < 200000; i++) {} Thread::Send(any(1)); }
 void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
 int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
 )";
@@ -90,6 +92,27 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
     EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(executor); t.run();
         string text; t.receive().retrieve(text); t.wait(); return text;)"),
               "Not available in a script thread");
+}
+
+TEST_P(ScriptThreads, ThreadsKeepTheDepthLimitButNotTheTimeLimit)
+{
+    // Owner's runs of a few lines never reach a clock reading; the thread's
+    // loop would be stopped at once if threads had a time limit.
+    SScriptLimits limits;
+    limits.runTime = std::chrono::milliseconds(0);
+    SetScriptLimitsForTests(limits);
+    EXPECT_TRUE(
+        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(slow); "
+            "keptWaiter.run(); @keptLooper = d;"))
+        << log.All();
+    while (Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";") !=
+           "ended")
+    {
+    }
+    EXPECT_EQ(Evaluate(R"(return formatInt(number(keptWaiter.receive(0))) + formatInt(keptWaiter.wait());)"),
+              "11");
+    engine.Reset();
+    SetScriptLimitsForTests(SScriptLimits());
 }
 
 TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
