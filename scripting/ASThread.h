@@ -1,0 +1,74 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+#include "scripting/CRunBudget.h"
+#include "scripting/CThreadMessageQueue.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace Orvik::AngelScriptEngine
+{
+class CScriptThreads;
+
+// The script type "Thread": one script function run on an operating-system
+// thread of its own, on a pooled context of the engine, with a queue of
+// messages each way. A running thread holds a reference on itself and on
+// its engine; the engine's Reset stops it (Stop) and joins it.
+class ASThread
+{
+public:
+    ASThread(asIScriptEngine& engine, asIScriptFunction* function, CScriptThreads* registry);
+    ASThread(const ASThread&) = delete;
+    ASThread& operator=(const ASThread&) = delete;
+
+    void AddRef();
+    void Release();
+    void SetGCFlag() { m_gcFlag.store(true); }
+    bool GetGCFlag() const { return m_gcFlag.load(); }
+    int GetRefCount() const { return m_references.load(); }
+    void EnumReferences(asIScriptEngine* engine);
+    void ReleaseAllReferences(asIScriptEngine* engine);
+
+    bool Run();
+    bool IsRunning();
+    int Wait(std::int64_t timeoutMilliseconds);
+    // Asks a running function to end (its next line aborts it, its waits
+    // return) and joins its OS thread.
+    void Stop();
+
+    // Messages to the thread (the creator sends, the thread receives) and
+    // from it.
+    CThreadMessageQueue& Inbox() { return m_inbox; }
+    CThreadMessageQueue& Outbox() { return m_outbox; }
+
+    // Set when the thread is asked to end.
+    const std::atomic<bool>& StopFlag() const { return m_stop; }
+
+    // The thread the active context runs, or null on the owner's thread.
+    static ASThread* OfActiveContext();
+
+private:
+    ~ASThread();
+    void Body(asIScriptEngine* engine);
+    void Finish(asIScriptEngine& engine);
+
+    asIScriptEngine* m_engine;
+    asIScriptContext* m_context = nullptr;
+    asIScriptFunction* m_function;
+    std::thread m_thread;
+    std::mutex m_lock;
+    bool m_running = false;
+    std::condition_variable m_finished;
+    std::atomic<int> m_references{1};
+    std::atomic<bool> m_gcFlag{false};
+    std::atomic<bool> m_stop{false};
+    CScriptThreads* m_registry;
+    CRunBudget m_budget;
+    CThreadMessageQueue m_inbox;
+    CThreadMessageQueue m_outbox;
+};
+} // namespace Orvik::AngelScriptEngine

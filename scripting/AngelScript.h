@@ -1,0 +1,21 @@
+#pragma once
+
+// The script library is built in its own namespace; the scripting code
+// names its types unqualified.
+#include <angelscript.h>
+
+namespace Orvik::AngelScriptEngine
+{
+using namespace AngelScript;
+
+// User-data slots of engines and contexts.
+enum EScriptUserData : asPWORD
+{
+    // The engine's CASEngine.
+    kEngineUserData = 0x4F56,
+    // The context's run budget (CRunBudget).
+    kRunBudgetUserData = 0x4F57,
+    // The script thread a context runs (ASThread).
+    kThreadUserData = 550,
+};
+} // namespace Orvik::AngelScriptEngine

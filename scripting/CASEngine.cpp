@@ -1,0 +1,350 @@
+#include "scripting/CASEngine.h"
+#include "scripting/CASEngineScopes.h"
+
+#include "foundation/core/IMessageLog.h"
+#include "scripting/CScriptThreads.h"
+#include "scripting/ScriptExecution.h"
+#include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMultithreading.h"
+
+#include <scriptbuilder.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace Orvik::AngelScriptEngine
+{
+CASEngine::CASEngine() = default;
+
+CASEngine::~CASEngine()
+{
+    Reset();
+}
+
+CASEngine* CASEngine::Of(asIScriptEngine* engine)
+{
+    return engine != nullptr ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
+}
+
+void CASEngine::CollectGarbageStep()
+{
+    if (m_engine != nullptr)
+    {
+        m_engine->GarbageCollect(asGC_ONE_STEP, 1);
+    }
+}
+
+void CASEngine::CollectGarbage()
+{
+    if (m_engine != nullptr)
+    {
+        m_engine->GarbageCollect(asGC_FULL_CYCLE, 1);
+    }
+}
+
+void CASEngine::Reset()
+{
+    if (m_life != nullptr)
+    {
+        const std::lock_guard lock(m_life->mutex);
+        m_life->alive = false;
+        for (CASScript* script : m_life->scripts)
+        {
+            script->ReleaseFunction();
+        }
+        m_life->scripts.clear();
+    }
+    m_life.reset();
+    if (m_threads != nullptr)
+    {
+        m_threads->StopAll();
+    }
+    if (m_context != nullptr)
+    {
+        m_context->Release();
+        m_context = nullptr;
+    }
+    if (m_engine != nullptr)
+    {
+        m_engine->SetUserData(nullptr, kEngineUserData);
+        // Discards the modules even while compiled scripts keep the engine.
+        m_engine->ShutDownAndRelease();
+        m_engine = nullptr;
+    }
+    m_threads.reset();
+    m_builder.reset();
+    m_module = nullptr;
+    m_openGLRegistered = false;
+    m_graphicsRegistered = false;
+    m_guiRegistered = false;
+    m_systemWarned.store(false);
+    asThreadCleanup();
+}
+
+bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
+{
+    const CLogScope scope(*this, log);
+    Reset();
+    PrepareScriptMultithreading();
+    m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (m_engine == nullptr)
+    {
+        return false;
+    }
+    m_life = std::make_shared<SLife>();
+    m_threads = std::make_unique<CScriptThreads>();
+    m_engine->SetUserData(this, kEngineUserData);
+    if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), this, asCALL_CDECL) < 0 ||
+        !Configure(garbageCollect, jit))
+    {
+        return false;
+    }
+    RegisterAddOns();
+    m_anyTypeId = m_engine->GetTypeIdByDecl("any@");
+    m_stringTypeId = m_engine->GetTypeIdByDecl("string");
+    if (RegisterScriptAPI() < 0)
+    {
+        return false;
+    }
+    m_context = m_engine->CreateContext();
+    if (m_context == nullptr)
+    {
+        return false;
+    }
+    m_context->SetExceptionCallback(asFUNCTION(OnScriptException), this, asCALL_CDECL);
+    m_budget.Attach(*m_context);
+    m_builder = std::make_unique<CScriptBuilder>();
+    m_builder->SetIncludeCallback(OnInclude, this);
+    return true;
+}
+
+bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this platform*/)
+{
+    m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, garbageCollect ? 1 : 0);
+    m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1);
+    m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
+    m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
+    m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
+    // Global variables are initialised by Build on our context, within the
+    // run limits, not by the library on a context of its own.
+    m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+    return m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2) >= 0;
+}
+
+bool CASEngine::UseAPI(const char* name)
+{
+    if (name == nullptr)
+    {
+        return false;
+    }
+    // The optional APIs join these flags as they are built.
+    for (bool* flag : {std::strcmp(name, "OpenGL") == 0 ? &m_openGLRegistered : nullptr,
+                       std::strcmp(name, "Ov::Graphics") == 0 ? &m_graphicsRegistered : nullptr,
+                       std::strcmp(name, "Ov::GUI") == 0 ? &m_guiRegistered : nullptr})
+    {
+        if (flag != nullptr)
+        {
+            *flag = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CASEngine::EnsureModule()
+{
+    if (m_module != nullptr)
+    {
+        return true;
+    }
+    if (m_engine == nullptr || m_builder == nullptr || m_builder->StartNewModule(m_engine, nullptr) < 0)
+    {
+        return false;
+    }
+    m_module = m_builder->GetModule();
+    return m_module != nullptr;
+}
+
+bool CASEngine::AddFileSection(const std::string& path)
+{
+    const std::size_t limit = GetScriptLimits().scriptFileBytes;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        return false;
+    }
+    std::string text(limit + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(file.gcount()));
+    if (text.size() > limit)
+    {
+        Log(Core::IMessageLog::ErrorLevel,
+            "Error: " + path + " is larger than " + std::to_string(limit) + " bytes");
+        return false;
+    }
+    return m_builder->AddSectionFromMemory(path.c_str(), text.c_str(), unsigned(text.size()), 0) >= 0;
+}
+
+bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
+{
+    const CLogScope scope(*this, log);
+    if (path == nullptr || !EnsureModule())
+    {
+        return false;
+    }
+    if (!m_folders.MayRead(path))
+    {
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string("Error: ") + path + " lies outside the allowed folders");
+        return false;
+    }
+    return AddFileSection(path);
+}
+
+bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log,
+                                 int lineOffset)
+{
+    const CLogScope scope(*this, log);
+    return code != nullptr && EnsureModule() &&
+           m_builder->AddSectionFromMemory(sectionName, code, 0, lineOffset) >= 0;
+}
+
+bool CASEngine::Build(Core::IMessageLog* log)
+{
+    const CLogScope scope(*this, log);
+    return EnsureModule() && m_builder->BuildModule() >= 0 && InitializeGlobals();
+}
+
+bool CASEngine::InitializeGlobals()
+{
+    const CRunScope run(*this);
+    return m_module->ResetGlobalVars(m_context) >= 0;
+}
+
+IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName,
+                                      int lineNumber)
+{
+    const CLogScope scope(*this, log);
+    if (!EnsureModule() || m_context == nullptr)
+    {
+        return nullptr;
+    }
+    asIScriptFunction* function = CompileLocalFunction(*m_engine, code, 0, m_module, sectionName, lineNumber);
+    return function != nullptr ? new CASScript(*this, function) : nullptr;
+}
+
+IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, Core::IMessageLog* log)
+{
+    const CLogScope scope(*this, log);
+    if (!EnsureModule() || m_context == nullptr)
+    {
+        return nullptr;
+    }
+    asIScriptFunction* function = CompileLocalFunction(*m_engine, code, returnTypeId, m_module, nullptr, 0);
+    return function != nullptr ? new CASScript(*this, function) : nullptr;
+}
+
+bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessageLog* log)
+{
+    const CLogScope scope(*this, log);
+    result = nullptr;
+    if (!EnsureModule() || m_context == nullptr)
+    {
+        return false;
+    }
+    std::string text;
+    const CRunScope run(*this);
+    if (ExecuteString(*m_engine, code, &text, m_stringTypeId, m_module, m_context) != asEXECUTION_FINISHED)
+    {
+        return false;
+    }
+    result = new char[text.size() + 1];
+    std::memcpy(result, text.c_str(), text.size() + 1);
+    return true;
+}
+
+void CASEngine::StopOuterRunWhenOverLimit()
+{
+    if (m_budget.GetExceeded() != CRunBudget::EExceeded::None && asGetActiveContext() == m_context)
+    {
+        m_context->Abort();
+    }
+}
+
+void CASEngine::Log(int level, const std::string& text) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(level, text.c_str(), 0);
+    }
+}
+
+void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine)
+{
+    if (engine->m_log == nullptr)
+    {
+        return;
+    }
+    if (message == nullptr)
+    {
+        engine->Log(Core::IMessageLog::InfoLevel, "Unknown Error");
+        return;
+    }
+    int level = Core::IMessageLog::InfoLevel;
+    std::string text;
+    if (message->type == asMSGTYPE_ERROR)
+    {
+        level = Core::IMessageLog::ErrorLevel;
+        text = "Error: ";
+    }
+    else if (message->type == asMSGTYPE_WARNING)
+    {
+        level = Core::IMessageLog::WarningLevel;
+        text = "Warning: ";
+    }
+    text += message->message != nullptr ? message->message : "";
+    if (message->section != nullptr)
+    {
+        text += std::string(" in ") + message->section + "(" + std::to_string(message->row) + ":" +
+                std::to_string(message->col) + ")";
+    }
+    engine->Log(level, text);
+}
+
+void CASEngine::OnScriptException(asIScriptContext* context, CASEngine* engine)
+{
+    if (engine->m_log == nullptr || context == nullptr)
+    {
+        return;
+    }
+    std::string text = std::string("Exception: ") + context->GetExceptionString();
+    const char* section = nullptr;
+    int column = 0;
+    const int line = context->GetExceptionLineNumber(&column, &section);
+    if (section != nullptr)
+    {
+        text +=
+            std::string(" in ") + section + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
+    }
+    engine->Log(Core::IMessageLog::ErrorLevel, text);
+}
+
+int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* /*builder*/, void* engine)
+{
+    auto& self = *static_cast<CASEngine*>(engine);
+    std::string path = include;
+    if (!path.empty() && path[0] != '/')
+    {
+        const std::string base = from != nullptr ? from : "";
+        const std::size_t slash = base.find_last_of('/');
+        path = (slash == std::string::npos ? std::string() : base.substr(0, slash + 1)) + path;
+    }
+    if (!self.m_folders.MayRead(path.c_str()) || !self.AddFileSection(path))
+    {
+        self.m_engine->WriteMessage(from, 0, 0, asMSGTYPE_ERROR,
+                                    ("Cannot include '" + std::string(include) + "'").c_str());
+        return -1;
+    }
+    return 0;
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "foundation/core/CMersenneTwister.h"
+#include "scripting/AngelScript.h"
+#include "scripting/CRunBudget.h"
+#include "scripting/IASScript.h"
+#include "system/CAllowedFolders.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace AngelScript
+{
+class CScriptBuilder;
+}
+
+namespace Orvik::Core
+{
+class IMessageLog;
+}
+
+namespace Orvik::AngelScriptEngine
+{
+class CScriptThreads;
+
+// One script engine with the context that runs its scripts on the owner's
+// thread, the module its owner builds, and the routing of compiler messages
+// and script exceptions into the current message log. Every run on the
+// owner's thread is bounded in time and call depth; scripts reach files only
+// in the allowed folders.
+class CASEngine
+{
+public:
+    class CASScript;
+
+    CASEngine();
+    CASEngine(const CASEngine&) = delete;
+    CASEngine& operator=(const CASEngine&) = delete;
+    virtual ~CASEngine();
+    virtual void CollectGarbageStep();
+    virtual void CollectGarbage();
+
+    // Stops the script threads, releases the context and the engine (scripts
+    // compiled by it run nothing from then on) and forgets the module.
+    void Reset();
+    // A new engine with every standard registration; true when the engine,
+    // its configuration and its context exist.
+    bool Init(Core::IMessageLog* log, bool garbageCollect, bool jit);
+    // Registers one of the optional APIs on first use: "OpenGL",
+    // "Ov::Graphics" or "Ov::GUI". True for those names.
+    bool UseAPI(const char* name);
+
+    bool AddScriptFile(const char* path, Core::IMessageLog* log);
+    bool AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log, int lineOffset);
+    bool EnsureModule();
+    bool Build(Core::IMessageLog* log);
+    // New scripts owned by the caller, or null.
+    IASScript* CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName,
+                               int lineNumber);
+    IASScript* CompileTypedFunction(const char* code, int returnTypeId, Core::IMessageLog* log);
+    // Runs code that returns a string; the text goes to result as a new
+    // array that the caller deletes.
+    bool EvaluateToString(const char* code, char*& result, Core::IMessageLog* log);
+
+    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
+    // The folders scripts and their includes may read from and write into.
+    void SetAllowedFolders(const System::CAllowedFolders& folders) { m_folders = folders; }
+    const System::CAllowedFolders& GetAllowedFolders() const { return m_folders; }
+
+    asIScriptEngine* GetEngine() const { return m_engine; }
+    int GetAnyTypeId() const { return m_anyTypeId; }
+    int GetStringTypeId() const { return m_stringTypeId; }
+    // The registry of the engine's running script threads.
+    CScriptThreads* GetScriptThreads() const { return m_threads.get(); }
+
+    // The engine wrapper of a script engine made by Init, or null.
+    static CASEngine* Of(asIScriptEngine* engine);
+
+    // The script API's operations, for the registered functions.
+    void Print(const std::string& text);
+    double Random(double min, double max);
+    bool Exec(const char* code);
+    void* Eval(const char* code);
+    IASScript* Compile(const char* code);
+    IASScript* CompileEval(const char* code);
+    void WarnSystemCommand();
+    void Log(int level, const std::string& text) const;
+
+private:
+    friend class CASScript;
+    class CLogScope;
+    class CRunScope;
+
+    // The scripts an engine compiled: Reset releases their functions (a
+    // module cannot be discarded while functions refer to its globals) and
+    // marks them dead.
+    struct SLife
+    {
+        std::mutex mutex;
+        bool alive = true;
+        std::vector<CASScript*> scripts;
+    };
+
+    bool Configure(bool garbageCollect, bool jit);
+    void RegisterAddOns();
+    int RegisterScriptAPI();
+    bool InitializeGlobals();
+    // After a nested run on the context: a limit it passed stops the outer run too.
+    void StopOuterRunWhenOverLimit();
+    static void OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine);
+    static void OnScriptException(asIScriptContext* context, CASEngine* engine);
+    static int OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* engine);
+    bool AddFileSection(const std::string& path);
+
+    asIScriptEngine* m_engine = nullptr;
+    asIScriptContext* m_context = nullptr;
+    asIScriptModule* m_module = nullptr;
+    std::unique_ptr<CScriptBuilder> m_builder;
+    Core::IMessageLog* m_log = nullptr;
+    bool m_openGLRegistered = false;
+    bool m_graphicsRegistered = false;
+    bool m_guiRegistered = false;
+    int m_anyTypeId = 0;
+    int m_stringTypeId = 0;
+    std::mutex m_randomMutex;
+    Core::CMersenneTwister m_random;
+
+    System::CAllowedFolders m_folders;
+    std::shared_ptr<SLife> m_life;
+    std::unique_ptr<CScriptThreads> m_threads;
+    CRunBudget m_budget;
+    int m_runs = 0;
+    std::atomic<bool> m_systemWarned{false};
+};
+
+// A function compiled by a CASEngine. It holds a reference on the script
+// engine and shares the wrapper's liveness record, so that it never runs
+// after the wrapper's Reset, Init or destruction.
+class CASEngine::CASScript : public IASScript
+{
+public:
+    CASScript(CASEngine& owner, asIScriptFunction* function);
+    ~CASScript() override;
+    CASScript(const CASScript&) = delete;
+    CASScript& operator=(const CASScript&) = delete;
+
+    bool Run(Core::IMessageLog* log) override;
+    bool RunAndGetResult(void* result, int resultTypeId, Core::IMessageLog* log) override;
+
+private:
+    friend class CASEngine;
+    bool Execute(Core::IMessageLog* log, void* result, int resultTypeId, bool wantsResult);
+    // Called by the engine's Reset, under the liveness record's lock.
+    void ReleaseFunction();
+
+    asIScriptFunction* m_function;
+    CASEngine* m_owner;
+    asIScriptEngine* m_engine;
+    std::shared_ptr<SLife> m_life;
+};
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/core/IMessageLog.h"
+#include "scripting/CASEngine.h"
+
+namespace Orvik::AngelScriptEngine
+{
+// Installs a log for one call and puts the previous one back afterwards.
+class CASEngine::CLogScope
+{
+public:
+    CLogScope(CASEngine& engine, Core::IMessageLog* log) : m_engine(engine), m_previous(engine.m_log)
+    {
+        if (log != nullptr)
+        {
+            engine.m_log = log;
+        }
+    }
+    ~CLogScope() { m_engine.m_log = m_previous; }
+    CLogScope(const CLogScope&) = delete;
+    CLogScope& operator=(const CLogScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+    Core::IMessageLog* m_previous;
+};
+
+// One run on the owner's context: the outermost one starts the run's budget
+// and reports a limit it passed; nested runs count in it.
+class CASEngine::CRunScope
+{
+public:
+    explicit CRunScope(CASEngine& engine) : m_engine(engine)
+    {
+        if (engine.m_runs++ == 0)
+        {
+            engine.m_budget.Begin(true);
+        }
+    }
+    ~CRunScope()
+    {
+        if (--m_engine.m_runs == 0 && m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
+        {
+            m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
+        }
+    }
+    CRunScope(const CRunScope&) = delete;
+    CRunScope& operator=(const CRunScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+};
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,251 @@
+#include "foundation/core/IMessageLog.h"
+#include "scripting/ASThread.h"
+#include "scripting/CASEngine.h"
+#include "scripting/CScriptBytecode.h"
+#include "scripting/FileScriptAPI.h"
+#include "scripting/RunSystemCommand.h"
+#include "scripting/ScriptBinding.h"
+#include "scripting/ScriptExecution.h"
+#include "scripting/ScriptStringAPI.h"
+#include "scripting/StopWatchScriptAPI.h"
+#include "scripting/ThreadScriptAPI.h"
+#include "scripting/UTF8ScriptAPI.h"
+
+#include <datetime.h>
+#include <scriptany.h>
+#include <scriptarray.h>
+#include <scriptdictionary.h>
+#include <scripthandle.h>
+#include <scripthelper.h>
+#include <scriptmath.h>
+
+#include <cstdio>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+CASEngine* ActiveEngine()
+{
+    asIScriptContext* context = asGetActiveContext();
+    return context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
+}
+
+// The functions that run on the owner's context are refused on script
+// threads, which have contexts of their own.
+CASEngine* OwnerEngineOrRaise()
+{
+    if (ASThread::OfActiveContext() != nullptr)
+    {
+        asGetActiveContext()->SetException("Not available in a script thread");
+        return nullptr;
+    }
+    return ActiveEngine();
+}
+
+void ScriptPrint(const std::string& text)
+{
+    CASEngine* engine = ActiveEngine();
+    if (engine != nullptr && ASThread::OfActiveContext() == nullptr)
+    {
+        engine->Print(text);
+    }
+    else if (!text.empty())
+    {
+        std::printf("%s", text.c_str());
+    }
+}
+
+double ScriptRandom(double min, double max)
+{
+    CASEngine* engine = ActiveEngine();
+    return engine != nullptr ? engine->Random(min, max) : min;
+}
+
+int System(const std::string& command)
+{
+    if (CASEngine* engine = ActiveEngine())
+    {
+        engine->WarnSystemCommand();
+    }
+    return RunSystemCommand(command.c_str(), nullptr);
+}
+
+int SystemWithOutput(const std::string& command, std::string& output)
+{
+    if (CASEngine* engine = ActiveEngine())
+    {
+        engine->WarnSystemCommand();
+    }
+    return RunSystemCommand(command.c_str(), &output);
+}
+
+void BytecodeAddRef(CScriptBytecode& bytecode)
+{
+    bytecode.AddRef();
+}
+
+void BytecodeRelease(CScriptBytecode& bytecode)
+{
+    bytecode.Release();
+}
+
+bool ExecString(const std::string& code)
+{
+    CASEngine* engine = OwnerEngineOrRaise();
+    return engine != nullptr && engine->Exec(code.c_str());
+}
+
+bool ExecBytecode(const CScriptBytecode& bytecode)
+{
+    return OwnerEngineOrRaise() != nullptr && bytecode.Get().Run(nullptr);
+}
+
+CScriptBytecode* ScriptCompile(const std::string& code)
+{
+    CASEngine* engine = OwnerEngineOrRaise();
+    IASScript* script = engine != nullptr ? engine->Compile(code.c_str()) : nullptr;
+    return script != nullptr ? new CScriptBytecode(script) : nullptr;
+}
+
+CScriptAny* EvalString(const std::string& code)
+{
+    CASEngine* engine = OwnerEngineOrRaise();
+    return engine != nullptr ? static_cast<CScriptAny*>(engine->Eval(code.c_str())) : nullptr;
+}
+
+CScriptAny* EvalBytecode(const CScriptBytecode& bytecode)
+{
+    CASEngine* engine = OwnerEngineOrRaise();
+    CScriptAny* result = nullptr;
+    if (engine != nullptr && !bytecode.Get().RunAndGetResult(&result, engine->GetAnyTypeId(), nullptr))
+    {
+        return nullptr;
+    }
+    return result;
+}
+
+CScriptBytecode* ScriptCompileEval(const std::string& code)
+{
+    CASEngine* engine = OwnerEngineOrRaise();
+    IASScript* script = engine != nullptr ? engine->CompileEval(code.c_str()) : nullptr;
+    return script != nullptr ? new CScriptBytecode(script) : nullptr;
+}
+
+// eval's text: code with its own return is used as it is, any other becomes
+// "return any(<code without its last semicolon>);".
+std::string ExpressionFunction(const char* code)
+{
+    std::string text = code;
+    if (text.find("return") != std::string::npos)
+    {
+        return text;
+    }
+    text = "return any(" + text;
+    if (text.back() == ';')
+    {
+        text.pop_back();
+    }
+    return text + ");";
+}
+} // namespace
+
+void CASEngine::Print(const std::string& text)
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(Core::IMessageLog::InfoLevel, text.c_str(), 0);
+    }
+    else if (!text.empty())
+    {
+        std::printf("%s", text.c_str());
+    }
+}
+
+double CASEngine::Random(double min, double max)
+{
+    const std::lock_guard lock(m_randomMutex);
+    return m_random.RandomDouble(min, max);
+}
+
+bool CASEngine::Exec(const char* code)
+{
+    const bool finished = EnsureModule() && ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) ==
+                                                asEXECUTION_FINISHED;
+    StopOuterRunWhenOverLimit();
+    return finished;
+}
+
+void* CASEngine::Eval(const char* code)
+{
+    void* result = nullptr;
+    const bool finished =
+        EnsureModule() && ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result, m_anyTypeId,
+                                        m_module, m_context) == asEXECUTION_FINISHED;
+    StopOuterRunWhenOverLimit();
+    return finished ? result : nullptr;
+}
+
+IASScript* CASEngine::Compile(const char* code)
+{
+    return CompileFunction(code, nullptr, nullptr, 0);
+}
+
+IASScript* CASEngine::CompileEval(const char* code)
+{
+    return CompileTypedFunction(ExpressionFunction(code).c_str(), m_anyTypeId, nullptr);
+}
+
+void CASEngine::WarnSystemCommand()
+{
+    if (ASThread::OfActiveContext() == nullptr && !m_systemWarned.exchange(true))
+    {
+        Log(Core::IMessageLog::WarningLevel, "Warning: system() starts no program; it returns -1");
+    }
+}
+
+void CASEngine::RegisterAddOns()
+{
+    const bool generic = UseGenericBinding();
+    RegisterScriptString(*m_engine);
+    RegisterScriptArray(m_engine, true);
+    RegisterScriptStringUtilities(*m_engine);
+    generic ? RegisterScriptMath_Generic(m_engine) : RegisterScriptMath_Native(m_engine);
+    // The file system's functions name "datetime": it comes first.
+    RegisterScriptDateTime(m_engine);
+    RegisterFileScriptAPI(*m_engine);
+    RegisterScriptHandle(m_engine);
+    generic ? RegisterScriptAny_Generic(m_engine) : RegisterScriptAny_Native(m_engine);
+    generic ? RegisterScriptDictionary_Generic(m_engine) : RegisterScriptDictionary_Native(m_engine);
+    RegisterExceptionRoutines(m_engine);
+    RegisterUTF8ScriptAPI(*m_engine);
+    RegisterStopWatchScriptAPI(*m_engine);
+    RegisterThreadScriptAPI(*m_engine);
+}
+
+int CASEngine::RegisterScriptAPI()
+{
+    RegisterGlobalFunctions(
+        *m_engine, {
+                       {"void print(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptPrint)},
+                       {"double rand(double min=0,double max=1)", ORVIK_SCRIPT_FUNCTION(ScriptRandom)},
+                       {"int system(const string &in)", ORVIK_SCRIPT_FUNCTION(System)},
+                       {"int system(const string &in,string& out)", ORVIK_SCRIPT_FUNCTION(SystemWithOutput)},
+                   });
+    m_engine->RegisterObjectType("bytecode", 0, asOBJ_REF);
+    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_ADDREF,
+                      {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeAddRef)});
+    RegisterBehaviour(*m_engine, "bytecode", asBEHAVE_RELEASE,
+                      {"void f()", ORVIK_SCRIPT_OBJ_LAST(BytecodeRelease)});
+    RegisterGlobalFunctions(*m_engine,
+                            {
+                                {"bool exec(const string &in)", ORVIK_SCRIPT_FUNCTION(ExecString)},
+                                {"bool exec(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(ExecBytecode)},
+                                {"bytecode@ compile(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompile)},
+                                {"any@ eval(const string &in)", ORVIK_SCRIPT_FUNCTION(EvalString)},
+                                {"any@ eval(const bytecode &in)", ORVIK_SCRIPT_FUNCTION(EvalBytecode)},
+                            });
+    return RegisterGlobalFunctions(
+        *m_engine, {{"bytecode@ compileEval(const string &in)", ORVIK_SCRIPT_FUNCTION(ScriptCompileEval)}});
+}
+} // namespace Orvik::AngelScriptEngine

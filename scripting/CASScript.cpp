@@ -1,0 +1,85 @@
+#include "scripting/CASEngine.h"
+#include "scripting/CASEngineScopes.h"
+
+#include "scripting/ScriptExecution.h"
+
+#include <algorithm>
+
+namespace Orvik::AngelScriptEngine
+{
+CASEngine::CASScript::CASScript(CASEngine& owner, asIScriptFunction* function)
+    : m_function(function), m_owner(&owner), m_engine(owner.m_engine), m_life(owner.m_life)
+{
+    m_engine->AddRef();
+    const std::lock_guard lock(m_life->mutex);
+    m_life->scripts.push_back(this);
+}
+
+CASEngine::CASScript::~CASScript()
+{
+    {
+        const std::lock_guard lock(m_life->mutex);
+        std::erase(m_life->scripts, this);
+        ReleaseFunction();
+    }
+    m_engine->Release();
+}
+
+void CASEngine::CASScript::ReleaseFunction()
+{
+    if (m_function != nullptr)
+    {
+        m_function->Release();
+        m_function = nullptr;
+    }
+}
+
+bool CASEngine::CASScript::Run(Core::IMessageLog* log)
+{
+    return Execute(log, nullptr, 0, false);
+}
+
+bool CASEngine::CASScript::RunAndGetResult(void* result, int resultTypeId, Core::IMessageLog* log)
+{
+    return Execute(log, result, resultTypeId, true);
+}
+
+bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int resultTypeId, bool wantsResult)
+{
+    {
+        const std::lock_guard lock(m_life->mutex);
+        if (!m_life->alive || m_function == nullptr)
+        {
+            return false;
+        }
+    }
+    CASEngine& owner = *m_owner;
+    const CLogScope scope(owner, log);
+    asIScriptContext* context = owner.m_context;
+    if (context == nullptr)
+    {
+        return false;
+    }
+    const CRunScope run(owner);
+    const bool nested = asGetActiveContext() == context;
+    if (nested && context->PushState() < 0)
+    {
+        return false;
+    }
+    bool finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED;
+    if (finished && wantsResult)
+    {
+        finished = m_function->GetReturnTypeId() == resultTypeId;
+        if (finished && result != nullptr && resultTypeId != 0)
+        {
+            CopyReturnValue(*m_engine, *context, result, resultTypeId);
+        }
+    }
+    if (nested)
+    {
+        context->PopState();
+        owner.StopOuterRunWhenOverLimit();
+    }
+    return finished;
+}
+} // namespace Orvik::AngelScriptEngine

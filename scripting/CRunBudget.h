@@ -1,0 +1,64 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace Orvik::AngelScriptEngine
+{
+// What one run may still spend: its time, its call depth and the string
+// bytes it makes. A context carries its budget in its user data and a line
+// callback that aborts it once a bound is passed; every later line of the
+// same run aborts too, so a nested run that was stopped stops its outer run.
+class CRunBudget
+{
+public:
+    enum class EExceeded
+    {
+        None,
+        Time,
+        Depth,
+    };
+
+    // Starts a run: timed runs end at now + the run-time limit. A stop flag,
+    // when given, aborts the run as soon as it is set.
+    void Begin(bool timed, const std::atomic<bool>* stop = nullptr);
+
+    // Counts string bytes made by the run; false when they pass the limit.
+    bool ChargeStringBytes(std::size_t bytes);
+
+    // For blocking waits of a timed run: the latest moment they may wait to.
+    bool IsTimed() const { return m_timed; }
+    std::chrono::steady_clock::time_point GetDeadline() const { return m_deadline; }
+    // Stops the run when its time is up; true when it did.
+    bool StopWhenLate(asIScriptContext& context);
+
+    EExceeded GetExceeded() const { return m_exceeded; }
+    // The error naming the limit passed and where ("" when none was).
+    std::string Describe() const;
+
+    // Gives the context this budget and its line callback.
+    void Attach(asIScriptContext& context);
+
+    // The budget of the active context, or null.
+    static CRunBudget* OfActiveContext();
+
+private:
+    static void OnLine(asIScriptContext* context, CRunBudget* budget);
+    void Stop(asIScriptContext& context, EExceeded why);
+
+    static constexpr unsigned kCallsPerClockRead = 1024;
+
+    bool m_timed = false;
+    const std::atomic<bool>* m_stop = nullptr;
+    unsigned m_callDepth = 0;
+    std::chrono::steady_clock::time_point m_deadline;
+    unsigned m_calls = 0;
+    std::size_t m_stringBytes = 0;
+    EExceeded m_exceeded = EExceeded::None;
+    std::string m_where;
+};
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,58 @@
+#include "scripting/CScriptThreads.h"
+
+#include "scripting/ASThread.h"
+
+#include <algorithm>
+
+namespace Orvik::AngelScriptEngine
+{
+CScriptThreads::~CScriptThreads()
+{
+    StopAll();
+}
+
+bool CScriptThreads::Add(ASThread& thread)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_closing)
+    {
+        return false;
+    }
+    thread.AddRef();
+    m_running.push_back(&thread);
+    return true;
+}
+
+void CScriptThreads::Remove(ASThread& thread)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = std::find(m_running.begin(), m_running.end(), &thread);
+        if (found == m_running.end())
+        {
+            return;
+        }
+        m_running.erase(found);
+    }
+    thread.Release();
+}
+
+void CScriptThreads::StopAll()
+{
+    std::vector<ASThread*> running;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+        running = m_running;
+        for (ASThread* thread : running)
+        {
+            thread->AddRef();
+        }
+    }
+    for (ASThread* thread : running)
+    {
+        thread->Stop();
+        thread->Release();
+    }
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace AngelScript
+{
+class CScriptAny;
+}
+
+namespace Orvik::AngelScriptEngine
+{
+// The messages one side of a script thread sends the other, in arrival
+// order. A message is copied when it is sent: the two threads never touch
+// the same "any", whose value has no lock. Interrupting the queue wakes every
+// waiter and makes every later wait return at once.
+class CThreadMessageQueue
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    CThreadMessageQueue() = default;
+    CThreadMessageQueue(const CThreadMessageQueue&) = delete;
+    CThreadMessageQueue& operator=(const CThreadMessageQueue&) = delete;
+    ~CThreadMessageQueue() { Clear(); }
+
+    // A null message is ignored; otherwise the queue keeps a copy of it.
+    void Push(asIScriptEngine& engine, const CScriptAny* message);
+    // The first message with its reference, waiting until it comes, until
+    // the deadline (none: no limit), until an interrupt or until the stop
+    // flag of the waiting thread is set (looked at in short slices); null then.
+    CScriptAny* Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop = nullptr);
+    void Clear();
+    void Interrupt();
+    // Reports every message to the garbage collector.
+    void EnumReferences(asIScriptEngine& engine);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<CScriptAny*> m_messages;
+    bool m_interrupted = false;
+};
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,118 @@
+#include "scripting/ScriptExecution.h"
+
+#include <cstring>
+#include <string>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+constexpr const char* kLocalScript = "_LocalScript_";
+}
+
+asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* code, int returnTypeId,
+                                        asIScriptModule* module, const char* sectionName, int lineNumber)
+{
+    if (code == nullptr)
+    {
+        return nullptr;
+    }
+    const std::string text = std::string(engine.GetTypeDeclaration(returnTypeId, true)) + " " + kLocalScript +
+                             "() {\n" + code + "\n;}";
+    // The return type keeps a reference while a replaced module might drop it.
+    asITypeInfo* returnType =
+        (returnTypeId & asTYPEID_MASK_OBJECT) != 0 ? engine.GetTypeInfoById(returnTypeId) : nullptr;
+    if (returnType != nullptr)
+    {
+        returnType->AddRef();
+    }
+    if (module == nullptr)
+    {
+        module = engine.GetModule(kLocalScript, asGM_ALWAYS_CREATE);
+    }
+    asIScriptFunction* function = nullptr;
+    const char* section = sectionName != nullptr && sectionName[0] != 0 ? sectionName : kLocalScript;
+    const int result =
+        module != nullptr ? module->CompileFunction(section, text.c_str(), lineNumber - 1, 0, &function) : -1;
+    if (returnType != nullptr)
+    {
+        returnType->Release();
+    }
+    if (result < 0)
+    {
+        if (function != nullptr)
+        {
+            function->Release();
+        }
+        return nullptr;
+    }
+    return function;
+}
+
+void CopyReturnValue(asIScriptEngine& engine, asIScriptContext& context, void* result, int typeId)
+{
+    void* value = context.GetAddressOfReturnValue();
+    if ((typeId & asTYPEID_OBJHANDLE) != 0)
+    {
+        void* handle = *static_cast<void**>(value);
+        *static_cast<void**>(result) = handle;
+        if (handle != nullptr)
+        {
+            engine.AddRefScriptObject(handle, engine.GetTypeInfoById(typeId));
+        }
+    }
+    else if ((typeId & asTYPEID_MASK_OBJECT) != 0)
+    {
+        engine.AssignScriptObject(result, value, engine.GetTypeInfoById(typeId));
+    }
+    else
+    {
+        std::memcpy(result, value, engine.GetSizeOfPrimitiveType(typeId));
+    }
+}
+
+int ExecuteString(asIScriptEngine& engine, const char* code, void* result, int resultTypeId,
+                  asIScriptModule* module, asIScriptContext* context)
+{
+    asIScriptFunction* function = CompileLocalFunction(engine, code, resultTypeId, module, nullptr, 0);
+    if (function == nullptr)
+    {
+        return -1;
+    }
+    asIScriptContext* active = asGetActiveContext();
+    asIScriptContext* run = context != nullptr ? context : engine.CreateContext();
+    if (run == nullptr)
+    {
+        function->Release();
+        return -1;
+    }
+    const bool nested = active == run;
+    int state = nested ? run->PushState() : 0;
+    if (state >= 0)
+    {
+        state = run->Prepare(function);
+        if (state >= 0)
+        {
+            state = run->Execute();
+        }
+        if (state == asEXECUTION_FINISHED && result != nullptr && resultTypeId != 0)
+        {
+            CopyReturnValue(engine, *run, result, resultTypeId);
+        }
+        if (nested)
+        {
+            run->PopState();
+        }
+    }
+    else
+    {
+        state = -1;
+    }
+    function->Release();
+    if (run != context)
+    {
+        run->Release();
+    }
+    return state;
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace Orvik::AngelScriptEngine
+{
+// The bounds every script runs within. Skins are outside data: a script that
+// passes one is stopped with an error and the engine stays usable.
+struct SScriptLimits
+{
+    // Wall time of one outermost run on the owner's thread.
+    std::chrono::milliseconds runTime{2000};
+    // Script functions on one context's call stack.
+    unsigned callDepth = 1000;
+    // Bytes the script library holds at once, in the whole process.
+    std::size_t heapBytes = std::size_t(512) << 20;
+    // Bytes of one string.
+    std::size_t stringLength = std::size_t(16) << 20;
+    // String bytes made during one outermost run (or one thread run).
+    std::size_t stringBytesPerRun = std::size_t(512) << 20;
+    // Bytes of one script file or included file.
+    std::size_t scriptFileBytes = std::size_t(4) << 20;
+};
+
+// The limits in force: the defaults above unless a test lowered them.
+const SScriptLimits& GetScriptLimits();
+
+// For tests only: replaces the limits (call it while no script runs).
+void SetScriptLimitsForTests(const SScriptLimits& limits);
+} // namespace Orvik::AngelScriptEngine

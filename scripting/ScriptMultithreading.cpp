@@ -1,0 +1,28 @@
+#include "scripting/ScriptMultithreading.h"
+
+#include "scripting/AngelScript.h"
+#include "scripting/ScriptMemory.h"
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+// A static object: its destructor runs when the module unloads.
+struct SMultithreading
+{
+    SMultithreading()
+    {
+        InstallScriptMemoryFunctions();
+        asPrepareMultithread(nullptr);
+    }
+    ~SMultithreading() { asUnprepareMultithread(); }
+    SMultithreading(const SMultithreading&) = delete;
+    SMultithreading& operator=(const SMultithreading&) = delete;
+};
+} // namespace
+
+void PrepareScriptMultithreading()
+{
+    static const SMultithreading prepared;
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,605 @@
+#include "scripting/ScriptStringAPI.h"
+
+#include "scripting/CRunBudget.h"
+#include "scripting/ScriptBinding.h"
+#include "scripting/ScriptLimits.h"
+
+#include <scriptarray.h>
+
+#include <charconv>
+#include <cstdio>
+#include <locale>
+#include <map>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <string>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+void RaiseStringException(const char* text)
+{
+    if (asIScriptContext* context = asGetActiveContext())
+    {
+        context->SetException(text);
+    }
+}
+
+// String literals: one shared copy of each text while a module uses it.
+class CStringConstants : public asIStringFactory
+{
+public:
+    const void* GetStringConstant(const char* data, asUINT length) override
+    {
+        const std::lock_guard lock(m_mutex);
+        auto [entry, added] = m_constants.try_emplace(std::string(data, length), 0);
+        ++entry->second;
+        return &entry->first;
+    }
+
+    int ReleaseStringConstant(const void* text) override
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_constants.find(*static_cast<const std::string*>(text));
+        if (found == m_constants.end())
+        {
+            return asERROR;
+        }
+        if (--found->second == 0)
+        {
+            m_constants.erase(found);
+        }
+        return asSUCCESS;
+    }
+
+    int GetRawStringData(const void* text, char* data, asUINT* length) const override
+    {
+        const auto& string = *static_cast<const std::string*>(text);
+        if (length != nullptr)
+        {
+            *length = asUINT(string.size());
+        }
+        if (data != nullptr)
+        {
+            string.copy(data, string.size());
+        }
+        return asSUCCESS;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, int> m_constants;
+};
+
+CStringConstants stringConstants;
+
+void ConstructString(std::string* self)
+{
+    new (self) std::string();
+}
+
+void CopyConstructString(const std::string& other, std::string* self)
+{
+    new (self) std::string();
+    if (AdmitStringBytes(other.size(), other.size()))
+    {
+        *self = other;
+    }
+}
+
+void DestructString(std::string* self)
+{
+    self->~basic_string();
+}
+
+std::string& AssignString(const std::string& other, std::string& self)
+{
+    if (&other != &self && AdmitStringBytes(other.size(), other.size()))
+    {
+        self = other;
+    }
+    return self;
+}
+
+std::string& AppendString(const std::string& other, std::string& self)
+{
+    if (AdmitStringBytes(self.size() + other.size(), other.size()))
+    {
+        self += other;
+    }
+    return self;
+}
+
+std::string Concatenate(const std::string& left, const std::string& right)
+{
+    if (!AdmitStringBytes(left.size() + right.size(), left.size() + right.size()))
+    {
+        return {};
+    }
+    return left + right;
+}
+
+std::string AddStrings(const std::string& right, const std::string& self)
+{
+    return Concatenate(self, right);
+}
+
+bool StringEquals(const std::string& other, const std::string& self)
+{
+    return self == other;
+}
+
+int CompareStrings(const std::string& other, const std::string& self)
+{
+    const int order = self.compare(other);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+asUINT StringLength(const std::string& self)
+{
+    return asUINT(self.size());
+}
+
+bool StringIsEmpty(const std::string& self)
+{
+    return self.empty();
+}
+
+void ResizeString(asUINT length, std::string& self)
+{
+    if (length <= self.size() || AdmitStringBytes(length, length - self.size()))
+    {
+        self.resize(length);
+    }
+}
+
+char& StringCharAt(asUINT index, std::string& self)
+{
+    if (index >= self.size())
+    {
+        // The script sees the exception, never this byte.
+        thread_local char outside = 0;
+        RaiseStringException("Out of range");
+        return outside;
+    }
+    return self[index];
+}
+
+// Numbers as text, in the classic locale, as a stream writes them.
+template <class T> std::string NumberText(T value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        stream << (value ? "true" : "false");
+    }
+    else
+    {
+        stream << value;
+    }
+    return stream.str();
+}
+
+template <class T> std::string& AssignNumber(T value, std::string& self)
+{
+    const std::string text = NumberText(value);
+    if (AdmitStringBytes(text.size(), text.size()))
+    {
+        self = text;
+    }
+    return self;
+}
+
+template <class T> std::string& AppendNumber(T value, std::string& self)
+{
+    return AppendString(NumberText(value), self);
+}
+
+template <class T> std::string AddNumber(T value, const std::string& self)
+{
+    return Concatenate(self, NumberText(value));
+}
+
+template <class T> std::string AddNumberBefore(T value, const std::string& self)
+{
+    return Concatenate(NumberText(value), self);
+}
+
+std::string Substring(asUINT start, int count, const std::string& self)
+{
+    if (start >= self.size() || count == 0)
+    {
+        return {};
+    }
+    std::string part = self.substr(start, count < 0 ? std::string::npos : std::size_t(count));
+    return AdmitStringBytes(part.size(), part.size()) ? part : std::string();
+}
+
+int Position(std::size_t found)
+{
+    return found == std::string::npos ? -1 : int(found);
+}
+
+std::size_t From(int start)
+{
+    return start < 0 ? std::string::npos : std::size_t(start);
+}
+
+int FindFirst(const std::string& text, asUINT start, const std::string& self)
+{
+    return Position(self.find(text, start));
+}
+
+int FindFirstOf(const std::string& text, asUINT start, const std::string& self)
+{
+    return Position(self.find_first_of(text, start));
+}
+
+int FindFirstNotOf(const std::string& text, asUINT start, const std::string& self)
+{
+    return Position(self.find_first_not_of(text, start));
+}
+
+int FindLast(const std::string& text, int start, const std::string& self)
+{
+    return Position(self.rfind(text, From(start)));
+}
+
+int FindLastOf(const std::string& text, int start, const std::string& self)
+{
+    return Position(self.find_last_of(text, From(start)));
+}
+
+int FindLastNotOf(const std::string& text, int start, const std::string& self)
+{
+    return Position(self.find_last_not_of(text, From(start)));
+}
+
+void InsertString(asUINT position, const std::string& other, std::string& self)
+{
+    if (position > self.size())
+    {
+        RaiseStringException("Out of range");
+    }
+    else if (AdmitStringBytes(self.size() + other.size(), other.size()))
+    {
+        self.insert(position, other);
+    }
+}
+
+void EraseString(asUINT position, int count, std::string& self)
+{
+    if (position > self.size())
+    {
+        RaiseStringException("Out of range");
+    }
+    else
+    {
+        self.erase(position, count < 0 ? std::string::npos : std::size_t(count));
+    }
+}
+
+// printf flags from the options "l" (left), "0" (zero padding), "+" (sign),
+// " " (space for the sign); "h" and "H" ask for hexadecimal digits, "e" and
+// "E" for the exponent form.
+std::string Flags(const std::string& options)
+{
+    std::string flags;
+    for (const char option : options)
+    {
+        if (option == 'l')
+        {
+            flags += '-';
+        }
+        else if (option == '0' || option == '+' || option == ' ')
+        {
+            flags += option;
+        }
+    }
+    return flags;
+}
+
+std::string Formatted(const std::string& format, asUINT width, auto... values)
+{
+    const int length = std::snprintf(nullptr, 0, format.c_str(), int(width), values...);
+    if (length < 0 || !AdmitStringBytes(std::size_t(length), std::size_t(length)))
+    {
+        return {};
+    }
+    std::string text(std::size_t(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
+    return text;
+}
+
+bool WidthAdmitted(asUINT width)
+{
+    return width <= 0x7FFFFFFF && AdmitStringBytes(width, 0);
+}
+
+std::string FormatInt(asINT64 value, const std::string& options, asUINT width)
+{
+    if (!WidthAdmitted(width))
+    {
+        return {};
+    }
+    const bool upper = options.find('H') != std::string::npos;
+    const bool hex = upper || options.find('h') != std::string::npos;
+    return Formatted("%" + Flags(options) + "*" + (hex ? (upper ? "llX" : "llx") : "lld"), width,
+                     static_cast<long long>(value));
+}
+
+std::string FormatUInt(asQWORD value, const std::string& options, asUINT width)
+{
+    if (!WidthAdmitted(width))
+    {
+        return {};
+    }
+    const bool upper = options.find('H') != std::string::npos;
+    const bool hex = upper || options.find('h') != std::string::npos;
+    return Formatted("%" + Flags(options) + "*" + (hex ? (upper ? "llX" : "llx") : "llu"), width,
+                     static_cast<unsigned long long>(value));
+}
+
+std::string FormatFloat(double value, const std::string& options, asUINT width, asUINT precision)
+{
+    if (!WidthAdmitted(width) || !WidthAdmitted(precision))
+    {
+        return {};
+    }
+    const bool upper = options.find('E') != std::string::npos;
+    const bool exponent = upper || options.find('e') != std::string::npos;
+    const std::string format =
+        "%" + Flags(options) + "*." + std::to_string(precision) + (exponent ? (upper ? "E" : "e") : "f");
+    return Formatted(format, width, value);
+}
+
+asINT64 ParseInt(const std::string& text, asUINT base, asUINT* byteCount)
+{
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+    {
+        negative = text[at++] == '-';
+    }
+    asQWORD value = 0;
+    if (base == 10 || base == 16)
+    {
+        for (; at < text.size(); ++at)
+        {
+            const char c = text[at];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+            {
+                digit = c - '0';
+            }
+            else if (base == 16 && c >= 'a' && c <= 'f')
+            {
+                digit = c - 'a' + 10;
+            }
+            else if (base == 16 && c >= 'A' && c <= 'F')
+            {
+                digit = c - 'A' + 10;
+            }
+            if (digit < 0)
+            {
+                break;
+            }
+            value = value * base + asQWORD(digit);
+        }
+    }
+    else
+    {
+        at = 0;
+    }
+    if (byteCount != nullptr)
+    {
+        *byteCount = asUINT(at);
+    }
+    return negative ? -asINT64(value) : asINT64(value);
+}
+
+asQWORD ParseUInt(const std::string& text, asUINT base, asUINT* byteCount)
+{
+    return asQWORD(ParseInt(text, base, byteCount));
+}
+
+double ParseFloat(const std::string& text, asUINT* byteCount)
+{
+    double value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+    {
+        ++begin;
+    }
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (byteCount != nullptr)
+    {
+        *byteCount = error == std::errc() ? asUINT(stop - text.data()) : 0;
+    }
+    return error == std::errc() ? value : 0.0;
+}
+
+CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
+{
+    asIScriptContext* context = asGetActiveContext();
+    if (context == nullptr)
+    {
+        return nullptr;
+    }
+    asITypeInfo* arrayType = context->GetEngine()->GetTypeInfoByDecl("array<string>");
+    CScriptArray* parts = CScriptArray::Create(arrayType);
+    if (parts == nullptr)
+    {
+        return nullptr;
+    }
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t found = delimiter.empty() ? std::string::npos : self.find(delimiter, start);
+        const std::size_t end = found == std::string::npos ? self.size() : found;
+        if (!AdmitStringBytes(end - start, end - start))
+        {
+            break;
+        }
+        parts->Resize(parts->GetSize() + 1);
+        if (parts->GetSize() == 0)
+        {
+            break;
+        }
+        static_cast<std::string*>(parts->At(parts->GetSize() - 1))->assign(self, start, end - start);
+        if (found == std::string::npos)
+        {
+            break;
+        }
+        start = found + delimiter.size();
+    }
+    return parts;
+}
+
+std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
+{
+    std::size_t length = 0;
+    for (asUINT i = 0; i < parts.GetSize(); ++i)
+    {
+        length += static_cast<const std::string*>(parts.At(i))->size() + (i > 0 ? delimiter.size() : 0);
+    }
+    if (!AdmitStringBytes(length, length))
+    {
+        return {};
+    }
+    std::string joined;
+    joined.reserve(length);
+    for (asUINT i = 0; i < parts.GetSize(); ++i)
+    {
+        if (i > 0)
+        {
+            joined += delimiter;
+        }
+        joined += *static_cast<const std::string*>(parts.At(i));
+    }
+    return joined;
+}
+} // namespace
+
+bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes)
+{
+    if (resultLength > GetScriptLimits().stringLength)
+    {
+        RaiseStringException("String too long");
+        return false;
+    }
+    CRunBudget* budget = CRunBudget::OfActiveContext();
+    if (budget != nullptr && !budget->ChargeStringBytes(madeBytes))
+    {
+        RaiseStringException("Out of memory");
+        return false;
+    }
+    return true;
+}
+
+int RegisterScriptString(asIScriptEngine& engine)
+{
+    int result = engine.RegisterObjectType(
+        "string", sizeof(std::string), asOBJ_VALUE | asGetTypeTraits<std::string>() | asOBJ_APP_CLASS_ALIGN8);
+    if (result < 0)
+    {
+        return result;
+    }
+    result = engine.RegisterStringFactory("string", &stringConstants);
+    if (result < 0)
+    {
+        return result;
+    }
+    const int behaviours = RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT,
+                                             {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructString)});
+    const int copy =
+        RegisterBehaviour(engine, "string", asBEHAVE_CONSTRUCT,
+                          {"void f(const string &in)", ORVIK_SCRIPT_OBJ_LAST(CopyConstructString)});
+    const int destruct = RegisterBehaviour(engine, "string", asBEHAVE_DESTRUCT,
+                                           {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructString)});
+    const int methods = RegisterMethods(
+        engine, "string",
+        {
+            {"string &opAssign(const string &in)", ORVIK_SCRIPT_OBJ_LAST(AssignString)},
+            {"string &opAddAssign(const string &in)", ORVIK_SCRIPT_OBJ_LAST(AppendString)},
+            {"bool opEquals(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(StringEquals)},
+            {"int opCmp(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(CompareStrings)},
+            {"string opAdd(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(AddStrings)},
+            {"uint length() const", ORVIK_SCRIPT_OBJ_LAST(StringLength)},
+            {"void resize(uint)", ORVIK_SCRIPT_OBJ_LAST(ResizeString)},
+            {"bool isEmpty() const", ORVIK_SCRIPT_OBJ_LAST(StringIsEmpty)},
+            {"uint8 &opIndex(uint)", ORVIK_SCRIPT_OBJ_LAST(StringCharAt)},
+            {"const uint8 &opIndex(uint) const", ORVIK_SCRIPT_OBJ_LAST(StringCharAt)},
+            {"string &opAssign(double)", ORVIK_SCRIPT_OBJ_LAST(AssignNumber<double>)},
+            {"string &opAddAssign(double)", ORVIK_SCRIPT_OBJ_LAST(AppendNumber<double>)},
+            {"string opAdd(double) const", ORVIK_SCRIPT_OBJ_LAST(AddNumber<double>)},
+            {"string opAdd_r(double) const", ORVIK_SCRIPT_OBJ_LAST(AddNumberBefore<double>)},
+            {"string &opAssign(float)", ORVIK_SCRIPT_OBJ_LAST(AssignNumber<float>)},
+            {"string &opAddAssign(float)", ORVIK_SCRIPT_OBJ_LAST(AppendNumber<float>)},
+            {"string opAdd(float) const", ORVIK_SCRIPT_OBJ_LAST(AddNumber<float>)},
+            {"string opAdd_r(float) const", ORVIK_SCRIPT_OBJ_LAST(AddNumberBefore<float>)},
+            {"string &opAssign(int64)", ORVIK_SCRIPT_OBJ_LAST(AssignNumber<asINT64>)},
+            {"string &opAddAssign(int64)", ORVIK_SCRIPT_OBJ_LAST(AppendNumber<asINT64>)},
+            {"string opAdd(int64) const", ORVIK_SCRIPT_OBJ_LAST(AddNumber<asINT64>)},
+            {"string opAdd_r(int64) const", ORVIK_SCRIPT_OBJ_LAST(AddNumberBefore<asINT64>)},
+            {"string &opAssign(uint64)", ORVIK_SCRIPT_OBJ_LAST(AssignNumber<asQWORD>)},
+            {"string &opAddAssign(uint64)", ORVIK_SCRIPT_OBJ_LAST(AppendNumber<asQWORD>)},
+            {"string opAdd(uint64) const", ORVIK_SCRIPT_OBJ_LAST(AddNumber<asQWORD>)},
+            {"string opAdd_r(uint64) const", ORVIK_SCRIPT_OBJ_LAST(AddNumberBefore<asQWORD>)},
+            {"string &opAssign(bool)", ORVIK_SCRIPT_OBJ_LAST(AssignNumber<bool>)},
+            {"string &opAddAssign(bool)", ORVIK_SCRIPT_OBJ_LAST(AppendNumber<bool>)},
+            {"string opAdd(bool) const", ORVIK_SCRIPT_OBJ_LAST(AddNumber<bool>)},
+            {"string opAdd_r(bool) const", ORVIK_SCRIPT_OBJ_LAST(AddNumberBefore<bool>)},
+            {"string substr(uint start = 0, int count = -1) const", ORVIK_SCRIPT_OBJ_LAST(Substring)},
+            {"int findFirst(const string &in, uint start = 0) const", ORVIK_SCRIPT_OBJ_LAST(FindFirst)},
+            {"int findFirstOf(const string &in, uint start = 0) const", ORVIK_SCRIPT_OBJ_LAST(FindFirstOf)},
+            {"int findFirstNotOf(const string &in, uint start = 0) const",
+             ORVIK_SCRIPT_OBJ_LAST(FindFirstNotOf)},
+            {"int findLast(const string &in, int start = -1) const", ORVIK_SCRIPT_OBJ_LAST(FindLast)},
+            {"int findLastOf(const string &in, int start = -1) const", ORVIK_SCRIPT_OBJ_LAST(FindLastOf)},
+            {"int findLastNotOf(const string &in, int start = -1) const",
+             ORVIK_SCRIPT_OBJ_LAST(FindLastNotOf)},
+            {"void insert(uint pos, const string &in other)", ORVIK_SCRIPT_OBJ_LAST(InsertString)},
+            {"void erase(uint pos, int count = -1)", ORVIK_SCRIPT_OBJ_LAST(EraseString)},
+        });
+    const int functions = RegisterGlobalFunctions(
+        engine, {
+                    {"string formatInt(int64 val, const string &in options = \"\", uint width = 0)",
+                     ORVIK_SCRIPT_FUNCTION(FormatInt)},
+                    {"string formatUInt(uint64 val, const string &in options = \"\", uint width = 0)",
+                     ORVIK_SCRIPT_FUNCTION(FormatUInt)},
+                    {"string formatFloat(double val, const string &in options = \"\", uint width = 0, "
+                     "uint precision = 0)",
+                     ORVIK_SCRIPT_FUNCTION(FormatFloat)},
+                    {"int64 parseInt(const string &in, uint base = 10, uint &out byteCount = 0)",
+                     ORVIK_SCRIPT_FUNCTION(ParseInt)},
+                    {"uint64 parseUInt(const string &in, uint base = 10, uint &out byteCount = 0)",
+                     ORVIK_SCRIPT_FUNCTION(ParseUInt)},
+                    {"double parseFloat(const string &in, uint &out byteCount = 0)",
+                     ORVIK_SCRIPT_FUNCTION(ParseFloat)},
+                });
+    for (const int part : {behaviours, copy, destruct, methods, functions})
+    {
+        if (part < 0)
+        {
+            return part;
+        }
+    }
+    return 0;
+}
+
+int RegisterScriptStringUtilities(asIScriptEngine& engine)
+{
+    const int split = RegisterMethods(
+        engine, "string",
+        {{"array<string>@ split(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(SplitString)}});
+    const int join = RegisterGlobalFunctions(
+        engine,
+        {{"string join(const array<string> &in, const string &in)", ORVIK_SCRIPT_FUNCTION(JoinStrings)}});
+    return split < 0 ? split : join;
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <cstddef>
+
+namespace Orvik::AngelScriptEngine
+{
+// The script type "string" over std::string with the declarations of the
+// library's string add-on, and the string functions (format, parse, split,
+// join). Every operation that makes or grows a string checks the string
+// limits first: a string longer than the limit raises "String too long", more
+// string bytes than a run may make raise "Out of memory".
+int RegisterScriptString(asIScriptEngine& engine);
+// split and join; they need the array type registered after the string.
+int RegisterScriptStringUtilities(asIScriptEngine& engine);
+
+// Whether a string of the given length may be made, charging the bytes to the
+// active run; raises the script exception and answers false otherwise.
+bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes);
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,220 @@
+#include "scripting/ThreadScriptAPI.h"
+
+#include "scripting/ASThread.h"
+#include "scripting/CASEngine.h"
+#include "scripting/ScriptBinding.h"
+
+#include <scriptany.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Clock = CThreadMessageQueue::Clock;
+
+// The latest moment a wait may last to: the timeout (negative: none) and,
+// on the owner's thread, the end of the run's time.
+std::optional<Clock::time_point> WaitDeadline(asINT64 timeoutMilliseconds)
+{
+    std::optional<Clock::time_point> deadline;
+    if (timeoutMilliseconds >= 0)
+    {
+        deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    }
+    const CRunBudget* budget = CRunBudget::OfActiveContext();
+    if (budget != nullptr && budget->IsTimed())
+    {
+        deadline = deadline ? std::min(*deadline, budget->GetDeadline()) : budget->GetDeadline();
+    }
+    return deadline;
+}
+
+// After a wait on the owner's thread: a run whose time is up stops.
+void StopWhenLate()
+{
+    asIScriptContext* context = asGetActiveContext();
+    CRunBudget* budget = CRunBudget::OfActiveContext();
+    if (context != nullptr && budget != nullptr)
+    {
+        budget->StopWhenLate(*context);
+    }
+}
+
+CScriptAny* ReceiveFromQueue(CThreadMessageQueue& queue, asINT64 timeoutMilliseconds)
+{
+    const ASThread* self = ASThread::OfActiveContext();
+    CScriptAny* message =
+        queue.Pop(WaitDeadline(timeoutMilliseconds), self != nullptr ? &self->StopFlag() : nullptr);
+    if (message == nullptr)
+    {
+        StopWhenLate();
+    }
+    return message;
+}
+
+void ThreadAddRef(ASThread& thread)
+{
+    thread.AddRef();
+}
+void ThreadRelease(ASThread& thread)
+{
+    thread.Release();
+}
+void ThreadSetGCFlag(ASThread& thread)
+{
+    thread.SetGCFlag();
+}
+bool ThreadGetGCFlag(ASThread& thread)
+{
+    return thread.GetGCFlag();
+}
+int ThreadGetRefCount(ASThread& thread)
+{
+    return thread.GetRefCount();
+}
+void ThreadEnumReferences(asIScriptEngine* engine, ASThread& thread)
+{
+    thread.EnumReferences(engine);
+}
+void ThreadReleaseReferences(asIScriptEngine* engine, ASThread& thread)
+{
+    thread.ReleaseAllReferences(engine);
+}
+bool ThreadRun(ASThread& thread)
+{
+    return thread.Run();
+}
+bool ThreadIsRunning(ASThread& thread)
+{
+    return thread.IsRunning();
+}
+void ThreadSend(CScriptAny* message, ASThread& thread)
+{
+    thread.Inbox().Push(*asGetActiveContext()->GetEngine(), message);
+}
+CScriptAny* ThreadReceiveForever(ASThread& thread)
+{
+    return ReceiveFromQueue(thread.Outbox(), -1);
+}
+CScriptAny* ThreadReceive(asINT64 timeout, ASThread& thread)
+{
+    return ReceiveFromQueue(thread.Outbox(), timeout);
+}
+int ThreadWait(asINT64 timeout, ASThread& thread)
+{
+    const std::optional<Clock::time_point> deadline = WaitDeadline(timeout);
+    const asINT64 limited =
+        deadline
+            ? std::max<asINT64>(
+                  0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count())
+            : -1;
+    const int result = thread.Wait(limited);
+    if (result == 0)
+    {
+        StopWhenLate();
+    }
+    return result;
+}
+
+ASThread* CurrentThreadOrRaise()
+{
+    ASThread* thread = ASThread::OfActiveContext();
+    if (thread == nullptr)
+    {
+        if (asIScriptContext* context = asGetActiveContext())
+        {
+            context->SetException("Cannot call global thread messaging in the main thread");
+        }
+    }
+    return thread;
+}
+
+CScriptAny* GlobalReceive(asINT64 timeout)
+{
+    ASThread* thread = CurrentThreadOrRaise();
+    return thread != nullptr ? ReceiveFromQueue(thread->Inbox(), timeout) : nullptr;
+}
+
+CScriptAny* GlobalReceiveForever()
+{
+    return GlobalReceive(-1);
+}
+
+void GlobalSend(CScriptAny* message)
+{
+    if (ASThread* thread = CurrentThreadOrRaise())
+    {
+        thread->Outbox().Push(*asGetActiveContext()->GetEngine(), message);
+    }
+}
+
+ASThread* CreateThread(asIScriptFunction* function)
+{
+    asIScriptContext* context = asGetActiveContext();
+    if (context == nullptr)
+    {
+        if (function != nullptr)
+        {
+            function->Release();
+        }
+        return nullptr;
+    }
+    asIScriptEngine* engine = context->GetEngine();
+    const CASEngine* owner = CASEngine::Of(engine);
+    auto* thread = new ASThread(*engine, function, owner != nullptr ? owner->GetScriptThreads() : nullptr);
+    engine->NotifyGarbageCollectorOfNewObject(thread, engine->GetTypeInfoByName("Thread"));
+    return thread;
+}
+} // namespace
+
+int RegisterThreadScriptAPI(asIScriptEngine& engine)
+{
+    int result = engine.RegisterFuncdef("void ThreadFunction()");
+    result = std::min(result, engine.RegisterObjectType("Thread", 0, asOBJ_REF | asOBJ_GC));
+    for (const auto& [behaviour, function] : {
+             std::pair{asBEHAVE_ADDREF, SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadAddRef)}},
+             std::pair{asBEHAVE_RELEASE, SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadRelease)}},
+             std::pair{asBEHAVE_SETGCFLAG,
+                       SScriptFunction{"void f()", ORVIK_SCRIPT_OBJ_LAST(ThreadSetGCFlag)}},
+             std::pair{asBEHAVE_GETGCFLAG,
+                       SScriptFunction{"bool f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetGCFlag)}},
+             std::pair{asBEHAVE_GETREFCOUNT,
+                       SScriptFunction{"int f()", ORVIK_SCRIPT_OBJ_LAST(ThreadGetRefCount)}},
+             std::pair{asBEHAVE_ENUMREFS,
+                       SScriptFunction{"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ThreadEnumReferences)}},
+             std::pair{asBEHAVE_RELEASEREFS,
+                       SScriptFunction{"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ThreadReleaseReferences)}},
+         })
+    {
+        result = std::min(result, RegisterBehaviour(engine, "Thread", behaviour, function));
+    }
+    result = std::min(
+        result,
+        RegisterMethods(engine, "Thread",
+                        {
+                            {"bool run()", ORVIK_SCRIPT_OBJ_LAST(ThreadRun)},
+                            {"bool isRunning()", ORVIK_SCRIPT_OBJ_LAST(ThreadIsRunning)},
+                            {"void send(any &in)", ORVIK_SCRIPT_OBJ_LAST(ThreadSend)},
+                            {"any@ receiveForever()", ORVIK_SCRIPT_OBJ_LAST(ThreadReceiveForever)},
+                            {"any@ receive(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadReceive)},
+                            {"int wait(int64 timeout = -1)", ORVIK_SCRIPT_OBJ_LAST(ThreadWait)},
+                        }));
+    const char* previous = engine.GetDefaultNamespace();
+    const std::string saved = previous != nullptr ? previous : "";
+    engine.SetDefaultNamespace("Thread");
+    result = std::min(
+        result,
+        RegisterGlobalFunctions(
+            engine, {
+                        {"any@ Receive(int64 timeout = -1)", ORVIK_SCRIPT_FUNCTION(GlobalReceive)},
+                        {"any@ ReceiveForever()", ORVIK_SCRIPT_FUNCTION(GlobalReceiveForever)},
+                        {"void Send(any &in)", ORVIK_SCRIPT_FUNCTION(GlobalSend)},
+                        {"Thread@ CreateThread(ThreadFunction @func)", ORVIK_SCRIPT_FUNCTION(CreateThread)},
+                    }));
+    engine.SetDefaultNamespace(saved.c_str());
+    return std::min(result, 0);
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,3 @@
+#pragma once
+// Forwards the file-system add-on's relative include to Debian's header.
+#include <angelscript/datetime.h>

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "foundation/core/IMessageLog.h"
+#include "scripting/CASEngine.h"
+#include "scripting/ScriptBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Orvik::AngelScriptEngine::Testing
+{
+constexpr int kError = Core::IMessageLog::ErrorLevel;
+constexpr int kWarning = Core::IMessageLog::WarningLevel;
+constexpr int kInfo = Core::IMessageLog::InfoLevel;
+
+// A message log that keeps what it receives; any thread may log.
+class CScriptLog : public Core::IMessageLog
+{
+public:
+    void Log(int level, const char* text, unsigned) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entries.push_back({level, text});
+    }
+    // Messages of the level that contain the text.
+    int Count(int level, const std::string& part = "") const
+    {
+        const std::lock_guard lock(m_mutex);
+        int count = 0;
+        for (const auto& [entryLevel, text] : m_entries)
+        {
+            count += entryLevel == level && text.find(part) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+    std::string All() const
+    {
+        const std::lock_guard lock(m_mutex);
+        std::string all;
+        for (const auto& entry : m_entries)
+        {
+            all += std::to_string(entry.first) + " " + entry.second + "\n";
+        }
+        return all;
+    }
+    void Clear()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entries.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<int, std::string>> m_entries;
+};
+
+// The binding road of a parameterised test: native calls or generic wrappers.
+enum class EBinding
+{
+    Native,
+    Generic,
+};
+
+inline std::string BindingName(const ::testing::TestParamInfo<EBinding>& info)
+{
+    return info.param == EBinding::Native ? "Native" : "Generic";
+}
+
+// An initialised engine on the test's binding road, logging into log.
+class CScriptTest : public ::testing::TestWithParam<EBinding>
+{
+protected:
+    void SetUp() override
+    {
+        ForceGenericBindingForTests(GetParam() == EBinding::Generic);
+        ASSERT_TRUE(engine.Init(&log, true, false)) << log.All();
+        ForceGenericBindingForTests(false);
+        engine.SetMessageLog(&log);
+    }
+
+    // Builds the code as the module.
+    bool Build(const char* code)
+    {
+        return engine.AddScriptSection("main", code, nullptr, 0) && engine.Build(nullptr);
+    }
+
+    // Runs code that returns a string; "<failed>" when it does not finish.
+    std::string Evaluate(const char* code)
+    {
+        char* text = nullptr;
+        if (!engine.EvaluateToString(code, text, nullptr))
+        {
+            return "<failed>";
+        }
+        std::string result = text;
+        delete[] text;
+        return result;
+    }
+
+    bool Run(const char* code)
+    {
+        const std::unique_ptr<IASScript> script(engine.CompileFunction(code, nullptr, "test", 1));
+        return script != nullptr && script->Run(nullptr);
+    }
+
+    CScriptLog log;
+    CASEngine engine;
+};
+} // namespace Orvik::AngelScriptEngine::Testing

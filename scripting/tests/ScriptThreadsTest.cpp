@@ -1,0 +1,148 @@
+#include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
+#include "scripting/tests/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Testing::EBinding;
+using Testing::kError;
+using Testing::kInfo;
+
+constexpr const char* kThreadFunctions = R"(
+void sender() { for (int i = 0; i < 3; i++) Thread::Send(any(i)); }
+void echo() { any@ message = Thread::ReceiveForever(); Thread::Send(message); }
+void waiter() { Thread::ReceiveForever(); }
+void looper() { while (true) {} }
+void printer() { print("from a thread"); Thread::Send(any(1)); }
+void randomiser() { for (int i = 0; i < 1000; i++) rand(); Thread::Send(any(1)); }
+void executor() { try { exec("int a;"); } catch { Thread::Send(any(getExceptionInfo())); } }
+Thread@ keptWaiter;
+Thread@ keptLooper;
+Thread@ keptDrainer;
+void deep() { deep(); }
+void slow() { for (int i = 0; i < 200000; i++) {} Thread::Send(any(1)); }
+void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
+int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
+)";
+
+class ScriptThreads : public Testing::CScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        CScriptTest::SetUp();
+        ASSERT_TRUE(Build(kThreadFunctions)) << log.All();
+    }
+};
+
+TEST_P(ScriptThreads, MessagesArriveInOrderAndWaitJoinsOnce)
+{
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(sender); t.run(); string r;
+        for (int i = 0; i < 3; i++) r += formatInt(number(t.receive()));
+        return r + "|" + formatInt(t.wait()) + formatInt(t.wait());)"),
+              "012|1-1");
+}
+
+TEST_P(ScriptThreads, WaitRunAndReceiveAnswerByState)
+{
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(echo); string r = formatInt(t.wait());
+        r += t.run() ? "T" : "F"; r += t.run() ? "T" : "F"; r += formatInt(t.wait(0));
+        r += t.receive(0) is null ? "n" : "m";
+        t.send(any(5)); r += formatInt(number(t.receiveForever())); r += formatInt(t.wait());
+        return r;)"),
+              "-1TF0n51");
+}
+
+TEST_P(ScriptThreads, RunJoinsAFinishedThreadThatNobodyWaitedFor)
+{
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(sender); t.run();
+        for (int i = 0; i < 3; i++) t.receive();
+        while (t.isRunning()) {}
+        string r = t.run() ? "T" : "F";
+        for (int i = 0; i < 3; i++) r += formatInt(number(t.receive()));
+        return r + formatInt(t.wait());)"),
+              "T0121");
+}
+
+TEST_P(ScriptThreads, ThreadMessagingIsRefusedOnTheOwnersThread)
+{
+    EXPECT_EQ(Evaluate(R"(string r; try { Thread::Send(any(1)); } catch { r += getExceptionInfo(); }
+        try { Thread::Receive(0); } catch { r += "|" + getExceptionInfo(); }
+        return r;)"),
+              "Cannot call global thread messaging in the main thread|"
+              "Cannot call global thread messaging in the main thread");
+}
+
+TEST_P(ScriptThreads, ThreadsPrintToStandardOutputAndShareRandomSafely)
+{
+    EXPECT_EQ(
+        Evaluate(R"(Thread@ p = Thread::CreateThread(printer); Thread@ q = Thread::CreateThread(randomiser);
+        p.run(); q.run(); for (int i = 0; i < 1000; i++) rand();
+        return formatInt(number(p.receive()) + number(q.receive()) + p.wait() + q.wait());)"),
+        "4");
+    EXPECT_EQ(log.Count(kInfo, "from a thread"), 0);
+}
+
+TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
+{
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(executor); t.run();
+        string text; t.receive().retrieve(text); t.wait(); return text;)"),
+              "Not available in a script thread");
+}
+
+TEST_P(ScriptThreads, ThreadsKeepTheDepthLimitButNotTheTimeLimit)
+{
+    // Owner's runs of a few lines never reach a clock reading; the thread's
+    // loop would be stopped at once if threads had a time limit.
+    SScriptLimits limits;
+    limits.runTime = std::chrono::milliseconds(0);
+    SetScriptLimitsForTests(limits);
+    EXPECT_TRUE(
+        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(slow); "
+            "keptWaiter.run(); @keptLooper = d;"))
+        << log.All();
+    while (Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";") !=
+           "ended")
+    {
+    }
+    EXPECT_EQ(Evaluate(R"(return formatInt(number(keptWaiter.receive(0))) + formatInt(keptWaiter.wait());)"),
+              "11");
+    engine.Reset();
+    SetScriptLimitsForTests(SScriptLimits());
+}
+
+TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
+{
+    const std::size_t heapBefore = GetScriptHeapBytes();
+    EXPECT_EQ(
+        Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); @keptLooper = Thread::CreateThread(looper);
+        @keptDrainer = Thread::CreateThread(drainer); keptWaiter.run(); keptLooper.run(); keptDrainer.run();
+        return keptLooper.isRunning() ? "running" : "ended";)"),
+        "running");
+    engine.Reset();
+    EXPECT_LE(GetScriptHeapBytes(), heapBefore) << "the threads and the engine are gone";
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    EXPECT_EQ(Evaluate("return \"again\";"), "again");
+}
+
+TEST_P(ScriptThreads, AnOwnersWaitForAThreadEndsWithTheRunsTime)
+{
+    SScriptLimits limits;
+    limits.runTime = std::chrono::milliseconds(50);
+    SetScriptLimitsForTests(limits);
+    EXPECT_EQ(Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); keptWaiter.run();
+        keptWaiter.receiveForever(); return "never";)"),
+              "<failed>");
+    engine.Reset();
+    SetScriptLimitsForTests(SScriptLimits());
+    EXPECT_EQ(log.Count(kError, "ran longer than 50 ms"), 1) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bindings, ScriptThreads, ::testing::Values(EBinding::Native, EBinding::Generic),
+                         Testing::BindingName);
+} // namespace
+} // namespace Orvik::AngelScriptEngine
