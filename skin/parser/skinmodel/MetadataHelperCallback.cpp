@@ -1,0 +1,21 @@
+#include "skin/parser/skinmodel/MetadataHelperCallback.h"
+
+#include "datamodel/core/IValueChangedEventProvider.h"
+
+namespace Orvik::AppEngine
+{
+MetadataHelperCallback::~MetadataHelperCallback()
+{
+    trackedListener.reset();
+    listener.reset();
+    delete value;
+    children.reset();
+    // A long chain is unlinked iteratively so that its length cannot exhaust
+    // the stack.
+    std::unique_ptr<MetadataHelperCallback> rest = std::move(next);
+    while (rest != nullptr)
+    {
+        rest = std::move(rest->next);
+    }
+}
+} // namespace Orvik::AppEngine
