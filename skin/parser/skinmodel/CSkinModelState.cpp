@@ -2,6 +2,7 @@
 
 #include "skin/parser/skinmodel/CModelState.h"
 
+#include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
 
@@ -46,7 +47,10 @@ bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
     {
         StoreState(state, stream.GetContext(), true);
     }
-    const bool read = stream.ReadObject(kStateKey, state);
+    // The flag is the outer stream's; a nested object of a data object does
+    // not carry it, so a partial stream is read as partial at every level.
+    const bool read = partial ? Serialization::CPartialReadStream(stream).ReadObject(kStateKey, state)
+                              : stream.ReadObject(kStateKey, state);
     if (!read && !partial)
     {
         return false;
