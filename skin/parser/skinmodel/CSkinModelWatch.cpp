@@ -1,4 +1,5 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
+#include "skin/parser/skinmodel/MetadataObjectRelease.h"
 
 #include "datamodel/IConstObjectInfo.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
@@ -20,14 +21,6 @@ template <class I> I* Create(const Runtime::INamedObjectsFactory& metadata, cons
     return static_cast<I*>(metadata.Create(name, Runtime::TTypeIdentity<I>::Id, context));
 }
 
-// Deletes an object the metadata made, through the metadata when it can.
-template <class I> void Destroy(const Runtime::INamedObjectsFactory& metadata, I* object)
-{
-    if (!metadata.DestroyObject(object, Runtime::TTypeIdentity<I>::Id))
-    {
-        delete object;
-    }
-}
 } // namespace
 
 Core::IEventProvider* CSkinModel::WatchedEvent(Runtime::IDynamicObject& object)
@@ -83,6 +76,7 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
     {
         return nullptr;
     }
+    const std::shared_ptr<const Runtime::IClonableNamedObjectsFactory> maker(metadata->Clone());
     std::unique_ptr<MetadataHelperCallback> first;
     MetadataHelperCallback* last = nullptr;
     for (names->Reset(); !names->IsDone(); names->Next())
@@ -93,8 +87,9 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
         {
             continue;
         }
-        Destroy(*metadata, probe);
+        ReleaseMetadataObject(metadata, probe);
         auto record = std::make_unique<MetadataHelperCallback>();
+        record->maker = maker;
         record->value = Create<Core::IValueChangedEventProvider>(*metadata, name, m_invoker);
         if (record->value != nullptr)
         {
@@ -109,7 +104,7 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
         if (auto* description = Create<DataModel::IConstObjectInfo>(*metadata, name, nullptr))
         {
             record->children = BuildMetadataChain(*description, track);
-            Destroy(*metadata, description);
+            ReleaseMetadataObject(metadata, description);
         }
         if (record->value == nullptr && record->children == nullptr)
         {
