@@ -1,6 +1,10 @@
 // Registers 2,000 model parameters in a skin model, once with every companion
 // (no referenced ids) and once with referenced ids that admit a tenth of the
-// parameters with all their companions; the bound is 10 ms per run.
+// parameters with all their companions; the bound is 10 ms per run. The
+// stages admit every parameter with a growing part of its companions: the
+// entry alone, then ".info", the description values, ".text_value" with its
+// own companions, ".capturing", the gesture and reset actions, and finally
+// ".value_changed" (everything).
 #include "datamodel/objects/CCaptureParam.h"
 #include "foundation/core/TArgCommand.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
@@ -96,6 +100,56 @@ void RegisterWithTenthAdmitted(benchmark::State& state)
     Register(state, &ids);
 }
 
+// The stage that first admits a companion suffix.
+int StageOf(const std::string& suffix)
+{
+    const auto starts = [&](const char* prefix) { return suffix.rfind(prefix, 0) == 0; };
+    if (suffix.empty())
+    {
+        return 0;
+    }
+    if (starts(".info"))
+    {
+        return 1;
+    }
+    if (starts(".default") || starts(".min") || starts(".max") || starts(".unit") || starts(".name"))
+    {
+        return 2;
+    }
+    if (starts(".text_value"))
+    {
+        return 3;
+    }
+    if (starts(".capturing"))
+    {
+        return 4;
+    }
+    if (starts(".value_changed"))
+    {
+        return 6;
+    }
+    return 5;
+}
+
+void RegisterStage(benchmark::State& state)
+{
+    AppEngine::CSkinModelExposure ids(false);
+    std::vector<std::string> suffixes = CompanionSuffixes();
+    suffixes.emplace_back();
+    for (int index = 0; index < kParameters; ++index)
+    {
+        for (const std::string& suffix : suffixes)
+        {
+            if (StageOf(suffix) <= state.range(0))
+            {
+                ids.ExposeObject((NameOf(index) + suffix).c_str());
+            }
+        }
+    }
+    Register(state, &ids);
+}
+
 BENCHMARK(RegisterEveryCompanion)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegisterWithTenthAdmitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(RegisterStage)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -339,3 +339,19 @@ TEST_F(SkinModelTest, MetadataValuesOfPersistentObjectsAreWatchedUntilRemoved)
 }
 } // namespace
 } // namespace Orvik::AppEngine
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+TEST(SkinModelScriptEngineFactory, ProcessWideFactoryIsNullUntilInstalled)
+{
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), nullptr);
+    Testing::CFakeAppScriptEngineFactory factory;
+    SetDefaultScriptEngineFactory(&factory);
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), &factory);
+    SetDefaultScriptEngineFactory(nullptr);
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), nullptr);
+}
+} // namespace
+} // namespace Orvik::AppEngine
