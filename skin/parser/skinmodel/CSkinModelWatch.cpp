@@ -16,7 +16,8 @@ template <class I> I* InterfaceOf(Runtime::IDynamicObject& object)
     return static_cast<I*>(object.GetInterface(Runtime::TTypeIdentity<I>::Id));
 }
 
-template <class I> I* Create(const Runtime::INamedObjectsFactory& metadata, const char* name, void* context)
+template <class I>
+I* CreateFromMetadata(const Runtime::INamedObjectsFactory& metadata, const char* name, void* context)
 {
     return static_cast<I*>(metadata.Create(name, Runtime::TTypeIdentity<I>::Id, context));
 }
@@ -82,7 +83,7 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
     for (names->Reset(); !names->IsDone(); names->Next())
     {
         const char* name = names->GetValue();
-        auto* probe = Create<Serialization::IValueDeSerialize>(*metadata, name, nullptr);
+        auto* probe = CreateFromMetadata<Serialization::IValueDeSerialize>(*metadata, name, nullptr);
         if (probe == nullptr)
         {
             continue;
@@ -90,7 +91,7 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
         ReleaseMetadataObject(metadata, probe);
         auto record = std::make_unique<MetadataHelperCallback>();
         record->maker = maker;
-        record->value = Create<Core::IValueChangedEventProvider>(*metadata, name, m_invoker);
+        record->value = CreateFromMetadata<Core::IValueChangedEventProvider>(*metadata, name, m_invoker);
         if (record->value != nullptr)
         {
             Core::IEventProvider& event = record->value->GetValueChangedEvent();
@@ -101,7 +102,7 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
                     std::make_unique<CoreUtilities::CCallbackHelper>(event, &m_trackedChangeListener);
             }
         }
-        if (auto* description = Create<DataModel::IConstObjectInfo>(*metadata, name, nullptr))
+        if (auto* description = CreateFromMetadata<DataModel::IConstObjectInfo>(*metadata, name, nullptr))
         {
             record->children = BuildMetadataChain(*description, track);
             ReleaseMetadataObject(metadata, description);
