@@ -1,3 +1,4 @@
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "skin/parser/skinmodel/GetSkinModel.h"
 #include "skin/parser/tests/CFakeAppScriptEngine.h"
@@ -352,6 +353,28 @@ TEST(SkinModelScriptEngineFactory, ProcessWideFactoryIsNullUntilInstalled)
     EXPECT_EQ(GetDefaultScriptEngineFactory(), &factory);
     SetDefaultScriptEngineFactory(nullptr);
     EXPECT_EQ(GetDefaultScriptEngineFactory(), nullptr);
+}
+} // namespace
+} // namespace Orvik::AppEngine
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+TEST_F(SkinModelTest, ObjectsOfAnyTypeAreOwnedUntilClearAll)
+{
+    struct CPlain
+    {
+        explicit CPlain(CCallLog& log) : log(log) {}
+        ~CPlain() { log.push_back("plain.deleted"); }
+        CCallLog& log;
+    };
+    AddOwnedObject(model, new CPlain(calls));
+    AddOwnedObject<CPlain>(model, nullptr);
+    model.Clear();
+    EXPECT_TRUE(calls.empty());
+    model.ClearAll();
+    EXPECT_EQ(calls, (CCallLog{"plain.deleted"}));
 }
 } // namespace
 } // namespace Orvik::AppEngine
