@@ -1,0 +1,305 @@
+#include "skin/parser/skinmodel/CSkinModel.h"
+
+#include "datamodel/links/CCaptureParamToStringLink.h"
+#include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/objects/CCaptureString.h"
+#include "datamodel/objects/CEnumToText.h"
+#include "datamodel/objects/CParamInfo.h"
+#include "datamodel/objects/CStringInfo.h"
+#include "datamodel/objects/IConstAction.h"
+#include "datamodel/objects/IConstActionInfo.h"
+#include "foundation/coreutilities/TDestroyAdapter.h"
+#include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CEventProviderMux.h"
+#include "skin/parser/skinmodel/CStringLength.h"
+#include "skin/parser/skinmodel/TCaptureValueWrapper.h"
+
+#include <limits>
+
+namespace Orvik::AppEngine
+{
+using namespace DataModel;
+using Objects::CParamInfo;
+using Objects::CStringInfo;
+using Objects::IConstParamInfo;
+using Objects::IConstStringInfo;
+using Objects::IParamInfo;
+
+namespace
+{
+constexpr double kWideMin = -std::numeric_limits<double>::max();
+constexpr double kWideMax = std::numeric_limits<double>::max();
+constexpr int kBooleanType = 0;
+constexpr int kRealType = 2;
+
+using ConstParamOfInfo = TConstCaptureValueWrapper<IConstParamInfo, IConstParamInfo, CParamInfo, double>;
+using ConstUnitOfInfo =
+    TConstCaptureValueWrapper<IConstParamInfo, IConstStringInfo, CStringInfo, const char*>;
+using ConstNameOfInfo =
+    TConstCaptureValueWrapper<IConstObjectInfo, IConstStringInfo, CStringInfo, const char*>;
+using ParamOfInfo = TCaptureValueWrapper<IParamInfo, IConstParamInfo, CParamInfo, double, double>;
+using UnitOfInfo = TCaptureValueWrapper<IParamInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
+using NameOfInfo = TCaptureValueWrapper<IObjectInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
+
+std::string Suffixed(const char* name, const char* suffix)
+{
+    return std::string(name) + suffix;
+}
+
+std::string Titled(const IConstObjectInfo& info, const char* word)
+{
+    return std::string(info.GetName()) + " " + word;
+}
+
+// A boolean description from 0 to 1, default 0.
+void MakeBoolean(CParamInfo& info, const std::string& name)
+{
+    info.SetType(kBooleanType);
+    info.SetMin(0.0);
+    info.SetMax(1.0);
+    info.SetDefaultValue(0.0);
+    info.SetName(name.c_str());
+}
+
+void NameString(CStringInfo& info, const std::string& name, const char* defaultText)
+{
+    info.SetName(name.c_str());
+    info.SetDefaultValue(defaultText);
+}
+} // namespace
+
+template <class W> bool CSkinModel::RegisterValueCompanion(const std::string& fullName, W* wrapper, Ids ids)
+{
+    // The writable wrappers are entered as writable objects, the others as
+    // read-only ones: the builder's overloads pick the most derived view.
+    Runtime::CDynamicObject* entry = m_objectBuilder.CreateDynamicObject(wrapper, false);
+    if (!AddEntry(fullName, entry))
+    {
+        delete wrapper;
+        return false;
+    }
+    AddOwnedObject(new CoreUtilities::TDestroyAdapter<W>(wrapper));
+    ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
+    return true;
+}
+
+bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& param, Ids ids)
+{
+    const IConstParamInfo& info = param.GetInfo();
+    auto* source = const_cast<IConstParamInfo*>(&info);
+    Core::IEventProvider* changed = &info.GetEventProvider();
+    bool result = true;
+    const auto bound =
+        [&](const char* suffix, double (IConstParamInfo::*getter)() const, const char* word, auto adjust)
+    {
+        const std::string fullName = Suffixed(name, suffix);
+        if (IsFiltered(ids, fullName))
+        {
+            return;
+        }
+        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr);
+        CParamInfo& copy = wrapper->GetWritableInfo();
+        copy.Copy(info);
+        copy.SetName(Titled(info, word).c_str());
+        adjust(copy);
+        result = RegisterValueCompanion(fullName, wrapper, ids) && result;
+    };
+    bound(".default", &IConstParamInfo::GetDefaultValue, "Default", [](CParamInfo&) {});
+    bound(".min", &IConstParamInfo::GetMin, "Min",
+          [&](CParamInfo& copy)
+          {
+              copy.SetMax(info.GetMin());
+              copy.SetDefaultValue(info.GetMin());
+          });
+    bound(".max", &IConstParamInfo::GetMax, "Max",
+          [&](CParamInfo& copy)
+          {
+              copy.SetMin(info.GetMax());
+              copy.SetDefaultValue(info.GetMax());
+          });
+    const std::string unitName = Suffixed(name, ".unit");
+    if (!IsFiltered(ids, unitName))
+    {
+        auto* wrapper = new ConstUnitOfInfo(source, &IConstParamInfo::GetUnit, changed, nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
+        result = RegisterValueCompanion(unitName, wrapper, ids) && result;
+    }
+    const std::string nameName = Suffixed(name, ".name");
+    if (!IsFiltered(ids, nameName))
+    {
+        auto* wrapper = new ConstNameOfInfo(source, &IConstObjectInfo::GetName, changed, nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+    }
+    result = ExposeTextValue(name, param, ids) && result;
+    result = ExposeCapturing(name, param, ids) && result;
+    return ExposeMetadata(name, info.GetMetaData(), ids) && result;
+}
+
+bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCaptureParam& param, Ids ids)
+{
+    CParamInfo& info = param.GetWritableInfo();
+    IParamInfo* source = &info;
+    Core::IEventProvider* changed = &info.GetEventProvider();
+    bool result = true;
+    const auto bound = [&](const char* suffix, double (IConstParamInfo::*getter)() const,
+                           void (IParamInfo::*setter)(double), const char* word, auto adjust)
+    {
+        const std::string fullName = Suffixed(name, suffix);
+        if (IsFiltered(ids, fullName))
+        {
+            return;
+        }
+        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr);
+        CParamInfo& copy = wrapper->GetWritableInfo();
+        copy.Copy(info);
+        copy.SetName(Titled(info, word).c_str());
+        adjust(copy);
+        copy.SetMin(kWideMin);
+        copy.SetMax(kWideMax);
+        result = RegisterValueCompanion(fullName, wrapper, ids) && result;
+    };
+    bound(".default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue, "Default",
+          [](CParamInfo&) {});
+    bound(".min", &IConstParamInfo::GetMin, &IParamInfo::SetMin, "Min",
+          [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMin()); });
+    bound(".max", &IConstParamInfo::GetMax, &IParamInfo::SetMax, "Max",
+          [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMax()); });
+    const std::string unitName = Suffixed(name, ".unit");
+    if (!IsFiltered(ids, unitName))
+    {
+        auto* wrapper =
+            new UnitOfInfo(source, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit, changed, nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
+        result = RegisterValueCompanion(unitName, wrapper, ids) && result;
+    }
+    const std::string nameName = Suffixed(name, ".name");
+    if (!IsFiltered(ids, nameName))
+    {
+        auto* wrapper =
+            new NameOfInfo(source, &IConstObjectInfo::GetName, &IObjectInfo::SetName, changed, nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+    }
+    result = ExposeTextValue(name, param, ids) && result;
+    result = ExposeCapturing(name, param, ids) && result;
+    result = ExposeCaptureActions(name, param, ids) && result;
+    result = ExposeResetCommand<ICaptureParam>(name, param, ids) && result;
+    return ExposeMetadata(name, info.GetMetaData(), ids) && result;
+}
+
+bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Ids ids)
+{
+    const std::string fullName = Suffixed(name, ".text_value");
+    if (IsFiltered(ids, fullName))
+    {
+        return true;
+    }
+    auto* text = new Objects::CCaptureString();
+    text->GetWritableInfo().SetName(Titled(param.GetInfo(), "Value").c_str());
+    if (!AddEntry(fullName,
+                  m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
+    {
+        delete text;
+        return false;
+    }
+    AddOwnedObject(new CoreUtilities::TDestroyAdapter<Objects::CCaptureString>(text));
+    ExposeValueChangedEvent(fullName.c_str(), *text, ids);
+    ExposeStringDescription(fullName.c_str(), *text, ids);
+    auto* link = new Objects::CCaptureParamToStringLink(&param, text);
+    link->GetDataToText().SetTemplate("{text_value}");
+    link->SetEnabled(true);
+    AddLink(link, 1);
+    return true;
+}
+
+bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& string, Ids ids)
+{
+    const IConstStringInfo& info = string.GetInfo();
+    bool result = true;
+    const std::string lengthName = Suffixed(name, ".length");
+    if (!IsFiltered(ids, lengthName))
+    {
+        auto* holder = new CStringLength(&string);
+        AddOwnedObject(new CoreUtilities::TDestroyAdapter<CStringLength>(holder));
+        auto* wrapper = new TConstCaptureValueWrapper<CStringLength, IConstParamInfo, CParamInfo, int>(
+            holder, &CStringLength::GetLength, &string.GetValueChangedEvent(), nullptr);
+        CParamInfo& description = wrapper->GetWritableInfo();
+        description.SetType(kRealType);
+        description.SetMax(1e16);
+        description.SetMin(0.0);
+        description.SetDefaultValue(0.0);
+        description.SetName(Titled(info, "Length").c_str());
+        result = RegisterValueCompanion(lengthName, wrapper, ids) && result;
+    }
+    const std::string defaultName = Suffixed(name, ".default");
+    if (!IsFiltered(ids, defaultName))
+    {
+        auto* wrapper =
+            new TConstCaptureValueWrapper<IConstStringInfo, IConstStringInfo, CStringInfo, const char*>(
+                const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefaultValue,
+                &info.GetEventProvider(), nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Default"), info.GetDefaultValue());
+        result = RegisterValueCompanion(defaultName, wrapper, ids) && result;
+    }
+    return ExposeCaptureState(name, string, info, ids) && result;
+}
+
+bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& action, Ids ids)
+{
+    const IConstObjectInfo& info = action.GetInfo();
+    bool result = true;
+    const std::string runningName = Suffixed(name, ".running");
+    if (!IsFiltered(ids, runningName))
+    {
+        auto* wrapper =
+            new TConstCaptureValueWrapper<Objects::IConstAction, IConstParamInfo, CParamInfo, bool>(
+                &action, &Objects::IConstAction::IsExecuting, &action.GetExecutingChangedEvent(), nullptr);
+        CParamInfo& description = wrapper->GetWritableInfo();
+        MakeBoolean(description, Titled(info, "Running"));
+        description.SetValueToText(new Objects::CEnumToText("stopped;running", 0), true);
+        result = RegisterValueCompanion(runningName, wrapper, ids) && result;
+    }
+    const std::string nameName = Suffixed(name, ".name");
+    if (!IsFiltered(ids, nameName))
+    {
+        auto* wrapper = new ConstNameOfInfo(const_cast<IConstObjectInfo*>(&info), &IConstObjectInfo::GetName,
+                                            &info.GetEventProvider(), nullptr);
+        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+    }
+    return ExposeMetadata(name, info.GetMetaData(), ids) && result;
+}
+
+bool CSkinModel::ExposeCaptureState(const char* name, Core::IConstCapture& capture,
+                                    const IConstObjectInfo& info, Ids ids)
+{
+    const bool capturing = ExposeCapturing(name, capture, ids);
+    const bool metadata = ExposeMetadata(name, info.GetMetaData(), ids);
+    return capturing && metadata;
+}
+
+bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture, Ids ids)
+{
+    const std::string fullName = Suffixed(name, ".capturing");
+    if (IsFiltered(ids, fullName))
+    {
+        return true;
+    }
+    auto* mux =
+        new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
+    auto* wrapper = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
+        &capture, &Core::IConstCapture::IsCaptured, mux, nullptr);
+    MakeBoolean(wrapper->GetWritableInfo(), std::string(name) + " Capturing");
+    if (!AddEntry(fullName, m_objectBuilder.CreateDynamicObject(wrapper, false)))
+    {
+        delete wrapper;
+        delete mux;
+        return false;
+    }
+    AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CEventProviderMux>(mux));
+    AddOwnedObject(new CoreUtilities::TDestroyAdapter<std::remove_pointer_t<decltype(wrapper)>>(wrapper));
+    ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
+    return true;
+}
+} // namespace Orvik::AppEngine

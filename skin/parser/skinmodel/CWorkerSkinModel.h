@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/core/IDisconnect.h"
+#include "foundation/core/TCommand.h"
+#include "skin/parser/skinmodel/CSkinModel.h"
+#include "system/CMessageLoop.h"
+
+namespace Orvik::AppEngine
+{
+// A skin model living on a message loop of its own: the loop is the model's
+// timer provider and thread invoker, so the timers, proxies and asynchronous
+// commands of its objects run on the loop's thread. The model is built on the
+// creating thread while disabled, then enabled on the loop's thread.
+class CWorkerSkinModel : public virtual Core::IDisconnect
+{
+public:
+    CWorkerSkinModel();
+    CWorkerSkinModel(const CWorkerSkinModel&) = delete;
+    CWorkerSkinModel& operator=(const CWorkerSkinModel&) = delete;
+    // Stops the loop (joining its thread unless called on it) and drops the
+    // commands still queued unrun, then destroys the model: an enable still
+    // pending never reaches it.
+    ~CWorkerSkinModel() override;
+
+    // Queues the model's enabling on the loop and returns at once.
+    void PostEnable();
+    // Disables the model on the loop's thread and returns when that is done;
+    // on the loop's own thread, or when the loop does not run, at once.
+    void Disconnect() override;
+
+    System::CMessageLoop& GetMessageLoop() { return m_loop; }
+    CSkinModel& GetModel() { return m_model; }
+
+private:
+    void Enable();
+    void Disable();
+
+    System::CMessageLoop m_loop;
+    CSkinModel m_model;
+    Core::TCommand<CWorkerSkinModel> m_enableCommand;
+    Core::TCommand<CWorkerSkinModel> m_disableCommand;
+};
+} // namespace Orvik::AppEngine

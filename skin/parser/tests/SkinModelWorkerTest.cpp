@@ -1,0 +1,172 @@
+#include "skin/parser/skinmodel/CWorkerSkinModel.h"
+#include "skin/parser/tests/SkinModelTestSupport.h"
+
+#include "foundation/core/ICommand.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+// Runs a function; deleted by whoever runs it.
+class CFunctionCommand : public Core::ICommand
+{
+public:
+    explicit CFunctionCommand(std::function<void()> function) : m_function(std::move(function)) {}
+    void Execute() override { m_function(); }
+
+private:
+    std::function<void()> m_function;
+};
+
+// Records on which thread the model's enabled state last changed and lets
+// the test wait for a number of changes.
+class CEnableWatch : public Core::ICommand
+{
+public:
+    explicit CEnableWatch(CSkinModel& model) : m_model(model)
+    {
+        model.GetEnableChangedEvent().AddListener(this);
+    }
+    ~CEnableWatch() override { m_model.GetEnableChangedEvent().RemoveAllOf(this); }
+    void Execute() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_changes;
+        m_thread = std::this_thread::get_id();
+        m_enabled = m_model.IsEnabled();
+        m_changed.notify_all();
+    }
+    bool WaitFor(int changes)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_changes >= changes; });
+    }
+    std::thread::id Thread()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_thread;
+    }
+    bool Enabled()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_enabled;
+    }
+    int Changes()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_changes;
+    }
+
+private:
+    CSkinModel& m_model;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_changes = 0;
+    std::thread::id m_thread;
+    bool m_enabled = false;
+};
+
+TEST(SkinModelWorker, IsEnabledAndDisabledOnItsLoopsThread)
+{
+    CWorkerSkinModel worker;
+    CEnableWatch watch(worker.GetModel());
+    ASSERT_TRUE(worker.GetMessageLoop().Start(-1.0f));
+    worker.PostEnable();
+    ASSERT_TRUE(watch.WaitFor(1));
+    EXPECT_TRUE(watch.Enabled());
+    EXPECT_NE(watch.Thread(), std::this_thread::get_id());
+    const std::thread::id loopThread = watch.Thread();
+
+    worker.Disconnect();
+    EXPECT_EQ(watch.Changes(), 2) << "Disconnect returns once the model is disabled";
+    EXPECT_FALSE(watch.Enabled());
+    EXPECT_EQ(watch.Thread(), loopThread);
+}
+
+TEST(SkinModelWorker, DisconnectFromTheLoopsThreadRunsAtOnce)
+{
+    CWorkerSkinModel worker;
+    CEnableWatch watch(worker.GetModel());
+    ASSERT_TRUE(worker.GetMessageLoop().Start(-1.0f));
+    worker.PostEnable();
+    ASSERT_TRUE(watch.WaitFor(1));
+    std::atomic<bool> disabledInside{false};
+    worker.GetMessageLoop().InvokeSync(new CFunctionCommand(
+                                           [&]
+                                           {
+                                               worker.Disconnect();
+                                               disabledInside = !worker.GetModel().IsEnabled();
+                                           }),
+                                       true);
+    EXPECT_TRUE(disabledInside);
+}
+
+TEST(SkinModelWorker, LinksArePausedByDisconnectAndTheThreadStopsBeforeTheModelGoes)
+{
+    Testing::CCallLog calls;
+    auto* worker = new CWorkerSkinModel();
+    worker->GetModel().AddLink(new Testing::CLoggingLink(calls, "link"), 1);
+    CEnableWatch* watch = new CEnableWatch(worker->GetModel());
+    ASSERT_TRUE(worker->GetMessageLoop().Start(-1.0f));
+    worker->PostEnable();
+    ASSERT_TRUE(watch->WaitFor(1));
+    worker->Disconnect();
+    delete watch;
+    delete worker;
+    EXPECT_EQ(calls, (Testing::CCallLog{"link.pause", "link.resume", "link.pause", "link.disconnect",
+                                        "link.deleted"}));
+}
+
+TEST(SkinModelWorker, DestroyedWithItsEnableQueuedNeverRunsIt)
+{
+    int enables = 0;
+    {
+        CWorkerSkinModel worker;
+        Testing::CCountingCommand counter;
+        worker.GetModel().GetEnableChangedEvent().AddListener(&counter);
+        worker.PostEnable();
+        enables = counter.count;
+        worker.GetModel().GetEnableChangedEvent().RemoveAllOf(&counter);
+    }
+    EXPECT_EQ(enables, 0);
+}
+
+TEST(SkinModelWorker, DestroyedOnItsOwnThreadWithItsEnableQueued)
+{
+    auto* worker = new CWorkerSkinModel();
+    ASSERT_TRUE(worker->GetMessageLoop().Start(-1.0f));
+    std::mutex mutex;
+    std::condition_variable done;
+    bool destroyed = false;
+    worker->GetMessageLoop().InvokeAsync(new CFunctionCommand(
+                                             [&, worker]
+                                             {
+                                                 worker->PostEnable();
+                                                 delete worker;
+                                                 std::lock_guard lock(mutex);
+                                                 destroyed = true;
+                                                 done.notify_all();
+                                             }),
+                                         true);
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return destroyed; }));
+}
+
+TEST(SkinModelWorker, NeverStartedIsDisabledAtOnceAndDestroyedWithoutWaiting)
+{
+    CWorkerSkinModel worker;
+    worker.GetModel().SetEnabled(true);
+    worker.Disconnect();
+    EXPECT_FALSE(worker.GetModel().IsEnabled());
+}
+} // namespace
+} // namespace Orvik::AppEngine
