@@ -1,13 +1,13 @@
 #include "scripting/CBuildTimeScriptEngine.h"
 
-#include <string>
+#include "system/CAllowedFolders.h"
+
 
 namespace Orvik::AngelScriptEngine
 {
 void CBuildTimeScriptEngine::Init(Core::IMessageLog* log, bool jitEnabled, bool garbageCollectionEnabled)
 {
-    m_folders.Clear();
-    m_engine.SetAllowedFolders(m_folders);
+    m_engine.SetAllowedFolders(System::CAllowedFolders());
     m_engine.Init(log, garbageCollectionEnabled, jitEnabled);
 }
 
@@ -16,15 +16,13 @@ void CBuildTimeScriptEngine::Reset()
     m_engine.Reset();
 }
 
+void CBuildTimeScriptEngine::SetAllowedFolders(const System::CAllowedFolders& folders)
+{
+    m_engine.SetAllowedFolders(folders);
+}
+
 bool CBuildTimeScriptEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
 {
-    if (path == nullptr)
-    {
-        return false;
-    }
-    const std::string file = System::ResolveRealPath(path);
-    m_folders.AddReadFolder(file.substr(0, file.find_last_of('/')).c_str());
-    m_engine.SetAllowedFolders(m_folders);
     return m_engine.AddScriptFile(path, log);
 }
 

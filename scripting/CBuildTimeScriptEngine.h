@@ -11,14 +11,12 @@ class CBuildTimeScriptEngine : public AppEngine::IBuildTimeScriptEngine
 public:
     void Init(Core::IMessageLog* log, bool jitEnabled, bool garbageCollectionEnabled) override;
     void Reset() override;
-    // The parser admits the file through its own allowed folders before it
-    // hands it over; its folder becomes readable for the file's includes.
+    void SetAllowedFolders(const System::CAllowedFolders& folders) override;
     bool AddScriptFile(const char* path, Core::IMessageLog* log) override;
     bool Build(Core::IMessageLog* log) override;
     bool EvaluateToString(const char* expression, char*& result, Core::IMessageLog* log) override;
 
 private:
     CASEngine m_engine;
-    System::CAllowedFolders m_folders;
 };
 } // namespace Orvik::AngelScriptEngine

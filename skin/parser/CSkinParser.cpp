@@ -257,6 +257,7 @@ bool CSkinParser::StartRootRule(const char* tag, Containers::INamedAttributes& a
         }
         else
         {
+            m_scriptEngine->SetAllowedFolders(m_state.allowedFolders);
             m_scriptEngine->AddScriptFile(script.get(), m_log);
             m_scriptEngine->Build(m_log);
         }

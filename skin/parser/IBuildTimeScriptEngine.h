@@ -5,6 +5,11 @@ namespace Orvik::Core
 class IMessageLog;
 }
 
+namespace Orvik::System
+{
+class CAllowedFolders;
+}
+
 namespace Orvik::AppEngine
 {
 // The script engine a skin parser runs while it reads: the scripts of the
@@ -17,6 +22,9 @@ public:
     virtual void Init(Core::IMessageLog* log, bool jitEnabled, bool garbageCollectionEnabled) = 0;
     // Releases the engine, its context and its module.
     virtual void Reset() = 0;
+    // The folders scripts, their includes and their file calls may reach:
+    // the parser's own, given before each script file.
+    virtual void SetAllowedFolders(const System::CAllowedFolders& folders) = 0;
     virtual bool AddScriptFile(const char* path, Core::IMessageLog* log) = 0;
     virtual bool Build(Core::IMessageLog* log) = 0;
     // On success result is a new text (array new) that the caller frees.

@@ -24,6 +24,7 @@ public:
         ++initCount;
     }
     void Reset() override { m_values.clear(); }
+    void SetAllowedFolders(const System::CAllowedFolders&) override {}
     bool AddScriptFile(const char* path, Core::IMessageLog* log) override
     {
         std::ifstream file(path);
