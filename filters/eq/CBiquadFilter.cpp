@@ -1,6 +1,7 @@
 #include "filters/eq/CBiquadFilter.h"
 
 #include "filters/FlushTinyDouble.h"
+#include "filters/eq/BiquadLanes.h"
 #include "filters/eq/ResponseCurveInfos.h"
 
 #include "math/SharedFunctions.h"
@@ -90,6 +91,14 @@ void CBiquadFilter::FrameOperation(double* frame)
         state.y1 = y;
         frame[i] = y;
     }
+}
+
+void CBiquadFilter::ProcessChannels(double* channels, int channelStride, int count)
+{
+    Algorithm::RunBiquadChannels<false>(
+        m_coefficients, static_cast<int>(m_states.size()),
+        [this](int channel) -> State& { return m_states[static_cast<std::size_t>(channel)]; }, channels,
+        channelStride, count);
 }
 
 void CBiquadFilter::SetRampStep(int row, const Containers::IConstValueVector<double>& increments)
