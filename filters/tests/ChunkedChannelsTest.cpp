@@ -3,6 +3,7 @@
 // lengths that do and do not fill a chunk, with a strided input, with odd
 // channel counts, fractional delays and glides.
 #include "filters/CPreDelayFilter.h"
+#include "filters/CStereoChannelSelect.h"
 #include "filters/eq/CButterworthHighPassFilter.h"
 #include "filters/eq/CButterworthLowPassFilter.h"
 #include "filters/eq/CPeakFilter.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <type_traits>
 
 namespace
 {
@@ -33,12 +35,28 @@ struct Pair
     std::function<void(double*)> frameOperation;
 };
 
+// The twin's frame operation on a frame of doubles; a filter working in
+// floats gets the same values as floats, which convert back exactly.
 template <class Filter, class... Args> Pair MakePair(Args... args)
 {
     auto framed = std::make_unique<Filter>(args...);
     Filter* twin = framed.get();
-    return {std::make_unique<Filter>(args...), std::move(framed),
-            [twin](double* frame) { twin->FrameOperation(frame); }};
+    std::function<void(double*)> operation;
+    if constexpr (std::is_invocable_v<decltype(&Filter::FrameOperation), Filter&, float*>)
+    {
+        operation = [twin](double* frame)
+        {
+            float samples[2] = {static_cast<float>(frame[0]), static_cast<float>(frame[1])};
+            twin->FrameOperation(samples);
+            frame[0] = samples[0];
+            frame[1] = samples[1];
+        };
+    }
+    else
+    {
+        operation = [twin](double* frame) { twin->FrameOperation(frame); };
+    }
+    return {std::make_unique<Filter>(args...), std::move(framed), std::move(operation)};
 }
 
 CPreDelaySettings DelaySettings(int channels)
