@@ -6,9 +6,12 @@
 
 #include "foundation/core/Array.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace Orvik::Audio::DSP::Filters
 {
@@ -202,7 +205,17 @@ private:
             const float* samples = cursor.samples + cursor.position;
             if (increment == 1)
             {
-                for (int k = 0; k < count; ++k)
+                int k = 0;
+                if constexpr (std::is_same_v<T, double>)
+                {
+                    for (; k + 4 <= count; k += 4)
+                    {
+                        const __m128 four = _mm_loadu_ps(samples + k);
+                        _mm_storeu_pd(channel + k, _mm_cvtps_pd(four));
+                        _mm_storeu_pd(channel + k + 2, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
+                    }
+                }
+                for (; k < count; ++k)
                 {
                     channel[k] = static_cast<T>(samples[k]);
                 }
@@ -226,7 +239,22 @@ private:
             float* output = cursor.output + cursor.position;
             if (increment == 1)
             {
-                for (int k = 0; k < count; ++k)
+                int k = 0;
+                if constexpr (std::is_same_v<T, double>)
+                {
+                    // ToSample on four values at once: the exponent field
+                    // masked out compares equal to 0 exactly when it is 0.
+                    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+                    const __m128 zero = _mm_setzero_ps();
+                    for (; k + 4 <= count; k += 4)
+                    {
+                        const __m128 four = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(channel + k)),
+                                                          _mm_cvtpd_ps(_mm_loadu_pd(channel + k + 2)));
+                        const __m128 kept = _mm_cmpneq_ps(_mm_and_ps(four, exponent), zero);
+                        _mm_storeu_ps(output + k, _mm_and_ps(four, kept));
+                    }
+                }
+                for (; k < count; ++k)
                 {
                     output[k] = ToSample(channel[k]);
                 }
