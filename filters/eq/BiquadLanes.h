@@ -8,9 +8,12 @@
 namespace Orvik::Audio::DSP::Algorithm
 {
 // Running one second-order section over count samples of one or two
-// channels, the state of each channel held in registers for the whole run. With Mixed, the section hears mix
-// * x and the result is (1 - mix) * x + y, the fading section of a fractional order. The arithmetic is the
-// one of a sample at a time, in the same order, so the results are the same to the bit.
+// channels, the state of each channel held in registers for the whole run.
+// With Mixed, the section hears mix * x and the result is (1 - mix) * x + y,
+// the fading section of a fractional order. The arithmetic is the one of a
+// sample at a time, in the same order, so the results are the same to the
+// bit. The previous output's term is added last, so that each sample waits
+// on the one before for a product and a sum only.
 
 // One channel, in place.
 template <bool Mixed, class State>
@@ -26,7 +29,7 @@ void RunBiquadLane(const BiquadSection<double>& section, State& state, double* s
     {
         const double x = samples[k];
         const double u = Mixed ? mix * x : x;
-        const double y = Filters::FlushTinyDouble(c.b0 * u + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2);
+        const double y = Filters::FlushTinyDouble(c.b0 * u + c.b1 * x1 + c.b2 * x2 + c.a2 * y2 + c.a1 * y1);
         x2 = x1;
         y2 = y1;
         x1 = u;
@@ -66,8 +69,8 @@ void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State
         const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
         __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
         sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
-        sum = _mm_add_pd(sum, _mm_mul_pd(a1, y1));
         sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(a1, y1));
         const __m128d y = _mm_and_pd(sum, _mm_cmpneq_pd(_mm_and_pd(sum, exponent), zero));
         x2 = x1;
         y2 = y1;

@@ -196,7 +196,7 @@ private:
     static T Run(const BiquadSection<T>& section, SectionState& state, T x)
     {
         const T y = Filters::FlushTinyDouble(section.b0 * x + section.b1 * state.x1 + section.b2 * state.x2 +
-                                             section.a1 * state.y1 + section.a2 * state.y2);
+                                             section.a2 * state.y2 + section.a1 * state.y1);
         state.x2 = state.x1;
         state.y2 = state.y1;
         state.x1 = x;

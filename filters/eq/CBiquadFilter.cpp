@@ -84,7 +84,7 @@ void CBiquadFilter::FrameOperation(double* frame)
         State& state = m_states[i];
         const double x = frame[i];
         const double y =
-            FlushTinyDouble(c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 + c.a1 * state.y1 + c.a2 * state.y2);
+            FlushTinyDouble(c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 + c.a2 * state.y2 + c.a1 * state.y1);
         state.x2 = state.x1;
         state.y2 = state.y1;
         state.x1 = x;
