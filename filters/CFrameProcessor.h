@@ -29,12 +29,13 @@ struct SampleCursor
 // gathers one sample of each input into a frame (outputs beyond the inputs
 // start at 0), lets the filter work on the frame, and scatters the frame to
 // the outputs. With variations it applies the block's start values, ramps
-// per sample and applies the end values last. A filter whose channels do not
-// mix may also offer
+// per sample and applies the end values last. A filter may also offer
 //   void ProcessChannels(T* channels, int channelStride, int count);
 // which, outside ramps, gets chunks of up to kChunkSamples samples of every
-// channel at once (channel c's samples at channels + c * channelStride), so
-// that it can keep its state in registers. The filter provides:
+// frame channel at once (channel c's samples at channels + c *
+// channelStride) to work on in place, so that it can keep its state in
+// registers; it must give what FrameOperation gives frame by frame. The
+// filter provides:
 //   void FrameOperation(T* frame);
 //   void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
 //   void AdvanceRamp();            after each sample written, while ramping
