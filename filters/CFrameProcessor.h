@@ -6,9 +6,12 @@
 
 #include "foundation/core/Array.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace Orvik::Audio::DSP::Filters
 {
@@ -26,7 +29,13 @@ struct SampleCursor
 // gathers one sample of each input into a frame (outputs beyond the inputs
 // start at 0), lets the filter work on the frame, and scatters the frame to
 // the outputs. With variations it applies the block's start values, ramps
-// per sample and applies the end values last. The filter provides:
+// per sample and applies the end values last. A filter may also offer
+//   void ProcessChannels(T* channels, int channelStride, int count);
+// which, outside ramps, gets chunks of up to kChunkSamples samples of every
+// frame channel at once (channel c's samples at channels + c *
+// channelStride) to work on in place, so that it can keep its state in
+// registers; it must give what FrameOperation gives frame by frame. The
+// filter provides:
 //   void FrameOperation(T* frame);
 //   void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
 //   void AdvanceRamp();            after each sample written, while ramping
@@ -49,16 +58,19 @@ public:
         Resize(std::max(settings.inputs, settings.outputs), settings.inputs, settings.outputs);
     }
     CFrameProcessor(const CFrameProcessor& other)
-        : m_frame(other.m_frame), m_inputs(other.m_inputs), m_outputs(other.m_outputs),
-          m_updateMask(other.m_updateMask)
+        : m_frame(other.m_frame), m_chunk(other.m_chunk), m_inputs(other.m_inputs),
+          m_outputs(other.m_outputs), m_updateMask(other.m_updateMask)
     {
     }
     CFrameProcessor& operator=(const CFrameProcessor&) = delete;
+
+    static constexpr int kChunkSamples = 64;
 
     // New frame samples are 0 and new cursors zeroed; kept ones stay.
     void Resize(int frameSize, int inputs, int outputs)
     {
         m_frame.SetCount(std::max(frameSize, 0));
+        m_chunk.SetCount(std::max(frameSize, 0) * kChunkSamples);
         m_inputs.SetCount(std::max(inputs, 0));
         m_outputs.SetCount(std::max(outputs, 0));
     }
@@ -101,8 +113,17 @@ public:
             IAudioStream* stream = context.outputs->GetAt(j);
             m_outputs[j] = {nullptr, stream->GetSamples(), stream->GetIncrement(), 0};
         }
-        T* frame = m_frame.GetData();
         const int n = context.samples;
+        if constexpr (requires(T * channels) { filter.ProcessChannels(channels, 0, 0); })
+        {
+            if (rows == 0)
+            {
+                ProcessChunks(filter, n);
+                FinishBlock(filter, context);
+                return;
+            }
+        }
+        T* frame = m_frame.GetData();
         for (int s = 0; s < n; ++s)
         {
             for (int i = 0; i < inputs; ++i)
@@ -134,6 +155,12 @@ public:
                 }
             }
         }
+        FinishBlock(filter, context);
+    }
+
+private:
+    template <class Filter> static void FinishBlock(Filter& filter, const ProcessContext& context)
+    {
         if (context.variations != nullptr)
         {
             if (const IConstFilterProperties* next = context.variations->GetNext())
@@ -143,7 +170,107 @@ public:
         }
     }
 
-private:
+    template <class Filter> void ProcessChunks(Filter& filter, int n)
+    {
+        const int inputs = m_inputs.GetCount();
+        const int outputs = m_outputs.GetCount();
+        T* chunk = m_chunk.GetData();
+        for (int start = 0; start < n; start += kChunkSamples)
+        {
+            const int count = std::min(kChunkSamples, n - start);
+            for (int i = 0; i < inputs; ++i)
+            {
+                Gather(m_inputs[i], chunk + i * kChunkSamples, count);
+            }
+            for (int j = inputs; j < outputs; ++j)
+            {
+                std::fill_n(chunk + j * kChunkSamples, count, T(0));
+            }
+            filter.ProcessChannels(chunk, kChunkSamples, count);
+            for (int j = 0; j < outputs; ++j)
+            {
+                Scatter(chunk + j * kChunkSamples, m_outputs[j], count);
+            }
+        }
+    }
+
+    static void Gather(SampleCursor& cursor, T* channel, int count)
+    {
+        const int increment = cursor.increment;
+        if (cursor.samples == nullptr)
+        {
+            std::fill_n(channel, count, T(0));
+        }
+        else
+        {
+            const float* samples = cursor.samples + cursor.position;
+            if (increment == 1)
+            {
+                int k = 0;
+                if constexpr (std::is_same_v<T, double>)
+                {
+                    for (; k + 4 <= count; k += 4)
+                    {
+                        const __m128 four = _mm_loadu_ps(samples + k);
+                        _mm_storeu_pd(channel + k, _mm_cvtps_pd(four));
+                        _mm_storeu_pd(channel + k + 2, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
+                    }
+                }
+                for (; k < count; ++k)
+                {
+                    channel[k] = static_cast<T>(samples[k]);
+                }
+            }
+            else
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    channel[k] = static_cast<T>(samples[k * increment]);
+                }
+            }
+        }
+        cursor.position += count * increment;
+    }
+
+    static void Scatter(const T* channel, SampleCursor& cursor, int count)
+    {
+        const int increment = cursor.increment;
+        if (cursor.output != nullptr)
+        {
+            float* output = cursor.output + cursor.position;
+            if (increment == 1)
+            {
+                int k = 0;
+                if constexpr (std::is_same_v<T, double>)
+                {
+                    // ToSample on four values at once: the exponent field
+                    // masked out compares equal to 0 exactly when it is 0.
+                    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+                    const __m128 zero = _mm_setzero_ps();
+                    for (; k + 4 <= count; k += 4)
+                    {
+                        const __m128 four = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(channel + k)),
+                                                          _mm_cvtpd_ps(_mm_loadu_pd(channel + k + 2)));
+                        const __m128 kept = _mm_cmpneq_ps(_mm_and_ps(four, exponent), zero);
+                        _mm_storeu_ps(output + k, _mm_and_ps(four, kept));
+                    }
+                }
+                for (; k < count; ++k)
+                {
+                    output[k] = ToSample(channel[k]);
+                }
+            }
+            else
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    output[k * increment] = ToSample(channel[k]);
+                }
+            }
+        }
+        cursor.position += count * increment;
+    }
+
     static float ToSample(T value)
     {
         if constexpr (std::is_same_v<T, float>)
@@ -157,6 +284,8 @@ private:
     }
 
     Core::Array<T> m_frame;
+    // kChunkSamples samples of each frame channel, one channel after another.
+    Core::Array<T> m_chunk;
     Core::Array<SampleCursor> m_inputs;
     Core::Array<SampleCursor> m_outputs;
     int m_updateMask;

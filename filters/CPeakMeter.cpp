@@ -212,8 +212,10 @@ void CPeakMeter::ProcessBlock(const ProcessContext& context)
         const double floor = std::pow(10.0, m_minimum * 0.05);
         for (int c = 0; c < channels; ++c)
         {
-            CPeakEnvelopes::Channel& peak = m_peaks.channels[static_cast<std::size_t>(c)];
-            CPeakHoldEnvelopes::Channel& hold = m_holds.channels[static_cast<std::size_t>(c)];
+            // Local copies of the channel's envelopes, which the loop keeps in
+            // registers.
+            CPeakEnvelopes::Channel peak = m_peaks.channels[static_cast<std::size_t>(c)];
+            CPeakHoldEnvelopes::Channel hold = m_holds.channels[static_cast<std::size_t>(c)];
             const IAudioStream& stream = *context.inputs->GetAt(c);
             if (stream.IsSilent() && peak.envelope <= floor && hold.envelope <= floor)
             {
@@ -226,6 +228,8 @@ void CPeakMeter::ProcessBlock(const ProcessContext& context)
                 m_peaks.Step(peak, std::abs(static_cast<double>(samples[s * increment])));
                 m_holds.Step(hold, peak.envelope);
             }
+            m_peaks.channels[static_cast<std::size_t>(c)] = peak;
+            m_holds.channels[static_cast<std::size_t>(c)] = hold;
         }
     }
     if (context.variations != nullptr && context.variations->GetNext() != nullptr)

@@ -6,7 +6,9 @@
 
 #include "datamodel/objects/CParamValueToText.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace Orvik::Audio::DSP::Filters
@@ -83,6 +85,33 @@ void CPreDelayFilter::FrameOperation(double* frame)
     for (int i = 0; i < lines; ++i)
     {
         frame[i] = m_lines.Process(i, frame[i]);
+    }
+}
+
+void CPreDelayFilter::ProcessChannels(double* channels, int channelStride, int count)
+{
+    // Once the glide has arrived (its next step changes nothing), the delay
+    // stays put for the whole chunk.
+    const double next = FlushDenormalState((m_target - m_current) * m_smoothing + m_current);
+    const int lines = m_lines.GetLineCount();
+    if (std::bit_cast<std::uint64_t>(next) == std::bit_cast<std::uint64_t>(m_current))
+    {
+        m_lines.SetDelay(m_current);
+        for (int i = 0; i < lines; ++i)
+        {
+            m_lines.ProcessSamples(i, channels + i * channelStride, count);
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        m_current = FlushDenormalState((m_target - m_current) * m_smoothing + m_current);
+        m_lines.SetDelay(m_current);
+        for (int i = 0; i < lines; ++i)
+        {
+            double& sample = channels[i * channelStride + k];
+            sample = m_lines.Process(i, sample);
+        }
     }
 }
 

@@ -36,6 +36,7 @@ public:
 
     // The frame engine's customisation.
     void FrameOperation(double* frame);
+    void ProcessChannels(double* channels, int channelStride, int count);
     void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
     void AdvanceRamp();
     void UpdateCoefficients() { m_target = m_ramp[0]; }

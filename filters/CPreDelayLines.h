@@ -35,6 +35,28 @@ public:
         return output;
     }
 
+    // Process over count samples of line i, in place.
+    void ProcessSamples(int i, double* samples, int count)
+    {
+        Line& line = m_lines[static_cast<std::size_t>(i)];
+        double* data = line.ring.data;
+        const int mask = line.ring.mask;
+        const int delay = delayInt;
+        const double fraction = delayFrac;
+        int position = line.ring.position;
+        double last = line.last;
+        for (int k = 0; k < count; ++k)
+        {
+            position = (position + 1) & mask;
+            data[position] = samples[k];
+            const double c = data[(position - delay) & mask];
+            samples[k] = (last - c) * fraction + c;
+            last = c;
+        }
+        line.ring.position = position;
+        line.last = last;
+    }
+
     int delayInt = 0;
     double delayFrac = 0.0;
 

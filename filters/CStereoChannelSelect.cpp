@@ -92,6 +92,24 @@ void CStereoChannelSelect::FrameOperation(float* frame)
     frame[1] = FlushDenormal(right * m_gains[2] + left * m_gains[3]);
 }
 
+void CStereoChannelSelect::ProcessChannels(float* channels, int channelStride, int count)
+{
+    if (outputChannels <= 1)
+    {
+        return;
+    }
+    const std::array<float, 4> gains = m_gains;
+    float* left = channels;
+    float* right = channels + channelStride;
+    for (int k = 0; k < count; ++k)
+    {
+        const float l = left[k];
+        const float r = right[k];
+        left[k] = FlushDenormal(r * gains[1] + l * gains[0]);
+        right[k] = FlushDenormal(r * gains[2] + l * gains[3]);
+    }
+}
+
 void CStereoChannelSelect::SetRampStep(int row, const Containers::IConstValueVector<double>& increments)
 {
     if (row >= kMaxRampRows || increments.GetCount() < 1)

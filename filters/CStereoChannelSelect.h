@@ -28,6 +28,7 @@ public:
 
     // The frame engine's customisation.
     void FrameOperation(float* frame);
+    void ProcessChannels(float* channels, int channelStride, int count);
     void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
     void AdvanceRamp();
     void UpdateCoefficients() { UpdateGains(m_ramp[0]); }

@@ -8,6 +8,7 @@ namespace
 {
 thread_local int t_depth = 0;
 std::atomic<std::uint64_t> g_destructions{0};
+std::atomic<std::uint64_t> g_tailStages{0};
 } // namespace
 
 CRealTimeScope::CRealTimeScope()
@@ -36,5 +37,18 @@ void CRealTimeScope::CheckDestruction()
 std::uint64_t CRealTimeScope::GetDestructionCount()
 {
     return g_destructions.load(std::memory_order_relaxed);
+}
+
+void CRealTimeScope::CheckTailStage()
+{
+    if (t_depth > 0)
+    {
+        g_tailStages.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+std::uint64_t CRealTimeScope::GetTailStageCount()
+{
+    return g_tailStages.load(std::memory_order_relaxed);
 }
 } // namespace Orvik::Audio::DSP::Filters

@@ -185,6 +185,7 @@ void TwoStageFFTConvolver::ProcessHead(const float* input, float* output, std::s
 
 void TwoStageFFTConvolver::DoBackgroundProcessing()
 {
+    Orvik::Audio::DSP::Filters::CRealTimeScope::CheckTailStage();
     m_tailConvolver.Process(m_backgroundProcessingInput.Data(), m_tailOutput.Data(), m_tailBlockSize);
 }
 

@@ -2,8 +2,10 @@
 
 #include "filters/FlushTinyDouble.h"
 #include "filters/eq/BiquadFiltersCascadeProc.h"
+#include "filters/eq/BiquadLanes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Orvik::Audio::DSP::Algorithm
 {
@@ -134,11 +136,67 @@ public:
         }
     }
 
+    // Filters count samples of every channel in place (channel c's at
+    // channels + c * channelStride), one section at a time over all of them;
+    // the same result as ProcessFrame on each frame in turn.
+    void ProcessChannels(T* channels, int channelStride, int count) requires std::is_same_v<T, double>
+    {
+        const int sectionCount = static_cast<int>(this->sections.size());
+        const T lastMix = this->lastSectionMix;
+        const int full = lastMix != T(0) ? sectionCount - 1 : sectionCount;
+        const int channelCount = static_cast<int>(m_channels.size());
+        for (int i = 0; i < full; ++i)
+        {
+            RunBiquadChannels<false>(this->sections[static_cast<std::size_t>(i)], channelCount,
+                                     SectionStates(i), channels, channelStride, count);
+        }
+        if (lastMix != T(0) && sectionCount > 0)
+        {
+            RunBiquadChannels<true>(this->sections[static_cast<std::size_t>(sectionCount - 1)], channelCount,
+                                    SectionStates(sectionCount - 1), channels, channelStride, count, lastMix);
+        }
+        if (this->firstOrderMix != T(0))
+        {
+            for (int c = 0; c < channelCount; ++c)
+            {
+                RunFirstOrder(m_channels[static_cast<std::size_t>(c)].firstOrder,
+                              channels + c * channelStride, count);
+            }
+        }
+    }
+
 private:
+    auto SectionStates(int section)
+    {
+        return [this, section](int channel) -> SectionState&
+        { return m_channels[static_cast<std::size_t>(channel)].sections[static_cast<std::size_t>(section)]; };
+    }
+
+    void RunFirstOrder(FirstOrderState& state, T* samples, int count) const
+    {
+        const T mix = this->firstOrderMix;
+        const T b0 = this->firstB0;
+        const T b1 = this->firstB1;
+        const T a1 = this->firstA1;
+        T x1 = state.x1;
+        T y1 = state.y1;
+        for (int k = 0; k < count; ++k)
+        {
+            T& x = samples[k];
+            const T u = mix * x;
+            const T y = Filters::FlushTinyDouble(b0 * u + b1 * x1 + a1 * y1);
+            x1 = u;
+            y1 = y;
+            x = (T(1) - mix) * x + y;
+        }
+        state.x1 = x1;
+        state.y1 = y1;
+    }
+
     static T Run(const BiquadSection<T>& section, SectionState& state, T x)
     {
         const T y = Filters::FlushTinyDouble(section.b0 * x + section.b1 * state.x1 + section.b2 * state.x2 +
-                                             section.a1 * state.y1 + section.a2 * state.y2);
+                                             section.a2 * state.y2 + section.a1 * state.y1);
         state.x2 = state.x1;
         state.y2 = state.y1;
         state.x1 = x;

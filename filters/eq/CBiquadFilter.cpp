@@ -1,6 +1,7 @@
 #include "filters/eq/CBiquadFilter.h"
 
 #include "filters/FlushTinyDouble.h"
+#include "filters/eq/BiquadLanes.h"
 #include "filters/eq/ResponseCurveInfos.h"
 
 #include "math/SharedFunctions.h"
@@ -83,13 +84,21 @@ void CBiquadFilter::FrameOperation(double* frame)
         State& state = m_states[i];
         const double x = frame[i];
         const double y =
-            FlushTinyDouble(c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 + c.a1 * state.y1 + c.a2 * state.y2);
+            FlushTinyDouble(c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 + c.a2 * state.y2 + c.a1 * state.y1);
         state.x2 = state.x1;
         state.y2 = state.y1;
         state.x1 = x;
         state.y1 = y;
         frame[i] = y;
     }
+}
+
+void CBiquadFilter::ProcessChannels(double* channels, int channelStride, int count)
+{
+    Algorithm::RunBiquadChannels<false>(
+        m_coefficients, static_cast<int>(m_states.size()),
+        [this](int channel) -> State& { return m_states[static_cast<std::size_t>(channel)]; }, channels,
+        channelStride, count);
 }
 
 void CBiquadFilter::SetRampStep(int row, const Containers::IConstValueVector<double>& increments)

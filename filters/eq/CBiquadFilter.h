@@ -18,9 +18,10 @@
 namespace Orvik::Audio::DSP::Filters
 {
 // The base of the equalizer bands built on one second-order section: one
-// coefficient set for all channels, one state per channel, processing sample
-// by sample in double with a re-design at every sample of a ramp. The bands
-// turn their parameters into a ramp point and a point into coefficients.
+// coefficient set for all channels, one state per channel, processing in
+// double, whole chunks of frames at a time, or sample by sample with a
+// re-design at every sample of a ramp. The bands turn their parameters into
+// a ramp point and a point into coefficients.
 // Publishes the linear magnitude, its dB form and the phase as three curves.
 // Silent until the first design.
 class CBiquadFilter : public CBaseCoreDSPFilter
@@ -60,6 +61,7 @@ public:
 
     // The frame engine's customisation.
     void FrameOperation(double* frame);
+    void ProcessChannels(double* channels, int channelStride, int count);
     void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
     void AdvanceRamp();
     // Designs from the current ramp point.

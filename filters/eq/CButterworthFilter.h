@@ -55,6 +55,10 @@ public:
 
     // The frame engine's customisation.
     void FrameOperation(double* frame) { m_algorithm.ProcessFrame(frame); }
+    void ProcessChannels(double* channels, int channelStride, int count)
+    {
+        m_algorithm.ProcessChannels(channels, channelStride, count);
+    }
     void SetRampStep(int row, const Containers::IConstValueVector<double>& increments);
     void AdvanceRamp();
     // Re-designs from the current ramp point.

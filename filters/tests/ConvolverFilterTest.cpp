@@ -1,3 +1,4 @@
+#include "filters/convolution/CBgFFTConvolver.h"
 #include "filters/convolution/CConvolver.h"
 #include "filters/convolution/CRealTimeScope.h"
 #include "filters/tests/ConvolutionReference.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -574,5 +576,24 @@ TEST(ConvolverFilter, ChannelsOnThePoolEqualTheReferenceConvolution)
             EXPECT_LT(MaxError(output[c], first, expected), 2e-4) << "channel " << c << " from " << first;
         }
     }
+}
+// A mono response is transformed once and copied for the other channel; the
+// copies must be background convolvers too (at both levels), or their tail
+// stages run on the audio thread inside every block that ends a tail block.
+// Only stages that were late (no worker had taken them) may run there.
+TEST(ConvolverFilter, CopiesOfAMonoResponseRunTheirTailStagesInTheBackground)
+{
+    constexpr int kBlock = 256;
+    CConvolver filter(2);
+    SetUpFilter(filter, kRate, -1, -1, kBlock);
+    CAudioDataRig rig(filter);
+    // Two seconds: tail blocks of sixteen head blocks, so with a middle level.
+    rig.SetAudio(MakeAudioData({DecayingSignal(96000, 40)}, kRate));
+    rig.Run({std::vector<float>(kBlock), std::vector<float>(kBlock)}, kBlock, true);
+    const std::uint64_t stagesBefore = CRealTimeScope::GetTailStageCount();
+    const std::uint64_t lateBefore = CBgFFTConvolver::GetLateStageCount();
+    rig.Run({RandomSignal(24 * 1024, 41), RandomSignal(24 * 1024, 42)}, kBlock);
+    EXPECT_EQ(CRealTimeScope::GetTailStageCount() - stagesBefore,
+              CBgFFTConvolver::GetLateStageCount() - lateBefore);
 }
 } // namespace

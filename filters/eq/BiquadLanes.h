@@ -1,0 +1,111 @@
+#pragma once
+
+#include "filters/FlushTinyDouble.h"
+#include "filters/eq/BiquadFiltersCascadeProc.h"
+
+#include <emmintrin.h>
+
+namespace Orvik::Audio::DSP::Algorithm
+{
+// Running one second-order section over count samples of one or two
+// channels, the state of each channel held in registers for the whole run.
+// With Mixed, the section hears mix * x and the result is (1 - mix) * x + y,
+// the fading section of a fractional order. The arithmetic is the one of a
+// sample at a time, in the same order, so the results are the same to the
+// bit. The previous output's term is added last, so that each sample waits
+// on the one before for a product and a sum only.
+
+// One channel, in place.
+template <bool Mixed, class State>
+void RunBiquadLane(const BiquadSection<double>& section, State& state, double* samples, int count, double mix)
+{
+    const BiquadSection<double> c = section;
+    const double dry = 1.0 - mix;
+    double x1 = state.x1;
+    double x2 = state.x2;
+    double y1 = state.y1;
+    double y2 = state.y2;
+    for (int k = 0; k < count; ++k)
+    {
+        const double x = samples[k];
+        const double u = Mixed ? mix * x : x;
+        const double y = Filters::FlushTinyDouble(c.b0 * u + c.b1 * x1 + c.b2 * x2 + c.a2 * y2 + c.a1 * y1);
+        x2 = x1;
+        y2 = y1;
+        x1 = u;
+        y1 = y;
+        samples[k] = Mixed ? dry * x + y : y;
+    }
+    state.x1 = x1;
+    state.x2 = x2;
+    state.y1 = y1;
+    state.y2 = y2;
+}
+
+// Two channels, in place, as the two lanes of one vector: their recursions
+// run side by side.
+template <bool Mixed, class State>
+void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State& second,
+                       double* firstSamples, double* secondSamples, int count, double mix)
+{
+    const __m128d b0 = _mm_set1_pd(section.b0);
+    const __m128d b1 = _mm_set1_pd(section.b1);
+    const __m128d b2 = _mm_set1_pd(section.b2);
+    const __m128d a1 = _mm_set1_pd(section.a1);
+    const __m128d a2 = _mm_set1_pd(section.a2);
+    const __m128d wet = _mm_set1_pd(mix);
+    const __m128d dry = _mm_set1_pd(1.0 - mix);
+    // FlushTinyDouble on both lanes: the exponent field masked out is +0
+    // exactly when it is 0 or 1.
+    const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FE0000000000000ll));
+    const __m128d zero = _mm_setzero_pd();
+    __m128d x1 = _mm_set_pd(second.x1, first.x1);
+    __m128d x2 = _mm_set_pd(second.x2, first.x2);
+    __m128d y1 = _mm_set_pd(second.y1, first.y1);
+    __m128d y2 = _mm_set_pd(second.y2, first.y2);
+    for (int k = 0; k < count; ++k)
+    {
+        const __m128d x = _mm_set_pd(secondSamples[k], firstSamples[k]);
+        const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
+        __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
+        sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(a1, y1));
+        const __m128d y = _mm_and_pd(sum, _mm_cmpneq_pd(_mm_and_pd(sum, exponent), zero));
+        x2 = x1;
+        y2 = y1;
+        x1 = u;
+        y1 = y;
+        const __m128d out = Mixed ? _mm_add_pd(_mm_mul_pd(dry, x), y) : y;
+        _mm_storel_pd(firstSamples + k, out);
+        _mm_storeh_pd(secondSamples + k, out);
+    }
+    first.x1 = _mm_cvtsd_f64(x1);
+    first.x2 = _mm_cvtsd_f64(x2);
+    first.y1 = _mm_cvtsd_f64(y1);
+    first.y2 = _mm_cvtsd_f64(y2);
+    second.x1 = _mm_cvtsd_f64(_mm_unpackhi_pd(x1, x1));
+    second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
+    second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
+    second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+}
+
+// The first channels channels, channel c's samples at samples + c *
+// channelStride and its state stateAt(c), two channels at a time.
+template <bool Mixed, class StateAt>
+void RunBiquadChannels(const BiquadSection<double>& section, int channels, StateAt&& stateAt, double* samples,
+                       int channelStride, int count, double mix = 1.0)
+{
+    int channel = 0;
+    for (; channel + 2 <= channels; channel += 2)
+    {
+        RunBiquadLanePair<Mixed>(section, stateAt(channel), stateAt(channel + 1),
+                                 samples + channel * channelStride, samples + (channel + 1) * channelStride,
+                                 count, mix);
+    }
+    if (channel < channels)
+    {
+        RunBiquadLane<Mixed>(section, stateAt(channel), samples + channel * channelStride, count, mix);
+    }
+}
+} // namespace Orvik::Audio::DSP::Algorithm
