@@ -256,39 +256,48 @@ void CModelState::ResetAbsentObjects(const Runtime::IConstDynamicObjectsDictiona
     skip(m_strings);
     skip(m_properties);
     skip(m_collectionCounts);
-    const auto mayRestore = [this](const auto& capture)
-    { return Policy().CanRestoreObject(&m_context, &capture.GetInfo()); };
+    // Resetting a value may change the dictionary (a count parameter builds
+    // or deletes items), so the names are taken first and looked up again.
+    std::vector<std::string> absent;
     ForEachObject(objects,
-                  [&](const char* name, Runtime::IDynamicObject* object)
+                  [&](const char* name, Runtime::IDynamicObject*)
                   {
                       // The first object of a name stands for it.
-                      if (!skipped.insert(name).second)
+                      if (skipped.insert(name).second)
                       {
-                          return;
-                      }
-                      if (auto* param = Query<DataModel::ICaptureParam>(object); param && mayRestore(*param))
-                      {
-                          param->SetValue(param->GetInfo().GetDefaultValue());
-                      }
-                      if (auto* curve = Query<DataModel::ICaptureCurve>(object); curve && mayRestore(*curve))
-                      {
-                          curve->SetValue(curve->GetInfo().GetDefaultValue());
-                      }
-                      if (auto* surface = Query<DataModel::ICaptureSurface>(object);
-                          surface && mayRestore(*surface))
-                      {
-                          surface->SetValue(surface->GetInfo().GetDefaultValue());
-                      }
-                      if (auto* text = Query<DataModel::ICaptureString>(object); text && mayRestore(*text))
-                      {
-                          text->SetValue(text->GetInfo().GetDefaultValue());
-                      }
-                      if (auto* property = Query<DataModel::ICaptureCustomProperty>(object);
-                          property && mayRestore(*property))
-                      {
-                          property->SetValue(property->GetInfo().GetDefaultValue());
+                          absent.emplace_back(name);
                       }
                   });
+    const auto mayRestore = [this](const auto& capture)
+    { return Policy().CanRestoreObject(&m_context, &capture.GetInfo()); };
+    for (const std::string& name : absent)
+    {
+        if (auto* param = Query<DataModel::ICaptureParam>(objects.Find(name.c_str()));
+            param && mayRestore(*param))
+        {
+            param->SetValue(param->GetInfo().GetDefaultValue());
+        }
+        if (auto* curve = Query<DataModel::ICaptureCurve>(objects.Find(name.c_str()));
+            curve && mayRestore(*curve))
+        {
+            curve->SetValue(curve->GetInfo().GetDefaultValue());
+        }
+        if (auto* surface = Query<DataModel::ICaptureSurface>(objects.Find(name.c_str()));
+            surface && mayRestore(*surface))
+        {
+            surface->SetValue(surface->GetInfo().GetDefaultValue());
+        }
+        if (auto* text = Query<DataModel::ICaptureString>(objects.Find(name.c_str()));
+            text && mayRestore(*text))
+        {
+            text->SetValue(text->GetInfo().GetDefaultValue());
+        }
+        if (auto* property = Query<DataModel::ICaptureCustomProperty>(objects.Find(name.c_str()));
+            property && mayRestore(*property))
+        {
+            property->SetValue(property->GetInfo().GetDefaultValue());
+        }
+    }
 }
 
 bool CModelState::Restore(const Runtime::IConstDynamicObjectsDictionary& objects, CGroupPath& path)

@@ -7,6 +7,7 @@
 
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CMemDataObject.h"
+#include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/TStdContainerDeSerializer.h"
 #include "testsupport/CAllocationCounter.h"
@@ -31,6 +32,7 @@ using Orvik::Math::CConstantBinaryFunction;
 using Orvik::Math::CConstantFunction;
 using Orvik::Math::IFunction;
 using Orvik::Serialization::CMemDataObject;
+using Orvik::Serialization::CPartialReadStream;
 using Orvik::Serialization::CXmlDataObject;
 using Orvik::Serialization::IReadDataStream;
 using Orvik::Serialization::IWriteDataStream;
@@ -53,7 +55,10 @@ private:
 CModelState MakeFullState()
 {
     CModelState state;
-    state.GetParams().emplace_back("gain", 0.5);
+    for (int index = 0; index <= 10; ++index)
+    {
+        state.GetParams().emplace_back("param" + std::to_string(100 + index), index / 10.0);
+    }
     CModelState::Curve& curve = state.GetCurves().emplace_back();
     curve.name = "shape";
     curve.SetValue(new CConstantFunction(2.0));
@@ -181,6 +186,7 @@ TEST(ModelStateFormatTest, EveryListRoundTripsThroughMemoryAndXml)
     char* text = nullptr;
     xml.ToText(text);
     const std::unique_ptr<char[]> owned(text);
+    EXPECT_NE(std::string(text).find("<p10 name=\"param110\" value=\"1\"/>"), std::string::npos);
     EXPECT_NE(std::string(text).find("<s10 name=\"text110\""), std::string::npos);
     CXmlDataObject parsed("state", kXmlAttributes);
     ASSERT_TRUE(parsed.Parse(text));
@@ -283,6 +289,27 @@ TEST(ModelStateFormatTest, EntriesAreMatchedByPositionAndSurplusOnesRemoved)
     // Read in place over "a" and "b", then sorted: upper case first.
     EXPECT_EQ(NamesOf(state.GetParams()), (std::vector<std::string>{"Zeta", "alpha"}));
     EXPECT_EQ(state.GetParams()[0].value, 2.0);
+}
+
+// On a partial stream a missing entry keeps its values, also when it is new,
+// and the read succeeds.
+TEST(ModelStateFormatTest, PartialStreamAppendsMissingEntriesAsMade)
+{
+    CModelState state;
+    state.GetParams().emplace_back("a", 1.0);
+    const CWriterOf params(
+        [](IWriteDataStream& list)
+        {
+            const CWriterOf last([](IWriteDataStream& entry) { return entry.WriteDouble("value", 3.0); });
+            return list.WriteInt("pCount", 3) && list.WriteObject("p2", last);
+        });
+    CMemDataObject stream;
+    stream.WriteObject("params", params);
+    ASSERT_TRUE(state.DeSerialize(CPartialReadStream(stream)));
+    ASSERT_EQ(state.GetParams().size(), 3u);
+    EXPECT_EQ(NamesOf(state.GetParams()), (std::vector<std::string>{"", "", "a"}));
+    EXPECT_EQ(state.GetParams()[2].value, 1.0);
+    EXPECT_EQ(state.GetParams()[0].value + state.GetParams()[1].value, 3.0);
 }
 
 TEST(ModelStateFormatTest, SortingComparesUnsignedBytesAndIsStable)
@@ -410,11 +437,11 @@ TEST_F(ModelStateHostileStreamTest, HugeCountOnAPartialStreamKeepsTheListLength)
     const CWriterOf params([](IWriteDataStream& list) { return list.WriteInt("pCount", INT_MAX); });
     CMemDataObject stream;
     stream.WriteObject("params", params);
-    stream.SetFlag(true);
+    const std::size_t size = state.GetParams().size();
     const std::size_t allocations =
-        CAllocationCounter::CountDuring([&] { EXPECT_TRUE(state.DeSerialize(stream)); });
+        CAllocationCounter::CountDuring([&] { EXPECT_TRUE(state.DeSerialize(CPartialReadStream(stream))); });
     EXPECT_LT(allocations, 200u);
-    EXPECT_EQ(state.GetParams().size(), 1u);
+    EXPECT_EQ(state.GetParams().size(), size);
 }
 
 TEST_F(ModelStateHostileStreamTest, MissingEntryFailsTheWholeRead)

@@ -21,6 +21,7 @@
 namespace
 {
 using Orvik::AppEngine::CModelState;
+using Orvik::AppEngine::Testing::CCommandOf;
 using Orvik::AppEngine::Testing::CCountingCollection;
 using Orvik::AppEngine::Testing::CRecordingInitFactory;
 using Orvik::AppEngine::Testing::MakeCollectionObject;
@@ -152,6 +153,39 @@ TEST_F(ModelStateObjectsTest, ObjectsWithoutEntryAreResetUnlessTheStateIsPartial
         // Read-only captures are neither stored nor reset.
         EXPECT_EQ(meter.GetValue(), 0.9);
     }
+}
+
+// A reset whose listener changes the dictionary (as a count parameter that
+// builds and deletes items does): the restore goes on with what is left.
+TEST_F(ModelStateObjectsTest, ResetMayChangeTheDictionary)
+{
+    std::vector<std::unique_ptr<CCaptureParam>> built;
+    CCommandOf rebuild(
+        [&]
+        {
+            objects.Remove("label");
+            objects.Remove("locked");
+            for (int index = 0; index < 64; ++index)
+            {
+                CCaptureParam* param = built.emplace_back(std::make_unique<CCaptureParam>()).get();
+                param->GetWritableInfo().SetMax(1.0);
+                param->SetValue(0.25);
+                Add(("item" + std::to_string(built.size())).c_str(), param);
+            }
+        });
+    gain.SetValue(0.9);
+    gain.GetValueChangedEvent().AddListener(&rebuild);
+    CModelState state;
+    state.RestoreObjects(objects);
+    gain.GetValueChangedEvent().RemoveAllOf(&rebuild);
+    EXPECT_EQ(gain.GetValue(), 0.5);
+    EXPECT_EQ(objects.Find("label"), nullptr);
+    // Objects that came in during the restore were not among those to reset.
+    for (const auto& param : built)
+    {
+        EXPECT_EQ(param->GetValue(), 0.25);
+    }
+    objects.Clear();
 }
 
 TEST_F(ModelStateObjectsTest, ObjectNamedLikeACountEntryIsNeverReset)

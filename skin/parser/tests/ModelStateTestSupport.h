@@ -37,6 +37,17 @@ private:
     std::function<bool(Serialization::IWriteDataStream&)> m_write;
 };
 
+// A command made of a function.
+class CCommandOf : public Core::ICommand
+{
+public:
+    explicit CCommandOf(std::function<void()> run) : m_run(std::move(run)) {}
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
 // A collection that only keeps a count, clamped to a maximum, and counts the
 // calls of SetCount; a change may run a hook (to create further objects).
 class CCountingCollection : public virtual DataModel::ICollection
