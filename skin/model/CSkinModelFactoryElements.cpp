@@ -75,8 +75,8 @@ bool CSkinModelFactory::OnParam(Containers::INamedAttributes& attributes)
     {
         return true;
     }
-    Core::ICommand* command =
-        engine->CreateScriptCommand(script, id, m_parser->GetCurrentFilePath(), m_parser->GetCurrentLine() - 1);
+    Core::ICommand* command = engine->CreateScriptCommand(script, id, m_parser->GetCurrentFilePath(),
+                                                          m_parser->GetCurrentLine() - 1);
     if (command != nullptr)
     {
         m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::ICommand>(command));
@@ -130,8 +130,8 @@ bool CSkinModelFactory::OnProperty(Containers::INamedAttributes& attributes)
     }
     auto* property = new DataModel::Objects::CCaptureCustomProperty(m_model->GetPropertyValueFactory());
     const bool read = ReadObjectInfo(property->GetWritableInfo(), attributes, nullptr);
-    if (!m_model->RegisterObject(id, static_cast<DataModel::ICaptureCustomProperty*>(property), m_referencedIds,
-                                 1))
+    if (!m_model->RegisterObject(id, static_cast<DataModel::ICaptureCustomProperty*>(property),
+                                 m_referencedIds, 1))
     {
         return false;
     }

@@ -118,7 +118,8 @@ TEST_F(CustomActionTest, TheParseStepRegistersTheWrapperAndLinksTheAction)
     ASSERT_NE(model.GetObjectsDictionary()->GetAction("act", false), nullptr);
     EXPECT_TRUE(factory->BuildModel());
     EXPECT_EQ(action->connects, 1);
-    EXPECT_EQ(action->found, (std::vector<Runtime::IDynamicObject*>{model.GetObjectsDictionary()->Find("p1"), nullptr}));
+    EXPECT_EQ(action->found,
+              (std::vector<Runtime::IDynamicObject*>{model.GetObjectsDictionary()->Find("p1"), nullptr}));
     EXPECT_EQ(action->logDuringConnect, &log);
 }
 
@@ -192,7 +193,8 @@ TEST_P(CustomActionRunTest, AnAsynchronousActionRunsUntilItsLastCompletion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CustomActionRunTest,
-                         ::testing::Values(RunCase{false, 1}, RunCase{false, 2}, RunCase{true, 1}, RunCase{true, 2}));
+                         ::testing::Values(RunCase{false, 1}, RunCase{false, 2}, RunCase{true, 1},
+                                           RunCase{true, 2}));
 
 TEST_F(CustomActionTest, ADisconnectedWrapperNoLongerHearsCompletions)
 {

@@ -35,7 +35,8 @@ TEST_F(SkinModelFactoryTest, OneHundredThousandParamsOfOneIdentifierKeepOneObjec
 
 TEST_F(SkinModelFactoryTest, AnOverflowingMinimumKeepsTheRangeAndTheLoadSucceeds)
 {
-    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" persistent="1" min="1e400" max="2"/></MODEL>)", true)) << log.All();
+    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" persistent="1" min="1e400" max="2"/></MODEL>)", true))
+        << log.All();
     ASSERT_NE(Param("p"), nullptr);
     EXPECT_EQ(Param("p")->GetInfo().GetMin(), 0.0);
     EXPECT_EQ(Param("p")->GetInfo().GetMax(), 2.0);
@@ -66,7 +67,8 @@ struct ScriptFileCase
     bool inside;
 };
 
-class HostileScriptFileTest : public SkinModelFactoryTest, public ::testing::WithParamInterface<ScriptFileCase>
+class HostileScriptFileTest : public SkinModelFactoryTest,
+                              public ::testing::WithParamInterface<ScriptFileCase>
 {
 };
 
@@ -85,6 +87,7 @@ TEST_P(HostileScriptFileTest, IsRefusedWithTheLoadMessageAndNothingRead)
 INSTANTIATE_TEST_SUITE_P(Files, HostileScriptFileTest,
                          ::testing::Values(ScriptFileCase{"FiveMebibytes", 5u << 20, true},
                                            ScriptFileCase{"OutsideTheFolders", 16, false}),
-                         [](const ::testing::TestParamInfo<ScriptFileCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ScriptFileCase>& info)
+                         { return info.param.name; });
 } // namespace
 } // namespace Orvik::AppEngine::Testing
