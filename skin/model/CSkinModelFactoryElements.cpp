@@ -4,8 +4,8 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "foundation/core/IMessageLog.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CEventConnector.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/IAppScriptEngine.h"
@@ -79,7 +79,7 @@ bool CSkinModelFactory::OnParam(Containers::INamedAttributes& attributes)
                                                           m_parser->GetCurrentLine() - 1);
     if (command != nullptr)
     {
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::ICommand>(command));
+        AddOwnedObject(*m_model, command);
         m_model->AddConnection(new CEventConnector(&param->GetValueChangedEvent(), command), 1);
     }
     return true;

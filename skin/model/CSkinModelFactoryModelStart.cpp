@@ -5,8 +5,8 @@
 #include "datamodel/core/ICapture.h"
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/IDynamicObject.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
@@ -124,7 +124,7 @@ void CSkinModelFactory::PublishGuiCapture()
     }
     auto* mux = new CoreUtilities::CEventProviderMux(m_guiCapture->GetBeginCaptureEvent(),
                                                      m_guiCapture->GetEndCaptureEvent());
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CEventProviderMux>(mux));
+    AddOwnedObject(*m_model, mux);
     const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0,
                                               "User Capture", nullptr,
                                               "Reflects the state of GUI user capture");

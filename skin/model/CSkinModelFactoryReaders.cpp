@@ -16,9 +16,9 @@
 #include "datamodel/objects/IStringInfo.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/CCallbackHelper.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/ClassRegistry.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 #include "system/IRefreshTime.h"
@@ -309,8 +309,7 @@ bool CSkinModelFactory::ReadParamTexts(IParamInfo& info, const Containers::ICons
     }
     else
     {
-        m_model->AddOwnedObject(
-            new CoreUtilities::TDestroyAdapter<CParamTextEnumValueBuilderString>(builder));
+        AddOwnedObject(*m_model, builder);
     }
     if (withFormat)
     {
@@ -325,9 +324,8 @@ bool CSkinModelFactory::ReadParamTexts(IParamInfo& info, const Containers::ICons
                                          m_referencedIds, 1) &&
                  result;
         auto* reapply = new CEnumValuesReapplyCommand(*builder, outOfBounds);
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CEnumValuesReapplyCommand>(reapply));
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CCallbackHelper>(
-            new CoreUtilities::CCallbackHelper(format->GetValueChangedEvent(), reapply)));
+        AddOwnedObject(*m_model, reapply);
+        AddOwnedObject(*m_model, new CoreUtilities::CCallbackHelper(format->GetValueChangedEvent(), reapply));
     }
     return result;
 }
@@ -421,7 +419,7 @@ bool CSkinModelFactory::SetupRefreshTimeAttribute(Core::IRefreshTime& object,
     const bool read = ReadCompanionParamInfo(info, attributes, a.c_str());
     info.SetType(kParamTypeInteger);
     auto* value = new CRefreshTimeValue(object);
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CRefreshTimeValue>(value));
+    AddOwnedObject(*m_model, value);
     return m_model->RegisterObject(name.c_str(),
                                    DataModel::MakeCaptureValueWrapper(value, info, &CRefreshTimeValue::Get,
                                                                       &CRefreshTimeValue::Set, nullptr,
