@@ -1,0 +1,229 @@
+#include "skin/model/CSkinModelFactory.h"
+
+#include "skin/model/BuiltInModelActions.h"
+
+#include "foundation/core/IMessageLog.h"
+#include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+constexpr const char* kRootElement = "MODEL";
+// Twice the decimal logarithm of the largest double, plus room for the point
+// and the decimals.
+constexpr std::size_t kParamMaxBufferSize = 626;
+} // namespace
+
+CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
+                                     ISkinModel* parentModel)
+    : m_persistentIds(false), m_log(log), m_parser(parser), m_model(model)
+{
+    SetParentModel(parentModel);
+    if (parentModel == nullptr)
+    {
+        m_model->SetScriptEngineFactory(GetDefaultScriptEngineFactory());
+    }
+    m_parserFolders = m_parser->GetAllowedFolders();
+    m_parser->GetState().variables.CopyToWithPrefix(m_variables, nullptr);
+
+    char buffer[kParamMaxBufferSize];
+    std::snprintf(buffer, sizeof buffer, "%f", DBL_MAX);
+    m_variables.SetAttribute("_PARAM_MAX_", buffer);
+    std::snprintf(buffer, sizeof buffer, "%llu", 9007199254740992ULL);
+    m_variables.SetAttribute("_PARAM_MAX_INT_", buffer);
+    m_variables.SetAttribute("_SKML_VERSION_", "2.7.4");
+
+    for (std::size_t i = 0; i < GetBuiltInModelActionCount(); ++i)
+    {
+        AddModelActionFactory(GetBuiltInModelActionName(i), GetBuiltInModelActionPrototype(i).Clone(), true);
+    }
+    RegisterParseHandlers();
+}
+
+CSkinModelFactory::~CSkinModelFactory()
+{
+    Reset();
+    m_postBuildCommands.clear();
+}
+
+void CSkinModelFactory::SetParentModel(ISkinModel* parentModel)
+{
+    m_parentModel = parentModel;
+    ISkinModel* target = GetTargetModel();
+    m_lookupDictionary = target->GetObjectsDictionary();
+    m_referencedIds = target->GetReferencedIds();
+    m_exposedIds = target->GetExposedIds();
+}
+
+ISkinModel* CSkinModelFactory::GetTargetModel() const
+{
+    return m_parentModel != nullptr ? m_parentModel : m_model;
+}
+
+IAppScriptEngineFactory* CSkinModelFactory::SetScriptEngineFactory(IAppScriptEngineFactory* factory)
+{
+    return GetTargetModel()->SetScriptEngineFactory(factory);
+}
+
+bool CSkinModelFactory::AddModelActionFactory(const char* name, ICustomActionFactory* factory, bool owned)
+{
+    if (factory != nullptr)
+    {
+        factory->SetMessageLog(m_log);
+    }
+    return m_modelActionFactories.Add(name, factory, owned, this);
+}
+
+bool CSkinModelFactory::AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned)
+{
+    if (factory != nullptr)
+    {
+        factory->SetMessageLog(m_log);
+    }
+    return m_customActionFactories.Add(name, factory, owned, this);
+}
+
+bool CSkinModelFactory::RemoveCustomActionFactory(const char* name)
+{
+    return m_customActionFactories.Remove(name);
+}
+
+const CCustomActionFactoryMap::Entry* CSkinModelFactory::FindActionType(const char* type) const
+{
+    const CCustomActionFactoryMap::Entry* entry = m_customActionFactories.Find(type);
+    return entry != nullptr ? entry : m_modelActionFactories.Find(type);
+}
+
+void CSkinModelFactory::SetVariable(const char* name, const char* value)
+{
+    m_variables.SetAttribute(name, value);
+}
+
+void CSkinModelFactory::RegisterPreParseHandlers()
+{
+    m_parser->SetWarnOnTagsWithoutHandler(false);
+    m_parser->RegisterStartElementHandler("MODEL", this, &CSkinModelFactory::PreParseModel);
+    m_parser->RegisterStartElementHandler("PARAM", this, &CSkinModelFactory::PreParseDeclaration);
+    m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::PreParseDeclaration);
+    m_parser->RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::PreParseAction);
+    m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::PreParseDeclaration);
+    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this,
+                                          &CSkinModelFactory::PreParseExposedObjects);
+    m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
+                                          &CSkinModelFactory::PreParseRequiredObjects);
+}
+
+void CSkinModelFactory::RegisterParseHandlers()
+{
+    m_parser->SetWarnOnTagsWithoutHandler(true);
+    m_parser->RegisterStartElementHandler("MODEL", this, &CSkinModelFactory::OnModelElement);
+    m_parser->RegisterEndElementHandler("MODEL", this, &CSkinModelFactory::OnModelEnd);
+    m_parser->RegisterStartElementHandler("PARAM", this, &CSkinModelFactory::OnParam);
+    m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::OnString);
+    m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
+    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
+}
+
+void CSkinModelFactory::ExportVariablesToParser()
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_variables.GetNames());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(m_variables.GetValues());
+    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
+    {
+        m_parser->SetVariable(names->GetValue(), values->GetValue());
+    }
+}
+
+void CSkinModelFactory::PrepareParser()
+{
+    System::CAllowedFolders folders = m_parserFolders;
+    folders.Add(GetTargetModel()->GetAllowedFolders());
+    m_parser->SetAllowedFolders(folders);
+    m_parser->ResetHandlers();
+    m_parser->SetRootElementName(kRootElement);
+}
+
+bool CSkinModelFactory::PreParse(const char* path)
+{
+    return RunPreParse([this, path] { return m_parser->ParseFile(path); });
+}
+
+bool CSkinModelFactory::PreParseString(const char* text)
+{
+    return RunPreParse([this, text] { return m_parser->ParseString(text); });
+}
+
+bool CSkinModelFactory::ParseModelFile(const char* path, bool preParseFirst)
+{
+    return RunParse([this, path] { return m_parser->ParseFile(path); }, preParseFirst);
+}
+
+bool CSkinModelFactory::ParseModelString(const char* text, bool preParseFirst)
+{
+    return RunParse([this, text] { return m_parser->ParseString(text); }, preParseFirst);
+}
+
+bool CSkinModelFactory::RunPreParse(const std::function<bool()>& parse)
+{
+    PrepareParser();
+    Log(Core::IMessageLog::InfoLevel, "Pre-Parsing the model...");
+    RegisterPreParseHandlers();
+    ExportVariablesToParser();
+    m_preParsed = parse();
+    return m_preParsed;
+}
+
+bool CSkinModelFactory::RunParse(const std::function<bool()>& parse, bool preParseFirst)
+{
+    if (preParseFirst && !m_preParsed && !RunPreParse(parse))
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Fatal error: model parsing failed");
+        return false;
+    }
+    if (!preParseFirst && !m_preParsed)
+    {
+        m_referencedIds->ExposeObject("*");
+    }
+    Log(Core::IMessageLog::InfoLevel, "Parsing the model...");
+    PrepareParser();
+    RegisterParseHandlers();
+    ExportVariablesToParser();
+    const bool result = parse();
+    if (!result)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Fatal error: model parsing failed");
+    }
+    return result;
+}
+
+void CSkinModelFactory::Reset()
+{
+    m_persistentIds.Clear();
+    m_preParsed = false;
+    m_scriptSections.clear();
+    DeleteCommandLists();
+}
+
+void CSkinModelFactory::DeleteCommandLists()
+{
+    m_preLinkCommands.clear();
+    m_collectionCountCommands.clear();
+    m_linkCommands.clear();
+}
+
+void CSkinModelFactory::Log(int level, const std::string& text) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(level, text.c_str(), 0);
+    }
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "skin/model/CCustomActionFactoryMap.h"
+#include "skin/model/ICustomAppModel.h"
+
+#include "foundation/containers/CNamedAttributes.h"
+#include "skin/parser/skinmodel/CSkinModelExposure.h"
+#include "system/CAllowedFolders.h"
+
+#include "foundation/core/ICommand.h"
+#include "foundation/core/TIReturnCommand.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::Core
+{
+class ICapture;
+class IEnable;
+class IMessageLog;
+class IRefreshTime;
+} // namespace Orvik::Core
+
+namespace Orvik::DataModel
+{
+class IObjectInfo;
+class IReverse;
+} // namespace Orvik::DataModel
+
+namespace Orvik::DataModel::Objects
+{
+class CMTSharedMetadata;
+class CParamDataToText;
+class CParamValueToText;
+class IParamInfo;
+class IStringInfo;
+} // namespace Orvik::DataModel::Objects
+
+namespace Orvik::AppEngine
+{
+class CModelState;
+class CSkinParser;
+class IAppScriptEngine;
+class IAppScriptEngineFactory;
+class IConstAppObjectsDictionary;
+class ISkinModel;
+
+// Binds the skin parser to one skin model: it registers the model elements,
+// reads a model file in two passes (a pre-parse that only records which
+// identifiers are referenced, persistent or exposed, then a parse that builds
+// the referenced objects) and holds the build state that BuildModel turns
+// into a linked model at the end of the root element.
+//
+// Used by one thread at a time. The parser, the model and the log belong to
+// the user and outlive the factory; the parser must not dispatch elements to
+// the factory once it is gone.
+class CSkinModelFactory : public virtual ICustomAppModel
+{
+public:
+    using LinkCommand = Core::TIReturnCommand<bool>;
+
+    // Leaves the parse-pass handlers registered and the parser's variables
+    // copied, with the factory's own three on top.
+    CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
+                      ISkinModel* parentModel);
+    CSkinModelFactory(const CSkinModelFactory&) = delete;
+    CSkinModelFactory& operator=(const CSkinModelFactory&) = delete;
+    ~CSkinModelFactory() override;
+
+    // The target model (the parent when set, else the own model) gives the
+    // look-up dictionary, the referenced ids and the script-exposed ids.
+    void SetParentModel(ISkinModel* parentModel);
+    virtual IAppScriptEngineFactory* SetScriptEngineFactory(IAppScriptEngineFactory* factory);
+    void SetGuiCapture(Core::ICapture* capture) { m_guiCapture = capture; }
+    // The saved state applied at the end of the build (not owned, may be null).
+    void SetStateToRestore(const CModelState* state) { m_stateToRestore = state; }
+    // A worker model stays disabled after its build.
+    void SetEnableAtEnd(bool enable) { m_enableAtEnd = enable; }
+
+    bool AddModelActionFactory(const char* name, ICustomActionFactory* factory, bool owned);
+    bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned) override;
+    bool RemoveCustomActionFactory(const char* name);
+    const CCustomActionFactoryMap& GetCustomActionFactories() const { return m_customActionFactories; }
+    const CCustomActionFactoryMap& GetModelActionFactories() const { return m_modelActionFactories; }
+    // The custom types first, so that they hide model actions of the same name.
+    const CCustomActionFactoryMap::Entry* FindActionType(const char* type) const;
+
+    void SetVariable(const char* name, const char* value) override;
+    Containers::INamedAttributes& GetVariables() { return m_variables; }
+
+    ISkinModelExposure* GetReferencedIds() const { return m_referencedIds; }
+    ISkinModelExposure* GetScriptExposedIds() const { return m_exposedIds; }
+    const IConstAppObjectsDictionary* GetLookupDictionary() const { return m_lookupDictionary; }
+    ISkinModel* GetOwnModel() const { return m_model; }
+    ISkinModel* GetParentModel() const { return m_parentModel; }
+    Core::IMessageLog* GetMessageLog() const { return m_log; }
+    CSkinParser* GetParser() const { return m_parser; }
+    bool IsPreParsed() const { return m_preParsed; }
+    bool IsTemplateItemBuild() const { return m_templateItemBuild; }
+
+    // Passes.
+    void RegisterPreParseHandlers();
+    void RegisterParseHandlers();
+    void ExportVariablesToParser();
+    bool PreParse(const char* path);
+    bool ParseModelFile(const char* path, bool preParseFirst);
+    // The same for a document held in memory (a skin reloaded from text).
+    bool PreParseString(const char* text);
+    bool ParseModelString(const char* text, bool preParseFirst);
+    // The MODEL element (and the skin's root element).
+    bool OnModelStart(const Containers::IConstNamedAttributes& attributes, bool templateItemBuild);
+    // Forgets a previous build's persistent ids, pre-parse and queued commands.
+    void Reset();
+
+    // The build pipeline: the end of the root element.
+    bool BuildModel();
+
+    // Build services of the element handlers; the factory owns the commands.
+    void AddPreLinkCommand(LinkCommand* command);
+    void AddCollectionCountCommand(Core::ICommand* command);
+    void AddLinkCommand(LinkCommand* command);
+    void AddPostBuildCommand(LinkCommand* command);
+    void RegisterPersistentAndExposed(const char* identifier,
+                                      const Containers::IConstNamedAttributes& attributes);
+    // Splits the list at ';' and records each part; a null set means the
+    // referenced ids.
+    void ExposeObjects(const char* list, ISkinModelExposure* set);
+    void AddPersistentObjectId(const char* identifier);
+    void ReferenceAttributeId(const Containers::IConstNamedAttributes& attributes, const char* name);
+    IAppScriptEngine* GetScriptEngine();
+    IAppScriptEngine* FindScriptEngine() const;
+    static bool IsSingleQuoted(const char* text);
+    // Reads a file that the parse may read (the parser's folders with the
+    // model's), as LoadTextFile does.
+    bool LoadModelTextFile(const char* path, std::unique_ptr<char[]>& buffer);
+
+    // Attribute readers; "p" is a prefix put before every attribute name.
+    bool ReadObjectInfo(DataModel::IObjectInfo& info, const Containers::IConstNamedAttributes& attributes,
+                        const char* prefix);
+    bool ReadCompanionInfo(DataModel::IObjectInfo& info, const Containers::IConstNamedAttributes& attributes,
+                           const char* attribute);
+    bool ReadCompanionParamInfo(DataModel::Objects::IParamInfo& info,
+                                const Containers::IConstNamedAttributes& attributes, const char* attribute);
+    bool ReadParamInfo(DataModel::Objects::IParamInfo& info,
+                       const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ReadValueFormat(DataModel::Objects::CParamValueToText& converter,
+                         const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ReadDataToText(DataModel::Objects::CParamDataToText& converter,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ReadStringInfo(DataModel::Objects::IStringInfo& info,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool SetupEnabledAttribute(Core::IEnable& object, const Containers::IConstNamedAttributes& attributes,
+                               const char* prefix);
+    bool SetupRefreshTimeAttribute(Core::IRefreshTime& object,
+                                   const Containers::IConstNamedAttributes& attributes,
+                                   const char* attribute);
+    bool SetupReverseAttribute(DataModel::IReverse& object,
+                               const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
+    // Application action types: the pre-parse of an ACTION of a registered
+    // type, and the parse-pass step that builds, registers and links it.
+    bool PreParseCustomAction(const CCustomActionFactoryMap::Entry& entry,
+                              const Containers::IConstNamedAttributes& attributes);
+    bool CreateCustomAction(const CCustomActionFactoryMap::Entry& entry, const char* type,
+                            const Containers::IConstNamedAttributes& attributes);
+
+private:
+    // Parse-pass elements.
+    bool OnModelElement(Containers::INamedAttributes& attributes);
+    bool OnModelEnd();
+    bool OnParam(Containers::INamedAttributes& attributes);
+    bool OnString(Containers::INamedAttributes& attributes);
+    bool OnProperty(Containers::INamedAttributes& attributes);
+    bool OnExposedObjects(Containers::INamedAttributes& attributes);
+    // Pre-parse recorders.
+    bool PreParseModel(Containers::INamedAttributes& attributes);
+    bool PreParseDeclaration(Containers::INamedAttributes& attributes);
+    bool PreParseExposedObjects(Containers::INamedAttributes& attributes);
+    bool PreParseRequiredObjects(Containers::INamedAttributes& attributes);
+    bool PreParseAction(Containers::INamedAttributes& attributes);
+    void ApplyDeclarationRule(const Containers::IConstNamedAttributes& attributes);
+
+    // Steps of the MODEL element.
+    void ApplyRefreshTimes(const Containers::IConstNamedAttributes& attributes);
+    void PublishAlive();
+    void PublishGuiCapture();
+
+    bool IsReferenced(const std::string& name) const;
+    // Whether the own model holds the identifier already; logs the duplicate.
+    bool IsTaken(const char* id) const;
+    bool ReadFileTypes(DataModel::Objects::CMTSharedMetadata& metadata,
+                       const Containers::IConstNamedAttributes& attributes, const std::string& prefix,
+                       bool& added);
+    bool ReadParamTexts(DataModel::Objects::IParamInfo& info,
+                        const Containers::IConstNamedAttributes& attributes, const std::string& prefix,
+                        bool maxGiven);
+    void Log(int level, const std::string& text) const;
+    void PrepareParser();
+    bool RunPreParse(const std::function<bool()>& parse);
+    bool RunParse(const std::function<bool()>& parse, bool preParseFirst);
+    void DeleteCommandLists();
+    ISkinModel* GetTargetModel() const;
+
+    const CModelState* m_stateToRestore = nullptr;
+    std::vector<std::unique_ptr<LinkCommand>> m_preLinkCommands;
+    std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountCommands;
+    std::vector<std::unique_ptr<LinkCommand>> m_linkCommands;
+    std::vector<std::unique_ptr<LinkCommand>> m_postBuildCommands;
+    CSkinModelExposure m_persistentIds;
+    Core::IMessageLog* m_log;
+    CSkinParser* m_parser;
+    ISkinModel* m_model;
+    ISkinModel* m_parentModel = nullptr;
+    const IConstAppObjectsDictionary* m_lookupDictionary = nullptr;
+    ISkinModelExposure* m_referencedIds = nullptr;
+    ISkinModelExposure* m_exposedIds = nullptr;
+    bool m_preParsed = false;
+    Containers::CNamedAttributes m_variables;
+    std::map<std::string, int> m_scriptSections;
+    CCustomActionFactoryMap m_customActionFactories;
+    CCustomActionFactoryMap m_modelActionFactories;
+    bool m_enableAtEnd = true;
+    Core::ICapture* m_guiCapture = nullptr;
+    bool m_templateItemBuild = false;
+    // The parser's folders when the factory was made; each pass adds the
+    // model's to them.
+    System::CAllowedFolders m_parserFolders;
+};
+} // namespace Orvik::AppEngine

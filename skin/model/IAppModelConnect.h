@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Orvik::Runtime
+{
+class IDynamicObject;
+}
+
+namespace Orvik::System
+{
+class IThreadInvoker;
+class ITimerProvider;
+} // namespace Orvik::System
+
+namespace Orvik::AppEngine
+{
+// What an application object sees of the model it is connected to, for the
+// length of one Connect call.
+class IAppModelConnect
+{
+public:
+    // The object under the identifier, or null.
+    virtual Runtime::IDynamicObject* FindModelObject(const char* identifier) = 0;
+    virtual System::IThreadInvoker* GetThreadInvoker() = 0;
+    virtual System::ITimerProvider* GetTimerProvider() = 0;
+    virtual ~IAppModelConnect() = default;
+};
+} // namespace Orvik::AppEngine
