@@ -1,5 +1,6 @@
 #pragma once
 
+#include "windowing/core/Types.h"
 #include "windowing/gdi/DibSection.h"
 
 #include <cairo.h>
@@ -26,11 +27,12 @@ struct BitmapObject
     cairo_surface_t* Surface();
     // Packed pixels to the shadow surface.
     void LoadShadow();
-    // Shadow drawing back to the packed pixels (quantised to the colour
-    // table), then the shadow reloaded so that both agree.
+    // The drawn area of the shadow back to the packed pixels (quantised to
+    // the colour table), then reloaded so that both agree.
     void Flush();
-    // Drawing happened on the surface.
-    void Touched();
+    // Drawing happened on the surface within the area (pixels of the
+    // bitmap, top-down).
+    void Touched(const RECT& area);
 
     int width = 0;
     int height = 0;
@@ -47,6 +49,7 @@ struct BitmapObject
 private:
     cairo_surface_t* m_surface = nullptr;
     bool m_direct = false;
-    bool m_shadowDirty = false;
+    // The part of the shadow drawn since the last flush; empty when clean.
+    RECT m_drawn{};
 };
 } // namespace wl::detail
