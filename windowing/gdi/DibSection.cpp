@@ -4,6 +4,7 @@
 #include "windowing/gdi/GdiObjectTable.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -31,8 +32,8 @@ std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel
     bitmap->bitsPerPixel = bitsPerPixel;
     bitmap->topDown = topDown;
     bitmap->stride = static_cast<int>(stride);
-    bitmap->bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride * height));
-    return bitmap;
+    bitmap->bits.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(stride * height), 1)));
+    return bitmap->bits != nullptr ? bitmap : nullptr;
 }
 } // namespace
 } // namespace wl::detail
