@@ -2,22 +2,16 @@
 
 #include "windowing/core/Types.h"
 #include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/PixelMemory.h"
 
 #include <cairo.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace wl::detail
 {
-// Frees pixel memory taken with calloc.
-struct PixelMemoryDeleter
-{
-    void operator()(std::uint8_t* pixels) const { std::free(pixels); }
-};
-
 // A bitmap's packed pixels and the ARGB32 surface cairo draws on: the
 // pixels themselves for top-down 32-bit bitmaps, otherwise a shadow copy
 // converted back at flushes.
@@ -46,9 +40,7 @@ struct BitmapObject
     int bitsPerPixel = 32;
     bool topDown = true;
     int stride = 0;
-    // Zeroed by calloc, which gets large blocks as fresh zero pages from
-    // the system instead of clearing them.
-    std::unique_ptr<std::uint8_t[], PixelMemoryDeleter> bits;
+    PixelMemory bits;
     std::vector<RGBQUAD> colors;
     // A DIB section (the application sees the bits).
     bool section = false;

@@ -4,7 +4,6 @@
 #include "windowing/gdi/GdiObjectTable.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -32,7 +31,7 @@ std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel
     bitmap->bitsPerPixel = bitsPerPixel;
     bitmap->topDown = topDown;
     bitmap->stride = static_cast<int>(stride);
-    bitmap->bits.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(stride * height), 1)));
+    bitmap->bits = AllocatePixelMemory(static_cast<std::size_t>(stride * height));
     return bitmap->bits != nullptr ? bitmap : nullptr;
 }
 } // namespace
