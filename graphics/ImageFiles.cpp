@@ -56,11 +56,39 @@ unsigned long long RemainingBytes(std::FILE* file)
     return static_cast<unsigned long long>(end - start);
 }
 
-// Decodes into a new DIB section as R, G, B, A bytes. The bitmap is made
-// once the first row has decoded, so that a header alone costs no pixels.
-// Nothing with a destructor lives in this frame: a libpng error jumps back
-// into it.
-wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned long long inputBytes)
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+// v / 255 rounded down, for v up to 65534, in each 16-bit lane.
+std::uint32_t DivideLanesBy255(std::uint32_t v)
+{
+    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// R, G, B, A bytes become premultiplied B, G, R, A (each channel times
+// alpha / 255, rounded); the alphas are and-ed into alphas. Red and blue
+// are worked on together, one in each half of a word.
+void Premultiply(std::uint32_t* pixels, std::size_t count, std::uint32_t& alphas)
+{
+    std::uint32_t all = alphas;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t pixel = pixels[i];
+        const std::uint32_t alpha = pixel >> 24;
+        const std::uint32_t redBlue = DivideLanesBy255((pixel & 0x00FF00FFu) * alpha + 0x007F007Fu);
+        const std::uint32_t green = DivideLanesBy255(((pixel >> 8) & 0xFFu) * alpha + 0x7Fu);
+        pixels[i] = (pixel & 0xFF000000u) | (redBlue & 0xFFu) << 16 | green << 8 | redBlue >> 16;
+        all &= pixel;
+    }
+    alphas = all;
+}
+
+// Decodes into a new DIB section of premultiplied pixels, each row
+// premultiplied as soon as it is final (while it is in the cache), and tells
+// whether any alpha is below 255. The bitmap is made once the first row has
+// decoded, so that a header alone costs no pixels. Nothing with a destructor
+// lives in this frame: a libpng error jumps back into it.
+wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned long long inputBytes,
+                    bool& hasAlpha)
 {
     wl::HBITMAP volatile bitmap = nullptr;
     png_bytep volatile firstRow = nullptr;
@@ -138,44 +166,33 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
     std::memcpy(bits, firstRow, stride);
     png_free(png, firstRow);
     firstRow = nullptr;
-    for (int pass = 0; pass < passes; ++pass)
+    // An interlaced row is final after the last pass only.
+    std::uint32_t alphas = 0xFF000000u;
+    auto* const words = reinterpret_cast<std::uint32_t*>(bits);
+    if (passes == 1)
     {
-        for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)
+        Premultiply(words, width, alphas);
+        for (png_uint_32 y = 1; y < height; ++y)
         {
             png_read_row(png, bits + y * stride, nullptr);
+            Premultiply(words + static_cast<std::size_t>(y) * width, width, alphas);
         }
     }
+    else
+    {
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)
+            {
+                png_read_row(png, bits + y * stride, nullptr);
+            }
+        }
+        Premultiply(words, static_cast<std::size_t>(width) * height, alphas);
+    }
+    hasAlpha = (alphas >> 24) != 0xFFu;
     return bitmap;
 }
 
-static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
-
-// v / 255 rounded down, for v up to 65534, in each 16-bit lane.
-std::uint32_t DivideLanesBy255(std::uint32_t v)
-{
-    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// R, G, B, A bytes become premultiplied B, G, R, A (each channel times
-// alpha / 255, rounded); answers whether any alpha is below 255. Red and
-// blue are worked on together, one in each half of a word.
-bool Premultiply(wl::HBITMAP bitmap)
-{
-    const Core::C2DSize size = GetBitmapSize(bitmap);
-    auto* const pixels = static_cast<std::uint32_t*>(GetBitmapBits(bitmap));
-    const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
-    std::uint32_t alphas = 0xFF000000u;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const std::uint32_t pixel = pixels[i];
-        const std::uint32_t alpha = pixel >> 24;
-        const std::uint32_t redBlue = DivideLanesBy255((pixel & 0x00FF00FFu) * alpha + 0x007F007Fu);
-        const std::uint32_t green = DivideLanesBy255(((pixel >> 8) & 0xFFu) * alpha + 0x7Fu);
-        pixels[i] = (pixel & 0xFF000000u) | (redBlue & 0xFFu) << 16 | green << 8 | redBlue >> 16;
-        alphas &= pixel;
-    }
-    return (alphas >> 24) != 0xFFu;
-}
 } // namespace
 
 wl::HBITMAP LoadPNGStream(std::FILE* file, bool& hasAlpha)
@@ -196,12 +213,8 @@ wl::HBITMAP LoadPNGStream(std::FILE* file, bool& hasAlpha)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
-    const wl::HBITMAP bitmap = ReadPNG(png, info, file, RemainingBytes(file));
+    const wl::HBITMAP bitmap = ReadPNG(png, info, file, RemainingBytes(file), hasAlpha);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (bitmap != nullptr)
-    {
-        hasAlpha = Premultiply(bitmap);
-    }
     return bitmap;
 }
 

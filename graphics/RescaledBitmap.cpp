@@ -1,11 +1,13 @@
 #include "graphics/RescaledBitmap.h"
 
+#include "graphics/BilinearDoubling.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/DIBSections.h"
 #include "graphics/DrawTypes.h"
 #include "graphics/IDrawSurface.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace Orvik::Graphics
@@ -25,6 +27,15 @@ ISharedBitmap* CreateRescaledBitmap(const IBitmap& source, double scale)
     if (bitmap->GetHandle() == nullptr)
     {
         return nullptr;
+    }
+    const void* const sourceBits = source.GetBits();
+    void* const targetBits = bitmap->GetBits();
+    if (source.GetBitsPerPixel() == 32 && sourceBits != nullptr && targetBits != nullptr &&
+        width == 2.0 * size.width && height == 2.0 * size.height)
+    {
+        DoubleBilinear(static_cast<const std::uint32_t*>(sourceBits), size.width, size.height,
+                       static_cast<std::uint32_t*>(targetBits));
+        return bitmap.release();
     }
     const std::unique_ptr<IDrawSurface> surface(bitmap->CreateDrawSurface());
     if (surface == nullptr)

@@ -65,20 +65,38 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     cairo_surface_flush(sourceSurface);
     const int sx = xSource + from->state.viewport.x + sourceOrigin.x;
     const int sy = ySource + from->state.viewport.y + sourceOrigin.y;
-    cairo_surface_t* const copy = CopyOfArea(sourceSurface, sx, sy, width, height);
+    // The source is drawn from directly unless the copy stays within one
+    // surface (the areas may overlap) or reaches past the source's edge
+    // (where the copy holds the source format's blank pixels).
+    POINT targetOrigin;
+    const bool sameSurface = detail::TargetOf(*target, targetOrigin) == sourceSurface;
+    const bool inside = sx >= 0 && sy >= 0 && sx + width <= cairo_image_surface_get_width(sourceSurface) &&
+                        sy + height <= cairo_image_surface_get_height(sourceSurface);
+    cairo_surface_t* const copy =
+        sameSurface || !inside ? CopyOfArea(sourceSurface, sx, sy, width, height) : nullptr;
     const RECT device{area.left + target->state.viewport.x, area.top + target->state.viewport.y,
                       area.right + target->state.viewport.x, area.bottom + target->state.viewport.y};
     {
         detail::DrawScope scope(*target, device);
         if (cairo_t* const cairo = scope.Cairo())
         {
-            cairo_set_source_surface(cairo, copy, device.left, device.top);
+            if (copy != nullptr)
+            {
+                cairo_set_source_surface(cairo, copy, device.left, device.top);
+            }
+            else
+            {
+                cairo_set_source_surface(cairo, sourceSurface, device.left - sx, device.top - sy);
+            }
             cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
             cairo_rectangle(cairo, device.left, device.top, width, height);
             cairo_fill(cairo);
         }
     }
-    cairo_surface_destroy(copy);
+    if (copy != nullptr)
+    {
+        cairo_surface_destroy(copy);
+    }
     return 1;
 }
 } // namespace wl

@@ -1,5 +1,7 @@
 #include "windowing/gdi/BitmapObject.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -67,6 +69,130 @@ private:
     const std::vector<RGBQUAD>& m_colors;
     std::unordered_map<std::uint32_t, unsigned> m_cache;
 };
+
+// The opaque colours of the table's entries, black past its end.
+std::array<std::uint32_t, 256> TableColors(const std::vector<RGBQUAD>& colors)
+{
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned index = 0; index < table.size(); ++index)
+    {
+        table[index] = FromTable(colors, index);
+    }
+    return table;
+}
+
+// Packed pixels x0 to x1 of a row to shadow pixels.
+void LoadRow(int bitsPerPixel, const std::array<std::uint32_t, 256>& table, const std::uint8_t* row,
+             std::uint32_t* out, int x0, int x1)
+{
+    switch (bitsPerPixel)
+    {
+    case 1:
+        for (int x = x0; x < x1; ++x)
+        {
+            out[x] = table[(row[x / 8] >> (7 - x % 8)) & 1u];
+        }
+        break;
+    case 8:
+        for (int x = x0; x < x1; ++x)
+        {
+            out[x] = table[row[x]];
+        }
+        break;
+    case 16:
+        for (int x = x0; x < x1; ++x)
+        {
+            const unsigned value = row[2 * x] | (unsigned{row[2 * x + 1]} << 8);
+            out[x] = Opaque(Expand5((value >> 10) & 31), Expand5((value >> 5) & 31), Expand5(value & 31));
+        }
+        break;
+    case 24:
+    {
+        // Four bytes read at once hold blue, green, red and a byte of the
+        // next pixel, which the alpha replaces; the last pixel of the range
+        // is read bytewise so that nothing past the row is touched.
+        // Pixels the shadow holds already are not written, so that
+        // reloading an unchanged bitmap only reads.
+        int x = x0;
+        for (; x + 1 < x1; ++x)
+        {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, row + 3 * x, 4);
+            pixel |= 0xFF000000u;
+            if (out[x] != pixel)
+            {
+                out[x] = pixel;
+            }
+        }
+        if (x < x1)
+        {
+            out[x] = Opaque(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        }
+        break;
+    }
+    default:
+    {
+        const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+        if (std::memcmp(out + x0, row + 4 * x0, bytes) != 0)
+        {
+            std::memcpy(out + x0, row + 4 * x0, bytes);
+        }
+        break;
+    }
+    }
+}
+
+// Shadow pixels x0 to x1 back to a packed row. At 24 bits the shadow
+// drops its alpha here, as a reload would; the caller reloads the depths
+// that quantise colours.
+void FlushRow(int bitsPerPixel, Quantiser& quantiser, std::uint32_t* in, std::uint8_t* row, int x0, int x1)
+{
+    switch (bitsPerPixel)
+    {
+    case 1:
+        for (int x = x0; x < x1; ++x)
+        {
+            const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
+            const bool set = (quantiser.IndexOf(in[x]) & 1u) != 0;
+            row[x / 8] = static_cast<std::uint8_t>(set ? row[x / 8] | mask : row[x / 8] & ~mask);
+        }
+        break;
+    case 8:
+        for (int x = x0; x < x1; ++x)
+        {
+            row[x] = static_cast<std::uint8_t>(quantiser.IndexOf(in[x]));
+        }
+        break;
+    case 16:
+        for (int x = x0; x < x1; ++x)
+        {
+            const std::uint32_t pixel = in[x];
+            const unsigned value =
+                (((pixel >> 19) & 31u) << 10) | (((pixel >> 11) & 31u) << 5) | ((pixel >> 3) & 31u);
+            row[2 * x] = static_cast<std::uint8_t>(value & 0xFF);
+            row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+        }
+        break;
+    case 24:
+    {
+        // Four bytes written at once, the fourth overwritten by the next
+        // pixel; the last pixel of the range writes its three bytes alone.
+        for (int x = x0; x < x1; ++x)
+        {
+            const std::uint32_t pixel = in[x];
+            std::memcpy(row + 3 * x, &pixel, x + 1 < x1 ? 4 : 3);
+            if (pixel < 0xFF000000u)
+            {
+                in[x] = pixel | 0xFF000000u;
+            }
+        }
+        break;
+    }
+    default:
+        std::memcpy(row + 4 * x0, in + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        break;
+    }
+}
 } // namespace
 
 BitmapObject::~BitmapObject()
@@ -108,38 +234,15 @@ void BitmapObject::LoadShadow()
     cairo_surface_flush(m_surface);
     unsigned char* const data = cairo_image_surface_get_data(m_surface);
     const int shadowStride = cairo_image_surface_get_stride(m_surface);
+    const std::array<std::uint32_t, 256> table = TableColors(colors);
     for (int y = 0; y < height; ++y)
     {
-        const std::uint8_t* const row = Row(y);
-        auto* const out =
-            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * shadowStride);
-        for (int x = 0; x < width; ++x)
-        {
-            switch (bitsPerPixel)
-            {
-            case 1:
-                out[x] = FromTable(colors, (row[x / 8] >> (7 - x % 8)) & 1u);
-                break;
-            case 8:
-                out[x] = FromTable(colors, row[x]);
-                break;
-            case 16:
-            {
-                const unsigned value = row[2 * x] | (unsigned{row[2 * x + 1]} << 8);
-                out[x] = Opaque(Expand5((value >> 10) & 31), Expand5((value >> 5) & 31), Expand5(value & 31));
-                break;
-            }
-            case 24:
-                out[x] = Opaque(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-                break;
-            default:
-                std::memcpy(&out[x], row + 4 * x, 4);
-                break;
-            }
-        }
+        LoadRow(bitsPerPixel, table, Row(y),
+                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * shadowStride), 0,
+                width);
     }
     cairo_surface_mark_dirty(m_surface);
-    m_shadowDirty = false;
+    m_drawn = RECT{};
 }
 
 void BitmapObject::Flush()
@@ -149,64 +252,50 @@ void BitmapObject::Flush()
         return;
     }
     cairo_surface_flush(m_surface);
-    if (m_direct || !m_shadowDirty)
+    const int left = std::max(0, static_cast<int>(m_drawn.left));
+    const int top = std::max(0, static_cast<int>(m_drawn.top));
+    const int right = std::min(width, static_cast<int>(m_drawn.right));
+    const int bottom = std::min(height, static_cast<int>(m_drawn.bottom));
+    m_drawn = RECT{};
+    if (m_direct || left >= right || top >= bottom)
     {
         return;
     }
-    const unsigned char* const data = cairo_image_surface_get_data(m_surface);
+    unsigned char* const data = cairo_image_surface_get_data(m_surface);
     const int shadowStride = cairo_image_surface_get_stride(m_surface);
+    const std::array<std::uint32_t, 256> table = TableColors(colors);
     Quantiser quantiser(colors);
-    for (int y = 0; y < height; ++y)
+    for (int y = top; y < bottom; ++y)
     {
+        auto* const shadow =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * shadowStride);
         std::uint8_t* const row = Row(y);
-        const auto* const in =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * shadowStride);
-        if (bitsPerPixel == 1)
+        FlushRow(bitsPerPixel, quantiser, shadow, row, left, right);
+        if (bitsPerPixel != 24 && bitsPerPixel != 32)
         {
-            std::memset(row, 0, static_cast<std::size_t>((width + 7) / 8));
-        }
-        for (int x = 0; x < width; ++x)
-        {
-            const std::uint32_t pixel = in[x];
-            const auto red = static_cast<BYTE>(pixel >> 16);
-            const auto green = static_cast<BYTE>(pixel >> 8);
-            const auto blue = static_cast<BYTE>(pixel);
-            switch (bitsPerPixel)
-            {
-            case 1:
-                row[x / 8] =
-                    static_cast<std::uint8_t>(row[x / 8] | ((quantiser.IndexOf(pixel) & 1u) << (7 - x % 8)));
-                break;
-            case 8:
-                row[x] = static_cast<std::uint8_t>(quantiser.IndexOf(pixel));
-                break;
-            case 16:
-            {
-                const unsigned value = ((red >> 3u) << 10) | ((green >> 3u) << 5) | (blue >> 3u);
-                row[2 * x] = static_cast<std::uint8_t>(value & 0xFF);
-                row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
-                break;
-            }
-            case 24:
-                row[3 * x] = blue;
-                row[3 * x + 1] = green;
-                row[3 * x + 2] = red;
-                break;
-            default:
-                std::memcpy(row + 4 * x, &pixel, 4);
-                break;
-            }
+            LoadRow(bitsPerPixel, table, row, shadow, left, right);
         }
     }
-    LoadShadow();
+    cairo_surface_mark_dirty(m_surface);
 }
 
-void BitmapObject::Touched()
+void BitmapObject::Touched(const RECT& area)
 {
-    if (m_surface != nullptr)
+    if (m_surface == nullptr)
     {
-        cairo_surface_mark_dirty(m_surface);
-        m_shadowDirty = !m_direct;
+        return;
     }
+    cairo_surface_mark_dirty(m_surface);
+    if (m_direct || area.left >= area.right || area.top >= area.bottom)
+    {
+        return;
+    }
+    if (m_drawn.left >= m_drawn.right || m_drawn.top >= m_drawn.bottom)
+    {
+        m_drawn = area;
+        return;
+    }
+    m_drawn = RECT{std::min(m_drawn.left, area.left), std::min(m_drawn.top, area.top),
+                   std::max(m_drawn.right, area.right), std::max(m_drawn.bottom, area.bottom)};
 }
 } // namespace wl::detail

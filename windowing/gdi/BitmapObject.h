@@ -1,6 +1,8 @@
 #pragma once
 
+#include "windowing/core/Types.h"
 #include "windowing/gdi/DibSection.h"
+#include "windowing/gdi/PixelMemory.h"
 
 #include <cairo.h>
 
@@ -26,18 +28,19 @@ struct BitmapObject
     cairo_surface_t* Surface();
     // Packed pixels to the shadow surface.
     void LoadShadow();
-    // Shadow drawing back to the packed pixels (quantised to the colour
-    // table), then the shadow reloaded so that both agree.
+    // The drawn area of the shadow back to the packed pixels (quantised to
+    // the colour table), then reloaded so that both agree.
     void Flush();
-    // Drawing happened on the surface.
-    void Touched();
+    // Drawing happened on the surface within the area (pixels of the
+    // bitmap, top-down).
+    void Touched(const RECT& area);
 
     int width = 0;
     int height = 0;
     int bitsPerPixel = 32;
     bool topDown = true;
     int stride = 0;
-    std::unique_ptr<std::uint8_t[]> bits;
+    PixelMemory bits;
     std::vector<RGBQUAD> colors;
     // A DIB section (the application sees the bits).
     bool section = false;
@@ -47,6 +50,7 @@ struct BitmapObject
 private:
     cairo_surface_t* m_surface = nullptr;
     bool m_direct = false;
-    bool m_shadowDirty = false;
+    // The part of the shadow drawn since the last flush; empty when clean.
+    RECT m_drawn{};
 };
 } // namespace wl::detail

@@ -152,7 +152,7 @@ void MarkDrawn(DeviceContext& dc, const PixelRegion& deviceArea)
     }
     if (const std::shared_ptr<BitmapObject> bitmap = FindBitmap(dc.state.bitmap))
     {
-        bitmap->Touched();
+        bitmap->Touched(deviceArea.Box());
     }
 }
 

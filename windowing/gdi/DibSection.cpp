@@ -31,8 +31,8 @@ std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel
     bitmap->bitsPerPixel = bitsPerPixel;
     bitmap->topDown = topDown;
     bitmap->stride = static_cast<int>(stride);
-    bitmap->bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride * height));
-    return bitmap;
+    bitmap->bits = AllocatePixelMemory(static_cast<std::size_t>(stride * height));
+    return bitmap->bits != nullptr ? bitmap : nullptr;
 }
 } // namespace
 } // namespace wl::detail

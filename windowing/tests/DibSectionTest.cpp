@@ -130,6 +130,61 @@ TEST_F(DibSections, EveryDepthRoundTripsADrawnPatternIntoThirtyTwoBits)
     }
 }
 
+// Writes the raw value of the pixel (x, y counted from the top) into
+// packed rows of the depth.
+void SetPacked(std::vector<std::uint8_t>& packed, int depth, bool topDown, int x, int y, std::uint32_t value)
+{
+    const int stride = ((kWidth * depth + 31) / 32) * 4;
+    std::uint8_t* const row = packed.data() + (topDown ? y : kHeight - 1 - y) * stride;
+    if (depth == 1)
+    {
+        const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
+        row[x / 8] = static_cast<std::uint8_t>(value != 0 ? row[x / 8] | mask : row[x / 8] & ~mask);
+        return;
+    }
+    std::memcpy(row + x * depth / 8, &value, static_cast<std::size_t>(depth / 8));
+}
+
+TEST_F(DibSections, AFlushWritesBackOnlyWhatWasDrawn)
+{
+    const struct
+    {
+        int depth;
+        bool topDown;
+    } cases[] = {{1, true}, {8, false}, {16, true}, {24, true}, {24, false}, {32, false}};
+    // Two black rectangles, the second reaching the right edge; pixels
+    // beside them keep the bytes the application wrote.
+    const RECT drawn[] = {{4, 1, 9, 3}, {10, 2, kWidth, 4}};
+    for (const auto& c : cases)
+    {
+        void* bits = nullptr;
+        const HBITMAP bitmap = MakeDib(c.depth, c.topDown, &bits);
+        ASSERT_NE(bitmap, nullptr) << c.depth;
+        const std::size_t size = static_cast<std::size_t>(((kWidth * c.depth + 31) / 32) * 4 * kHeight);
+        // White for one bit, grey 0x55 (or its 16-bit kin) for the others.
+        std::vector<std::uint8_t> expected(size, c.depth == 1 ? 0xFF : 0x55);
+        std::memcpy(bits, expected.data(), size);
+        const HDC hdc = CreateCompatibleDC(nullptr);
+        SelectObject(hdc, ToObject(bitmap));
+        for (const RECT& rect : drawn)
+        {
+            FillRect(hdc, &rect, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            for (int y = rect.top; y < rect.bottom; ++y)
+            {
+                for (int x = rect.left; x < rect.right; ++x)
+                {
+                    SetPacked(expected, c.depth, c.topDown, x, y, c.depth == 32 ? 0xFF000000u : 0u);
+                }
+            }
+        }
+        GdiFlush();
+        EXPECT_EQ(std::memcmp(bits, expected.data(), size), 0)
+            << c.depth << (c.topDown ? " top-down" : " bottom-up");
+        DeleteDC(hdc);
+        EXPECT_TRUE(DeleteObject(ToObject(bitmap)));
+    }
+}
+
 TEST_F(DibSections, BitsWrittenBeforeSelectionAreWhatTheDCSees)
 {
     void* bits = nullptr;

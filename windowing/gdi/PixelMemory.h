@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace wl::detail
+{
+// Frees pixel memory of the size it was taken with.
+struct PixelMemoryDeleter
+{
+    std::size_t bytes = 0;
+    void operator()(std::uint8_t* pixels) const;
+};
+
+using PixelMemory = std::unique_ptr<std::uint8_t[], PixelMemoryDeleter>;
+
+// Zeroed memory for pixels, empty when there is none. Small blocks come
+// from calloc; larger ones are mapped from the system as fresh zero pages
+// (never cleared by hand), all at once rather than by a fault per 4 KB
+// page at the first writes, and on huge pages where they span one.
+PixelMemory AllocatePixelMemory(std::size_t bytes);
+} // namespace wl::detail
