@@ -21,8 +21,6 @@ using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
 using Layout::CGroupLayoutCell;
 
-constexpr double kIntMax = std::numeric_limits<int>::max();
-constexpr double kIntMin = std::numeric_limits<int>::min();
 
 class LayoutCellEntriesTest : public PublisherTest
 {

@@ -19,11 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace Orvik::AppEngine::Testing
 {
+inline constexpr double kIntMax = std::numeric_limits<int>::max();
+inline constexpr double kIntMin = std::numeric_limits<int>::min();
+
 // A skin model with its factory, the set of names the skin refers to and
 // the attributes of one element. Tests destroy the model (DestroyModel)
 // before the objects it wraps.
