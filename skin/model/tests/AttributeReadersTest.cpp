@@ -2,6 +2,7 @@
 
 #include "skin/model/TRuntimeObjectFactory.h"
 
+#include "datamodel/links/CParamDataToText.h"
 #include "datamodel/links/IReverse.h"
 #include "datamodel/objects/IDynamicPropertyValueLoader.h"
 #include "datamodel/objects/ParamValueType.h"
@@ -38,7 +39,8 @@ class AttributeReadersTest : public SkinModelFactoryTest
 protected:
     DataModel::ICaptureParam& LoadParam(const std::string& attributes, const std::string& required = "")
     {
-        const std::string required_ = required.empty() ? "" : "<REQUIRED_OBJECTS object_ids=\"" + required + "\"/>";
+        const std::string required_ =
+            required.empty() ? "" : "<REQUIRED_OBJECTS object_ids=\"" + required + "\"/>";
         EXPECT_TRUE(Load(Model("<PARAM id=\"p\" persistent=\"1\" " + attributes + "/>" + required_), true))
             << log.All();
         DataModel::ICaptureParam* param = Param("p");
@@ -79,10 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"min=\"nan\" max=\"inf\" default=\"-inf\"", 0.0, 0.0, 0.0, 0},
                       RangeCase{"max=\"2\" min=\"1e400\" default=\"-1e400\"", 0.0, 2.0, 0.0, 0},
                       RangeCase{"max=\"4\" default=\"nanosecond\"", 0.0, 4.0, 0.0, 0},
-                      RangeCase{"type=\"enumeration\" enum_values=\"Low;Mid;High\" min=\"0\" default=\"Mid\"", 0.0,
-                                2.0, 1.0, 0},
-                      RangeCase{"type=\"enumeration\" enum_values=\"A;B;C\" min=\"1\" max=\"5\" default=\"B\"", 1.0,
-                                3.0, 2.0, 1}));
+                      RangeCase{"type=\"enumeration\" enum_values=\"Low;Mid;High\" min=\"0\" default=\"Mid\"",
+                                0.0, 2.0, 1.0, 0},
+                      RangeCase{
+                          "type=\"enumeration\" enum_values=\"A;B;C\" min=\"1\" max=\"5\" default=\"B\"", 1.0,
+                          3.0, 2.0, 1}));
 
 TEST_F(AttributeReadersTest, AnEnumerationShowsItsTexts)
 {
@@ -96,9 +99,9 @@ TEST_F(AttributeReadersTest, AnEnumerationShowsItsTexts)
 
 TEST_F(AttributeReadersTest, AReferencedEnumerationListIsAWritableString)
 {
-    DataModel::ICaptureParam& param =
-        LoadParam("type=\"enumeration\" enum_values=\"Low;Mid;High\" default=\"Mid\" out_of_bounds_value=\"?\"",
-                  "p.enum_values");
+    DataModel::ICaptureParam& param = LoadParam(
+        "type=\"enumeration\" enum_values=\"Low;Mid;High\" default=\"Mid\" out_of_bounds_value=\"?\"",
+        "p.enum_values");
     DataModel::ICaptureString* values = String("p.enum_values");
     ASSERT_NE(values, nullptr);
     EXPECT_STREQ(values->GetValue(), "Low;Mid;High");
@@ -143,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, ValueFormatTest,
 
 TEST_F(AttributeReadersTest, WritingTheValueFormatReformatsAndALetterResetsSilently)
 {
-    DataModel::ICaptureParam& param = LoadParam("max=\"10\" default=\"2.5\" value_format=\".2\"", "p.value_format");
+    DataModel::ICaptureParam& param =
+        LoadParam("max=\"10\" default=\"2.5\" value_format=\".2\"", "p.value_format");
     DataModel::ICaptureString* format = String("p.value_format");
     ASSERT_NE(format, nullptr);
     format->SetValue(".3");
@@ -181,7 +185,8 @@ class LockedTest : public AttributeReadersTest, public ::testing::WithParamInter
 
 TEST_P(LockedTest, LockedGivesTheMetadataItem)
 {
-    const std::string attribute = GetParam().value != nullptr ? std::string("locked=\"") + GetParam().value + "\"" : "";
+    const std::string attribute =
+        GetParam().value != nullptr ? std::string("locked=\"") + GetParam().value + "\"" : "";
     DataModel::ICaptureParam& param = LoadParam(attribute);
     const Runtime::IClonableNamedObjectsFactory* metadata = param.GetInfo().GetMetaData();
     const char* constId = Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id;
@@ -204,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, LockedTest,
 
 TEST_F(AttributeReadersTest, ContextsBecomeMetadataItems)
 {
-    DataModel::ICaptureParam& param = LoadParam("lock_context=\"Preset\" persistence_context=\"\" name=\"Gain\" comment=\"c\"");
+    DataModel::ICaptureParam& param =
+        LoadParam("lock_context=\"Preset\" persistence_context=\"\" name=\"Gain\" comment=\"c\"");
     const Runtime::IClonableNamedObjectsFactory* metadata = param.GetInfo().GetMetaData();
     ASSERT_NE(metadata, nullptr);
     std::set<std::string> names;
@@ -256,7 +262,8 @@ protected:
 
 TEST_P(FileTypesTest, LoadFileTypesAddNamedLoaderFactories)
 {
-    const bool loaded = Load(Model(std::string("<PROPERTY id=\"ir\" persistent=\"1\" ") + GetParam().attributes + "/>"), true);
+    const bool loaded = Load(
+        Model(std::string("<PROPERTY id=\"ir\" persistent=\"1\" ") + GetParam().attributes + "/>"), true);
     EXPECT_EQ(loaded, GetParam().error == nullptr) << log.All();
     if (GetParam().error != nullptr)
     {
@@ -282,30 +289,35 @@ TEST_P(FileTypesTest, LoadFileTypesAddNamedLoaderFactories)
         EXPECT_NE(dynamic_cast<CFakeLoader*>(made), nullptr);
         metadata->DestroyObject(made, loaderId);
     }
-    EXPECT_EQ(metadata == nullptr ? nullptr : metadata->Create("mp3_file_loader", loaderId, nullptr), nullptr);
+    EXPECT_EQ(metadata == nullptr ? nullptr : metadata->Create("mp3_file_loader", loaderId, nullptr),
+              nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, FileTypesTest,
-    ::testing::Values(FileTypesCase{"load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\" "
-                                    "ANY_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
-                                    {"wav_file_loader", "ANY_file_loader"},
-                                    nullptr},
-                      FileTypesCase{"load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
-                                    {"wav_file_loader"},
-                                    "missing ANY_file_loader attribute"},
-                      FileTypesCase{"load_file_types=\"flac\" flac_file_loader=\"{00000000-0000-0000-0000-000000000000}\"",
-                                    {},
-                                    "{00000000-0000-0000-0000-000000000000}: invalid file loader type"}));
+    ::testing::Values(
+        FileTypesCase{
+            "load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\" "
+            "ANY_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
+            {"wav_file_loader", "ANY_file_loader"},
+            nullptr},
+        FileTypesCase{
+            "load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
+            {"wav_file_loader"},
+            "missing ANY_file_loader attribute"},
+        FileTypesCase{"load_file_types=\"flac\" flac_file_loader=\"{00000000-0000-0000-0000-000000000000}\"",
+                      {},
+                      "{00000000-0000-0000-0000-000000000000}: invalid file loader type"}));
 
 TEST(RuntimeObjectFactoryTest, CreatesOnlyItsNameUnderTheLoaderInterface)
 {
     const DataModel::Objects::TRuntimeObjectFactory<IDynamicPropertyValueLoader> factory("wav_file_loader",
-                                                                                        kFakeLoaderId);
+                                                                                         kFakeLoaderId);
     const char* loaderId = Runtime::TTypeIdentity<IDynamicPropertyValueLoader>::Id;
     EXPECT_EQ(factory.Create("WAV_file_loader", loaderId, nullptr), nullptr);
-    EXPECT_EQ(factory.Create("wav_file_loader", Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        factory.Create("wav_file_loader", Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr),
+        nullptr);
     EXPECT_EQ(factory.Create(nullptr, loaderId, nullptr), nullptr);
     std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(factory.Clone());
     EXPECT_TRUE(clone->CanCreate("wav_file_loader", loaderId));
@@ -368,11 +380,12 @@ TEST_P(ConventionsTest, EnabledDefaultsOnAndReverseOff)
     EXPECT_EQ(object.reversed, GetParam().reversed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ConventionsTest,
-                         ::testing::Values(ConventionCase{nullptr, true, false}, ConventionCase{"0", false, false},
-                                           ConventionCase{"false", false, false}, ConventionCase{"1", true, true},
-                                           ConventionCase{"true", true, true}, ConventionCase{"TRUE", true, false},
-                                           ConventionCase{"no", true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConventionsTest,
+    ::testing::Values(ConventionCase{nullptr, true, false}, ConventionCase{"0", false, false},
+                      ConventionCase{"false", false, false}, ConventionCase{"1", true, true},
+                      ConventionCase{"true", true, true}, ConventionCase{"TRUE", true, false},
+                      ConventionCase{"no", true, false}));
 
 TEST_F(AttributeReadersTest, ReferencedConventionCompanionsFollowTheObject)
 {
@@ -423,6 +436,47 @@ TEST_F(AttributeReadersTest, ARefusedCompanionFailsTheSetup)
     EXPECT_TRUE(factory->SetupEnabledAttribute(object, attributes, nullptr));
     EXPECT_FALSE(factory->SetupEnabledAttribute(object, attributes, nullptr));
     model.ClearAll();
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+TEST_F(AttributeReadersTest, DataToTextTakesItsContentAndNumberFormat)
+{
+    DataModel::Objects::CParamDataToText converter("%.1f", false, "{as_string}");
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("label.content", "{value} dB");
+    attributes.SetAttribute("label.value_format", ".3");
+    attributes.SetAttribute("label.value_suffix", "1");
+    EXPECT_TRUE(factory->ReadDataToText(converter, attributes, "label."));
+    EXPECT_STREQ(converter.GetTemplate(), "{value} dB");
+    EXPECT_STREQ(converter.GetNumberConverter().GetFormat(), "%.3f");
+    EXPECT_TRUE(converter.GetNumberConverter().GetUseSuffix());
+}
+
+TEST_F(AttributeReadersTest, AStringStartsWithItsDefault)
+{
+    ASSERT_TRUE(Load(
+        Model(R"(<STRING id="a" persistent="1" default="text" name="A"/><STRING id="b" persistent="1"/>)"),
+        true));
+    EXPECT_STREQ(String("a")->GetValue(), "text");
+    EXPECT_STREQ(String("a")->GetInfo().GetName(), "A");
+    EXPECT_STREQ(String("b")->GetValue(), "");
+}
+
+TEST_F(AttributeReadersTest, AParamClipsUnlessClipValueIsFalse)
+{
+    ASSERT_TRUE(Load(
+        Model(
+            R"(<PARAM id="c" persistent="1" max="1"/><PARAM id="u" persistent="1" max="1" clip_value="false"/>)"),
+        true));
+    Param("c")->SetValue(5.0);
+    Param("u")->SetValue(5.0);
+    EXPECT_EQ(Param("c")->GetValue(), 1.0);
+    EXPECT_EQ(Param("u")->GetValue(), 5.0);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing

@@ -50,16 +50,17 @@ const std::vector<std::string> kTopLevel = {"Pre-Linking objects (managing dynam
                                             "Linking objects...",
                                             "Executing Post Build Commands",
                                             "Cleaning..."};
-const std::vector<std::string> kTopLevelWithScripts = {"Pre-Linking objects (managing dynamic collections)...",
-                                                       "Pre-Compiling Collections...",
-                                                       "Pre-Compiling Script Model...",
-                                                       "Storing objects information...",
-                                                       "Building Script Model...",
-                                                       "Compiling Scripts...",
-                                                       "Setting up collections count...",
-                                                       "Linking objects...",
-                                                       "Executing Post Build Commands",
-                                                       "Cleaning..."};
+const std::vector<std::string> kTopLevelWithScripts = {
+    "Pre-Linking objects (managing dynamic collections)...",
+    "Pre-Compiling Collections...",
+    "Pre-Compiling Script Model...",
+    "Storing objects information...",
+    "Building Script Model...",
+    "Compiling Scripts...",
+    "Setting up collections count...",
+    "Linking objects...",
+    "Executing Post Build Commands",
+    "Cleaning..."};
 const std::vector<std::string> kItemWithScripts = {"Pre-Linking objects (managing dynamic collections)...",
                                                    "Storing objects information...",
                                                    "Compiling Scripts...",
@@ -167,7 +168,8 @@ TEST_F(SkinModelFactoryTest, ASavedStateIsAppliedAtTheEndAndTheModelEnabled)
     CModelState state;
     state.GetParams().emplace_back("p", 0.75);
     factory->SetStateToRestore(&state);
-    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" max="1" default="0.25" persistent="1"/></MODEL>)", true)) << log.All();
+    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" max="1" default="0.25" persistent="1"/></MODEL>)", true))
+        << log.All();
     ASSERT_NE(Param("p"), nullptr);
     EXPECT_EQ(Param("p")->GetValue(), 0.75);
     EXPECT_TRUE(model.IsEnabled());
@@ -196,8 +198,9 @@ TEST_F(SkinModelFactoryTest, ItemObjectsJoinTheParentAndADuplicateFailsTheItem)
 
 TEST_F(SkinModelFactoryTest, AParamScriptRunsOnValueChangesOnceCompiled)
 {
-    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" max="1" persistent="1" on_value_changed_script="this.x = 1;"/></MODEL>)",
-                     true))
+    ASSERT_TRUE(
+        Load(R"(<MODEL><PARAM id="p" max="1" persistent="1" on_value_changed_script="this.x = 1;"/></MODEL>)",
+             true))
         << log.All();
     CFakeAppScriptEngine* engine = engines.last;
     ASSERT_NE(engine, nullptr);
