@@ -4,7 +4,7 @@
 #include "skin/wrappers/PublishedEntry.h"
 
 
-#include "foundation/coreutilities/TDestroyAdapter.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 
 namespace Orvik::AppEngine
 {
@@ -24,7 +24,7 @@ template <class T> bool ExposeFont(const CElementContext& context, T& object)
         if (adaptor == nullptr)
         {
             adaptor = new Adaptor(&object, context.GetPixelScale());
-            context.GetModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<Adaptor>(adaptor));
+            AddOwnedObject(context.GetModel(), adaptor);
         }
         return adaptor;
     };

@@ -5,6 +5,7 @@
 #include "skin/wrappers/TEnumProperty.h"
 
 #include "skin/model/TActionWrapper.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/layout/CLightWidgetLayoutCell.h"
@@ -13,7 +14,6 @@
 #include "gui/layout/ILayoutOptions.h"
 
 #include "foundation/containers/IConstNamedAttributes.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 
 #include <algorithm>
 #include <functional>
@@ -140,7 +140,7 @@ bool PublishEnum(const CElementContext& context, const char* property, const CPa
     }
     using Adaptor = TEnumProperty<T, E>;
     auto* adaptor = new Adaptor(object, getter, setter, last);
-    context.GetModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<Adaptor>(adaptor));
+    AddOwnedObject(context.GetModel(), adaptor);
     return PublishWritable(context, property, row, adaptor, &Adaptor::Get, &Adaptor::Set);
 }
 

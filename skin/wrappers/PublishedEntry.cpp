@@ -67,4 +67,15 @@ bool RegisterEntry(const CElementContext& context, const std::string& name, Data
     }
     return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
 }
+bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureParam* entry,
+                   EEntryAccess)
+{
+    return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
+}
+
+bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureString* entry,
+                   EEntryAccess)
+{
+    return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
+}
 } // namespace Orvik::AppEngine

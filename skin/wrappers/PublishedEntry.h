@@ -63,6 +63,11 @@ bool RegisterEntry(const CElementContext& context, const std::string& name, Data
                    EEntryAccess access);
 bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::ICaptureString* entry,
                    EEntryAccess access);
+// Read-only objects enter as such whatever the access.
+bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureParam* entry,
+                   EEntryAccess access);
+bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureString* entry,
+                   EEntryAccess access);
 
 // The object description attributes under prefix + ".".
 bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info, const std::string& prefix);
@@ -73,17 +78,26 @@ bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo
 // ownership. True when the attributes were valid and the model took it.
 template <class Make>
 bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
-                            const std::string& property, const CParamEntryRow& row, EEntryAccess access, Make&& make)
+                            const std::string& property, const CParamEntryRow& row, EEntryAccess access, Make&& make);
+
+// The same whether or not the skin refers to the name.
+template <class Make>
+bool CreateParamEntry(const CElementContext& context, const std::string& fullName, const std::string& property,
+                      const CParamEntryRow& row, EEntryAccess access, Make&& make)
 {
-    if (!context.IsExposed(fullName))
-    {
-        return true;
-    }
     bool read = true;
     const DataModel::Objects::CParamInfo info = BuildEntryInfo(context, fullName, property, row, read);
     auto* wrapper = make();
     wrapper->GetWritableInfo().Copy(info);
     return RegisterEntry(context, fullName, wrapper, access) && read;
+}
+
+template <class Make>
+bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
+                            const std::string& property, const CParamEntryRow& row, EEntryAccess access, Make&& make)
+{
+    return !context.IsExposed(fullName) ||
+           CreateParamEntry(context, fullName, property, row, access, std::forward<Make>(make));
 }
 
 // The same under id + "." + property; nothing without an id.
@@ -118,24 +132,11 @@ bool PublishReadOnly(const CElementContext& context, const std::string& property
                      T* object, V (B::*getter)() const, Core::IEventProvider* changed = nullptr,
                      Core::IConstCapture* capture = nullptr)
 {
-    if (!context.HasId())
-    {
-        return true;
-    }
-    const std::string name = context.FullName(property);
-    if (!context.IsExposed(name))
-    {
-        return true;
-    }
-    bool read = true;
-    const DataModel::Objects::CParamInfo info = BuildEntryInfo(context, name, property, row, read);
-    auto* wrapper = new DataModel::TConstCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
-                                                             DataModel::Objects::CParamInfo, V>(object, getter,
-                                                                                                changed, capture);
-    wrapper->GetWritableInfo().Copy(info);
-    return context.GetModel().RegisterObject(name.c_str(), static_cast<DataModel::IConstCaptureParam*>(wrapper),
-                                             context.GetExposure(), 1) &&
-           read;
+    return PublishParamEntry(context, property, row, EEntryAccess::kReadOnly, [&] {
+        return new DataModel::TConstCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
+                                                        DataModel::Objects::CParamInfo, V>(object, getter, changed,
+                                                                                           capture);
+    });
 }
 
 // A string entry named after its full name with the default text; object

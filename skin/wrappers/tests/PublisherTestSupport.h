@@ -28,18 +28,19 @@ namespace Orvik::AppEngine::Testing
 inline constexpr double kIntMax = std::numeric_limits<int>::max();
 inline constexpr double kIntMin = std::numeric_limits<int>::min();
 
-// A skin model with its factory, the set of names the skin refers to and
-// the attributes of one element. Tests destroy the model (DestroyModel)
-// before the objects it wraps.
-class PublisherTest : public ::testing::Test
+// A skin model with its factory, the names the skin refers to (the model's
+// referenced ids, which the factory consults too) and the attributes of
+// one element, over a test fixture base. Tests destroy
+// the model (DestroyModel) before the objects it wraps.
+template <class Base> class TPublisherTest : public Base
 {
 protected:
-    PublisherTest()
+    TPublisherTest()
         : model(std::make_unique<CSkinModel>(&timers, &invoker, nullptr, &log)), parser(&log),
-          factory(std::make_unique<CSkinModelFactory>(&log, &parser, model.get(), nullptr)), referenced(true)
+          factory(std::make_unique<CSkinModelFactory>(&log, &parser, model.get(), nullptr))
     {
     }
-    ~PublisherTest() override { DestroyModel(); }
+    ~TPublisherTest() override { DestroyModel(); }
 
     void DestroyModel()
     {
@@ -51,14 +52,14 @@ protected:
     {
         for (const char* name : names)
         {
-            referenced.ExposeObject(name);
+            model->GetReferencedIds()->ExposeObject(name);
         }
     }
     void Set(const char* name, const char* value) { attributes.SetAttribute(name, value); }
 
     CElementContext Context(double scale = 1.0)
     {
-        return CElementContext(*model, &referenced, *factory, attributes, scale);
+        return CElementContext(*model, model->GetReferencedIds(), *factory, attributes, scale);
     }
 
     bool Exists(const char* name) const { return model->GetObjectsDictionary()->Find(name) != nullptr; }
@@ -97,9 +98,10 @@ protected:
     std::unique_ptr<CSkinModel> model;
     CSkinParser parser;
     std::unique_ptr<CSkinModelFactory> factory;
-    CSkinModelExposure referenced;
     Containers::CNamedAttributes attributes;
 };
+
+using PublisherTest = TPublisherTest<::testing::Test>;
 
 // One published parameter's description.
 struct ExpectedParam
