@@ -203,6 +203,21 @@ TEST_F(Object3DEntriesTest, ObjectOpacityVisibilityDrawStyleAndCount)
     EXPECT_FALSE(object.IsVisible());
 }
 
+TEST_F(Object3DEntriesTest, EveryEntryIsTriedAfterARefusal)
+{
+    GUI::OpenGL::C3DCompositeObject object;
+    GUI::OpenGL::CGUI3DObjectViewer view(new GUI::OpenGL::C3DCompositeObject());
+    Refer({"v.opacity", "v.visible", "v.x_ratio", "v.version"});
+    model->RegisterObject("v.opacity", new DataModel::Objects::CCaptureParam(), nullptr, 1);
+    model->RegisterObject("v.x_ratio", new DataModel::Objects::CCaptureParam(), nullptr, 1);
+    const CElementContext context = Context();
+    EXPECT_FALSE(Publish3DObjectEntries(context, object));
+    EXPECT_FALSE(PublishViewEntries(context, view, false));
+    EXPECT_TRUE(Exists("v.visible"));
+    EXPECT_TRUE(Exists("v.version"));
+    DestroyModel();
+}
+
 TEST_F(Object3DEntriesTest, ViewEntries)
 {
     GUI::OpenGL::CGUI3DObjectViewer view(new GUI::OpenGL::C3DCompositeObject());
