@@ -6,9 +6,11 @@
 
 namespace Orvik::AppEngine
 {
-CElementContext::CElementContext(ISkinModel& model, const ISkinModelExposure* exposure, CSkinModelFactory& factory,
+CElementContext::CElementContext(ISkinModel& model, const ISkinModelExposure* exposure,
+                                 CSkinModelFactory& factory,
                                  const Containers::IConstNamedAttributes& attributes, double pixelScale)
-    : m_model(model), m_exposure(exposure), m_factory(factory), m_attributes(attributes), m_pixelScale(pixelScale)
+    : m_model(model), m_exposure(exposure), m_factory(factory), m_attributes(attributes),
+      m_pixelScale(pixelScale)
 {
     if (const char* id = attributes.GetValue("id"))
     {

@@ -19,8 +19,9 @@ template <class T, class R, class B, class C>
 bool ExposeColor(const CElementContext& context, const std::string& name, T& object, R (B::*getter)() const,
                  void (C::*setter)(const Core::CColor&), Core::IEventProvider* changed = nullptr)
 {
-    using Channel = DataModel::TCaptureValueSubStructWrapper<T, DataModel::Objects::IConstParamInfo,
-                                                             DataModel::Objects::CParamInfo, Core::CColor, float, float>;
+    using Channel =
+        DataModel::TCaptureValueSubStructWrapper<T, DataModel::Objects::IConstParamInfo,
+                                                 DataModel::Objects::CParamInfo, Core::CColor, float, float>;
     struct ChannelAccess
     {
         const char* letter;
@@ -45,8 +46,8 @@ bool ExposeColor(const CElementContext& context, const std::string& name, T& obj
         result = PublishParamEntryNamed(context, name + "." + channel.letter, channel.letter, row,
                                         EEntryAccess::kWritable,
                                         [&] {
-                                            return new Channel(&object, getter, setter, channel.get, channel.set,
-                                                               changed, nullptr);
+                                            return new Channel(&object, getter, setter, channel.get,
+                                                               channel.set, changed, nullptr);
                                         }) &&
                  result;
     }
@@ -59,10 +60,14 @@ template <class T, class C>
 bool PublishSvgMarkup(const CElementContext& context, T& object, const char* (T::*getter)() const,
                       void (C::*setter)(const char*))
 {
-    return PublishStringEntry(context, "innerSVG", (object.*getter)(), false, EEntryAccess::kWritable, [&] {
-        return new DataModel::TCaptureValueWrapper<T, DataModel::Objects::IConstStringInfo,
-                                                   DataModel::Objects::CStringInfo, const char*, const char*>(
-            &object, getter, setter, nullptr, nullptr);
-    });
+    return PublishStringEntry(
+        context, "innerSVG", (object.*getter)(), false, EEntryAccess::kWritable,
+        [&]
+        {
+            return new DataModel::TCaptureValueWrapper<T, DataModel::Objects::IConstStringInfo,
+                                                       DataModel::Objects::CStringInfo, const char*,
+                                                       const char*>(&object, getter, setter, nullptr,
+                                                                    nullptr);
+        });
 }
 } // namespace Orvik::AppEngine

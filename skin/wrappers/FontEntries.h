@@ -3,7 +3,6 @@
 #include "skin/wrappers/FontWrapper.h"
 #include "skin/wrappers/PublishedEntry.h"
 
-
 #include "skin/parser/skinmodel/AddOwnedObject.h"
 
 namespace Orvik::AppEngine
@@ -20,7 +19,8 @@ template <class T> bool ExposeFont(const CElementContext& context, T& object)
     }
     using Adaptor = FontWrapper<T>;
     Adaptor* adaptor = nullptr;
-    const auto adapt = [&] {
+    const auto adapt = [&]
+    {
         if (adaptor == nullptr)
         {
             adaptor = new Adaptor(&object, context.GetPixelScale());
@@ -61,7 +61,8 @@ template <class T> bool ExposeFont(const CElementContext& context, T& object)
         if (property == "font_size")
         {
             row.defaultValue = wrapper->GetFontSize();
-            result = PublishWritable(context, property, row, wrapper, &Adaptor::GetFontSize, &Adaptor::SetFontSize) &&
+            result = PublishWritable(context, property, row, wrapper, &Adaptor::GetFontSize,
+                                     &Adaptor::SetFontSize) &&
                      result;
         }
         else
@@ -80,9 +81,10 @@ template <class T> bool ExposeFont(const CElementContext& context, T& object)
         Adaptor* wrapper = adapt();
         DataModel::Objects::CStringInfo info("Font Name", nullptr, wrapper->GetFontFace());
         const bool read = ReadObjectAttributes(context, info, "font_face");
-        auto* entry = new DataModel::TCaptureValueWrapper<Adaptor, DataModel::Objects::IConstStringInfo,
-                                                          DataModel::Objects::CStringInfo, const char*, const char*>(
-            wrapper, &Adaptor::GetFontFace, &Adaptor::SetFontFace, nullptr, nullptr);
+        auto* entry =
+            new DataModel::TCaptureValueWrapper<Adaptor, DataModel::Objects::IConstStringInfo,
+                                                DataModel::Objects::CStringInfo, const char*, const char*>(
+                wrapper, &Adaptor::GetFontFace, &Adaptor::SetFontFace, nullptr, nullptr);
         entry->GetWritableInfo().Copy(info);
         result = RegisterEntry(context, face, entry, EEntryAccess::kWritable) && read && result;
     }

@@ -37,9 +37,8 @@ public:
         {
             return;
         }
-        Change([&](Orvik::Graphics::IFontDescription& description) {
-            description.SetSize(*stored, description.GetSizeUnit());
-        });
+        Change([&](Orvik::Graphics::IFontDescription& description)
+               { description.SetSize(*stored, description.GetSizeUnit()); });
     }
     int GetFontStyle() const { return Description().IsItalic() ? 1 : 0; }
     void SetFontStyle(int style)
@@ -49,7 +48,8 @@ public:
     int GetFontWeight() const { return Description().GetWeight() > 699 ? 1 : 0; }
     void SetFontWeight(int weight)
     {
-        Change([&](Orvik::Graphics::IFontDescription& description) { description.SetWeight(weight != 0 ? 700 : 400); });
+        Change([&](Orvik::Graphics::IFontDescription& description)
+               { description.SetWeight(weight != 0 ? 700 : 400); });
     }
     const char* GetFontFace() const { return Description().GetFaceName(); }
     void SetFontFace(const char* face)
@@ -64,7 +64,10 @@ private:
     static const Orvik::Graphics::IFont& Font(const Orvik::Graphics::IFont& font) { return font; }
     static const Orvik::Graphics::IFont& Font(const Orvik::Graphics::IFont* font) { return *font; }
 
-    const Orvik::Graphics::IFontDescription& Description() const { return Font(m_object->GetFont()).GetDescription(); }
+    const Orvik::Graphics::IFontDescription& Description() const
+    {
+        return Font(m_object->GetFont()).GetDescription();
+    }
 
     template <class F> void Change(F&& change)
     {

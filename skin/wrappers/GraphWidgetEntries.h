@@ -18,7 +18,8 @@ bool PublishCurveOrientation(const CElementContext& context, Viewer& viewer, con
     row.defaultValue = viewer.IsVertical() ? 1.0 : 0.0;
     row.texts = "horizontal;vertical";
     row.attributes = EInfoAttributes::kObject;
-    return PublishWritable(context, prefix + "orientation", row, &viewer, &Viewer::IsVertical, &Viewer::SetVertical);
+    return PublishWritable(context, prefix + "orientation", row, &viewer, &Viewer::IsVertical,
+                           &Viewer::SetVertical);
 }
 
 // The X and Y configurations of a curve viewer under prefix + "x_" and
@@ -42,7 +43,8 @@ template <class Viewer> bool PublishSurfaceViewerAxes(const CElementContext& con
 // The pixels a zoomed drawer spans beyond its size, read-only.
 template <class Drawer> bool PublishExtraPixels(const CElementContext& context, Drawer& drawer)
 {
-    const auto row = [](double current) {
+    const auto row = [](double current)
+    {
         CParamEntryRow r;
         r.type = DataModel::Objects::kParamTypeInteger;
         r.max = std::numeric_limits<int>::max();
@@ -50,9 +52,8 @@ template <class Drawer> bool PublishExtraPixels(const CElementContext& context, 
         return r;
     };
     Core::IEventProvider* changed = &drawer.GetExtraPixelsChangedEvent();
-    const bool x =
-        PublishReadOnly(context, "x_extra_pixels", row(drawer.GetXExtraPixels()), &drawer, &Drawer::GetXExtraPixels,
-                        changed);
+    const bool x = PublishReadOnly(context, "x_extra_pixels", row(drawer.GetXExtraPixels()), &drawer,
+                                   &Drawer::GetXExtraPixels, changed);
     return PublishReadOnly(context, "y_extra_pixels", row(drawer.GetYExtraPixels()), &drawer,
                            &Drawer::GetYExtraPixels, changed) &&
            x;
@@ -74,7 +75,8 @@ bool PublishSwitch(const CElementContext& context, const char* property, const c
 
 template <class Drawer> bool PublishAntiAlias(const CElementContext& context, Drawer& drawer)
 {
-    return PublishSwitch(context, "anti_alias", "Off;On", drawer, &Drawer::GetAntiAlias, &Drawer::SetAntiAlias);
+    return PublishSwitch(context, "anti_alias", "Off;On", drawer, &Drawer::GetAntiAlias,
+                         &Drawer::SetAntiAlias);
 }
 
 template <class Drawer> bool PublishPaused(const CElementContext& context, Drawer& drawer)
@@ -97,7 +99,8 @@ bool PublishCount(const CElementContext& context, const char* property, T& objec
 
 template <class Grid> bool PublishSubdivisionCounts(const CElementContext& context, Grid& grid)
 {
-    const bool x = PublishCount(context, "x_subdiv_count", grid, &Grid::GetXSubdivCount, &Grid::SetXSubdivCount);
+    const bool x =
+        PublishCount(context, "x_subdiv_count", grid, &Grid::GetXSubdivCount, &Grid::SetXSubdivCount);
     return PublishCount(context, "y_subdiv_count", grid, &Grid::GetYSubdivCount, &Grid::SetYSubdivCount) && x;
 }
 
@@ -111,9 +114,10 @@ template <class Drawer> bool PublishXYGraphEntries(const CElementContext& contex
     style.defaultValue = static_cast<int>(drawer.GetGraphStyle());
     style.texts = "Dots;Curve";
     style.attributes = EInfoAttributes::kObject;
-    const bool styled =
-        PublishWritable(context, "graph_style", style, &drawer, &Drawer::GetGraphStyle, &Drawer::SetGraphStyle);
-    return PublishCount(context, "positions_count", drawer, &Drawer::GetPositionsCount, &Drawer::SetPositionsCount) &&
+    const bool styled = PublishWritable(context, "graph_style", style, &drawer, &Drawer::GetGraphStyle,
+                                        &Drawer::SetGraphStyle);
+    return PublishCount(context, "positions_count", drawer, &Drawer::GetPositionsCount,
+                        &Drawer::SetPositionsCount) &&
            styled;
 }
 } // namespace Orvik::AppEngine

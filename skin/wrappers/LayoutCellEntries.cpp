@@ -36,8 +36,8 @@ constexpr double kIntMax = std::numeric_limits<int>::max();
 
 using SizeWrapper = DataModel::TCaptureValueSubStructWrapper<ILayoutCell, IConstParamInfo, CParamInfo,
                                                              Core::C2DSize, int, int>;
-using PointWrapper =
-    DataModel::TConstCaptureValueSubStructWrapper<ILayoutCell, IConstParamInfo, CParamInfo, Core::C2DPoint, int>;
+using PointWrapper = DataModel::TConstCaptureValueSubStructWrapper<ILayoutCell, IConstParamInfo, CParamInfo,
+                                                                   Core::C2DPoint, int>;
 using OffsetWrapper = DataModel::TCaptureValueSubStructWrapper<ILayoutCell, IConstParamInfo, CParamInfo,
                                                                Core::C2DVector, int, int>;
 
@@ -76,8 +76,8 @@ CParamEntryRow MarginRow(const CElementContext& context, const char* name, const
                          const char* maxAttribute, int current)
 {
     const Containers::IConstNamedAttributes& attributes = context.GetAttributes();
-    return IntegerRow(name, attributes.GetDouble(minAttribute, -100.0), attributes.GetDouble(maxAttribute, 100.0),
-                      current);
+    return IntegerRow(name, attributes.GetDouble(minAttribute, -100.0),
+                      attributes.GetDouble(maxAttribute, 100.0), current);
 }
 
 template <class Wrapper, class Getter, class Setter, class Field, class FieldSetter>
@@ -85,12 +85,13 @@ bool PublishField(const CElementContext& context, const char* property, const CP
                   ILayoutCell& cell, Getter getter, Setter setter, Field field, FieldSetter fieldSetter,
                   Core::IEventProvider* changed)
 {
-    return PublishParamEntry(context, property, row, EEntryAccess::kWritable,
-                             [&] { return new Wrapper(&cell, getter, setter, field, fieldSetter, changed, nullptr); });
+    return PublishParamEntry(
+        context, property, row, EEntryAccess::kWritable,
+        [&] { return new Wrapper(&cell, getter, setter, field, fieldSetter, changed, nullptr); });
 }
 
-bool PublishPosition(const CElementContext& context, const char* property, const char* name, ILayoutCell& cell,
-                     int (*field)(const Core::C2DPoint*))
+bool PublishPosition(const CElementContext& context, const char* property, const char* name,
+                     ILayoutCell& cell, int (*field)(const Core::C2DPoint*))
 {
     if (!context.HasId())
     {
@@ -103,11 +104,13 @@ bool PublishPosition(const CElementContext& context, const char* property, const
     }
     const Core::C2DPoint position = cell.GetPosition();
     bool read = true;
-    const CParamInfo info =
-        BuildEntryInfo(context, fullName, property, IntegerRow(name, kIntMin, kIntMax, field(&position)), read);
-    auto* wrapper = new PointWrapper(&cell, &ILayoutCell::GetPosition, field, &cell.GetPositionChangedEvent(), nullptr);
+    const CParamInfo info = BuildEntryInfo(context, fullName, property,
+                                           IntegerRow(name, kIntMin, kIntMax, field(&position)), read);
+    auto* wrapper =
+        new PointWrapper(&cell, &ILayoutCell::GetPosition, field, &cell.GetPositionChangedEvent(), nullptr);
     wrapper->GetWritableInfo().Copy(info);
-    return context.GetModel().RegisterObject(fullName.c_str(), static_cast<DataModel::IConstCaptureParam*>(wrapper),
+    return context.GetModel().RegisterObject(fullName.c_str(),
+                                             static_cast<DataModel::IConstCaptureParam*>(wrapper),
                                              context.GetExposure(), 1) &&
            read;
 }
@@ -125,8 +128,8 @@ bool PublishLayoutAction(const CElementContext& context, const char* property, I
         return true;
     }
     auto* action = new DataModel::Objects::TActionWrapper<ILayoutCell>(&cell, operation);
-    return context.GetModel().RegisterObject(name.c_str(), static_cast<DataModel::Objects::IConstAction*>(action),
-                                             context.GetExposure(), 1);
+    return context.GetModel().RegisterObject(
+        name.c_str(), static_cast<DataModel::Objects::IConstAction*>(action), context.GetExposure(), 1);
 }
 
 // An enumeration entry through an int adaptor that the model keeps.
@@ -146,7 +149,8 @@ bool PublishEnum(const CElementContext& context, const char* property, const CPa
 
 template <class Cell> bool PublishWidgetVisible(const CElementContext& context, Cell& cell)
 {
-    CParamEntryRow row = EnumRow(nullptr, kParamTypeBoolean, 1.0, cell.IsWidgetVisible() ? 1.0 : 0.0, "Hide;Show");
+    CParamEntryRow row =
+        EnumRow(nullptr, kParamTypeBoolean, 1.0, cell.IsWidgetVisible() ? 1.0 : 0.0, "Hide;Show");
     return PublishWritable(context, "visible", row, &cell, &Cell::IsWidgetVisible, &Cell::SetWidgetVisible);
 }
 } // namespace
@@ -158,10 +162,10 @@ bool PublishLayoutCellEntries(const CElementContext& context, Layout::IGroupLayo
     const Core::C2DSize size = cell.GetSize();
     const Core::C2DSize minSize = cell.GetMinSize();
     const Core::C2DSize maxSize = cell.GetMaxSize();
-    const auto sizeRow = [](const char* name, int minimum, int maximum, int current) {
-        return IntegerRow(name, minimum > 0 ? minimum : 0, maximum < 0 ? kIntMax : maximum, current);
-    };
-    const auto limitRow = [](const char* name, int current) { return IntegerRow(name, -1.0, kIntMax, current); };
+    const auto sizeRow = [](const char* name, int minimum, int maximum, int current)
+    { return IntegerRow(name, minimum > 0 ? minimum : 0, maximum < 0 ? kIntMax : maximum, current); };
+    const auto limitRow = [](const char* name, int current)
+    { return IntegerRow(name, -1.0, kIntMax, current); };
     CParamEntryRow scaling;
     scaling.name = "Scaling";
     scaling.max = std::max(100.0, cell.GetScaling());
@@ -170,87 +174,99 @@ bool PublishLayoutCellEntries(const CElementContext& context, Layout::IGroupLayo
     scaling.attributes = EInfoAttributes::kParam;
     Core::IEventProvider* sizeChanged = &cell.GetSizeChangedEvent();
     return Chain({
-        [&] {
-            return PublishWritable(context, "h_margin",
-                                   MarginRow(context, "H Margin", "min_h_margin", "max_h_margin", cell.GetHMargin()),
-                                   group, &Layout::IGroupLayoutCell::GetHMargin,
-                                   &Layout::IGroupLayoutCell::SetHMargin);
+        [&]
+        {
+            return PublishWritable(
+                context, "h_margin",
+                MarginRow(context, "H Margin", "min_h_margin", "max_h_margin", cell.GetHMargin()), group,
+                &Layout::IGroupLayoutCell::GetHMargin, &Layout::IGroupLayoutCell::SetHMargin);
         },
-        [&] {
-            return PublishWritable(context, "v_margin",
-                                   MarginRow(context, "V Margin", "min_v_margin", "max_v_margin", cell.GetVMargin()),
-                                   group, &Layout::IGroupLayoutCell::GetVMargin,
-                                   &Layout::IGroupLayoutCell::SetVMargin);
+        [&]
+        {
+            return PublishWritable(
+                context, "v_margin",
+                MarginRow(context, "V Margin", "min_v_margin", "max_v_margin", cell.GetVMargin()), group,
+                &Layout::IGroupLayoutCell::GetVMargin, &Layout::IGroupLayoutCell::SetVMargin);
         },
-        [&] {
+        [&]
+        {
             return PublishWritable(context, "internal_h_align",
-                                   EnumRow("Internal H-Align", kParamTypeInteger, 2.0, cell.GetInternalHAlign(),
-                                           "left;center;right"),
+                                   EnumRow("Internal H-Align", kParamTypeInteger, 2.0,
+                                           cell.GetInternalHAlign(), "left;center;right"),
                                    group, &Layout::IGroupLayoutCell::GetInternalHAlign,
                                    &Layout::IGroupLayoutCell::SetInternalHAlign);
         },
-        [&] {
+        [&]
+        {
             return PublishWritable(context, "internal_v_align",
-                                   EnumRow("Internal V-Align", kParamTypeInteger, 2.0, cell.GetInternalVAlign(),
-                                           "top;center;bottom"),
+                                   EnumRow("Internal V-Align", kParamTypeInteger, 2.0,
+                                           cell.GetInternalVAlign(), "top;center;bottom"),
                                    group, &Layout::IGroupLayoutCell::GetInternalVAlign,
                                    &Layout::IGroupLayoutCell::SetInternalVAlign);
         },
-        [&] {
-            return PublishWritable(context, "display",
-                                   EnumRow("Display", kParamTypeBoolean, 1.0, cell.IsDisplayed() ? 1.0 : 0.0,
-                                           "false;true"),
-                                   &plain, &ILayoutCell::IsDisplayed, &ILayoutCell::SetDisplayed);
+        [&]
+        {
+            return PublishWritable(
+                context, "display",
+                EnumRow("Display", kParamTypeBoolean, 1.0, cell.IsDisplayed() ? 1.0 : 0.0, "false;true"),
+                &plain, &ILayoutCell::IsDisplayed, &ILayoutCell::SetDisplayed);
         },
-        [&] {
+        [&]
+        {
             return PublishWritable(context, "scaling", scaling, &plain, &ILayoutCell::GetScaling,
                                    &ILayoutCell::SetScaling);
         },
-        [&] {
+        [&]
+        {
             return PublishField<SizeWrapper>(context, "width",
-                                             sizeRow("Width", minSize.width, maxSize.width, size.width), plain,
-                                             &ILayoutCell::GetSize, &ILayoutCell::SetFixedWidth, &GetSizeWidth,
-                                             &SetSizeWidth, sizeChanged);
+                                             sizeRow("Width", minSize.width, maxSize.width, size.width),
+                                             plain, &ILayoutCell::GetSize, &ILayoutCell::SetFixedWidth,
+                                             &GetSizeWidth, &SetSizeWidth, sizeChanged);
         },
-        [&] {
+        [&]
+        {
             return PublishField<SizeWrapper>(context, "height",
-                                             sizeRow("Height", minSize.height, maxSize.height, size.height), plain,
-                                             &ILayoutCell::GetSize, &ILayoutCell::SetFixedHeight, &GetSizeHeight,
-                                             &SetSizeHeight, sizeChanged);
+                                             sizeRow("Height", minSize.height, maxSize.height, size.height),
+                                             plain, &ILayoutCell::GetSize, &ILayoutCell::SetFixedHeight,
+                                             &GetSizeHeight, &SetSizeHeight, sizeChanged);
         },
-        [&] {
-            return PublishField<SizeWrapper>(context, "min_width", limitRow("Min Width", minSize.width), plain,
-                                             &ILayoutCell::GetMinSize, &ILayoutCell::SetMinSize, &GetSizeWidth,
-                                             &SetSizeWidth, nullptr);
+        [&]
+        {
+            return PublishField<SizeWrapper>(context, "min_width", limitRow("Min Width", minSize.width),
+                                             plain, &ILayoutCell::GetMinSize, &ILayoutCell::SetMinSize,
+                                             &GetSizeWidth, &SetSizeWidth, nullptr);
         },
-        [&] {
-            return PublishField<SizeWrapper>(context, "min_height", limitRow("Min Height", minSize.height), plain,
-                                             &ILayoutCell::GetMinSize, &ILayoutCell::SetMinSize, &GetSizeHeight,
-                                             &SetSizeHeight, nullptr);
+        [&]
+        {
+            return PublishField<SizeWrapper>(context, "min_height", limitRow("Min Height", minSize.height),
+                                             plain, &ILayoutCell::GetMinSize, &ILayoutCell::SetMinSize,
+                                             &GetSizeHeight, &SetSizeHeight, nullptr);
         },
-        [&] {
-            return PublishField<SizeWrapper>(context, "max_width", limitRow("Max Width", maxSize.width), plain,
-                                             &ILayoutCell::GetMaxSize, &ILayoutCell::SetMaxSize, &GetSizeWidth,
-                                             &SetSizeWidth, nullptr);
+        [&]
+        {
+            return PublishField<SizeWrapper>(context, "max_width", limitRow("Max Width", maxSize.width),
+                                             plain, &ILayoutCell::GetMaxSize, &ILayoutCell::SetMaxSize,
+                                             &GetSizeWidth, &SetSizeWidth, nullptr);
         },
-        [&] {
-            return PublishField<SizeWrapper>(context, "max_height", limitRow("Max Height", maxSize.height), plain,
-                                             &ILayoutCell::GetMaxSize, &ILayoutCell::SetMaxSize, &GetSizeHeight,
-                                             &SetSizeHeight, nullptr);
+        [&]
+        {
+            return PublishField<SizeWrapper>(context, "max_height", limitRow("Max Height", maxSize.height),
+                                             plain, &ILayoutCell::GetMaxSize, &ILayoutCell::SetMaxSize,
+                                             &GetSizeHeight, &SetSizeHeight, nullptr);
         },
         [&] { return PublishPosition(context, "h_position", "H Position", plain, &GetPointX); },
         [&] { return PublishPosition(context, "v_position", "V Position", plain, &GetPointY); },
-        [&] {
-            return PublishField<OffsetWrapper>(context, "h_offset",
-                                               IntegerRow("Horizontal Offset", kIntMin, kIntMax, 0.0), plain,
-                                               &ILayoutCell::GetOffset, &ILayoutCell::SetOffset, &GetVectorX,
-                                               &SetVectorX, nullptr);
+        [&]
+        {
+            return PublishField<OffsetWrapper>(
+                context, "h_offset", IntegerRow("Horizontal Offset", kIntMin, kIntMax, 0.0), plain,
+                &ILayoutCell::GetOffset, &ILayoutCell::SetOffset, &GetVectorX, &SetVectorX, nullptr);
         },
-        [&] {
-            return PublishField<OffsetWrapper>(context, "v_offset",
-                                               IntegerRow("Vertical Offset", kIntMin, kIntMax, 0.0), plain,
-                                               &ILayoutCell::GetOffset, &ILayoutCell::SetOffset, &GetVectorY,
-                                               &SetVectorY, nullptr);
+        [&]
+        {
+            return PublishField<OffsetWrapper>(
+                context, "v_offset", IntegerRow("Vertical Offset", kIntMin, kIntMax, 0.0), plain,
+                &ILayoutCell::GetOffset, &ILayoutCell::SetOffset, &GetVectorY, &SetVectorY, nullptr);
         },
         [&] { return PublishLayoutAction(context, "BeginLayoutChange", plain, &ILayoutCell::BeginUpdate); },
         [&] { return PublishLayoutAction(context, "EndLayoutChange", plain, &ILayoutCell::EndUpdate); },
@@ -261,23 +277,28 @@ bool PublishGroupLayoutEntries(const CElementContext& context, Layout::CGroupLay
 {
     const Containers::IConstNamedAttributes& attributes = context.GetAttributes();
     return Chain({
-        [&] {
-            return PublishEnum(context, "layout_type",
-                               EnumRow("Layout", kParamTypeInteger, 2.0, cell.GetOrientation(),
-                                       "horizontal;vertical;stack"),
-                               cell, &Layout::CGroupLayoutCell::GetOrientation,
-                               &Layout::CGroupLayoutCell::SetOrientation, Layout::kLayoutStacked);
+        [&]
+        {
+            return PublishEnum(
+                context, "layout_type",
+                EnumRow("Layout", kParamTypeInteger, 2.0, cell.GetOrientation(), "horizontal;vertical;stack"),
+                cell, &Layout::CGroupLayoutCell::GetOrientation, &Layout::CGroupLayoutCell::SetOrientation,
+                Layout::kLayoutStacked);
         },
-        [&] {
+        [&]
+        {
             return PublishWritable(context, "spacing",
                                    IntegerRow("Spacing", attributes.GetDouble("min_spacing", -100.0),
                                               attributes.GetDouble("max_spacing", 100.0), cell.GetSpacing()),
-                                   &cell, &Layout::CGroupLayoutCell::GetSpacing, &Layout::CGroupLayoutCell::SetSpacing);
+                                   &cell, &Layout::CGroupLayoutCell::GetSpacing,
+                                   &Layout::CGroupLayoutCell::SetSpacing);
         },
-        [&] {
-            return PublishWritable(context, "reflow",
-                                   EnumRow("Reflow", kParamTypeBoolean, 1.0, cell.GetReflow() ? 1.0 : 0.0, "Off;On"),
-                                   &cell, &Layout::CGroupLayoutCell::GetReflow, &Layout::CGroupLayoutCell::SetReflow);
+        [&]
+        {
+            return PublishWritable(
+                context, "reflow",
+                EnumRow("Reflow", kParamTypeBoolean, 1.0, cell.GetReflow() ? 1.0 : 0.0, "Off;On"), &cell,
+                &Layout::CGroupLayoutCell::GetReflow, &Layout::CGroupLayoutCell::SetReflow);
         },
     });
 }
@@ -301,19 +322,22 @@ bool PublishLayoutOptionsEntries(const CElementContext& context, Layout::ILayout
     flex.format = "%.0f";
     flex.attributes = EInfoAttributes::kParam;
     return Chain({
-        [&] {
-            return PublishEnum(context, "h_align",
-                               EnumRow("H Align", kParamTypeInteger, 2.0, options.GetHAlign(), "left;center;right"),
-                               options, &Layout::ILayoutOptions::GetHAlign, &Layout::ILayoutOptions::SetHAlign,
-                               Core::Align::kRight);
+        [&]
+        {
+            return PublishEnum(
+                context, "h_align",
+                EnumRow("H Align", kParamTypeInteger, 2.0, options.GetHAlign(), "left;center;right"), options,
+                &Layout::ILayoutOptions::GetHAlign, &Layout::ILayoutOptions::SetHAlign, Core::Align::kRight);
         },
-        [&] {
-            return PublishEnum(context, "v_align",
-                               EnumRow("V Align", kParamTypeInteger, 2.0, options.GetVAlign(), "top;center;bottom"),
-                               options, &Layout::ILayoutOptions::GetVAlign, &Layout::ILayoutOptions::SetVAlign,
-                               Core::Align::kBottom);
+        [&]
+        {
+            return PublishEnum(
+                context, "v_align",
+                EnumRow("V Align", kParamTypeInteger, 2.0, options.GetVAlign(), "top;center;bottom"), options,
+                &Layout::ILayoutOptions::GetVAlign, &Layout::ILayoutOptions::SetVAlign, Core::Align::kBottom);
         },
-        [&] {
+        [&]
+        {
             return PublishWritable(context, "flex", flex, &options, &Layout::ILayoutOptions::GetFlex,
                                    &Layout::ILayoutOptions::SetFlex);
         },

@@ -35,11 +35,15 @@ struct ViewValue
 bool PublishViewText(const CElementContext& context, const char* property, COpenGLWidget& view,
                      const char* (GUI::OpenGL::COpenGLWidgetBase::*getter)() const)
 {
-    return PublishStringEntry(context, property, nullptr, false, EEntryAccess::kReadOnly, [&] {
-        return new DataModel::TConstCaptureValueWrapper<COpenGLWidget, DataModel::Objects::IConstStringInfo,
-                                                        DataModel::Objects::CStringInfo, const char*>(
-            &view, getter, nullptr, nullptr);
-    });
+    return PublishStringEntry(
+        context, property, nullptr, false, EEntryAccess::kReadOnly,
+        [&]
+        {
+            return new DataModel::TConstCaptureValueWrapper<COpenGLWidget,
+                                                            DataModel::Objects::IConstStringInfo,
+                                                            DataModel::Objects::CStringInfo, const char*>(
+                &view, getter, nullptr, nullptr);
+        });
 }
 } // namespace
 
@@ -47,15 +51,16 @@ bool Publish3DObjectEntries(const CElementContext& context, GUI::OpenGL::I3DObje
 {
     using GUI::OpenGL::I3DObject;
     const bool opacity =
-        PublishWritable(context, "opacity", RealRow(0.0, 1.0, object.GetOpacity(), EInfoAttributes::kObject), &object,
-                        &I3DObject::GetOpacity, &I3DObject::SetOpacity);
+        PublishWritable(context, "opacity", RealRow(0.0, 1.0, object.GetOpacity(), EInfoAttributes::kObject),
+                        &object, &I3DObject::GetOpacity, &I3DObject::SetOpacity);
     CParamEntryRow visible;
     visible.type = DataModel::Objects::kParamTypeBoolean;
     visible.max = 1.0;
     visible.defaultValue = object.IsVisible() ? 1.0 : 0.0;
     visible.texts = "false;true";
     visible.attributes = EInfoAttributes::kObject;
-    return PublishWritable(context, "visible", visible, &object, &I3DObject::IsVisible, &I3DObject::SetVisible) &&
+    return PublishWritable(context, "visible", visible, &object, &I3DObject::IsVisible,
+                           &I3DObject::SetVisible) &&
            opacity;
 }
 
@@ -63,9 +68,12 @@ bool PublishViewEntries(const CElementContext& context, COpenGLWidget& view, boo
 {
     bool result = true;
     const ViewValue ratios[] = {
-        {"x_ratio", &COpenGLWidget::GetXRatio, &COpenGLWidget::SetXRatio, nullptr, 0.0, 1.0, EInfoAttributes::kObject},
-        {"y_ratio", &COpenGLWidget::GetYRatio, &COpenGLWidget::SetYRatio, nullptr, 0.0, 1.0, EInfoAttributes::kObject},
-        {"z_ratio", &COpenGLWidget::GetZRatio, &COpenGLWidget::SetZRatio, nullptr, 0.0, 1.0, EInfoAttributes::kObject},
+        {"x_ratio", &COpenGLWidget::GetXRatio, &COpenGLWidget::SetXRatio, nullptr, 0.0, 1.0,
+         EInfoAttributes::kObject},
+        {"y_ratio", &COpenGLWidget::GetYRatio, &COpenGLWidget::SetYRatio, nullptr, 0.0, 1.0,
+         EInfoAttributes::kObject},
+        {"z_ratio", &COpenGLWidget::GetZRatio, &COpenGLWidget::SetZRatio, nullptr, 0.0, 1.0,
+         EInfoAttributes::kObject},
         {"transform.rx", &COpenGLWidget::GetRotationX, &COpenGLWidget::SetRotationX,
          &COpenGLWidget::GetRotationXChangedEvent, -180.0, 180.0, EInfoAttributes::kObject},
         {"transform.ry", &COpenGLWidget::GetRotationY, &COpenGLWidget::SetRotationY,
@@ -85,8 +93,8 @@ bool PublishViewEntries(const CElementContext& context, COpenGLWidget& view, boo
         Core::IEventProvider* changed = transform ? &(view.*value.changed)() : nullptr;
         Core::ICapture* capture = transform ? &view.GetViewCapture() : nullptr;
         result = PublishWritable(context, value.property,
-                                 RealRow(value.min, value.max, (view.*value.getter)(), value.attributes), &view,
-                                 value.getter, value.setter, changed, capture) &&
+                                 RealRow(value.min, value.max, (view.*value.getter)(), value.attributes),
+                                 &view, value.getter, value.setter, changed, capture) &&
                  result;
         const std::string name = context.FullName(value.property);
         if (transform && persistentViewpoint && context.HasId() && context.IsExposed(name))
@@ -95,7 +103,8 @@ bool PublishViewEntries(const CElementContext& context, COpenGLWidget& view, boo
         }
     }
     result = PublishViewText(context, "vendor", view, &GUI::OpenGL::COpenGLWidgetBase::GetGLVendor) && result;
-    result = PublishViewText(context, "renderer", view, &GUI::OpenGL::COpenGLWidgetBase::GetGLRenderer) && result;
+    result =
+        PublishViewText(context, "renderer", view, &GUI::OpenGL::COpenGLWidgetBase::GetGLRenderer) && result;
     return PublishViewText(context, "version", view, &GUI::OpenGL::COpenGLWidgetBase::GetGLVersion) && result;
 }
 } // namespace Orvik::AppEngine

@@ -17,7 +17,8 @@ bool Publish3DObjectEntries(const CElementContext& context, GUI::OpenGL::I3DObje
 // translations, following the view's gestures), and the OpenGL vendor,
 // renderer and version texts, all tried. With a persistent viewpoint each
 // created transform entry joins the factory's persistent objects.
-bool PublishViewEntries(const CElementContext& context, GUI::OpenGL::COpenGLWidget& view, bool persistentViewpoint);
+bool PublishViewEntries(const CElementContext& context, GUI::OpenGL::COpenGLWidget& view,
+                        bool persistentViewpoint);
 
 // A colour surface's draw style: 1 wireframe, 2 solid.
 template <class Surface> bool PublishDrawStyle(const CElementContext& context, Surface& surface)
@@ -30,12 +31,14 @@ template <class Surface> bool PublishDrawStyle(const CElementContext& context, S
     row.texts = "wireframe;solid";
     row.firstText = 1;
     row.attributes = EInfoAttributes::kObject;
-    return PublishWritable(context, "draw_style", row, &surface, &Surface::GetDrawStyle, &Surface::SetDrawStyle);
+    return PublishWritable(context, "draw_style", row, &surface, &Surface::GetDrawStyle,
+                           &Surface::SetDrawStyle);
 }
 
 // The points per curve of an XYZ-curves object.
 template <class Curves> bool Publish3DPositionsCount(const CElementContext& context, Curves& curves)
 {
-    return PublishCount(context, "positions_count", curves, &Curves::GetPositionsCount, &Curves::SetPositionsCount);
+    return PublishCount(context, "positions_count", curves, &Curves::GetPositionsCount,
+                        &Curves::SetPositionsCount);
 }
 } // namespace Orvik::AppEngine

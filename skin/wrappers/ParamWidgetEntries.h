@@ -35,13 +35,13 @@ bool PublishViewerSettings(const CElementContext& context, Config& config, const
     offset.max = 1.0;
     offset.defaultValue = config.GetOffset();
     offset.attributes = EInfoAttributes::kObject;
-    bool result = PublishWritable(context, prefix + "positions_count", count, &config, &Config::GetPositionsCount,
-                                  &Config::SetPositionsCount);
+    bool result = PublishWritable(context, prefix + "positions_count", count, &config,
+                                  &Config::GetPositionsCount, &Config::SetPositionsCount);
     result = PublishWritable(context, prefix + "zoom", zoom, &config, &Config::GetZoom, &Config::SetZoom,
                              &config.GetZoomChangedEvent()) &&
              result;
-    return PublishWritable(context, prefix + "offset", offset, &config, &Config::GetOffset, &Config::SetOffset,
-                           &config.GetOffsetChangedEvent()) &&
+    return PublishWritable(context, prefix + "offset", offset, &config, &Config::GetOffset,
+                           &Config::SetOffset, &config.GetOffsetChangedEvent()) &&
            result;
 }
 
@@ -58,8 +58,8 @@ bool PublishControlValue(const CElementContext& context, Control& control, const
     row.format = "%.2f";
     row.attributes = EInfoAttributes::kObject;
     row.attributePrefix = "value";
-    return PublishWritable(context, prefix + "value", row, &control, &Control::GetPosition, &Control::SetPosition,
-                           &control.GetPositionChangedEvent(), &control.GetCapture());
+    return PublishWritable(context, prefix + "value", row, &control, &Control::GetPosition,
+                           &Control::SetPosition, &control.GetPositionChangedEvent(), &control.GetCapture());
 }
 
 // A meter's position as the read-only "value".
@@ -69,8 +69,8 @@ template <class Viewer> bool PublishMeterValue(const CElementContext& context, V
     row.max = 1.0;
     row.defaultValue = viewer.GetPosition();
     row.format = "%.2f";
-    return PublishReadOnly(context, "value", row, &viewer, &Viewer::GetPosition, &viewer.GetPositionChangedEvent(),
-                           &viewer.GetConstCapture());
+    return PublishReadOnly(context, "value", row, &viewer, &Viewer::GetPosition,
+                           &viewer.GetPositionChangedEvent(), &viewer.GetConstCapture());
 }
 
 // The pushed flag of a pushable widget, read-only for the model.
@@ -82,11 +82,14 @@ template <class State> bool PublishPushedState(const CElementContext& context, S
     row.max = 1.0;
     row.defaultValue = state.IsPushed() ? 1.0 : 0.0;
     row.texts = "up;down";
-    return PublishParamEntry(context, "pushed", row, EEntryAccess::kReadOnly, [&] {
-        return new DataModel::TCaptureValueWrapper<State, DataModel::Objects::IConstParamInfo,
-                                                   DataModel::Objects::CParamInfo, bool, bool>(
-            &state, &State::IsPushed, &State::SetPushed, &state.GetPushedChangedEvent(), nullptr);
-    });
+    return PublishParamEntry(
+        context, "pushed", row, EEntryAccess::kReadOnly,
+        [&]
+        {
+            return new DataModel::TCaptureValueWrapper<State, DataModel::Objects::IConstParamInfo,
+                                                       DataModel::Objects::CParamInfo, bool, bool>(
+                &state, &State::IsPushed, &State::SetPushed, &state.GetPushedChangedEvent(), nullptr);
+        });
 }
 
 // The loop flag of a parameter button.
@@ -105,7 +108,8 @@ template <class Button> bool PublishLoop(const CElementContext& context, Button&
 // The scratch pad's pixel range of each axis, as stored (unscaled).
 template <class Pad> bool PublishPixelRanges(const CElementContext& context, Pad& pad)
 {
-    const auto row = [](int current) {
+    const auto row = [](int current)
+    {
         CParamEntryRow r;
         r.type = DataModel::Objects::kParamTypeInteger;
         r.max = std::numeric_limits<int>::max();
@@ -113,8 +117,8 @@ template <class Pad> bool PublishPixelRanges(const CElementContext& context, Pad
         r.attributes = EInfoAttributes::kParam;
         return r;
     };
-    bool result = PublishWritable(context, "x_pixel_range", row(pad.GetXPixelRange()), &pad, &Pad::GetXPixelRange,
-                                  &Pad::SetXPixelRange);
+    bool result = PublishWritable(context, "x_pixel_range", row(pad.GetXPixelRange()), &pad,
+                                  &Pad::GetXPixelRange, &Pad::SetXPixelRange);
     result = PublishWritable(context, "y_pixel_range", row(pad.GetYPixelRange()), &pad, &Pad::GetYPixelRange,
                              &Pad::SetYPixelRange) &&
              result;

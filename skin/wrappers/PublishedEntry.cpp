@@ -9,8 +9,8 @@ namespace Orvik::AppEngine
 {
 using DataModel::Objects::CParamInfo;
 
-CParamInfo BuildEntryInfo(const CElementContext& context, const std::string& fullName, const std::string& property,
-                          const CParamEntryRow& row, bool& attributesRead)
+CParamInfo BuildEntryInfo(const CElementContext& context, const std::string& fullName,
+                          const std::string& property, const CParamEntryRow& row, bool& attributesRead)
 {
     CParamInfo info;
     info.SetName(row.name != nullptr ? row.name : fullName.c_str());
@@ -34,14 +34,16 @@ CParamInfo BuildEntryInfo(const CElementContext& context, const std::string& ful
         attributesRead = ReadObjectAttributes(context, info, prefix);
         break;
     case EInfoAttributes::kParam:
-        attributesRead = context.GetFactory().ReadCompanionParamInfo(info, context.GetAttributes(), prefix.c_str());
+        attributesRead =
+            context.GetFactory().ReadCompanionParamInfo(info, context.GetAttributes(), prefix.c_str());
         break;
     }
     info.SetType(row.type);
     return info;
 }
 
-bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info, const std::string& prefix)
+bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info,
+                          const std::string& prefix)
 {
     return context.GetFactory().ReadCompanionInfo(info, context.GetAttributes(), prefix.c_str());
 }
@@ -51,8 +53,8 @@ bool RegisterEntry(const CElementContext& context, const std::string& name, Data
 {
     if (access == EEntryAccess::kReadOnly)
     {
-        return context.GetModel().RegisterObject(name.c_str(), static_cast<DataModel::IConstCaptureParam*>(entry),
-                                                 context.GetExposure(), 1);
+        return context.GetModel().RegisterObject(
+            name.c_str(), static_cast<DataModel::IConstCaptureParam*>(entry), context.GetExposure(), 1);
     }
     return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
 }
@@ -62,19 +64,19 @@ bool RegisterEntry(const CElementContext& context, const std::string& name, Data
 {
     if (access == EEntryAccess::kReadOnly)
     {
-        return context.GetModel().RegisterObject(name.c_str(), static_cast<DataModel::IConstCaptureString*>(entry),
-                                                 context.GetExposure(), 1);
+        return context.GetModel().RegisterObject(
+            name.c_str(), static_cast<DataModel::IConstCaptureString*>(entry), context.GetExposure(), 1);
     }
     return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
 }
-bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureParam* entry,
-                   EEntryAccess)
+bool RegisterEntry(const CElementContext& context, const std::string& name,
+                   DataModel::IConstCaptureParam* entry, EEntryAccess)
 {
     return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
 }
 
-bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureString* entry,
-                   EEntryAccess)
+bool RegisterEntry(const CElementContext& context, const std::string& name,
+                   DataModel::IConstCaptureString* entry, EEntryAccess)
 {
     return context.GetModel().RegisterObject(name.c_str(), entry, context.GetExposure(), 1);
 }

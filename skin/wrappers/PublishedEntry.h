@@ -64,13 +64,14 @@ bool RegisterEntry(const CElementContext& context, const std::string& name, Data
 bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::ICaptureString* entry,
                    EEntryAccess access);
 // Read-only objects enter as such whatever the access.
-bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureParam* entry,
-                   EEntryAccess access);
-bool RegisterEntry(const CElementContext& context, const std::string& name, DataModel::IConstCaptureString* entry,
-                   EEntryAccess access);
+bool RegisterEntry(const CElementContext& context, const std::string& name,
+                   DataModel::IConstCaptureParam* entry, EEntryAccess access);
+bool RegisterEntry(const CElementContext& context, const std::string& name,
+                   DataModel::IConstCaptureString* entry, EEntryAccess access);
 
 // The object description attributes under prefix + ".".
-bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info, const std::string& prefix);
+bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info,
+                          const std::string& prefix);
 
 // Publishes one parameter entry under the full name: nothing (and success)
 // when the skin does not refer to it; otherwise the row's description, the
@@ -78,12 +79,14 @@ bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo
 // ownership. True when the attributes were valid and the model took it.
 template <class Make>
 bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
-                            const std::string& property, const CParamEntryRow& row, EEntryAccess access, Make&& make);
+                            const std::string& property, const CParamEntryRow& row, EEntryAccess access,
+                            Make&& make);
 
 // The same whether or not the skin refers to the name.
 template <class Make>
-bool CreateParamEntry(const CElementContext& context, const std::string& fullName, const std::string& property,
-                      const CParamEntryRow& row, EEntryAccess access, Make&& make)
+bool CreateParamEntry(const CElementContext& context, const std::string& fullName,
+                      const std::string& property, const CParamEntryRow& row, EEntryAccess access,
+                      Make&& make)
 {
     bool read = true;
     const DataModel::Objects::CParamInfo info = BuildEntryInfo(context, fullName, property, row, read);
@@ -94,7 +97,8 @@ bool CreateParamEntry(const CElementContext& context, const std::string& fullNam
 
 template <class Make>
 bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
-                            const std::string& property, const CParamEntryRow& row, EEntryAccess access, Make&& make)
+                            const std::string& property, const CParamEntryRow& row, EEntryAccess access,
+                            Make&& make)
 {
     return !context.IsExposed(fullName) ||
            CreateParamEntry(context, fullName, property, row, access, std::forward<Make>(make));
@@ -116,14 +120,17 @@ bool PublishParamEntry(const CElementContext& context, const std::string& proper
 // A writable whole-value entry over a getter and a setter.
 template <class T, class V, class S, class B, class C>
 bool PublishWritable(const CElementContext& context, const std::string& property, const CParamEntryRow& row,
-                     T* object, V (B::*getter)() const, void (C::*setter)(S), Core::IEventProvider* changed = nullptr,
-                     Core::ICapture* capture = nullptr)
+                     T* object, V (B::*getter)() const, void (C::*setter)(S),
+                     Core::IEventProvider* changed = nullptr, Core::ICapture* capture = nullptr)
 {
-    return PublishParamEntry(context, property, row, EEntryAccess::kWritable, [&] {
-        return new DataModel::TCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
-                                                   DataModel::Objects::CParamInfo, V, S>(object, getter, setter,
-                                                                                         changed, capture);
-    });
+    return PublishParamEntry(
+        context, property, row, EEntryAccess::kWritable,
+        [&]
+        {
+            return new DataModel::TCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
+                                                       DataModel::Objects::CParamInfo, V, S>(
+                object, getter, setter, changed, capture);
+        });
 }
 
 // A read-only whole-value entry over a getter.
@@ -132,11 +139,14 @@ bool PublishReadOnly(const CElementContext& context, const std::string& property
                      T* object, V (B::*getter)() const, Core::IEventProvider* changed = nullptr,
                      Core::IConstCapture* capture = nullptr)
 {
-    return PublishParamEntry(context, property, row, EEntryAccess::kReadOnly, [&] {
-        return new DataModel::TConstCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
-                                                        DataModel::Objects::CParamInfo, V>(object, getter, changed,
-                                                                                           capture);
-    });
+    return PublishParamEntry(
+        context, property, row, EEntryAccess::kReadOnly,
+        [&]
+        {
+            return new DataModel::TConstCaptureValueWrapper<T, DataModel::Objects::IConstParamInfo,
+                                                            DataModel::Objects::CParamInfo, V>(
+                object, getter, changed, capture);
+        });
 }
 
 // A string entry named after its full name with the default text; object

@@ -30,12 +30,16 @@ template <class SubSkin> bool PublishSubSkinEntries(const CElementContext& conte
         auto* source = new Source(widget);
         AddOwnedObject(context.GetModel(), source);
         const Containers::IConstNamedAttributes& attributes = context.GetAttributes();
-        result = PublishStringEntry(context, "src", attributes.GetValue("src"), false, EEntryAccess::kWritable, [&] {
-            return new Text(source, &Source::GetSrc, &Source::SetSrc, &widget.GetSrcChangedEvent(), nullptr);
-        });
+        result =
+            PublishStringEntry(context, "src", attributes.GetValue("src"), false, EEntryAccess::kWritable,
+                               [&] {
+                                   return new Text(source, &Source::GetSrc, &Source::SetSrc,
+                                                   &widget.GetSrcChangedEvent(), nullptr);
+                               });
         result = PublishStringEntry(context, "innerSKML", attributes.GetValue("innerSKML"), false,
                                     EEntryAccess::kWritable,
-                                    [&] {
+                                    [&]
+                                    {
                                         return new Text(source, &Source::GetInnerSKML, &Source::SetInnerSKML,
                                                         &widget.GetInnerSKMLChangedEvent(), nullptr);
                                     }) &&
@@ -46,14 +50,16 @@ template <class SubSkin> bool PublishSubSkinEntries(const CElementContext& conte
     load.type = DataModel::Objects::kParamTypeBoolean;
     load.max = 1.0;
     load.texts = "Disabled;Enabled";
-    result = PublishWritable(context, "load_enabled", load, &widget, &SubSkin::IsLoadEnabled, &SubSkin::SetLoadEnabled) &&
+    result = PublishWritable(context, "load_enabled", load, &widget, &SubSkin::IsLoadEnabled,
+                             &SubSkin::SetLoadEnabled) &&
              result;
     CParamEntryRow loaded;
     loaded.name = "Loaded";
     loaded.type = DataModel::Objects::kParamTypeBoolean;
     loaded.max = 1.0;
     loaded.texts = "Not loaded;Loaded";
-    return PublishReadOnly(context, "loaded", loaded, &widget, &SubSkin::IsLoaded, &widget.GetLoadedChangedEvent()) &&
+    return PublishReadOnly(context, "loaded", loaded, &widget, &SubSkin::IsLoaded,
+                           &widget.GetLoadedChangedEvent()) &&
            result;
 }
 
@@ -71,7 +77,8 @@ bool PublishPersistentSubSkin(const CElementContext& context, SubSkin& widget)
     }
     const std::string name = context.FullName("persistent_data");
     auto* state = new Persistent(&widget);
-    const bool read = context.GetFactory().ReadObjectInfo(state->GetWritableInfo(), context.GetAttributes(), "");
+    const bool read =
+        context.GetFactory().ReadObjectInfo(state->GetWritableInfo(), context.GetAttributes(), "");
     const bool added = context.GetModel().RegisterObject(
         name.c_str(), static_cast<DataModel::ICaptureCustomProperty*>(state), nullptr, 1);
     context.GetModel().AddConnection(state, 0);

@@ -35,8 +35,8 @@ CParamEntryRow OperationRow()
 
 bool PublishFocus(const CElementContext& context, GUI::IObject& object)
 {
-    return PublishWritable(context, "focus", FlagRow(false, EInfoAttributes::kObject), &object, &GUI::IObject::HasFocus,
-                           &GUI::IObject::SetFocus, &object.GetFocusChangedEvent());
+    return PublishWritable(context, "focus", FlagRow(false, EInfoAttributes::kObject), &object,
+                           &GUI::IObject::HasFocus, &GUI::IObject::SetFocus, &object.GetFocusChangedEvent());
 }
 
 bool PublishOpacity(const CElementContext& context, GUI::IObject& object)
@@ -45,8 +45,8 @@ bool PublishOpacity(const CElementContext& context, GUI::IObject& object)
     row.max = 1.0;
     row.defaultValue = object.GetOpacity();
     row.attributes = EInfoAttributes::kObject;
-    return PublishWritable(context, "opacity", row, &object, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity,
-                           &object.GetOpacityChangedEvent());
+    return PublishWritable(context, "opacity", row, &object, &GUI::IObject::GetOpacity,
+                           &GUI::IObject::SetOpacity, &object.GetOpacityChangedEvent());
 }
 
 bool PublishMouseOver(const CElementContext& context, GUI::IWidgetBase& widget)
@@ -73,10 +73,11 @@ bool PublishDragSourceEntries(const CElementContext& context, GUI::CDragDropSour
         return true;
     }
     context.GetFactory().SetupEnabledAttribute(source, context.GetAttributes(), "drag_");
-    const bool dragging = PublishReadOnly(context, "dragging", FlagRow(false, EInfoAttributes::kNone), &source,
-                                          &GUI::CDragDropSourceBase::IsDragging, &source.GetDraggingChangedEvent());
-    return PublishReadOnly(context, "drag_operation", OperationRow(), &source, &GUI::CDragDropSourceBase::GetOperation,
-                           &source.GetOperationChangedEvent()) &&
+    const bool dragging =
+        PublishReadOnly(context, "dragging", FlagRow(false, EInfoAttributes::kNone), &source,
+                        &GUI::CDragDropSourceBase::IsDragging, &source.GetDraggingChangedEvent());
+    return PublishReadOnly(context, "drag_operation", OperationRow(), &source,
+                           &GUI::CDragDropSourceBase::GetOperation, &source.GetOperationChangedEvent()) &&
            dragging;
 }
 

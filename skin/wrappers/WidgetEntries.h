@@ -97,7 +97,8 @@ template <class Buttons> bool PublishMouseDown(const CElementContext& context, G
     CParamEntryRow row;
     row.max = 7.0;
     row.attributes = EInfoAttributes::kObject;
-    return PublishReadOnly(context, "mouse_down", row, buttons, &Buttons::GetState, &buttons->GetStateChangedEvent());
+    return PublishReadOnly(context, "mouse_down", row, buttons, &Buttons::GetState,
+                           &buttons->GetStateChangedEvent());
 }
 
 // The wheel events over one object, both tried.
@@ -150,11 +151,14 @@ bool PublishKeyGroup(const CElementContext& context, GUI::IWidgetBase& widget, c
         return false;
     }
     const std::string characters = group + ".characters";
-    if (!PublishStringEntry(context, characters, nullptr, false, EEntryAccess::kReadOnly, [&] {
-            return new DataModel::TConstCaptureValueWrapper<Keys, DataModel::Objects::IConstStringInfo,
-                                                            DataModel::Objects::CStringInfo, const char*>(
-                keys, &Keys::GetCharacters, &keys->GetCharactersChangedEvent(), nullptr);
-        }))
+    if (!PublishStringEntry(
+            context, characters, nullptr, false, EEntryAccess::kReadOnly,
+            [&]
+            {
+                return new DataModel::TConstCaptureValueWrapper<Keys, DataModel::Objects::IConstStringInfo,
+                                                                DataModel::Objects::CStringInfo, const char*>(
+                    keys, &Keys::GetCharacters, &keys->GetCharactersChangedEvent(), nullptr);
+            }))
     {
         return false;
     }
@@ -162,15 +166,20 @@ bool PublishKeyGroup(const CElementContext& context, GUI::IWidgetBase& widget, c
     CParamEntryRow row;
     row.type = DataModel::Objects::kParamTypeInteger;
     row.max = 38.0;
-    row.texts = "character;Enter;Space;Tab;Esc;Shift;Alt;Cmd;Ctrl;ArrowUp;ArrowDown;ArrowLeft;ArrowRight;PgUp;PgDn;"
-                "Insert;Delete;Backspace;F1;F2;F3;F4;F5;F6;F7;F8;F9;F10;F11;F12;F13;F14;F15;F16;F17;F18;F19;F20;"
-                "unknown";
+    row.texts =
+        "character;Enter;Space;Tab;Esc;Shift;Alt;Cmd;Ctrl;ArrowUp;ArrowDown;ArrowLeft;ArrowRight;PgUp;PgDn;"
+        "Insert;Delete;Backspace;F1;F2;F3;F4;F5;F6;F7;F8;F9;F10;F11;F12;F13;F14;F15;F16;F17;F18;F19;F20;"
+        "unknown";
     row.attributes = EInfoAttributes::kObject;
-    return CreateParamEntry(context, context.FullName(key), key, row, EEntryAccess::kReadOnly, [&] {
-        return new DataModel::TConstCaptureValueWrapper<Keys, DataModel::Objects::IConstParamInfo,
-                                                        DataModel::Objects::CParamInfo, decltype(keys->GetKey())>(
-            keys, &Keys::GetKey, &keys->GetKeyChangedEvent(), nullptr);
-    });
+    return CreateParamEntry(
+        context, context.FullName(key), key, row, EEntryAccess::kReadOnly,
+        [&]
+        {
+            return new DataModel::TConstCaptureValueWrapper<Keys, DataModel::Objects::IConstParamInfo,
+                                                            DataModel::Objects::CParamInfo,
+                                                            decltype(keys->GetKey())>(
+                keys, &Keys::GetKey, &keys->GetKeyChangedEvent(), nullptr);
+        });
 }
 
 // The gated groups of a widget's state, in order: mouse over, positions,
@@ -178,10 +187,12 @@ bool PublishKeyGroup(const CElementContext& context, GUI::IWidgetBase& widget, c
 // opacity. A group runs only while every earlier one succeeded; within a
 // group every entry is tried. Inputs names the input-state classes
 // (MousePosition, MouseButtons, MouseWheel, DoubleClick, KeyDown, KeyUp).
-template <class Inputs> bool PublishWidgetStateEntries(const CElementContext& context, GUI::IWidgetBase& widget)
+template <class Inputs>
+bool PublishWidgetStateEntries(const CElementContext& context, GUI::IWidgetBase& widget)
 {
     bool result = true;
-    const auto group = [&](auto&& step) {
+    const auto group = [&](auto&& step)
+    {
         if (result)
         {
             result = step();
@@ -210,7 +221,8 @@ bool PublishWindowEntries(const CElementContext& context, GUI::IWindow& window, 
         return false;
     }
     bool result = PublishOpacity(context, window);
-    const auto flag = [](bool current) {
+    const auto flag = [](bool current)
+    {
         CParamEntryRow row;
         row.type = DataModel::Objects::kParamTypeBoolean;
         row.max = 1.0;
@@ -220,25 +232,31 @@ bool PublishWindowEntries(const CElementContext& context, GUI::IWindow& window, 
     };
     if (result)
     {
-        result = PublishWritable(context, "visible", flag(controller.IsVisible()), &controller, &Controller::IsVisible,
-                                 &Controller::SetVisible, &controller.GetVisibleChangedEvent());
+        result = PublishWritable(context, "visible", flag(controller.IsVisible()), &controller,
+                                 &Controller::IsVisible, &Controller::SetVisible,
+                                 &controller.GetVisibleChangedEvent());
     }
     if (result)
     {
-        result = PublishWritable(context, "modal", flag(controller.IsModal()), &controller, &Controller::IsModal,
-                                 &Controller::SetModal);
+        result = PublishWritable(context, "modal", flag(controller.IsModal()), &controller,
+                                 &Controller::IsModal, &Controller::SetModal);
     }
     if (result && context.HasId() && context.IsExposed(context.FullName("title")))
     {
         auto* title = new CWindowTitle(window);
         AddOwnedObject(context.GetModel(), title);
-        result = PublishStringEntry(context, "title", title->Get(), true, EEntryAccess::kWritable, [&] {
-            return new DataModel::TCaptureValueWrapper<CWindowTitle, DataModel::Objects::IConstStringInfo,
-                                                       DataModel::Objects::CStringInfo, const char*, const char*>(
-                title, &CWindowTitle::Get, &CWindowTitle::Set, nullptr, nullptr);
-        });
+        result = PublishStringEntry(
+            context, "title", title->Get(), true, EEntryAccess::kWritable,
+            [&]
+            {
+                return new DataModel::TCaptureValueWrapper<CWindowTitle, DataModel::Objects::IConstStringInfo,
+                                                           DataModel::Objects::CStringInfo, const char*,
+                                                           const char*>(title, &CWindowTitle::Get,
+                                                                        &CWindowTitle::Set, nullptr, nullptr);
+            });
     }
-    const auto position = [](const char* name, double current) {
+    const auto position = [](const char* name, double current)
+    {
         CParamEntryRow row;
         row.name = name;
         row.type = DataModel::Objects::kParamTypeInteger;
@@ -264,7 +282,8 @@ bool PublishSkinRootEntries(const CElementContext& context, SkinWidget& widget, 
 {
     bool result = true;
     const std::string opacity = "window.opacity";
-    if (context.IsExposed(opacity) && context.GetModel().GetObjectsDictionary()->Find(opacity.c_str()) == nullptr)
+    if (context.IsExposed(opacity) &&
+        context.GetModel().GetObjectsDictionary()->Find(opacity.c_str()) == nullptr)
     {
         CParamEntryRow row;
         row.name = "Window Opacity";
@@ -272,11 +291,14 @@ bool PublishSkinRootEntries(const CElementContext& context, SkinWidget& widget, 
         row.defaultValue = defaultOpacity;
         row.format = "%.2f";
         row.attributes = EInfoAttributes::kObject;
-        result = PublishParamEntryNamed(context, opacity, opacity, row, EEntryAccess::kWritable, [&] {
-            return new DataModel::TCaptureValueWrapper<SkinWidget, DataModel::Objects::IConstParamInfo,
-                                                       DataModel::Objects::CParamInfo, double, double>(
-                &widget, &SkinWidget::GetWindowOpacity, &SkinWidget::SetWindowOpacity, nullptr, nullptr);
-        });
+        result = PublishParamEntryNamed(
+            context, opacity, opacity, row, EEntryAccess::kWritable,
+            [&]
+            {
+                return new DataModel::TCaptureValueWrapper<SkinWidget, DataModel::Objects::IConstParamInfo,
+                                                           DataModel::Objects::CParamInfo, double, double>(
+                    &widget, &SkinWidget::GetWindowOpacity, &SkinWidget::SetWindowOpacity, nullptr, nullptr);
+            });
     }
     const std::string loaded = "window.loaded";
     CParamEntryRow row;
@@ -284,11 +306,14 @@ bool PublishSkinRootEntries(const CElementContext& context, SkinWidget& widget, 
     row.type = DataModel::Objects::kParamTypeBoolean;
     row.max = 1.0;
     row.texts = "Not loaded;Loaded";
-    return PublishParamEntryNamed(context, loaded, loaded, row, EEntryAccess::kReadOnly, [&] {
-               return new DataModel::TConstCaptureValueWrapper<SkinWidget, DataModel::Objects::IConstParamInfo,
-                                                               DataModel::Objects::CParamInfo, bool>(
-                   &widget, &SkinWidget::IsLoaded, &widget.GetLoadedChangedEvent(), nullptr);
-           }) &&
+    return PublishParamEntryNamed(
+               context, loaded, loaded, row, EEntryAccess::kReadOnly,
+               [&]
+               {
+                   return new DataModel::TConstCaptureValueWrapper<
+                       SkinWidget, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, bool>(
+                       &widget, &SkinWidget::IsLoaded, &widget.GetLoadedChangedEvent(), nullptr);
+               }) &&
            result;
 }
 } // namespace Orvik::AppEngine

@@ -60,7 +60,8 @@ TEST_F(ColorEntriesTest, ChannelTable)
     EXPECT_FALSE(Exists("w.background_color.g"));
     DataModel::ICaptureParam* red = Param("w.background_color.r");
     ASSERT_NE(red, nullptr);
-    ExpectDescription(red, {"w.background_color.r", "r", kParamTypeReal, 0, 1, 10.0f * (1.0f / 255.0f), "0.04"});
+    ExpectDescription(red,
+                      {"w.background_color.r", "r", kParamTypeReal, 0, 1, 10.0f * (1.0f / 255.0f), "0.04"});
     struct Row
     {
         double written;
@@ -112,7 +113,8 @@ TEST_F(ColorEntriesTest, AttributesOfALetterApplyToEveryColourOfTheElement)
     const CElementContext context = Context();
     ASSERT_TRUE(ExposeColor(context, "w.text_color", textDrawer, &Graphics::CTextDrawer::GetTextColor,
                             &Graphics::CTextDrawer::SetTextColor));
-    ASSERT_TRUE(ExposeColor(context, "w.background_color", textDrawer, &Graphics::CTextDrawer::GetBackgroundColor,
+    ASSERT_TRUE(ExposeColor(context, "w.background_color", textDrawer,
+                            &Graphics::CTextDrawer::GetBackgroundColor,
                             &Graphics::CTextDrawer::SetBackgroundColor));
     EXPECT_EQ(ConstParam("w.text_color.r")->GetInfo().GetMax(), 0.5);
     EXPECT_EQ(ConstParam("w.background_color.r")->GetInfo().GetMax(), 0.5);
@@ -188,8 +190,11 @@ TEST(FontWrapperTest, SizeInSkinUnitsAtScalesTwoAndZero)
         int storedAfter;
     };
     const Row rows[] = {
-        {2.0, 25, 13, 13, 26}, {2.0, 23, 12, 12.7, 25}, {2.0, 10, 5, -3, -6},
-        {0.0, 17, 17, 13, 0},  {2.0, 10, 5, 1e12, std::numeric_limits<int>::max()},
+        {2.0, 25, 13, 13, 26},
+        {2.0, 23, 12, 12.7, 25},
+        {2.0, 10, 5, -3, -6},
+        {0.0, 17, 17, 13, 0},
+        {2.0, 10, 5, 1e12, std::numeric_limits<int>::max()},
         {2.0, 10, 5, kNaN, 10},
     };
     for (const Row& row : rows)
@@ -233,7 +238,8 @@ TEST_F(FontEntriesTest, DescriptionsAndWritesThroughTheModel)
     Refer({"t.font_size", "t.font_style", "t.font_weight", "t.font_face"});
     Set("font_size.max", "100");
     ASSERT_TRUE(ExposeFont(Context(2.0), holder));
-    ExpectDescription(ConstParam("t.font_size"), {"t.font_size", "Font Size", kParamTypeReal, 0, 100, 13, "13"});
+    ExpectDescription(ConstParam("t.font_size"),
+                      {"t.font_size", "Font Size", kParamTypeReal, 0, 100, 13, "13"});
     ExpectDescription(ConstParam("t.font_style"),
                       {"t.font_style", "Font Style", kParamTypeInteger, 0, 1, 0, "Normal"});
     ExpectDescription(ConstParam("t.font_weight"),

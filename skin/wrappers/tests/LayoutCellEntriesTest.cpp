@@ -21,7 +21,6 @@ using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
 using Layout::CGroupLayoutCell;
 
-
 class LayoutCellEntriesTest : public PublisherTest
 {
 protected:
@@ -45,11 +44,30 @@ protected:
 
 TEST_F(LayoutCellEntriesTest, EveryReferencedEntryWithItsDescription)
 {
-    Refer({"panel.h_margin", "panel.v_margin", "panel.internal_h_align", "panel.internal_v_align", "panel.display",
-           "panel.scaling", "panel.width", "panel.height", "panel.min_width", "panel.min_height", "panel.max_width",
-           "panel.max_height", "panel.h_position", "panel.v_position", "panel.h_offset", "panel.v_offset",
-           "panel.BeginLayoutChange", "panel.EndLayoutChange", "panel.layout_type", "panel.spacing", "panel.reflow",
-           "panel.h_align", "panel.v_align", "panel.flex"});
+    Refer({"panel.h_margin",
+           "panel.v_margin",
+           "panel.internal_h_align",
+           "panel.internal_v_align",
+           "panel.display",
+           "panel.scaling",
+           "panel.width",
+           "panel.height",
+           "panel.min_width",
+           "panel.min_height",
+           "panel.max_width",
+           "panel.max_height",
+           "panel.h_position",
+           "panel.v_position",
+           "panel.h_offset",
+           "panel.v_offset",
+           "panel.BeginLayoutChange",
+           "panel.EndLayoutChange",
+           "panel.layout_type",
+           "panel.spacing",
+           "panel.reflow",
+           "panel.h_align",
+           "panel.v_align",
+           "panel.flex"});
     const CElementContext context = Context();
     ASSERT_TRUE(PublishLayoutCellEntries(context, *cell));
     ASSERT_TRUE(PublishGroupLayoutEntries(context, *cell));
@@ -136,8 +154,8 @@ TEST_F(LayoutCellEntriesTest, ScalingRangesToTheLargerOfOneHundredAndTheCurrentS
 // kept; offsets and positions are signed.
 TEST_F(LayoutCellEntriesTest, WritesReachTheCell)
 {
-    Refer({"panel.h_offset", "panel.v_offset", "panel.width", "panel.min_width", "panel.display", "panel.h_margin",
-           "panel.h_align", "panel.layout_type", "panel.h_position"});
+    Refer({"panel.h_offset", "panel.v_offset", "panel.width", "panel.min_width", "panel.display",
+           "panel.h_margin", "panel.h_align", "panel.layout_type", "panel.h_position"});
     const CElementContext context = Context();
     ASSERT_TRUE(PublishLayoutCellEntries(context, *cell));
     ASSERT_TRUE(PublishGroupLayoutEntries(context, *cell));
@@ -174,8 +192,10 @@ TEST_F(LayoutCellEntriesTest, ActionsBracketLayoutChanges)
 {
     Refer({"panel.BeginLayoutChange", "panel.EndLayoutChange"});
     ASSERT_TRUE(PublishLayoutCellEntries(Context(), *cell));
-    DataModel::Objects::IConstAction* begin = model->GetObjectsDictionary()->GetAction("panel.BeginLayoutChange", false);
-    DataModel::Objects::IConstAction* end = model->GetObjectsDictionary()->GetAction("panel.EndLayoutChange", false);
+    DataModel::Objects::IConstAction* begin =
+        model->GetObjectsDictionary()->GetAction("panel.BeginLayoutChange", false);
+    DataModel::Objects::IConstAction* end =
+        model->GetObjectsDictionary()->GetAction("panel.EndLayoutChange", false);
     ASSERT_NE(begin, nullptr);
     ASSERT_NE(end, nullptr);
     parent.SetAutoLayout(true, true);
@@ -190,8 +210,8 @@ TEST_F(LayoutCellEntriesTest, ActionsBracketLayoutChanges)
 // The first refused entry ends its catalogue.
 TEST_F(LayoutCellEntriesTest, ARefusedEntryEndsTheCatalogue)
 {
-    Refer({"panel.h_align", "panel.v_align", "panel.flex", "panel.h_margin", "panel.v_margin", "panel.layout_type",
-           "panel.spacing"});
+    Refer({"panel.h_align", "panel.v_align", "panel.flex", "panel.h_margin", "panel.v_margin",
+           "panel.layout_type", "panel.spacing"});
     model->RegisterObject("panel.h_align", new DataModel::Objects::CCaptureParam(), nullptr, 1);
     model->RegisterObject("panel.h_margin", new DataModel::Objects::CCaptureParam(), nullptr, 1);
     model->RegisterObject("panel.layout_type", new DataModel::Objects::CCaptureParam(), nullptr, 1);

@@ -17,7 +17,6 @@ using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
 
-
 class ParamWidgetEntriesTest : public PublisherTest
 {
 protected:
@@ -160,8 +159,8 @@ TEST_F(GraphWidgetEntriesTest, CurveAxesUnderTheirPrefixes)
     ASSERT_TRUE(PublishCurveViewerAxes(context, other, "y_curve."));
     EXPECT_EQ(ObjectCount(), 3);
     DataModel::ICaptureParam* orientation = Param("g.x_curve.orientation");
-    ExpectDescription(orientation,
-                      {"g.x_curve.orientation", "g.x_curve.orientation", kParamTypeBoolean, 0, 1, 0, "horizontal"});
+    ExpectDescription(orientation, {"g.x_curve.orientation", "g.x_curve.orientation", kParamTypeBoolean, 0, 1,
+                                    0, "horizontal"});
     orientation->SetValue(1.0);
     EXPECT_TRUE(viewer.vertical);
     EXPECT_FALSE(other.vertical);
@@ -180,8 +179,8 @@ TEST_F(GraphWidgetEntriesTest, SurfaceAxes)
 
 TEST_F(GraphWidgetEntriesTest, DrawerEntriesTable)
 {
-    Refer({"g.x_extra_pixels", "g.anti_alias", "g.paused", "g.x_subdiv_count", "g.y_subdiv_count", "g.graph_style",
-           "g.positions_count"});
+    Refer({"g.x_extra_pixels", "g.anti_alias", "g.paused", "g.x_subdiv_count", "g.y_subdiv_count",
+           "g.graph_style", "g.positions_count"});
     Set("y_subdiv_count.max", "16");
     const CElementContext context = Context();
     ASSERT_TRUE(PublishExtraPixels(context, drawer));

@@ -77,7 +77,8 @@ protected:
     }
     int ObjectCount() const
     {
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(model->GetObjectsDictionary()->GetNames());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
+            model->GetObjectsDictionary()->GetNames());
         int count = 0;
         for (names->Reset(); !names->IsDone(); names->Next())
         {

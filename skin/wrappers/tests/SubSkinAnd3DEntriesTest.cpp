@@ -66,7 +66,8 @@ private:
     }
 };
 
-class CTestPersistentState : public DataModel::Objects::CCaptureCustomProperty, public virtual Core::IDisconnect
+class CTestPersistentState : public DataModel::Objects::CCaptureCustomProperty,
+                             public virtual Core::IDisconnect
 {
 public:
     explicit CTestPersistentState(CTestSubSkin* owner) : widget(owner) {}
@@ -140,7 +141,8 @@ TEST_F(SubSkinEntriesTest, SourceEntriesReadEmptyOutsideTheirModeAndNotifyOnMode
     inner->GetValueChangedEvent().RemoveAllOf(&innerCounter);
     ExpectDescription(ConstParam("s.load_enabled"),
                       {"s.load_enabled", "Load Enabled", kParamTypeBoolean, 0, 1, 0, "Disabled"});
-    ExpectDescription(ConstParam("s.loaded"), {"s.loaded", "Loaded", kParamTypeBoolean, 0, 1, 0, "Not loaded"});
+    ExpectDescription(ConstParam("s.loaded"),
+                      {"s.loaded", "Loaded", kParamTypeBoolean, 0, 1, 0, "Not loaded"});
     EXPECT_EQ(Param("s.loaded"), nullptr);
     Param("s.load_enabled")->SetValue(0.0);
     EXPECT_FALSE(widget.loadEnabled);
@@ -190,8 +192,10 @@ TEST_F(Object3DEntriesTest, ObjectOpacityVisibilityDrawStyleAndCount)
     ASSERT_TRUE(Publish3DObjectEntries(context, object));
     ASSERT_TRUE(PublishDrawStyle(context, surface));
     ASSERT_TRUE(Publish3DPositionsCount(context, curves));
-    ExpectDescription(ConstParam("v.visible"), {"v.visible", "v.visible", kParamTypeBoolean, 0, 1, 1, "true"});
-    ExpectDescription(ConstParam("v.draw_style"), {"v.draw_style", "v.draw_style", kParamTypeInteger, 1, 2, 0, nullptr});
+    ExpectDescription(ConstParam("v.visible"),
+                      {"v.visible", "v.visible", kParamTypeBoolean, 0, 1, 1, "true"});
+    ExpectDescription(ConstParam("v.draw_style"),
+                      {"v.draw_style", "v.draw_style", kParamTypeInteger, 1, 2, 0, nullptr});
     EXPECT_EQ(Text(*ConstParam("v.draw_style")), "Out Of Bounds") << "points lie below the range";
     Param("v.draw_style")->SetValue(1.0);
     EXPECT_EQ(Text(*ConstParam("v.draw_style")), "wireframe");
@@ -224,9 +228,10 @@ TEST_F(Object3DEntriesTest, ViewEntries)
     Refer({"v.x_ratio", "v.transform.rx", "v.transform.tz", "v.vendor"});
     Set("transform.tz.min", "-5");
     ASSERT_TRUE(PublishViewEntries(Context(), view, true));
-    ExpectDescription(ConstParam("v.x_ratio"), {"v.x_ratio", "v.x_ratio", kParamTypeReal, 0, 1, view.GetXRatio(), nullptr});
-    ExpectDescription(ConstParam("v.transform.tz"),
-                      {"v.transform.tz", "v.transform.tz", kParamTypeReal, -5, 0, view.GetTranslationZ(), nullptr});
+    ExpectDescription(ConstParam("v.x_ratio"),
+                      {"v.x_ratio", "v.x_ratio", kParamTypeReal, 0, 1, view.GetXRatio(), nullptr});
+    ExpectDescription(ConstParam("v.transform.tz"), {"v.transform.tz", "v.transform.tz", kParamTypeReal, -5,
+                                                     0, view.GetTranslationZ(), nullptr});
     DataModel::ICaptureParam* rx = Param("v.transform.rx");
     rx->SetValue(200.0);
     EXPECT_FLOAT_EQ(static_cast<float>(rx->GetValue()), 200.0f) << "beyond the description's maximum";

@@ -111,7 +111,8 @@ TEST_F(WidgetEntriesTest, KeyGroupMakesTheEventAndTheKeyButCharactersOnlyWhenRef
     EXPECT_FALSE(Exists("k.key_released.key")) << "the model admits referenced names only";
     EXPECT_TRUE(Exists("k.key_released.characters"));
     DataModel::IConstCaptureParam* key = ConstParam("k.key_pressed.key");
-    ExpectDescription(key, {"k.key_pressed.key", "k.key_pressed.key", kParamTypeInteger, 0, 38, 0, "character"});
+    ExpectDescription(key,
+                      {"k.key_pressed.key", "k.key_pressed.key", kParamTypeInteger, 0, 38, 0, "character"});
     EXPECT_EQ(key->GetValue(), 38.0);
     EXPECT_EQ(Text(*key), "unknown");
     EXPECT_EQ(String("k.key_released.characters"), nullptr) << "read-only";
@@ -129,7 +130,8 @@ TEST_F(WidgetEntriesTest, DragAndDropEntries)
 {
     GUI::CDragDropSourceBase source;
     GUI::CDragDropTargetBase target;
-    Refer({"k.drag_enabled", "k.dragging", "k.drag_operation", "k.dropping", "k.drop_operation", "k.dropped"});
+    Refer(
+        {"k.drag_enabled", "k.dragging", "k.drag_operation", "k.dropping", "k.drop_operation", "k.dropped"});
     Set("drag_enabled", "false");
     const CElementContext context = Context();
     ASSERT_TRUE(PublishDragSourceEntries(context, source));
@@ -154,8 +156,8 @@ TEST_F(WidgetEntriesTest, WindowEntries)
     Set("id", "w");
     Refer({"w.focus", "w.visible", "w.modal", "w.title", "w.h_position"});
     ASSERT_TRUE(PublishWindowEntries(Context(), window, controller));
-    ExpectDescription(ConstParam("w.h_position"),
-                      {"w.h_position", "H Position", kParamTypeInteger, 0, kIntMax, 9007199254740992.0, nullptr});
+    ExpectDescription(ConstParam("w.h_position"), {"w.h_position", "H Position", kParamTypeInteger, 0,
+                                                   kIntMax, 9007199254740992.0, nullptr});
     ExpectDescription(ConstParam("w.modal"), {"w.modal", "w.modal", kParamTypeBoolean, 0, 1, 1, nullptr});
     DataModel::ICaptureString* title = String("w.title");
     ASSERT_NE(title, nullptr);

@@ -54,18 +54,54 @@ struct CRecord
     double number = 7.0;
 };
 
-bool GetFlag(const CRecord* r) { return r->flag; }
-int GetInt32(const CRecord* r) { return r->int32; }
-std::int64_t GetInt64(const CRecord* r) { return r->int64; }
-EMode GetMode(const CRecord* r) { return r->mode; }
-float GetReal(const CRecord* r) { return r->real; }
-double GetNumber(const CRecord* r) { return r->number; }
-void SetFlag(CRecord* r, bool v) { r->flag = v; }
-void SetInt32(CRecord* r, int v) { r->int32 = v; }
-void SetInt64(CRecord* r, std::int64_t v) { r->int64 = v; }
-void SetMode(CRecord* r, EMode v) { r->mode = v; }
-void SetReal(CRecord* r, float v) { r->real = v; }
-void SetNumber(CRecord* r, double v) { r->number = v; }
+bool GetFlag(const CRecord* r)
+{
+    return r->flag;
+}
+int GetInt32(const CRecord* r)
+{
+    return r->int32;
+}
+std::int64_t GetInt64(const CRecord* r)
+{
+    return r->int64;
+}
+EMode GetMode(const CRecord* r)
+{
+    return r->mode;
+}
+float GetReal(const CRecord* r)
+{
+    return r->real;
+}
+double GetNumber(const CRecord* r)
+{
+    return r->number;
+}
+void SetFlag(CRecord* r, bool v)
+{
+    r->flag = v;
+}
+void SetInt32(CRecord* r, int v)
+{
+    r->int32 = v;
+}
+void SetInt64(CRecord* r, std::int64_t v)
+{
+    r->int64 = v;
+}
+void SetMode(CRecord* r, EMode v)
+{
+    r->mode = v;
+}
+void SetReal(CRecord* r, float v)
+{
+    r->real = v;
+}
+void SetNumber(CRecord* r, double v)
+{
+    r->number = v;
+}
 
 // Holds a record both as a whole structure and field by field, counting
 // the structure writes; its changed event fires when int32 changes.
@@ -140,8 +176,8 @@ struct CWrapperSet
                                                   nullptr, nullptr));
         wrappers[4].reset(MakeCaptureValueWrapper(&whole, description, &CHolder::GetReal, &CHolder::SetReal,
                                                   nullptr, nullptr));
-        wrappers[5].reset(MakeCaptureValueWrapper(&whole, description, &CHolder::GetNumber, &CHolder::SetNumber,
-                                                  nullptr, nullptr));
+        wrappers[5].reset(MakeCaptureValueWrapper(&whole, description, &CHolder::GetNumber,
+                                                  &CHolder::SetNumber, nullptr, nullptr));
         wrappers[6] = MakeField(&fields, &GetFlag, &SetFlag);
         wrappers[7] = MakeField(&fields, &GetInt32, &SetInt32);
         wrappers[8] = MakeField(&fields, &GetInt64, &SetInt64);
@@ -261,7 +297,6 @@ TEST(WrapperConversionTest, WithoutObjectBothKindsReadTheDescriptionsDefault)
     EXPECT_STREQ(text.GetValue(), "fallback");
 }
 
-
 struct CCounter
 {
     int count = 0;
@@ -282,13 +317,13 @@ TEST(WrapperConversionTest, NotificationWithOwnAndGivenProvider)
         if (fields)
         {
             own = MakeField(&holder, &GetInt32, &SetInt32);
-            given = std::make_unique<Field<int, int>>(&holder, &CHolder::GetRecord, &CHolder::SetRecord, &GetInt32,
-                                                      &SetInt32, &holder.changed, nullptr);
+            given = std::make_unique<Field<int, int>>(&holder, &CHolder::GetRecord, &CHolder::SetRecord,
+                                                      &GetInt32, &SetInt32, &holder.changed, nullptr);
         }
         else
         {
-            own.reset(MakeCaptureValueWrapper(&holder, description, &CHolder::GetInt32, &CHolder::SetInt32, nullptr,
-                                              nullptr));
+            own.reset(MakeCaptureValueWrapper(&holder, description, &CHolder::GetInt32, &CHolder::SetInt32,
+                                              nullptr, nullptr));
             given.reset(MakeCaptureValueWrapper(&holder, description, &CHolder::GetInt32, &CHolder::SetInt32,
                                                 &holder.changed, nullptr));
         }
@@ -321,8 +356,8 @@ TEST(WrapperConversionTest, CapturesWithoutNesting)
         MakeField(&holder, &GetInt32, &SetInt32),
         std::unique_ptr<ICaptureParam>(MakeCaptureValueWrapper(&holder, CParamInfo(), &CHolder::GetInt32,
                                                                &CHolder::SetInt32, nullptr, nullptr)),
-        std::make_unique<Field<int, int>>(&holder, &CHolder::GetRecord, &CHolder::SetRecord, &GetInt32, &SetInt32,
-                                          nullptr, &external),
+        std::make_unique<Field<int, int>>(&holder, &CHolder::GetRecord, &CHolder::SetRecord, &GetInt32,
+                                          &SetInt32, nullptr, &external),
     };
     for (const auto& wrapper : wrappers)
     {
@@ -365,11 +400,12 @@ TEST(WrapperConversionTest, SetValueFromTextClampsToTheRange)
         CHolder whole;
         CHolder fields;
         CParamInfo description(Orvik::DataModel::Objects::kParamTypeInteger, -10.0, 100.0, 0.0);
-        description.SetValueToText(new Orvik::DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), true);
-        const std::unique_ptr<ICaptureParam> a(MakeCaptureValueWrapper(&whole, description, &CHolder::GetInt32,
-                                                                       &CHolder::SetInt32, nullptr, nullptr));
-        auto* field = new Field<int, int>(&fields, &CHolder::GetRecord, &CHolder::SetRecord, &GetInt32, &SetInt32,
-                                          nullptr, nullptr);
+        description.SetValueToText(new Orvik::DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
+                                   true);
+        const std::unique_ptr<ICaptureParam> a(MakeCaptureValueWrapper(
+            &whole, description, &CHolder::GetInt32, &CHolder::SetInt32, nullptr, nullptr));
+        auto* field = new Field<int, int>(&fields, &CHolder::GetRecord, &CHolder::SetRecord, &GetInt32,
+                                          &SetInt32, nullptr, nullptr);
         const std::unique_ptr<ICaptureParam> b(field);
         field->GetWritableInfo().Copy(description);
         a->SetValueFromText(row.text);
