@@ -28,7 +28,6 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeInteger;
-using DataModel::Objects::kParamTypeReal;
 using Layout::ILayoutCell;
 
 constexpr double kIntMin = std::numeric_limits<int>::min();
@@ -93,26 +92,14 @@ bool PublishField(const CElementContext& context, const char* property, const CP
 bool PublishPosition(const CElementContext& context, const char* property, const char* name,
                      ILayoutCell& cell, int (*field)(const Core::C2DPoint*))
 {
-    if (!context.HasId())
-    {
-        return true;
-    }
-    const std::string fullName = context.FullName(property);
-    if (!context.IsExposed(fullName))
-    {
-        return true;
-    }
     const Core::C2DPoint position = cell.GetPosition();
-    bool read = true;
-    const CParamInfo info = BuildEntryInfo(context, fullName, property,
-                                           IntegerRow(name, kIntMin, kIntMax, field(&position)), read);
-    auto* wrapper =
-        new PointWrapper(&cell, &ILayoutCell::GetPosition, field, &cell.GetPositionChangedEvent(), nullptr);
-    wrapper->GetWritableInfo().Copy(info);
-    return context.GetModel().RegisterObject(fullName.c_str(),
-                                             static_cast<DataModel::IConstCaptureParam*>(wrapper),
-                                             context.GetExposure(), 1) &&
-           read;
+    return PublishParamEntry(context, property, IntegerRow(name, kIntMin, kIntMax, field(&position)),
+                             EEntryAccess::kReadOnly,
+                             [&]
+                             {
+                                 return new PointWrapper(&cell, &ILayoutCell::GetPosition, field,
+                                                         &cell.GetPositionChangedEvent(), nullptr);
+                             });
 }
 
 bool PublishLayoutAction(const CElementContext& context, const char* property, ILayoutCell& cell,

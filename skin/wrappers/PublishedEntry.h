@@ -73,16 +73,10 @@ bool RegisterEntry(const CElementContext& context, const std::string& name,
 bool ReadObjectAttributes(const CElementContext& context, DataModel::IObjectInfo& info,
                           const std::string& prefix);
 
-// Publishes one parameter entry under the full name: nothing (and success)
-// when the skin does not refer to it; otherwise the row's description, the
-// wrapper that make() creates with a copy of it, and its registration with
-// ownership. True when the attributes were valid and the model took it.
-template <class Make>
-bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
-                            const std::string& property, const CParamEntryRow& row, EEntryAccess access,
-                            Make&& make);
-
-// The same whether or not the skin refers to the name.
+// Creates one parameter entry under the full name: the row's description,
+// the wrapper that make() creates with a copy of it, and its registration
+// with ownership (the model still admits only referenced names). True when
+// the attributes were valid and the model took it.
 template <class Make>
 bool CreateParamEntry(const CElementContext& context, const std::string& fullName,
                       const std::string& property, const CParamEntryRow& row, EEntryAccess access,
@@ -95,6 +89,8 @@ bool CreateParamEntry(const CElementContext& context, const std::string& fullNam
     return RegisterEntry(context, fullName, wrapper, access) && read;
 }
 
+// The same only when the skin refers to the name; otherwise nothing is made
+// and the result is true.
 template <class Make>
 bool PublishParamEntryNamed(const CElementContext& context, const std::string& fullName,
                             const std::string& property, const CParamEntryRow& row, EEntryAccess access,
