@@ -3,6 +3,7 @@
 #include "skin/wrappers/CWindowTitle.h"
 #include "skin/wrappers/PublishedEntry.h"
 
+#include "skin/model/CSkinModelFactory.h"
 #include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 
@@ -208,6 +209,20 @@ bool PublishWidgetStateEntries(const CElementContext& context, GUI::IWidgetBase&
     group([&] { return PublishFocus(context, widget); });
     group([&] { return PublishOpacity(context, widget); });
     return result;
+}
+
+// The entries of the widget step, after the widget's attributes: the
+// "enabled" state and entry (its result not counted), the drag source's and
+// drop target's entries when the element has them (may be null), then the
+// gated groups, which a failure so far leaves out.
+template <class Inputs>
+bool PublishWidgetEntries(const CElementContext& context, GUI::IWidgetBase& widget,
+                          GUI::CDragDropSourceBase* source, GUI::CDragDropTargetBase* target)
+{
+    context.GetFactory().SetupEnabledAttribute(widget, context.GetAttributes(), nullptr);
+    bool result = source == nullptr || PublishDragSourceEntries(context, *source);
+    result = (target == nullptr || PublishDropTargetEntries(context, *target)) && result;
+    return result && PublishWidgetStateEntries<Inputs>(context, widget);
 }
 
 // A window's entries: focus (a failure ends the step), opacity, then while

@@ -147,6 +147,33 @@ TEST_F(WidgetEntriesTest, DragAndDropEntries)
     DestroyModel();
 }
 
+// The drag-and-drop entries are all tried; a failure among them leaves
+// the gated groups out. The enabled entry's own result does not count.
+TEST_F(WidgetEntriesTest, AFailedDragEntryLeavesTheGroupsOut)
+{
+    GUI::CDragDropSourceBase source;
+    GUI::CDragDropTargetBase target;
+    Refer({"k.enabled", "k.dragging", "k.drop_operation", "k.mouse_over", "k.focus"});
+    Set("enabled", "0");
+    model->RegisterObject("k.dragging", new DataModel::Objects::CCaptureParam(), nullptr, 1);
+    EXPECT_FALSE(PublishWidgetEntries<CTestInputs>(Context(), widget, &source, &target));
+    EXPECT_FALSE(widget.IsEnabled());
+    ExpectDescription(ConstParam("k.enabled"),
+                      {"k.enabled", "k.enabled", kParamTypeBoolean, 0, 1, 0, "disabled"});
+    EXPECT_TRUE(Exists("k.drop_operation"));
+    EXPECT_FALSE(Exists("k.mouse_over"));
+    EXPECT_FALSE(Exists("k.focus"));
+    DestroyModel();
+}
+
+TEST_F(WidgetEntriesTest, WithoutDragAndDropTheWidgetStepRunsItsGroups)
+{
+    Refer({"k.enabled", "k.focus"});
+    model->RegisterObject("k.enabled", new DataModel::Objects::CCaptureParam(), nullptr, 1);
+    EXPECT_TRUE(PublishWidgetEntries<CTestInputs>(Context(), widget, nullptr, nullptr));
+    EXPECT_TRUE(Exists("k.focus"));
+}
+
 TEST_F(WidgetEntriesTest, WindowEntries)
 {
     GUI::CFrameWindow window;
