@@ -43,6 +43,10 @@ template <class S> std::optional<S> CaptureValueFromDouble(double value)
     }
     else if constexpr (std::is_enum_v<S>)
     {
+        // Only an enumeration with a fixed underlying type holds every value
+        // of that type; another one must be wrapped by its enumerators.
+        static_assert(requires { S{std::underlying_type_t<S>{}}; },
+                      "an enumeration set from a number needs a fixed underlying type");
         const auto number = CaptureValueFromDouble<std::underlying_type_t<S>>(value);
         if (!number)
         {
