@@ -9,7 +9,6 @@
 #include "datamodel/proxies/IConstActionProxy.h"
 #include "datamodel/proxies/TICaptureObjectProxy.h"
 #include "datamodel/proxies/TICaptureObjectTimerProxy.h"
-#include "foundation/core/TOwnership.h"
 #include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
@@ -173,8 +172,7 @@ bool CSkinModel::Register(const char* name, K* object, Ids ids, int owned, Owned
             Registration<K>::Entry(*this, object, refreshTime != nullptr ? 1 : 0);
         if (refreshTime != nullptr)
         {
-            entry->AddInterface(new Core::TOwnership<Core::IRefreshTime>(refreshTime, false),
-                                kRefreshTimeTypeId);
+            entry->AddView(refreshTime, false, kRefreshTimeTypeId);
         }
         ok = AddEntry(fullName, entry);
     }
@@ -475,8 +473,7 @@ bool CSkinModel::RegisterWrapper(const char* name, IConstObjectsGroup* object, I
 bool CSkinModel::RegisterEventProvider(const char* name, Core::IEventProvider* event, Ids, bool owned)
 {
     auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddInterface(new Core::TOwnership<Core::IEventProvider>(event, owned),
-                        Runtime::TTypeIdentity<Core::IEventProvider>::Id);
+    entry->AddView(event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
     return m_objects.Add(name, entry, true);
 }
 
@@ -517,9 +514,7 @@ bool CSkinModel::ExposeSurfaceAxes(const char* name, IConstCaptureSurface& surfa
 bool CSkinModel::AddParamInfoEntry(const std::string& fullName, const Objects::IConstParamInfo& info)
 {
     auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddInterface(
-        new Core::TOwnership<Objects::IConstParamInfo>(const_cast<Objects::IConstParamInfo*>(&info), false),
-        kParamInfoTypeId);
+    entry->AddView(&info, false, kParamInfoTypeId);
     return AddEntry(fullName, entry);
 }
 
