@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/IVoid.h"
+#include "foundation/core/TOwnership.h"
 #include "foundation/runtime/IDynamicObject.h"
 
 #include <boost/container/small_vector.hpp>

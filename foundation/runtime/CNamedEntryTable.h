@@ -3,15 +3,16 @@
 #include "foundation/runtime/IDynamicObject.h"
 
 #include <cstddef>
-#include <iterator>
+#include <cstdint>
 #include <memory>
-#include <utility>
+#include <vector>
 
 namespace Orvik::Runtime
 {
-// The table of a dynamic objects dictionary: entries keyed by name in one
-// flat array, open addressing with linear probing, at most half full. Each
-// entry keeps the FNV-1a hash of its name, so that a probe compares hashes
+// The table of a dynamic objects dictionary: the entries sit in one dense
+// array, found by name through a small index of 8-byte slots (open
+// addressing, linear probing, at most half full). Each entry keeps the FNV-1a
+// hash of its name and each slot a tag of it, so that a probe compares tags
 // before texts and growing hashes no name again. The table neither copies
 // nor frees names and objects: its owner does.
 class CNamedEntryTable
@@ -19,74 +20,51 @@ class CNamedEntryTable
 public:
     struct CEntry
     {
-        const char* name; // null in a free slot
+        const char* name;
         std::size_t hash;
         IDynamicObject* object;
         bool owned;
     };
 
-    // Walks the entries in slot order.
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = CEntry;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const CEntry*;
-        using reference = const CEntry&;
-
-        const_iterator() = default;
-        const_iterator(const CEntry* position, const CEntry* end) : m_position(position), m_end(end)
-        {
-            SkipFree();
-        }
-        const CEntry& operator*() const { return *m_position; }
-        const CEntry* operator->() const { return m_position; }
-        const_iterator& operator++()
-        {
-            ++m_position;
-            SkipFree();
-            return *this;
-        }
-        bool operator==(const const_iterator& other) const { return m_position == other.m_position; }
-
-    private:
-        void SkipFree()
-        {
-            while (m_position != m_end && m_position->name == nullptr)
-            {
-                ++m_position;
-            }
-        }
-
-        const CEntry* m_position = nullptr;
-        const CEntry* m_end = nullptr;
-    };
+    // The entries in the table's own order; the name matches the standard
+    // containers', which the value iterators expect.
+    using const_iterator = std::vector<CEntry>::const_iterator;
     using value_type = CEntry;
 
     CNamedEntryTable() = default;
     CNamedEntryTable(const CNamedEntryTable&) = delete;
     CNamedEntryTable& operator=(const CNamedEntryTable&) = delete;
 
-    const_iterator begin() const { return {m_slots.get(), m_slots.get() + m_capacity}; }
-    const_iterator end() const { return {m_slots.get() + m_capacity, m_slots.get() + m_capacity}; }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
 
     // The entry of the name with that hash, or null.
     const CEntry* Find(const char* name, std::size_t hash) const;
     // Adds an entry whose name is not present.
     void Insert(const CEntry& entry);
-    // Takes out the entry Find gave.
+    // Takes out the entry Find gave; the last entry takes its place.
     void Erase(const CEntry* entry);
     // Empties the table; the slot array stays.
     void Clear();
 
 private:
-    std::size_t SlotOf(std::size_t hash) const;
+    // A tag of the entry's hash and its position in the entries plus one;
+    // 0 marks a free slot.
+    struct CSlot
+    {
+        std::uint32_t tag;
+        std::uint32_t position;
+    };
+
+    static std::uint32_t TagOf(std::size_t hash);
+    std::size_t HomeOf(std::uint32_t tag) const;
+    // The slot that holds the entry at that position.
+    std::size_t SlotOfEntry(std::size_t position) const;
     void Grow();
 
-    std::unique_ptr<CEntry[]> m_slots;
+    std::vector<CEntry> m_entries;
+    std::unique_ptr<CSlot[]> m_slots;
     std::size_t m_capacity = 0; // a power of two, or 0 before the first entry
-    std::size_t m_size = 0;
-    int m_shift = 64;
+    int m_shift = 32;
 };
 } // namespace Orvik::Runtime
