@@ -72,9 +72,13 @@ const CDynamicObject::CRecord* CDynamicObject::Find(const char* typeId) const
     {
         return nullptr;
     }
+    // Type ids are GUID texts in braces: their second bytes mostly differ, so
+    // they are compared before the whole texts (both texts hold at least their
+    // terminating zero there, as a kept id is never empty).
     for (const CRecord& record : m_records)
     {
-        if (record.typeId == typeId || std::strcmp(record.typeId, typeId) == 0)
+        if (record.typeId == typeId ||
+            (*typeId != '\0' && record.typeId[1] == typeId[1] && std::strcmp(record.typeId, typeId) == 0))
         {
             return &record;
         }
