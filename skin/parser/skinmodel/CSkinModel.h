@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvik::Core
 {
@@ -281,7 +282,7 @@ private:
     std::list<DataModel::IDisconnectAndPause*> m_links;
     std::list<Core::IDisconnect*> m_connections;
     std::list<DataModel::IProxyValueUpdate*> m_proxies;
-    std::list<Core::IDestroy*> m_ownedObjects;
+    std::vector<Core::IDestroy*> m_ownedObjects;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;
