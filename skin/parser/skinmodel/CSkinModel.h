@@ -220,7 +220,7 @@ private:
     // How an object of kind K is entered and which companions it gets.
     template <class K> struct Registration;
 
-    static bool IsFiltered(Ids ids, const std::string& fullName);
+    static bool IsFiltered(Ids ids, const char* fullName);
 
     // The registration common to every kind: the entry (with the timer
     // proxy's refresh time when given), the information companions,
@@ -238,14 +238,14 @@ private:
     bool RegisterWithConnection(const char* name, K* object, Core::IDisconnect* connection, Ids ids,
                                 int owned);
     // Adds the entry under the name; the dictionary owns the entry.
-    bool AddEntry(const std::string& name, Runtime::IDynamicObject* entry);
+    bool AddEntry(const char* name, Runtime::IDynamicObject* entry);
 
     // Companions of the kinds.
     bool ExposeParamInfo(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
     bool ExposeCurveAxes(const char* name, DataModel::IConstCaptureCurve& curve, Ids ids);
     bool ExposeSurfaceAxes(const char* name, DataModel::IConstCaptureSurface& surface, Ids ids);
     // Adds an entry answering only IConstParamInfo with the description.
-    bool AddParamInfoEntry(const std::string& fullName, const DataModel::Objects::IConstParamInfo& info);
+    bool AddParamInfoEntry(const char* fullName, const DataModel::Objects::IConstParamInfo& info);
     bool ExposeParamDescription(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
     bool ExposeEditableParamDescription(const char* name, DataModel::Objects::CCaptureParam& param, Ids ids);
     bool ExposeTextValue(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
@@ -260,9 +260,9 @@ private:
     template <class T> bool ExposeResetCommand(const char* name, T& object, Ids ids);
     // Registers a value companion: the wrapper owned by the model on success,
     // deleted on failure, and its own ".value_changed".
-    template <class W> bool RegisterValueCompanion(const std::string& fullName, W* wrapper, Ids ids);
+    template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
     // Registers an action companion owned by the model, or deletes it.
-    bool RegisterActionCompanion(const std::string& fullName, DataModel::Objects::CAction* action);
+    bool RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action);
     // The entry of a collection: its read-only and, when writable, writable
     // views and its change event.
     Runtime::CDynamicObject* MakeCollectionEntry(DataModel::IConstCollection* collection, int extraCount);
