@@ -263,6 +263,12 @@ private:
     template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
     // Registers an action companion owned by the model, or deletes it.
     bool RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action);
+    // Owns the object as AddOwnedObject would through a destroy adapter, with
+    // no adapter to allocate.
+    template <class T> void Own(T* object)
+    {
+        m_ownedObjects.push_back(COwned{nullptr, object, [](void* owned) { delete static_cast<T*>(owned); }});
+    }
     // The entry of a collection: its read-only and, when writable, writable
     // views and its change event.
     Runtime::CDynamicObject* MakeCollectionEntry(DataModel::IConstCollection* collection, int extraCount);
@@ -282,7 +288,14 @@ private:
     std::list<DataModel::IDisconnectAndPause*> m_links;
     std::list<Core::IDisconnect*> m_connections;
     std::list<DataModel::IProxyValueUpdate*> m_proxies;
-    std::vector<Core::IDestroy*> m_ownedObjects;
+    // An object handed to AddOwnedObject, or one owned with its deleter.
+    struct COwned
+    {
+        Core::IDestroy* destroyable;
+        void* object;
+        void (*deleter)(void*);
+    };
+    std::vector<COwned> m_ownedObjects;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;

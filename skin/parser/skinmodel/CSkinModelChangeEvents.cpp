@@ -6,7 +6,6 @@
 #include "datamodel/core/IValueChangedEventProvider.h"
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/TCommand.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 
 namespace Orvik::AppEngine
@@ -29,7 +28,7 @@ bool CSkinModel::RegisterActionCompanion(const char* fullName, DataModel::Object
         delete action;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<DataModel::Objects::CAction>(action));
+    Own(action);
     return true;
 }
 

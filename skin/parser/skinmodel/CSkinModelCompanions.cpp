@@ -10,7 +10,6 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CStringLength.h"
@@ -75,7 +74,7 @@ template <class W> bool CSkinModel::RegisterValueCompanion(const char* fullName,
         delete wrapper;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<W>(wrapper));
+    Own(wrapper);
     ExposeValueChangedEvent(fullName, *wrapper, ids);
     return true;
 }
@@ -200,7 +199,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
         delete text;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<Objects::CCaptureString>(text));
+    Own(text);
     ExposeValueChangedEvent(fullName.c_str(), *text, ids);
     ExposeStringDescription(fullName.c_str(), *text, ids);
     auto* link = new Objects::CCaptureParamToStringLink(&param, text);
@@ -218,7 +217,7 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
     if (!IsFiltered(ids, lengthName.c_str()))
     {
         auto* holder = new CStringLength(&string);
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<CStringLength>(holder));
+        Own(holder);
         auto* wrapper = new TConstCaptureValueWrapper<CStringLength, IConstParamInfo, CParamInfo, int>(
             holder, &CStringLength::GetLength, &string.GetValueChangedEvent(), nullptr);
         CParamInfo& description = wrapper->GetWritableInfo();
@@ -294,8 +293,8 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
         delete mux;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CEventProviderMux>(mux));
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<std::remove_pointer_t<decltype(wrapper)>>(wrapper));
+    Own(mux);
+    Own(wrapper);
     ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
     return true;
 }

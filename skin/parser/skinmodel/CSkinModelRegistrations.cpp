@@ -11,7 +11,6 @@
 #include "datamodel/proxies/IConstActionProxy.h"
 #include "datamodel/proxies/TICaptureObjectProxy.h"
 #include "datamodel/proxies/TICaptureObjectTimerProxy.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
@@ -184,7 +183,7 @@ bool CSkinModel::Register(const char* name, K* object, Ids ids, int owned, Owned
     }
     if (owned == 1)
     {
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<Owned>(ownedObject));
+        Own(ownedObject);
     }
     if (!ok)
     {
