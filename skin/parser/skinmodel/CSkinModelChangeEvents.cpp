@@ -1,12 +1,11 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
-#include "skin/parser/skinmodel/CCompanionName.h"
-
 #include "datamodel/core/ICapture.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 
 namespace Orvik::AppEngine
 {

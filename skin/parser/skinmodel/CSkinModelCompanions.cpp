@@ -1,7 +1,5 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
-#include "skin/parser/skinmodel/CCompanionName.h"
-
 #include "datamodel/links/CCaptureParamToStringLink.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CCaptureString.h"
@@ -11,6 +9,7 @@
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CStringLength.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"

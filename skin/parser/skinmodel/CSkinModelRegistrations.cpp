@@ -1,7 +1,5 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
-#include "skin/parser/skinmodel/CCompanionName.h"
-
 #include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/TICaptureObjectWrapper.h"
@@ -13,6 +11,7 @@
 #include "datamodel/proxies/TICaptureObjectTimerProxy.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
