@@ -10,7 +10,6 @@
 #include "datamodel/serialization/ModelTypedValueSerializer.h"
 #include "datamodel/serialization/ModelValueSerializer.h"
 
-#include "foundation/core/TOwnership.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "math/IBinaryFunction.h"
 #include "math/IFunction.h"
@@ -26,13 +25,12 @@ namespace
 constexpr int kConstEntries = 6;
 constexpr int kWritableEntries = 10;
 
-// Adds a holder of the interface under its type id; read-only views are held
-// as their mutable type, as the dynamic object hands out untyped pointers.
+// Adds the view under its interface's type id; read-only views are held as
+// their mutable type, as the dynamic object hands out untyped pointers.
 template <class I> void Add(Runtime::CDynamicObject& object, const I* view, bool owned)
 {
     using Held = std::remove_const_t<I>;
-    object.AddInterface(new Core::TOwnership<Held>(const_cast<Held*>(view), owned),
-                        Runtime::TTypeIdentity<Held>::Id);
+    object.AddView(const_cast<Held*>(view), owned, Runtime::TTypeIdentity<Held>::Id);
 }
 
 // The entries shared by captures and groups: the read-only view (owned per

@@ -1,80 +1,101 @@
 #include "foundation/runtime/CDynamicObject.h"
 
-#include "foundation/coreutilities/Fnv1a.h"
-
-#include <algorithm>
+#include <cstring>
 
 namespace Orvik::Runtime
 {
-std::size_t CDynamicObject::CKeyHash::operator()(const Core::CCharString& key) const
+CDynamicObject::CDynamicObject(int interfaceCount)
 {
-    return CoreUtilities::CCharHash()(key.GetCString());
-}
-
-std::size_t CDynamicObject::CKeyHash::operator()(const char* key) const
-{
-    return CoreUtilities::CCharHash()(key);
-}
-
-bool CDynamicObject::CKeyEquals::operator()(const Core::CCharString& left,
-                                            const Core::CCharString& right) const
-{
-    return left == right;
-}
-
-bool CDynamicObject::CKeyEquals::operator()(const char* left, const Core::CCharString& right) const
-{
-    return right == left;
-}
-
-bool CDynamicObject::CKeyEquals::operator()(const Core::CCharString& left, const char* right) const
-{
-    return left == right;
-}
-
-CDynamicObject::CDynamicObject(int bucketCount)
-    : m_interfaces(static_cast<std::size_t>(std::max(bucketCount, 0)))
-{
+    if (interfaceCount > 1)
+    {
+        m_records.reserve(static_cast<std::size_t>(interfaceCount));
+    }
 }
 
 CDynamicObject::~CDynamicObject()
 {
-    for (const auto& [typeId, holder] : m_interfaces)
+    for (const CRecord& record : m_records)
     {
-        delete holder;
+        Release(record);
     }
 }
 
 bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* typeId)
 {
-    if (holder == nullptr || typeId == nullptr || *typeId == '\0' ||
-        !m_interfaces.emplace(Core::CCharString(typeId), holder).second)
+    if (holder == nullptr || typeId == nullptr || *typeId == '\0' || Find(typeId) != nullptr)
     {
         delete holder;
         return false;
     }
+    const std::size_t size = std::strlen(typeId) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, typeId, size);
+    return AddRecord(copy, nullptr, holder, nullptr);
+}
+
+bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter)
+{
+    const CRecord record{typeId, view, holder, deleter};
+    if (holder == nullptr && (typeId == nullptr || *typeId == '\0' || Find(typeId) != nullptr))
+    {
+        Release(record);
+        return false;
+    }
+    m_records.push_back(record);
     return true;
 }
 
 const void* CDynamicObject::GetInterface(const char* typeId) const
 {
-    const Core::IVoid* holder = FindHolder(typeId);
-    return holder == nullptr ? nullptr : holder->GetVoid();
+    const CRecord* record = Find(typeId);
+    if (record == nullptr)
+    {
+        return nullptr;
+    }
+    const Core::IVoid* holder = record->holder;
+    return holder != nullptr ? holder->GetVoid() : record->view;
 }
 
 void* CDynamicObject::GetInterface(const char* typeId)
 {
-    auto* holder = const_cast<Core::IVoid*>(FindHolder(typeId));
-    return holder == nullptr ? nullptr : holder->GetVoid();
+    const CRecord* record = Find(typeId);
+    if (record == nullptr)
+    {
+        return nullptr;
+    }
+    return record->holder != nullptr ? record->holder->GetVoid() : record->view;
 }
 
-const Core::IVoid* CDynamicObject::FindHolder(const char* typeId) const
+const CDynamicObject::CRecord* CDynamicObject::Find(const char* typeId) const
 {
     if (typeId == nullptr)
     {
         return nullptr;
     }
-    const auto found = m_interfaces.find(typeId, CKeyHash(), CKeyEquals());
-    return found == m_interfaces.end() ? nullptr : found->second;
+    // Type ids are GUID texts in braces: their second bytes mostly differ, so
+    // they are compared before the whole texts (both texts hold at least their
+    // terminating zero there, as a kept id is never empty).
+    for (const CRecord& record : m_records)
+    {
+        if (record.typeId == typeId ||
+            (*typeId != '\0' && record.typeId[1] == typeId[1] && std::strcmp(record.typeId, typeId) == 0))
+        {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void CDynamicObject::Release(const CRecord& record)
+{
+    if (record.holder != nullptr)
+    {
+        delete record.holder;
+        delete[] record.typeId;
+    }
+    else if (record.deleter != nullptr)
+    {
+        record.deleter(record.view);
+    }
 }
 } // namespace Orvik::Runtime

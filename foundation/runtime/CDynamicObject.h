@@ -1,27 +1,30 @@
 #pragma once
 
-#include "foundation/core/CCharString.h"
 #include "foundation/core/IVoid.h"
+#include "foundation/core/TOwnership.h"
 #include "foundation/runtime/IDynamicObject.h"
 
-#include <boost/unordered_map.hpp>
-
-#include <cstddef>
+#include <boost/container/small_vector.hpp>
 
 namespace Orvik::Runtime
 {
 // A dynamic object whose interface views are added one by one at run time,
-// each as a holder (in practice a TOwnership of the interface) under the
-// interface's type id. Filled by its creator right after construction, then
-// only read; concurrent reads are safe.
+// each under the interface's type id. Filled by its creator right after
+// construction, then only read; concurrent reads are safe.
+//
+// An object carries a handful of views, so they sit in a small array searched
+// in order. A view added through a holder (in practice a TOwnership of the
+// interface) keeps the holder and a copy of the type id; a view added with a
+// type id that lives as long as the program (a TTypeIdentity id) keeps just
+// the pointer, its deleter when owned, and the id itself.
 class CDynamicObject : public virtual IDynamicObject
 {
 public:
-    // An empty map sized for the number of interfaces about to be added.
-    explicit CDynamicObject(int bucketCount = 0);
+    // An empty object with room for the number of interfaces about to be added.
+    explicit CDynamicObject(int interfaceCount = 0);
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
-    // Destroys every holder, and with it every owned interface object.
+    // Destroys every holder and deletes every owned view, in the order added.
     ~CDynamicObject() override;
 
     // Takes the holder and keeps it under a copy of the type id. When the type
@@ -29,27 +32,37 @@ public:
     // is destroyed at once and the result is false; an entry is never replaced.
     bool AddInterface(Core::IVoid* holder, const char* typeId);
 
+    // Keeps the view under a type id that outlives the object, without copying
+    // the id. Refused as AddInterface refuses; a refused owned view is deleted.
+    template <class I> bool AddView(I* view, bool owned, const char* staticTypeId)
+    {
+        return AddRecord(staticTypeId, const_cast<void*>(static_cast<const void*>(view)), nullptr,
+                         owned && view != nullptr ? &DeleteAs<I> : nullptr);
+    }
+
     // The held interface for the type id (exact, case-sensitive), or null.
     const void* GetInterface(const char* typeId) const override;
     void* GetInterface(const char* typeId) override;
 
 private:
-    // FNV-1a of the key's bytes, for stored keys and looked-up C strings alike.
-    struct CKeyHash
+    using Deleter = void (*)(void*);
+
+    // A view; holder is set for views added through a holder, and then the
+    // type id is the object's own copy.
+    struct CRecord
     {
-        std::size_t operator()(const Core::CCharString& key) const;
-        std::size_t operator()(const char* key) const;
+        const char* typeId;
+        void* view;
+        Core::IVoid* holder;
+        Deleter deleter;
     };
 
-    struct CKeyEquals
-    {
-        bool operator()(const Core::CCharString& left, const Core::CCharString& right) const;
-        bool operator()(const char* left, const Core::CCharString& right) const;
-        bool operator()(const Core::CCharString& left, const char* right) const;
-    };
+    template <class I> static void DeleteAs(void* view) { delete static_cast<const I*>(view); }
 
-    const Core::IVoid* FindHolder(const char* typeId) const;
+    bool AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter);
+    const CRecord* Find(const char* typeId) const;
+    static void Release(const CRecord& record);
 
-    boost::unordered_map<Core::CCharString, Core::IVoid*, CKeyHash, CKeyEquals> m_interfaces;
+    boost::container::small_vector<CRecord, 1> m_records;
 };
 } // namespace Orvik::Runtime

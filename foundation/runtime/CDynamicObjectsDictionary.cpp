@@ -1,6 +1,7 @@
 #include "foundation/runtime/CDynamicObjectsDictionary.h"
 
 #include "foundation/containers/TStdConstValueIterator.h"
+#include "foundation/coreutilities/Fnv1a.h"
 
 #include <cstring>
 #include <utility>
@@ -26,8 +27,8 @@ public:
         }
     }
 
-    const IDynamicObject* GetValue() const override { return m_position->second->Get(); }
-    IDynamicObject* GetValue() override { return m_position->second->Get(); }
+    const IDynamicObject* GetValue() const override { return m_position->object; }
+    IDynamicObject* GetValue() override { return m_position->object; }
 
 private:
     const Map& m_entries;
@@ -36,23 +37,23 @@ private:
 
 struct CDynamicObjectsDictionary::CNameOfEntry
 {
-    const char* operator()(const Map::value_type& entry) const { return entry.first; }
+    const char* operator()(const CEntry& entry) const { return entry.name; }
 };
 
-CDynamicObjectsDictionary::CDynamicObjectsDictionary() : m_entries(16)
-{
-    m_entries.max_load_factor(1.0f);
-}
+CDynamicObjectsDictionary::CDynamicObjectsDictionary() = default;
 
 CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
 {
     Clear();
     // Entries that listeners added while the dictionary was being cleared go
     // without an announcement: nobody may use the dictionary any more.
-    for (const auto& [name, record] : m_entries)
+    for (const CEntry& entry : m_entries)
     {
-        delete record;
-        delete[] name;
+        if (entry.owned)
+        {
+            delete entry.object;
+        }
+        delete[] entry.name;
     }
 }
 
@@ -62,8 +63,8 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
     {
         return nullptr;
     }
-    const auto found = m_entries.find(name);
-    return found == m_entries.end() ? nullptr : found->second->Get();
+    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    return found == nullptr ? nullptr : found->object;
 }
 
 Containers::IIterator<IDynamicObject>* CDynamicObjectsDictionary::GetObjects() const
@@ -98,31 +99,37 @@ void CDynamicObjectsDictionary::Clear()
     // Every entry leaves the map before the first announcement, so listeners
     // that change the dictionary meanwhile meet neither half-removed entries
     // nor freed names, and what they add stays in the map untouched.
-    std::vector<std::pair<const char*, Record*>> taken(m_entries.begin(), m_entries.end());
-    m_entries.clear();
-    for (const auto& [name, record] : taken)
+    const std::vector<CEntry> taken(m_entries.begin(), m_entries.end());
+    m_entries.Clear();
+    for (const CEntry& entry : taken)
     {
-        Retire(name, record);
+        Retire(entry);
     }
 }
 
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
 {
-    auto* record = new Record(object, owned);
     if (name == nullptr)
     {
-        delete record;
+        if (owned)
+        {
+            delete object;
+        }
+        return false;
+    }
+    const std::size_t hash = CoreUtilities::CCharHash()(name);
+    if (m_entries.Find(name, hash) != nullptr)
+    {
+        if (owned)
+        {
+            delete object;
+        }
         return false;
     }
     const std::size_t size = std::strlen(name) + 1;
     char* copy = new char[size];
     std::memcpy(copy, name, size);
-    if (!m_entries.emplace(copy, record).second)
-    {
-        delete[] copy;
-        delete record;
-        return false;
-    }
+    m_entries.Insert(CEntry{copy, hash, object, owned});
     Entry entry{copy, object};
     m_added.Notify(entry);
     return true;
@@ -134,14 +141,14 @@ void CDynamicObjectsDictionary::Remove(const char* name)
     {
         return;
     }
-    const auto found = m_entries.find(name);
-    if (found == m_entries.end())
+    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    if (found == nullptr)
     {
         return;
     }
-    const auto [storedName, record] = *found;
-    m_entries.erase(found);
-    Retire(storedName, record);
+    const CEntry entry = *found;
+    m_entries.Erase(found);
+    Retire(entry);
 }
 
 IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
@@ -150,26 +157,28 @@ IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
     {
         return nullptr;
     }
-    const auto found = m_entries.find(name);
-    if (found == m_entries.end())
+    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    if (found == nullptr)
     {
         return nullptr;
     }
-    const auto [storedName, record] = *found;
-    m_entries.erase(found);
-    IDynamicObject* object = record->Get();
-    owned = record->IsOwned();
-    // The object goes to the caller: the record must not delete it.
-    record->Set(object, false);
-    Retire(storedName, record);
-    return object;
+    CEntry entry = *found;
+    m_entries.Erase(found);
+    owned = entry.owned;
+    // The object goes to the caller: its retirement must not delete it.
+    entry.owned = false;
+    Retire(entry);
+    return entry.object;
 }
 
-void CDynamicObjectsDictionary::Retire(const char* name, Record* record)
+void CDynamicObjectsDictionary::Retire(const CEntry& entry)
 {
-    Entry entry{name, record->Get()};
-    m_removed.Notify(entry);
-    delete record;
-    delete[] name;
+    Entry announced{entry.name, entry.object};
+    m_removed.Notify(announced);
+    if (entry.owned)
+    {
+        delete entry.object;
+    }
+    delete[] entry.name;
 }
 } // namespace Orvik::Runtime

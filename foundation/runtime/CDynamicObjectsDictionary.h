@@ -1,12 +1,8 @@
 #pragma once
 
 #include "foundation/core/TArgEventProvider.h"
-#include "foundation/core/TOwnership.h"
-#include "foundation/coreutilities/CCharEquals.h"
-#include "foundation/coreutilities/Fnv1a.h"
+#include "foundation/runtime/CNamedEntryTable.h"
 #include "foundation/runtime/IDynamicObjectsDictionary.h"
-
-#include <boost/unordered_map.hpp>
 
 namespace Orvik::Runtime
 {
@@ -40,18 +36,15 @@ public:
     virtual IDynamicObject* Take(const char* name, bool& owned);
 
 private:
-    using Record = Core::TOwnership<IDynamicObject>;
-    // Keys are name copies allocated with array new; the map owns them and the
-    // records.
-    using Map =
-        boost::unordered_map<const char*, Record*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    using Map = CNamedEntryTable;
+    using CEntry = CNamedEntryTable::CEntry;
 
     class CObjectsIterator;
     struct CNameOfEntry;
 
     // Announces the removal of an entry already out of the map, then frees
-    // its name and record (the record deletes an owned object).
-    void Retire(const char* name, Record* record);
+    // its name and deletes an owned object.
+    void Retire(const CEntry& entry);
 
     Map m_entries;
     mutable Core::TArgEventProvider<Entry&> m_added;

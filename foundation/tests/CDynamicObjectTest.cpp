@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 using Orvik::Core::TOwnership;
@@ -64,6 +66,33 @@ TEST(DynamicObject, DestructionDeletesOwnedInterfacesOnly)
         ASSERT_TRUE(object.AddInterface(new TOwnership<CView>(new CView, true), kViewId));
         ASSERT_TRUE(object.AddInterface(new TOwnership<CView>(&borrowed, false), kOtherId));
         EXPECT_EQ(CView::s_alive, 2);
+    }
+    EXPECT_EQ(CView::s_alive, 1);
+}
+
+TEST(DynamicObject, ViewsUnderStaticTypeIdsShareTheRulesOfHolders)
+{
+    CView borrowed;
+    auto* owned = new CView;
+    {
+        CDynamicObject object(3);
+        ASSERT_TRUE(object.AddView(owned, true, kViewId));
+        ASSERT_TRUE(object.AddInterface(new TOwnership<CView>(&borrowed, false), kOtherId));
+
+        // Refused alike whichever way the first view came in; an owned
+        // refused view is deleted at once.
+        EXPECT_FALSE(object.AddView(new CView, true, kViewId));
+        EXPECT_FALSE(object.AddView(new CView, true, "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}"));
+        EXPECT_FALSE(object.AddInterface(new TOwnership<CView>(new CView, true), kViewId));
+        EXPECT_FALSE(object.AddView(new CView, true, ""));
+        EXPECT_FALSE(object.AddView(new CView, true, nullptr));
+        EXPECT_EQ(CView::s_alive, 2);
+
+        // Found by text, not only by the very pointer it was added with.
+        const std::string copy(kViewId);
+        EXPECT_EQ(object.GetInterface(copy.c_str()), owned);
+        EXPECT_EQ(object.GetInterface(kOtherId), &borrowed);
+        EXPECT_EQ(object.GetInterface("{27d125ae-f5bf-49a3-bfc1-50c5e94910b9}"), nullptr);
     }
     EXPECT_EQ(CView::s_alive, 1);
 }

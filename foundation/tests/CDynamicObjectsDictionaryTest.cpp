@@ -309,4 +309,49 @@ TEST(DynamicObjectsDictionaryIterators, AnEmptyDictionaryGivesDoneIterators)
     EXPECT_TRUE(names->IsDone());
     EXPECT_TRUE(objects->IsDone());
 }
+
+// Many entries grow the table several times, and removals in the middle of
+// probe runs must leave every other entry findable.
+TEST(DynamicObjectsDictionaryGrowth, EntriesStayFindableThroughGrowthAndRemovals)
+{
+    Log log;
+    CDynamicObjectsDictionary dictionary;
+    std::vector<std::unique_ptr<CProbe>> objects;
+    const auto nameOf = [](int index) { return "fx[" + std::to_string(index) + "].gain"; };
+    constexpr int kCount = 3000;
+    for (int index = 0; index < kCount; ++index)
+    {
+        objects.push_back(std::make_unique<CProbe>(nameOf(index), log));
+        ASSERT_TRUE(dictionary.Add(nameOf(index).c_str(), objects.back().get(), false));
+    }
+    for (int index = 0; index < kCount; index += 3)
+    {
+        dictionary.Remove(nameOf(index).c_str());
+    }
+    for (int index = 1; index < kCount; index += 3)
+    {
+        bool owned = true;
+        ASSERT_EQ(dictionary.Take(nameOf(index).c_str(), owned), objects[index].get());
+        EXPECT_FALSE(owned);
+    }
+    for (int index = 0; index < kCount; ++index)
+    {
+        const bool kept = index % 3 == 2;
+        EXPECT_EQ(dictionary.Find(nameOf(index).c_str()), kept ? objects[index].get() : nullptr) << index;
+    }
+    for (int index = 0; index < kCount; index += 3)
+    {
+        ASSERT_TRUE(dictionary.Add(nameOf(index).c_str(), objects[index].get(), false));
+    }
+    std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> names(dictionary.GetNames());
+    std::set<std::string> walked;
+    for (names->Reset(); !names->IsDone(); names->Next())
+    {
+        EXPECT_TRUE(walked.insert(names->GetValue()).second);
+    }
+    EXPECT_EQ(walked.size(), static_cast<std::size_t>(kCount - kCount / 3));
+    EXPECT_EQ(walked.count(nameOf(0)), 1U);
+    EXPECT_EQ(walked.count(nameOf(1)), 0U);
+    EXPECT_EQ(walked.count(nameOf(kCount - 1)), 1U);
+}
 } // namespace

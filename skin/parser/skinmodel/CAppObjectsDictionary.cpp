@@ -63,12 +63,12 @@ void CAppObjectsDictionary::Clear()
 
 bool CAppObjectsDictionary::Add(const char* name, Runtime::IDynamicObject* object, bool owned)
 {
-    const bool taken = name != nullptr && m_objects.Find(name) != nullptr;
     if (m_objects.Add(name, object, owned))
     {
         return true;
     }
-    if (taken && m_log != nullptr)
+    // Only a null name or a name present already is refused.
+    if (name != nullptr && m_log != nullptr)
     {
         const std::string text =
             "'" + std::string(name) + "' : this object identifier already exists, use another identifier.";

@@ -127,7 +127,7 @@ void CSkinModel::RemoveConnection(Core::IDisconnect* connection)
 
 void CSkinModel::AddOwnedObject(Core::IDestroy* object)
 {
-    m_ownedObjects.push_back(object);
+    m_ownedObjects.push_back(COwned{object, nullptr, nullptr});
 }
 
 void CSkinModel::SetProxyUpdatesEnabled(bool enabled)
@@ -219,11 +219,18 @@ void CSkinModel::ClearAll()
     // hold on to what came before it, never the other way round. The list is
     // detached first so that a destructor reaching the model never sees a
     // half-emptied one.
-    std::list<Core::IDestroy*> owned;
+    std::vector<COwned> owned;
     owned.swap(m_ownedObjects);
     for (auto object = owned.rbegin(); object != owned.rend(); ++object)
     {
-        delete *object;
+        if (object->destroyable != nullptr)
+        {
+            delete object->destroyable;
+        }
+        else
+        {
+            object->deleter(object->object);
+        }
     }
     m_referencedIds.Clear();
     m_exposedIds.Clear();

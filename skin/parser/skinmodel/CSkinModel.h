@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvik::Core
 {
@@ -219,7 +220,7 @@ private:
     // How an object of kind K is entered and which companions it gets.
     template <class K> struct Registration;
 
-    static bool IsFiltered(Ids ids, const std::string& fullName);
+    static bool IsFiltered(Ids ids, const char* fullName);
 
     // The registration common to every kind: the entry (with the timer
     // proxy's refresh time when given), the information companions,
@@ -237,14 +238,14 @@ private:
     bool RegisterWithConnection(const char* name, K* object, Core::IDisconnect* connection, Ids ids,
                                 int owned);
     // Adds the entry under the name; the dictionary owns the entry.
-    bool AddEntry(const std::string& name, Runtime::IDynamicObject* entry);
+    bool AddEntry(const char* name, Runtime::IDynamicObject* entry);
 
     // Companions of the kinds.
     bool ExposeParamInfo(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
     bool ExposeCurveAxes(const char* name, DataModel::IConstCaptureCurve& curve, Ids ids);
     bool ExposeSurfaceAxes(const char* name, DataModel::IConstCaptureSurface& surface, Ids ids);
     // Adds an entry answering only IConstParamInfo with the description.
-    bool AddParamInfoEntry(const std::string& fullName, const DataModel::Objects::IConstParamInfo& info);
+    bool AddParamInfoEntry(const char* fullName, const DataModel::Objects::IConstParamInfo& info);
     bool ExposeParamDescription(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
     bool ExposeEditableParamDescription(const char* name, DataModel::Objects::CCaptureParam& param, Ids ids);
     bool ExposeTextValue(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
@@ -259,9 +260,15 @@ private:
     template <class T> bool ExposeResetCommand(const char* name, T& object, Ids ids);
     // Registers a value companion: the wrapper owned by the model on success,
     // deleted on failure, and its own ".value_changed".
-    template <class W> bool RegisterValueCompanion(const std::string& fullName, W* wrapper, Ids ids);
+    template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
     // Registers an action companion owned by the model, or deletes it.
-    bool RegisterActionCompanion(const std::string& fullName, DataModel::Objects::CAction* action);
+    bool RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action);
+    // Owns the object as AddOwnedObject would through a destroy adapter, with
+    // no adapter to allocate.
+    template <class T> void Own(T* object)
+    {
+        m_ownedObjects.push_back(COwned{nullptr, object, [](void* owned) { delete static_cast<T*>(owned); }});
+    }
     // The entry of a collection: its read-only and, when writable, writable
     // views and its change event.
     Runtime::CDynamicObject* MakeCollectionEntry(DataModel::IConstCollection* collection, int extraCount);
@@ -281,7 +288,14 @@ private:
     std::list<DataModel::IDisconnectAndPause*> m_links;
     std::list<Core::IDisconnect*> m_connections;
     std::list<DataModel::IProxyValueUpdate*> m_proxies;
-    std::list<Core::IDestroy*> m_ownedObjects;
+    // An object handed to AddOwnedObject, or one owned with its deleter.
+    struct COwned
+    {
+        Core::IDestroy* destroyable;
+        void* object;
+        void (*deleter)(void*);
+    };
+    std::vector<COwned> m_ownedObjects;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;

@@ -4,22 +4,22 @@
 #include "datamodel/core/IValueChangedEventProvider.h"
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/TCommand.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 
 namespace Orvik::AppEngine
 {
 bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IValueChangedEventProvider& object, Ids ids)
 {
-    const std::string fullName = std::string(name) + ".value_changed";
-    if (IsFiltered(ids, fullName))
+    const CCompanionName fullName(name, ".value_changed");
+    if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
     return RegisterEventProvider(fullName.c_str(), &object.GetValueChangedEvent(), ids, false);
 }
 
-bool CSkinModel::RegisterActionCompanion(const std::string& fullName, DataModel::Objects::CAction* action)
+bool CSkinModel::RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action)
 {
     if (!AddEntry(fullName, m_objectBuilder.CreateDynamicObject(
                                 static_cast<DataModel::Objects::IConstAction*>(action), false)))
@@ -27,7 +27,7 @@ bool CSkinModel::RegisterActionCompanion(const std::string& fullName, DataModel:
         delete action;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<DataModel::Objects::CAction>(action));
+    Own(action);
     return true;
 }
 
@@ -35,15 +35,15 @@ bool CSkinModel::ExposeCaptureActions(const char* name, Core::ICapture& capture,
 {
     const auto expose = [&](const char* suffix, void (Core::ICapture::*method)(), const char* actionName)
     {
-        const std::string fullName = std::string(name) + suffix;
-        if (IsFiltered(ids, fullName))
+        const CCompanionName fullName(name, suffix);
+        if (IsFiltered(ids, fullName.c_str()))
         {
             return true;
         }
         auto* action =
             new DataModel::Objects::CAction(new Core::TCommand<Core::ICapture>(&capture, method), true);
         action->GetActionInfo().SetName(actionName);
-        return RegisterActionCompanion(fullName, action);
+        return RegisterActionCompanion(fullName.c_str(), action);
     };
     const bool begin = expose(".BeginCapture", &Core::ICapture::BeginCapture, "Begin Capture");
     const bool end = expose(".EndCapture", &Core::ICapture::EndCapture, "End Capture");

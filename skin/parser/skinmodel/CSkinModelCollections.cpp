@@ -1,7 +1,6 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
 #include "datamodel/ICollection.h"
-#include "foundation/core/TOwnership.h"
 #include "foundation/runtime/CDynamicObject.h"
 
 namespace Orvik::AppEngine
@@ -10,8 +9,7 @@ Runtime::CDynamicObject* CSkinModel::MakeCollectionEntry(DataModel::IConstCollec
                                                          int extraCount)
 {
     auto* entry = new Runtime::CDynamicObject(extraCount + 1);
-    entry->AddInterface(new Core::TOwnership<DataModel::IConstCollection>(collection, false),
-                        Runtime::TTypeIdentity<DataModel::IConstCollection>::Id);
+    entry->AddView(collection, false, Runtime::TTypeIdentity<DataModel::IConstCollection>::Id);
     return entry;
 }
 
@@ -19,8 +17,7 @@ Runtime::CDynamicObject* CSkinModel::MakeCollectionEntry(DataModel::ICollection*
 {
     Runtime::CDynamicObject* entry =
         MakeCollectionEntry(static_cast<DataModel::IConstCollection*>(collection), extraCount + 1);
-    entry->AddInterface(new Core::TOwnership<DataModel::ICollection>(collection, false),
-                        Runtime::TTypeIdentity<DataModel::ICollection>::Id);
+    entry->AddView(collection, false, Runtime::TTypeIdentity<DataModel::ICollection>::Id);
     return entry;
 }
 

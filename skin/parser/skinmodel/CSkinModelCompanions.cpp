@@ -8,8 +8,8 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CStringLength.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
@@ -41,11 +41,6 @@ using ParamOfInfo = TCaptureValueWrapper<IParamInfo, IConstParamInfo, CParamInfo
 using UnitOfInfo = TCaptureValueWrapper<IParamInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
 using NameOfInfo = TCaptureValueWrapper<IObjectInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
 
-std::string Suffixed(const char* name, const char* suffix)
-{
-    return std::string(name) + suffix;
-}
-
 std::string Titled(const IConstObjectInfo& info, const char* word)
 {
     return std::string(info.GetName()) + " " + word;
@@ -68,7 +63,7 @@ void NameString(CStringInfo& info, const std::string& name, const char* defaultT
 }
 } // namespace
 
-template <class W> bool CSkinModel::RegisterValueCompanion(const std::string& fullName, W* wrapper, Ids ids)
+template <class W> bool CSkinModel::RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids)
 {
     // The writable wrappers are entered as writable objects, the others as
     // read-only ones: the builder's overloads pick the most derived view.
@@ -78,8 +73,8 @@ template <class W> bool CSkinModel::RegisterValueCompanion(const std::string& fu
         delete wrapper;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<W>(wrapper));
-    ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
+    Own(wrapper);
+    ExposeValueChangedEvent(fullName, *wrapper, ids);
     return true;
 }
 
@@ -92,8 +87,8 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
     const auto bound =
         [&](const char* suffix, double (IConstParamInfo::*getter)() const, const char* word, auto adjust)
     {
-        const std::string fullName = Suffixed(name, suffix);
-        if (IsFiltered(ids, fullName))
+        const CCompanionName fullName(name, suffix);
+        if (IsFiltered(ids, fullName.c_str()))
         {
             return;
         }
@@ -102,7 +97,7 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
         copy.Copy(info);
         copy.SetName(Titled(info, word).c_str());
         adjust(copy);
-        result = RegisterValueCompanion(fullName, wrapper, ids) && result;
+        result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
     };
     bound(".default", &IConstParamInfo::GetDefaultValue, "Default", [](CParamInfo&) {});
     bound(".min", &IConstParamInfo::GetMin, "Min",
@@ -117,19 +112,19 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
               copy.SetMin(info.GetMax());
               copy.SetDefaultValue(info.GetMax());
           });
-    const std::string unitName = Suffixed(name, ".unit");
-    if (!IsFiltered(ids, unitName))
+    const CCompanionName unitName(name, ".unit");
+    if (!IsFiltered(ids, unitName.c_str()))
     {
         auto* wrapper = new ConstUnitOfInfo(source, &IConstParamInfo::GetUnit, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
-        result = RegisterValueCompanion(unitName, wrapper, ids) && result;
+        result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
-    const std::string nameName = Suffixed(name, ".name");
-    if (!IsFiltered(ids, nameName))
+    const CCompanionName nameName(name, ".name");
+    if (!IsFiltered(ids, nameName.c_str()))
     {
         auto* wrapper = new ConstNameOfInfo(source, &IConstObjectInfo::GetName, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
-        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+        result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     result = ExposeTextValue(name, param, ids) && result;
     result = ExposeCapturing(name, param, ids) && result;
@@ -145,8 +140,8 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
     const auto bound = [&](const char* suffix, double (IConstParamInfo::*getter)() const,
                            void (IParamInfo::*setter)(double), const char* word, auto adjust)
     {
-        const std::string fullName = Suffixed(name, suffix);
-        if (IsFiltered(ids, fullName))
+        const CCompanionName fullName(name, suffix);
+        if (IsFiltered(ids, fullName.c_str()))
         {
             return;
         }
@@ -157,7 +152,7 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
         adjust(copy);
         copy.SetMin(kWideMin);
         copy.SetMax(kWideMax);
-        result = RegisterValueCompanion(fullName, wrapper, ids) && result;
+        result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
     };
     bound(".default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue, "Default",
           [](CParamInfo&) {});
@@ -165,21 +160,21 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
           [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMin()); });
     bound(".max", &IConstParamInfo::GetMax, &IParamInfo::SetMax, "Max",
           [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMax()); });
-    const std::string unitName = Suffixed(name, ".unit");
-    if (!IsFiltered(ids, unitName))
+    const CCompanionName unitName(name, ".unit");
+    if (!IsFiltered(ids, unitName.c_str()))
     {
         auto* wrapper =
             new UnitOfInfo(source, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
-        result = RegisterValueCompanion(unitName, wrapper, ids) && result;
+        result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
-    const std::string nameName = Suffixed(name, ".name");
-    if (!IsFiltered(ids, nameName))
+    const CCompanionName nameName(name, ".name");
+    if (!IsFiltered(ids, nameName.c_str()))
     {
         auto* wrapper =
             new NameOfInfo(source, &IConstObjectInfo::GetName, &IObjectInfo::SetName, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
-        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+        result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     result = ExposeTextValue(name, param, ids) && result;
     result = ExposeCapturing(name, param, ids) && result;
@@ -190,20 +185,20 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
 
 bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Ids ids)
 {
-    const std::string fullName = Suffixed(name, ".text_value");
-    if (IsFiltered(ids, fullName))
+    const CCompanionName fullName(name, ".text_value");
+    if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
     auto* text = new Objects::CCaptureString();
     text->GetWritableInfo().SetName(Titled(param.GetInfo(), "Value").c_str());
-    if (!AddEntry(fullName,
+    if (!AddEntry(fullName.c_str(),
                   m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
     {
         delete text;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<Objects::CCaptureString>(text));
+    Own(text);
     ExposeValueChangedEvent(fullName.c_str(), *text, ids);
     ExposeStringDescription(fullName.c_str(), *text, ids);
     auto* link = new Objects::CCaptureParamToStringLink(&param, text);
@@ -217,11 +212,11 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
 {
     const IConstStringInfo& info = string.GetInfo();
     bool result = true;
-    const std::string lengthName = Suffixed(name, ".length");
-    if (!IsFiltered(ids, lengthName))
+    const CCompanionName lengthName(name, ".length");
+    if (!IsFiltered(ids, lengthName.c_str()))
     {
         auto* holder = new CStringLength(&string);
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<CStringLength>(holder));
+        Own(holder);
         auto* wrapper = new TConstCaptureValueWrapper<CStringLength, IConstParamInfo, CParamInfo, int>(
             holder, &CStringLength::GetLength, &string.GetValueChangedEvent(), nullptr);
         CParamInfo& description = wrapper->GetWritableInfo();
@@ -230,17 +225,17 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
         description.SetMin(0.0);
         description.SetDefaultValue(0.0);
         description.SetName(Titled(info, "Length").c_str());
-        result = RegisterValueCompanion(lengthName, wrapper, ids) && result;
+        result = RegisterValueCompanion(lengthName.c_str(), wrapper, ids) && result;
     }
-    const std::string defaultName = Suffixed(name, ".default");
-    if (!IsFiltered(ids, defaultName))
+    const CCompanionName defaultName(name, ".default");
+    if (!IsFiltered(ids, defaultName.c_str()))
     {
         auto* wrapper =
             new TConstCaptureValueWrapper<IConstStringInfo, IConstStringInfo, CStringInfo, const char*>(
                 const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefaultValue,
                 &info.GetEventProvider(), nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Default"), info.GetDefaultValue());
-        result = RegisterValueCompanion(defaultName, wrapper, ids) && result;
+        result = RegisterValueCompanion(defaultName.c_str(), wrapper, ids) && result;
     }
     return ExposeCaptureState(name, string, info, ids) && result;
 }
@@ -249,8 +244,8 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
 {
     const IConstObjectInfo& info = action.GetInfo();
     bool result = true;
-    const std::string runningName = Suffixed(name, ".running");
-    if (!IsFiltered(ids, runningName))
+    const CCompanionName runningName(name, ".running");
+    if (!IsFiltered(ids, runningName.c_str()))
     {
         auto* wrapper =
             new TConstCaptureValueWrapper<Objects::IConstAction, IConstParamInfo, CParamInfo, bool>(
@@ -258,15 +253,15 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
         CParamInfo& description = wrapper->GetWritableInfo();
         MakeBoolean(description, Titled(info, "Running"));
         description.SetValueToText(new Objects::CEnumToText("stopped;running", 0), true);
-        result = RegisterValueCompanion(runningName, wrapper, ids) && result;
+        result = RegisterValueCompanion(runningName.c_str(), wrapper, ids) && result;
     }
-    const std::string nameName = Suffixed(name, ".name");
-    if (!IsFiltered(ids, nameName))
+    const CCompanionName nameName(name, ".name");
+    if (!IsFiltered(ids, nameName.c_str()))
     {
         auto* wrapper = new ConstNameOfInfo(const_cast<IConstObjectInfo*>(&info), &IConstObjectInfo::GetName,
                                             &info.GetEventProvider(), nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
-        result = RegisterValueCompanion(nameName, wrapper, ids) && result;
+        result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     return ExposeMetadata(name, info.GetMetaData(), ids) && result;
 }
@@ -281,8 +276,8 @@ bool CSkinModel::ExposeCaptureState(const char* name, Core::IConstCapture& captu
 
 bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture, Ids ids)
 {
-    const std::string fullName = Suffixed(name, ".capturing");
-    if (IsFiltered(ids, fullName))
+    const CCompanionName fullName(name, ".capturing");
+    if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
@@ -291,14 +286,14 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     auto* wrapper = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
         &capture, &Core::IConstCapture::IsCaptured, mux, nullptr);
     MakeBoolean(wrapper->GetWritableInfo(), std::string(name) + " Capturing");
-    if (!AddEntry(fullName, m_objectBuilder.CreateDynamicObject(wrapper, false)))
+    if (!AddEntry(fullName.c_str(), m_objectBuilder.CreateDynamicObject(wrapper, false)))
     {
         delete wrapper;
         delete mux;
         return false;
     }
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CEventProviderMux>(mux));
-    AddOwnedObject(new CoreUtilities::TDestroyAdapter<std::remove_pointer_t<decltype(wrapper)>>(wrapper));
+    Own(mux);
+    Own(wrapper);
     ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
     return true;
 }

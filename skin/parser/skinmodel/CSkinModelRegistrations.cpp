@@ -9,10 +9,9 @@
 #include "datamodel/proxies/IConstActionProxy.h"
 #include "datamodel/proxies/TICaptureObjectProxy.h"
 #include "datamodel/proxies/TICaptureObjectTimerProxy.h"
-#include "foundation/core/TOwnership.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
+#include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
@@ -150,21 +149,21 @@ template <> struct CSkinModel::Registration<Objects::CCaptureParam>
     }
 };
 
-bool CSkinModel::IsFiltered(Ids ids, const std::string& fullName)
+bool CSkinModel::IsFiltered(Ids ids, const char* fullName)
 {
-    return ids != nullptr && !ids->IsExposed(fullName.c_str());
+    return ids != nullptr && !ids->IsExposed(fullName);
 }
 
-bool CSkinModel::AddEntry(const std::string& name, Runtime::IDynamicObject* entry)
+bool CSkinModel::AddEntry(const char* name, Runtime::IDynamicObject* entry)
 {
-    return m_objects.Add(name.c_str(), entry, true);
+    return m_objects.Add(name, entry, true);
 }
 
 template <class K, class Owned, class Entered>
 bool CSkinModel::Register(const char* name, K* object, Ids ids, int owned, Owned* ownedObject,
                           Core::IRefreshTime* refreshTime, Entered entered)
 {
-    const std::string fullName(name != nullptr ? name : "");
+    const char* fullName = name != nullptr ? name : "";
     const bool filtered = IsFiltered(ids, fullName);
     bool ok = true;
     if (!filtered)
@@ -173,8 +172,7 @@ bool CSkinModel::Register(const char* name, K* object, Ids ids, int owned, Owned
             Registration<K>::Entry(*this, object, refreshTime != nullptr ? 1 : 0);
         if (refreshTime != nullptr)
         {
-            entry->AddInterface(new Core::TOwnership<Core::IRefreshTime>(refreshTime, false),
-                                kRefreshTimeTypeId);
+            entry->AddView(refreshTime, false, kRefreshTimeTypeId);
         }
         ok = AddEntry(fullName, entry);
     }
@@ -184,7 +182,7 @@ bool CSkinModel::Register(const char* name, K* object, Ids ids, int owned, Owned
     }
     if (owned == 1)
     {
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<Owned>(ownedObject));
+        Own(ownedObject);
     }
     if (!ok)
     {
@@ -475,51 +473,48 @@ bool CSkinModel::RegisterWrapper(const char* name, IConstObjectsGroup* object, I
 bool CSkinModel::RegisterEventProvider(const char* name, Core::IEventProvider* event, Ids, bool owned)
 {
     auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddInterface(new Core::TOwnership<Core::IEventProvider>(event, owned),
-                        Runtime::TTypeIdentity<Core::IEventProvider>::Id);
+    entry->AddView(event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
     return m_objects.Add(name, entry, true);
 }
 
 bool CSkinModel::ExposeParamInfo(const char* name, IConstCaptureParam& param, Ids ids)
 {
-    const std::string fullName = std::string(name) + ".info";
-    return IsFiltered(ids, fullName) || AddParamInfoEntry(fullName, param.GetInfo());
+    const CCompanionName fullName(name, ".info");
+    return IsFiltered(ids, fullName.c_str()) || AddParamInfoEntry(fullName.c_str(), param.GetInfo());
 }
 
 bool CSkinModel::ExposeCurveAxes(const char* name, IConstCaptureCurve& curve, Ids ids)
 {
-    const std::string xName = std::string(name) + ".x_info";
-    if (!IsFiltered(ids, xName) && !AddParamInfoEntry(xName, curve.GetInfo().GetXInfo()))
+    const CCompanionName xName(name, ".x_info");
+    if (!IsFiltered(ids, xName.c_str()) && !AddParamInfoEntry(xName.c_str(), curve.GetInfo().GetXInfo()))
     {
         return false;
     }
-    const std::string yName = std::string(name) + ".y_info";
-    return IsFiltered(ids, yName) || AddParamInfoEntry(yName, curve.GetInfo().GetYInfo());
+    const CCompanionName yName(name, ".y_info");
+    return IsFiltered(ids, yName.c_str()) || AddParamInfoEntry(yName.c_str(), curve.GetInfo().GetYInfo());
 }
 
 bool CSkinModel::ExposeSurfaceAxes(const char* name, IConstCaptureSurface& surface, Ids ids)
 {
     const Objects::IConstSurfaceInfo& info = surface.GetInfo();
-    const std::string xName = std::string(name) + ".x_info";
-    if (!IsFiltered(ids, xName) && !AddParamInfoEntry(xName, info.GetXInfo()))
+    const CCompanionName xName(name, ".x_info");
+    if (!IsFiltered(ids, xName.c_str()) && !AddParamInfoEntry(xName.c_str(), info.GetXInfo()))
     {
         return false;
     }
-    const std::string yName = std::string(name) + ".y_info";
-    if (!IsFiltered(ids, yName) && !AddParamInfoEntry(yName, info.GetYInfo()))
+    const CCompanionName yName(name, ".y_info");
+    if (!IsFiltered(ids, yName.c_str()) && !AddParamInfoEntry(yName.c_str(), info.GetYInfo()))
     {
         return false;
     }
-    const std::string zName = std::string(name) + ".z_info";
-    return IsFiltered(ids, zName) || AddParamInfoEntry(zName, info.GetZInfo());
+    const CCompanionName zName(name, ".z_info");
+    return IsFiltered(ids, zName.c_str()) || AddParamInfoEntry(zName.c_str(), info.GetZInfo());
 }
 
-bool CSkinModel::AddParamInfoEntry(const std::string& fullName, const Objects::IConstParamInfo& info)
+bool CSkinModel::AddParamInfoEntry(const char* fullName, const Objects::IConstParamInfo& info)
 {
     auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddInterface(
-        new Core::TOwnership<Objects::IConstParamInfo>(const_cast<Objects::IConstParamInfo*>(&info), false),
-        kParamInfoTypeId);
+    entry->AddView(&info, false, kParamInfoTypeId);
     return AddEntry(fullName, entry);
 }
 
@@ -533,15 +528,15 @@ bool CSkinModel::ExposeWritableCapture(const char* name, K& object, bool readOnl
 
 template <class T> bool CSkinModel::ExposeResetCommand(const char* name, T& object, Ids ids)
 {
-    const std::string fullName = std::string(name) + ".ResetValue";
-    if (IsFiltered(ids, fullName))
+    const CCompanionName fullName(name, ".ResetValue");
+    if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
     auto* action = new Objects::CAction(new TResetCommand<T>(&object), true);
     action->GetActionInfo().SetName("Reset");
     action->GetActionInfo().SetDescription("Reset To Default Value");
-    return RegisterActionCompanion(fullName, action);
+    return RegisterActionCompanion(fullName.c_str(), action);
 }
 
 bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedObjectsFactory* metadata,
@@ -562,7 +557,7 @@ bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedO
     {
         const char* key = keys->GetValue();
         const std::string fullName = std::string(name) + ".meta." + key;
-        if (IsFiltered(ids, fullName))
+        if (IsFiltered(ids, fullName.c_str()))
         {
             continue;
         }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/runtime/IDynamicObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Orvik::Runtime
+{
+// The table of a dynamic objects dictionary: the entries sit in one dense
+// array, found by name through a small index of 8-byte slots (open
+// addressing, linear probing, at most half full). Each entry keeps the FNV-1a
+// hash of its name and each slot a tag of it, so that a probe compares tags
+// before texts and growing hashes no name again. The table neither copies
+// nor frees names and objects: its owner does.
+class CNamedEntryTable
+{
+public:
+    struct CEntry
+    {
+        const char* name;
+        std::size_t hash;
+        IDynamicObject* object;
+        bool owned;
+    };
+
+    // The entries in the table's own order; the name matches the standard
+    // containers', which the value iterators expect.
+    using const_iterator = std::vector<CEntry>::const_iterator;
+    using value_type = CEntry;
+
+    CNamedEntryTable() = default;
+    CNamedEntryTable(const CNamedEntryTable&) = delete;
+    CNamedEntryTable& operator=(const CNamedEntryTable&) = delete;
+
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+
+    // The entry of the name with that hash, or null.
+    const CEntry* Find(const char* name, std::size_t hash) const;
+    // Adds an entry whose name is not present.
+    void Insert(const CEntry& entry);
+    // Takes out the entry Find gave; the last entry takes its place.
+    void Erase(const CEntry* entry);
+    // Empties the table; the slot array stays.
+    void Clear();
+
+private:
+    // A tag of the entry's hash and its position in the entries plus one;
+    // 0 marks a free slot.
+    struct CSlot
+    {
+        std::uint32_t tag;
+        std::uint32_t position;
+    };
+
+    static std::uint32_t TagOf(std::size_t hash);
+    std::size_t HomeOf(std::uint32_t tag) const;
+    // The slot that holds the entry at that position.
+    std::size_t SlotOfEntry(std::size_t position) const;
+    void Grow();
+
+    std::vector<CEntry> m_entries;
+    std::unique_ptr<CSlot[]> m_slots;
+    std::size_t m_capacity = 0; // a power of two, or 0 before the first entry
+    int m_shift = 32;
+};
+} // namespace Orvik::Runtime
