@@ -170,6 +170,8 @@ TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
 // Silence skipped after the tail counts for the max hold's decay: 0.4 dB/s
 // is too slow to lengthen the tail, and over the 278 s skipped it takes the
 // hold from -6 dB below -100 dB once a frame of analysed silence completes.
+// The analysis runs in the background: the wait allows ten seconds, which a
+// loaded sanitizer run can need.
 TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
@@ -188,7 +190,7 @@ TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
         analyzer.ProcessSilence(silence);
     }
     const double frequency = kBin * kSpectrumRate / kSpectrumSize;
-    for (int i = 0; i < 400 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
+    for (int i = 0; i < 2000 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
     {
         analyzer.Process(silence);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
