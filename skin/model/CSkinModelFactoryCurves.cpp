@@ -13,7 +13,7 @@
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "foundation/core/IMessageLog.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
@@ -51,7 +51,7 @@ bool CSkinModelFactory::ReadAxis(const IConstParamInfo& axis, const Containers::
                                  const char* prefix, std::function<void(const IConstParamInfo&)> apply)
 {
     auto* description = new CAxisDescription(axis, std::move(apply));
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CAxisDescription>(description));
+    AddOwnedObject(*m_model, description);
     const bool read = ReadParamInfo(description->GetInfo(), attributes, prefix);
     description->OnChanged();
     return read;

@@ -19,7 +19,7 @@
 #include "datamodel/objects/ResponseCurves.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "math/FormulaBuilders.h"
 #include "math/FunctionsLibrary.h"
 #include "math/TFunctionsOperation.h"
@@ -138,7 +138,7 @@ bool CSkinModelFactory::AddModeCompanion(const Containers::IConstNamedAttributes
     info.SetDefaultValue(link.GetMode() ? 1.0 : 0.0);
     info.SetType(kParamTypeBoolean);
     auto* mode = new TModeValue<L>(link);
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<TModeValue<L>>(mode));
+    AddOwnedObject(*m_model, mode);
     return m_model->RegisterObject(name.c_str(),
                                    MakeCaptureValueWrapper(mode, info, &TModeValue<L>::Get, &TModeValue<L>::Set,
                                                            nullptr, nullptr),
