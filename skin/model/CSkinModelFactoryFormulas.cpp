@@ -10,7 +10,6 @@
 #include "foundation/core/IMessageLog.h"
 #include "math/FormulaBuilders.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
-#include "datamodel/TIConstCaptureObjectWrapper.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include "skin/model/CChangeNesting.h"
 
 #include "datamodel/CaptureIdentities.h"
+#include "datamodel/TIConstCaptureObjectWrapper.h"
 #include "foundation/core/INotify.h"
 #include "foundation/core/TCommand.h"
 #include "math/TIParametrizedFunction.h"
