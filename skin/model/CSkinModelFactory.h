@@ -40,6 +40,11 @@ class IParamInfo;
 class IStringInfo;
 } // namespace Orvik::DataModel::Objects
 
+namespace Orvik::System
+{
+class ITimerProvider;
+}
+
 namespace Orvik::Math
 {
 class IBinaryFunction;
@@ -218,6 +223,9 @@ private:
     bool OnParamAnimator(Containers::INamedAttributes& attributes);
     bool OnCurveFromParamOverTime(Containers::INamedAttributes& attributes);
     bool OnSurfaceFromCurveOverTime(Containers::INamedAttributes& attributes);
+    // The model's timer provider; null (with a message naming the element)
+    // for a model made without one.
+    System::ITimerProvider* GetElementTimers() const;
     template <class R> bool AddPausedCompanion(const Containers::IConstNamedAttributes& attributes, R& recorder);
     bool PreParseParamInput(Containers::INamedAttributes& attributes);
     bool PreParseCurveInput(Containers::INamedAttributes& attributes);

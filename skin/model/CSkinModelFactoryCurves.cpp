@@ -16,6 +16,7 @@
 #include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 
@@ -55,6 +56,17 @@ bool CSkinModelFactory::ReadAxis(const IConstParamInfo& axis, const Containers::
     const bool read = ReadParamInfo(description->GetInfo(), attributes, prefix);
     description->OnChanged();
     return read;
+}
+
+System::ITimerProvider* CSkinModelFactory::GetElementTimers() const
+{
+    System::ITimerProvider* timers = m_model->GetTimerProvider();
+    if (timers == nullptr)
+    {
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string(m_parser->GetCurrentElementName()) + ": the model has no timer provider.");
+    }
+    return timers;
 }
 
 bool CSkinModelFactory::OnCurve(Containers::INamedAttributes& attributes)
@@ -186,7 +198,12 @@ bool CSkinModelFactory::OnParamAnimator(Containers::INamedAttributes& attributes
     {
         return true;
     }
-    auto* animator = new CCaptureParamAnimation(*m_model->GetTimerProvider());
+    System::ITimerProvider* timers = GetElementTimers();
+    if (timers == nullptr)
+    {
+        return false;
+    }
+    auto* animator = new CCaptureParamAnimation(*timers);
     if (!IsBlankId(attributes.GetValue("type")))
     {
         animator->SetTypeOverride(ReadType(attributes));
@@ -243,7 +260,12 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& a
     {
         return true;
     }
-    auto* recorder = new CCurveFromParamOverTime(*m_model->GetTimerProvider());
+    System::ITimerProvider* timers = GetElementTimers();
+    if (timers == nullptr)
+    {
+        return false;
+    }
+    auto* recorder = new CCurveFromParamOverTime(*timers);
     recorder->SetHistoryLength(attributes.GetInt("duration_ms", 5000));
     const bool refresh = SetupRefreshTimeAttribute(*recorder, attributes, "refresh_time_ms");
     recorder->GetWritableInfo().SetDescription(attributes.GetValue("comment"));
@@ -271,7 +293,12 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTime(Containers::INamedAttributes&
     {
         return true;
     }
-    auto* recorder = new CCaptureSurfaceFromCurveOverTime(*m_model->GetTimerProvider());
+    System::ITimerProvider* timers = GetElementTimers();
+    if (timers == nullptr)
+    {
+        return false;
+    }
+    auto* recorder = new CCaptureSurfaceFromCurveOverTime(*timers);
     recorder->SetHistoryLength(attributes.GetInt("duration_ms", 5000));
     const bool refresh = SetupRefreshTimeAttribute(*recorder, attributes, "refresh_time_ms");
     recorder->GetWritableInfo().SetDescription(attributes.GetValue("comment"));

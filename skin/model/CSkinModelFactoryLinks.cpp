@@ -183,7 +183,12 @@ bool CSkinModelFactory::OnParamToStringLink(Containers::INamedAttributes& attrib
 
 bool CSkinModelFactory::OnParamAnimatedLink(Containers::INamedAttributes& attributes)
 {
-    auto* link = new CCaptureParamTimeLink(*m_model->GetTimerProvider(), nullptr, nullptr);
+    System::ITimerProvider* timers = GetElementTimers();
+    if (timers == nullptr)
+    {
+        return false;
+    }
+    auto* link = new CCaptureParamTimeLink(*timers, nullptr, nullptr);
     if (!MakeSimpleLink(attributes, link))
     {
         return false;

@@ -223,3 +223,44 @@ TEST_F(CurveElementsTest, ASurfaceRecorderStopsAtItsCap)
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+struct TimedCase
+{
+    const char* element;
+    const char* message;
+};
+
+class NoTimersTest : public ::testing::TestWithParam<TimedCase>
+{
+};
+
+TEST_P(NoTimersTest, ATimedElementOfAModelWithoutTimersFailsWithItsTag)
+{
+    CRecordingLog log;
+    CSkinModel model(nullptr, nullptr, nullptr, &log);
+    {
+        CSkinParser parser(&log);
+        CSkinModelFactory factory(&log, &parser, &model, nullptr);
+        EXPECT_FALSE(factory.ParseModelString(
+            (std::string("<MODEL><PARAM id='p'/><CURVE id='c'/>") + GetParam().element + "</MODEL>").c_str(), false));
+    }
+    EXPECT_TRUE(log.Has(kError, GetParam().message)) << log.All();
+    model.ClearAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, NoTimersTest,
+    ::testing::Values(TimedCase{"<PARAM_ANIMATOR id='an' param_id='p'/>",
+                                "PARAM_ANIMATOR: the model has no timer provider."},
+                      TimedCase{"<PARAM_ANIMATED_LINK from='p' to='p'/>",
+                                "PARAM_ANIMATED_LINK: the model has no timer provider."},
+                      TimedCase{"<CURVE_FROM_PARAM_OVER_TIME id='h' param_id='p'/>",
+                                "CURVE_FROM_PARAM_OVER_TIME: the model has no timer provider."},
+                      TimedCase{"<SURFACE_FROM_CURVE_OVER_TIME id='r' curve_id='c'/>",
+                                "SURFACE_FROM_CURVE_OVER_TIME: the model has no timer provider."}));
+} // namespace
+} // namespace Orvik::AppEngine::Testing
