@@ -53,8 +53,8 @@ TEST(FunctionsOperation, FoldsItsEntriesLeftToRight)
 struct RegisteredOperation
 {
     const char* classId;
-    double ofOne; // the list (7) at any x
-    double ofTwo; // the list (6, 4)
+    double ofOne;       // the list (7) at any x
+    double ofTwo;       // the list (6, 4)
     double ofNullFirst; // the list (null, 4)
 };
 

@@ -190,7 +190,8 @@ public:
     // Records the identifiers a formula uses; null logs the invalid formula.
     bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IConstant>* function);
     bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IFunction>* function);
-    bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IBinaryFunction>* function);
+    bool RecordFormulaIdentifiers(const char* name,
+                                  Math::TIParametrizedFunction<Math::IBinaryFunction>* function);
 
 private:
     void RegisterDerivedObjectElements(bool preParse);
@@ -215,8 +216,9 @@ private:
     bool OnCurve(Containers::INamedAttributes& attributes);
     // Reads an axis of a curve or surface into a description the model owns,
     // which passes every change on to the axis.
-    bool ReadAxis(const DataModel::Objects::IConstParamInfo& axis, const Containers::IConstNamedAttributes& attributes,
-                  const char* prefix, std::function<void(const DataModel::Objects::IConstParamInfo&)> apply);
+    bool ReadAxis(const DataModel::Objects::IConstParamInfo& axis,
+                  const Containers::IConstNamedAttributes& attributes, const char* prefix,
+                  std::function<void(const DataModel::Objects::IConstParamInfo&)> apply);
     bool OnSurface(Containers::INamedAttributes& attributes);
     bool OnCurveValueParam(Containers::INamedAttributes& attributes);
     bool OnSurfaceValueParam(Containers::INamedAttributes& attributes);
@@ -226,7 +228,8 @@ private:
     // The model's timer provider; null (with a message naming the element)
     // for a model made without one.
     System::ITimerProvider* GetElementTimers() const;
-    template <class R> bool AddPausedCompanion(const Containers::IConstNamedAttributes& attributes, R& recorder);
+    template <class R>
+    bool AddPausedCompanion(const Containers::IConstNamedAttributes& attributes, R& recorder);
     bool PreParseParamInput(Containers::INamedAttributes& attributes);
     bool PreParseCurveInput(Containers::INamedAttributes& attributes);
     bool PreParseCurveValueParam(Containers::INamedAttributes& attributes);

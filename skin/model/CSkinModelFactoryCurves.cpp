@@ -13,10 +13,10 @@
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "foundation/core/IMessageLog.h"
-#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 
@@ -48,8 +48,9 @@ int ReadType(const Containers::IConstNamedAttributes& attributes)
 }
 } // namespace
 
-bool CSkinModelFactory::ReadAxis(const IConstParamInfo& axis, const Containers::IConstNamedAttributes& attributes,
-                                 const char* prefix, std::function<void(const IConstParamInfo&)> apply)
+bool CSkinModelFactory::ReadAxis(const IConstParamInfo& axis,
+                                 const Containers::IConstNamedAttributes& attributes, const char* prefix,
+                                 std::function<void(const IConstParamInfo&)> apply)
 {
     auto* description = new CAxisDescription(axis, std::move(apply));
     AddOwnedObject(*m_model, description);
@@ -84,10 +85,13 @@ bool CSkinModelFactory::OnCurve(Containers::INamedAttributes& attributes)
     auto* curve = new CCaptureCurve();
     CCurveInfo& info = curve->GetWritableInfo();
     const bool described = ReadObjectInfo(info, attributes, nullptr);
-    const bool fx = ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
-    const bool fy = ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
+    const bool fx =
+        ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
+    const bool fy =
+        ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
     curve->SetValue(Math::CConstantFunction(info.GetYInfo().GetDefaultValue()));
-    const bool registered = m_model->RegisterObject(id, static_cast<ICaptureCurve*>(curve), m_referencedIds, 1);
+    const bool registered =
+        m_model->RegisterObject(id, static_cast<ICaptureCurve*>(curve), m_referencedIds, 1);
     RegisterPersistentAndExposed(id, attributes);
     return described && fx && fy && registered;
 }
@@ -107,9 +111,12 @@ bool CSkinModelFactory::OnSurface(Containers::INamedAttributes& attributes)
     auto* surface = new CCaptureSurface();
     CSurfaceInfo& info = surface->GetWritableInfo();
     const bool described = ReadObjectInfo(info, attributes, nullptr);
-    const bool fx = ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
-    const bool fy = ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
-    const bool fz = ReadAxis(info.GetZInfo(), attributes, "z_", [&info](const IConstParamInfo& z) { info.SetZInfo(z); });
+    const bool fx =
+        ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
+    const bool fy =
+        ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
+    const bool fz =
+        ReadAxis(info.GetZInfo(), attributes, "z_", [&info](const IConstParamInfo& z) { info.SetZInfo(z); });
     surface->SetValue(Math::CConstantBinaryFunction(info.GetZInfo().GetDefaultValue()));
     const bool registered =
         m_model->RegisterObject(id, static_cast<ICaptureSurface*>(surface), m_referencedIds, 1);
@@ -137,10 +144,12 @@ bool CSkinModelFactory::OnCurveValueParam(Containers::INamedAttributes& attribut
     using Param = CCaptureCurveValueParam;
     if (const char* curve = attributes.GetValue("curve_id"))
     {
-        AddLinkCommand(new TConnectCommand<Param, Param::Curve>(m_lookupDictionary, param, &Param::SetCurve, curve));
+        AddLinkCommand(
+            new TConnectCommand<Param, Param::Curve>(m_lookupDictionary, param, &Param::SetCurve, curve));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
-            AddLinkCommand(new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParam, x));
+            AddLinkCommand(
+                new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParam, x));
             return true;
         }
     }
@@ -168,15 +177,16 @@ bool CSkinModelFactory::OnSurfaceValueParam(Containers::INamedAttributes& attrib
     using Param = CCaptureSurfaceValueParam;
     if (const char* surface = attributes.GetValue("surface_id"))
     {
-        AddLinkCommand(
-            new TConnectCommand<Param, Param::Surface>(m_lookupDictionary, param, &Param::SetSurface, surface));
+        AddLinkCommand(new TConnectCommand<Param, Param::Surface>(m_lookupDictionary, param,
+                                                                  &Param::SetSurface, surface));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
-            AddLinkCommand(new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParamX, x));
+            AddLinkCommand(
+                new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParamX, x));
             if (const char* y = attributes.GetValue("y_param_id"))
             {
-                AddLinkCommand(
-                    new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParamY, y));
+                AddLinkCommand(new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param,
+                                                                        &Param::SetParamY, y));
                 return true;
             }
         }
@@ -191,7 +201,8 @@ bool CSkinModelFactory::OnParamAnimator(Containers::INamedAttributes& attributes
     const char* target = attributes.GetValue("param_id");
     if (IsBlankId(id) || IsBlankId(target))
     {
-        Log(Core::IMessageLog::ErrorLevel, "Cannot create parameter animator, id or param_id field is empty.");
+        Log(Core::IMessageLog::ErrorLevel,
+            "Cannot create parameter animator, id or param_id field is empty.");
         return false;
     }
     if (!m_referencedIds->IsExposed(id))
@@ -215,8 +226,8 @@ bool CSkinModelFactory::OnParamAnimator(Containers::INamedAttributes& attributes
     RegisterPersistentAndExposed(id, attributes);
     m_model->AddLink(animator, 0);
     using Animator = CCaptureParamAnimation;
-    AddLinkCommand(
-        new TConnectCommand<Animator, Animator::Target>(m_lookupDictionary, animator, &Animator::Connect, target));
+    AddLinkCommand(new TConnectCommand<Animator, Animator::Target>(m_lookupDictionary, animator,
+                                                                   &Animator::Connect, target));
     const bool refresh = SetupRefreshTimeAttribute(*animator, attributes, "refresh_time_ms");
     const bool enabled = SetupEnabledAttribute(*animator, attributes, nullptr);
     const int duration = attributes.GetInt("duration_ms", -1);
@@ -243,7 +254,8 @@ bool CSkinModelFactory::AddPausedCompanion(const Containers::IConstNamedAttribut
     info.SetDefaultValue(recorder.IsPaused() ? 1.0 : 0.0);
     info.SetType(kParamTypeBoolean);
     return m_model->RegisterObject(
-               name.c_str(), MakeCaptureValueWrapper(&recorder, info, &R::IsPaused, &R::SetPaused, nullptr, nullptr),
+               name.c_str(),
+               MakeCaptureValueWrapper(&recorder, info, &R::IsPaused, &R::SetPaused, nullptr, nullptr),
                m_referencedIds, 1) &&
            read;
 }
@@ -277,8 +289,8 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& a
     }
     RegisterPersistentAndExposed(id, attributes);
     using Recorder = CCurveFromParamOverTime;
-    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Param>(m_lookupDictionary, recorder, &Recorder::SetParam,
-                                                                  attributes.GetValue("param_id")));
+    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Param>(
+        m_lookupDictionary, recorder, &Recorder::SetParam, attributes.GetValue("param_id")));
     return refresh && AddPausedCompanion(attributes, *recorder);
 }
 
@@ -310,8 +322,8 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTime(Containers::INamedAttributes&
     }
     RegisterPersistentAndExposed(id, attributes);
     using Recorder = CCaptureSurfaceFromCurveOverTime;
-    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Curve>(m_lookupDictionary, recorder, &Recorder::SetCurve,
-                                                                  attributes.GetValue("curve_id")));
+    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Curve>(
+        m_lookupDictionary, recorder, &Recorder::SetCurve, attributes.GetValue("curve_id")));
     return refresh && AddPausedCompanion(attributes, *recorder);
 }
 } // namespace Orvik::AppEngine

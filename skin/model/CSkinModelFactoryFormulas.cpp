@@ -33,15 +33,18 @@ bool IsBlankFormulaId(const char* text)
     return text == nullptr || *text == '\0';
 }
 
-const char* ValueOr(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback)
+const char* ValueOr(const Containers::IConstNamedAttributes& attributes, const char* name,
+                    const char* fallback)
 {
     const char* value = attributes.GetValue(name);
     return value != nullptr ? value : fallback;
 }
 
-Math::TIParametrizedFunction<Math::IFunction>* ParseCurveFormula(const Containers::IConstNamedAttributes& attributes)
+Math::TIParametrizedFunction<Math::IFunction>*
+ParseCurveFormula(const Containers::IConstNamedAttributes& attributes)
 {
-    return BuildParametrizedFunctionFromFormula(attributes.GetValue("formula"), ValueOr(attributes, "variable", "x"));
+    return BuildParametrizedFunctionFromFormula(attributes.GetValue("formula"),
+                                                ValueOr(attributes, "variable", "x"));
 }
 
 Math::TIParametrizedFunction<Math::IBinaryFunction>*
@@ -93,8 +96,8 @@ bool CSkinModelFactory::RecordFormulaIdentifiers(const char* name,
     return RecordNames(*m_referencedIds, *function);
 }
 
-bool CSkinModelFactory::RecordFormulaIdentifiers(const char* name,
-                                                 Math::TIParametrizedFunction<Math::IBinaryFunction>* function)
+bool CSkinModelFactory::RecordFormulaIdentifiers(
+    const char* name, Math::TIParametrizedFunction<Math::IBinaryFunction>* function)
 {
     if (function == nullptr)
     {
@@ -139,7 +142,8 @@ bool CSkinModelFactory::PreParseFormulaSurface(Containers::INamedAttributes& att
     bool result = true;
     if (!IsBlankFormulaId(id))
     {
-        std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(ParseSurfaceFormula(attributes));
+        std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
+            ParseSurfaceFormula(attributes));
         result = RecordFormulaIdentifiers(id, formula.get());
     }
     ApplyDeclarationRule(attributes);
@@ -153,18 +157,24 @@ bool CSkinModelFactory::RegisterFormulaObject(const char* id, O* object, F* form
     {
         return false;
     }
-    ForEachName(formula->GetParameterNames(), [this, object](const char* name) {
-        AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureParam>(m_lookupDictionary, object,
-                                                                             &O::ConnectParam, name));
-    });
-    ForEachName(formula->GetFunctionParameterNames(), [this, object](const char* name) {
-        AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureCurve>(m_lookupDictionary, object,
-                                                                             &O::ConnectCurve, name));
-    });
-    ForEachName(formula->GetBinaryFunctionParameterNames(), [this, object](const char* name) {
-        AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureSurface>(m_lookupDictionary, object,
-                                                                               &O::ConnectSurface, name));
-    });
+    ForEachName(formula->GetParameterNames(),
+                [this, object](const char* name)
+                {
+                    AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureParam>(
+                        m_lookupDictionary, object, &O::ConnectParam, name));
+                });
+    ForEachName(formula->GetFunctionParameterNames(),
+                [this, object](const char* name)
+                {
+                    AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureCurve>(
+                        m_lookupDictionary, object, &O::ConnectCurve, name));
+                });
+    ForEachName(formula->GetBinaryFunctionParameterNames(),
+                [this, object](const char* name)
+                {
+                    AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureSurface>(
+                        m_lookupDictionary, object, &O::ConnectSurface, name));
+                });
     return true;
 }
 
@@ -219,8 +229,10 @@ bool CSkinModelFactory::OnFormulaCurve(Containers::INamedAttributes& attributes)
     auto* function = formula.get();
     auto* object = new CFormulaCurve(formula.release());
     CCurveInfo& info = object->GetWritableInfo();
-    const bool fx = ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
-    const bool fy = ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
+    const bool fx =
+        ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
+    const bool fy =
+        ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
     if (!RegisterFormulaObject(id, object, function))
     {
         return false;
@@ -237,7 +249,8 @@ bool CSkinModelFactory::OnFormulaSurface(Containers::INamedAttributes& attribute
         Log(Core::IMessageLog::ErrorLevel, "Cannot create surface, id field is empty.");
         return false;
     }
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(ParseSurfaceFormula(attributes));
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
+        ParseSurfaceFormula(attributes));
     if (formula == nullptr)
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create surface, invalid formula.");
@@ -250,9 +263,12 @@ bool CSkinModelFactory::OnFormulaSurface(Containers::INamedAttributes& attribute
     auto* function = formula.get();
     auto* object = new CFormulaSurface(formula.release());
     CSurfaceInfo& info = object->GetWritableInfo();
-    const bool fx = ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
-    const bool fy = ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
-    const bool fz = ReadAxis(info.GetZInfo(), attributes, "z_", [&info](const IConstParamInfo& z) { info.SetZInfo(z); });
+    const bool fx =
+        ReadAxis(info.GetXInfo(), attributes, "x_", [&info](const IConstParamInfo& x) { info.SetXInfo(x); });
+    const bool fy =
+        ReadAxis(info.GetYInfo(), attributes, "y_", [&info](const IConstParamInfo& y) { info.SetYInfo(y); });
+    const bool fz =
+        ReadAxis(info.GetZInfo(), attributes, "z_", [&info](const IConstParamInfo& z) { info.SetZInfo(z); });
     if (!RegisterFormulaObject(id, object, function))
     {
         return false;

@@ -19,11 +19,11 @@
 #include "datamodel/objects/ResponseCurves.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
-#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "math/FormulaBuilders.h"
 #include "math/FunctionsLibrary.h"
 #include "math/TFunctionsOperation.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 
@@ -38,8 +38,8 @@ using namespace DataModel::Objects;
 
 namespace
 {
-bool ReadIdPair(const Containers::IConstNamedAttributes& attributes, const char* firstName, const char* secondName,
-                std::string& first, std::string& second)
+bool ReadIdPair(const Containers::IConstNamedAttributes& attributes, const char* firstName,
+                const char* secondName, std::string& first, std::string& second)
 {
     const char* a = attributes.GetValue(firstName);
     const char* b = attributes.GetValue(secondName);
@@ -89,20 +89,21 @@ bool CSkinModelFactory::ReadLinkIds(const Containers::IConstNamedAttributes& att
     return false;
 }
 
-bool CSkinModelFactory::ReadConnectionIds(const Containers::IConstNamedAttributes& attributes, std::string& first,
-                                          std::string& second)
+bool CSkinModelFactory::ReadConnectionIds(const Containers::IConstNamedAttributes& attributes,
+                                          std::string& first, std::string& second)
 {
     if (ReadIdPair(attributes, "id1", "id2", first, second))
     {
         return true;
     }
     Log(Core::IMessageLog::ErrorLevel, std::string(m_parser->GetCurrentElementName()) +
-                                           ": invalid connection, missing " + (second.empty() ? "id2" : "id1") +
-                                           " attribute.");
+                                           ": invalid connection, missing " +
+                                           (second.empty() ? "id2" : "id1") + " attribute.");
     return false;
 }
 
-template <class L> bool CSkinModelFactory::MakeSimpleLink(const Containers::IConstNamedAttributes& attributes, L* link)
+template <class L>
+bool CSkinModelFactory::MakeSimpleLink(const Containers::IConstNamedAttributes& attributes, L* link)
 {
     std::string from;
     std::string to;
@@ -140,8 +141,8 @@ bool CSkinModelFactory::AddModeCompanion(const Containers::IConstNamedAttributes
     auto* mode = new TModeValue<L>(link);
     AddOwnedObject(*m_model, mode);
     return m_model->RegisterObject(name.c_str(),
-                                   MakeCaptureValueWrapper(mode, info, &TModeValue<L>::Get, &TModeValue<L>::Set,
-                                                           nullptr, nullptr),
+                                   MakeCaptureValueWrapper(mode, info, &TModeValue<L>::Get,
+                                                           &TModeValue<L>::Set, nullptr, nullptr),
                                    m_referencedIds, 1) &&
            read;
 }
@@ -280,14 +281,18 @@ bool CSkinModelFactory::ConnectMultiLink(const Containers::IConstNamedAttributes
     {
         return false;
     }
-    ForEachPiece(from, [this, &link](const std::string& id) {
-        AddLinkCommand(new TConnectCommand<L, typename L::Source>(m_lookupDictionary, &link, &L::AddSource,
-                                                                  id.c_str()));
-    });
-    ForEachPiece(to, [this, &link](const std::string& id) {
-        AddLinkCommand(new TConnectCommand<L, typename L::Target>(m_lookupDictionary, &link, &L::AddTarget,
-                                                                  id.c_str()));
-    });
+    ForEachPiece(from,
+                 [this, &link](const std::string& id)
+                 {
+                     AddLinkCommand(new TConnectCommand<L, typename L::Source>(m_lookupDictionary, &link,
+                                                                               &L::AddSource, id.c_str()));
+                 });
+    ForEachPiece(to,
+                 [this, &link](const std::string& id)
+                 {
+                     AddLinkCommand(new TConnectCommand<L, typename L::Target>(m_lookupDictionary, &link,
+                                                                               &L::AddTarget, id.c_str()));
+                 });
     return SetupEnabledAttribute(link, attributes, nullptr);
 }
 

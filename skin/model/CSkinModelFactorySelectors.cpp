@@ -4,6 +4,7 @@
 #include "skin/model/TConstCaptureObjectSelector.h"
 
 #include "datamodel/objects/CParamInfo.h"
+#include "datamodel/objects/IParamValueToText.h"
 #include "foundation/core/IMessageLog.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
@@ -20,10 +21,11 @@ namespace
 {
 using CConstParamSelector = TConstCaptureObjectSelector<IConstCaptureParam, CParamInfo, IConstCaptureParam>;
 using CParamSelector = TCaptureObjectSelector<ICaptureParam, IConstCaptureParam, CParamInfo>;
-using CConstStringSelector = TConstCaptureObjectSelector<IConstCaptureString, CStringInfo, IConstCaptureString>;
+using CConstStringSelector =
+    TConstCaptureObjectSelector<IConstCaptureString, CStringInfo, IConstCaptureString>;
 using CStringSelector = TCaptureObjectSelector<ICaptureString, IConstCaptureString, CStringInfo>;
-using CConstPropertySelector =
-    TConstCaptureObjectSelector<IConstCaptureCustomProperty, CCustomPropertyInfo, IConstCaptureCustomProperty>;
+using CConstPropertySelector = TConstCaptureObjectSelector<IConstCaptureCustomProperty, CCustomPropertyInfo,
+                                                           IConstCaptureCustomProperty>;
 using CPropertySelector =
     TCaptureObjectSelector<ICaptureCustomProperty, IConstCaptureCustomProperty, CCustomPropertyInfo>;
 } // namespace
@@ -35,7 +37,8 @@ bool CSkinModelFactory::MakeSelector(const Containers::IConstNamedAttributes& at
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0')
     {
-        Log(Core::IMessageLog::ErrorLevel, std::string("Cannot create ") + kind + " selector, id field is empty.");
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string("Cannot create ") + kind + " selector, id field is empty.");
         return false;
     }
     // An unreferenced selector is skipped like every other object element.
@@ -83,7 +86,8 @@ bool CSkinModelFactory::MakeSelector(const Containers::IConstNamedAttributes& at
         info.SetMax(pieces - 1.0);
         info.SetDefaultValue(0.0);
         info.SetType(kParamTypeInteger);
-        index = MakeCaptureValueWrapper(selector, info, &S::GetSelectedIndex, &S::SetSelectedIndex, nullptr, nullptr);
+        index = MakeCaptureValueWrapper(selector, info, &S::GetSelectedIndex, &S::SetSelectedIndex, nullptr,
+                                        nullptr);
         result = m_model->RegisterObject(indexName.c_str(), index, m_referencedIds, 1) && result;
     }
     const std::string validName = std::string(id) + ".is_target_valid";
@@ -125,12 +129,13 @@ bool CSkinModelFactory::OnStringSelector(Containers::INamedAttributes& attribute
 
 bool CSkinModelFactory::OnConstPropertySelector(Containers::INamedAttributes& attributes)
 {
-    return MakeSelector<CConstPropertySelector, IConstCaptureCustomProperty>(attributes, "property", "object_ids",
-                                                                             false);
+    return MakeSelector<CConstPropertySelector, IConstCaptureCustomProperty>(attributes, "property",
+                                                                             "object_ids", false);
 }
 
 bool CSkinModelFactory::OnPropertySelector(Containers::INamedAttributes& attributes)
 {
-    return MakeSelector<CPropertySelector, ICaptureCustomProperty>(attributes, "property", "object_ids", false);
+    return MakeSelector<CPropertySelector, ICaptureCustomProperty>(attributes, "property", "object_ids",
+                                                                   false);
 }
 } // namespace Orvik::AppEngine

@@ -15,8 +15,14 @@ namespace Orvik::DataModel
 {
 namespace SelectorDetail
 {
-inline void CopyInfo(Objects::CParamInfo& info, const Objects::IConstParamInfo& other) { info.Copy(other); }
-inline void CopyInfo(Objects::CStringInfo& info, const Objects::IConstStringInfo& other) { info.Copy(other); }
+inline void CopyInfo(Objects::CParamInfo& info, const Objects::IConstParamInfo& other)
+{
+    info.Copy(other);
+}
+inline void CopyInfo(Objects::CStringInfo& info, const Objects::IConstStringInfo& other)
+{
+    info.Copy(other);
+}
 inline void CopyInfo(Objects::CCustomPropertyInfo& info, const Objects::IConstCustomPropertyInfo& other)
 {
     info.CopyFrom(other);
@@ -123,8 +129,9 @@ public:
 protected:
     TSource* GetTarget() const
     {
-        return m_selected >= 0 && m_selected < static_cast<int>(m_candidates.size()) ? m_candidates[m_selected]
-                                                                                      : nullptr;
+        return m_selected >= 0 && m_selected < static_cast<int>(m_candidates.size())
+                   ? m_candidates[m_selected]
+                   : nullptr;
     }
 
 private:
@@ -162,11 +169,12 @@ template <class ICaptureObject, class IConstCaptureObject, class CInfo> class TC
 // and are ignored without one.
 template <class V, class IConstInfo, class CInfo>
 class TCaptureObjectSelector<TICaptureObject<V, IConstInfo>, TIConstCaptureObject<V, IConstInfo>, CInfo>
-    : public TConstCaptureObjectSelector<TIConstCaptureObject<V, IConstInfo>, CInfo, TICaptureObject<V, IConstInfo>>,
+    : public TConstCaptureObjectSelector<TIConstCaptureObject<V, IConstInfo>, CInfo,
+                                         TICaptureObject<V, IConstInfo>>,
       public virtual TICaptureObject<V, IConstInfo>
 {
-    using Base =
-        TConstCaptureObjectSelector<TIConstCaptureObject<V, IConstInfo>, CInfo, TICaptureObject<V, IConstInfo>>;
+    using Base = TConstCaptureObjectSelector<TIConstCaptureObject<V, IConstInfo>, CInfo,
+                                             TICaptureObject<V, IConstInfo>>;
 
 public:
     void SetValue(V value) override

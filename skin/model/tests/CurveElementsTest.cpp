@@ -19,7 +19,10 @@ namespace
 class CurveElementsTest : public SkinModelFactoryTest
 {
 protected:
-    DataModel::ICaptureCurve* Curve(const char* id) const { return model.GetObjectsDictionary()->GetCurve(id, false); }
+    DataModel::ICaptureCurve* Curve(const char* id) const
+    {
+        return model.GetObjectsDictionary()->GetCurve(id, false);
+    }
     DataModel::IConstCaptureCurve* ConstCurve(const char* id) const
     {
         return model.GetObjectsDictionary()->GetConstCurve(id, false);
@@ -54,19 +57,19 @@ TEST_P(CurveMessageTest, FailsTheLoadWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, CurveMessageTest,
-    ::testing::Values(
-        MessageCase{R"(<CURVE/>)", "Cannot create curve, id field is empty."},
-        MessageCase{R"(<SURFACE id=""/>)", "Cannot create surface, id field is empty."},
-        MessageCase{R"(<CURVE_VALUE_PARAM/>)", "Cannot create curve, id field is empty."},
-        MessageCase{R"(<CURVE id="c"/><PARAM id="x"/><CURVE_VALUE_PARAM id="v" curve_id="c"/>)",
-                    "Cannot create curve, an id field is missing."},
-        MessageCase{R"(<SURFACE_VALUE_PARAM id="v" x_param_id="x" y_param_id="y"/>)",
-                    "Cannot create surface, an id field is missing."},
-        MessageCase{R"(<SURFACE_VALUE_PARAM/>)", "Cannot create surface, id field is empty."},
-        MessageCase{R"(<PARAM_ANIMATOR id="an"/>)",
-                    "Cannot create parameter animator, id or param_id field is empty."},
-        MessageCase{R"(<CURVE_FROM_PARAM_OVER_TIME name="n"/>)", "Cannot create curve, id field is empty."},
-        MessageCase{R"(<SURFACE_FROM_CURVE_OVER_TIME id=""/>)", nullptr}));
+    ::testing::Values(MessageCase{R"(<CURVE/>)", "Cannot create curve, id field is empty."},
+                      MessageCase{R"(<SURFACE id=""/>)", "Cannot create surface, id field is empty."},
+                      MessageCase{R"(<CURVE_VALUE_PARAM/>)", "Cannot create curve, id field is empty."},
+                      MessageCase{R"(<CURVE id="c"/><PARAM id="x"/><CURVE_VALUE_PARAM id="v" curve_id="c"/>)",
+                                  "Cannot create curve, an id field is missing."},
+                      MessageCase{R"(<SURFACE_VALUE_PARAM id="v" x_param_id="x" y_param_id="y"/>)",
+                                  "Cannot create surface, an id field is missing."},
+                      MessageCase{R"(<SURFACE_VALUE_PARAM/>)", "Cannot create surface, id field is empty."},
+                      MessageCase{R"(<PARAM_ANIMATOR id="an"/>)",
+                                  "Cannot create parameter animator, id or param_id field is empty."},
+                      MessageCase{R"(<CURVE_FROM_PARAM_OVER_TIME name="n"/>)",
+                                  "Cannot create curve, id field is empty."},
+                      MessageCase{R"(<SURFACE_FROM_CURVE_OVER_TIME id=""/>)", nullptr}));
 
 TEST_F(CurveElementsTest, ACurveStartsAsTheConstantOfItsYDefaultWithItsAxes)
 {
@@ -115,8 +118,9 @@ TEST_F(CurveElementsTest, AValueParamDeclaredBeforeItsInputsFollowsThem)
 
 TEST_F(CurveElementsTest, AValueParamWithoutItsXParamStillConnectsItsCurve)
 {
-    EXPECT_FALSE(Load(R"(<MODEL><CURVE id="c" y_default="4" y_max="9"/><CURVE_VALUE_PARAM id="v" curve_id="c"/></MODEL>)",
-                      false));
+    EXPECT_FALSE(Load(
+        R"(<MODEL><CURVE id="c" y_default="4" y_max="9"/><CURVE_VALUE_PARAM id="v" curve_id="c"/></MODEL>)",
+        false));
     EXPECT_EQ(Count("Cannot create curve, an id field is missing."), 1);
     ASSERT_NE(ConstParam("v"), nullptr);
     EXPECT_EQ(ConstParam("v")->GetInfo().GetMax(), 9.0) << "the y axis came with the curve";
@@ -130,7 +134,8 @@ TEST_F(CurveElementsTest, WrongKindInputsFailTheLinkingStage)
       <PARAM_ANIMATOR id="an" param_id="w"/></MODEL>)",
                       false));
     EXPECT_EQ(Count("c: Unknown read only surface identifier (wrong object type)."), 1) << log.All();
-    EXPECT_EQ(Count("w: Unknown parameter identifier (wrong object type)."), 1) << "the animator needs a writable one";
+    EXPECT_EQ(Count("w: Unknown parameter identifier (wrong object type)."), 1)
+        << "the animator needs a writable one";
 }
 
 TEST_F(CurveElementsTest, TheAnimatorDrivesItsTargetAndStopsWithItsSwitch)
@@ -157,7 +162,8 @@ TEST_F(CurveElementsTest, TheAnimatorDrivesItsTargetAndStopsWithItsSwitch)
 class CSampleCounter
 {
 public:
-    explicit CSampleCounter(Core::IEventProvider& event) : m_event(event), m_command(this, &CSampleCounter::Count)
+    explicit CSampleCounter(Core::IEventProvider& event)
+        : m_event(event), m_command(this, &CSampleCounter::Count)
     {
         m_event.AddListener(&m_command);
     }
@@ -246,7 +252,8 @@ TEST_P(NoTimersTest, ATimedElementOfAModelWithoutTimersFailsWithItsTag)
         CSkinParser parser(&log);
         CSkinModelFactory factory(&log, &parser, &model, nullptr);
         EXPECT_FALSE(factory.ParseModelString(
-            (std::string("<MODEL><PARAM id='p'/><CURVE id='c'/>") + GetParam().element + "</MODEL>").c_str(), false));
+            (std::string("<MODEL><PARAM id='p'/><CURVE id='c'/>") + GetParam().element + "</MODEL>").c_str(),
+            false));
     }
     EXPECT_TRUE(log.Has(kError, GetParam().message)) << log.All();
     model.ClearAll();

@@ -88,7 +88,9 @@ TEST_F(SkinModelFactoryTest, FormulaObjectsStopNestingBeyondTheBound)
     ASSERT_TRUE(Load("<MODEL><PARAM id=\"a\" max=\"1000\"/>" + formulas + "</MODEL>", false)) << log.All();
     Param("a")->SetValue(100.0);
     const auto value = [this](int i) {
-        return model.GetObjectsDictionary()->GetConstParam(("f" + std::to_string(i)).c_str(), false)->GetValue();
+        return model.GetObjectsDictionary()
+            ->GetConstParam(("f" + std::to_string(i)).c_str(), false)
+            ->GetValue();
     };
     EXPECT_EQ(value(CChangeNesting::kMaxDepth), 100.0 + CChangeNesting::kMaxDepth);
     EXPECT_LT(value(kLength), 100.0 + kLength) << "the change stopped at the bound";
@@ -100,8 +102,8 @@ TEST_F(SkinModelFactoryTest, ASurfaceRecorderWithPeriodZeroAndAHugeDurationKeeps
       <SURFACE_FROM_CURVE_OVER_TIME id="r" curve_id="c" refresh_time_ms="0" duration_ms="1000000000000"/></MODEL>)",
                      false))
         << log.All();
-    const auto& history =
-        dynamic_cast<const Math::CSweptCurvesFunction&>(model.GetObjectsDictionary()->GetConstSurface("r", false)->GetValue());
+    const auto& history = dynamic_cast<const Math::CSweptCurvesFunction&>(
+        model.GetObjectsDictionary()->GetConstSurface("r", false)->GetValue());
     EXPECT_LE(history.GetCapacity(), 1024);
     for (int i = 0; i < 2000; ++i)
     {
@@ -117,8 +119,9 @@ TEST_F(SkinModelFactoryTest, AFormulaOfSeventyKibibytesIsRefused)
     {
         formula += " + 1";
     }
-    EXPECT_FALSE(Load("<MODEL><FORMULA_PARAM id=\"f\" formula=\"" + formula + "\"/><PARAM_LINK from=\"a\" to=\"b\" formula=\"" +
-                          formula + "\"/><PARAM id=\"a\"/><PARAM id=\"b\"/></MODEL>",
+    EXPECT_FALSE(Load("<MODEL><FORMULA_PARAM id=\"f\" formula=\"" + formula +
+                          "\"/><PARAM_LINK from=\"a\" to=\"b\" formula=\"" + formula +
+                          "\"/><PARAM id=\"a\"/><PARAM id=\"b\"/></MODEL>",
                       false));
     EXPECT_EQ(Count("Cannot create param, invalid formula."), 1) << log.All();
     EXPECT_EQ(Count("Cannot create curve for link, invalid formula."), 1);
@@ -131,9 +134,11 @@ TEST_F(SkinModelFactoryTest, AThousandLinksIntoOneParameter)
     std::string links;
     for (int i = 0; i < kLinks; ++i)
     {
-        links += "<PARAM_LINK from=\"s" + std::to_string(i) + "\" to=\"target\" trigger_condition=\"modify\"/>";
+        links +=
+            "<PARAM_LINK from=\"s" + std::to_string(i) + "\" to=\"target\" trigger_condition=\"modify\"/>";
     }
-    const std::string params = "<PARAM id=\"target\" min=\"-1000\" max=\"1000\"/>" + Params(0, kLinks - 1, "s");
+    const std::string params =
+        "<PARAM id=\"target\" min=\"-1000\" max=\"1000\"/>" + Params(0, kLinks - 1, "s");
     ASSERT_TRUE(Load("<MODEL>" + params + "</MODEL>", false));
     const int objects = ObjectCount();
     model.ClearAll();

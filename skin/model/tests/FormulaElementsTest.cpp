@@ -15,14 +15,14 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-using CFormulaParam =
-    DataModel::Objects::TParametrizedCaptureObject<Math::IConstant, DataModel::Objects::CConstantToCaptureParamAdapter,
-                                                   ISkinModel::ConstParamWrapper>;
+using CFormulaParam = DataModel::Objects::TParametrizedCaptureObject<
+    Math::IConstant, DataModel::Objects::CConstantToCaptureParamAdapter, ISkinModel::ConstParamWrapper>;
 
 class CNotificationCounter
 {
 public:
-    CNotificationCounter(Core::IEventProvider& event) : m_event(event), m_command(this, &CNotificationCounter::Count)
+    CNotificationCounter(Core::IEventProvider& event)
+        : m_event(event), m_command(this, &CNotificationCounter::Count)
     {
         m_event.AddListener(&m_command);
     }
@@ -64,7 +64,8 @@ TEST_F(FormulaElementsTest, AFormulaParamNotifiesOncePerInputChange)
 
 TEST_F(FormulaElementsTest, UnboundInputsKeepTheirStartingValues)
 {
-    EXPECT_FALSE(Load(R"x(<MODEL><FORMULA_PARAM id="f" formula="c(2) + s(2, 4) + p" max="100"/></MODEL>)x", false));
+    EXPECT_FALSE(
+        Load(R"x(<MODEL><FORMULA_PARAM id="f" formula="c(2) + s(2, 4) + p" max="100"/></MODEL>)x", false));
     EXPECT_EQ(Count("c: Unknown identifier (object does not exist)."), 1) << log.All();
     EXPECT_EQ(Count("s: Unknown identifier (object does not exist)."), 1);
     EXPECT_EQ(Count("p: Unknown identifier (object does not exist)."), 1);
@@ -105,23 +106,25 @@ TEST_P(FormulaPreParseTest, RecordsTheInputsButNotTheElementsVariables)
     EXPECT_FALSE(model.GetReferencedIds()->IsExposed(GetParam().notRecorded));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variables, FormulaPreParseTest,
-                         ::testing::Values(PreParseCase{R"(<FORMULA_CURVE id="c" formula="t * x" variable="t"/>)", "x", "t"},
-                                           PreParseCase{R"(<FORMULA_CURVE id="c" formula="x * k"/>)", "k", "x"},
-                                           PreParseCase{R"(<FORMULA_SURFACE id="s" formula="u + v * w" x_variable="u"
+INSTANTIATE_TEST_SUITE_P(
+    Variables, FormulaPreParseTest,
+    ::testing::Values(PreParseCase{R"(<FORMULA_CURVE id="c" formula="t * x" variable="t"/>)", "x", "t"},
+                      PreParseCase{R"(<FORMULA_CURVE id="c" formula="x * k"/>)", "k", "x"},
+                      PreParseCase{R"(<FORMULA_SURFACE id="s" formula="u + v * w" x_variable="u"
                                              y_variable="v"/>)",
-                                                        "w", "u"},
-                                           PreParseCase{R"(<FORMULA_SURFACE id="s" formula="u + v * w" x_variable="u"
+                                   "w", "u"},
+                      PreParseCase{R"(<FORMULA_SURFACE id="s" formula="u + v * w" x_variable="u"
                                              y_variable="v"/>)",
-                                                        "w", "v"},
-                                           PreParseCase{R"(<FORMULA_SURFACE id="s" formula="x + y * g"/>)", "g", "y"},
-                                           PreParseCase{R"x(<FORMULA_PARAM id="p" formula="m(1) + n(1, 2)"/>)x", "n", "x"}));
+                                   "w", "v"},
+                      PreParseCase{R"(<FORMULA_SURFACE id="s" formula="x + y * g"/>)", "g", "y"},
+                      PreParseCase{R"x(<FORMULA_PARAM id="p" formula="m(1) + n(1, 2)"/>)x", "n", "x"}));
 
 TEST_F(FormulaElementsTest, ACurveOverAnotherVariableBindsXAsAParameter)
 {
-    ASSERT_TRUE(Load(R"(<MODEL><FORMULA_CURVE id="c" formula="t * x" variable="t"/><PARAM id="x" max="9" default="2"/>
+    ASSERT_TRUE(
+        Load(R"(<MODEL><FORMULA_CURVE id="c" formula="t * x" variable="t"/><PARAM id="x" max="9" default="2"/>
       <REQUIRED_OBJECTS object_ids="c"/></MODEL>)",
-                     true))
+             true))
         << log.All();
     EXPECT_EQ(model.GetObjectsDictionary()->GetConstCurve("c", false)->GetValue().Evaluate(3.0), 6.0);
 }

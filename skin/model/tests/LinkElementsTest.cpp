@@ -2,8 +2,8 @@
 
 #include "datamodel/objects/IConstParamInfo.h"
 #include "math/CConstantFunction.h"
-#include "math/TFunction.h"
 #include "math/FunctionsLibrary.h"
+#include "math/TFunction.h"
 
 #include <cmath>
 
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingIdCase{R"(<PARAM_LINK from="a"/>)", "PARAM_LINK: invalid link, missing to attribute."},
         MissingIdCase{R"(<PARAM_LINK/>)", "PARAM_LINK: invalid link, missing to attribute."},
         MissingIdCase{R"(<STRING_LINK from="s" to=""/>)", "STRING_LINK: invalid link, missing to attribute."},
-        MissingIdCase{R"(<PARAM_MULTI_LINK to="a"/>)", "PARAM_MULTI_LINK: invalid link, missing from attribute."},
+        MissingIdCase{R"(<PARAM_MULTI_LINK to="a"/>)",
+                      "PARAM_MULTI_LINK: invalid link, missing from attribute."},
         MissingIdCase{R"(<PARAM_CONNECTION id1="a"/>)",
                       "PARAM_CONNECTION: invalid connection, missing id2 attribute."},
         MissingIdCase{R"(<PARAM_CONNECTION id2="a"/>)",
@@ -114,7 +115,8 @@ TEST_F(LinkElementsTest, CaptureForwardingStopsOnlyForFalseOrZero)
 
 TEST_F(LinkElementsTest, AFormulaWinsOverTheResponseCurve)
 {
-    ASSERT_TRUE(LoadLinks(R"(<PARAM_LINK from="a" to="b" formula="v / 2" variable="v" response_curve="square"/>)"))
+    ASSERT_TRUE(
+        LoadLinks(R"(<PARAM_LINK from="a" to="b" formula="v / 2" variable="v" response_curve="square"/>)"))
         << log.All();
     Param("a")->SetValue(50.0);
     EXPECT_DOUBLE_EQ(Value("b"), 25.0);
@@ -215,7 +217,8 @@ TEST_F(LinkElementsTest, ADisabledLinkWaitsForItsEnabledCompanion)
 
 TEST_F(LinkElementsTest, ParamToStringLinkRendersItsTemplate)
 {
-    ASSERT_TRUE(LoadLinks(R"(<PARAM_TO_STRING_LINK from="a" to="s" content="[{value}]" value_format="%.1f"/>)"))
+    ASSERT_TRUE(
+        LoadLinks(R"(<PARAM_TO_STRING_LINK from="a" to="s" content="[{value}]" value_format="%.1f"/>)"))
         << log.All();
     Param("a")->SetValue(12.34);
     EXPECT_STREQ(String("s")->GetValue(), "[12.3]");
@@ -234,7 +237,8 @@ TEST_F(LinkElementsTest, SimpleLinksCopyTheirKind)
 
 TEST_F(LinkElementsTest, AnAnimatedLinkWithZeroDurationCopiesAtOnce)
 {
-    ASSERT_TRUE(LoadLinks(R"(<PARAM_ANIMATED_LINK id="al" from="a" to="b" duration_ms="0" refresh_time_ms="10"/>
+    ASSERT_TRUE(
+        LoadLinks(R"(<PARAM_ANIMATED_LINK id="al" from="a" to="b" duration_ms="0" refresh_time_ms="10"/>
       <REQUIRED_OBJECTS object_ids="al.refresh_time_ms"/>)"))
         << log.All();
     Param("a")->SetValue(42.0);
@@ -279,13 +283,14 @@ TEST_P(ParamMuxTest, CombinesTheSourcesInListOrder)
     EXPECT_DOUBLE_EQ(Value("out"), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Functions, ParamMuxTest,
-    ::testing::Values(MuxCase{nullptr, {1, 2, 6}, 3}, MuxCase{"-mean", {1, 2, 6}, -3}, MuxCase{"max", {2, 5, 5}, 5},
-                      MuxCase{"min", {4, -1, -1}, -1}, MuxCase{"-max", {2, 5}, -5}, MuxCase{"-min", {2, 5}, -2},
-                      MuxCase{"<", {1, 2, 2}, 0}, MuxCase{"<=", {1, 2, 2}, 1}, MuxCase{">", {3, 2, 1}, 1},
-                      MuxCase{">=", {4}, 1}, MuxCase{"=", {3, 3, 3}, 1}, MuxCase{"=", {3, 3, 4}, 0},
-                      MuxCase{"Max", {1, 2, 6}, 3}));
+INSTANTIATE_TEST_SUITE_P(Functions, ParamMuxTest,
+                         ::testing::Values(MuxCase{nullptr, {1, 2, 6}, 3}, MuxCase{"-mean", {1, 2, 6}, -3},
+                                           MuxCase{"max", {2, 5, 5}, 5}, MuxCase{"min", {4, -1, -1}, -1},
+                                           MuxCase{"-max", {2, 5}, -5}, MuxCase{"-min", {2, 5}, -2},
+                                           MuxCase{"<", {1, 2, 2}, 0}, MuxCase{"<=", {1, 2, 2}, 1},
+                                           MuxCase{">", {3, 2, 1}, 1}, MuxCase{">=", {4}, 1},
+                                           MuxCase{"=", {3, 3, 3}, 1}, MuxCase{"=", {3, 3, 4}, 0},
+                                           MuxCase{"Max", {1, 2, 6}, 3}));
 
 TEST_F(LinkElementsTest, AParamMultiLinkSkipsTheSourceThatIsAlsoATarget)
 {
@@ -340,9 +345,9 @@ TEST_P(CurveMuxTest, CombinesTheSourceCurvesFromTheLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CurveMuxTest,
-                         ::testing::Values(CurveMuxCase{"+", 10.5}, CurveMuxCase{"-", 5.5}, CurveMuxCase{"*", 8.0},
-                                           CurveMuxCase{"/", 8.0}, CurveMuxCase{"max", 10.5},
-                                           CurveMuxCase{"", 10.5}));
+                         ::testing::Values(CurveMuxCase{"+", 10.5}, CurveMuxCase{"-", 5.5},
+                                           CurveMuxCase{"*", 8.0}, CurveMuxCase{"/", 8.0},
+                                           CurveMuxCase{"max", 10.5}, CurveMuxCase{"", 10.5}));
 
 TEST_F(LinkElementsTest, ACurveQuotientByZeroFollowsIeee)
 {

@@ -13,8 +13,9 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-using CParamSelector = DataModel::TCaptureObjectSelector<DataModel::ICaptureParam, DataModel::IConstCaptureParam,
-                                                         DataModel::Objects::CParamInfo>;
+using CParamSelector =
+    DataModel::TCaptureObjectSelector<DataModel::ICaptureParam, DataModel::IConstCaptureParam,
+                                      DataModel::Objects::CParamInfo>;
 
 // Records the events of a capture object in order, as letters: b(egin),
 // v(alue), e(nd).
@@ -172,7 +173,8 @@ struct SelectorMessageCase
     const char* message;
 };
 
-class SelectorMessageTest : public SelectorElementsTest, public ::testing::WithParamInterface<SelectorMessageCase>
+class SelectorMessageTest : public SelectorElementsTest,
+                            public ::testing::WithParamInterface<SelectorMessageCase>
 {
 };
 
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
     Elements, SelectorMessageTest,
     ::testing::Values(
         SelectorMessageCase{R"(<PARAM_SELECTOR/>)", "Cannot create param selector, id field is empty."},
-        SelectorMessageCase{R"(<CONST_STRING_SELECTOR id=""/>)", "Cannot create string selector, id field is empty."},
+        SelectorMessageCase{R"(<CONST_STRING_SELECTOR id=""/>)",
+                            "Cannot create string selector, id field is empty."},
         SelectorMessageCase{R"(<PROPERTY_SELECTOR/>)", "Cannot create property selector, id field is empty."},
         SelectorMessageCase{R"(<CONST_PARAM_SELECTOR id="s"/>)",
                             "Cannot create param selector, param_ids field is empty."},
@@ -206,9 +209,10 @@ TEST_F(SelectorElementsTest, AnUnreferencedSelectorCreatesNothingAndSucceeds)
 
 TEST_F(SelectorElementsTest, TheIndexCompanionSelectsByTruncation)
 {
-    ASSERT_TRUE(Load(R"(<MODEL><PARAM id="a" default="0" max="9"/><PARAM id="b" max="9" default="4"/><PARAM id="c" max="9"/>
+    ASSERT_TRUE(Load(
+        R"(<MODEL><PARAM id="a" default="0" max="9"/><PARAM id="b" max="9" default="4"/><PARAM id="c" max="9"/>
       <PARAM_SELECTOR id="sel" param_ids="a;b;c" selected_index.name="Slot"/></MODEL>)",
-                     false))
+        false))
         << log.All();
     DataModel::ICaptureParam* index = Param("sel.selected_index");
     ASSERT_NE(index, nullptr);
@@ -234,7 +238,8 @@ TEST_F(SelectorElementsTest, AWeakConstParamSelectorSkipsUnresolvedCandidatesSil
         << log.All();
     EXPECT_EQ(log.Count(kError), 0);
     EXPECT_EQ(Param("sel.selected_index")->GetInfo().GetMax(), 2.0) << "counts the identifiers";
-    DataModel::IConstCaptureParam* valid = model.GetObjectsDictionary()->GetConstParam("sel.is_target_valid", false);
+    DataModel::IConstCaptureParam* valid =
+        model.GetObjectsDictionary()->GetConstParam("sel.is_target_valid", false);
     ASSERT_NE(valid, nullptr);
     CEventTrace events(*valid);
     Param("sel.selected_index")->SetValue(1.0);
@@ -251,15 +256,17 @@ TEST_F(SelectorElementsTest, WithoutWeakLinkAnUnresolvedCandidateFailsTheLinking
       <CONST_PARAM_SELECTOR id="sel" param_ids="a;b;c;"/></MODEL>)",
                       false));
     EXPECT_EQ(Count("b: Unknown identifier (object does not exist)."), 1) << log.All();
-    EXPECT_EQ(Count(": Unknown identifier (object does not exist)."), 1) << "the empty piece after the last ';'";
+    EXPECT_EQ(Count(": Unknown identifier (object does not exist)."), 1)
+        << "the empty piece after the last ';'";
     EXPECT_EQ(Param("sel.selected_index")->GetInfo().GetMax(), 3.0);
 }
 
 TEST_F(SelectorElementsTest, AWritableSelectorRefusesReadOnlyCandidates)
 {
-    EXPECT_FALSE(Load(R"(<MODEL><CURVE id="c"/><PARAM id="x"/><CURVE_VALUE_PARAM id="v" curve_id="c" x_param_id="x"/>
+    EXPECT_FALSE(
+        Load(R"(<MODEL><CURVE id="c"/><PARAM id="x"/><CURVE_VALUE_PARAM id="v" curve_id="c" x_param_id="x"/>
       <PARAM_SELECTOR id="sel" param_ids="x;v"/><STRING id="s"/><STRING_SELECTOR id="ss" string_ids="s"/></MODEL>)",
-                      false));
+             false));
     EXPECT_EQ(Count("v: Unknown parameter identifier (wrong object type)."), 1) << log.All();
     Param("sel.selected_index")->SetValue(1.0);
     Param("sel")->SetValue(5.0);
