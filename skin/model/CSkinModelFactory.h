@@ -26,6 +26,7 @@ class IRefreshTime;
 
 namespace Orvik::DataModel
 {
+template <class V, class IConstInfo> class TIConstCaptureObject;
 class IObjectInfo;
 class IReverse;
 } // namespace Orvik::DataModel
@@ -222,6 +223,11 @@ private:
     bool OnSurface(Containers::INamedAttributes& attributes);
     bool OnCurveValueParam(Containers::INamedAttributes& attributes);
     bool OnSurfaceValueParam(Containers::INamedAttributes& attributes);
+    // Queues the connection of a value parameter's input through a guard that
+    // stops reads of value parameters that read each other.
+    void AddGuardedInput(const char* identifier,
+                         std::function<void(DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>*)>
+                             connect);
     bool OnParamAnimator(Containers::INamedAttributes& attributes);
     bool OnCurveFromParamOverTime(Containers::INamedAttributes& attributes);
     bool OnSurfaceFromCurveOverTime(Containers::INamedAttributes& attributes);

@@ -1,6 +1,7 @@
 #include "skin/model/CSkinModelFactory.h"
 
 #include "skin/model/CAxisDescription.h"
+#include "skin/model/CGuardedParamInput.h"
 #include "skin/model/TConnectCommand.h"
 
 #include "datamodel/derived/CCaptureCurveValueParam.h"
@@ -57,6 +58,15 @@ bool CSkinModelFactory::ReadAxis(const IConstParamInfo& axis,
     const bool read = ReadParamInfo(description->GetInfo(), attributes, prefix);
     description->OnChanged();
     return read;
+}
+
+void CSkinModelFactory::AddGuardedInput(const char* identifier,
+                                        std::function<void(IConstCaptureParam*)> connect)
+{
+    auto* guard = new CGuardedParamInput(std::move(connect));
+    AddOwnedObject(*m_model, guard);
+    AddLinkCommand(new TConnectCommand<CGuardedParamInput, IConstCaptureParam>(
+        m_lookupDictionary, guard, &CGuardedParamInput::Attach, identifier));
 }
 
 System::ITimerProvider* CSkinModelFactory::GetElementTimers() const
@@ -148,8 +158,7 @@ bool CSkinModelFactory::OnCurveValueParam(Containers::INamedAttributes& attribut
             new TConnectCommand<Param, Param::Curve>(m_lookupDictionary, param, &Param::SetCurve, curve));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
-            AddLinkCommand(
-                new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParam, x));
+            AddGuardedInput(x, [param](IConstCaptureParam* input) { param->SetParam(input); });
             return true;
         }
     }
@@ -181,12 +190,10 @@ bool CSkinModelFactory::OnSurfaceValueParam(Containers::INamedAttributes& attrib
                                                                   &Param::SetSurface, surface));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
-            AddLinkCommand(
-                new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param, &Param::SetParamX, x));
+            AddGuardedInput(x, [param](IConstCaptureParam* input) { param->SetParamX(input); });
             if (const char* y = attributes.GetValue("y_param_id"))
             {
-                AddLinkCommand(new TConnectCommand<Param, Param::Param>(m_lookupDictionary, param,
-                                                                        &Param::SetParamY, y));
+                AddGuardedInput(y, [param](IConstCaptureParam* input) { param->SetParamY(input); });
                 return true;
             }
         }

@@ -57,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"SelectorThroughLink", R"(<PARAM_SELECTOR id="sel" param_ids="p0;p1"/>
           <PARAM_LINK from="sel" to="p1"/><PARAM_LINK from="p1" to="p0"/>
           <PARAM id="start" default="0"/><PARAM_LINK from="start" to="sel.selected_index"/>)"},
+        CycleCase{"ValueParamReadingItself", R"(<CURVE id="c" y_max="1000"/>
+          <CURVE_VALUE_PARAM id="v" curve_id="c" x_param_id="v"/><PARAM_LINK from="v" to="p1"/>)"},
+        CycleCase{"ValueParamsThroughASelector", R"(<CURVE id="c" y_max="1000"/><SURFACE id="s" z_max="1000"/>
+          <CURVE_VALUE_PARAM id="v" curve_id="c" x_param_id="sel"/>
+          <SURFACE_VALUE_PARAM id="w" surface_id="s" x_param_id="v" y_param_id="p0"/>
+          <CONST_PARAM_SELECTOR id="sel" param_ids="w;v"/><PARAM_LINK from="p0" to="sel.selected_index"/>
+          <PARAM_LINK from="w" to="p1"/>)"},
         CycleCase{"MultiLinks", R"(<PARAM_MULTI_LINK from="p0;p1" to="p1;p0" mux_function="max"/>
           <PARAM_CONNECTION id1="p0" id2="p1" mode="diff"/>)"}),
     [](const ::testing::TestParamInfo<CycleCase>& info) { return info.param.name; });
