@@ -225,9 +225,8 @@ private:
     bool OnSurfaceValueParam(Containers::INamedAttributes& attributes);
     // Queues the connection of a value parameter's input through a guard that
     // stops reads of value parameters that read each other.
-    void AddGuardedInput(const char* identifier,
-                         std::function<void(DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>*)>
-                             connect);
+    using ParamInput = DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>;
+    void AddGuardedInput(const char* identifier, std::function<void(ParamInput*)> connect);
     bool OnParamAnimator(Containers::INamedAttributes& attributes);
     bool OnCurveFromParamOverTime(Containers::INamedAttributes& attributes);
     bool OnSurfaceFromCurveOverTime(Containers::INamedAttributes& attributes);
