@@ -261,6 +261,24 @@ TEST_F(SelectorElementsTest, WithoutWeakLinkAnUnresolvedCandidateFailsTheLinking
     EXPECT_EQ(Param("sel.selected_index")->GetInfo().GetMax(), 3.0);
 }
 
+TEST_F(SelectorElementsTest, StringSelectorsPresentAndWriteTheSelectedString)
+{
+    ASSERT_TRUE(Load(R"(<MODEL><STRING id="s" default="first"/><STRING id="t" default="second"/>
+      <STRING_SELECTOR id="ss" string_ids="s;t"/><CONST_STRING_SELECTOR id="cs" string_ids="t"/></MODEL>)",
+                     false))
+        << log.All();
+    DataModel::ICaptureString* selector = String("ss");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_STREQ(selector->GetValue(), "") << "nothing selected";
+    Param("ss.selected_index")->SetValue(1.0);
+    EXPECT_STREQ(selector->GetValue(), "second");
+    selector->SetValue("written");
+    EXPECT_STREQ(String("t")->GetValue(), "written");
+    EXPECT_EQ(String("cs"), nullptr) << "read-only";
+    Param("cs.selected_index")->SetValue(0.0);
+    EXPECT_STREQ(model.GetObjectsDictionary()->GetConstString("cs", false)->GetValue(), "written");
+}
+
 TEST_F(SelectorElementsTest, AWritableSelectorRefusesReadOnlyCandidates)
 {
     EXPECT_FALSE(
