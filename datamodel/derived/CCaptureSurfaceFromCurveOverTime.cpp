@@ -6,6 +6,8 @@
 #include "foundation/core/TextUtilities.h"
 #include "math/CConstantFunction.h"
 
+#include <algorithm>
+
 namespace Orvik::DataModel::Objects
 {
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(System::ITimerProvider& timers,
@@ -53,11 +55,16 @@ void CCaptureSurfaceFromCurveOverTime::Disconnect()
     m_valueChanged.Notify();
 }
 
+unsigned CCaptureSurfaceFromCurveOverTime::CurveCapacity(double seconds, double period)
+{
+    return std::min(HistoryPoints(seconds, period), kMaxCurves);
+}
+
 void CCaptureSurfaceFromCurveOverTime::SetHistoryLength(int milliseconds)
 {
     const double seconds = HistorySeconds(milliseconds);
     m_history.SetDuration(seconds);
-    m_history.SetCapacity(HistoryPoints(seconds, m_period));
+    m_history.SetCapacity(CurveCapacity(seconds, m_period));
     m_info.SetXInfo(CParamInfo(kParamTypeReal, -milliseconds * 0.001, 0.0, 0.0, "time", "s"));
     m_valueChanged.Notify();
 }
@@ -72,7 +79,7 @@ void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
     m_timerCommand = new Core::TCommand<CCaptureSurfaceFromCurveOverTime>(
         this, &CCaptureSurfaceFromCurveOverTime::OnSample);
     m_timers.StartTimer(milliseconds, m_timerCommand);
-    m_history.SetCapacity(HistoryPoints(m_history.GetDuration(), m_period));
+    m_history.SetCapacity(CurveCapacity(m_history.GetDuration(), m_period));
 }
 
 char* CCaptureSurfaceFromCurveOverTime::GetValueAsText() const

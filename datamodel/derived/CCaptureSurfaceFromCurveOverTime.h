@@ -30,6 +30,10 @@ class CCaptureSurfaceFromCurveOverTime
 {
 public:
     using Curve = TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>;
+    // Each sample keeps a clone of the curve, so the history holds at most
+    // this many samples whatever its length and period: a longer history is
+    // sampled more sparsely in effect, the oldest samples making room.
+    static constexpr unsigned kMaxCurves = 1024;
 
     explicit CCaptureSurfaceFromCurveOverTime(
         System::ITimerProvider& timers, Curve* curve = nullptr,
@@ -61,6 +65,7 @@ public:
     CSurfaceInfo& GetWritableInfo() { return m_info; }
 
 private:
+    static unsigned CurveCapacity(double seconds, double period);
     void OnSample();
     void Initialise();
 

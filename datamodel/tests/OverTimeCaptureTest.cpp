@@ -32,7 +32,8 @@ TEST_F(OverTimeTest, HistorySizes)
     const Case cases[] = {
         {false, 50, 10000, 256, 50}, {true, 100, 10000, 128, 100}, {false, 50, 5000, 128, 50},
         {true, 100, 5000, 64, 100},  {false, 50, 3000, 64, 50},    {false, 0, 10000, 16384, 1},
-        {false, 50, -100, 1, 50},
+        {false, 50, -100, 1, 50},    {true, 0, 2147483647, 1024, 1}, {true, 100, 600000, 1024, 100},
+        {true, 10, 10240, 1024, 10},
     };
     for (const Case& c : cases)
     {

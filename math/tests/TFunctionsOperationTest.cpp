@@ -4,6 +4,7 @@
 #include "math/SharedFunctions.h"
 #include "math/tests/MathTestStreams.h"
 
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CTypeSerializer.h"
 
@@ -48,6 +49,59 @@ TEST(FunctionsOperation, FoldsItsEntriesLeftToRight)
     EXPECT_EQ(Over<CProductOperation>({Null, 4, 5})->Evaluate(0.0), 0.0);
     EXPECT_EQ(Over<CSumOperation>({1, Null, 5})->Evaluate(0.0), 6.0);
 }
+
+struct RegisteredOperation
+{
+    const char* classId;
+    double ofOne;       // the list (7) at any x
+    double ofTwo;       // the list (6, 4)
+    double ofNullFirst; // the list (null, 4)
+};
+
+class RegisteredOperationTest : public ::testing::TestWithParam<RegisteredOperation>
+{
+protected:
+    // An empty, non-owning operation, as the class registry makes one.
+    static std::unique_ptr<TNFunctionsAggregate<IFunction>> Make()
+    {
+        auto* function = static_cast<IFunction*>(Orvik::Runtime::CreateRegisteredObject(
+            GetParam().classId, Orvik::Runtime::TTypeIdentity<IFunction>::Id));
+        return std::unique_ptr<TNFunctionsAggregate<IFunction>>(
+            dynamic_cast<TNFunctionsAggregate<IFunction>*>(function));
+    }
+};
+
+TEST_P(RegisteredOperationTest, FoldsListsOfNoneOneAndTwoFunctions)
+{
+    const std::unique_ptr<TNFunctionsAggregate<IFunction>> operation = Make();
+    ASSERT_NE(operation, nullptr);
+    EXPECT_STREQ(operation->GetTypeId(), GetParam().classId);
+    EXPECT_FALSE(operation->IsOwned());
+    EXPECT_EQ(operation->GetCount(), 0);
+    EXPECT_EQ(operation->Evaluate(-3.0), 0.0);
+    const CConstantFunction seven(7.0);
+    const CConstantFunction six(6.0);
+    const CConstantFunction four(4.0);
+    operation->SetCount(1);
+    operation->SetFunction(0, &seven);
+    EXPECT_EQ(operation->Evaluate(2.0), GetParam().ofOne);
+    operation->SetCount(2);
+    operation->SetFunction(0, &six);
+    operation->SetFunction(1, &four);
+    EXPECT_EQ(operation->Evaluate(2.0), GetParam().ofTwo);
+    operation->SetFunction(0, nullptr);
+    EXPECT_EQ(operation->Evaluate(2.0), GetParam().ofNullFirst);
+    operation->SetCount(0);
+    EXPECT_EQ(operation->Evaluate(2.0), 0.0) << "the borrowed functions are left alone";
+    EXPECT_EQ(six.Evaluate(0.0), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, RegisteredOperationTest,
+    ::testing::Values(RegisteredOperation{"{B8280134-87FF-44ae-809E-1B645160B214}", 7.0, 10.0, 4.0},
+                      RegisteredOperation{"{F95377FF-6828-4a2d-8CB9-2A63C47EA65D}", 7.0, 2.0, -4.0},
+                      RegisteredOperation{"{3D5E106B-C306-476c-8817-24E755168A5C}", 7.0, 24.0, 0.0},
+                      RegisteredOperation{"{41B8F3B2-540C-4c85-B874-FFA435C71129}", 7.0, 1.5, 0.0}));
 
 TEST(FunctionsOperation, ClonesIntoAnOwningCopy)
 {

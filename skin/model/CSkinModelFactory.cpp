@@ -119,6 +119,7 @@ void CSkinModelFactory::RegisterPreParseHandlers()
                                           &CSkinModelFactory::PreParseExposedObjects);
     m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
                                           &CSkinModelFactory::PreParseRequiredObjects);
+    RegisterDerivedObjectElements(true);
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -130,6 +131,7 @@ void CSkinModelFactory::RegisterParseHandlers()
     m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::OnString);
     m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
     m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
+    RegisterDerivedObjectElements(false);
 }
 
 void CSkinModelFactory::ExportVariablesToParser()

@@ -26,6 +26,7 @@ class IRefreshTime;
 
 namespace Orvik::DataModel
 {
+template <class V, class IConstInfo> class TIConstCaptureObject;
 class IObjectInfo;
 class IReverse;
 } // namespace Orvik::DataModel
@@ -35,9 +36,23 @@ namespace Orvik::DataModel::Objects
 class CMTSharedMetadata;
 class CParamDataToText;
 class CParamValueToText;
+class IConstParamInfo;
 class IParamInfo;
 class IStringInfo;
 } // namespace Orvik::DataModel::Objects
+
+namespace Orvik::System
+{
+class ITimerProvider;
+}
+
+namespace Orvik::Math
+{
+class IBinaryFunction;
+class IConstant;
+class IFunction;
+template <class T> class TIParametrizedFunction;
+} // namespace Orvik::Math
 
 namespace Orvik::AppEngine
 {
@@ -167,7 +182,85 @@ public:
     bool CreateCustomAction(const CCustomActionFactoryMap::Entry& entry, const char* type,
                             const Containers::IConstNamedAttributes& attributes);
 
+    // Links, connections, curves and surfaces, time-based objects, selectors,
+    // multi-links and formula objects.
+    bool ReadLinkIds(const Containers::IConstNamedAttributes& attributes, std::string& from, std::string& to);
+    bool ReadConnectionIds(const Containers::IConstNamedAttributes& attributes, std::string& first,
+                           std::string& second);
+    template <class L> bool ConnectMultiLink(const Containers::IConstNamedAttributes& attributes, L& link);
+    // Records the identifiers a formula uses; null logs the invalid formula.
+    bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IConstant>* function);
+    bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IFunction>* function);
+    bool RecordFormulaIdentifiers(const char* name,
+                                  Math::TIParametrizedFunction<Math::IBinaryFunction>* function);
+
 private:
+    void RegisterDerivedObjectElements(bool preParse);
+    // Link elements.
+    bool OnParamLink(Containers::INamedAttributes& attributes);
+    bool OnParamToStringLink(Containers::INamedAttributes& attributes);
+    bool OnParamAnimatedLink(Containers::INamedAttributes& attributes);
+    bool OnCurveLink(Containers::INamedAttributes& attributes);
+    bool OnSurfaceLink(Containers::INamedAttributes& attributes);
+    bool OnStringLink(Containers::INamedAttributes& attributes);
+    bool OnPropertyLink(Containers::INamedAttributes& attributes);
+    bool OnParamConnection(Containers::INamedAttributes& attributes);
+    bool OnParamMultiLink(Containers::INamedAttributes& attributes);
+    bool OnCurveMultiLink(Containers::INamedAttributes& attributes);
+    bool OnStringMultiLink(Containers::INamedAttributes& attributes);
+    template <class L> bool MakeSimpleLink(const Containers::IConstNamedAttributes& attributes, L* link);
+    template <class L> bool AddModeCompanion(const Containers::IConstNamedAttributes& attributes, L& link);
+    bool PreParseLink(Containers::INamedAttributes& attributes);
+    bool PreParseMultiLink(Containers::INamedAttributes& attributes);
+    bool PreParseConnection(Containers::INamedAttributes& attributes);
+    // Curves, surfaces and time-based objects.
+    bool OnCurve(Containers::INamedAttributes& attributes);
+    // Reads an axis of a curve or surface into a description the model owns,
+    // which passes every change on to the axis.
+    bool ReadAxis(const DataModel::Objects::IConstParamInfo& axis,
+                  const Containers::IConstNamedAttributes& attributes, const char* prefix,
+                  std::function<void(const DataModel::Objects::IConstParamInfo&)> apply);
+    bool OnSurface(Containers::INamedAttributes& attributes);
+    bool OnCurveValueParam(Containers::INamedAttributes& attributes);
+    bool OnSurfaceValueParam(Containers::INamedAttributes& attributes);
+    // Queues the connection of a value parameter's input through a guard that
+    // stops reads of value parameters that read each other.
+    using ParamInput = DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>;
+    void AddGuardedInput(const char* identifier, std::function<void(ParamInput*)> connect);
+    bool OnParamAnimator(Containers::INamedAttributes& attributes);
+    bool OnCurveFromParamOverTime(Containers::INamedAttributes& attributes);
+    bool OnSurfaceFromCurveOverTime(Containers::INamedAttributes& attributes);
+    // The model's timer provider; null (with a message naming the element)
+    // for a model made without one.
+    System::ITimerProvider* GetElementTimers() const;
+    template <class R>
+    bool AddPausedCompanion(const Containers::IConstNamedAttributes& attributes, R& recorder);
+    bool PreParseParamInput(Containers::INamedAttributes& attributes);
+    bool PreParseCurveInput(Containers::INamedAttributes& attributes);
+    bool PreParseCurveValueParam(Containers::INamedAttributes& attributes);
+    bool PreParseSurfaceValueParam(Containers::INamedAttributes& attributes);
+    // Selectors.
+    bool OnConstParamSelector(Containers::INamedAttributes& attributes);
+    bool OnParamSelector(Containers::INamedAttributes& attributes);
+    bool OnConstStringSelector(Containers::INamedAttributes& attributes);
+    bool OnStringSelector(Containers::INamedAttributes& attributes);
+    bool OnConstPropertySelector(Containers::INamedAttributes& attributes);
+    bool OnPropertySelector(Containers::INamedAttributes& attributes);
+    template <class S, class I>
+    bool MakeSelector(const Containers::IConstNamedAttributes& attributes, const char* kind, const char* list,
+                      bool constParam);
+    bool PreParseObjectSelector(Containers::INamedAttributes& attributes);
+    bool PreParseStringSelector(Containers::INamedAttributes& attributes);
+    // Formula objects.
+    bool OnFormulaParam(Containers::INamedAttributes& attributes);
+    bool OnFormulaCurve(Containers::INamedAttributes& attributes);
+    bool OnFormulaSurface(Containers::INamedAttributes& attributes);
+    template <class O, class F>
+    bool RegisterFormulaObject(const char* id, O* object, F* formula);
+    bool PreParseFormulaParam(Containers::INamedAttributes& attributes);
+    bool PreParseFormulaCurve(Containers::INamedAttributes& attributes);
+    bool PreParseFormulaSurface(Containers::INamedAttributes& attributes);
+
     // Parse-pass elements.
     bool OnModelElement(Containers::INamedAttributes& attributes);
     bool OnModelEnd();
