@@ -202,9 +202,19 @@ private:
         CCommand changed;
     };
 
+    // Connecting, adding and enabling write the targets unless the link is
+    // modify-only; a source's change always does.
     void GuardedUpdate(S* origin)
     {
-        if (!m_enabled || m_modifyOnly || m_paused || m_updating)
+        if (!m_modifyOnly)
+        {
+            UpdateUnlessHeld(origin);
+        }
+    }
+
+    void UpdateUnlessHeld(S* origin)
+    {
+        if (!m_enabled || m_paused || m_updating)
         {
             return;
         }
@@ -217,7 +227,7 @@ private:
         }
     }
 
-    void OnValueChanged(S* origin) { GuardedUpdate(origin); }
+    void OnValueChanged(S* origin) { UpdateUnlessHeld(origin); }
 
     void OnBeginCapture(S* origin)
     {

@@ -156,6 +156,20 @@ TEST(MultipleCaptureParamLink, TriggerWindow)
     EXPECT_EQ(high->GetValue(), 0.6);
 }
 
+TEST(MultipleCaptureParamLink, ModifyOnlyWritesOnSourceChangesOnly)
+{
+    CCountedParam source(0, 1, 0.7);
+    CCountedParam target(0, 1, 0.1);
+    CMultipleCaptureParamLink link;
+    link.SetModifyOnly(true);
+    link.AddSource(source.get());
+    link.AddTarget(target.get());
+    link.SetEnabled(true);
+    EXPECT_EQ(target.Writes(), 0) << "connecting and enabling write nothing";
+    source->SetValue(0.4);
+    EXPECT_EQ(target->GetValue(), 0.4) << "a source's change is written";
+}
+
 TEST(MultipleCaptureParamLink, GesturesReachEveryOtherTargetOnce)
 {
     CCountedParam a(0, 1, 0);
