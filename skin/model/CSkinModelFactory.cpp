@@ -118,6 +118,7 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::PreParseExposedObjects);
     m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
                                           &CSkinModelFactory::PreParseRequiredObjects);
+    RegisterRuntimeElements(true);
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -129,6 +130,7 @@ void CSkinModelFactory::RegisterParseHandlers()
     m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::OnString);
     m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
     m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
+    RegisterRuntimeElements(false);
 }
 
 void CSkinModelFactory::ExportVariablesToParser()

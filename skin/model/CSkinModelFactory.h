@@ -43,6 +43,8 @@ namespace Orvik::AppEngine
 {
 class CModelState;
 class CSkinParser;
+class CConditionFormula;
+class CWorkerSkinModel;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
 class IConstAppObjectsDictionary;
@@ -199,6 +201,37 @@ private:
     bool RunParse(const std::function<bool()>& parse, bool preParseFirst);
     void DeleteCommandLists();
     ISkinModel* GetTargetModel() const;
+
+    // Actions and triggers, groups and persistence lists, scripts, worker
+    // models, timers and collections (CSkinModelFactoryRuntimeElements.cpp and
+    // the files it names).
+    void RegisterRuntimeElements(bool preParse);
+    bool OnAction(Containers::INamedAttributes& attributes);
+    bool PreParseFunctionInvokeAction(Containers::INamedAttributes& attributes);
+    bool OnFunctionInvokeAction(Containers::INamedAttributes& attributes);
+    bool PreParseActionTrigger(Containers::INamedAttributes& attributes);
+    bool OnActionTrigger(Containers::INamedAttributes& attributes);
+    // A script fragment's command (null in a template-item build).
+    Core::ICommand* CreateScriptCommand(IAppScriptEngine& engine, const char* code, const char* ownerId);
+    // A condition owned by the model, its inputs linked at the link stage.
+    CConditionFormula* CreateConditionFormula(const char* text);
+    bool PreParseGroup(Containers::INamedAttributes& attributes);
+    bool OnGroup(Containers::INamedAttributes& attributes);
+    bool PreParsePersistentObjects(Containers::INamedAttributes& attributes);
+    bool OnPersistentObjects(Containers::INamedAttributes& attributes);
+    bool OnTimer(Containers::INamedAttributes& attributes);
+    bool PreParseScript(Containers::INamedAttributes& attributes);
+    bool OnScript(Containers::INamedAttributes& attributes);
+    bool OnScriptObjectClass(Containers::INamedAttributes& attributes);
+    std::string ResolveSourcePath(const char* source) const;
+    bool MayReadSource(const std::string& path) const;
+    std::string NextScriptSectionName(const std::string& path);
+    bool OnWorkerModel(Containers::INamedAttributes& attributes);
+    // Both passes of the worker's file, with the imports between them.
+    bool BuildWorkerModel(CWorkerSkinModel& worker, const std::string& path, const char* importedModels);
+    // A worker model naming its own file must not start threads without end.
+    static constexpr int kMaxWorkerDepth = 4;
+    int m_workerDepth = 0;
 
     const CModelState* m_stateToRestore = nullptr;
     std::vector<std::unique_ptr<LinkCommand>> m_preLinkCommands;
