@@ -25,8 +25,8 @@ void CCustomActionWrapper::Execute()
     {
         if (m_completionListener == nullptr)
         {
-            m_completionListener =
-                std::make_unique<Core::TCommand<CCustomActionWrapper>>(this, &CCustomActionWrapper::OnCompletion);
+            m_completionListener = std::make_unique<Core::TCommand<CCustomActionWrapper>>(
+                this, &CCustomActionWrapper::OnCompletion);
             completion->AddListener(m_completionListener.get());
         }
     }

@@ -11,9 +11,10 @@ namespace
 constexpr const char* kDefaultOutOfBoundsText = "Out Of Bounds";
 } // namespace
 
-CEnumValuesReapplyCommand::CEnumValuesReapplyCommand(DataModel::Objects::CParamTextEnumValueBuilderString& builder,
-                                                     const char* outOfBoundsText)
-    : m_builder(builder), m_outOfBoundsText(outOfBoundsText != nullptr ? outOfBoundsText : kDefaultOutOfBoundsText)
+CEnumValuesReapplyCommand::CEnumValuesReapplyCommand(
+    DataModel::Objects::CParamTextEnumValueBuilderString& builder, const char* outOfBoundsText)
+    : m_builder(builder),
+      m_outOfBoundsText(outOfBoundsText != nullptr ? outOfBoundsText : kDefaultOutOfBoundsText)
 {
 }
 

@@ -115,7 +115,8 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::PreParseDeclaration);
     m_parser->RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::PreParseAction);
     m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::PreParseDeclaration);
-    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::PreParseExposedObjects);
+    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this,
+                                          &CSkinModelFactory::PreParseExposedObjects);
     m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
                                           &CSkinModelFactory::PreParseRequiredObjects);
     RegisterRuntimeElements(true);

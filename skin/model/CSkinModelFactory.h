@@ -66,7 +66,8 @@ public:
 
     // Leaves the parse-pass handlers registered and the parser's variables
     // copied, with the factory's own three on top.
-    CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model, ISkinModel* parentModel);
+    CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
+                      ISkinModel* parentModel);
     CSkinModelFactory(const CSkinModelFactory&) = delete;
     CSkinModelFactory& operator=(const CSkinModelFactory&) = delete;
     ~CSkinModelFactory() override;
@@ -124,7 +125,8 @@ public:
     void AddCollectionCountCommand(Core::ICommand* command);
     void AddLinkCommand(LinkCommand* command);
     void AddPostBuildCommand(LinkCommand* command);
-    void RegisterPersistentAndExposed(const char* identifier, const Containers::IConstNamedAttributes& attributes);
+    void RegisterPersistentAndExposed(const char* identifier,
+                                      const Containers::IConstNamedAttributes& attributes);
     // Splits the list at ';' and records each part; a null set means the
     // referenced ids.
     void ExposeObjects(const char* list, ISkinModelExposure* set);
@@ -144,20 +146,21 @@ public:
                            const char* attribute);
     bool ReadCompanionParamInfo(DataModel::Objects::IParamInfo& info,
                                 const Containers::IConstNamedAttributes& attributes, const char* attribute);
-    bool ReadParamInfo(DataModel::Objects::IParamInfo& info, const Containers::IConstNamedAttributes& attributes,
-                       const char* prefix);
+    bool ReadParamInfo(DataModel::Objects::IParamInfo& info,
+                       const Containers::IConstNamedAttributes& attributes, const char* prefix);
     bool ReadValueFormat(DataModel::Objects::CParamValueToText& converter,
                          const Containers::IConstNamedAttributes& attributes, const char* prefix);
-    bool ReadDataToText(DataModel::Objects::CParamDataToText& converter, const Containers::IConstNamedAttributes& attributes,
-                        const char* prefix);
-    bool ReadStringInfo(DataModel::Objects::IStringInfo& info, const Containers::IConstNamedAttributes& attributes,
-                        const char* prefix);
+    bool ReadDataToText(DataModel::Objects::CParamDataToText& converter,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ReadStringInfo(DataModel::Objects::IStringInfo& info,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
     bool SetupEnabledAttribute(Core::IEnable& object, const Containers::IConstNamedAttributes& attributes,
                                const char* prefix);
-    bool SetupRefreshTimeAttribute(Core::IRefreshTime& object, const Containers::IConstNamedAttributes& attributes,
+    bool SetupRefreshTimeAttribute(Core::IRefreshTime& object,
+                                   const Containers::IConstNamedAttributes& attributes,
                                    const char* attribute);
-    bool SetupReverseAttribute(DataModel::IReverse& object, const Containers::IConstNamedAttributes& attributes,
-                               const char* prefix);
+    bool SetupReverseAttribute(DataModel::IReverse& object,
+                               const Containers::IConstNamedAttributes& attributes, const char* prefix);
 
     // Application action types: the pre-parse of an ACTION of a registered
     // type, and the parse-pass step that builds, registers and links it.
@@ -193,8 +196,9 @@ private:
     bool ReadFileTypes(DataModel::Objects::CMTSharedMetadata& metadata,
                        const Containers::IConstNamedAttributes& attributes, const std::string& prefix,
                        bool& added);
-    bool ReadParamTexts(DataModel::Objects::IParamInfo& info, const Containers::IConstNamedAttributes& attributes,
-                        const std::string& prefix, bool maxGiven);
+    bool ReadParamTexts(DataModel::Objects::IParamInfo& info,
+                        const Containers::IConstNamedAttributes& attributes, const std::string& prefix,
+                        bool maxGiven);
     void Log(int level, const std::string& text) const;
     void PrepareParser();
     bool RunPreParse(const std::function<bool()>& parse);

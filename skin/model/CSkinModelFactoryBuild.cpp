@@ -66,7 +66,8 @@ bool CSkinModelFactory::BuildModel()
         {
             info("Pre-Compiling Script Model...");
             CAppObjectsDictionary scriptObjects(nullptr);
-            ForEachObject(*target->GetObjectsDictionary(), [&](const char* name, Runtime::IDynamicObject* object)
+            ForEachObject(*target->GetObjectsDictionary(),
+                          [&](const char* name, Runtime::IDynamicObject* object)
                           {
                               if (m_exposedIds->IsExposed(name))
                               {
@@ -83,7 +84,8 @@ bool CSkinModelFactory::BuildModel()
     if (!m_templateItemBuild)
     {
         info("Storing objects information...");
-        ForEachObject(*m_model->GetObjectsDictionary(), [&](const char* name, Runtime::IDynamicObject* object)
+        ForEachObject(*m_model->GetObjectsDictionary(),
+                      [&](const char* name, Runtime::IDynamicObject* object)
                       {
                           if (m_persistentIds.IsExposed(name))
                           {
@@ -197,7 +199,8 @@ void CSkinModelFactory::AddPersistentObjectId(const char* identifier)
     m_persistentIds.ExposeObject(identifier);
 }
 
-void CSkinModelFactory::ReferenceAttributeId(const Containers::IConstNamedAttributes& attributes, const char* name)
+void CSkinModelFactory::ReferenceAttributeId(const Containers::IConstNamedAttributes& attributes,
+                                             const char* name)
 {
     if (const char* value = attributes.GetValue(name))
     {

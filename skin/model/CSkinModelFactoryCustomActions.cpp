@@ -51,9 +51,9 @@ bool CSkinModelFactory::CreateCustomAction(const CCustomActionFactoryMap::Entry&
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0')
     {
-        context->Log(Core::IMessageLog::ErrorLevel,
-                     std::string("Cannot create action of type ") + (type != nullptr ? type : "") +
-                         ": id field is empty.");
+        context->Log(Core::IMessageLog::ErrorLevel, std::string("Cannot create action of type ") +
+                                                        (type != nullptr ? type : "") +
+                                                        ": id field is empty.");
         return false;
     }
     if (!context->m_referencedIds->IsExposed(id))

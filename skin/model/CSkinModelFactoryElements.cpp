@@ -4,8 +4,8 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "foundation/core/IMessageLog.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CEventConnector.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/IAppScriptEngine.h"
@@ -75,11 +75,11 @@ bool CSkinModelFactory::OnParam(Containers::INamedAttributes& attributes)
     {
         return true;
     }
-    Core::ICommand* command =
-        engine->CreateScriptCommand(script, id, m_parser->GetCurrentFilePath(), m_parser->GetCurrentLine() - 1);
+    Core::ICommand* command = engine->CreateScriptCommand(script, id, m_parser->GetCurrentFilePath(),
+                                                          m_parser->GetCurrentLine() - 1);
     if (command != nullptr)
     {
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::ICommand>(command));
+        AddOwnedObject(*m_model, command);
         m_model->AddConnection(new CEventConnector(&param->GetValueChangedEvent(), command), 1);
     }
     return true;
@@ -130,8 +130,8 @@ bool CSkinModelFactory::OnProperty(Containers::INamedAttributes& attributes)
     }
     auto* property = new DataModel::Objects::CCaptureCustomProperty(m_model->GetPropertyValueFactory());
     const bool read = ReadObjectInfo(property->GetWritableInfo(), attributes, nullptr);
-    if (!m_model->RegisterObject(id, static_cast<DataModel::ICaptureCustomProperty*>(property), m_referencedIds,
-                                 1))
+    if (!m_model->RegisterObject(id, static_cast<DataModel::ICaptureCustomProperty*>(property),
+                                 m_referencedIds, 1))
     {
         return false;
     }

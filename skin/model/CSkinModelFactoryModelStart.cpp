@@ -5,8 +5,8 @@
 #include "datamodel/core/ICapture.h"
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/IDynamicObject.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
@@ -36,7 +36,8 @@ bool CSkinModelFactory::OnModelEnd()
     return BuildModel();
 }
 
-bool CSkinModelFactory::OnModelStart(const Containers::IConstNamedAttributes& attributes, bool templateItemBuild)
+bool CSkinModelFactory::OnModelStart(const Containers::IConstNamedAttributes& attributes,
+                                     bool templateItemBuild)
 {
     m_templateItemBuild = templateItemBuild;
     m_model->SetEnabled(false);
@@ -65,7 +66,8 @@ void CSkinModelFactory::ApplyRefreshTimes(const Containers::IConstNamedAttribute
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects->GetNames());
     for (entries->Reset(), names->Reset(); !entries->IsDone(); entries->Next(), names->Next())
     {
-        auto* refreshTime = static_cast<Core::IRefreshTime*>(entries->GetValue()->GetInterface(kRefreshTimeTypeId));
+        auto* refreshTime =
+            static_cast<Core::IRefreshTime*>(entries->GetValue()->GetInterface(kRefreshTimeTypeId));
         if (refreshTime == nullptr)
         {
             continue;
@@ -122,13 +124,14 @@ void CSkinModelFactory::PublishGuiCapture()
     }
     auto* mux = new CoreUtilities::CEventProviderMux(m_guiCapture->GetBeginCaptureEvent(),
                                                      m_guiCapture->GetEndCaptureEvent());
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CEventProviderMux>(mux));
-    const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "User Capture",
-                                              nullptr, "Reflects the state of GUI user capture");
+    AddOwnedObject(*m_model, mux);
+    const DataModel::Objects::CParamInfo info(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0,
+                                              "User Capture", nullptr,
+                                              "Reflects the state of GUI user capture");
     Core::ICapture* capture = m_guiCapture;
-    m_model->RegisterObject(
-        "gui.capturing",
-        DataModel::MakeConstCaptureValueWrapper(capture, info, &Core::IConstCapture::IsCaptured, mux, capture),
-        m_referencedIds, 1);
+    m_model->RegisterObject("gui.capturing",
+                            DataModel::MakeConstCaptureValueWrapper(
+                                capture, info, &Core::IConstCapture::IsCaptured, mux, capture),
+                            m_referencedIds, 1);
 }
 } // namespace Orvik::AppEngine

@@ -16,9 +16,9 @@
 #include "datamodel/objects/IStringInfo.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/CCallbackHelper.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/ClassRegistry.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 #include "system/IRefreshTime.h"
@@ -43,7 +43,8 @@ std::string Prefixed(const char* prefix, const char* name)
 // A number of the description: one that does not read as a finite number
 // ("nan", "inf", an overflow) keeps the current value, since such ranges break
 // every position mapper.
-double FiniteDouble(const Containers::IConstNamedAttributes& attributes, const std::string& name, double current)
+double FiniteDouble(const Containers::IConstNamedAttributes& attributes, const std::string& name,
+                    double current)
 {
     const double value = attributes.GetDouble(name.c_str(), current);
     return std::isfinite(value) ? value : current;
@@ -82,7 +83,8 @@ bool CSkinModelFactory::IsReferenced(const std::string& name) const
     return m_referencedIds->IsExposed(name.c_str());
 }
 
-bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const Containers::IConstNamedAttributes& attributes,
+bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info,
+                                       const Containers::IConstNamedAttributes& attributes,
                                        const char* prefix)
 {
     const std::string p = prefix != nullptr ? prefix : "";
@@ -105,7 +107,8 @@ bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const Conta
         }
         else if (std::string_view(locked) != "never")
         {
-            added = metadata.AddLockedItemWithDefault(attributes.IsTrue(lockedName.c_str())) != nullptr || added;
+            added =
+                metadata.AddLockedItemWithDefault(attributes.IsTrue(lockedName.c_str())) != nullptr || added;
         }
     }
     if (const char* context = attributes.GetValue((p + "lock_context").c_str()))
@@ -125,7 +128,8 @@ bool CSkinModelFactory::ReadObjectInfo(DataModel::IObjectInfo& info, const Conta
     return result;
 }
 
-bool CSkinModelFactory::ReadFileTypes(CMTSharedMetadata& metadata, const Containers::IConstNamedAttributes& attributes,
+bool CSkinModelFactory::ReadFileTypes(CMTSharedMetadata& metadata,
+                                      const Containers::IConstNamedAttributes& attributes,
                                       const std::string& prefix, bool& added)
 {
     const char* list = attributes.GetValue((prefix + "load_file_types").c_str());
@@ -156,8 +160,8 @@ bool CSkinModelFactory::ReadFileTypes(CMTSharedMetadata& metadata, const Contain
         }
         else if (Runtime::IsClassRegistered(classId, Runtime::TTypeIdentity<IDynamicPropertyValueLoader>::Id))
         {
-            metadata.AddNamedObjectsFactory(
-                TRuntimeObjectFactory<IDynamicPropertyValueLoader>((prefix + type + "_file_loader").c_str(), classId));
+            metadata.AddNamedObjectsFactory(TRuntimeObjectFactory<IDynamicPropertyValueLoader>(
+                (prefix + type + "_file_loader").c_str(), classId));
             added = true;
         }
         else
@@ -175,12 +179,14 @@ bool CSkinModelFactory::ReadFileTypes(CMTSharedMetadata& metadata, const Contain
 }
 
 bool CSkinModelFactory::ReadCompanionInfo(DataModel::IObjectInfo& info,
-                                          const Containers::IConstNamedAttributes& attributes, const char* attribute)
+                                          const Containers::IConstNamedAttributes& attributes,
+                                          const char* attribute)
 {
     return ReadObjectInfo(info, attributes, (std::string(attribute) + ".").c_str());
 }
 
-bool CSkinModelFactory::ReadCompanionParamInfo(IParamInfo& info, const Containers::IConstNamedAttributes& attributes,
+bool CSkinModelFactory::ReadCompanionParamInfo(IParamInfo& info,
+                                               const Containers::IConstNamedAttributes& attributes,
                                                const char* attribute)
 {
     const bool result = ReadCompanionInfo(info, attributes, attribute);
@@ -200,7 +206,8 @@ bool CSkinModelFactory::ReadParamInfo(IParamInfo& info, const Containers::IConst
     {
         info.SetType(kParamTypeBoolean);
     }
-    else if (attributes.Equals(typeName.c_str(), "integer") || attributes.Equals(typeName.c_str(), "enumeration"))
+    else if (attributes.Equals(typeName.c_str(), "integer") ||
+             attributes.Equals(typeName.c_str(), "enumeration"))
     {
         info.SetType(kParamTypeInteger);
     }
@@ -219,7 +226,8 @@ bool CSkinModelFactory::ReadParamInfo(IParamInfo& info, const Containers::IConst
     const char* enumValues = attributes.GetValue((p + "enum_values").c_str());
     const char* defaultText = attributes.GetValue((p + "default").c_str());
     double value = 0.0;
-    if (enumValues != nullptr && defaultText != nullptr && info.GetValueToText().TextToValue(defaultText, value))
+    if (enumValues != nullptr && defaultText != nullptr &&
+        info.GetValueToText().TextToValue(defaultText, value))
     {
         info.SetDefaultValue(value);
     }
@@ -301,12 +309,13 @@ bool CSkinModelFactory::ReadParamTexts(IParamInfo& info, const Containers::ICons
     }
     else
     {
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CParamTextEnumValueBuilderString>(builder));
+        AddOwnedObject(*m_model, builder);
     }
     if (withFormat)
     {
-        auto* format = new StringWrapper(converter, &CParamValueToText::GetValueFormat, &CParamValueToText::SetValueFormat,
-                                         &converter->GetChangedEvent(), nullptr);
+        auto* format =
+            new StringWrapper(converter, &CParamValueToText::GetValueFormat,
+                              &CParamValueToText::SetValueFormat, &converter->GetChangedEvent(), nullptr);
         CStringInfo& formatInfo = format->GetWritableInfo();
         formatInfo.SetName(formatName.c_str());
         result = ReadCompanionInfo(formatInfo, attributes, (p + "value_format").c_str()) && result;
@@ -315,15 +324,15 @@ bool CSkinModelFactory::ReadParamTexts(IParamInfo& info, const Containers::ICons
                                          m_referencedIds, 1) &&
                  result;
         auto* reapply = new CEnumValuesReapplyCommand(*builder, outOfBounds);
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CEnumValuesReapplyCommand>(reapply));
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CoreUtilities::CCallbackHelper>(
-            new CoreUtilities::CCallbackHelper(format->GetValueChangedEvent(), reapply)));
+        AddOwnedObject(*m_model, reapply);
+        AddOwnedObject(*m_model, new CoreUtilities::CCallbackHelper(format->GetValueChangedEvent(), reapply));
     }
     return result;
 }
 
 bool CSkinModelFactory::ReadValueFormat(CParamValueToText& converter,
-                                        const Containers::IConstNamedAttributes& attributes, const char* prefix)
+                                        const Containers::IConstNamedAttributes& attributes,
+                                        const char* prefix)
 {
     const std::string p = prefix != nullptr ? prefix : "";
     if (const char* format = attributes.GetValue((p + "value_format").c_str()))
@@ -334,8 +343,8 @@ bool CSkinModelFactory::ReadValueFormat(CParamValueToText& converter,
         }
         else
         {
-            Log(Core::IMessageLog::WarningLevel, std::string(m_parser->GetCurrentElementName()) + ", '" + format +
-                                                     "' : Invalid value format. Using default.");
+            Log(Core::IMessageLog::WarningLevel, std::string(m_parser->GetCurrentElementName()) + ", '" +
+                                                     format + "' : Invalid value format. Using default.");
         }
     }
     converter.SetUseSuffix(attributes.IsTrue((p + "value_suffix").c_str()));
@@ -345,7 +354,8 @@ bool CSkinModelFactory::ReadValueFormat(CParamValueToText& converter,
     return true;
 }
 
-bool CSkinModelFactory::ReadDataToText(CParamDataToText& converter, const Containers::IConstNamedAttributes& attributes,
+bool CSkinModelFactory::ReadDataToText(CParamDataToText& converter,
+                                       const Containers::IConstNamedAttributes& attributes,
                                        const char* prefix)
 {
     if (const char* content = attributes.GetValue(Prefixed(prefix, "content").c_str()))
@@ -366,7 +376,8 @@ bool CSkinModelFactory::ReadStringInfo(IStringInfo& info, const Containers::ICon
     return result;
 }
 
-bool CSkinModelFactory::SetupEnabledAttribute(Core::IEnable& object, const Containers::IConstNamedAttributes& attributes,
+bool CSkinModelFactory::SetupEnabledAttribute(Core::IEnable& object,
+                                              const Containers::IConstNamedAttributes& attributes,
                                               const char* prefix)
 {
     const std::string a = Prefixed(prefix, "enabled");
@@ -384,9 +395,9 @@ bool CSkinModelFactory::SetupEnabledAttribute(Core::IEnable& object, const Conta
     info.SetType(kParamTypeBoolean);
     Core::IEnable* target = &object;
     return m_model->RegisterObject(name.c_str(),
-                                   DataModel::MakeCaptureValueWrapper(target, info, &Core::IConstEnable::IsEnabled,
-                                                                      &Core::IEnable::SetEnabled,
-                                                                      &object.GetEnableChangedEvent(), nullptr),
+                                   DataModel::MakeCaptureValueWrapper(
+                                       target, info, &Core::IConstEnable::IsEnabled,
+                                       &Core::IEnable::SetEnabled, &object.GetEnableChangedEvent(), nullptr),
                                    m_referencedIds, 1) &&
            read;
 }
@@ -408,16 +419,18 @@ bool CSkinModelFactory::SetupRefreshTimeAttribute(Core::IRefreshTime& object,
     const bool read = ReadCompanionParamInfo(info, attributes, a.c_str());
     info.SetType(kParamTypeInteger);
     auto* value = new CRefreshTimeValue(object);
-    m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CRefreshTimeValue>(value));
+    AddOwnedObject(*m_model, value);
     return m_model->RegisterObject(name.c_str(),
                                    DataModel::MakeCaptureValueWrapper(value, info, &CRefreshTimeValue::Get,
-                                                                      &CRefreshTimeValue::Set, nullptr, nullptr),
+                                                                      &CRefreshTimeValue::Set, nullptr,
+                                                                      nullptr),
                                    m_referencedIds, 1) &&
            read;
 }
 
 bool CSkinModelFactory::SetupReverseAttribute(DataModel::IReverse& object,
-                                              const Containers::IConstNamedAttributes& attributes, const char* prefix)
+                                              const Containers::IConstNamedAttributes& attributes,
+                                              const char* prefix)
 {
     const std::string a = Prefixed(prefix, "reverse");
     object.SetReverse(attributes.IsTrue(a.c_str()));
@@ -433,11 +446,12 @@ bool CSkinModelFactory::SetupReverseAttribute(DataModel::IReverse& object,
     info.SetMax(1.0);
     info.SetType(kParamTypeBoolean);
     DataModel::IReverse* target = &object;
-    return m_model->RegisterObject(name.c_str(),
-                                   DataModel::MakeCaptureValueWrapper(target, info, &DataModel::IReverse::IsReversed,
-                                                                      &DataModel::IReverse::SetReverse,
-                                                                      &object.GetReverseChangedEvent(), nullptr),
-                                   m_referencedIds, 1) &&
+    return m_model->RegisterObject(
+               name.c_str(),
+               DataModel::MakeCaptureValueWrapper(target, info, &DataModel::IReverse::IsReversed,
+                                                  &DataModel::IReverse::SetReverse,
+                                                  &object.GetReverseChangedEvent(), nullptr),
+               m_referencedIds, 1) &&
            read;
 }
 } // namespace Orvik::AppEngine

@@ -38,7 +38,8 @@ class AttributeReadersTest : public SkinModelFactoryTest
 protected:
     DataModel::ICaptureParam& LoadParam(const std::string& attributes, const std::string& required = "")
     {
-        const std::string required_ = required.empty() ? "" : "<REQUIRED_OBJECTS object_ids=\"" + required + "\"/>";
+        const std::string required_ =
+            required.empty() ? "" : "<REQUIRED_OBJECTS object_ids=\"" + required + "\"/>";
         EXPECT_TRUE(Load(Model("<PARAM id=\"p\" persistent=\"1\" " + attributes + "/>" + required_), true))
             << log.All();
         DataModel::ICaptureParam* param = Param("p");
@@ -79,10 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"min=\"nan\" max=\"inf\" default=\"-inf\"", 0.0, 0.0, 0.0, 0},
                       RangeCase{"max=\"2\" min=\"1e400\" default=\"-1e400\"", 0.0, 2.0, 0.0, 0},
                       RangeCase{"max=\"4\" default=\"nanosecond\"", 0.0, 4.0, 0.0, 0},
-                      RangeCase{"type=\"enumeration\" enum_values=\"Low;Mid;High\" min=\"0\" default=\"Mid\"", 0.0,
-                                2.0, 1.0, 0},
-                      RangeCase{"type=\"enumeration\" enum_values=\"A;B;C\" min=\"1\" max=\"5\" default=\"B\"", 1.0,
-                                3.0, 2.0, 1}));
+                      RangeCase{"type=\"enumeration\" enum_values=\"Low;Mid;High\" min=\"0\" default=\"Mid\"",
+                                0.0, 2.0, 1.0, 0},
+                      RangeCase{
+                          "type=\"enumeration\" enum_values=\"A;B;C\" min=\"1\" max=\"5\" default=\"B\"", 1.0,
+                          3.0, 2.0, 1}));
 
 TEST_F(AttributeReadersTest, AnEnumerationShowsItsTexts)
 {
@@ -96,9 +98,9 @@ TEST_F(AttributeReadersTest, AnEnumerationShowsItsTexts)
 
 TEST_F(AttributeReadersTest, AReferencedEnumerationListIsAWritableString)
 {
-    DataModel::ICaptureParam& param =
-        LoadParam("type=\"enumeration\" enum_values=\"Low;Mid;High\" default=\"Mid\" out_of_bounds_value=\"?\"",
-                  "p.enum_values");
+    DataModel::ICaptureParam& param = LoadParam(
+        "type=\"enumeration\" enum_values=\"Low;Mid;High\" default=\"Mid\" out_of_bounds_value=\"?\"",
+        "p.enum_values");
     DataModel::ICaptureString* values = String("p.enum_values");
     ASSERT_NE(values, nullptr);
     EXPECT_STREQ(values->GetValue(), "Low;Mid;High");
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, ValueFormatTest,
 
 TEST_F(AttributeReadersTest, WritingTheValueFormatReformatsAndALetterResetsSilently)
 {
-    DataModel::ICaptureParam& param = LoadParam("max=\"10\" default=\"2.5\" value_format=\".2\"", "p.value_format");
+    DataModel::ICaptureParam& param =
+        LoadParam("max=\"10\" default=\"2.5\" value_format=\".2\"", "p.value_format");
     DataModel::ICaptureString* format = String("p.value_format");
     ASSERT_NE(format, nullptr);
     format->SetValue(".3");
@@ -181,7 +184,8 @@ class LockedTest : public AttributeReadersTest, public ::testing::WithParamInter
 
 TEST_P(LockedTest, LockedGivesTheMetadataItem)
 {
-    const std::string attribute = GetParam().value != nullptr ? std::string("locked=\"") + GetParam().value + "\"" : "";
+    const std::string attribute =
+        GetParam().value != nullptr ? std::string("locked=\"") + GetParam().value + "\"" : "";
     DataModel::ICaptureParam& param = LoadParam(attribute);
     const Runtime::IClonableNamedObjectsFactory* metadata = param.GetInfo().GetMetaData();
     const char* constId = Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id;
@@ -204,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, LockedTest,
 
 TEST_F(AttributeReadersTest, ContextsBecomeMetadataItems)
 {
-    DataModel::ICaptureParam& param = LoadParam("lock_context=\"Preset\" persistence_context=\"\" name=\"Gain\" comment=\"c\"");
+    DataModel::ICaptureParam& param =
+        LoadParam("lock_context=\"Preset\" persistence_context=\"\" name=\"Gain\" comment=\"c\"");
     const Runtime::IClonableNamedObjectsFactory* metadata = param.GetInfo().GetMetaData();
     ASSERT_NE(metadata, nullptr);
     std::set<std::string> names;
@@ -256,7 +261,8 @@ protected:
 
 TEST_P(FileTypesTest, LoadFileTypesAddNamedLoaderFactories)
 {
-    const bool loaded = Load(Model(std::string("<PROPERTY id=\"ir\" persistent=\"1\" ") + GetParam().attributes + "/>"), true);
+    const bool loaded = Load(
+        Model(std::string("<PROPERTY id=\"ir\" persistent=\"1\" ") + GetParam().attributes + "/>"), true);
     EXPECT_EQ(loaded, GetParam().error == nullptr) << log.All();
     if (GetParam().error != nullptr)
     {
@@ -282,30 +288,35 @@ TEST_P(FileTypesTest, LoadFileTypesAddNamedLoaderFactories)
         EXPECT_NE(dynamic_cast<CFakeLoader*>(made), nullptr);
         metadata->DestroyObject(made, loaderId);
     }
-    EXPECT_EQ(metadata == nullptr ? nullptr : metadata->Create("mp3_file_loader", loaderId, nullptr), nullptr);
+    EXPECT_EQ(metadata == nullptr ? nullptr : metadata->Create("mp3_file_loader", loaderId, nullptr),
+              nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, FileTypesTest,
-    ::testing::Values(FileTypesCase{"load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\" "
-                                    "ANY_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
-                                    {"wav_file_loader", "ANY_file_loader"},
-                                    nullptr},
-                      FileTypesCase{"load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
-                                    {"wav_file_loader"},
-                                    "missing ANY_file_loader attribute"},
-                      FileTypesCase{"load_file_types=\"flac\" flac_file_loader=\"{00000000-0000-0000-0000-000000000000}\"",
-                                    {},
-                                    "{00000000-0000-0000-0000-000000000000}: invalid file loader type"}));
+    ::testing::Values(
+        FileTypesCase{
+            "load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\" "
+            "ANY_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
+            {"wav_file_loader", "ANY_file_loader"},
+            nullptr},
+        FileTypesCase{
+            "load_file_types=\"*.wav;*.*\" wav_file_loader=\"{5C1D2E3F-0A1B-4C2D-8E3F-405162738495}\"",
+            {"wav_file_loader"},
+            "missing ANY_file_loader attribute"},
+        FileTypesCase{"load_file_types=\"flac\" flac_file_loader=\"{00000000-0000-0000-0000-000000000000}\"",
+                      {},
+                      "{00000000-0000-0000-0000-000000000000}: invalid file loader type"}));
 
 TEST(RuntimeObjectFactoryTest, CreatesOnlyItsNameUnderTheLoaderInterface)
 {
     const DataModel::Objects::TRuntimeObjectFactory<IDynamicPropertyValueLoader> factory("wav_file_loader",
-                                                                                        kFakeLoaderId);
+                                                                                         kFakeLoaderId);
     const char* loaderId = Runtime::TTypeIdentity<IDynamicPropertyValueLoader>::Id;
     EXPECT_EQ(factory.Create("WAV_file_loader", loaderId, nullptr), nullptr);
-    EXPECT_EQ(factory.Create("wav_file_loader", Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        factory.Create("wav_file_loader", Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr),
+        nullptr);
     EXPECT_EQ(factory.Create(nullptr, loaderId, nullptr), nullptr);
     std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(factory.Clone());
     EXPECT_TRUE(clone->CanCreate("wav_file_loader", loaderId));
@@ -368,11 +379,12 @@ TEST_P(ConventionsTest, EnabledDefaultsOnAndReverseOff)
     EXPECT_EQ(object.reversed, GetParam().reversed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ConventionsTest,
-                         ::testing::Values(ConventionCase{nullptr, true, false}, ConventionCase{"0", false, false},
-                                           ConventionCase{"false", false, false}, ConventionCase{"1", true, true},
-                                           ConventionCase{"true", true, true}, ConventionCase{"TRUE", true, false},
-                                           ConventionCase{"no", true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConventionsTest,
+    ::testing::Values(ConventionCase{nullptr, true, false}, ConventionCase{"0", false, false},
+                      ConventionCase{"false", false, false}, ConventionCase{"1", true, true},
+                      ConventionCase{"true", true, true}, ConventionCase{"TRUE", true, false},
+                      ConventionCase{"no", true, false}));
 
 TEST_F(AttributeReadersTest, ReferencedConventionCompanionsFollowTheObject)
 {

@@ -36,6 +36,10 @@ public:
         {
             found.push_back(model.FindModelObject(id.c_str()));
         }
+        if (connections != nullptr)
+        {
+            connections->push_back(found);
+        }
         ++connects;
         logDuringConnect = GetMessageLog();
         return connectResult;
@@ -48,6 +52,8 @@ public:
     std::vector<std::string> needs;
     std::vector<Runtime::IDynamicObject*> found;
     std::unique_ptr<Core::CEventProvider> completion;
+    // What every Connect found, kept by the factory beyond the action's life.
+    std::vector<std::vector<Runtime::IDynamicObject*>>* connections = nullptr;
     Core::IMessageLog* logDuringConnect = nullptr;
     bool connectResult = true;
     int connects = 0;
@@ -80,12 +86,14 @@ public:
             start = end == std::string::npos ? list.size() + 1 : end + 1;
         }
         last = new CFakeCustomAction(needs, attributes.IsTrue("async"));
+        last->connections = &connections;
         ++created;
         return last;
     }
     Core::IMessageLog* GetLog() const { return GetMessageLog(); }
 
     CFakeCustomAction* last = nullptr;
+    std::vector<std::vector<Runtime::IDynamicObject*>> connections;
     int created = 0;
     static inline int alive = 0;
 };

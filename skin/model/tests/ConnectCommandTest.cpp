@@ -73,15 +73,18 @@ template <class I> Maker Connect(void (CTarget::*member)(I*), const char* id, bo
 Maker ByRef(const char* id)
 {
     return [=](const IConstAppObjectsDictionary* dictionary, CTarget* target)
-    { return new TConnectByRefCommand<CTarget, DataModel::ICaptureParam>(dictionary, target, &CTarget::SetByRef, id); };
+    {
+        return new TConnectByRefCommand<CTarget, DataModel::ICaptureParam>(dictionary, target,
+                                                                           &CTarget::SetByRef, id);
+    };
 }
 
 Maker WithId(const char* id, const char* alias)
 {
     return [=](const IConstAppObjectsDictionary* dictionary, CTarget* target)
     {
-        return new TConnectByRefWithIdCommand<CTarget, Runtime::IDynamicObject>(dictionary, target, &CTarget::Bind,
-                                                                               id, alias);
+        return new TConnectByRefWithIdCommand<CTarget, Runtime::IDynamicObject>(dictionary, target,
+                                                                                &CTarget::Bind, id, alias);
     };
 }
 
@@ -136,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectCase{"ByRef", ByRef("gain"), true, true, nullptr},
         ConnectCase{"ByRefWrongKind", ByRef("meter"), false, false,
                     "meter: Unknown parameter identifier (wrong object type)."},
-        ConnectCase{"ByRefMissing", ByRef("x"), false, false, "x: Unknown identifier (object does not exist)."},
+        ConnectCase{"ByRefMissing", ByRef("x"), false, false,
+                    "x: Unknown identifier (object does not exist)."},
         ConnectCase{"AnyObject", WithId("meter", nullptr), true, true, nullptr},
         ConnectCase{"AnyObjectMissing", WithId("y", "alias"), false, false,
                     "y: Unknown identifier (object does not exist)."}),
@@ -149,8 +153,8 @@ TEST(ConnectByRefWithIdCommandTest, PassesTheAliasWhenGivenElseTheIdentifier)
     CTarget target;
     for (const char* alias : {"x", static_cast<const char*>(nullptr)})
     {
-        TConnectByRefWithIdCommand<CTarget, Runtime::IDynamicObject> command(model.GetObjectsDictionary(), &target,
-                                                                            &CTarget::Bind, "gain", alias);
+        TConnectByRefWithIdCommand<CTarget, Runtime::IDynamicObject> command(
+            model.GetObjectsDictionary(), &target, &CTarget::Bind, "gain", alias);
         EXPECT_TRUE(command.Execute());
     }
     EXPECT_EQ(target.names, "x;gain;");

@@ -161,11 +161,14 @@ TEST_F(SkinModelFactoryTest, TheGuiCaptureObjectsDriveAndReflectTheCapture)
 {
     Core::CCapture capture;
     factory->SetGuiCapture(&capture);
-    ASSERT_TRUE(Load(R"(<MODEL><REQUIRED_OBJECTS object_ids="gui.BeginCapture;gui.EndCapture;gui.capturing"/></MODEL>)",
-                     true));
-    DataModel::Objects::IConstAction* begin = model.GetObjectsDictionary()->GetAction("gui.BeginCapture", false);
+    ASSERT_TRUE(Load(
+        R"(<MODEL><REQUIRED_OBJECTS object_ids="gui.BeginCapture;gui.EndCapture;gui.capturing"/></MODEL>)",
+        true));
+    DataModel::Objects::IConstAction* begin =
+        model.GetObjectsDictionary()->GetAction("gui.BeginCapture", false);
     DataModel::Objects::IConstAction* end = model.GetObjectsDictionary()->GetAction("gui.EndCapture", false);
-    DataModel::IConstCaptureParam* capturing = model.GetObjectsDictionary()->GetConstParam("gui.capturing", false);
+    DataModel::IConstCaptureParam* capturing =
+        model.GetObjectsDictionary()->GetConstParam("gui.capturing", false);
     ASSERT_NE(begin, nullptr);
     ASSERT_NE(end, nullptr);
     ASSERT_NE(capturing, nullptr);
@@ -187,7 +190,8 @@ TEST_F(SkinModelFactoryTest, TheGuiCaptureObjectsDriveAndReflectTheCapture)
 
 TEST_F(SkinModelFactoryTest, WithoutAGuiCaptureTheGuiObjectsAreNotMade)
 {
-    ASSERT_TRUE(Load(R"(<MODEL><REQUIRED_OBJECTS object_ids="gui.BeginCapture;gui.capturing"/></MODEL>)", true));
+    ASSERT_TRUE(
+        Load(R"(<MODEL><REQUIRED_OBJECTS object_ids="gui.BeginCapture;gui.capturing"/></MODEL>)", true));
     EXPECT_FALSE(Exists("gui.BeginCapture"));
     EXPECT_FALSE(Exists("gui.capturing"));
 }
@@ -198,7 +202,8 @@ TEST_F(SkinModelFactoryTest, ExposedObjectsAreRecordedForScriptsInBothLoads)
     {
         model.ClearAll();
         MakeFactory(nullptr);
-        ASSERT_TRUE(Load(R"(<MODEL><PARAM id="a"/><PARAM id="b"/><EXPOSED_OBJECTS object_ids="a"/></MODEL>)", preParse));
+        ASSERT_TRUE(Load(R"(<MODEL><PARAM id="a"/><PARAM id="b"/><EXPOSED_OBJECTS object_ids="a"/></MODEL>)",
+                         preParse));
         EXPECT_TRUE(model.GetExposedIds()->IsExposed("a"));
         EXPECT_FALSE(model.GetExposedIds()->IsExposed("b"));
         EXPECT_TRUE(Exists("a"));

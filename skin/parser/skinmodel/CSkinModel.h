@@ -216,8 +216,7 @@ public:
     Core::IEventProvider* GetTrackedStateChangedEvent() override { return &m_trackedStateChanged; }
 
 private:
-    // The read-only and writable forms of a capture kind, and the interfaces
-    // a reset or the companions read from it.
+    // How an object of kind K is entered and which companions it gets.
     template <class K> struct Registration;
 
     static bool IsFiltered(Ids ids, const std::string& fullName);

@@ -1,5 +1,6 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
+#include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/TICaptureObjectWrapper.h"
 #include "datamodel/objects/CAction.h"
@@ -12,6 +13,7 @@
 #include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
+#include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
 
@@ -452,12 +454,12 @@ bool CSkinModel::RegisterWrapper(const char* name, Objects::IConstActionWrapper*
 
 bool CSkinModel::RegisterWrapper(const char* name, IConstCollection* object, Ids ids, int owned)
 {
-    return RegisterWithConnection(name, object, dynamic_cast<Core::IDisconnect*>(object), ids, owned);
+    return RegisterWithConnection(name, object, object, ids, owned);
 }
 
 bool CSkinModel::RegisterWrapper(const char* name, ICollection* object, Ids ids, int owned)
 {
-    return RegisterWithConnection(name, object, dynamic_cast<Core::IDisconnect*>(object), ids, owned);
+    return RegisterWithConnection(name, object, object, ids, owned);
 }
 
 bool CSkinModel::RegisterWrapper(const char* name, IObjectsGroup* object, Ids ids, int owned)
@@ -555,6 +557,7 @@ bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedO
         return true;
     }
     bool result = true;
+    std::shared_ptr<const Runtime::IClonableNamedObjectsFactory> maker;
     for (keys->Reset(); !keys->IsDone(); keys->Next())
     {
         const char* key = keys->GetValue();
@@ -566,12 +569,19 @@ bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedO
         const auto make = [&](auto* kind) -> bool
         {
             using K = std::remove_pointer_t<decltype(kind)>;
-            void* created = metadata->Create(key, Runtime::TTypeIdentity<K>::Id, m_invoker);
+            auto* created = static_cast<K*>(metadata->Create(key, Runtime::TTypeIdentity<K>::Id, m_invoker));
             if (created == nullptr)
             {
                 return false;
             }
-            result = RegisterObject(fullName.c_str(), static_cast<K*>(created), ids, 1) && result;
+            // Owned before its companions are made, as an object registered
+            // with ownership is, so that they go first.
+            if (maker == nullptr)
+            {
+                maker.reset(metadata->Clone());
+            }
+            AddOwnedObject(new TMetadataObjectOwner<K>(created, maker));
+            result = RegisterObject(fullName.c_str(), created, ids, 0) && result;
             return true;
         };
         make(static_cast<ICaptureParam*>(nullptr)) || make(static_cast<IConstCaptureParam*>(nullptr)) ||

@@ -1,4 +1,5 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
+#include "skin/parser/skinmodel/MetadataObjectRelease.h"
 
 #include "datamodel/IConstObjectInfo.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
@@ -15,19 +16,12 @@ template <class I> I* InterfaceOf(Runtime::IDynamicObject& object)
     return static_cast<I*>(object.GetInterface(Runtime::TTypeIdentity<I>::Id));
 }
 
-template <class I> I* Create(const Runtime::INamedObjectsFactory& metadata, const char* name, void* context)
+template <class I>
+I* CreateFromMetadata(const Runtime::INamedObjectsFactory& metadata, const char* name, void* context)
 {
     return static_cast<I*>(metadata.Create(name, Runtime::TTypeIdentity<I>::Id, context));
 }
 
-// Deletes an object the metadata made, through the metadata when it can.
-template <class I> void Destroy(const Runtime::INamedObjectsFactory& metadata, I* object)
-{
-    if (!metadata.DestroyObject(object, Runtime::TTypeIdentity<I>::Id))
-    {
-        delete object;
-    }
-}
 } // namespace
 
 Core::IEventProvider* CSkinModel::WatchedEvent(Runtime::IDynamicObject& object)
@@ -83,19 +77,21 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
     {
         return nullptr;
     }
+    const std::shared_ptr<const Runtime::IClonableNamedObjectsFactory> maker(metadata->Clone());
     std::unique_ptr<MetadataHelperCallback> first;
     MetadataHelperCallback* last = nullptr;
     for (names->Reset(); !names->IsDone(); names->Next())
     {
         const char* name = names->GetValue();
-        auto* probe = Create<Serialization::IValueDeSerialize>(*metadata, name, nullptr);
+        auto* probe = CreateFromMetadata<Serialization::IValueDeSerialize>(*metadata, name, nullptr);
         if (probe == nullptr)
         {
             continue;
         }
-        Destroy(*metadata, probe);
+        ReleaseMetadataObject(metadata, probe);
         auto record = std::make_unique<MetadataHelperCallback>();
-        record->value = Create<Core::IValueChangedEventProvider>(*metadata, name, m_invoker);
+        record->maker = maker;
+        record->value = CreateFromMetadata<Core::IValueChangedEventProvider>(*metadata, name, m_invoker);
         if (record->value != nullptr)
         {
             Core::IEventProvider& event = record->value->GetValueChangedEvent();
@@ -106,10 +102,10 @@ CSkinModel::BuildMetadataChain(const DataModel::IConstObjectInfo& info, bool tra
                     std::make_unique<CoreUtilities::CCallbackHelper>(event, &m_trackedChangeListener);
             }
         }
-        if (auto* description = Create<DataModel::IConstObjectInfo>(*metadata, name, nullptr))
+        if (auto* description = CreateFromMetadata<DataModel::IConstObjectInfo>(*metadata, name, nullptr))
         {
             record->children = BuildMetadataChain(*description, track);
-            Destroy(*metadata, description);
+            ReleaseMetadataObject(metadata, description);
         }
         if (record->value == nullptr && record->children == nullptr)
         {

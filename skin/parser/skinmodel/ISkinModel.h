@@ -220,8 +220,6 @@ public:
                                int owned) = 0;
     virtual bool RegisterWrapper(const char* name, DataModel::Objects::IConstActionWrapper* object, Ids ids,
                                  int owned) = 0;
-    // Collections must also offer Core::IDisconnect; one that does not is
-    // entered but not disconnected by Clear.
     virtual bool RegisterWrapper(const char* name, DataModel::IConstCollection* object, Ids ids,
                                  int owned) = 0;
     virtual bool RegisterWrapper(const char* name, DataModel::ICollection* object, Ids ids, int owned) = 0;

@@ -1,5 +1,7 @@
 #include "skin/parser/skinmodel/MetadataHelperCallback.h"
 
+#include "skin/parser/skinmodel/MetadataObjectRelease.h"
+
 #include "datamodel/core/IValueChangedEventProvider.h"
 
 namespace Orvik::AppEngine
@@ -8,7 +10,7 @@ MetadataHelperCallback::~MetadataHelperCallback()
 {
     trackedListener.reset();
     listener.reset();
-    delete value;
+    ReleaseMetadataObject(maker.get(), value);
     children.reset();
     // A long chain is unlinked iteratively so that its length cannot exhaust
     // the stack.

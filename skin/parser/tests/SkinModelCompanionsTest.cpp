@@ -1,4 +1,5 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
+#include "skin/parser/tests/ModelStateTestSupport.h"
 #include "skin/parser/tests/SkinModelTestSupport.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 

@@ -1,3 +1,4 @@
+#include "skin/parser/skinmodel/AddOwnedObject.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "skin/parser/skinmodel/GetSkinModel.h"
 #include "skin/parser/tests/CFakeAppScriptEngine.h"
@@ -6,10 +7,12 @@
 
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CCaptureString.h"
+#include "datamodel/objects/CMTSharedMetadata.h"
 #include "datamodel/proxies/CConstCaptureParamTimerProxy.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/coreutilities/TDestroyAdapter.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CQueueThreadInvoker.h"
 
@@ -301,6 +304,77 @@ TEST_F(SkinModelTest, ModelIsFoundByItsTypedLookUp)
     EXPECT_EQ(GetSkinModel(*model.GetObjectsDictionary(), "self", true), &model);
     EXPECT_EQ(GetSkinModel(*model.GetObjectsDictionary(), "gain", true), nullptr);
     EXPECT_TRUE(log.Has(Testing::kError, "gain: Unknown model identifier (wrong object type)."));
+}
+} // namespace
+} // namespace Orvik::AppEngine
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+TEST_F(SkinModelTest, MetadataValuesOfPersistentObjectsAreWatchedUntilRemoved)
+{
+    onlyNames.ExposeObject("gain");
+    CCaptureParam* gain = AddParam("gain", &onlyNames);
+    DataModel::Objects::CMTSharedMetadata metadata;
+    metadata.AddLockedItemWithDefault(true);
+    gain->GetWritableInfo().SetMetaData(&metadata);
+    ASSERT_TRUE(model.AddPersistentObject("gain", nullptr, true));
+    CEventCounter state(*model.GetStateChangedEvent());
+    CEventCounter tracked(*model.GetTrackedStateChangedEvent());
+    const Runtime::IClonableNamedObjectsFactory* own = gain->GetInfo().GetMetaData();
+    auto* locked = static_cast<ICaptureParam*>(
+        own->Create("locked", Runtime::TTypeIdentity<ICaptureParam>::Id, nullptr));
+    ASSERT_NE(locked, nullptr);
+
+    locked->SetValue(0.0);
+    invoker.Drain();
+    EXPECT_EQ(state.Count(), 1);
+    EXPECT_EQ(tracked.Count(), 1);
+
+    model.RemoveObject("gain");
+    locked->SetValue(1.0);
+    invoker.Drain();
+    EXPECT_EQ(state.Count(), 1) << "the watch chain went with the object";
+    own->DestroyObject(locked, Runtime::TTypeIdentity<ICaptureParam>::Id);
+}
+} // namespace
+} // namespace Orvik::AppEngine
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+TEST(SkinModelScriptEngineFactory, ProcessWideFactoryIsNullUntilInstalled)
+{
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), nullptr);
+    Testing::CFakeAppScriptEngineFactory factory;
+    SetDefaultScriptEngineFactory(&factory);
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), &factory);
+    SetDefaultScriptEngineFactory(nullptr);
+    EXPECT_EQ(GetDefaultScriptEngineFactory(), nullptr);
+}
+} // namespace
+} // namespace Orvik::AppEngine
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+TEST_F(SkinModelTest, ObjectsOfAnyTypeAreOwnedUntilClearAll)
+{
+    struct CPlain
+    {
+        explicit CPlain(CCallLog& log) : log(log) {}
+        ~CPlain() { log.push_back("plain.deleted"); }
+        CCallLog& log;
+    };
+    AddOwnedObject(model, new CPlain(calls));
+    AddOwnedObject<CPlain>(model, nullptr);
+    model.Clear();
+    EXPECT_TRUE(calls.empty());
+    model.ClearAll();
+    EXPECT_EQ(calls, (CCallLog{"plain.deleted"}));
 }
 } // namespace
 } // namespace Orvik::AppEngine
