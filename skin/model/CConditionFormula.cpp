@@ -60,6 +60,15 @@ void CConditionFormula::BindSurface(const char* name, DataModel::IConstCaptureSu
     m_surfaces.emplace_back(name, &surface);
 }
 
+void CConditionFormula::Unbind(const char* name)
+{
+    const std::string key = name != nullptr ? name : "";
+    const auto named = [&key](const auto& input) { return input.first == key; };
+    std::erase_if(m_params, named);
+    std::erase_if(m_curves, named);
+    std::erase_if(m_surfaces, named);
+}
+
 void CConditionFormula::Disconnect()
 {
     m_params.clear();

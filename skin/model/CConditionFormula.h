@@ -26,6 +26,8 @@ public:
     void BindParam(const char* name, DataModel::IConstCaptureParam& param);
     void BindCurve(const char* name, DataModel::IConstCaptureCurve& curve);
     void BindSurface(const char* name, DataModel::IConstCaptureSurface& surface);
+    // Forgets the input of that name; the variable keeps its last value.
+    void Unbind(const char* name);
     // Forgets every input.
     void Disconnect() override;
 

@@ -28,7 +28,6 @@ public:
     explicit COpenUrlFunctionWrapperCommand(const System::CAllowedFolders& folders) : m_folders(folders) {}
 
     void Connect(DataModel::IConstCaptureString* string) override { m_string = string; }
-    void ConnectString(DataModel::IConstCaptureString& string) { m_string = &string; }
     void Disconnect() override { m_string = nullptr; }
     void Execute() override;
 

@@ -44,7 +44,11 @@ namespace Orvik::AppEngine
 class CModelState;
 class CSkinParser;
 class CConditionFormula;
+class CForEachSkinCollection;
+class CSkinCollection;
+class CSkinCollectionBase;
 class CWorkerSkinModel;
+class ISkinCollectionItemFactory;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
 class IConstAppObjectsDictionary;
@@ -169,6 +173,13 @@ public:
     bool CreateCustomAction(const CCustomActionFactoryMap::Entry& entry, const char* type,
                             const Containers::IConstNamedAttributes& attributes);
 
+    // The item factories that a UI factory's COLLECTION and FOREACH end
+    // handlers make: given to the current collection of the kind (owned), or
+    // deleted when none is current. True.
+    bool AttachCollectionItemFactory(ISkinCollectionItemFactory* factory);
+    bool AttachForEachItemFactory(ISkinCollectionItemFactory* factory);
+    int GetItemImportFlags() const { return m_itemImportFlags; }
+
 private:
     // Parse-pass elements.
     bool OnModelElement(Containers::INamedAttributes& attributes);
@@ -236,6 +247,25 @@ private:
     // A worker model naming its own file must not start threads without end.
     static constexpr int kMaxWorkerDepth = 4;
     int m_workerDepth = 0;
+    bool PreParseCollectionStart(Containers::INamedAttributes& attributes);
+    bool PreParseCollectionEnd();
+    bool PreParseForEachEnd();
+    bool OnCollectionStart(Containers::INamedAttributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEachStart(Containers::INamedAttributes& attributes);
+    bool OnForEachEnd();
+    static int ItemImportFlags(const Containers::IConstNamedAttributes& attributes);
+    // Ends the recording of the current element: a model item factory over
+    // the content, or null without content.
+    ISkinCollectionItemFactory* CreateCollectionItemFactory();
+    // Pipeline steps: the template items, then their removal once the script
+    // model knows them.
+    bool PrecompileCollections();
+    void DiscardTemplateItems();
+    CSkinCollection* m_currentCollection = nullptr;
+    CForEachSkinCollection* m_currentForEach = nullptr;
+    int m_itemImportFlags = 0;
+    std::vector<CSkinCollectionBase*> m_collectionsToPrecompile;
 
     const CModelState* m_stateToRestore = nullptr;
     std::vector<std::unique_ptr<LinkCommand>> m_preLinkCommands;

@@ -2,11 +2,11 @@
 
 #include "skin/model/CActionTrigger.h"
 #include "skin/model/CConditionFormula.h"
+#include "skin/model/CFunctionLinkCommand.h"
 #include "skin/model/COpenUrlFunctionWrapperCommand.h"
+#include "skin/model/CRemovalWatch.h"
 #include "skin/model/SplitList.h"
-#include "skin/model/TConnectByRefCommand.h"
-#include "skin/model/TConnectByRefWithIdCommand.h"
-#include "skin/model/TConnectCommand.h"
+#include "skin/model/TypedLookup.h"
 
 #include "datamodel/objects/CAction.h"
 #include "datamodel/objects/CCaptureString.h"
@@ -24,12 +24,52 @@ namespace Orvik::AppEngine
 {
 namespace
 {
-bool IsEmpty(const char* text)
+bool IsEmptyText(const char* text)
 {
     return text == nullptr || *text == '\0';
 }
 
 using ConstAction = DataModel::Objects::IConstAction;
+
+// A link to an object of the model that lets go of it (connecting null)
+// when the object leaves the dictionary.
+template <class T, class I>
+CFunctionLinkCommand* WatchedLink(ISkinModel& model, const IConstAppObjectsDictionary* dictionary, T* target,
+                                  void (T::*connect)(I*), std::string id)
+{
+    return new CFunctionLinkCommand(
+        [&model, dictionary, target, connect, id]
+        {
+            I* object = LookUp<I>(*dictionary, id.c_str(), true);
+            if (object == nullptr)
+            {
+                return false;
+            }
+            (target->*connect)(object);
+            WatchRemoval(model, *dictionary, id.c_str(), [target, connect] { (target->*connect)(nullptr); });
+            return true;
+        });
+}
+
+// The same for a formula input bound by name.
+template <class I>
+CFunctionLinkCommand* WatchedInput(ISkinModel& model, const IConstAppObjectsDictionary* dictionary,
+                                   CConditionFormula* condition, void (CConditionFormula::*bind)(const char*, I&),
+                                   std::string id)
+{
+    return new CFunctionLinkCommand(
+        [&model, dictionary, condition, bind, id]
+        {
+            I* object = LookUp<I>(*dictionary, id.c_str(), true);
+            if (object == nullptr)
+            {
+                return false;
+            }
+            (condition->*bind)(id.c_str(), *object);
+            WatchRemoval(model, *dictionary, id.c_str(), [condition, id] { condition->Unbind(id.c_str()); });
+            return true;
+        });
+}
 } // namespace
 
 Core::ICommand* CSkinModelFactory::CreateScriptCommand(IAppScriptEngine& engine, const char* code,
@@ -51,7 +91,7 @@ bool CSkinModelFactory::OnAction(Containers::INamedAttributes& attributes)
     {
         const CCustomActionFactoryMap::Entry* entry = FindActionType(type);
         const bool result = entry != nullptr && CreateCustomAction(*entry, type, attributes);
-        if (!IsEmpty(id))
+        if (!IsEmptyText(id))
         {
             RegisterPersistentAndExposed(id, attributes);
         }
@@ -68,7 +108,7 @@ bool CSkinModelFactory::OnAction(Containers::INamedAttributes& attributes)
         Log(Core::IMessageLog::ErrorLevel, "no script engine available, cannot use script actions.");
         return false;
     }
-    if (IsEmpty(id))
+    if (IsEmptyText(id))
     {
         Log(Core::IMessageLog::ErrorLevel, "cannot create script action, id field is empty");
         return false;
@@ -110,7 +150,7 @@ bool CSkinModelFactory::PreParseFunctionInvokeAction(Containers::INamedAttribute
 bool CSkinModelFactory::OnFunctionInvokeAction(Containers::INamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
-    if (IsEmpty(id))
+    if (IsEmptyText(id))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create action, id field is empty.");
         return false;
@@ -120,7 +160,7 @@ bool CSkinModelFactory::OnFunctionInvokeAction(Containers::INamedAttributes& att
         return true;
     }
     const char* function = attributes.GetValue("function");
-    if (IsEmpty(function))
+    if (IsEmptyText(function))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create action, 'function' field is empty.");
         return false;
@@ -151,8 +191,8 @@ bool CSkinModelFactory::OnFunctionInvokeAction(Containers::INamedAttributes& att
     }
     else
     {
-        AddLinkCommand(new TConnectByRefCommand<COpenUrlFunctionWrapperCommand, DataModel::IConstCaptureString>(
-            m_lookupDictionary, command, &COpenUrlFunctionWrapperCommand::ConnectString, url));
+        AddLinkCommand(WatchedLink<COpenUrlFunctionWrapperCommand, DataModel::IConstCaptureString>(
+            *m_model, m_lookupDictionary, command, &COpenUrlFunctionWrapperCommand::Connect, url));
     }
     auto* action = new DataModel::Objects::CAction(command, true);
     return m_model->RegisterObject(id, static_cast<ConstAction*>(action), m_referencedIds, 1);
@@ -200,18 +240,15 @@ CConditionFormula* CSkinModelFactory::CreateConditionFormula(const char* text)
     m_model->AddConnection(condition, 1);
     for (const std::string& name : condition->GetParamNames())
     {
-        AddLinkCommand(new TConnectByRefWithIdCommand<CConditionFormula, DataModel::IConstCaptureParam>(
-            m_lookupDictionary, condition, &CConditionFormula::BindParam, name.c_str()));
+        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindParam, name));
     }
     for (const std::string& name : condition->GetCurveNames())
     {
-        AddLinkCommand(new TConnectByRefWithIdCommand<CConditionFormula, DataModel::IConstCaptureCurve>(
-            m_lookupDictionary, condition, &CConditionFormula::BindCurve, name.c_str()));
+        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindCurve, name));
     }
     for (const std::string& name : condition->GetSurfaceNames())
     {
-        AddLinkCommand(new TConnectByRefWithIdCommand<CConditionFormula, DataModel::IConstCaptureSurface>(
-            m_lookupDictionary, condition, &CConditionFormula::BindSurface, name.c_str()));
+        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindSurface, name));
     }
     return condition;
 }
@@ -220,14 +257,14 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
 {
     const char* actionId = attributes.GetValue("action_id");
     const char* script = attributes.GetValue("script");
-    if (IsEmpty(actionId) && IsEmpty(script))
+    if (IsEmptyText(actionId) && IsEmptyText(script))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create action trigger: empty 'action_id' and 'script' attributes.");
         return false;
     }
     const char* eventIds = attributes.GetValue("event_ids");
     const char* eventId = attributes.GetValue("event_id");
-    if (IsEmpty(eventIds) && IsEmpty(eventId))
+    if (IsEmptyText(eventIds) && IsEmptyText(eventId))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create action trigger: 'event_id' field is empty.");
         return false;
@@ -261,7 +298,7 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
         }
     }
     const bool asynchronous = attributes.IsTrue("async");
-    for (const std::string& event : SplitList(!IsEmpty(eventIds) ? eventIds : eventId))
+    for (const std::string& event : SplitList(!IsEmptyText(eventIds) ? eventIds : eventId))
     {
         auto* trigger = new CActionTrigger(m_model->GetThreadInvoker(), m_guiCapture);
         m_model->AddLink(trigger, 1);
@@ -273,11 +310,10 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
         }
         else
         {
-            AddLinkCommand(new TConnectCommand<CActionTrigger, DataModel::Objects::IConstAction>(
-                m_lookupDictionary, trigger, &CActionTrigger::SetAction, actionId != nullptr ? actionId : ""));
+            AddLinkCommand(WatchedLink(*m_model, m_lookupDictionary, trigger, &CActionTrigger::SetAction,
+                                       actionId != nullptr ? actionId : ""));
         }
-        AddLinkCommand(new TConnectCommand<CActionTrigger, Core::IEventProvider>(
-            m_lookupDictionary, trigger, &CActionTrigger::SetEventProvider, event.c_str()));
+        AddLinkCommand(WatchedLink(*m_model, m_lookupDictionary, trigger, &CActionTrigger::SetEventProvider, event));
     }
     return result;
 }

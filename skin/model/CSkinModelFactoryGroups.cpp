@@ -1,6 +1,7 @@
 #include "skin/model/CSkinModelFactory.h"
 
 #include "skin/model/CGroupModelListener.h"
+#include "skin/model/CRemovalWatch.h"
 #include "skin/model/SplitList.h"
 #include "skin/model/TypedLookup.h"
 
@@ -21,9 +22,9 @@ namespace
 class CGroupMemberCommand : public virtual Core::TIReturnCommand<bool>
 {
 public:
-    CGroupMemberCommand(const IConstAppObjectsDictionary* dictionary, DataModel::IObjectsGroup* group,
-                        std::string id, const char* alias)
-        : m_dictionary(dictionary), m_group(group), m_id(std::move(id)),
+    CGroupMemberCommand(ISkinModel& model, const IConstAppObjectsDictionary* dictionary,
+                        DataModel::IObjectsGroup* group, std::string id, const char* alias)
+        : m_model(model), m_dictionary(dictionary), m_group(group), m_id(std::move(id)),
           m_name(alias != nullptr ? alias : m_id)
     {
     }
@@ -34,11 +35,15 @@ public:
         if (object != nullptr)
         {
             m_group->AddObject(m_name.c_str(), object);
+            DataModel::IObjectsGroup* group = m_group;
+            WatchRemoval(m_model, *m_dictionary, m_id.c_str(),
+                         [group, name = m_name] { group->RemoveObject(name.c_str()); });
         }
         return object != nullptr;
     }
 
 private:
+    ISkinModel& m_model;
     const IConstAppObjectsDictionary* m_dictionary;
     DataModel::IObjectsGroup* m_group;
     std::string m_id;
@@ -90,7 +95,7 @@ bool CSkinModelFactory::OnGroup(Containers::INamedAttributes& attributes)
         }
         if (ids[i].find('*') == std::string::npos)
         {
-            AddLinkCommand(new CGroupMemberCommand(m_lookupDictionary, group, ids[i], alias));
+            AddLinkCommand(new CGroupMemberCommand(*m_model, m_lookupDictionary, group, ids[i], alias));
             continue;
         }
         auto* listener = new CGroupModelListener(m_lookupDictionary, group, ids[i].c_str(), alias);

@@ -16,6 +16,10 @@ void CSkinModelFactory::RegisterRuntimeElements(bool preParse)
         parser.RegisterStartElementHandler("PERSISTENT_PARAMS", this, &CSkinModelFactory::PreParsePersistentObjects);
         parser.RegisterStartElementHandler("PERSISTENT_OBJECTS", this, &CSkinModelFactory::PreParsePersistentObjects);
         parser.RegisterStartElementHandler("SCRIPT", this, &CSkinModelFactory::PreParseScript);
+        parser.RegisterStartElementHandler("COLLECTION", this, &CSkinModelFactory::PreParseCollectionStart);
+        parser.RegisterEndElementHandler("COLLECTION", this, &CSkinModelFactory::PreParseCollectionEnd);
+        parser.RegisterStartElementHandler("FOREACH", this, &CSkinModelFactory::PreParseCollectionStart);
+        parser.RegisterEndElementHandler("FOREACH", this, &CSkinModelFactory::PreParseForEachEnd);
         return;
     }
     parser.RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::OnAction);
@@ -28,5 +32,9 @@ void CSkinModelFactory::RegisterRuntimeElements(bool preParse)
     parser.RegisterStartElementHandler("SCRIPT_OBJECT_CLASS", this, &CSkinModelFactory::OnScriptObjectClass);
     parser.RegisterStartElementHandler("TIMER", this, &CSkinModelFactory::OnTimer);
     parser.RegisterStartElementHandler("WORKER_MODEL", this, &CSkinModelFactory::OnWorkerModel);
+    parser.RegisterStartElementHandler("COLLECTION", this, &CSkinModelFactory::OnCollectionStart);
+    parser.RegisterEndElementHandler("COLLECTION", this, &CSkinModelFactory::OnCollectionEnd);
+    parser.RegisterStartElementHandler("FOREACH", this, &CSkinModelFactory::OnForEachStart);
+    parser.RegisterEndElementHandler("FOREACH", this, &CSkinModelFactory::OnForEachEnd);
 }
 } // namespace Orvik::AppEngine
