@@ -112,12 +112,6 @@ bool CSkinModelCollectionItemFactory::BuildItem(int index, const char* name,
     m_actionTypes.RegisterInto(factory);
     bool result = factory.OnModelStart(Containers::CNamedAttributes(), prototype);
     factory.ExportVariablesToParser();
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.GetNames());
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.GetValues());
-    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
-    {
-        parser.SetVariable(names->GetValue(), values->GetValue());
-    }
     {
         std::unique_ptr<IParsedTemplateInstance> replay(m_content->Instantiate(attributes, parser));
         replay->Run();

@@ -52,16 +52,11 @@ std::string AttributeText(const Containers::IConstNamedAttributes& attributes, c
     return value != nullptr ? value : "";
 }
 
-// Replays recorded content once with the variables set in the parser and
-// given as the replay's parameters.
+// Replays recorded content once with the item variables as the replay's
+// parameters. They are not made global variables: a later element's
+// content would be recorded with their values already in place.
 void Replay(CSkinParser& parser, IParsedTemplate& content, const Containers::CNamedAttributes& variables)
 {
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(variables.GetNames());
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(variables.GetValues());
-    for (names->Reset(), values->Reset(); !names->IsDone(); names->Next(), values->Next())
-    {
-        parser.SetVariable(names->GetValue(), values->GetValue());
-    }
     std::unique_ptr<IParsedTemplateInstance> instance(content.Instantiate(variables, parser));
     instance->Run();
 }
@@ -171,7 +166,7 @@ bool CSkinModelFactory::OnCollectionStart(Containers::INamedAttributes& attribut
         return false;
     }
     m_itemImportFlags = ItemImportFlags(attributes);
-    auto* collection = new CSkinCollection(id, m_model->GetObjectsDictionary()->GetMessageLog());
+    auto* collection = new CSkinCollection(id, GetTargetModel()->GetObjectsDictionary()->GetMessageLog());
     m_currentCollection = collection;
     m_currentForEach = nullptr;
     if (const char* stem = attributes.GetValue("item_name"))
@@ -227,7 +222,7 @@ bool CSkinModelFactory::OnForEachStart(Containers::INamedAttributes& attributes)
     }
     const std::string id = AttributeText(attributes, "id");
     m_itemImportFlags = ItemImportFlags(attributes);
-    auto* collection = new CForEachSkinCollection(id.c_str(), m_model->GetObjectsDictionary()->GetMessageLog());
+    auto* collection = new CForEachSkinCollection(id.c_str(), GetTargetModel()->GetObjectsDictionary()->GetMessageLog());
     m_currentForEach = collection;
     m_currentCollection = nullptr;
     if (const char* stem = attributes.GetValue("item_name"))
