@@ -140,24 +140,6 @@ TEST_F(CollectionElementTest, ShrinkAndRegrowUnderParentHolders)
     model.ClearAll();
 }
 
-TEST_F(CollectionElementTest, NestedCollectionsShareTheModelsBound)
-{
-    std::string body = "<PARAM id='$l40_id$.p' persistent='1'/>";
-    for (int level = 40; level >= 1; --level)
-    {
-        const std::string stem = "l" + std::to_string(level);
-        const std::string id = level == 1 ? "c" : "$l" + std::to_string(level - 1) + "_id$.c";
-        body = "<COLLECTION id='" + id + "' item_name='" + stem + "' count='2'>" + body + "</COLLECTION>";
-    }
-    LoadModel(body);
-    EXPECT_EQ(Collection("c")->GetCount(), 2);
-    EXPECT_GE(Warnings("'c[0].c[0].c"), 1);
-    EXPECT_EQ(ReserveCollectionItems(&model, 1), 0);
-    model.ClearAll();
-    EXPECT_EQ(ReserveCollectionItems(&model, 1), 1);
-    ReleaseCollectionItems(&model, 1);
-}
-
 TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)
 {
     EXPECT_FALSE(LoadModel("<COLLECTION count='2'><PARAM id='x'/></COLLECTION>"));

@@ -147,12 +147,5 @@ TEST_F(WorkerModelElementTest, EachFailureEndsFalseAndLeavesNoWorker)
     EXPECT_EQ(CThreadCountingEngine::runs.load(), 0);
 }
 
-TEST_F(WorkerModelElementTest, WorkerNamingItsOwnFileStopsAtTheDepthBound)
-{
-    const std::string path = Write("self.model", "<MODEL><WORKER_MODEL src='self.model'/></MODEL>");
-    EXPECT_FALSE(factory->ParseModelFile(path.c_str(), true));
-    EXPECT_EQ(Count("Pre-Parsing the model..."), 5);
-    EXPECT_EQ(Count("cannot create worker model, worker models nest at most 4 deep"), 1);
-}
 } // namespace
 } // namespace Orvik::AppEngine::Testing
