@@ -266,6 +266,9 @@ private:
     CForEachSkinCollection* m_currentForEach = nullptr;
     int m_itemImportFlags = 0;
     std::vector<CSkinCollectionBase*> m_collectionsToPrecompile;
+    // The attributes of the collections being recorded in the pre-parse.
+    std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
+    std::unique_ptr<Containers::CNamedAttributes> TakeRecordedAttributes(void* data);
 
     const CModelState* m_stateToRestore = nullptr;
     std::vector<std::unique_ptr<LinkCommand>> m_preLinkCommands;

@@ -82,9 +82,11 @@ int CSkinModelFactory::ItemImportFlags(const Containers::IConstNamedAttributes& 
 
 bool CSkinModelFactory::PreParseCollectionStart(Containers::INamedAttributes& attributes)
 {
-    auto* copy = new Containers::CNamedAttributes();
-    attributes.CopyToWithPrefix(*copy, nullptr);
-    m_parser->BeginRecording(copy);
+    // The factory keeps the copy: a document that breaks off inside the
+    // element never reaches its end handler.
+    m_recordedAttributes.push_back(std::make_unique<Containers::CNamedAttributes>());
+    attributes.CopyToWithPrefix(*m_recordedAttributes.back(), nullptr);
+    m_parser->BeginRecording(m_recordedAttributes.back().get());
     const char* id = attributes.GetValue("id");
     const bool exposed = attributes.IsTrue("exposed");
     if (id != nullptr && *id != '\0' && (exposed || attributes.IsTrue("persistent")))
@@ -99,11 +101,25 @@ bool CSkinModelFactory::PreParseCollectionStart(Containers::INamedAttributes& at
     return true;
 }
 
+std::unique_ptr<Containers::CNamedAttributes> CSkinModelFactory::TakeRecordedAttributes(void* data)
+{
+    for (auto copy = m_recordedAttributes.begin(); copy != m_recordedAttributes.end(); ++copy)
+    {
+        if (copy->get() == data)
+        {
+            std::unique_ptr<Containers::CNamedAttributes> taken = std::move(*copy);
+            m_recordedAttributes.erase(copy);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
 bool CSkinModelFactory::PreParseCollectionEnd()
 {
     void* data = nullptr;
     std::unique_ptr<IParsedTemplate> content(m_parser->EndRecording(data));
-    std::unique_ptr<Containers::CNamedAttributes> attributes(static_cast<Containers::CNamedAttributes*>(data));
+    std::unique_ptr<Containers::CNamedAttributes> attributes = TakeRecordedAttributes(data);
     if (content == nullptr || attributes == nullptr)
     {
         return true;
@@ -138,7 +154,7 @@ bool CSkinModelFactory::PreParseForEachEnd()
 {
     void* data = nullptr;
     std::unique_ptr<IParsedTemplate> content(m_parser->EndRecording(data));
-    std::unique_ptr<Containers::CNamedAttributes> attributes(static_cast<Containers::CNamedAttributes*>(data));
+    std::unique_ptr<Containers::CNamedAttributes> attributes = TakeRecordedAttributes(data);
     if (content == nullptr || attributes == nullptr)
     {
         return true;
