@@ -2,6 +2,7 @@
 
 #include "skin/model/TRuntimeObjectFactory.h"
 
+#include "datamodel/links/CParamDataToText.h"
 #include "datamodel/links/IReverse.h"
 #include "datamodel/objects/IDynamicPropertyValueLoader.h"
 #include "datamodel/objects/ParamValueType.h"
@@ -435,6 +436,47 @@ TEST_F(AttributeReadersTest, ARefusedCompanionFailsTheSetup)
     EXPECT_TRUE(factory->SetupEnabledAttribute(object, attributes, nullptr));
     EXPECT_FALSE(factory->SetupEnabledAttribute(object, attributes, nullptr));
     model.ClearAll();
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+TEST_F(AttributeReadersTest, DataToTextTakesItsContentAndNumberFormat)
+{
+    DataModel::Objects::CParamDataToText converter("%.1f", false, "{as_string}");
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("label.content", "{value} dB");
+    attributes.SetAttribute("label.value_format", ".3");
+    attributes.SetAttribute("label.value_suffix", "1");
+    EXPECT_TRUE(factory->ReadDataToText(converter, attributes, "label."));
+    EXPECT_STREQ(converter.GetTemplate(), "{value} dB");
+    EXPECT_STREQ(converter.GetNumberConverter().GetFormat(), "%.3f");
+    EXPECT_TRUE(converter.GetNumberConverter().GetUseSuffix());
+}
+
+TEST_F(AttributeReadersTest, AStringStartsWithItsDefault)
+{
+    ASSERT_TRUE(Load(
+        Model(R"(<STRING id="a" persistent="1" default="text" name="A"/><STRING id="b" persistent="1"/>)"),
+        true));
+    EXPECT_STREQ(String("a")->GetValue(), "text");
+    EXPECT_STREQ(String("a")->GetInfo().GetName(), "A");
+    EXPECT_STREQ(String("b")->GetValue(), "");
+}
+
+TEST_F(AttributeReadersTest, AParamClipsUnlessClipValueIsFalse)
+{
+    ASSERT_TRUE(Load(
+        Model(
+            R"(<PARAM id="c" persistent="1" max="1"/><PARAM id="u" persistent="1" max="1" clip_value="false"/>)"),
+        true));
+    Param("c")->SetValue(5.0);
+    Param("u")->SetValue(5.0);
+    EXPECT_EQ(Param("c")->GetValue(), 1.0);
+    EXPECT_EQ(Param("u")->GetValue(), 5.0);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
