@@ -16,7 +16,9 @@ namespace Orvik::AppEngine
 // provider to run it every refresh time and fires its elapsed event at each
 // tick. Changing the period restarts a running timer. Used on the model's
 // thread; the provider must outlive it.
-class CAppEngineTimer : public virtual Core::IRefreshTime, public virtual Core::IEnable, public virtual Core::ICommand
+class CAppEngineTimer : public virtual Core::IRefreshTime,
+                        public virtual Core::IEnable,
+                        public virtual Core::ICommand
 {
 public:
     explicit CAppEngineTimer(System::ITimerProvider* provider) : m_provider(provider) {}

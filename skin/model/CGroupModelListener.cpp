@@ -3,8 +3,8 @@
 #include "skin/model/SubstituteWildcards.h"
 
 #include "datamodel/IObjectsGroup.h"
-#include "foundation/containers/IIterator.h"
 #include "foundation/containers/IConstValueIterator.h"
+#include "foundation/containers/IIterator.h"
 #include "foundation/core/TextUtilities.h"
 
 #include <memory>

@@ -23,8 +23,8 @@ public:
     using Entry = Runtime::IConstDynamicObjectsDictionary::Entry;
 
     // An empty alias pattern names each member by its own name.
-    CGroupModelListener(const Runtime::IConstDynamicObjectsDictionary* dictionary, DataModel::IObjectsGroup* group,
-                        const char* pattern, const char* aliasPattern);
+    CGroupModelListener(const Runtime::IConstDynamicObjectsDictionary* dictionary,
+                        DataModel::IObjectsGroup* group, const char* pattern, const char* aliasPattern);
     CGroupModelListener(const CGroupModelListener&) = delete;
     CGroupModelListener& operator=(const CGroupModelListener&) = delete;
     ~CGroupModelListener() override;

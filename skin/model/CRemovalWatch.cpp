@@ -40,8 +40,8 @@ void CRemovalWatch::OnRemoved(Entry& entry)
     }
 }
 
-void WatchRemoval(ISkinModel& model, const Runtime::IConstDynamicObjectsDictionary& dictionary, const char* id,
-                  std::function<void()> release)
+void WatchRemoval(ISkinModel& model, const Runtime::IConstDynamicObjectsDictionary& dictionary,
+                  const char* id, std::function<void()> release)
 {
     if (const Runtime::IDynamicObject* object = dictionary.Find(id))
     {

@@ -17,8 +17,8 @@ class ISkinModel;
 class CRemovalWatch : public virtual Core::IDisconnect
 {
 public:
-    CRemovalWatch(const Runtime::IConstDynamicObjectsDictionary& dictionary, const Runtime::IDynamicObject* object,
-                  std::function<void()> release);
+    CRemovalWatch(const Runtime::IConstDynamicObjectsDictionary& dictionary,
+                  const Runtime::IDynamicObject* object, std::function<void()> release);
     CRemovalWatch(const CRemovalWatch&) = delete;
     CRemovalWatch& operator=(const CRemovalWatch&) = delete;
     ~CRemovalWatch() override;
@@ -37,6 +37,6 @@ private:
 
 // Hands the model a watch over the object of the identifier (nothing when the
 // dictionary holds none).
-void WatchRemoval(ISkinModel& model, const Runtime::IConstDynamicObjectsDictionary& dictionary, const char* id,
-                  std::function<void()> release);
+void WatchRemoval(ISkinModel& model, const Runtime::IConstDynamicObjectsDictionary& dictionary,
+                  const char* id, std::function<void()> release);
 } // namespace Orvik::AppEngine

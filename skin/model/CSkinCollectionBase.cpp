@@ -79,9 +79,7 @@ Containers::CNamedAttributes CSkinCollectionBase::ItemAttributes(const std::stri
     return attributes;
 }
 
-void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int)
-{
-}
+void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int) {}
 
 void CSkinCollectionBase::BeginUpdate()
 {

@@ -53,7 +53,8 @@ void CSkinModelCollectionItemFactory::Shrink(int delta)
 {
     if (delta < 0)
     {
-        const std::size_t removed = std::min(m_slots.size(), static_cast<std::size_t>(-static_cast<long long>(delta)));
+        const std::size_t removed =
+            std::min(m_slots.size(), static_cast<std::size_t>(-static_cast<long long>(delta)));
         for (std::size_t k = m_slots.size() - removed; k < m_slots.size(); ++k)
         {
             delete m_slots[k];

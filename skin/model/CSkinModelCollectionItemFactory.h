@@ -30,7 +30,8 @@ public:
     int GetCount() const override { return static_cast<int>(m_slots.size()); }
     void BeginUpdate() override {}
     void Grow(int delta) override;
-    bool CreateItem(int index, const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool CreateItem(int index, const char* name,
+                    const Containers::IConstNamedAttributes& attributes) override;
     bool CreatePrototypeItem(int index, const char* name,
                              const Containers::IConstNamedAttributes& attributes) override;
     DataModel::ICollectionItem* TakeItem(int index) override;

@@ -54,8 +54,8 @@ CFunctionLinkCommand* WatchedLink(ISkinModel& model, const IConstAppObjectsDicti
 // The same for a formula input bound by name.
 template <class I>
 CFunctionLinkCommand* WatchedInput(ISkinModel& model, const IConstAppObjectsDictionary* dictionary,
-                                   CConditionFormula* condition, void (CConditionFormula::*bind)(const char*, I&),
-                                   std::string id)
+                                   CConditionFormula* condition,
+                                   void (CConditionFormula::*bind)(const char*, I&), std::string id)
 {
     return new CFunctionLinkCommand(
         [&model, dictionary, condition, bind, id]
@@ -97,7 +97,8 @@ bool CSkinModelFactory::OnAction(Containers::INamedAttributes& attributes)
         }
         if (entry == nullptr)
         {
-            Log(Core::IMessageLog::ErrorLevel, std::string(type != nullptr ? type : "") + ": unkown action type");
+            Log(Core::IMessageLog::ErrorLevel,
+                std::string(type != nullptr ? type : "") + ": unkown action type");
         }
         return result;
     }
@@ -125,8 +126,8 @@ bool CSkinModelFactory::OnAction(Containers::INamedAttributes& attributes)
     {
         return false;
     }
-    auto* action = new DataModel::Objects::CAction(CreateScriptCommand(*engine, attributes.GetValue("script"), id),
-                                                   true);
+    auto* action = new DataModel::Objects::CAction(
+        CreateScriptCommand(*engine, attributes.GetValue("script"), id), true);
     bool result = SetupEnabledAttribute(*action, attributes, nullptr);
     result = ReadObjectInfo(action->GetActionInfo(), attributes, nullptr) && result;
     if (!m_model->RegisterObject(id, static_cast<ConstAction*>(action), m_referencedIds, 1))
@@ -186,7 +187,8 @@ bool CSkinModelFactory::OnFunctionInvokeAction(Containers::INamedAttributes& att
     {
         const std::string text(url + 1, std::string(url).size() - 2);
         auto* string = new DataModel::Objects::CCaptureString(text.c_str());
-        m_model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<DataModel::Objects::CCaptureString>(string));
+        m_model->AddOwnedObject(
+            new CoreUtilities::TDestroyAdapter<DataModel::Objects::CCaptureString>(string));
         command->Connect(string);
     }
     else
@@ -214,8 +216,8 @@ bool CSkinModelFactory::PreParseActionTrigger(Containers::INamedAttributes& attr
         }
         else
         {
-            for (const auto& names : {condition->GetParamNames(), condition->GetCurveNames(),
-                                      condition->GetSurfaceNames()})
+            for (const auto& names :
+                 {condition->GetParamNames(), condition->GetCurveNames(), condition->GetSurfaceNames()})
             {
                 for (const std::string& name : names)
                 {
@@ -240,15 +242,18 @@ CConditionFormula* CSkinModelFactory::CreateConditionFormula(const char* text)
     m_model->AddConnection(condition, 1);
     for (const std::string& name : condition->GetParamNames())
     {
-        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindParam, name));
+        AddLinkCommand(
+            WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindParam, name));
     }
     for (const std::string& name : condition->GetCurveNames())
     {
-        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindCurve, name));
+        AddLinkCommand(
+            WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindCurve, name));
     }
     for (const std::string& name : condition->GetSurfaceNames())
     {
-        AddLinkCommand(WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindSurface, name));
+        AddLinkCommand(
+            WatchedInput(*m_model, m_lookupDictionary, condition, &CConditionFormula::BindSurface, name));
     }
     return condition;
 }
@@ -259,7 +264,8 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
     const char* script = attributes.GetValue("script");
     if (IsEmptyText(actionId) && IsEmptyText(script))
     {
-        Log(Core::IMessageLog::ErrorLevel, "Cannot create action trigger: empty 'action_id' and 'script' attributes.");
+        Log(Core::IMessageLog::ErrorLevel,
+            "Cannot create action trigger: empty 'action_id' and 'script' attributes.");
         return false;
     }
     const char* eventIds = attributes.GetValue("event_ids");
@@ -279,7 +285,8 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
             {
                 ExposeObjects(attributes.GetValue("requires"), m_exposedIds);
             }
-            scriptAction = new DataModel::Objects::CAction(CreateScriptCommand(*engine, script, nullptr), true);
+            scriptAction =
+                new DataModel::Objects::CAction(CreateScriptCommand(*engine, script, nullptr), true);
             m_model->AddConnection(scriptAction, 1);
         }
         else
@@ -313,7 +320,8 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
             AddLinkCommand(WatchedLink(*m_model, m_lookupDictionary, trigger, &CActionTrigger::SetAction,
                                        actionId != nullptr ? actionId : ""));
         }
-        AddLinkCommand(WatchedLink(*m_model, m_lookupDictionary, trigger, &CActionTrigger::SetEventProvider, event));
+        AddLinkCommand(
+            WatchedLink(*m_model, m_lookupDictionary, trigger, &CActionTrigger::SetEventProvider, event));
     }
     return result;
 }

@@ -32,7 +32,9 @@ using DataModel::Objects::CParamInfo;
 class CCollectionCountCommand : public Core::ICommand
 {
 public:
-    CCollectionCountCommand(CSkinCollection& collection, int count) : m_collection(collection), m_count(count) {}
+    CCollectionCountCommand(CSkinCollection& collection, int count) : m_collection(collection), m_count(count)
+    {
+    }
     void Execute() override { m_collection.SetCount(m_count); }
 
 private:
@@ -130,8 +132,9 @@ bool CSkinModelFactory::PreParseCollectionEnd()
     const bool all = attributes->Equals("preprocess_all", "true");
     if (all && maxCount < 0)
     {
-        Log(Core::IMessageLog::WarningLevel, std::string(m_parser->GetCurrentElementName()) +
-                                                 ": static requires valid finite max_count value. directive ignored");
+        Log(Core::IMessageLog::WarningLevel,
+            std::string(m_parser->GetCurrentElementName()) +
+                ": static requires valid finite max_count value. directive ignored");
     }
     Containers::CNamedAttributes variables;
     variables.SetAttribute((stem + "_id").c_str(), (id + "[]").c_str());
@@ -211,10 +214,9 @@ bool CSkinModelFactory::OnCollectionStart(Containers::INamedAttributes& attribut
         info.SetValueToText(new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), true);
         const bool registered = m_model->RegisterObject(
             countName.c_str(),
-            DataModel::MakeCaptureValueWrapper(static_cast<DataModel::ICollection*>(collection), info,
-                                               &DataModel::ICollection::GetCount,
-                                               &DataModel::ICollection::SetCount,
-                                               &collection->GetItemsChangedEvent(), nullptr),
+            DataModel::MakeCaptureValueWrapper(
+                static_cast<DataModel::ICollection*>(collection), info, &DataModel::ICollection::GetCount,
+                &DataModel::ICollection::SetCount, &collection->GetItemsChangedEvent(), nullptr),
             m_referencedIds, 1);
         if (registered && result)
         {
@@ -233,12 +235,14 @@ bool CSkinModelFactory::OnForEachStart(Containers::INamedAttributes& attributes)
     const char* sources = attributes.GetValue("collection_id");
     if (sources == nullptr || *sources == '\0')
     {
-        Log(Core::IMessageLog::ErrorLevel, "Cannot create \"foreach\" collection, collection_id field is empty.");
+        Log(Core::IMessageLog::ErrorLevel,
+            "Cannot create \"foreach\" collection, collection_id field is empty.");
         return false;
     }
     const std::string id = AttributeText(attributes, "id");
     m_itemImportFlags = ItemImportFlags(attributes);
-    auto* collection = new CForEachSkinCollection(id.c_str(), GetTargetModel()->GetObjectsDictionary()->GetMessageLog());
+    auto* collection =
+        new CForEachSkinCollection(id.c_str(), GetTargetModel()->GetObjectsDictionary()->GetMessageLog());
     m_currentForEach = collection;
     m_currentCollection = nullptr;
     if (const char* stem = attributes.GetValue("item_name"))
@@ -247,7 +251,8 @@ bool CSkinModelFactory::OnForEachStart(Containers::INamedAttributes& attributes)
     }
     if (!id.empty())
     {
-        m_model->RegisterWrapper(id.c_str(), static_cast<DataModel::IConstCollection*>(collection), nullptr, 1);
+        m_model->RegisterWrapper(id.c_str(), static_cast<DataModel::IConstCollection*>(collection), nullptr,
+                                 1);
     }
     else
     {
@@ -261,11 +266,12 @@ bool CSkinModelFactory::OnForEachStart(Containers::INamedAttributes& attributes)
     bool result = true;
     if (m_referencedIds->IsExposed(countName.c_str()))
     {
-        CParamInfo info(DataModel::Objects::kParamTypeInteger, 0, INT_MAX, collection->GetCount(), countName.c_str());
+        CParamInfo info(DataModel::Objects::kParamTypeInteger, 0, INT_MAX, collection->GetCount(),
+                        countName.c_str());
         result = m_model->RegisterObject(
             countName.c_str(),
-            DataModel::MakeConstCaptureValueWrapper(static_cast<DataModel::IConstCollection*>(collection), info,
-                                                    &DataModel::IConstCollection::GetCount,
+            DataModel::MakeConstCaptureValueWrapper(static_cast<DataModel::IConstCollection*>(collection),
+                                                    info, &DataModel::IConstCollection::GetCount,
                                                     &collection->GetItemsChangedEvent(), nullptr),
             m_referencedIds, 1);
     }
@@ -287,7 +293,8 @@ ISkinCollectionItemFactory* CSkinModelFactory::CreateCollectionItemFactory()
         return nullptr;
     }
     return new CSkinModelCollectionItemFactory(*GetTargetModel(), content.release(),
-                                               m_parser->ExportState(m_itemImportFlags), m_customActionFactories);
+                                               m_parser->ExportState(m_itemImportFlags),
+                                               m_customActionFactories);
 }
 
 bool CSkinModelFactory::OnCollectionEnd()

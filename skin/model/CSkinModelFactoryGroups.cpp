@@ -100,7 +100,8 @@ bool CSkinModelFactory::OnGroup(Containers::INamedAttributes& attributes)
         }
         auto* listener = new CGroupModelListener(m_lookupDictionary, group, ids[i].c_str(), alias);
         m_model->AddConnection(listener, 1);
-        AddLinkCommand(new Core::TReturnCommand<CGroupModelListener, bool>(listener, &CGroupModelListener::Attach));
+        AddLinkCommand(
+            new Core::TReturnCommand<CGroupModelListener, bool>(listener, &CGroupModelListener::Attach));
     }
     if (!m_model->RegisterWrapper(id, static_cast<DataModel::IObjectsGroup*>(group), m_referencedIds, 1))
     {

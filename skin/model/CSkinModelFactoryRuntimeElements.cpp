@@ -13,8 +13,10 @@ void CSkinModelFactory::RegisterRuntimeElements(bool preParse)
                                            &CSkinModelFactory::PreParseFunctionInvokeAction);
         parser.RegisterStartElementHandler("ACTION_TRIGGER", this, &CSkinModelFactory::PreParseActionTrigger);
         parser.RegisterStartElementHandler("GROUP", this, &CSkinModelFactory::PreParseGroup);
-        parser.RegisterStartElementHandler("PERSISTENT_PARAMS", this, &CSkinModelFactory::PreParsePersistentObjects);
-        parser.RegisterStartElementHandler("PERSISTENT_OBJECTS", this, &CSkinModelFactory::PreParsePersistentObjects);
+        parser.RegisterStartElementHandler("PERSISTENT_PARAMS", this,
+                                           &CSkinModelFactory::PreParsePersistentObjects);
+        parser.RegisterStartElementHandler("PERSISTENT_OBJECTS", this,
+                                           &CSkinModelFactory::PreParsePersistentObjects);
         parser.RegisterStartElementHandler("SCRIPT", this, &CSkinModelFactory::PreParseScript);
         parser.RegisterStartElementHandler("COLLECTION", this, &CSkinModelFactory::PreParseCollectionStart);
         parser.RegisterEndElementHandler("COLLECTION", this, &CSkinModelFactory::PreParseCollectionEnd);
@@ -23,7 +25,8 @@ void CSkinModelFactory::RegisterRuntimeElements(bool preParse)
         return;
     }
     parser.RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::OnAction);
-    parser.RegisterStartElementHandler("FUNCTION_INVOKE_ACTION", this, &CSkinModelFactory::OnFunctionInvokeAction);
+    parser.RegisterStartElementHandler("FUNCTION_INVOKE_ACTION", this,
+                                       &CSkinModelFactory::OnFunctionInvokeAction);
     parser.RegisterStartElementHandler("ACTION_TRIGGER", this, &CSkinModelFactory::OnActionTrigger);
     parser.RegisterStartElementHandler("GROUP", this, &CSkinModelFactory::OnGroup);
     parser.RegisterStartElementHandler("PERSISTENT_PARAMS", this, &CSkinModelFactory::OnPersistentObjects);

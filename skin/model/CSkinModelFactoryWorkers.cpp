@@ -78,8 +78,8 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
     }
     if (m_workerDepth >= kMaxWorkerDepth)
     {
-        Log(Core::IMessageLog::ErrorLevel,
-            "cannot create worker model, worker models nest at most " + std::to_string(kMaxWorkerDepth) + " deep");
+        Log(Core::IMessageLog::ErrorLevel, "cannot create worker model, worker models nest at most " +
+                                               std::to_string(kMaxWorkerDepth) + " deep");
         return false;
     }
     const std::string path = ResolveSourcePath(source);

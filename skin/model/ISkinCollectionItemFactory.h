@@ -27,7 +27,8 @@ public:
     virtual void Grow(int delta) = 0;
     // Builds the item of the slot; false when its build failed (the item
     // stays in the slot as far as it was built).
-    virtual bool CreateItem(int index, const char* name, const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual bool CreateItem(int index, const char* name,
+                            const Containers::IConstNamedAttributes& attributes) = 0;
     // The same for the template item that lets scripts see one item.
     virtual bool CreatePrototypeItem(int index, const char* name,
                                      const Containers::IConstNamedAttributes& attributes) = 0;

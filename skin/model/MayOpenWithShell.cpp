@@ -71,7 +71,9 @@ bool IsOpenablePath(const char* path, const System::CAllowedFolders& folders)
     {
         return false;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path, &info) != 0)
     {
         return false;

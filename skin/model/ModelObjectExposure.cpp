@@ -42,11 +42,13 @@ bool Admits(const ISkinModelExposure* exposure, const std::string& name)
     return exposure == nullptr || exposure->IsExposed(name.c_str());
 }
 
-template <class Visit> void ForEachEntry(const Runtime::IConstDynamicObjectsDictionary& dictionary, Visit visit)
+template <class Visit>
+void ForEachEntry(const Runtime::IConstDynamicObjectsDictionary& dictionary, Visit visit)
 {
     std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> objects(dictionary.GetObjects());
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(dictionary.GetNames());
-    for (objects->Reset(), names->Reset(); !objects->IsDone() && !names->IsDone(); objects->Next(), names->Next())
+    for (objects->Reset(), names->Reset(); !objects->IsDone() && !names->IsDone();
+         objects->Next(), names->Next())
     {
         visit(names->GetValue(), objects->GetValue());
     }
@@ -68,7 +70,8 @@ bool ProxyObject(ISkinModel& target, const std::string& name, Runtime::IDynamicO
     proxied = true;
     if (auto* surface = Ask<ICaptureSurface>(object))
     {
-        return target.RegisterProxy(n, new CCaptureSurfaceMTProxy(surface, targetInvoker, sourceInvoker), exposure, 1);
+        return target.RegisterProxy(n, new CCaptureSurfaceMTProxy(surface, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* surface = Ask<IConstCaptureSurface>(object))
     {
@@ -77,17 +80,18 @@ bool ProxyObject(ISkinModel& target, const std::string& name, Runtime::IDynamicO
     }
     if (auto* curve = Ask<ICaptureCurve>(object))
     {
-        return target.RegisterProxy(n, new CCaptureCurveMTProxy(curve, targetInvoker, sourceInvoker), exposure, 1);
+        return target.RegisterProxy(n, new CCaptureCurveMTProxy(curve, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* curve = Ask<IConstCaptureCurve>(object))
     {
-        return target.RegisterProxy(n, new CConstCaptureCurveMTProxy(curve, targetInvoker, sourceInvoker), exposure,
-                                    1);
+        return target.RegisterProxy(n, new CConstCaptureCurveMTProxy(curve, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* property = Ask<ICaptureCustomProperty>(object))
     {
-        return target.RegisterProxy(n, new CCaptureCustomPropertyMTProxy(property, targetInvoker, sourceInvoker),
-                                    exposure, 1);
+        return target.RegisterProxy(
+            n, new CCaptureCustomPropertyMTProxy(property, targetInvoker, sourceInvoker), exposure, 1);
     }
     if (auto* property = Ask<IConstCaptureCustomProperty>(object))
     {
@@ -96,23 +100,25 @@ bool ProxyObject(ISkinModel& target, const std::string& name, Runtime::IDynamicO
     }
     if (auto* action = Ask<Objects::IConstAction>(object))
     {
-        return target.RegisterProxy(
-            n, static_cast<Objects::IConstActionProxy*>(new Objects::CConstActionMTProxy(action, targetInvoker,
-                                                                                          sourceInvoker)),
-            exposure, 1);
+        return target.RegisterProxy(n,
+                                    static_cast<Objects::IConstActionProxy*>(new Objects::CConstActionMTProxy(
+                                        action, targetInvoker, sourceInvoker)),
+                                    exposure, 1);
     }
     if (auto* param = Ask<ICaptureParam>(object))
     {
-        return target.RegisterProxy(n, new CCaptureParamMTProxy(param, targetInvoker, sourceInvoker), exposure, 1);
+        return target.RegisterProxy(n, new CCaptureParamMTProxy(param, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* param = Ask<IConstCaptureParam>(object))
     {
-        return target.RegisterProxy(n, new CConstCaptureParamMTProxy(param, targetInvoker, sourceInvoker), exposure,
-                                    1);
+        return target.RegisterProxy(n, new CConstCaptureParamMTProxy(param, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* string = Ask<ICaptureString>(object))
     {
-        return target.RegisterProxy(n, new CCaptureStringMTProxy(string, targetInvoker, sourceInvoker), exposure, 1);
+        return target.RegisterProxy(n, new CCaptureStringMTProxy(string, targetInvoker, sourceInvoker),
+                                    exposure, 1);
     }
     if (auto* string = Ask<IConstCaptureString>(object))
     {
@@ -136,7 +142,8 @@ bool AddModelObject(ISkinModel& target, ISkinModel& source, const ISkinModelExpo
                                                                                 source.GetThreadInvoker()),
                             true),
                         Runtime::TTypeIdentity<Runtime::INamedObjectsFactory>::Id);
-    entry->AddInterface(new Core::TOwnership<ISkinModel>(&source, false), Runtime::TTypeIdentity<ISkinModel>::Id);
+    entry->AddInterface(new Core::TOwnership<ISkinModel>(&source, false),
+                        Runtime::TTypeIdentity<ISkinModel>::Id);
     return target.GetObjectsDictionary()->Add(name.c_str(), entry, true);
 }
 } // namespace
@@ -145,7 +152,8 @@ bool ImportPublicObjects(ISkinModel& target, ISkinModel& source, const ISkinMode
 {
     bool result = true;
     IAppObjectsDictionary* objects = target.GetObjectsDictionary();
-    ForEachEntry(*source.GetExposedObjectsDictionary(), [&](const char* name, Runtime::IDynamicObject* object)
+    ForEachEntry(*source.GetExposedObjectsDictionary(),
+                 [&](const char* name, Runtime::IDynamicObject* object)
                  {
                      const std::string dotted = Dotted(source.GetName(), name);
                      if (Admits(exposure, dotted))
@@ -172,18 +180,21 @@ bool PublishModelWithThreadProxies(ISkinModel& target, ISkinModel& source, const
            added;
 }
 
-bool ExposeObjectsWithThreadProxies(ISkinModel& target, const char* prefix, System::IThreadInvoker* sourceInvoker,
+bool ExposeObjectsWithThreadProxies(ISkinModel& target, const char* prefix,
+                                    System::IThreadInvoker* sourceInvoker,
                                     const Runtime::IConstDynamicObjectsDictionary& objects,
                                     const ISkinModelExposure* exposure)
 {
     bool result = true;
-    ForEachEntry(objects, [&](const char* name, Runtime::IDynamicObject* object)
+    ForEachEntry(objects,
+                 [&](const char* name, Runtime::IDynamicObject* object)
                  {
                      const std::string dotted = Dotted(prefix, name);
                      bool proxied = false;
                      if (object != nullptr && Admits(exposure, dotted))
                      {
-                         result = ProxyObject(target, dotted, *object, sourceInvoker, exposure, proxied) && result;
+                         result =
+                             ProxyObject(target, dotted, *object, sourceInvoker, exposure, proxied) && result;
                      }
                  });
     return result;
@@ -194,7 +205,8 @@ bool ImportModelObjects(ISkinModel& target, ISkinModel& source, const ISkinModel
 {
     bool result = true;
     IAppObjectsDictionary* objects = target.GetObjectsDictionary();
-    ForEachEntry(*source.GetObjectsDictionary(), [&](const char* name, Runtime::IDynamicObject* object)
+    ForEachEntry(*source.GetObjectsDictionary(),
+                 [&](const char* name, Runtime::IDynamicObject* object)
                  {
                      const std::string dotted = Dotted(source.GetName(), name);
                      if ((include == nullptr || include->IsExposed(dotted.c_str())) &&
@@ -218,8 +230,8 @@ bool BuildModelFromFile(const char* path, ISkinModel& model, Core::IMessageLog* 
     return factory.ParseModelFile(path, true);
 }
 
-void ConnectMetadataListeners(ISkinModel& model, const DataModel::IConstObjectInfo& info, Core::ICommand* first,
-                              Core::ICommand* second)
+void ConnectMetadataListeners(ISkinModel& model, const DataModel::IConstObjectInfo& info,
+                              Core::ICommand* first, Core::ICommand* second)
 {
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetMetaData();
     if (metadata == nullptr || (first == nullptr && second == nullptr))
@@ -242,10 +254,11 @@ void ConnectMetadataListeners(ISkinModel& model, const DataModel::IConstObjectIn
         }
         metadata->DestroyObject(value, valueId);
         const char* eventId = Runtime::TTypeIdentity<Core::IValueChangedEventProvider>::Id;
-        if (auto* events =
-                static_cast<Core::IValueChangedEventProvider*>(metadata->Create(name, eventId, model.GetThreadInvoker())))
+        if (auto* events = static_cast<Core::IValueChangedEventProvider*>(
+                metadata->Create(name, eventId, model.GetThreadInvoker())))
         {
-            model.AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::IValueChangedEventProvider>(events));
+            model.AddOwnedObject(
+                new CoreUtilities::TDestroyAdapter<Core::IValueChangedEventProvider>(events));
             for (Core::ICommand* listener : {first, second})
             {
                 if (listener != nullptr)

@@ -45,10 +45,12 @@ bool ImportPublicObjects(ISkinModel& target, ISkinModel& source, const ISkinMode
 bool ExposeModelWithThreadProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure);
 // The same with every object of the source's objects dictionary: how worker
 // models are published.
-bool PublishModelWithThreadProxies(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* exposure);
+bool PublishModelWithThreadProxies(ISkinModel& target, ISkinModel& source,
+                                   const ISkinModelExposure* exposure);
 // A thread proxy of each admitted object, owned by the target; writable
 // objects get writable proxies; objects of other kinds are skipped.
-bool ExposeObjectsWithThreadProxies(ISkinModel& target, const char* prefix, System::IThreadInvoker* sourceInvoker,
+bool ExposeObjectsWithThreadProxies(ISkinModel& target, const char* prefix,
+                                    System::IThreadInvoker* sourceInvoker,
                                     const Runtime::IConstDynamicObjectsDictionary& objects,
                                     const ISkinModelExposure* exposure);
 // Every object of the source's dictionary, not owned, that the include set
@@ -63,8 +65,8 @@ bool BuildModelFromFile(const char* path, ISkinModel& model, Core::IMessageLog* 
 // Subscribes the listeners (each may be null) to the value-changed events of
 // the information's metadata values, nested metadata included; the model
 // adopts the subscriptions and ends them when it deletes its owned objects.
-void ConnectMetadataListeners(ISkinModel& model, const DataModel::IConstObjectInfo& info, Core::ICommand* first,
-                              Core::ICommand* second);
+void ConnectMetadataListeners(ISkinModel& model, const DataModel::IConstObjectInfo& info,
+                              Core::ICommand* first, Core::ICommand* second);
 // Removes each name of the source's dictionary from the target.
 void WithdrawModelObjects(ISkinModel& target, ISkinModel& source);
 } // namespace Orvik::AppEngine

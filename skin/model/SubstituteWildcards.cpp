@@ -47,7 +47,8 @@ std::vector<std::string> CapturesOf(const std::string& text, const std::vector<s
 }
 } // namespace
 
-std::string SubstituteWildcards(const std::string& text, const std::string& pattern, const std::string& replacement)
+std::string SubstituteWildcards(const std::string& text, const std::string& pattern,
+                                const std::string& replacement)
 {
     const std::vector<std::string> captures = CapturesOf(text, PiecesOf(pattern));
     const std::vector<std::string> pieces = PiecesOf(replacement);

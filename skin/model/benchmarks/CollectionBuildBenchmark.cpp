@@ -44,12 +44,14 @@ public:
 
 std::string WriteModel()
 {
-    std::string text = "<MODEL id=\"bench\">\n<COLLECTION id=\"list\" count=\"" + std::to_string(kItems) + "\">\n";
+    std::string text =
+        "<MODEL id=\"bench\">\n<COLLECTION id=\"list\" count=\"" + std::to_string(kItems) + "\">\n";
     for (int index = 0; index < kObjectsPerItem; ++index)
     {
         if (index % 4 == 3)
         {
-            text += "<STRING id=\"$item_id$.s" + std::to_string(index) + "\" default=\"$item_index$\" persistent=\"1\"/>\n";
+            text += "<STRING id=\"$item_id$.s" + std::to_string(index) +
+                    "\" default=\"$item_index$\" persistent=\"1\"/>\n";
             continue;
         }
         text += "<PARAM id=\"$item_id$.p" + std::to_string(index) +

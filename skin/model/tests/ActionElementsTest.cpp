@@ -50,14 +50,17 @@ TEST_F(ActionElementTest, ElementsReportTheirFaultsWordForWord)
         {"<ACTION type='Script' exposed='1'/>", false, "cannot create script action, id field is empty"},
         {"<FUNCTION_INVOKE_ACTION function='OpenUrl' arg_url=\"'x'\"/>", false,
          "Cannot create action, id field is empty."},
-        {"<FUNCTION_INVOKE_ACTION id='f' exposed='1' arg_url=\"'x'\"/><EXPOSED_OBJECTS object_ids='f'/>", false,
-         "Cannot create action, 'function' field is empty."},
-        {"<FUNCTION_INVOKE_ACTION id='f' function='openUrl' arg_url=\"'x'\"/><EXPOSED_OBJECTS object_ids='f'/>",
+        {"<FUNCTION_INVOKE_ACTION id='f' exposed='1' arg_url=\"'x'\"/><EXPOSED_OBJECTS object_ids='f'/>",
+         false, "Cannot create action, 'function' field is empty."},
+        {"<FUNCTION_INVOKE_ACTION id='f' function='openUrl' arg_url=\"'x'\"/><EXPOSED_OBJECTS "
+         "object_ids='f'/>",
          false, "openUrl: unkown function"},
         {"<FUNCTION_INVOKE_ACTION id='f' function='OpenUrl'/><EXPOSED_OBJECTS object_ids='f'/>", false,
          "Cannot create action, 'arg_url' field is empty."},
-        {"<ACTION_TRIGGER event_id='e'/>", false, "Cannot create action trigger: empty 'action_id' and 'script' attributes."},
-        {"<ACTION_TRIGGER action_id='a'/>", false, "Cannot create action trigger: 'event_id' field is empty."},
+        {"<ACTION_TRIGGER event_id='e'/>", false,
+         "Cannot create action trigger: empty 'action_id' and 'script' attributes."},
+        {"<ACTION_TRIGGER action_id='a'/>", false,
+         "Cannot create action trigger: 'event_id' field is empty."},
         {"<ACTION_TRIGGER action_id='a' event_id='e' condition_formula='(('/>", false,
          "ACTION_TRIGGER: cannot create object (invalid formula)"},
     };
@@ -108,7 +111,8 @@ TEST_F(ActionElementTest, OpenUrlOpensQuotedTextsAndStringsReadAnew)
     Find<DataModel::Objects::IConstAction>("link")->Execute();
     String("url")->SetValue("javascript:alert(1)");
     Find<DataModel::Objects::IConstAction>("link")->Execute();
-    EXPECT_EQ(g_opened, (std::vector<std::string>{file, "https://example.org/a", "mailto:someone@example.org"}));
+    EXPECT_EQ(g_opened,
+              (std::vector<std::string>{file, "https://example.org/a", "mailto:someone@example.org"}));
 }
 
 TEST_F(ActionElementTest, OpenUrlWithAMissingStringFailsTheLink)

@@ -43,7 +43,8 @@ TEST_F(ActionTriggerTest, ConditionsBlockZeroAndNotANumber)
 
 TEST_F(ActionTriggerTest, ConditionReadsItsParametersAtEachEvent)
 {
-    ASSERT_TRUE(LoadTrigger("condition_formula='gate * 2'", "<PARAM id='gate' min='0' max='1' default='0'/>"));
+    ASSERT_TRUE(
+        LoadTrigger("condition_formula='gate * 2'", "<PARAM id='gate' min='0' max='1' default='0'/>"));
     timers.Tick();
     EXPECT_EQ(ScriptRuns(), 0);
     Param("gate")->SetValue(1.0);
@@ -71,9 +72,10 @@ TEST_F(ActionTriggerTest, EventsWhileDisabledCollapseIntoOneRun)
 
 TEST_F(ActionTriggerTest, EventIdsWinOverEventIdAndEmptyPiecesFailTheLink)
 {
-    ASSERT_TRUE(LoadModel("<TIMER id='t1'/><TIMER id='t2'/><TIMER id='t3' enabled='0'/>"
-                          "<ACTION id='a' type='Script' script='run();'/>"
-                          "<ACTION_TRIGGER event_ids='t1.elapsed;t2.elapsed' event_id='t3.elapsed' action_id='a'/>"));
+    ASSERT_TRUE(
+        LoadModel("<TIMER id='t1'/><TIMER id='t2'/><TIMER id='t3' enabled='0'/>"
+                  "<ACTION id='a' type='Script' script='run();'/>"
+                  "<ACTION_TRIGGER event_ids='t1.elapsed;t2.elapsed' event_id='t3.elapsed' action_id='a'/>"));
     timers.Tick();
     EXPECT_EQ(ScriptRuns(), 2);
     model.ClearAll();
@@ -84,8 +86,9 @@ TEST_F(ActionTriggerTest, EventIdsWinOverEventIdAndEmptyPiecesFailTheLink)
 
 TEST_F(ActionTriggerTest, ScriptTriggerSharesOneActionAndIgnoresActionId)
 {
-    ASSERT_TRUE(LoadModel("<TIMER id='t1'/><TIMER id='t2'/>"
-                          "<ACTION_TRIGGER event_ids='t1.elapsed;t2.elapsed' action_id='missing' script=''/>"));
+    ASSERT_TRUE(
+        LoadModel("<TIMER id='t1'/><TIMER id='t2'/>"
+                  "<ACTION_TRIGGER event_ids='t1.elapsed;t2.elapsed' action_id='missing' script=''/>"));
     ASSERT_NE(engines.last, nullptr);
     EXPECT_EQ(engines.last->commands, std::vector<std::string>{":"});
     timers.Tick();

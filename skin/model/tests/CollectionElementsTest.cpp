@@ -25,7 +25,8 @@ protected:
         int count = 0;
         for (const CRecordingLog::Entry& entry : log.entries)
         {
-            count += entry.level == Core::IMessageLog::WarningLevel && entry.text.rfind(start, 0) == 0 ? 1 : 0;
+            count +=
+                entry.level == Core::IMessageLog::WarningLevel && entry.text.rfind(start, 0) == 0 ? 1 : 0;
         }
         return count;
     }
@@ -45,8 +46,9 @@ TEST_F(CollectionElementTest, CountsAreClampedIntoTheirRange)
         SCOPED_TRACE(c.attributes);
         model.ClearAll();
         MakeFactory(nullptr);
-        ASSERT_TRUE(LoadModel(std::string("<COLLECTION id='list' ") + c.attributes +
-                              "><STRING id='$item_id$.s' default='$item_index$' persistent='1'/></COLLECTION>"));
+        ASSERT_TRUE(
+            LoadModel(std::string("<COLLECTION id='list' ") + c.attributes +
+                      "><STRING id='$item_id$.s' default='$item_index$' persistent='1'/></COLLECTION>"));
         ASSERT_NE(Collection("list"), nullptr);
         EXPECT_EQ(Collection("list")->GetCount(), c.count);
         for (int i = 0; i < c.count; ++i)
@@ -60,19 +62,21 @@ TEST_F(CollectionElementTest, CountsAreClampedIntoTheirRange)
 
 TEST_F(CollectionElementTest, ItemVariablesFollowTheStem)
 {
-    ASSERT_TRUE(LoadModel("<COLLECTION id='rows' item_name='row' count='3'>"
-                          "<STRING id='$row_id$.s' default='$row_id$/$row_index$' persistent='1'/></COLLECTION>"));
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='rows' item_name='row' count='3'>"
+                  "<STRING id='$row_id$.s' default='$row_id$/$row_index$' persistent='1'/></COLLECTION>"));
     EXPECT_EQ(Text("rows[2].s"), "rows[2]/2");
     EXPECT_FALSE(Exists("rows[].s"));
 }
 
 TEST_F(CollectionElementTest, ForEachFollowsTheSmallestSource)
 {
-    ASSERT_TRUE(LoadModel("<COLLECTION id='a' count='3'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
-                          "<COLLECTION id='b' count='5'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
-                          "<FOREACH id='fe' collection_id='a;b'>"
-                          "<STRING id='$item_id$.s' default='$item_index$ $a_item_id$ $b_item_id$' persistent='1'/>"
-                          "</FOREACH><REQUIRED_OBJECTS object_ids='fe.count'/>"));
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='a' count='3'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
+                  "<COLLECTION id='b' count='5'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
+                  "<FOREACH id='fe' collection_id='a;b'>"
+                  "<STRING id='$item_id$.s' default='$item_index$ $a_item_id$ $b_item_id$' persistent='1'/>"
+                  "</FOREACH><REQUIRED_OBJECTS object_ids='fe.count'/>"));
     EXPECT_EQ(Find<DataModel::IConstCollection>("fe")->GetCount(), 3);
     EXPECT_EQ(Text("fe[1].s"), "1 a[1] b[1]");
     EXPECT_EQ(Param("fe.count"), nullptr);
@@ -85,8 +89,9 @@ TEST_F(CollectionElementTest, ForEachFollowsTheSmallestSource)
 
 TEST_F(CollectionElementTest, TemplateItemIsBuiltForScriptsThenDiscarded)
 {
-    ASSERT_TRUE(LoadModel("<COLLECTION id='list' count='2'>"
-                          "<ACTION id='$item_id$.run' type='Script' script='go();' persistent='1'/></COLLECTION>"));
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='2'>"
+                  "<ACTION id='$item_id$.run' type='Script' script='go();' persistent='1'/></COLLECTION>"));
     ASSERT_NE(engines.last, nullptr);
     EXPECT_EQ(engines.last->commands, (std::vector<std::string>{"list[0].run:go();", "list[1].run:go();"}));
     EXPECT_FALSE(Exists("list[].run"));
@@ -95,8 +100,9 @@ TEST_F(CollectionElementTest, TemplateItemIsBuiltForScriptsThenDiscarded)
 
 TEST_F(CollectionElementTest, CountCompanionWrittenHugeKeepsTheBoundWithOneLine)
 {
-    ASSERT_TRUE(LoadModel("<COLLECTION id='list' count='1' exposed='1'><PARAM id='$item_id$.p' persistent='1'/>"
-                          "</COLLECTION>"));
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='1' exposed='1'><PARAM id='$item_id$.p' persistent='1'/>"
+                  "</COLLECTION>"));
     DataModel::ICaptureParam* count = Param("list.count");
     ASSERT_NE(count, nullptr);
     log.entries.clear();
@@ -113,15 +119,16 @@ TEST_F(CollectionElementTest, ShrinkAndRegrowUnderParentHolders)
 {
     // Formula names hold no brackets: the input is named by index alone, and
     // every index is pre-parsed so that each is referenced.
-    ASSERT_TRUE(LoadModel("<COLLECTION id='list' count='2' max_count='3' preprocess_all='true'>"
-                          "<TIMER id='$item_id$.t'/><PARAM id='$item_id$.p' default='1' persistent='1'/>"
-                          "<PARAM id='gate$item_index$' max='1' default='1'/>"
-                          "<ACTION id='$item_id$.a' type='Script' script='item();' persistent='1'/></COLLECTION>"
-                          "<ACTION id='a' type='Script' script='top();'/>"
-                          "<ACTION_TRIGGER event_id='list[1].t.elapsed' action_id='a' condition_formula='gate1'/>"
-                          "<TIMER id='top'/><ACTION_TRIGGER event_id='top.elapsed' action_id='list[1].a'/>"
-                          "<GROUP id='g' object_ids='list[1].p;list[0].p' exposed='1'/>"
-                          "<GROUP id='all' object_ids='list[*].p' exposed='1'/>"));
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='2' max_count='3' preprocess_all='true'>"
+                  "<TIMER id='$item_id$.t'/><PARAM id='$item_id$.p' default='1' persistent='1'/>"
+                  "<PARAM id='gate$item_index$' max='1' default='1'/>"
+                  "<ACTION id='$item_id$.a' type='Script' script='item();' persistent='1'/></COLLECTION>"
+                  "<ACTION id='a' type='Script' script='top();'/>"
+                  "<ACTION_TRIGGER event_id='list[1].t.elapsed' action_id='a' condition_formula='gate1'/>"
+                  "<TIMER id='top'/><ACTION_TRIGGER event_id='top.elapsed' action_id='list[1].a'/>"
+                  "<GROUP id='g' object_ids='list[1].p;list[0].p' exposed='1'/>"
+                  "<GROUP id='all' object_ids='list[*].p' exposed='1'/>"));
     timers.Tick();
     EXPECT_EQ(ScriptRuns(), 2);
     EXPECT_EQ(Find<DataModel::IObjectsGroup>("all")->GetObjects().Find("list[1].p") != nullptr, true);

@@ -24,7 +24,8 @@ protected:
         {
             return names;
         }
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> iterator(group->GetObjects().GetNames());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> iterator(
+            group->GetObjects().GetNames());
         for (iterator->Reset(); !iterator->IsDone(); iterator->Next())
         {
             names.insert(iterator->GetValue());
@@ -62,9 +63,9 @@ TEST_F(GroupElementTest, PatternsFollowTheModel)
                           "<GROUP id='g' object_ids='band*.gain' object_aliases='gain_*' exposed='1'/>"));
     EXPECT_EQ(Members("g"), (std::set<std::string>{"gain_1", "gain_2"}));
 
-    ASSERT_TRUE(model.RegisterObject("band7.gain",
-                                     static_cast<DataModel::ICaptureParam*>(new DataModel::Objects::CCaptureParam()),
-                                     nullptr, 1));
+    ASSERT_TRUE(model.RegisterObject(
+        "band7.gain", static_cast<DataModel::ICaptureParam*>(new DataModel::Objects::CCaptureParam()),
+        nullptr, 1));
     EXPECT_EQ(Members("g"), (std::set<std::string>{"gain_1", "gain_2", "gain_7"}));
     model.RemoveObject("band1.gain");
     EXPECT_EQ(Members("g"), (std::set<std::string>{"gain_2", "gain_7"}));

@@ -51,8 +51,11 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
     const CHostileCase cases[] = {
         {"collection count of 10^9",
          []
-         { return std::string("<MODEL><COLLECTION id='c' count='1000000000'><PARAM id='$item_id$.p' persistent='1'/>"
-                              "</COLLECTION></MODEL>"); },
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1000000000'><PARAM id='$item_id$.p' persistent='1'/>"
+                 "</COLLECTION></MODEL>");
+         },
          true,
          [this]
          {

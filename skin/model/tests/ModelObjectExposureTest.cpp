@@ -23,12 +23,14 @@ protected:
         plain.ExposeObject("a");
         plain.ExposeObject("b");
         auto* a = new DataModel::Objects::CCaptureParam();
-        a->GetWritableInfo().Copy(DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeReal, 0, 10, 4));
+        a->GetWritableInfo().Copy(
+            DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeReal, 0, 10, 4));
         a->SetValue(4.0);
         source.RegisterObject("a", static_cast<DataModel::ICaptureParam*>(a), &plain, 1);
-        source.RegisterObject("b",
-                              static_cast<DataModel::Objects::IConstAction*>(new DataModel::Objects::CAction(nullptr, false)),
-                              &plain, 1);
+        source.RegisterObject(
+            "b",
+            static_cast<DataModel::Objects::IConstAction*>(new DataModel::Objects::CAction(nullptr, false)),
+            &plain, 1);
         source.AddExposedObject("a", nullptr);
     }
     ~ModelObjectExposureTest() override { model.ClearAll(); }
@@ -36,7 +38,8 @@ protected:
     std::set<std::string> Names() const
     {
         std::set<std::string> names;
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> iterator(model.GetObjectsDictionary()->GetNames());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> iterator(
+            model.GetObjectsDictionary()->GetNames());
         for (iterator->Reset(); !iterator->IsDone(); iterator->Next())
         {
             names.insert(iterator->GetValue());
@@ -90,7 +93,8 @@ TEST_F(ModelObjectExposureTest, RejectedModelNameStillProxiesTheAdmittedObjects)
 
 TEST_F(ModelObjectExposureTest, BuildModelFromFileLetsTheHookAddActionTypes)
 {
-    const std::string path = Write("hooked.model", "<MODEL><ACTION id='go' type='Hooked' persistent='1'/></MODEL>");
+    const std::string path =
+        Write("hooked.model", "<MODEL><ACTION id='go' type='Hooked' persistent='1'/></MODEL>");
     CSkinModel built(&timers, &invoker, nullptr, nullptr);
     int hooks = 0;
     EXPECT_TRUE(BuildModelFromFile(path.c_str(), built, &log,
@@ -98,7 +102,8 @@ TEST_F(ModelObjectExposureTest, BuildModelFromFileLetsTheHookAddActionTypes)
                                    {
                                        ++hooks;
                                        EXPECT_EQ(std::string(file), path);
-                                       factory.AddCustomActionFactory("Hooked", new CFakeCustomActionFactory(), true);
+                                       factory.AddCustomActionFactory("Hooked",
+                                                                      new CFakeCustomActionFactory(), true);
                                    }));
     EXPECT_EQ(hooks, 1);
     EXPECT_NE(built.GetObjectsDictionary()->Find("go"), nullptr);

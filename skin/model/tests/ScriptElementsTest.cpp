@@ -44,7 +44,8 @@ protected:
 TEST_F(ScriptElementTest, SectionsAreNumberedPerFileWithTheirLineOffsets)
 {
     const std::string path = folder.File("model.model");
-    ASSERT_TRUE(Load("<MODEL>\n<SCRIPT script='int a;'/>\n\n<SCRIPT script='int b;' src='ignored.as'/>\n</MODEL>", true));
+    ASSERT_TRUE(Load(
+        "<MODEL>\n<SCRIPT script='int a;'/>\n\n<SCRIPT script='int b;' src='ignored.as'/>\n</MODEL>", true));
     ASSERT_NE(recording.last, nullptr);
     EXPECT_EQ(recording.last->lines, (std::vector<std::string>{path + "#1@1", path + "#2@3"}));
     EXPECT_TRUE(recording.last->files.empty());
@@ -59,7 +60,8 @@ TEST_F(ScriptElementTest, FilesAreAddedOrPreprocessed)
     ASSERT_NE(recording.last, nullptr);
     EXPECT_EQ(recording.last->files, (std::vector<std::string>{script, script}));
     ASSERT_EQ(recording.last->sections.size(), 1U);
-    EXPECT_EQ(recording.last->sections[0], script + "#1:string f = \"" + script + "\"; string v = \"2.7.4\";");
+    EXPECT_EQ(recording.last->sections[0],
+              script + "#1:string f = \"" + script + "\"; string v = \"2.7.4\";");
     EXPECT_EQ(recording.last->lines, std::vector<std::string>{script + "#1@0"});
 }
 
@@ -79,7 +81,8 @@ TEST_F(ScriptElementTest, WithoutAnEngineScriptsAndClassesWarnAndFail)
     EXPECT_FALSE(Load("<MODEL><SCRIPT script='x'/></MODEL>", true));
     EXPECT_FALSE(Load("<MODEL><SCRIPT_OBJECT_CLASS object_id='a' class_name='Knob'/></MODEL>", true));
     EXPECT_EQ(Count("SCRIPT: current engine does not supports scripts."), 2);
-    EXPECT_TRUE(log.Has(Core::IMessageLog::WarningLevel, "SCRIPT: current engine does not supports scripts."));
+    EXPECT_TRUE(
+        log.Has(Core::IMessageLog::WarningLevel, "SCRIPT: current engine does not supports scripts."));
 }
 
 TEST_F(ScriptElementTest, SecondObjectClassKeepsTheFirst)

@@ -26,7 +26,10 @@ public:
             }
         }
     };
-    Core::ICommand* CreateScriptCommand(const char*, const char*, const char*, int) override { return new CCommand(); }
+    Core::ICommand* CreateScriptCommand(const char*, const char*, const char*, int) override
+    {
+        return new CCommand();
+    }
 
     static inline std::atomic<int> runs{0};
     static inline std::atomic<int> runsOnTestThread{0};
@@ -36,7 +39,10 @@ public:
 class CThreadCountingFactory : public IAppScriptEngineFactory
 {
 public:
-    IAppScriptEngine* CreateScriptEngine(const CScriptEngineOptions&) override { return new CThreadCountingEngine(); }
+    IAppScriptEngine* CreateScriptEngine(const CScriptEngineOptions&) override
+    {
+        return new CThreadCountingEngine();
+    }
 };
 
 // Worker models get the default engine factory; this one for one test.
@@ -72,12 +78,14 @@ private:
 
 constexpr const char* kTickingWorker =
     "<MODEL><TIMER id='t' refresh_time_ms='1'/><ACTION id='a' type='Script' script='tick();'/>"
-    "<ACTION_TRIGGER event_id='t.elapsed' action_id='a'/><PARAM id='gain' min='0' max='10' default='2' persistent='1'/></MODEL>";
+    "<ACTION_TRIGGER event_id='t.elapsed' action_id='a'/><PARAM id='gain' min='0' max='10' default='2' "
+    "persistent='1'/></MODEL>";
 
 TEST_F(WorkerModelElementTest, TicksRunOnTheWorkersThreadOnceTheHostIsBuilt)
 {
     Write("worker.model", kTickingWorker);
-    ASSERT_TRUE(LoadModel("<WORKER_MODEL id='w' src='worker.model'/><REQUIRED_OBJECTS object_ids='w.gain'/>"));
+    ASSERT_TRUE(
+        LoadModel("<WORKER_MODEL id='w' src='worker.model'/><REQUIRED_OBJECTS object_ids='w.gain'/>"));
     EXPECT_TRUE(WaitForRuns(3));
     EXPECT_EQ(CThreadCountingEngine::runsOnTestThread.load(), 0);
 
@@ -106,9 +114,10 @@ TEST_F(WorkerModelElementTest, ImportedWorkersAreReachedThroughTheirNames)
 {
     Write("first.model", "<MODEL><PARAM id='gain' min='0' max='10' default='3' persistent='1'/></MODEL>");
     Write("second.model", "<MODEL><REQUIRED_OBJECTS object_ids='first.gain'/></MODEL>");
-    ASSERT_TRUE(LoadModel("<WORKER_MODEL id='first' src='first.model'/><REQUIRED_OBJECTS object_ids='first.gain'/>"
-                          "<WORKER_MODEL id='second' src='second.model' imported_models='first'/>"
-                          "<REQUIRED_OBJECTS object_ids='second.first.gain'/>"));
+    ASSERT_TRUE(
+        LoadModel("<WORKER_MODEL id='first' src='first.model'/><REQUIRED_OBJECTS object_ids='first.gain'/>"
+                  "<WORKER_MODEL id='second' src='second.model' imported_models='first'/>"
+                  "<REQUIRED_OBJECTS object_ids='second.first.gain'/>"));
     ASSERT_NE(Param("second.first.gain"), nullptr);
     EXPECT_EQ(Param("second.first.gain")->GetValue(), 3.0);
 }

@@ -3,8 +3,8 @@
 namespace Orvik::AppEngine
 {
 CWorkerSkinModel::CWorkerSkinModel()
-    : m_timers(m_loop), m_model(&m_timers, &m_loop, nullptr, nullptr), m_enableCommand(this, &CWorkerSkinModel::Enable),
-      m_disableCommand(this, &CWorkerSkinModel::Disable)
+    : m_timers(m_loop), m_model(&m_timers, &m_loop, nullptr, nullptr),
+      m_enableCommand(this, &CWorkerSkinModel::Enable), m_disableCommand(this, &CWorkerSkinModel::Disable)
 {
 }
 
