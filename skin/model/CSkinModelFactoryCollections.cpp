@@ -7,6 +7,9 @@
 #include "skin/model/SplitList.h"
 #include "skin/model/TConnectByRefWithIdCommand.h"
 
+#include "datamodel/objects/CEnumToText.h"
+#include "datamodel/objects/CMTSharedMetadata.h"
+#include "datamodel/objects/CNamedObjectsFactoryAggregate.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CParamValueToText.h"
 #include "foundation/core/IMessageLog.h"
@@ -46,6 +49,23 @@ std::string StemOf(const Containers::IConstNamedAttributes& attributes)
 {
     const char* stem = attributes.GetValue("item_name");
     return stem != nullptr ? stem : "item";
+}
+
+// The description's metadata with an "Off;On" item "persistence_priority"
+// (on) after it.
+void AddPersistencePriority(CParamInfo& info)
+{
+    DataModel::Objects::CNamedObjectsFactoryAggregate metadata;
+    if (const Runtime::IClonableNamedObjectsFactory* existing = info.GetMetaData())
+    {
+        metadata.Append(existing->Clone());
+    }
+    auto* priority = new DataModel::Objects::CMTSharedMetadata();
+    priority->AddParamItem("persistence_priority",
+                           CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 1.0, "Priority",
+                                      nullptr, nullptr, new DataModel::Objects::CEnumToText("Off;On", 0)));
+    metadata.Append(priority);
+    info.SetMetaData(&metadata);
 }
 
 std::string AttributeText(const Containers::IConstNamedAttributes& attributes, const char* name)
@@ -212,6 +232,7 @@ bool CSkinModelFactory::OnCollectionStart(Containers::INamedAttributes& attribut
         result = ReadCompanionParamInfo(info, attributes, "count");
         info.SetType(DataModel::Objects::kParamTypeInteger);
         info.SetValueToText(new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), true);
+        AddPersistencePriority(info);
         const bool registered = m_model->RegisterObject(
             countName.c_str(),
             DataModel::MakeCaptureValueWrapper(

@@ -5,6 +5,7 @@
 #include "datamodel/ICollection.h"
 #include "datamodel/ICollectionItem.h"
 #include "datamodel/IObjectsGroup.h"
+#include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
 
 namespace Orvik::AppEngine::Testing
@@ -105,6 +106,10 @@ TEST_F(CollectionElementTest, CountCompanionWrittenHugeKeepsTheBoundWithOneLine)
                   "</COLLECTION>"));
     DataModel::ICaptureParam* count = Param("list.count");
     ASSERT_NE(count, nullptr);
+    const Runtime::IClonableNamedObjectsFactory* metadata = count->GetInfo().GetMetaData();
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_TRUE(
+        metadata->CanCreate("persistence_priority", Runtime::TTypeIdentity<DataModel::ICaptureParam>::Id));
     log.entries.clear();
     count->SetValue(1e9);
     EXPECT_EQ(Collection("list")->GetCount(), kMaxItemsPerCollection);
