@@ -5,6 +5,8 @@
 
 #include "datamodel/objects/CAction.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/objects/CMTCaptureParam.h"
+#include "datamodel/objects/CMTSharedMetadata.h"
 #include "skin/parser/skinmodel/CSkinModelExposure.h"
 
 #include <set>
@@ -108,6 +110,47 @@ TEST_F(ModelObjectExposureTest, BuildModelFromFileLetsTheHookAddActionTypes)
     EXPECT_EQ(hooks, 1);
     EXPECT_NE(built.GetObjectsDictionary()->Find("go"), nullptr);
     EXPECT_FALSE(BuildModelFromFile(folder.File("missing.model").c_str(), built, &log, {}));
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+// Counts the notifications it gets.
+struct CCountingListener : Core::ICommand
+{
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(RuntimeElementsTest, MetadataListenersFollowValueItemsUntilTheModelGoes)
+{
+    DataModel::Objects::CMTSharedMetadata metadata;
+    DataModel::Objects::CMTCaptureParam* locked = metadata.AddLockedItemWithDefault(false);
+    ASSERT_NE(locked, nullptr);
+    DataModel::Objects::CParamInfo info;
+    info.SetMetaData(&metadata);
+    CCountingListener first;
+    CCountingListener second;
+    ConnectMetadataListeners(model, info, &first, &second);
+    ConnectMetadataListeners(model, info, nullptr, nullptr);
+
+    const char* paramId = Runtime::TTypeIdentity<DataModel::ICaptureParam>::Id;
+    auto* view =
+        static_cast<DataModel::ICaptureParam*>(info.GetMetaData()->Create("locked", paramId, &invoker));
+    ASSERT_NE(view, nullptr);
+    view->SetValue(1.0);
+    invoker.Drain();
+    EXPECT_GE(first.count, 1);
+    EXPECT_EQ(first.count, second.count);
+    model.ClearAll();
+    const int before = first.count;
+    view->SetValue(0.0);
+    invoker.Drain();
+    EXPECT_EQ(first.count, before);
+    info.GetMetaData()->DestroyObject(view, paramId);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
