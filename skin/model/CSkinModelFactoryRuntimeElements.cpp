@@ -24,6 +24,11 @@ void CSkinModelFactory::RegisterRuntimeElements(bool preParse)
         parser.RegisterEndElementHandler("FOREACH", this, &CSkinModelFactory::PreParseForEachEnd);
         return;
     }
+    // A parse that broke off before its build leaves no collection behind
+    // for the next one (the model may have been cleared meanwhile).
+    m_collectionsToPrecompile.clear();
+    m_currentCollection = nullptr;
+    m_currentForEach = nullptr;
     parser.RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::OnAction);
     parser.RegisterStartElementHandler("FUNCTION_INVOKE_ACTION", this,
                                        &CSkinModelFactory::OnFunctionInvokeAction);

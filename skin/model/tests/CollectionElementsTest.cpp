@@ -163,3 +163,19 @@ TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+TEST_F(RuntimeElementsTest, ABrokenParseLeavesNoCollectionForTheNextBuild)
+{
+    EXPECT_FALSE(
+        Load("<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>", false));
+    factory->Reset();
+    model.ClearAll();
+    EXPECT_TRUE(LoadModel("<PARAM id='x' persistent='1'/>"));
+    EXPECT_TRUE(Exists("x"));
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
