@@ -120,6 +120,7 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
                                           &CSkinModelFactory::PreParseRequiredObjects);
     RegisterDerivedObjectElements(true);
+    RegisterRuntimeElements(true);
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -132,6 +133,7 @@ void CSkinModelFactory::RegisterParseHandlers()
     m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
     m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
     RegisterDerivedObjectElements(false);
+    RegisterRuntimeElements(false);
 }
 
 void CSkinModelFactory::ExportVariablesToParser()

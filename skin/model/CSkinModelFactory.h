@@ -58,6 +58,12 @@ namespace Orvik::AppEngine
 {
 class CModelState;
 class CSkinParser;
+class CConditionFormula;
+class CForEachSkinCollection;
+class CSkinCollection;
+class CSkinCollectionBase;
+class CWorkerSkinModel;
+class ISkinCollectionItemFactory;
 class IAppScriptEngine;
 class IAppScriptEngineFactory;
 class IConstAppObjectsDictionary;
@@ -193,6 +199,12 @@ public:
     bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IFunction>* function);
     bool RecordFormulaIdentifiers(const char* name,
                                   Math::TIParametrizedFunction<Math::IBinaryFunction>* function);
+    // The item factories that a UI factory's COLLECTION and FOREACH end
+    // handlers make: given to the current collection of the kind (owned), or
+    // deleted when none is current. True.
+    bool AttachCollectionItemFactory(ISkinCollectionItemFactory* factory);
+    bool AttachForEachItemFactory(ISkinCollectionItemFactory* factory);
+    int GetItemImportFlags() const { return m_itemImportFlags; }
 
 private:
     void RegisterDerivedObjectElements(bool preParse);
@@ -296,6 +308,59 @@ private:
     bool RunParse(const std::function<bool()>& parse, bool preParseFirst);
     void DeleteCommandLists();
     ISkinModel* GetTargetModel() const;
+
+    // Actions and triggers, groups and persistence lists, scripts, worker
+    // models, timers and collections (CSkinModelFactoryRuntimeElements.cpp and
+    // the files it names).
+    void RegisterRuntimeElements(bool preParse);
+    bool OnAction(Containers::INamedAttributes& attributes);
+    bool PreParseFunctionInvokeAction(Containers::INamedAttributes& attributes);
+    bool OnFunctionInvokeAction(Containers::INamedAttributes& attributes);
+    bool PreParseActionTrigger(Containers::INamedAttributes& attributes);
+    bool OnActionTrigger(Containers::INamedAttributes& attributes);
+    // A script fragment's command (null in a template-item build).
+    Core::ICommand* CreateScriptCommand(IAppScriptEngine& engine, const char* code, const char* ownerId);
+    // A condition owned by the model, its inputs linked at the link stage.
+    CConditionFormula* CreateConditionFormula(const char* text);
+    bool PreParseGroup(Containers::INamedAttributes& attributes);
+    bool OnGroup(Containers::INamedAttributes& attributes);
+    bool PreParsePersistentObjects(Containers::INamedAttributes& attributes);
+    bool OnPersistentObjects(Containers::INamedAttributes& attributes);
+    bool OnTimer(Containers::INamedAttributes& attributes);
+    bool PreParseScript(Containers::INamedAttributes& attributes);
+    bool OnScript(Containers::INamedAttributes& attributes);
+    bool OnScriptObjectClass(Containers::INamedAttributes& attributes);
+    std::string ResolveSourcePath(const char* source) const;
+    bool MayReadSource(const std::string& path) const;
+    std::string NextScriptSectionName(const std::string& path);
+    bool OnWorkerModel(Containers::INamedAttributes& attributes);
+    // Both passes of the worker's file, with the imports between them.
+    bool BuildWorkerModel(CWorkerSkinModel& worker, const std::string& path, const char* importedModels);
+    // A worker model naming its own file must not start threads without end.
+    static constexpr int kMaxWorkerDepth = 4;
+    int m_workerDepth = 0;
+    bool PreParseCollectionStart(Containers::INamedAttributes& attributes);
+    bool PreParseCollectionEnd();
+    bool PreParseForEachEnd();
+    bool OnCollectionStart(Containers::INamedAttributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEachStart(Containers::INamedAttributes& attributes);
+    bool OnForEachEnd();
+    static int ItemImportFlags(const Containers::IConstNamedAttributes& attributes);
+    // Ends the recording of the current element: a model item factory over
+    // the content, or null without content.
+    ISkinCollectionItemFactory* CreateCollectionItemFactory();
+    // Pipeline steps: the template items, then their removal once the script
+    // model knows them.
+    bool PrecompileCollections();
+    void DiscardTemplateItems();
+    CSkinCollection* m_currentCollection = nullptr;
+    CForEachSkinCollection* m_currentForEach = nullptr;
+    int m_itemImportFlags = 0;
+    std::vector<CSkinCollectionBase*> m_collectionsToPrecompile;
+    // The attributes of the collections being recorded in the pre-parse.
+    std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
+    std::unique_ptr<Containers::CNamedAttributes> TakeRecordedAttributes(void* data);
 
     const CModelState* m_stateToRestore = nullptr;
     std::vector<std::unique_ptr<LinkCommand>> m_preLinkCommands;

@@ -61,6 +61,7 @@ bool CSkinModelFactory::BuildModel()
     if (m_parentModel == nullptr || m_templateItemBuild)
     {
         info("Pre-Compiling Collections...");
+        result = PrecompileCollections() && result;
         IAppScriptEngine* engine = target->FindScriptEngine();
         if (engine != nullptr && m_parentModel == nullptr)
         {
@@ -83,6 +84,7 @@ bool CSkinModelFactory::BuildModel()
 
     if (!m_templateItemBuild)
     {
+        DiscardTemplateItems();
         info("Storing objects information...");
         ForEachObject(*m_model->GetObjectsDictionary(),
                       [&](const char* name, Runtime::IDynamicObject* object)
@@ -129,6 +131,7 @@ bool CSkinModelFactory::BuildModel()
     m_preParsed = false;
     m_scriptSections.clear();
     DeleteCommandLists();
+    m_collectionsToPrecompile.clear();
 
     if (m_stateToRestore != nullptr && !m_templateItemBuild)
     {

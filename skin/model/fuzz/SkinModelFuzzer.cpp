@@ -6,6 +6,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "foundation/runtime/FoundationRegistration.h"
 #include "math/MathRegistration.h"
+#include "skin/model/COpenUrlFunctionWrapperCommand.h"
 #include "skin/model/CSkinModelFactory.h"
 #include "skin/model/tests/CFakeCustomAction.h"
 #include "skin/parser/CSkinParser.h"
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Runtime::RegisterFoundationClasses();
     Math::RegisterMathClasses();
     DataModel::RegisterDataModelClasses();
+    // A document may hold an action that opens a URL: nothing is opened here.
+    AppEngine::COpenUrlFunctionWrapperCommand::SetOpener([](const char*, const char*) { return false; });
     return 0;
 }
 

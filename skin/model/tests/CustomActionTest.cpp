@@ -91,12 +91,14 @@ TEST_F(CustomActionTest, ThePreParseMarksWhatTheActionAsksForAndGivesItNothing)
     </MODEL>)",
                      true))
         << log.All();
-    ASSERT_EQ(fake->connections.size(), 1u);
+    // The pre-parse's action gets nulls; the parse pass's gets the objects.
+    ASSERT_EQ(fake->connections.size(), 2u);
     EXPECT_EQ(fake->connections[0], (std::vector<Runtime::IDynamicObject*>{nullptr, nullptr}));
+    EXPECT_EQ(fake->connections[1], (std::vector<Runtime::IDynamicObject*>{model.GetObjectsDictionary()->Find("p1"), model.GetObjectsDictionary()->Find("p2")}));
     EXPECT_TRUE(Exists("p1"));
     EXPECT_TRUE(Exists("p2"));
     EXPECT_FALSE(Exists("p3"));
-    EXPECT_EQ(CFakeCustomAction::alive, 0);
+    EXPECT_EQ(CFakeCustomAction::alive, 1) << "the pre-parse's action is gone, the model keeps its own";
     EXPECT_EQ(fake->GetLog(), &log);
 }
 

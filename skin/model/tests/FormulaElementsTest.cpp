@@ -6,6 +6,7 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CConstantToCaptureParamAdapter.h"
 #include "foundation/core/TCommand.h"
+#include "math/CConstantFunction.h"
 #include "math/FormulaBuilders.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 

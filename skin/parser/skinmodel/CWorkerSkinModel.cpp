@@ -3,8 +3,8 @@
 namespace Orvik::AppEngine
 {
 CWorkerSkinModel::CWorkerSkinModel()
-    : m_model(&m_loop, &m_loop, nullptr, nullptr), m_enableCommand(this, &CWorkerSkinModel::Enable),
-      m_disableCommand(this, &CWorkerSkinModel::Disable)
+    : m_timers(m_loop), m_model(&m_timers, &m_loop, nullptr, nullptr),
+      m_enableCommand(this, &CWorkerSkinModel::Enable), m_disableCommand(this, &CWorkerSkinModel::Disable)
 {
 }
 
@@ -31,7 +31,74 @@ void CWorkerSkinModel::Disconnect()
 
 void CWorkerSkinModel::Enable()
 {
+    m_timers.Release();
     m_model.SetEnabled(true);
+}
+
+std::size_t CWorkerSkinModel::GetHeldTimerCount()
+{
+    return m_timers.HeldCount();
+}
+
+std::size_t CWorkerSkinModel::CHeldTimerProvider::HeldCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_held.size();
+}
+
+bool CWorkerSkinModel::CHeldTimerProvider::StartTimer(int intervalMs, Core::ICommand* command)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_released)
+        {
+            if (command == nullptr)
+            {
+                return false;
+            }
+            for (CHeld& held : m_held)
+            {
+                if (held.command == command)
+                {
+                    held.intervalMs = intervalMs;
+                    return true;
+                }
+            }
+            m_held.push_back({intervalMs, command});
+            return true;
+        }
+    }
+    return m_provider.StartTimer(intervalMs, command);
+}
+
+void CWorkerSkinModel::CHeldTimerProvider::StopTimer(Core::ICommand* command, bool deleteCommand)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_released)
+        {
+            std::erase_if(m_held, [command](const CHeld& held) { return held.command == command; });
+            if (deleteCommand)
+            {
+                delete command;
+            }
+            return;
+        }
+    }
+    m_provider.StopTimer(command, deleteCommand);
+}
+
+void CWorkerSkinModel::CHeldTimerProvider::Release()
+{
+    // Under the lock, so that a stop from another thread cannot slip in
+    // between the release and the start.
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    for (const CHeld& timer : m_held)
+    {
+        m_provider.StartTimer(timer.intervalMs, timer.command);
+    }
+    m_held.clear();
 }
 
 void CWorkerSkinModel::Disable()

@@ -5,12 +5,20 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "system/CMessageLoop.h"
 
+#include <mutex>
+#include <vector>
+
 namespace Orvik::AppEngine
 {
 // A skin model living on a message loop of its own: the loop is the model's
 // timer provider and thread invoker, so the timers, proxies and asynchronous
 // commands of its objects run on the loop's thread. The model is built on the
 // creating thread while disabled, then enabled on the loop's thread.
+//
+// Nothing of the model runs on the loop before that: the model's timer
+// provider holds every timer started while the worker is not enabled yet (a
+// TIMER, an animator, a timer proxy) and starts them on the loop's thread
+// right before the model is enabled there.
 class CWorkerSkinModel : public virtual Core::IDisconnect
 {
 public:
@@ -30,12 +38,38 @@ public:
 
     System::CMessageLoop& GetMessageLoop() { return m_loop; }
     CSkinModel& GetModel() { return m_model; }
+    // The timers that wait for the worker to be enabled.
+    std::size_t GetHeldTimerCount();
 
 private:
+    // The loop's timers, held until released.
+    class CHeldTimerProvider : public System::ITimerProvider
+    {
+    public:
+        explicit CHeldTimerProvider(System::ITimerProvider& provider) : m_provider(provider) {}
+        bool StartTimer(int intervalMs, Core::ICommand* command) override;
+        void StopTimer(Core::ICommand* command, bool deleteCommand) override;
+        // Starts the held timers; later starts go straight through.
+        void Release();
+        std::size_t HeldCount();
+
+    private:
+        struct CHeld
+        {
+            int intervalMs;
+            Core::ICommand* command;
+        };
+        System::ITimerProvider& m_provider;
+        std::mutex m_mutex;
+        bool m_released = false;
+        std::vector<CHeld> m_held;
+    };
+
     void Enable();
     void Disable();
 
     System::CMessageLoop m_loop;
+    CHeldTimerProvider m_timers;
     CSkinModel m_model;
     Core::TCommand<CWorkerSkinModel> m_enableCommand;
     Core::TCommand<CWorkerSkinModel> m_disableCommand;

@@ -2,6 +2,7 @@
 #include "skin/parser/tests/SkinModelTestSupport.h"
 
 #include "foundation/core/ICommand.h"
+#include "system/ITimerProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,60 @@ TEST(SkinModelWorker, DestroyedOnItsOwnThreadWithItsEnableQueued)
                                          true);
     std::unique_lock lock(mutex);
     EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return destroyed; }));
+}
+
+// Counts ticks and remembers whether the model was enabled at each one.
+class CTickWatch : public Core::ICommand
+{
+public:
+    explicit CTickWatch(CSkinModel& model) : m_model(model) {}
+    void Execute() override
+    {
+        if (!m_model.IsEnabled())
+        {
+            ++m_ticksWhileDisabled;
+        }
+        ++m_ticks;
+    }
+    bool WaitFor(int ticks) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_ticks.load() < ticks && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return m_ticks.load() >= ticks;
+    }
+    int Ticks() const { return m_ticks.load(); }
+    int TicksWhileDisabled() const { return m_ticksWhileDisabled.load(); }
+
+private:
+    CSkinModel& m_model;
+    std::atomic<int> m_ticks{0};
+    std::atomic<int> m_ticksWhileDisabled{0};
+};
+
+TEST(SkinModelWorker, TimersStartedDuringTheBuildWaitForTheEnable)
+{
+    CWorkerSkinModel worker;
+    ASSERT_TRUE(worker.GetMessageLoop().Start(-1.0f));
+    CTickWatch held(worker.GetModel());
+    CTickWatch stopped(worker.GetModel());
+    System::ITimerProvider* timers = worker.GetModel().GetTimerProvider();
+    ASSERT_TRUE(timers->StartTimer(1, &held));
+    ASSERT_TRUE(timers->StartTimer(1, &stopped));
+    timers->StopTimer(&stopped, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(held.Ticks(), 0);
+    EXPECT_EQ(worker.GetHeldTimerCount(), 1U);
+
+    worker.PostEnable();
+    EXPECT_TRUE(held.WaitFor(3));
+    EXPECT_EQ(held.TicksWhileDisabled(), 0);
+    EXPECT_EQ(worker.GetHeldTimerCount(), 0U);
+    worker.GetMessageLoop().InvokeSync(new CFunctionCommand([&] { timers->StopTimer(&held, false); }), true);
+    worker.Disconnect();
+    EXPECT_EQ(stopped.Ticks(), 0);
 }
 
 TEST(SkinModelWorker, NeverStartedIsDisabledAtOnceAndDestroyedWithoutWaiting)

@@ -1,0 +1,229 @@
+#include "skin/model/CSkinCollectionBase.h"
+
+#include "skin/model/CollectionItemBudget.h"
+
+#include "datamodel/ICollectionItem.h"
+#include "foundation/core/IMessageLog.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+CSkinCollectionBase::CSkinCollectionBase(const char* id, Core::IMessageLog* log)
+    : m_id(id != nullptr ? id : ""), m_log(log)
+{
+}
+
+CSkinCollectionBase::~CSkinCollectionBase()
+{
+    m_target = 0;
+    UpdateItems();
+    m_factory.reset();
+}
+
+void CSkinCollectionBase::SetItemName(const char* stem)
+{
+    m_itemName = stem != nullptr ? stem : "item";
+}
+
+void CSkinCollectionBase::SetCountRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+void CSkinCollectionBase::SetItemFactory(ISkinCollectionItemFactory* factory)
+{
+    m_factory.reset(factory);
+    UpdateItems();
+}
+
+int CSkinCollectionBase::Clamp(int count) const
+{
+    if (m_minimum >= 0)
+    {
+        count = std::max(count, m_minimum);
+    }
+    if (m_maximum >= 0)
+    {
+        count = std::min(count, m_maximum);
+    }
+    return count;
+}
+
+void CSkinCollectionBase::SetTarget(int count)
+{
+    int target = Clamp(count);
+    if (target > kMaxItemsPerCollection)
+    {
+        Warn("'" + m_id + "' : count " + std::to_string(target) + " exceeds the bound, " +
+             std::to_string(kMaxItemsPerCollection) + " items are kept.");
+        target = kMaxItemsPerCollection;
+    }
+    m_target = std::max(target, 0);
+    UpdateItems();
+}
+
+std::string CSkinCollectionBase::ItemId(int index) const
+{
+    return m_id + "[" + (index >= 0 ? std::to_string(index) : std::string()) + "]";
+}
+
+Containers::CNamedAttributes CSkinCollectionBase::ItemAttributes(const std::string& id, int index)
+{
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute((m_itemName + "_id").c_str(), id.c_str());
+    attributes.SetAttribute((m_itemName + "_index").c_str(), std::to_string(std::max(index, 0)).c_str());
+    AddItemAttributes(attributes, index);
+    return attributes;
+}
+
+void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int) {}
+
+void CSkinCollectionBase::BeginUpdate()
+{
+    if (!m_updating)
+    {
+        m_updating = true;
+        m_factory->BeginUpdate();
+    }
+}
+
+void CSkinCollectionBase::EndUpdate(bool relayout)
+{
+    m_factory->EndUpdate(relayout);
+    m_updating = false;
+}
+
+void CSkinCollectionBase::UpdateItems()
+{
+    if (m_factory == nullptr)
+    {
+        return;
+    }
+    const int current = m_factory->GetCount();
+    if (current == m_target)
+    {
+        return;
+    }
+    const ISkinModel* budgetOwner = m_factory->GetParentModel();
+    if (m_target > current)
+    {
+        const int granted = ReserveCollectionItems(budgetOwner, m_target - current);
+        if (granted < m_target - current)
+        {
+            Warn("'" + m_id + "' : the model holds " + std::to_string(kMaxItemsPerModel) +
+                 " collection items at most, " + std::to_string(current + granted) + " items are kept.");
+            m_target = current + granted;
+            if (granted == 0)
+            {
+                return;
+            }
+        }
+    }
+    m_countChanged.Notify(m_target);
+    BeginUpdate();
+    m_factory->Grow(m_target - current);
+    for (int k = current; k < m_target; ++k)
+    {
+        const std::string id = ItemId(k);
+        m_factory->CreateItem(k, id.c_str(), ItemAttributes(id, k));
+    }
+    for (int k = m_target; k < current; ++k)
+    {
+        if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
+        {
+            item->Disconnect();
+        }
+    }
+    for (int k = m_target; k < current; ++k)
+    {
+        delete m_factory->TakeItem(k);
+    }
+    if (m_target < current)
+    {
+        ReleaseCollectionItems(budgetOwner, current - m_target);
+    }
+    m_factory->Shrink(m_target - current);
+    EndUpdate(true);
+    m_itemsChanged.Notify();
+}
+
+DataModel::ICollectionItem* CSkinCollectionBase::GetItem(int index)
+{
+    if (m_factory == nullptr || index < 0 || index >= m_factory->GetCount())
+    {
+        return nullptr;
+    }
+    return m_factory->GetItemAt(index);
+}
+
+bool CSkinCollectionBase::Precompile()
+{
+    if (m_precompiled)
+    {
+        return true;
+    }
+    m_precompiled = true;
+    bool result = PrecompileDependencies();
+    if (m_factory == nullptr)
+    {
+        return result;
+    }
+    const std::string id = ItemId(-1);
+    BeginUpdate();
+    m_factory->Grow(1);
+    result = m_factory->CreatePrototypeItem(0, id.c_str(), ItemAttributes(id, -1)) && result;
+    EndUpdate(false);
+    return result;
+}
+
+void CSkinCollectionBase::ReleaseTemplateItem()
+{
+    if (m_precompiled && m_factory != nullptr && m_factory->GetCount() > 0)
+    {
+        if (DataModel::ICollectionItem* item = m_factory->GetItemAt(0))
+        {
+            item->Disconnect();
+        }
+    }
+}
+
+void CSkinCollectionBase::DiscardTemplateItem()
+{
+    if (m_precompiled && m_factory != nullptr && m_factory->GetCount() > 0)
+    {
+        BeginUpdate();
+        delete m_factory->TakeItem(0);
+        m_factory->Shrink(-1);
+        EndUpdate(true);
+    }
+    m_precompiled = false;
+}
+
+void CSkinCollectionBase::Disconnect()
+{
+    if (m_factory != nullptr)
+    {
+        BeginUpdate();
+        for (int k = 0; k < m_factory->GetCount(); ++k)
+        {
+            if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
+            {
+                item->Disconnect();
+            }
+        }
+        EndUpdate(true);
+    }
+    m_countParam = nullptr;
+}
+
+void CSkinCollectionBase::Warn(const std::string& text) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(Core::IMessageLog::WarningLevel, text.c_str(), 0);
+    }
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,181 @@
+#include "skin/model/tests/RuntimeElementsTestSupport.h"
+
+#include "skin/model/CollectionItemBudget.h"
+
+#include "datamodel/ICollection.h"
+#include "datamodel/ICollectionItem.h"
+#include "datamodel/IObjectsGroup.h"
+#include "foundation/runtime/IClonableNamedObjectsFactory.h"
+#include "foundation/runtime/IConstDynamicObjectsDictionary.h"
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+class CollectionElementTest : public RuntimeElementsTest
+{
+protected:
+    DataModel::ICollection* Collection(const char* id) const { return Find<DataModel::ICollection>(id); }
+    std::string Text(const char* id) const
+    {
+        DataModel::ICaptureString* string = String(id);
+        return string != nullptr ? string->GetValue() : "<none>";
+    }
+    int Warnings(const std::string& start) const
+    {
+        int count = 0;
+        for (const CRecordingLog::Entry& entry : log.entries)
+        {
+            count +=
+                entry.level == Core::IMessageLog::WarningLevel && entry.text.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+struct CCountCase
+{
+    const char* attributes;
+    int count;
+};
+
+TEST_F(CollectionElementTest, CountsAreClampedIntoTheirRange)
+{
+    const CCountCase cases[] = {{"count='5' max_count='3'", 3}, {"count='-2'", 0}, {"min_count='2'", 2}};
+    for (const CCountCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        ASSERT_TRUE(
+            LoadModel(std::string("<COLLECTION id='list' ") + c.attributes +
+                      "><STRING id='$item_id$.s' default='$item_index$' persistent='1'/></COLLECTION>"));
+        ASSERT_NE(Collection("list"), nullptr);
+        EXPECT_EQ(Collection("list")->GetCount(), c.count);
+        for (int i = 0; i < c.count; ++i)
+        {
+            const std::string id = "list[" + std::to_string(i) + "].s";
+            EXPECT_EQ(Text(id.c_str()), std::to_string(i));
+        }
+        EXPECT_FALSE(Exists(("list[" + std::to_string(c.count) + "].s").c_str()));
+    }
+}
+
+TEST_F(CollectionElementTest, ItemVariablesFollowTheStem)
+{
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='rows' item_name='row' count='3'>"
+                  "<STRING id='$row_id$.s' default='$row_id$/$row_index$' persistent='1'/></COLLECTION>"));
+    EXPECT_EQ(Text("rows[2].s"), "rows[2]/2");
+    EXPECT_FALSE(Exists("rows[].s"));
+}
+
+TEST_F(CollectionElementTest, ForEachFollowsTheSmallestSource)
+{
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='a' count='3'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
+                  "<COLLECTION id='b' count='5'><PARAM id='$item_id$.p' persistent='1'/></COLLECTION>"
+                  "<FOREACH id='fe' collection_id='a;b'>"
+                  "<STRING id='$item_id$.s' default='$item_index$ $a_item_id$ $b_item_id$' persistent='1'/>"
+                  "</FOREACH><REQUIRED_OBJECTS object_ids='fe.count'/>"));
+    EXPECT_EQ(Find<DataModel::IConstCollection>("fe")->GetCount(), 3);
+    EXPECT_EQ(Text("fe[1].s"), "1 a[1] b[1]");
+    EXPECT_EQ(Param("fe.count"), nullptr);
+    EXPECT_NE(Find<DataModel::IConstCaptureParam>("fe.count"), nullptr);
+    Collection("a")->SetCount(1);
+    EXPECT_EQ(Find<DataModel::IConstCollection>("fe")->GetCount(), 1);
+    EXPECT_FALSE(Exists("fe[1].s"));
+    EXPECT_EQ(Find<DataModel::IConstCaptureParam>("fe.count")->GetValue(), 1.0);
+}
+
+TEST_F(CollectionElementTest, TemplateItemIsBuiltForScriptsThenDiscarded)
+{
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='2'>"
+                  "<ACTION id='$item_id$.run' type='Script' script='go();' persistent='1'/></COLLECTION>"));
+    ASSERT_NE(engines.last, nullptr);
+    EXPECT_EQ(engines.last->commands, (std::vector<std::string>{"list[0].run:go();", "list[1].run:go();"}));
+    EXPECT_FALSE(Exists("list[].run"));
+    EXPECT_TRUE(Exists("list[1].run"));
+}
+
+TEST_F(CollectionElementTest, CountCompanionWrittenHugeKeepsTheBoundWithOneLine)
+{
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='1' exposed='1'><PARAM id='$item_id$.p' persistent='1'/>"
+                  "</COLLECTION>"));
+    DataModel::ICaptureParam* count = Param("list.count");
+    ASSERT_NE(count, nullptr);
+    const Runtime::IClonableNamedObjectsFactory* metadata = count->GetInfo().GetMetaData();
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_TRUE(
+        metadata->CanCreate("persistence_priority", Runtime::TTypeIdentity<DataModel::ICaptureParam>::Id));
+    log.entries.clear();
+    count->SetValue(1e9);
+    EXPECT_EQ(Collection("list")->GetCount(), kMaxItemsPerCollection);
+    EXPECT_TRUE(Exists("list[4095].p"));
+    EXPECT_EQ(Warnings("'list' : count 1000000000 exceeds the bound"), 1);
+    EXPECT_EQ(log.entries.size(), 1U);
+    count->SetValue(0);
+    EXPECT_FALSE(Exists("list[0].p"));
+}
+
+TEST_F(CollectionElementTest, ShrinkAndRegrowUnderParentHolders)
+{
+    // Formula names hold no brackets: the input is named by index alone, and
+    // every index is pre-parsed so that each is referenced.
+    ASSERT_TRUE(
+        LoadModel("<COLLECTION id='list' count='2' max_count='3' preprocess_all='true'>"
+                  "<TIMER id='$item_id$.t'/><PARAM id='$item_id$.p' default='1' persistent='1'/>"
+                  "<PARAM id='gate$item_index$' max='1' default='1'/>"
+                  "<ACTION id='$item_id$.a' type='Script' script='item();' persistent='1'/></COLLECTION>"
+                  "<ACTION id='a' type='Script' script='top();'/>"
+                  "<ACTION_TRIGGER event_id='list[1].t.elapsed' action_id='a' condition_formula='gate1'/>"
+                  "<TIMER id='top'/><ACTION_TRIGGER event_id='top.elapsed' action_id='list[1].a'/>"
+                  "<GROUP id='g' object_ids='list[1].p;list[0].p' exposed='1'/>"
+                  "<GROUP id='all' object_ids='list[*].p' exposed='1'/>"));
+    timers.Tick();
+    EXPECT_EQ(ScriptRuns(), 2);
+    EXPECT_EQ(Find<DataModel::IObjectsGroup>("all")->GetObjects().Find("list[1].p") != nullptr, true);
+
+    Collection("list")->SetCount(1);
+    EXPECT_EQ(Find<DataModel::IObjectsGroup>("g")->GetObjects().Find("list[1].p"), nullptr);
+    EXPECT_NE(Find<DataModel::IObjectsGroup>("g")->GetObjects().Find("list[0].p"), nullptr);
+    EXPECT_EQ(Find<DataModel::IObjectsGroup>("all")->GetObjects().Find("list[1].p"), nullptr);
+    timers.Tick();
+    EXPECT_EQ(ScriptRuns(), 2);
+
+    Collection("list")->SetCount(3);
+    EXPECT_NE(Find<DataModel::IObjectsGroup>("all")->GetObjects().Find("list[2].p"), nullptr);
+    timers.Tick();
+    EXPECT_EQ(ScriptRuns(), 2);
+    model.ClearAll();
+}
+
+TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)
+{
+    EXPECT_FALSE(LoadModel("<COLLECTION count='2'><PARAM id='x'/></COLLECTION>"));
+    EXPECT_EQ(Count("Cannot create collection, id field is empty."), 1);
+    EXPECT_FALSE(LoadModel("<FOREACH id='f'><PARAM id='x'/></FOREACH>"));
+    EXPECT_EQ(Count("Cannot create \"foreach\" collection, collection_id field is empty."), 1);
+    EXPECT_TRUE(LoadModel("<COLLECTION id='l' preprocess_all='true'><PARAM id='$item_id$.x'/></COLLECTION>"));
+    EXPECT_EQ(Count("COLLECTION: static requires valid finite max_count value. directive ignored"), 1);
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+TEST_F(RuntimeElementsTest, ABrokenParseLeavesNoCollectionForTheNextBuild)
+{
+    EXPECT_FALSE(
+        Load("<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>", false));
+    factory->Reset();
+    model.ClearAll();
+    EXPECT_TRUE(LoadModel("<PARAM id='x' persistent='1'/>"));
+    EXPECT_TRUE(Exists("x"));
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing

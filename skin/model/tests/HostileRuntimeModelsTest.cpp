@@ -1,0 +1,105 @@
+#include "skin/model/tests/RuntimeElementsTestSupport.h"
+
+#include "skin/model/CollectionItemBudget.h"
+
+#include "datamodel/ICollection.h"
+
+#include <functional>
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+// Hostile model files: each ends with the expected failure or bound, checked
+// by counts; a hang would be caught by the suite's timeou
+class HostileRuntimeModelsTest : public RuntimeElementsTest
+{
+protected:
+    int CountPrefix(const std::string& start) const
+    {
+        int count = 0;
+        for (const CRecordingLog::Entry& entry : log.entries)
+        {
+            count += entry.text.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+std::string NestedCollections(int levels)
+{
+    std::string body = "<PARAM id='$l" + std::to_string(levels) + "_id$.p' persistent='1'/>";
+    for (int level = levels; level >= 1; --level)
+    {
+        const std::string id = level == 1 ? "c" : "$l" + std::to_string(level - 1) + "_id$.c";
+        body = "<COLLECTION id='" + id + "' item_name='l" + std::to_string(level) + "' count='2'>" + body +
+               "</COLLECTION>";
+    }
+    return "<MODEL>" + body + "</MODEL>";
+}
+
+struct CHostileCase
+{
+    const char* name;
+    std::function<std::string()> document;
+    bool result;
+    std::function<void()> check;
+};
+
+TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
+{
+    const CHostileCase cases[] = {
+        {"collection count of 10^9",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1000000000'><PARAM id='$item_id$.p' persistent='1'/>"
+                 "</COLLECTION></MODEL>");
+         },
+         true,
+         [this]
+         {
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), kMaxItemsPerCollection);
+             EXPECT_EQ(CountPrefix("'c' : count 1000000000 exceeds the bound"), 1);
+         }},
+        {"40 nested collections", [] { return NestedCollections(40); }, true,
+         [this]
+         {
+             EXPECT_EQ(ReserveCollectionItems(&model, 1), 0);
+             EXPECT_GE(CountPrefix("'c[0].c[0].c"), 1);
+         }},
+        {"worker model naming its own file",
+         [this]
+         {
+             Write("self.model", "<MODEL><WORKER_MODEL src='self.model'/></MODEL>");
+             return std::string("<MODEL><WORKER_MODEL src='self.model'/></MODEL>");
+         },
+         false,
+         [this]
+         {
+             EXPECT_EQ(Count("Pre-Parsing the model..."), 5);
+             EXPECT_EQ(Count("cannot create worker model, worker models nest at most 4 deep"), 1);
+         }},
+        {"script outside the allowed folders",
+         [] { return std::string("<MODEL><SCRIPT src='/etc/passwd'/></MODEL>"); }, false,
+         [this]
+         {
+             EXPECT_EQ(Count("Failed to load file '/etc/passwd'"), 1);
+             EXPECT_TRUE(engines.last == nullptr || engines.last->files.empty());
+         }},
+    };
+    for (const CHostileCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        log.entries.clear();
+        EXPECT_EQ(Load(c.document(), true), c.result);
+        c.check();
+    }
+    model.ClearAll();
+    EXPECT_EQ(ReserveCollectionItems(&model, 1), 1);
+    ReleaseCollectionItems(&model, 1);
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing
