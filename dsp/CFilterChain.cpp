@@ -22,13 +22,24 @@ int OutputCount(const IIOConfiguration& configuration)
 CFilterChain::CFilterChain(int count) : CAggregateFilter(count) {}
 
 CFilterChain::CFilterChain(const CFilterChain& other)
-    : IFilter(), CAggregateFilter(other), m_pool(other.m_pool), m_channelCount(other.m_channelCount)
+    : IFilter(), CAggregateFilter(other), m_pool(other.m_pool), m_channelCount(other.m_channelCount),
+      m_itemChannels(other.m_itemChannels)
 {
 }
 
 int CFilterChain::GetItemOutputChannels(int item) const
 {
-    return std::min(OutputCount(GetItemConfiguration(GetItem(item))), outputChannels);
+    return std::min(GetItemChannels(item).outputs, outputChannels);
+}
+
+CFilterChain::ChannelCounts CFilterChain::GetItemChannels(int i) const
+{
+    if (i < static_cast<int>(m_itemChannels.size()))
+    {
+        return m_itemChannels[static_cast<std::size_t>(i)];
+    }
+    const IIOConfiguration& configuration = GetItemConfiguration(GetItem(i));
+    return {InputCount(configuration), OutputCount(configuration)};
 }
 
 void CFilterChain::Setup(double rate, const ProcessingSetup& setup)
@@ -36,11 +47,13 @@ void CFilterChain::Setup(double rate, const ProcessingSetup& setup)
     CAggregateFilter::Setup(rate, setup);
     const int inputs = InputCount(GetCurrentIOConfiguration());
     const int outputs = OutputCount(GetCurrentIOConfiguration());
+    m_itemChannels.clear();
     int widest = 0;
     for (int i = 0; i < GetItemCount(); ++i)
     {
         const IIOConfiguration& configuration = GetItemConfiguration(GetItem(i));
-        widest = std::max({widest, InputCount(configuration), OutputCount(configuration)});
+        m_itemChannels.push_back({InputCount(configuration), OutputCount(configuration)});
+        widest = std::max({widest, m_itemChannels.back().inputs, m_itemChannels.back().outputs});
     }
     m_channelCount = std::max({widest, inputs, outputs});
     m_inputMap.GetEntries().SetCount(m_channelCount);
@@ -146,17 +159,17 @@ const IConstFilterPropertiesVariations* CFilterChain::SplitChanges(CFilterItem& 
 }
 
 void CFilterChain::RunItem(int i, const ProcessContext& context,
-                           const Containers::IConstVector<IAudioStream>* inputs, int inputCount)
+                           const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                           int outputCount)
 {
     CFilterItem& item = GetItem(i);
-    const int outputCount = OutputCount(GetCurrentIOConfiguration());
     ProcessContext memberContext = context;
     memberContext.variations = SplitChanges(item, context);
-    const IIOConfiguration& configuration = GetItemConfiguration(item);
     if (m_channelCount != 0)
     {
-        MapInputs(inputs, inputCount, InputCount(configuration));
-        MapOutputs(context.outputs, outputCount, OutputCount(configuration));
+        const ChannelCounts member = GetItemChannels(i);
+        MapInputs(inputs, inputCount, member.inputs);
+        MapOutputs(context.outputs, outputCount, member.outputs);
         memberContext.inputs = &m_inputMap;
         memberContext.outputs = &m_outputMap;
     }
@@ -201,25 +214,24 @@ void CFilterChain::Process(const ProcessContext& context)
     {
         if (i == 0)
         {
-            RunItem(i, context, context.inputs, inputCount);
+            RunItem(i, context, context.inputs, inputCount, outputCount);
         }
         else
         {
-            RunItem(i, context, context.outputs, outputCount);
+            RunItem(i, context, context.outputs, outputCount, outputCount);
         }
     }
     processed = true;
 }
 
-void CFilterChain::SilenceUnwritten(int from, const ProcessContext& context, int samples)
+void CFilterChain::SilenceUnwritten(int from, const ProcessContext& context, int outputCount)
 {
-    const int outputCount = OutputCount(GetCurrentIOConfiguration());
     for (int k = from; k < m_channelCount; ++k)
     {
         IAudioStream* output = OutputChannel(context.outputs, outputCount, k);
         if (output != nullptr)
         {
-            SilenceAudioStream(*output, samples);
+            SilenceAudioStream(*output, context.samples);
         }
     }
 }
@@ -248,7 +260,7 @@ bool CFilterChain::ProcessSilence(const ProcessContext& context)
         CFilterItem& item = GetItem(next);
         ProcessContext memberContext = context;
         memberContext.variations = SplitChanges(item, context);
-        const int outs = OutputCount(GetItemConfiguration(item));
+        const int outs = GetItemChannels(next).outputs;
         if (m_channelCount != 0)
         {
             MapOutputs(context.outputs, outputCount, outs);
@@ -261,7 +273,7 @@ bool CFilterChain::ProcessSilence(const ProcessContext& context)
         }
         if (next == 0)
         {
-            SilenceUnwritten(GetItemOutputChannels(0), context, context.samples);
+            SilenceUnwritten(GetItemOutputChannels(0), context, outputCount);
         }
         ++next;
         if (sounded)
@@ -275,7 +287,7 @@ bool CFilterChain::ProcessSilence(const ProcessContext& context)
     }
     for (; next < GetItemCount(); ++next)
     {
-        RunItem(next, context, context.outputs, outputCount);
+        RunItem(next, context, context.outputs, outputCount, outputCount);
     }
     return processed;
 }

@@ -6,6 +6,8 @@
 
 #include "foundation/containers/TConstVectorMapper.h"
 
+#include <vector>
+
 namespace Orvik::Audio::DSP
 {
 // Runs its members one after another on the same block: the first reads the
@@ -45,15 +47,28 @@ private:
     void PreparePool(int samples);
     // The member's block changes in the scratch variations, or null.
     const IConstFilterPropertiesVariations* SplitChanges(CFilterItem& item, const ProcessContext& context);
-    // Runs item i with its inputs read from the side (list, count); then
-    // passes the channels it does not write through.
+    // Runs item i with its inputs read from the side (list, count), writing
+    // the chain's outputs, the first outputCount of them given; then passes
+    // the channels it does not write through.
     void RunItem(int i, const ProcessContext& context, const Containers::IConstVector<IAudioStream>* inputs,
-                 int inputCount);
-    void SilenceUnwritten(int from, const ProcessContext& context, int samples);
+                 int inputCount, int outputCount);
+    void SilenceUnwritten(int from, const ProcessContext& context, int outputCount);
+
+    struct ChannelCounts
+    {
+        int inputs = 0;
+        int outputs = 0;
+    };
+    // Member i's channels: from the last Setup, or looked up for a member
+    // added since.
+    ChannelCounts GetItemChannels(int i) const;
 
     CDynamicAudioStreams m_pool;
     InputMapper m_inputMap;
     CAudioStreamsMapper m_outputMap;
     int m_channelCount = 0;
+    // The members' channels, fixed by Setup: the blocks do not look them up
+    // through the configurations.
+    std::vector<ChannelCounts> m_itemChannels;
 };
 } // namespace Orvik::Audio::DSP
