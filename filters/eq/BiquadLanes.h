@@ -63,6 +63,12 @@ void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State
     __m128d x2 = _mm_set_pd(second.x2, first.x2);
     __m128d y1 = _mm_set_pd(second.y1, first.y1);
     __m128d y2 = _mm_set_pd(second.y2, first.y2);
+    // a1 * y1, computed from the unflushed sum while the flush test runs
+    // beside it, then masked by that test: one step shorter on the path from
+    // one sample to the next. Where the output is flushed, the term is +0
+    // instead of a1 * +0, which may be -0; that changes only a sum of zeros,
+    // whose output is flushed to +0 all the same.
+    __m128d a1y1 = _mm_mul_pd(a1, y1);
     for (int k = 0; k < count; ++k)
     {
         const __m128d x = _mm_set_pd(secondSamples[k], firstSamples[k]);
@@ -70,8 +76,10 @@ void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State
         __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
         sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
         sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
-        sum = _mm_add_pd(sum, _mm_mul_pd(a1, y1));
-        const __m128d y = _mm_and_pd(sum, _mm_cmpneq_pd(_mm_and_pd(sum, exponent), zero));
+        sum = _mm_add_pd(sum, a1y1);
+        const __m128d kept = _mm_cmpneq_pd(_mm_and_pd(sum, exponent), zero);
+        const __m128d y = _mm_and_pd(sum, kept);
+        a1y1 = _mm_and_pd(kept, _mm_mul_pd(a1, sum));
         x2 = x1;
         y2 = y1;
         x1 = u;
