@@ -3,6 +3,7 @@
 #include "skin/parser/skinmodel/TConstCaptureValueWrapper.h"
 
 #include "datamodel/TICaptureObject.h"
+#include "datamodel/objects/IParamValueToText.h"
 
 namespace Orvik::DataModel
 {
