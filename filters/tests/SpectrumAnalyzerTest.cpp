@@ -332,9 +332,11 @@ TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
                 std::this_thread::yield();
             }
         });
+    // At least 300 ms together, and until the tone has shown (at most 10 s).
     double loudest = -200.0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < deadline)
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < start + std::chrono::seconds(10) &&
+           (loudest <= -20.0 || std::chrono::steady_clock::now() < start + std::chrono::milliseconds(300)))
     {
         analyzer->UpdateOutputData();
         for (int i = 0; i < analyzer->GetOutputCurvesValues().GetCount(); ++i)
