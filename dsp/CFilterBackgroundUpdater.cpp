@@ -221,7 +221,25 @@ bool CFilterBackgroundUpdater::HasPendingChanges() const
 
 bool CFilterBackgroundUpdater::ScheduleUpdate()
 {
-    return !m_pendingMark.exchange(true);
+    const bool first = !m_requestWaiting && !m_pendingMark.load();
+    m_requestWaiting = true;
+    if (m_inputLock.TryLock())
+    {
+        TriedLock held{m_inputLock};
+        HandOverUpdateRequest();
+    }
+    return first;
+}
+
+void CFilterBackgroundUpdater::HandOverUpdateRequest()
+{
+    if (!m_requestWaiting)
+    {
+        return;
+    }
+    RestartCollection();
+    m_pendingMark.store(true);
+    m_requestWaiting = false;
 }
 
 bool CFilterBackgroundUpdater::AddAudio(const ProcessContext& context)
@@ -254,8 +272,9 @@ void CFilterBackgroundUpdater::AppendBlock(const ProcessContext& context)
     {
         capacity = std::min(capacity, m_sampleLimit);
     }
-    // Silence skipped before this block was counted after the collected audio.
+    // Silence skipped and a request made before this block come first.
     HandOverSkipped();
+    HandOverUpdateRequest();
     if (m_audioDropped)
     {
         input.discontinuity = true;
@@ -315,6 +334,7 @@ bool CFilterBackgroundUpdater::AdvanceSamples(int n)
     }
     TriedLock held{m_inputLock};
     HandOverSkipped();
+    HandOverUpdateRequest();
     return true;
 }
 

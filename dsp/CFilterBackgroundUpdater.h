@@ -90,7 +90,11 @@ public:
     bool HandOverInputs();
     // Values given to SetInputProperties that the task has not taken yet.
     bool HasPendingChanges() const;
-    // Requests a run without new values; true when none was requested yet.
+    // Requests a run without new values that starts afresh: the audio
+    // collected before the request is dropped, so that the run that sees the
+    // request takes only later audio (skipped counts are kept). When the
+    // input lock is busy, the next call makes the request. True when none was
+    // requested yet.
     bool ScheduleUpdate();
     // Appends the block's inputs and MIDI to the collected audio; false
     // without inputs, for an empty block, or when the block was dropped.
@@ -153,6 +157,8 @@ private:
     void AppendBlock(const ProcessContext& context);
     // Under the input lock: counts the skipped samples not handed over yet.
     void HandOverSkipped();
+    // Under the input lock: makes a request that found the lock busy.
+    void HandOverUpdateRequest();
     // Under the input lock: drops the collected audio, keeping the skipped
     // counts before whatever is collected next.
     void RestartCollection();
@@ -180,8 +186,10 @@ private:
     std::atomic<bool> m_inputChanged{false};
     // Audio thread only: a block was dropped since the last collected one.
     bool m_audioDropped = false;
-    // Audio thread only: skipped samples that found the input lock busy.
+    // Audio thread only: skipped samples, and an update request, that found
+    // the input lock busy.
     std::int64_t m_skippedWaiting = 0;
+    bool m_requestWaiting = false;
     std::vector<DeferredEntry> m_deferred;
     std::unique_ptr<CAudioStreams> m_channelViews;
     int m_blockFactor = 0;

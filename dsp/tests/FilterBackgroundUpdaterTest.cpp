@@ -393,6 +393,49 @@ TEST(FilterBackgroundUpdater, ABlockDroppedOnABusyLockRestartsTheCollection)
     EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 4000.0f);
 }
 
+// A run that sees a request takes no audio collected before it; a request
+// that found the input lock busy is made by the next call, still in order.
+TEST(FilterBackgroundUpdater, AnUpdateRequestDropsTheAudioCollectedBeforeIt)
+{
+    constexpr int n = 32;
+    CFilterBackgroundUpdater updater;
+    updater.SetupAudio(2, n, 4);
+    const CFilterBackgroundUpdater::AudioSnapshot& working = updater.GetWorkingAudio();
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 100.0f).context));
+    EXPECT_TRUE(updater.AdvanceSamples(n));
+    EXPECT_TRUE(updater.ScheduleUpdate());
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 200.0f).context));
+    updater.TakeInputs(0);
+    EXPECT_TRUE(updater.GetWorkingPendingMark());
+    EXPECT_EQ(working.skippedBefore, n);
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 200.0f);
+
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 300.0f).context));
+    {
+        CLockHeldElsewhere held(updater.GetInputLock());
+        EXPECT_EQ(CAllocationCounter::CountDuring([&] { EXPECT_TRUE(updater.ScheduleUpdate()); }), 0u);
+        EXPECT_FALSE(updater.ScheduleUpdate());
+    }
+    // Taken before the request was made: the audio belongs to this run.
+    updater.TakeInputs(0);
+    EXPECT_FALSE(updater.GetWorkingPendingMark());
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 300.0f);
+
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 400.0f).context));
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 500.0f).context));
+    {
+        CLockHeldElsewhere held(updater.GetInputLock());
+        updater.ScheduleUpdate();
+    }
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 600.0f).context));
+    updater.TakeInputs(0);
+    EXPECT_TRUE(updater.GetWorkingPendingMark());
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 600.0f);
+}
+
 // Skipped samples are never collected; a take reports how many came before
 // and after its audio, and audio after a skip restarts the collection.
 TEST(FilterBackgroundUpdater, SkippedSamplesAreTakenInOrderWithTheCollectedAudio)
