@@ -70,12 +70,15 @@ void CFilterBackgroundUpdater::SetupAudio(int channels, int blockSize, int facto
             GetStream(*audio, i).SetLength(length, true);
         }
         audio->total = 0;
+        audio->skippedBefore = 0;
+        audio->skippedAfter = 0;
         audio->discontinuity = false;
         audio->midi.Clear();
     }
     m_channelViews =
         std::make_unique<CAudioStreams>(count, count > 0 ? new CAudioStream[count] : nullptr, true);
     m_audioDropped = false;
+    m_skippedWaiting = 0;
 }
 
 void CFilterBackgroundUpdater::ReserveDeferred(int capacity)
@@ -218,7 +221,25 @@ bool CFilterBackgroundUpdater::HasPendingChanges() const
 
 bool CFilterBackgroundUpdater::ScheduleUpdate()
 {
-    return !m_pendingMark.exchange(true);
+    const bool first = !m_requestWaiting && !m_pendingMark.load();
+    m_requestWaiting = true;
+    if (m_inputLock.TryLock())
+    {
+        TriedLock held{m_inputLock};
+        HandOverUpdateRequest();
+    }
+    return first;
+}
+
+void CFilterBackgroundUpdater::HandOverUpdateRequest()
+{
+    if (!m_requestWaiting)
+    {
+        return;
+    }
+    RestartCollection();
+    m_pendingMark.store(true);
+    m_requestWaiting = false;
 }
 
 bool CFilterBackgroundUpdater::AddAudio(const ProcessContext& context)
@@ -251,22 +272,23 @@ void CFilterBackgroundUpdater::AppendBlock(const ProcessContext& context)
     {
         capacity = std::min(capacity, m_sampleLimit);
     }
+    // Silence skipped and a request made before this block come first.
+    HandOverSkipped();
+    HandOverUpdateRequest();
     if (m_audioDropped)
     {
         input.discontinuity = true;
         m_audioDropped = false;
     }
     // Collected audio and events before a gap belong to no later window.
-    if (input.discontinuity)
+    if (input.discontinuity || input.skippedAfter > 0)
     {
-        input.total = 0;
+        RestartCollection();
         input.discontinuity = false;
-        input.midi.Clear();
     }
     if (input.total + n > capacity)
     {
-        input.total = 0;
-        input.midi.Clear();
+        RestartCollection();
     }
     // A block beyond the prepared storage keeps its first samples only.
     const int stored = std::min(n, std::max(capacity - input.total, 0));
@@ -305,18 +327,31 @@ bool CFilterBackgroundUpdater::AdvanceSamples(int n)
     {
         return false;
     }
+    m_skippedWaiting += n;
     if (!m_inputLock.TryLock())
     {
-        m_audioDropped = true;
         return true;
     }
     TriedLock held{m_inputLock};
-    // The skipped samples were never stored, so counting them would let the
-    // next take copy past the collected audio: the collection restarts.
-    m_inputAudio.total = 0;
-    m_inputAudio.midi.Clear();
-    m_inputAudio.discontinuity = true;
+    HandOverSkipped();
+    HandOverUpdateRequest();
     return true;
+}
+
+void CFilterBackgroundUpdater::HandOverSkipped()
+{
+    AudioSnapshot& input = m_inputAudio;
+    (input.total == 0 ? input.skippedBefore : input.skippedAfter) += m_skippedWaiting;
+    m_skippedWaiting = 0;
+}
+
+void CFilterBackgroundUpdater::RestartCollection()
+{
+    AudioSnapshot& input = m_inputAudio;
+    input.total = 0;
+    input.midi.Clear();
+    input.skippedBefore += input.skippedAfter;
+    input.skippedAfter = 0;
 }
 
 bool CFilterBackgroundUpdater::TryQueueDeferred(void* object, DeferredCallback callback)
@@ -365,11 +400,15 @@ void CFilterBackgroundUpdater::TakeInputs(int minimum)
     AudioSnapshot& input = m_inputAudio;
     AudioSnapshot& working = m_workingAudio;
     working.total = 0;
+    working.skippedBefore = 0;
+    working.skippedAfter = 0;
     working.midi.Clear();
     if (input.total < m)
     {
         return;
     }
+    working.skippedBefore = input.skippedBefore;
+    input.skippedBefore = 0;
     const int channels = GetChannelCount(input);
     const int taken = m == 0 ? input.total : m;
     working.streams.GetElements().SetSize(channels, true);
@@ -384,13 +423,19 @@ void CFilterBackgroundUpdater::TakeInputs(int minimum)
     working.discontinuity = input.discontinuity;
     working.midi = input.midi;
     working.total = taken;
+    const int kept = m == 0 ? 0 : input.total - m;
+    // Silence skipped after the collected audio follows the take that ends it.
+    if (kept == 0)
+    {
+        working.skippedAfter = input.skippedAfter;
+        input.skippedAfter = 0;
+    }
     if (m == 0)
     {
         input.midi.Clear();
         input.total = 0;
         return;
     }
-    const int kept = input.total - m;
     for (int i = 0; kept > 0 && i < channels; ++i)
     {
         float* samples = GetStream(input, i).samples.GetData();

@@ -12,6 +12,7 @@
 #include "system/IPoolWorkerTask.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
         CDynamicAudioStreams streams;
         // Samples collected so far.
         int total = 0;
+        // Silent samples skipped (never collected) before and after the
+        // collected ones: the run that takes them analyses them in that order.
+        std::int64_t skippedBefore = 0;
+        std::int64_t skippedAfter = 0;
         // The collected audio follows a gap.
         bool discontinuity = false;
         MIDI::CBufferMIDITarget midi;
@@ -85,13 +90,21 @@ public:
     bool HandOverInputs();
     // Values given to SetInputProperties that the task has not taken yet.
     bool HasPendingChanges() const;
-    // Requests a run without new values; true when none was requested yet.
+    // Requests a run without new values that starts afresh: the audio
+    // collected before the request is dropped, so that the run that sees the
+    // request takes only later audio (skipped counts are kept). When the
+    // input lock is busy, the next call makes the request. True when none was
+    // requested yet.
     bool ScheduleUpdate();
     // Appends the block's inputs and MIDI to the collected audio; false
     // without inputs, for an empty block, or when the block was dropped.
     bool AddAudio(const ProcessContext& context);
-    // Marks n samples that were not collected (skipped silence): the
-    // collection restarts, so no take spans the gap.
+    // Counts n samples that were not collected (skipped silence) after
+    // everything collected so far; false for n < 1. When the input lock is
+    // busy, a later call hands the count over, still in order. Audio
+    // collected after a skip restarts the collection: the skipped count then
+    // comes before the new audio, and the samples collected before the skip
+    // are dropped.
     bool AdvanceSamples(int n);
     // Starts the registered task (a start while it is pending adds nothing).
     void StartTask();
@@ -142,6 +155,13 @@ private:
     bool RetirePendingValue(int kind, int index, bool& locked);
     // Under the input lock.
     void AppendBlock(const ProcessContext& context);
+    // Under the input lock: counts the skipped samples not handed over yet.
+    void HandOverSkipped();
+    // Under the input lock: makes a request that found the lock busy.
+    void HandOverUpdateRequest();
+    // Under the input lock: drops the collected audio, keeping the skipped
+    // counts before whatever is collected next.
+    void RestartCollection();
 
     AudioSnapshot m_workingAudio;
     CFilterProperties m_workingProperties;
@@ -166,6 +186,10 @@ private:
     std::atomic<bool> m_inputChanged{false};
     // Audio thread only: a block was dropped since the last collected one.
     bool m_audioDropped = false;
+    // Audio thread only: skipped samples, and an update request, that found
+    // the input lock busy.
+    std::int64_t m_skippedWaiting = 0;
+    bool m_requestWaiting = false;
     std::vector<DeferredEntry> m_deferred;
     std::unique_ptr<CAudioStreams> m_channelViews;
     int m_blockFactor = 0;

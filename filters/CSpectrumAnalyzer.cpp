@@ -23,7 +23,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::kParamTypeInteger;
 using DataModel::Objects::kParamTypeReal;
 
-constexpr int kParamCount = 7;
+constexpr int kParamCount = CSpectrumAnalyzer::kParamCount;
 constexpr double kFloor = -200.0;
 constexpr double kAnalysedMaximum = 22000.0;
 
@@ -91,6 +91,33 @@ double DrawPhase()
         static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
+
+// False when the snapshot holds fewer values than the filter's parameters.
+bool CopyParams(const Containers::IConstValueVector<double>& from, CSpectrumAnalyzer::ParamValues& to)
+{
+    if (from.GetCount() < kParamCount)
+    {
+        return false;
+    }
+    for (int i = 0; i < kParamCount; ++i)
+    {
+        to[static_cast<std::size_t>(i)] = from.GetAt(i);
+    }
+    return true;
+}
+
+bool ChangesParams(const IConstFilterProperties& properties)
+{
+    const Containers::IConstVector<Core::IDirty>& flags = properties.GetDirtyFlags(kFilterParams);
+    for (int i = 0; i < flags.GetCount(); ++i)
+    {
+        if (flags.GetAt(i)->IsDirty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(int channels, double minFrequency, double maxFrequency, double minGain,
@@ -108,7 +135,7 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
       m_analyzers(other.m_analyzers), m_monoSum(other.m_monoSum), m_channelScale(other.m_channelScale),
       m_randomPhase(other.m_randomPhase), m_framePhase(other.m_framePhase),
       m_resetWhenInactive(other.m_resetWhenInactive), m_curves(other.m_curves.GetCount()),
-      m_fallSamples(other.m_fallSamples.load(std::memory_order_relaxed))
+      m_values(other.m_values), m_valuesKnown(other.m_valuesKnown), m_fallSamples(other.m_fallSamples)
 {
     Initialise();
 }
@@ -174,6 +201,7 @@ const IConstFilterProductInfo& CSpectrumAnalyzer::GetProductInfo() const
 
 void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& properties)
 {
+    TakeFallValues(properties);
     if (m_updater.SetInputProperties(properties))
     {
         m_updater.StartTask();
@@ -184,6 +212,7 @@ void CSpectrumAnalyzer::Prepare(const ProcessingSetup&)
 {
     m_updater.ReleaseTask();
     m_analysisRate = sampleRate;
+    UpdateFallSamples();
     const int channels = std::max(inputChannels, 0);
     if (m_monoSum)
     {
@@ -224,15 +253,37 @@ void CSpectrumAnalyzer::ReleasePending()
     }
 }
 
-// Counted here rather than in the updater's collection: the task takes the
-// count on its next run, before the collected audio, which around a skip is
-// silence too.
+// Counted in order with the collected audio; the task takes the count with
+// the next audio.
 void CSpectrumAnalyzer::OnSkippedSilence(int n)
 {
-    if (n > 0)
+    m_updater.AdvanceSamples(n);
+}
+
+void CSpectrumAnalyzer::TakeFallValues(const IConstFilterProperties& properties)
+{
+    if (ChangesParams(properties) && CopyParams(properties.GetParamsValues(), m_values))
     {
-        m_skippedSamples.fetch_add(n, std::memory_order_relaxed);
+        m_valuesKnown = true;
+        UpdateFallSamples();
     }
+}
+
+// What the task needs for both curves to reach the floor: the release from
+// the floor, or the max hold's decay from it when that decay is noticeable,
+// plus two transforms to flush the frames.
+void CSpectrumAnalyzer::UpdateFallSamples()
+{
+    Settings settings;
+    if (!m_valuesKnown || !ReadSettings(m_values, m_analysisRate, settings))
+    {
+        m_fallSamples = 0;
+        return;
+    }
+    const double floor = std::abs(kFloor);
+    const double release = floor * settings.release * 0.05;
+    const double decay = settings.peakDecay > 1e-5 ? floor / settings.peakDecay : 0.0;
+    m_fallSamples = static_cast<int>(std::max(release, decay)) + 2 * settings.size;
 }
 
 bool CSpectrumAnalyzer::NeedsProcessing(const ProcessContext& context) const
@@ -240,13 +291,14 @@ bool CSpectrumAnalyzer::NeedsProcessing(const ProcessContext& context) const
     return m_fall.Falling() || CBaseCoreDSPFilter::NeedsProcessing(context);
 }
 
+// The fall is armed after the block, with the settings it brought.
 void CSpectrumAnalyzer::Process(const ProcessContext& context)
 {
+    CBaseCoreDSPFilter::Process(context);
     if (context.samples > 0)
     {
-        m_fall.OnSound(m_fallSamples.load(std::memory_order_relaxed));
+        m_fall.OnSound(m_fallSamples);
     }
-    CBaseCoreDSPFilter::Process(context);
 }
 
 bool CSpectrumAnalyzer::ProcessSilence(const ProcessContext& context)
@@ -272,15 +324,19 @@ void CSpectrumAnalyzer::ProcessBlock(const ProcessContext& context)
     bool changed = false;
     if (context.variations != nullptr)
     {
-        if (context.variations->GetCurrent() != nullptr)
+        for (const IConstFilterProperties* properties :
+             {context.variations->GetCurrent(), context.variations->GetNext()})
         {
-            changed |= m_updater.SetInputProperties(*context.variations->GetCurrent());
-        }
-        if (context.variations->GetNext() != nullptr)
-        {
-            changed |= m_updater.SetInputProperties(*context.variations->GetNext());
+            if (properties != nullptr)
+            {
+                TakeFallValues(*properties);
+                changed |= m_updater.SetInputProperties(*properties);
+            }
         }
     }
+    // Values that found the input lock held by the task were kept; without a
+    // later change they would never reach it.
+    changed |= m_updater.HandOverInputs();
     if (m_resetWhenInactive && context.hostValue == 0)
     {
         m_updater.ScheduleUpdate();
@@ -295,28 +351,26 @@ void CSpectrumAnalyzer::ProcessBlock(const ProcessContext& context)
     }
 }
 
-bool CSpectrumAnalyzer::ReadSettings(Settings& settings) const
+bool CSpectrumAnalyzer::ReadSettings(const ParamValues& values, double rate, Settings& settings)
 {
-    const Containers::IConstValueVector<double>& values = m_updater.GetWorkingProperties().GetParamsValues();
-    const double rate = m_analysisRate;
-    if (rate == 0.0 || values.GetCount() < kParamCount)
+    if (rate == 0.0)
     {
         return false;
     }
-    const int raw = static_cast<int>(std::exp2(static_cast<int>(values.GetAt(0)) + 4) * rate / 44100.0 + 0.5);
+    const int raw = static_cast<int>(std::exp2(static_cast<int>(values[0]) + 4) * rate / 44100.0 + 0.5);
     settings.size = NearestPowerOfTwo(raw);
     // A rate too low for a transform of two points analyses nothing.
     if (settings.size < 2)
     {
         return false;
     }
-    settings.attack = static_cast<int>(values.GetAt(2) * 0.001 * rate);
-    settings.release = static_cast<int>(values.GetAt(3) * 0.001 * rate);
-    const double spacing = rate / (1.0 + values.GetAt(1) * 19.0 * 0.005);
+    settings.attack = static_cast<int>(values[2] * 0.001 * rate);
+    settings.release = static_cast<int>(values[3] * 0.001 * rate);
+    const double spacing = rate / (1.0 + values[1] * 19.0 * 0.005);
     settings.frames = static_cast<int>(std::max(1.0, settings.size / spacing) + 0.5);
-    settings.absoluteThreshold = values.GetAt(5);
-    settings.relativeThreshold = values.GetAt(6) * 0.01;
-    settings.peakDecay = values.GetAt(4) / rate;
+    settings.absoluteThreshold = values[5];
+    settings.relativeThreshold = values[6] * 0.01;
+    settings.peakDecay = values[4] / rate;
     return true;
 }
 
@@ -331,23 +385,17 @@ void CSpectrumAnalyzer::RunAnalysis()
         }
     }
     Settings settings;
-    if (ReadSettings(settings))
+    ParamValues values;
+    if (CopyParams(m_updater.GetWorkingProperties().GetParamsValues(), values) &&
+        ReadSettings(values, m_analysisRate, settings))
     {
         for (ChannelAnalyzer& analyzer : m_analyzers)
         {
-            analyzer.Configure(m_analysisRate, settings.size, settings.attack, settings.release, settings.frames,
-                               kAnalysedMaximum);
+            analyzer.Configure(m_analysisRate, settings.size, settings.attack, settings.release,
+                               settings.frames, kAnalysedMaximum);
             analyzer.SetAbsoluteThreshold(std::pow(10.0, settings.absoluteThreshold / 10.0));
             analyzer.SetRelativeThreshold(settings.relativeThreshold);
             analyzer.SetPeakDecay(settings.peakDecay);
-        }
-        if (!m_analyzers.empty())
-        {
-            const double floor = std::abs(m_analyzers[0].GetFloor());
-            const double release = floor * m_analyzers[0].GetReleaseSamples() * 0.05;
-            const double decay = settings.peakDecay > 1e-5 ? floor / settings.peakDecay : 0.0;
-            m_fallSamples.store(static_cast<int>(std::max(release, decay)) + 2 * settings.size,
-                                std::memory_order_relaxed);
         }
     }
     m_updater.ReleaseWorkingValues();
@@ -388,15 +436,26 @@ void CSpectrumAnalyzer::RunAnalysis()
 
 void CSpectrumAnalyzer::FeedInput()
 {
-    const std::int64_t skipped = m_skippedSamples.exchange(0, std::memory_order_relaxed);
-    if (skipped > 0)
-    {
-        for (ChannelAnalyzer& analyzer : m_analyzers)
-        {
-            analyzer.AdvanceSilence(skipped);
-        }
-    }
     const CFilterBackgroundUpdater::AudioSnapshot& audio = m_updater.GetWorkingAudio();
+    AdvanceSilence(audio.skippedBefore);
+    PushAudio(audio);
+    AdvanceSilence(audio.skippedAfter);
+}
+
+void CSpectrumAnalyzer::AdvanceSilence(std::int64_t n)
+{
+    if (n <= 0)
+    {
+        return;
+    }
+    for (ChannelAnalyzer& analyzer : m_analyzers)
+    {
+        analyzer.AdvanceSilence(n);
+    }
+}
+
+void CSpectrumAnalyzer::PushAudio(const CFilterBackgroundUpdater::AudioSnapshot& audio)
+{
     const int n = audio.total;
     const int channels = audio.streams.GetCount();
     if (m_monoSum)

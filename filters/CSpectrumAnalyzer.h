@@ -13,7 +13,7 @@
 #include "math/TConstrainedSplineInterpolator.h"
 #include "math/TLookupTable.h"
 
-#include <atomic>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +29,9 @@ class CSpectrumAnalyzer : public CBaseCoreDSPFilter
 public:
     using ChannelAnalyzer = Algorithm::TFFTAnalyzer<
         float, double, Core::TLookupTable<double, Core::TConstrainedSplineInterpolator<double, double>>>;
+    // The values of the input parameters, in order.
+    static constexpr int kParamCount = 7;
+    using ParamValues = std::array<double, kParamCount>;
 
     // framePhase below 0 draws a random phase; resetWhenInactive resets the
     // analysis instead of running it while no user interface is connected.
@@ -83,8 +86,14 @@ private:
 
     void Describe(int channels, double minFrequency, double maxFrequency, double minGain);
     void Initialise();
-    bool ReadSettings(Settings& settings) const;
+    static bool ReadSettings(const ParamValues& values, double rate, Settings& settings);
+    // The values of a snapshot that changes parameters set the fall length.
+    void TakeFallValues(const IConstFilterProperties& properties);
+    void UpdateFallSamples();
+    // Analyses the taken silence and audio in the order they came.
     void FeedInput();
+    void AdvanceSilence(std::int64_t n);
+    void PushAudio(const CFilterBackgroundUpdater::AudioSnapshot& audio);
     // Under the output lock.
     void InstallCurve(int index, Math::IFunction* curve);
     void ReleasePending();
@@ -109,11 +118,13 @@ private:
     // Two per declared channel: instant, then max.
     Containers::TPointersValueVector<Math::IFunction> m_curves;
     CurveFlags m_curveFlags;
-    // Samples for both curves to fall to the floor after the input stops;
-    // written by the task.
-    std::atomic<int> m_fallSamples{0};
+    // The latest parameter values given to the filter, and the samples both
+    // curves need to fall to the floor after the input stops at those
+    // settings (0 while none are known). Kept on the processing side, so that
+    // a block of sound knows its fall before the task has run.
+    ParamValues m_values{};
+    bool m_valuesKnown = false;
+    int m_fallSamples = 0;
     CReadingsFall m_fall;
-    // Skipped silent samples the task has not taken yet.
-    std::atomic<std::int64_t> m_skippedSamples{0};
 };
 } // namespace Orvik::Audio::DSP::Filters

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <string>
 #include <thread>
@@ -392,26 +393,139 @@ TEST(FilterBackgroundUpdater, ABlockDroppedOnABusyLockRestartsTheCollection)
     EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 4000.0f);
 }
 
-TEST(FilterBackgroundUpdater, SkippedSamplesRestartTheCollectionAndAreNeverTaken)
+// A run that sees a request takes no audio collected before it; a request
+// that found the input lock busy is made by the next call, still in order.
+TEST(FilterBackgroundUpdater, AnUpdateRequestDropsTheAudioCollectedBeforeIt)
 {
     constexpr int n = 32;
     CFilterBackgroundUpdater updater;
-    updater.SetupAudio(2, n, 2);
-    CBlock before(n, 0.0f), after(n, 300.0f);
-    EXPECT_TRUE(updater.AddAudio(before.context));
-    EXPECT_FALSE(updater.AdvanceSamples(0));
-    for (int i = 0; i < 200; ++i)
-    {
-        EXPECT_TRUE(updater.AdvanceSamples(n));
-    }
+    updater.SetupAudio(2, n, 4);
     const CFilterBackgroundUpdater::AudioSnapshot& working = updater.GetWorkingAudio();
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 100.0f).context));
+    EXPECT_TRUE(updater.AdvanceSamples(n));
+    EXPECT_TRUE(updater.ScheduleUpdate());
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 200.0f).context));
     updater.TakeInputs(0);
-    EXPECT_EQ(working.total, 0);
+    EXPECT_TRUE(updater.GetWorkingPendingMark());
+    EXPECT_EQ(working.skippedBefore, n);
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 200.0f);
 
-    EXPECT_TRUE(updater.AddAudio(after.context));
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 300.0f).context));
+    {
+        CLockHeldElsewhere held(updater.GetInputLock());
+        EXPECT_EQ(CAllocationCounter::CountDuring([&] { EXPECT_TRUE(updater.ScheduleUpdate()); }), 0u);
+        EXPECT_FALSE(updater.ScheduleUpdate());
+    }
+    // Taken before the request was made: the audio belongs to this run.
     updater.TakeInputs(0);
+    EXPECT_FALSE(updater.GetWorkingPendingMark());
     ASSERT_EQ(working.total, n);
     EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 300.0f);
+
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 400.0f).context));
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 500.0f).context));
+    {
+        CLockHeldElsewhere held(updater.GetInputLock());
+        updater.ScheduleUpdate();
+    }
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 600.0f).context));
+    updater.TakeInputs(0);
+    EXPECT_TRUE(updater.GetWorkingPendingMark());
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 600.0f);
+}
+
+// Skipped samples are never collected; a take reports how many came before
+// and after its audio, and audio after a skip restarts the collection.
+TEST(FilterBackgroundUpdater, SkippedSamplesAreTakenInOrderWithTheCollectedAudio)
+{
+    constexpr int n = 32;
+    struct Step
+    {
+        float block; // a block starting with this value, or a skip when negative
+        int skipped;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        int minimum;
+        std::int64_t before;
+        int total;
+        float first;
+        std::int64_t after;
+        // Skipped samples the next full take reports.
+        std::int64_t left = 0;
+    };
+    const Case cases[] = {
+        {"audio then skips", {{100.0f, 0}, {-1.0f, n}, {-1.0f, 2 * n}}, 0, 0, n, 100.0f, 3 * n},
+        {"skip, audio, skip", {{-1.0f, n}, {200.0f, 0}, {-1.0f, 2 * n}}, 0, n, n, 200.0f, 2 * n},
+        {"audio after a skip drops the audio before it",
+         {{-1.0f, n}, {300.0f, 0}, {-1.0f, 2 * n}, {400.0f, 0}},
+         0,
+         3 * n,
+         n,
+         400.0f,
+         0},
+        {"a window that ends the audio takes the skip after it",
+         {{-1.0f, n}, {500.0f, 0}, {-1.0f, n}},
+         n,
+         n,
+         n,
+         500.0f,
+         n},
+        {"a window short of the audio leaves the skip", {{600.0f, 0}, {-1.0f, n}}, n + 1, 0, 0, 0.0f, 0, n},
+    };
+    for (const Case& c : cases)
+    {
+        CFilterBackgroundUpdater updater;
+        updater.SetupAudio(2, n, 4);
+        EXPECT_FALSE(updater.AdvanceSamples(0));
+        for (const Step& step : c.steps)
+        {
+            if (step.block < 0.0f)
+            {
+                EXPECT_TRUE(updater.AdvanceSamples(step.skipped));
+            }
+            else
+            {
+                EXPECT_TRUE(updater.AddAudio(CBlock(n, step.block).context));
+            }
+        }
+        updater.TakeInputs(c.minimum);
+        const CFilterBackgroundUpdater::AudioSnapshot& working = updater.GetWorkingAudio();
+        EXPECT_EQ(working.skippedBefore, c.before) << c.name;
+        ASSERT_EQ(working.total, c.total) << c.name;
+        if (c.total > 0)
+        {
+            EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], c.first) << c.name;
+        }
+        EXPECT_EQ(working.skippedAfter, c.after) << c.name;
+        updater.TakeInputs(0);
+        EXPECT_EQ(working.skippedBefore + working.skippedAfter, c.left) << c.name;
+    }
+}
+
+// A skip that finds the input lock busy is handed over by the next call, in
+// its place between the blocks.
+TEST(FilterBackgroundUpdater, ASkipOnABusyLockKeepsItsPlace)
+{
+    constexpr int n = 32;
+    CFilterBackgroundUpdater updater;
+    updater.SetupAudio(2, n, 4);
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 100.0f).context));
+    {
+        CLockHeldElsewhere held(updater.GetInputLock());
+        EXPECT_EQ(CAllocationCounter::CountDuring([&] { EXPECT_TRUE(updater.AdvanceSamples(5 * n)); }), 0u);
+    }
+    EXPECT_TRUE(updater.AddAudio(CBlock(n, 200.0f).context));
+    updater.TakeInputs(0);
+    const CFilterBackgroundUpdater::AudioSnapshot& working = updater.GetWorkingAudio();
+    EXPECT_EQ(working.skippedBefore, 5 * n);
+    ASSERT_EQ(working.total, n);
+    EXPECT_EQ(working.streams.GetAt(0)->GetConstSamples()[0], 200.0f);
+    EXPECT_EQ(working.skippedAfter, 0);
 }
 
 TEST(FilterBackgroundUpdater, MIDIBufferKeepsItsFixedCapacity)

@@ -39,12 +39,13 @@ CSpectrumAnalyzer MakeAnalyzer(int channels, bool monoSum = false)
 class CToneSource
 {
 public:
-    explicit CToneSource(int channels) : m_inputs(channels, kSpectrumBlock), m_outputs(0, kSpectrumBlock)
+    explicit CToneSource(int channels, int block = kSpectrumBlock)
+        : m_inputs(channels, block), m_outputs(0, block), m_block(block)
     {
         for (int c = 0; c < channels; ++c)
         {
             float* samples = m_inputs.Samples(c).data();
-            for (int s = 0; s < kSpectrumBlock; ++s)
+            for (int s = 0; s < block; ++s)
             {
                 samples[s] = static_cast<float>(std::sin(2.0 * std::numbers::pi * kBin * s / kSpectrumSize));
             }
@@ -53,7 +54,7 @@ public:
 
     ProcessContext Context()
     {
-        ProcessContext context = BlockContext(m_inputs, m_outputs, kSpectrumBlock);
+        ProcessContext context = BlockContext(m_inputs, m_outputs, m_block);
         context.hostValue = 1;
         return context;
     }
@@ -61,7 +62,41 @@ public:
 private:
     CStreamBuffers m_inputs;
     CStreamBuffers m_outputs;
+    int m_block;
 };
+
+// Silent blocks after sound that the analyser computes rather than skips.
+int CountComputedSilence(CSpectrumAnalyzer& analyzer, int channels, int blocks)
+{
+    CStreamBuffers silentInputs(channels, kSpectrumBlock);
+    CStreamBuffers outputs(0, kSpectrumBlock);
+    ProcessContext silence = BlockContext(silentInputs, outputs, kSpectrumBlock);
+    silence.inputs = nullptr;
+    silence.hostValue = 1;
+    int computed = 0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        computed += analyzer.ProcessSilence(silence) ? 1 : 0;
+    }
+    return computed;
+}
+
+// Installs finished curves until the one at index is no longer shown (a
+// later run published); false on timeout.
+bool WaitForNewCurve(CSpectrumAnalyzer& analyzer, int index, const Orvik::Math::IFunction* shown)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        analyzer.UpdateOutputData();
+        if (&analyzer.GetOutputCurvesValues().GetAt(index) != shown)
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 // Feeds tone blocks until the worker has published a curve reading the tone
 // bin above -20 dB, then returns that curve's value there (the floor on
@@ -135,43 +170,85 @@ TEST(SpectrumAnalyzer, FullScaleToneOnABinReadsAboutMinusSixDecibels)
         // blocks while its curves fall to the floor, then skips them.
         EXPECT_EQ(analyzer.GetTailSize(), 0);
         const int fall = static_cast<int>(200.0 * 0.3 * kSpectrumRate * 0.05) + 2 * kSpectrumSize;
-        CStreamBuffers silentInputs(c.channels, kSpectrumBlock);
-        CStreamBuffers outputs(0, kSpectrumBlock);
-        ProcessContext silence = BlockContext(silentInputs, outputs, kSpectrumBlock);
-        silence.inputs = nullptr;
-        silence.hostValue = 1;
-        int computed = 0;
-        for (int block = 0; block < fall / kSpectrumBlock + 10; ++block)
-        {
-            computed += analyzer.ProcessSilence(silence) ? 1 : 0;
-        }
-        EXPECT_EQ(computed, (fall + kSpectrumBlock - 1) / kSpectrumBlock);
+        EXPECT_EQ(CountComputedSilence(analyzer, c.channels, fall / kSpectrumBlock + 10),
+                  (fall + kSpectrumBlock - 1) / kSpectrumBlock);
     }
 }
 
+// The fall after sound follows the settings the sound was processed with,
+// also when the block itself brings them and before any analysis has run:
+// the release from the floor, or the max hold's decay from it when that is
+// faster than 1e-5 dB per sample, plus two transforms of 2048 points.
+TEST(SpectrumAnalyzer, SoundArmsTheFallOfItsSettingsBeforeAnyAnalysis)
+{
+    struct Case
+    {
+        double release;
+        double peakReset;
+        bool inTheBlock;
+        int blocks;
+    };
+    const Case cases[] = {
+        {300.0, 0.0, false, 267}, // 200 x 13230 x 0.05 + 4096 samples
+        {0.0, 0.4, false, 8},     // 0.4 dB/s decays too slowly to count: 4096
+        {0.0, 60.0, false, 296},  // 200 dB at 60 dB/s: 147000 + 4096
+        {100.0, 0.0, true, 95},   // 200 x 4410 x 0.05 + 4096
+    };
+    for (const Case& c : cases)
+    {
+        CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
+        SetUpFilter(analyzer, kSpectrumRate, 1, 0, kSpectrumBlock);
+        CParamSnapshots params(analyzer);
+        CToneSource source(1);
+        ProcessContext tone = source.Context();
+        if (c.inTheBlock)
+        {
+            tone.variations = params.Ramp({{3, c.release}, {4, c.peakReset}}, kSpectrumBlock);
+        }
+        else
+        {
+            params.Apply({{3, c.release}, {4, c.peakReset}});
+        }
+        analyzer.Process(tone);
+        params.Commit();
+        EXPECT_EQ(CountComputedSilence(analyzer, 1, c.blocks + 10), c.blocks)
+            << c.release << " " << c.peakReset;
+    }
+}
+
+// While no editor is connected the blocks only request a reset: a later
+// analysis, started by a parameter change, finds no audio to show.
 TEST(SpectrumAnalyzer, WithoutAnEditorTheCurvesStayAtTheFloor)
 {
+    // Blocks of a whole transform, so that any audio taken would complete a frame.
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
-    SetUpFilter(analyzer, kSpectrumRate, 1, 0, kSpectrumBlock);
+    SetUpFilter(analyzer, kSpectrumRate, 1, 0, kSpectrumSize);
+    const Orvik::Math::IFunction* shown = &analyzer.GetOutputCurvesValues().GetAt(0);
     CParamSnapshots params(analyzer);
-    CToneSource source(1);
-    for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(WaitForNewCurve(analyzer, 0, shown));
+    shown = &analyzer.GetOutputCurvesValues().GetAt(0);
+
+    CToneSource source(1, kSpectrumSize);
+    for (int i = 0; i < 8; ++i)
     {
         ProcessContext context = source.Context();
         context.hostValue = 0;
         analyzer.Process(context);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        analyzer.UpdateOutputData();
     }
-    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(kBin * kSpectrumRate / kSpectrumSize),
-              -200.0);
+    params.Apply({{5, -110.0}});
+    ASSERT_TRUE(WaitForNewCurve(analyzer, 0, shown));
+    const double frequency = kBin * kSpectrumRate / kSpectrumSize;
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(0).Evaluate(frequency), -200.0);
+    EXPECT_EQ(analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency), -200.0);
 }
 
-// Silence skipped after the tail counts for the max hold's decay: 0.4 dB/s
-// is too slow to lengthen the tail, and over the 278 s skipped it takes the
+// Silence skipped after the fall counts for the max hold's decay: 0.4 dB/s
+// is too slow to lengthen the fall, and over the 278 s skipped it takes the
 // hold from -6 dB below -100 dB once a frame of analysed silence completes.
-// The analysis runs in the background: the wait allows ten seconds, which a
-// loaded sanitizer run can need.
+// The skip comes while the task may still hold older tone audio, and the
+// changed values may find the task busy. The analysis runs in the
+// background: the wait allows ten seconds, which a loaded sanitizer run can
+// need.
 TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
 {
     CSpectrumAnalyzer analyzer = MakeAnalyzer(1);
@@ -255,9 +332,11 @@ TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
                 std::this_thread::yield();
             }
         });
+    // At least 300 ms together, and until the tone has shown (at most 10 s).
     double loudest = -200.0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < deadline)
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < start + std::chrono::seconds(10) &&
+           (loudest <= -20.0 || std::chrono::steady_clock::now() < start + std::chrono::milliseconds(300)))
     {
         analyzer->UpdateOutputData();
         for (int i = 0; i < analyzer->GetOutputCurvesValues().GetCount(); ++i)
