@@ -63,7 +63,6 @@ public:
             m_power.assign(static_cast<std::size_t>(bins), TPower(0));
             m_newSpectrum = true;
         }
-        m_releaseSamples = release;
         m_releaseCoefficient = Coefficient(release, frames);
         m_attackCoefficient = Coefficient(attack, frames);
         if (sizeChanged)
@@ -191,7 +190,6 @@ public:
     int GetSize() const { return m_size; }
     int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
     double GetFloor() const { return m_floor; }
-    double GetReleaseSamples() const { return m_releaseSamples; }
     double GetPeakDecay() const { return m_peakDecay; }
     const TableFunction& GetInstant() const { return m_instant; }
     const TableFunction& GetMax() const { return m_max; }
@@ -267,7 +265,6 @@ private:
     TableFunction m_max;
     T m_attackCoefficient = T(0);
     T m_releaseCoefficient = T(0);
-    double m_releaseSamples = 0.0;
     double m_floor = -200.0;
     double m_absoluteThreshold = 0.0;
     double m_relativeThreshold = 0.0;
