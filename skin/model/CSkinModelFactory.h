@@ -247,6 +247,12 @@ private:
     System::ITimerProvider* GetElementTimers() const;
     template <class R>
     bool AddPausedCompanion(const Containers::IConstNamedAttributes& attributes, R& recorder);
+    // A recorder of the element's input over time (history, refresh time,
+    // description, paused companion); blankIdMessage, when not null, is
+    // logged for an element without identifier.
+    template <class R, class I>
+    bool MakeRecorder(const Containers::IConstNamedAttributes& attributes, const char* blankIdMessage,
+                      void (R::*connect)(I*), const char* inputAttribute);
     bool PreParseParamInput(Containers::INamedAttributes& attributes);
     bool PreParseCurveInput(Containers::INamedAttributes& attributes);
     bool PreParseCurveValueParam(Containers::INamedAttributes& attributes);

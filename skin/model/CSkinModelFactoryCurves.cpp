@@ -267,12 +267,17 @@ bool CSkinModelFactory::AddPausedCompanion(const Containers::IConstNamedAttribut
            read;
 }
 
-bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& attributes)
+template <class R, class I>
+bool CSkinModelFactory::MakeRecorder(const Containers::IConstNamedAttributes& attributes, const char* blankIdMessage,
+                                     void (R::*connect)(I*), const char* inputAttribute)
 {
     const char* id = attributes.GetValue("id");
     if (IsBlankId(id))
     {
-        Log(Core::IMessageLog::ErrorLevel, "Cannot create curve, id field is empty.");
+        if (blankIdMessage != nullptr)
+        {
+            Log(Core::IMessageLog::ErrorLevel, blankIdMessage);
+        }
         return false;
     }
     if (!m_referencedIds->IsExposed(id))
@@ -284,7 +289,7 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& a
     {
         return false;
     }
-    auto* recorder = new CCurveFromParamOverTime(*timers);
+    auto* recorder = new R(*timers);
     recorder->SetHistoryLength(attributes.GetInt("duration_ms", 5000));
     const bool refresh = SetupRefreshTimeAttribute(*recorder, attributes, "refresh_time_ms");
     recorder->GetWritableInfo().SetDescription(attributes.GetValue("comment"));
@@ -295,42 +300,19 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& a
         return false;
     }
     RegisterPersistentAndExposed(id, attributes);
-    using Recorder = CCurveFromParamOverTime;
-    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Param>(
-        m_lookupDictionary, recorder, &Recorder::SetParam, attributes.GetValue("param_id")));
+    AddLinkCommand(new TConnectCommand<R, I>(m_lookupDictionary, recorder, connect,
+                                             attributes.GetValue(inputAttribute)));
     return refresh && AddPausedCompanion(attributes, *recorder);
+}
+
+bool CSkinModelFactory::OnCurveFromParamOverTime(Containers::INamedAttributes& attributes)
+{
+    return MakeRecorder(attributes, "Cannot create curve, id field is empty.",
+                        &CCurveFromParamOverTime::SetParam, "param_id");
 }
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTime(Containers::INamedAttributes& attributes)
 {
-    const char* id = attributes.GetValue("id");
-    if (IsBlankId(id))
-    {
-        return false;
-    }
-    if (!m_referencedIds->IsExposed(id))
-    {
-        return true;
-    }
-    System::ITimerProvider* timers = GetElementTimers();
-    if (timers == nullptr)
-    {
-        return false;
-    }
-    auto* recorder = new CCaptureSurfaceFromCurveOverTime(*timers);
-    recorder->SetHistoryLength(attributes.GetInt("duration_ms", 5000));
-    const bool refresh = SetupRefreshTimeAttribute(*recorder, attributes, "refresh_time_ms");
-    recorder->GetWritableInfo().SetDescription(attributes.GetValue("comment"));
-    recorder->GetWritableInfo().SetName(attributes.GetValue("name"));
-    recorder->SetPaused(attributes.IsTrue("paused"));
-    if (!m_model->RegisterWrapper(id, recorder, m_referencedIds, 1))
-    {
-        return false;
-    }
-    RegisterPersistentAndExposed(id, attributes);
-    using Recorder = CCaptureSurfaceFromCurveOverTime;
-    AddLinkCommand(new TConnectCommand<Recorder, Recorder::Curve>(
-        m_lookupDictionary, recorder, &Recorder::SetCurve, attributes.GetValue("curve_id")));
-    return refresh && AddPausedCompanion(attributes, *recorder);
+    return MakeRecorder(attributes, nullptr, &CCaptureSurfaceFromCurveOverTime::SetCurve, "curve_id");
 }
 } // namespace Orvik::AppEngine
