@@ -222,6 +222,7 @@ private:
     bool OnStringMultiLink(Containers::INamedAttributes& attributes);
     template <class L> bool MakeSimpleLink(const Containers::IConstNamedAttributes& attributes, L* link);
     template <class L> bool AddModeCompanion(const Containers::IConstNamedAttributes& attributes, L& link);
+    template <class L> bool SetupResponseCurve(const Containers::IConstNamedAttributes& attributes, L& link);
     bool PreParseLink(Containers::INamedAttributes& attributes);
     bool PreParseMultiLink(Containers::INamedAttributes& attributes);
     bool PreParseConnection(Containers::INamedAttributes& attributes);

@@ -203,6 +203,28 @@ bool CSkinModelFactory::OnParamAnimatedLink(Containers::INamedAttributes& attrib
     return SetupEnabledAttribute(*link, attributes, nullptr) && refresh;
 }
 
+// The link's response: a "formula" of "variable" (x by default), or the
+// named "response_curve"; false for a formula that does not parse.
+template <class L>
+bool CSkinModelFactory::SetupResponseCurve(const Containers::IConstNamedAttributes& attributes, L& link)
+{
+    const char* text = attributes.GetValue("formula");
+    if (text == nullptr)
+    {
+        link.SetResponseCurve(ParseResponseCurveName(attributes, "response_curve"));
+        return true;
+    }
+    const char* variable = attributes.GetValue("variable");
+    Math::IFunction* curve = BuildFunctionFromFormula(text, variable != nullptr ? variable : "x");
+    if (curve == nullptr)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Cannot create curve for link, invalid formula.");
+        return false;
+    }
+    link.SetResponseCurveFunction(curve, true);
+    return true;
+}
+
 bool CSkinModelFactory::OnParamLink(Containers::INamedAttributes& attributes)
 {
     auto* link = new CCaptureParamLink(nullptr, nullptr);
@@ -211,25 +233,7 @@ bool CSkinModelFactory::OnParamLink(Containers::INamedAttributes& attributes)
         return false;
     }
     link->SetMode(attributes.Equals("mode", "diff"));
-    bool formula = true;
-    if (const char* text = attributes.GetValue("formula"))
-    {
-        const char* variable = attributes.GetValue("variable");
-        Math::IFunction* curve = BuildFunctionFromFormula(text, variable != nullptr ? variable : "x");
-        if (curve != nullptr)
-        {
-            link->SetResponseCurveFunction(curve, true);
-        }
-        else
-        {
-            Log(Core::IMessageLog::ErrorLevel, "Cannot create curve for link, invalid formula.");
-            formula = false;
-        }
-    }
-    else
-    {
-        link->SetResponseCurve(ParseResponseCurveName(attributes, "response_curve"));
-    }
+    const bool formula = SetupResponseCurve(attributes, *link);
     const bool reverse = SetupReverseAttribute(*link, attributes, nullptr);
     const bool enabled = SetupEnabledAttribute(*link, attributes, nullptr);
     link->SetNormalized(attributes.IsTrue("normalized"));
@@ -301,25 +305,7 @@ bool CSkinModelFactory::OnParamMultiLink(Containers::INamedAttributes& attribute
     auto* link = new CMultipleCaptureParamLink();
     m_model->AddLink(link, 1);
     const bool connected = ConnectMultiLink(attributes, *link);
-    bool formula = true;
-    if (const char* text = attributes.GetValue("formula"))
-    {
-        const char* variable = attributes.GetValue("variable");
-        Math::IFunction* curve = BuildFunctionFromFormula(text, variable != nullptr ? variable : "x");
-        if (curve != nullptr)
-        {
-            link->SetResponseCurveFunction(curve, true);
-        }
-        else
-        {
-            Log(Core::IMessageLog::ErrorLevel, "Cannot create curve for link, invalid formula.");
-            formula = false;
-        }
-    }
-    else
-    {
-        link->SetResponseCurve(ParseResponseCurveName(attributes, "response_curve"));
-    }
+    const bool formula = SetupResponseCurve(attributes, *link);
     MultipleLinkAggregate aggregate = FindMultipleLinkAggregate(attributes.GetValue("mux_function"));
     link->SetAggregateFunction(aggregate != nullptr ? aggregate : &AggregateMean);
     link->SetNormalized(attributes.IsTrue("normalized"));
