@@ -5,11 +5,8 @@
 //   with the pre-parse, the parse and the build timed apart (bound: at most
 //   10 ms for the three together).
 // Release tree; the medians of the repetitions are the figures.
-#include "datamodel/DataModelRegistration.h"
-#include "foundation/core/IMessageLog.h"
-#include "foundation/runtime/FoundationRegistration.h"
-#include "math/MathRegistration.h"
 #include "skin/model/CSkinModelFactory.h"
+#include "skin/model/benchmarks/ModelBenchmarkSupport.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
@@ -18,44 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 
 namespace
 {
 using namespace Orvik;
-using Clock = std::chrono::steady_clock;
-
-class CStageClock : public Core::IMessageLog
-{
-public:
-    void Log(int, const char* text, unsigned) override
-    {
-        if (std::strcmp(text, "Parsing the model...") == 0)
-        {
-            parseStart = Clock::now();
-        }
-        else if (std::strcmp(text, "Pre-Linking objects (managing dynamic collections)...") == 0)
-        {
-            buildStart = Clock::now();
-        }
-    }
-
-    Clock::time_point parseStart;
-    Clock::time_point buildStart;
-};
-
-void Register()
-{
-    static const bool registered = []
-    {
-        Runtime::RegisterFoundationClasses();
-        Math::RegisterMathClasses();
-        DataModel::RegisterDataModelClasses();
-        return true;
-    }();
-    benchmark::DoNotOptimize(registered);
-}
+using namespace Orvik::AppEngine::Benchmarks;
 
 std::string Param(const std::string& id)
 {
@@ -77,7 +42,7 @@ std::string FanOutModel()
 
 void ParameterChangeFanOut(benchmark::State& state)
 {
-    Register();
+    RegisterModelClasses();
     CStageClock log;
     TestSupport::CManualTimerProvider timers;
     AppEngine::CSkinModel model(&timers, nullptr, nullptr, &log);
@@ -134,7 +99,7 @@ std::string RelayModel()
 
 void RelayModelLoad(benchmark::State& state)
 {
-    Register();
+    RegisterModelClasses();
     const std::string text = RelayModel();
     double preParse = 0.0;
     double parse = 0.0;
@@ -154,9 +119,9 @@ void RelayModelLoad(benchmark::State& state)
             state.SkipWithError("the model did not load");
             break;
         }
-        preParse += std::chrono::duration<double, std::milli>(log.parseStart - start).count();
-        parse += std::chrono::duration<double, std::milli>(log.buildStart - log.parseStart).count();
-        build += std::chrono::duration<double, std::milli>(end - log.buildStart).count();
+        preParse += Milliseconds(log.At(kParseStage) - start);
+        parse += Milliseconds(log.At(kBuildStage) - log.At(kParseStage));
+        build += Milliseconds(end - log.At(kBuildStage));
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     const double iterations = static_cast<double>(state.iterations());

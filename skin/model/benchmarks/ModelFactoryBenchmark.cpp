@@ -2,50 +2,22 @@
 // referenced (by a REQUIRED_OBJECTS list), with the pre-parse: the pre-parse
 // pass, the parse pass and the build are timed apart from the stage messages
 // of the log. Bound: at most 20 ms for the three together, release tree.
-#include "datamodel/DataModelRegistration.h"
-#include "foundation/core/IMessageLog.h"
-#include "foundation/runtime/FoundationRegistration.h"
-#include "math/MathRegistration.h"
 #include "skin/model/CSkinModelFactory.h"
+#include "skin/model/benchmarks/ModelBenchmarkSupport.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
 using namespace Orvik;
-using Clock = std::chrono::steady_clock;
+using namespace Orvik::AppEngine::Benchmarks;
 
 constexpr int kParams = 2000;
-
-// Notes the time of the messages that open the parse pass and the build.
-class CStageClock : public Core::IMessageLog
-{
-public:
-    void Log(int, const char* text, unsigned) override
-    {
-        if (std::strcmp(text, "Parsing the model...") == 0)
-        {
-            parseStart = Clock::now();
-        }
-        else if (std::strcmp(text, "Pre-Linking objects (managing dynamic collections)...") == 0)
-        {
-            buildStart = Clock::now();
-        }
-    }
-
-    Clock::time_point parseStart;
-    Clock::time_point buildStart;
-};
 
 std::string WriteModel()
 {
@@ -62,31 +34,12 @@ std::string WriteModel()
         }
     }
     text += "<REQUIRED_OBJECTS object_ids=\"" + required + "\"/>\n</MODEL>\n";
-    char path[] = "/tmp/orvik-model-benchmark-XXXXXX";
-    const int descriptor = mkstemp(path);
-    if (descriptor >= 0)
-    {
-        close(descriptor);
-    }
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
+    return WriteTemporaryModel(text);
 }
 
 void LoadModel(benchmark::State& state)
 {
-    static const bool registered = []
-    {
-        Runtime::RegisterFoundationClasses();
-        Math::RegisterMathClasses();
-        DataModel::RegisterDataModelClasses();
-        return true;
-    }();
-    benchmark::DoNotOptimize(registered);
+    RegisterModelClasses();
     const std::string path = WriteModel();
     double preParse = 0.0;
     double parse = 0.0;
@@ -105,9 +58,9 @@ void LoadModel(benchmark::State& state)
             state.SkipWithError("the model did not load");
             break;
         }
-        preParse += Milliseconds(log.parseStart - start);
-        parse += Milliseconds(log.buildStart - log.parseStart);
-        build += Milliseconds(end - log.buildStart);
+        preParse += Milliseconds(log.At(kParseStage) - start);
+        parse += Milliseconds(log.At(kBuildStage) - log.At(kParseStage));
+        build += Milliseconds(end - log.At(kBuildStage));
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     std::remove(path.c_str());
