@@ -152,6 +152,79 @@ TEST_F(CollectionElementTest, ShrinkAndRegrowUnderParentHolders)
     model.ClearAll();
 }
 
+// A holder of the parent tied to an item object that a lower count removes:
+// writes after the shrink, the regrow and the model's end touch nothing
+// removed (ASan), and writing the remaining object still reaches the read one.
+struct CHolderCase
+{
+    const char* holder;
+    const char* selectBefore; // set to 1 before the shrink, to 0 after it
+    const char* write;
+    const char* read;
+};
+
+TEST_F(CollectionElementTest, ParentHoldersLetGoOfItemObjectsThatGo)
+{
+    const CHolderCase cases[] = {
+        {"<PARAM_LINK from='top' to='list[2].p'/>", nullptr, "top", "top"},
+        {"<PARAM_LINK from='list[2].p' to='out'/><PARAM_LINK from='list[0].p' to='out'/>", nullptr,
+         "list[0].p", "out"},
+        {"<PARAM_TO_STRING_LINK from='top' to='list[2].s'/>", nullptr, "top", "top"},
+        {"<STRING_LINK from='list[2].s' to='list[0].s'/>", nullptr, "top", "top"},
+        {"<PARAM_ANIMATED_LINK from='top' to='list[2].p' duration_ms='0'/>", nullptr, "top", "top"},
+        {"<PARAM_CONNECTION id1='top' id2='list[2].p'/>", nullptr, "top", "top"},
+        {"<PARAM_CONNECTION id1='list[2].p' id2='top'/><PARAM_LINK from='top' to='out'/>", nullptr, "top",
+         "out"},
+        {"<PARAM_MULTI_LINK from='top' to='list[2].p;list[0].p'/>", nullptr, "top", "list[0].p"},
+        {"<PARAM_MULTI_LINK from='list[2].p;list[0].p' to='out'/>", nullptr, "list[0].p", "out"},
+        {"<STRING_MULTI_LINK from='list[2].s' to='list[0].s;list[2].s'/>", nullptr, "top", "top"},
+        {"<CONST_PARAM_SELECTOR id='sel' param_ids='list[0].p;list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='sel;sel.selected_index'/>",
+         "sel.selected_index", "list[0].p", "sel"},
+        {"<PARAM_SELECTOR id='sel' param_ids='list[0].p;list[2].p'/><PARAM_LINK from='top' to='sel'/>"
+         "<REQUIRED_OBJECTS object_ids='sel;sel.selected_index'/>",
+         "sel.selected_index", "top", "list[0].p"},
+        {"<FORMULA_PARAM id='f' formula='in0 + in2' max='1000'/><REQUIRED_OBJECTS object_ids='f'/>", nullptr,
+         "in0", "f"},
+    };
+    for (const CHolderCase& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        ASSERT_TRUE(LoadModel(
+            std::string(
+                "<COLLECTION id='list' count='3' max_count='3' preprocess_all='true'>"
+                "<PARAM id='$item_id$.p' max='100' persistent='1'/>"
+                "<PARAM id='in$item_index$' max='100' persistent='1'/>"
+                "<STRING id='$item_id$.s' persistent='1'/></COLLECTION>"
+                "<PARAM id='top' max='100' persistent='1'/><PARAM id='out' max='100' persistent='1'/>") +
+            c.holder));
+        if (c.selectBefore != nullptr)
+        {
+            Param(c.selectBefore)->SetValue(1);
+        }
+        Collection("list")->SetCount(2);
+        ASSERT_FALSE(Exists("list[2].p"));
+        Param(c.write)->SetValue(1);
+        if (c.selectBefore != nullptr)
+        {
+            Param(c.selectBefore)->SetValue(0);
+        }
+        for (const double value : {7.0, 5.0})
+        {
+            Param(c.write)->SetValue(value);
+            timers.Tick();
+            EXPECT_EQ(Find<DataModel::IConstCaptureParam>(c.read)->GetValue(), value);
+            Collection("list")->SetCount(3);
+        }
+        Collection("list")->SetCount(1);
+        Param("top")->SetValue(3);
+        timers.Tick();
+    }
+    model.ClearAll();
+}
+
 TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)
 {
     EXPECT_FALSE(LoadModel("<COLLECTION count='2'><PARAM id='x'/></COLLECTION>"));
