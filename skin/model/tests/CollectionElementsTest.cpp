@@ -241,14 +241,31 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-TEST_F(RuntimeElementsTest, ABrokenParseLeavesNoCollectionForTheNextBuild)
+// A parse that breaks off before its build, then the model cleared: the next
+// build makes only its own objects and connections (ASan: nothing queued by
+// the broken parse runs against what the clear deleted).
+TEST_F(RuntimeElementsTest, ABrokenParseLeavesNothingQueuedForTheNextBuild)
 {
-    EXPECT_FALSE(
-        Load("<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>", false));
-    factory->Reset();
-    model.ClearAll();
-    EXPECT_TRUE(LoadModel("<PARAM id='x' persistent='1'/>"));
-    EXPECT_TRUE(Exists("x"));
+    Write("worker.model", "<MODEL><PARAM id='w' persistent='1'/></MODEL>");
+    const char* const broken[] = {
+        "<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>",
+        "<MODEL><PARAM id='a' persistent='1'/><PARAM id='b' persistent='1'/><PARAM_LINK from='a' to='b'/>",
+        "<MODEL><WORKER_MODEL id='worker' src='worker.model'/><PARAM id='a' persistent='1'/>",
+    };
+    for (const char* text : broken)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Load(text, false));
+        model.ClearAll();
+        ASSERT_TRUE(LoadModel("<PARAM id='a' max='10' persistent='1'/><PARAM id='b' max='10' persistent='1'/>"
+                              "<PARAM_LINK from='b' to='a'/>"));
+        EXPECT_EQ(ObjectCount(), 2);
+        Param("a")->SetValue(4.0);
+        EXPECT_EQ(Param("b")->GetValue(), 0.0);
+        Param("b")->SetValue(7.0);
+        EXPECT_EQ(Param("a")->GetValue(), 7.0);
+        model.ClearAll();
+    }
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
