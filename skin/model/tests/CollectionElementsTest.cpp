@@ -5,6 +5,7 @@
 #include "datamodel/ICollection.h"
 #include "datamodel/ICollectionItem.h"
 #include "datamodel/IObjectsGroup.h"
+#include "foundation/core/TCommand.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
 
@@ -221,6 +222,71 @@ TEST_F(CollectionElementTest, ParentHoldersLetGoOfItemObjectsThatGo)
         Collection("list")->SetCount(1);
         Param("top")->SetValue(3);
         timers.Tick();
+    }
+    model.ClearAll();
+}
+
+// An item object that goes in the middle of a gesture: the gesture its holder
+// passed on or relayed ends there, once.
+class CGestureEndCounter
+{
+public:
+    explicit CGestureEndCounter(Core::IEventProvider& event)
+        : m_event(event), m_command(this, &CGestureEndCounter::Count)
+    {
+        m_event.AddListener(&m_command);
+    }
+    CGestureEndCounter(const CGestureEndCounter&) = delete;
+    CGestureEndCounter& operator=(const CGestureEndCounter&) = delete;
+    ~CGestureEndCounter() { m_event.RemoveAllOf(&m_command); }
+    void Count() { ++count; }
+    int count = 0;
+
+private:
+    Core::IEventProvider& m_event;
+    Core::TCommand<CGestureEndCounter> m_command;
+};
+
+struct CGestureCase
+{
+    const char* holder;
+    const char* captured;
+    const char* holderView;
+};
+
+TEST_F(CollectionElementTest, AGestureOfAnItemObjectThatGoesEndsAtItsHolder)
+{
+    const CGestureCase cases[] = {
+        {"<PARAM_LINK from='list[2].p' to='out'/>", "list[2].p", "out"},
+        {"<PARAM_MULTI_LINK from='list[2].p;list[0].p' to='out'/>", "list[2].p", "out"},
+        {"<FORMULA_PARAM id='f' formula='in0 + in2' max='1000'/><REQUIRED_OBJECTS object_ids='f'/>", "in2",
+         "f"},
+        {"<CONST_PARAM_SELECTOR id='f' param_ids='list[0].p;list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='f;f.selected_index'/>",
+         "list[2].p", "f"},
+    };
+    for (const CGestureCase& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        ASSERT_TRUE(
+            LoadModel(std::string("<COLLECTION id='list' count='3' max_count='3' preprocess_all='true'>"
+                                  "<PARAM id='$item_id$.p' max='100' persistent='1'/>"
+                                  "<PARAM id='in$item_index$' max='100' persistent='1'/></COLLECTION>"
+                                  "<PARAM id='out' max='100' persistent='1'/>") +
+                      c.holder));
+        if (DataModel::ICaptureParam* index = Param("f.selected_index"))
+        {
+            index->SetValue(1);
+        }
+        DataModel::IConstCaptureParam* view = Find<DataModel::IConstCaptureParam>(c.holderView);
+        CGestureEndCounter begins(view->GetBeginCaptureEvent());
+        CGestureEndCounter ends(view->GetEndCaptureEvent());
+        Param(c.captured)->BeginCapture();
+        ASSERT_EQ(begins.count, 1);
+        Collection("list")->SetCount(2);
+        EXPECT_EQ(ends.count, 1);
     }
     model.ClearAll();
 }
