@@ -187,6 +187,13 @@ TEST_F(CollectionElementTest, ParentHoldersLetGoOfItemObjectsThatGo)
          "sel.selected_index", "top", "list[0].p"},
         {"<FORMULA_PARAM id='f' formula='in0 + in2' max='1000'/><REQUIRED_OBJECTS object_ids='f'/>", nullptr,
          "in0", "f"},
+        {"<CURVE id='c'/><CURVE_VALUE_PARAM id='v' curve_id='c' x_param_id='list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='v'/>",
+         nullptr, "top", "top"},
+        {"<PARAM_ANIMATOR id='an' param_id='list[2].p' duration_ms='0'/><PARAM_LINK from='top' to='an'/>",
+         nullptr, "top", "top"},
+        {"<CURVE_FROM_PARAM_OVER_TIME id='r' param_id='list[2].p'/><REQUIRED_OBJECTS object_ids='r'/>",
+         nullptr, "top", "top"},
     };
     for (const CHolderCase& c : cases)
     {
