@@ -7,6 +7,7 @@
 #include "foundation/core/IEnable.h"
 #include "foundation/core/TArgCommandWrapper.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,24 @@ public:
         m_targets.push_back(target);
         GuardedUpdate(nullptr);
     }
+
+    // Forgets the source (each time it was added). A gesture passed on ends
+    // when the source was in one and no remaining source is.
+    void RemoveSource(S* source)
+    {
+        const bool captured = source != nullptr && source->IsCaptured();
+        std::erase_if(m_sources,
+                      [source](const std::unique_ptr<CItem>& item) { return item->source == source; });
+        if (captured && m_capturing &&
+            std::none_of(m_sources.begin(), m_sources.end(),
+                         [](const std::unique_ptr<CItem>& item) { return item->source->IsCaptured(); }))
+        {
+            EndPassedGestures();
+        }
+    }
+
+    // Forgets the target (each time it was added) without touching it.
+    void RemoveTarget(T* target) { std::erase(m_targets, target); }
 
     // Ends the gestures passed on, then forgets every target and source. The
     // enabled and paused states stay.

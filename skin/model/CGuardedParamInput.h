@@ -30,6 +30,13 @@ public:
         m_connect(this);
     }
 
+    // Lets go of an input that goes: the reader is handed null.
+    void Detach()
+    {
+        m_connect(nullptr);
+        m_input = nullptr;
+    }
+
     double GetValue() const override
     {
         if (s_depth >= kMaxDepth)

@@ -51,7 +51,6 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
 CSkinModelFactory::~CSkinModelFactory()
 {
     Reset();
-    m_postBuildCommands.clear();
 }
 
 void CSkinModelFactory::SetParentModel(ISkinModel* parentModel)
@@ -190,6 +189,7 @@ bool CSkinModelFactory::RunParse(const std::function<bool()>& parse, bool prePar
     if (preParseFirst && !m_preParsed && !RunPreParse(parse))
     {
         Log(Core::IMessageLog::ErrorLevel, "Fatal error: model parsing failed");
+        Reset();
         return false;
     }
     if (!preParseFirst && !m_preParsed)
@@ -203,7 +203,10 @@ bool CSkinModelFactory::RunParse(const std::function<bool()>& parse, bool prePar
     const bool result = parse();
     if (!result)
     {
+        // A parse that broke off before its build leaves nothing queued for
+        // the next one: the commands point into objects the caller may clear.
         Log(Core::IMessageLog::ErrorLevel, "Fatal error: model parsing failed");
+        Reset();
     }
     return result;
 }
@@ -221,6 +224,7 @@ void CSkinModelFactory::DeleteCommandLists()
     m_preLinkCommands.clear();
     m_collectionCountCommands.clear();
     m_linkCommands.clear();
+    m_postBuildCommands.clear();
 }
 
 void CSkinModelFactory::Log(int level, const std::string& text) const

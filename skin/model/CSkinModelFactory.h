@@ -133,7 +133,8 @@ public:
     bool ParseModelString(const char* text, bool preParseFirst);
     // The MODEL element (and the skin's root element).
     bool OnModelStart(const Containers::IConstNamedAttributes& attributes, bool templateItemBuild);
-    // Forgets a previous build's persistent ids, pre-parse and queued commands.
+    // Forgets a previous build's persistent ids, pre-parse and queued commands;
+    // a failed parse does so itself.
     void Reset();
 
     // The build pipeline: the end of the root element.
@@ -274,8 +275,7 @@ private:
     bool OnFormulaParam(Containers::INamedAttributes& attributes);
     bool OnFormulaCurve(Containers::INamedAttributes& attributes);
     bool OnFormulaSurface(Containers::INamedAttributes& attributes);
-    template <class O, class F>
-    bool RegisterFormulaObject(const char* id, O* object, F* formula);
+    template <class O, class F> bool RegisterFormulaObject(const char* id, O* object, F* formula);
     bool PreParseFormulaParam(Containers::INamedAttributes& attributes);
     bool PreParseFormulaCurve(Containers::INamedAttributes& attributes);
     bool PreParseFormulaSurface(Containers::INamedAttributes& attributes);

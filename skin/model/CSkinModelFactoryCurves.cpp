@@ -66,7 +66,8 @@ void CSkinModelFactory::AddGuardedInput(const char* identifier,
     auto* guard = new CGuardedParamInput(std::move(connect));
     AddOwnedObject(*m_model, guard);
     AddLinkCommand(new TConnectCommand<CGuardedParamInput, IConstCaptureParam>(
-        m_lookupDictionary, guard, &CGuardedParamInput::Attach, identifier));
+        *m_model, m_lookupDictionary, guard, &CGuardedParamInput::Attach, identifier,
+        [](CGuardedParamInput& owner, IConstCaptureParam&) { owner.Detach(); }));
 }
 
 System::ITimerProvider* CSkinModelFactory::GetElementTimers() const
@@ -154,8 +155,9 @@ bool CSkinModelFactory::OnCurveValueParam(Containers::INamedAttributes& attribut
     using Param = CCaptureCurveValueParam;
     if (const char* curve = attributes.GetValue("curve_id"))
     {
-        AddLinkCommand(
-            new TConnectCommand<Param, Param::Curve>(m_lookupDictionary, param, &Param::SetCurve, curve));
+        AddLinkCommand(new TConnectCommand<Param, Param::Curve>(
+            *m_model, m_lookupDictionary, param, &Param::SetCurve, curve,
+            [](Param& owner, Param::Curve&) { owner.SetCurve(nullptr); }));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
             AddGuardedInput(x, [param](IConstCaptureParam* input) { param->SetParam(input); });
@@ -186,8 +188,9 @@ bool CSkinModelFactory::OnSurfaceValueParam(Containers::INamedAttributes& attrib
     using Param = CCaptureSurfaceValueParam;
     if (const char* surface = attributes.GetValue("surface_id"))
     {
-        AddLinkCommand(new TConnectCommand<Param, Param::Surface>(m_lookupDictionary, param,
-                                                                  &Param::SetSurface, surface));
+        AddLinkCommand(new TConnectCommand<Param, Param::Surface>(
+            *m_model, m_lookupDictionary, param, &Param::SetSurface, surface,
+            [](Param& owner, Param::Surface&) { owner.SetSurface(nullptr); }));
         if (const char* x = attributes.GetValue("x_param_id"))
         {
             AddGuardedInput(x, [param](IConstCaptureParam* input) { param->SetParamX(input); });
@@ -233,8 +236,9 @@ bool CSkinModelFactory::OnParamAnimator(Containers::INamedAttributes& attributes
     RegisterPersistentAndExposed(id, attributes);
     m_model->AddLink(animator, 0);
     using Animator = CCaptureParamAnimation;
-    AddLinkCommand(new TConnectCommand<Animator, Animator::Target>(m_lookupDictionary, animator,
-                                                                   &Animator::Connect, target));
+    AddLinkCommand(new TConnectCommand<Animator, Animator::Target>(
+        *m_model, m_lookupDictionary, animator, &Animator::Connect, target,
+        [](Animator& owner, Animator::Target&) { owner.Connect(nullptr); }));
     const bool refresh = SetupRefreshTimeAttribute(*animator, attributes, "refresh_time_ms");
     const bool enabled = SetupEnabledAttribute(*animator, attributes, nullptr);
     const int duration = attributes.GetInt("duration_ms", -1);
@@ -300,8 +304,9 @@ bool CSkinModelFactory::MakeRecorder(const Containers::IConstNamedAttributes& at
         return false;
     }
     RegisterPersistentAndExposed(id, attributes);
-    AddLinkCommand(new TConnectCommand<R, I>(m_lookupDictionary, recorder, connect,
-                                             attributes.GetValue(inputAttribute)));
+    AddLinkCommand(new TConnectCommand<R, I>(*m_model, m_lookupDictionary, recorder, connect,
+                                             attributes.GetValue(inputAttribute),
+                                             [connect](R& owner, I&) { (owner.*connect)(nullptr); }));
     return refresh && AddPausedCompanion(attributes, *recorder);
 }
 

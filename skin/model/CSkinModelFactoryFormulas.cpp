@@ -161,19 +161,22 @@ bool CSkinModelFactory::RegisterFormulaObject(const char* id, O* object, F* form
                 [this, object](const char* name)
                 {
                     AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureParam>(
-                        m_lookupDictionary, object, &O::ConnectParam, name));
+                        *m_model, m_lookupDictionary, object, &O::ConnectParam, name,
+                        [](O& formula, IConstCaptureParam& input) { formula.DisconnectInput(input); }));
                 });
     ForEachName(formula->GetFunctionParameterNames(),
                 [this, object](const char* name)
                 {
                     AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureCurve>(
-                        m_lookupDictionary, object, &O::ConnectCurve, name));
+                        *m_model, m_lookupDictionary, object, &O::ConnectCurve, name,
+                        [](O& formula, IConstCaptureCurve& input) { formula.DisconnectInput(input); }));
                 });
     ForEachName(formula->GetBinaryFunctionParameterNames(),
                 [this, object](const char* name)
                 {
                     AddLinkCommand(new TConnectByRefWithIdCommand<O, IConstCaptureSurface>(
-                        m_lookupDictionary, object, &O::ConnectSurface, name));
+                        *m_model, m_lookupDictionary, object, &O::ConnectSurface, name,
+                        [](O& formula, IConstCaptureSurface& input) { formula.DisconnectInput(input); }));
                 });
     return true;
 }

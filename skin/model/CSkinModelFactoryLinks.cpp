@@ -115,8 +115,12 @@ bool CSkinModelFactory::MakeSimpleLink(const Containers::IConstNamedAttributes& 
     m_model->AddLink(link, 1);
     using Source = std::remove_pointer_t<decltype(link->GetSource())>;
     using Target = std::remove_pointer_t<decltype(link->GetTarget())>;
-    AddLinkCommand(new TConnectCommand<L, Source>(m_lookupDictionary, link, &L::SetSource, from.c_str()));
-    AddLinkCommand(new TConnectCommand<L, Target>(m_lookupDictionary, link, &L::SetTarget, to.c_str()));
+    AddLinkCommand(new TConnectCommand<L, Source>(*m_model, m_lookupDictionary, link, &L::SetSource,
+                                                  from.c_str(),
+                                                  [](L& owner, Source&) { owner.SetSource(nullptr); }));
+    AddLinkCommand(new TConnectCommand<L, Target>(*m_model, m_lookupDictionary, link, &L::SetTarget,
+                                                  to.c_str(),
+                                                  [](L& owner, Target&) { owner.SetTarget(nullptr); }));
     link->SetModifyOnly(attributes.Equals("trigger_condition", "modify"));
     link->SetCaptureForwarding(!attributes.IsFalse("capture_enabled"));
     return true;
@@ -257,9 +261,11 @@ bool CSkinModelFactory::OnParamConnection(Containers::INamedAttributes& attribut
     m_model->AddLink(connection, 1);
     using Param = CCaptureParamConnection::Param;
     AddLinkCommand(new TConnectCommand<CCaptureParamConnection, Param>(
-        m_lookupDictionary, connection, &CCaptureParamConnection::SetFirstParam, first.c_str()));
+        *m_model, m_lookupDictionary, connection, &CCaptureParamConnection::SetFirstParam, first.c_str(),
+        [](CCaptureParamConnection& owner, Param&) { owner.SetFirstParam(nullptr); }));
     AddLinkCommand(new TConnectCommand<CCaptureParamConnection, Param>(
-        m_lookupDictionary, connection, &CCaptureParamConnection::SetSecondParam, second.c_str()));
+        *m_model, m_lookupDictionary, connection, &CCaptureParamConnection::SetSecondParam, second.c_str(),
+        [](CCaptureParamConnection& owner, Param&) { owner.SetSecondParam(nullptr); }));
     connection->SetResponseCurve(ParseResponseCurveName(attributes, "response_curve"));
     connection->SetMode(attributes.Equals("mode", "diff"));
     connection->SetConstraint(!attributes.IsFalse("constraint"));
@@ -288,14 +294,16 @@ bool CSkinModelFactory::ConnectMultiLink(const Containers::IConstNamedAttributes
     ForEachPiece(from,
                  [this, &link](const std::string& id)
                  {
-                     AddLinkCommand(new TConnectCommand<L, typename L::Source>(m_lookupDictionary, &link,
-                                                                               &L::AddSource, id.c_str()));
+                     AddLinkCommand(new TConnectCommand<L, typename L::Source>(
+                         *m_model, m_lookupDictionary, &link, &L::AddSource, id.c_str(),
+                         [](L& owner, typename L::Source& source) { owner.RemoveSource(&source); }));
                  });
     ForEachPiece(to,
                  [this, &link](const std::string& id)
                  {
-                     AddLinkCommand(new TConnectCommand<L, typename L::Target>(m_lookupDictionary, &link,
-                                                                               &L::AddTarget, id.c_str()));
+                     AddLinkCommand(new TConnectCommand<L, typename L::Target>(
+                         *m_model, m_lookupDictionary, &link, &L::AddTarget, id.c_str(),
+                         [](L& owner, typename L::Target& target) { owner.RemoveTarget(&target); }));
                  });
     return SetupEnabledAttribute(link, attributes, nullptr);
 }

@@ -66,8 +66,9 @@ bool CSkinModelFactory::MakeSelector(const Containers::IConstNamedAttributes& at
     while (true)
     {
         const std::size_t end = rest.find(';');
-        AddLinkCommand(new TConnectCommand<S, Source>(m_lookupDictionary, selector, &S::AddObject,
-                                                      std::string(rest.substr(0, end)).c_str(), mandatory));
+        AddLinkCommand(new TConnectCommand<S, Source>(
+            *m_model, m_lookupDictionary, selector, &S::AddObject, std::string(rest.substr(0, end)).c_str(),
+            [](S& owner, Source& candidate) { owner.RemoveObject(&candidate); }, mandatory));
         ++pieces;
         if (end == std::string_view::npos)
         {

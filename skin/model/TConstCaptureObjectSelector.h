@@ -58,6 +58,37 @@ public:
     // Appends a candidate (null too); the selection does not move.
     virtual void AddObject(TSource* object) { m_candidates.push_back(object); }
 
+    // Lets go of a candidate that goes: its places hold null, so the indexes
+    // stay. When it was selected the selector presents nothing from then on:
+    // one value change, and a capture end when the candidate was in a gesture.
+    virtual void RemoveObject(TSource* object)
+    {
+        if (object == nullptr)
+        {
+            return;
+        }
+        const bool selected = GetTarget() == object;
+        const bool wasCaptured = selected && object->IsCaptured();
+        if (selected)
+        {
+            StopFollowing();
+        }
+        std::replace(m_candidates.begin(), m_candidates.end(), object, static_cast<TSource*>(nullptr));
+        if (!selected)
+        {
+            return;
+        }
+        m_beginRelay.SetWrapped(nullptr);
+        m_endRelay.SetWrapped(nullptr);
+        m_changedRelay.SetWrapped(nullptr);
+        RefreshInfo();
+        m_changedRelay.Notify();
+        if (wasCaptured)
+        {
+            m_endRelay.Notify();
+        }
+    }
+
     // Clamped to [-1, count]; both ends select nothing.
     virtual void SetSelectedIndex(int index)
     {

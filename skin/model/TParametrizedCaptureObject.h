@@ -44,6 +44,15 @@ public:
     void ConnectCurve(const char* name, IConstCaptureCurve& input) { Connect(m_curves, name, input); }
     void ConnectSurface(const char* name, IConstCaptureSurface& input) { Connect(m_surfaces, name, input); }
 
+    // Drops the bindings of the input (an input that goes); the formula keeps
+    // the values it last received. A gesture of the input ends here.
+    template <class I> void DisconnectInput(const I& input)
+    {
+        Release(m_params, input);
+        Release(m_curves, input);
+        Release(m_surfaces, input);
+    }
+
     // Drops every binding without any event; the formula keeps the values it
     // last received.
     void Disconnect() override
@@ -82,6 +91,8 @@ private:
             m_input->GetEndCaptureEvent().RemoveAllOf(&m_end);
             m_input->GetValueChangedEvent().RemoveAllOf(&m_changed);
         }
+
+        const I* GetInput() const { return m_input; }
 
         void OnBeginCapture()
         {
@@ -122,6 +133,32 @@ private:
         handlers.erase(name);
         auto handler = std::make_unique<THandler<I>>(name, this, &input);
         handlers[name] = std::move(handler);
+    }
+
+    template <class H, class I> void Release(Handlers<H>& handlers, const I& input)
+    {
+        for (auto it = handlers.begin(); it != handlers.end();)
+        {
+            if (dynamic_cast<const void*>(it->second->GetInput()) != dynamic_cast<const void*>(&input))
+            {
+                ++it;
+                continue;
+            }
+            const bool captured = it->second->GetInput()->IsCaptured();
+            it = handlers.erase(it);
+            if (captured)
+            {
+                EndInputGesture();
+            }
+        }
+    }
+
+    void EndInputGesture()
+    {
+        if (m_captureDepth > 0 && --m_captureDepth == 0)
+        {
+            Fire(this->GetEndCaptureEvent());
+        }
     }
 
     bool Push(const char* name, double value) { return m_function->SetParameter(name, value); }

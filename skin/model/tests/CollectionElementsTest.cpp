@@ -5,6 +5,7 @@
 #include "datamodel/ICollection.h"
 #include "datamodel/ICollectionItem.h"
 #include "datamodel/IObjectsGroup.h"
+#include "foundation/core/TCommand.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
 
@@ -152,6 +153,151 @@ TEST_F(CollectionElementTest, ShrinkAndRegrowUnderParentHolders)
     model.ClearAll();
 }
 
+// A holder of the parent tied to an item object that a lower count removes:
+// writes after the shrink, the regrow and the model's end touch nothing
+// removed (ASan), and writing the remaining object still reaches the read one.
+struct CHolderCase
+{
+    const char* holder;
+    const char* selectBefore; // set to 1 before the shrink, to 0 after it
+    const char* write;
+    const char* read;
+};
+
+TEST_F(CollectionElementTest, ParentHoldersLetGoOfItemObjectsThatGo)
+{
+    const CHolderCase cases[] = {
+        {"<PARAM_LINK from='top' to='list[2].p'/>", nullptr, "top", "top"},
+        {"<PARAM_LINK from='list[2].p' to='out'/><PARAM_LINK from='list[0].p' to='out'/>", nullptr,
+         "list[0].p", "out"},
+        {"<PARAM_TO_STRING_LINK from='top' to='list[2].s'/>", nullptr, "top", "top"},
+        {"<STRING_LINK from='list[2].s' to='list[0].s'/>", nullptr, "top", "top"},
+        {"<PARAM_ANIMATED_LINK from='top' to='list[2].p' duration_ms='0'/>", nullptr, "top", "top"},
+        {"<PARAM_CONNECTION id1='top' id2='list[2].p'/>", nullptr, "top", "top"},
+        {"<PARAM_CONNECTION id1='list[2].p' id2='top'/><PARAM_LINK from='top' to='out'/>", nullptr, "top",
+         "out"},
+        {"<PARAM_MULTI_LINK from='top' to='list[2].p;list[0].p'/>", nullptr, "top", "list[0].p"},
+        {"<PARAM_MULTI_LINK from='list[2].p;list[0].p' to='out'/>", nullptr, "list[0].p", "out"},
+        {"<STRING_MULTI_LINK from='list[2].s' to='list[0].s;list[2].s'/>", nullptr, "top", "top"},
+        {"<CONST_PARAM_SELECTOR id='sel' param_ids='list[0].p;list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='sel;sel.selected_index'/>",
+         "sel.selected_index", "list[0].p", "sel"},
+        {"<PARAM_SELECTOR id='sel' param_ids='list[0].p;list[2].p'/><PARAM_LINK from='top' to='sel'/>"
+         "<REQUIRED_OBJECTS object_ids='sel;sel.selected_index'/>",
+         "sel.selected_index", "top", "list[0].p"},
+        {"<FORMULA_PARAM id='f' formula='in0 + in2' max='1000'/><REQUIRED_OBJECTS object_ids='f'/>", nullptr,
+         "in0", "f"},
+        {"<CURVE id='c'/><CURVE_VALUE_PARAM id='v' curve_id='c' x_param_id='list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='v'/>",
+         nullptr, "top", "top"},
+        {"<PARAM_ANIMATOR id='an' param_id='list[2].p' duration_ms='0'/><PARAM_LINK from='top' to='an'/>",
+         nullptr, "top", "top"},
+        {"<CURVE_FROM_PARAM_OVER_TIME id='r' param_id='list[2].p'/><REQUIRED_OBJECTS object_ids='r'/>",
+         nullptr, "top", "top"},
+    };
+    for (const CHolderCase& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        ASSERT_TRUE(LoadModel(
+            std::string(
+                "<COLLECTION id='list' count='3' max_count='3' preprocess_all='true'>"
+                "<PARAM id='$item_id$.p' max='100' persistent='1'/>"
+                "<PARAM id='in$item_index$' max='100' persistent='1'/>"
+                "<STRING id='$item_id$.s' persistent='1'/></COLLECTION>"
+                "<PARAM id='top' max='100' persistent='1'/><PARAM id='out' max='100' persistent='1'/>") +
+            c.holder));
+        if (c.selectBefore != nullptr)
+        {
+            Param(c.selectBefore)->SetValue(1);
+        }
+        Collection("list")->SetCount(2);
+        ASSERT_FALSE(Exists("list[2].p"));
+        Param(c.write)->SetValue(1);
+        if (c.selectBefore != nullptr)
+        {
+            Param(c.selectBefore)->SetValue(0);
+        }
+        for (const double value : {7.0, 5.0})
+        {
+            Param(c.write)->SetValue(value);
+            timers.Tick();
+            EXPECT_EQ(Find<DataModel::IConstCaptureParam>(c.read)->GetValue(), value);
+            Collection("list")->SetCount(3);
+        }
+        Collection("list")->SetCount(1);
+        Param("top")->SetValue(3);
+        timers.Tick();
+    }
+    model.ClearAll();
+}
+
+// An item object that goes in the middle of a gesture: the gesture its holder
+// passed on or relayed ends there, once.
+class CGestureEndCounter
+{
+public:
+    explicit CGestureEndCounter(Core::IEventProvider& event)
+        : m_event(event), m_command(this, &CGestureEndCounter::Count)
+    {
+        m_event.AddListener(&m_command);
+    }
+    CGestureEndCounter(const CGestureEndCounter&) = delete;
+    CGestureEndCounter& operator=(const CGestureEndCounter&) = delete;
+    ~CGestureEndCounter() { m_event.RemoveAllOf(&m_command); }
+    void Count() { ++count; }
+    int count = 0;
+
+private:
+    Core::IEventProvider& m_event;
+    Core::TCommand<CGestureEndCounter> m_command;
+};
+
+struct CGestureCase
+{
+    const char* holder;
+    const char* captured;
+    const char* holderView;
+};
+
+TEST_F(CollectionElementTest, AGestureOfAnItemObjectThatGoesEndsAtItsHolder)
+{
+    const CGestureCase cases[] = {
+        {"<PARAM_LINK from='list[2].p' to='out'/>", "list[2].p", "out"},
+        {"<PARAM_MULTI_LINK from='list[2].p;list[0].p' to='out'/>", "list[2].p", "out"},
+        {"<FORMULA_PARAM id='f' formula='in0 + in2' max='1000'/><REQUIRED_OBJECTS object_ids='f'/>", "in2",
+         "f"},
+        {"<CONST_PARAM_SELECTOR id='f' param_ids='list[0].p;list[2].p'/>"
+         "<REQUIRED_OBJECTS object_ids='f;f.selected_index'/>",
+         "list[2].p", "f"},
+    };
+    for (const CGestureCase& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        model.ClearAll();
+        MakeFactory(nullptr);
+        ASSERT_TRUE(
+            LoadModel(std::string("<COLLECTION id='list' count='3' max_count='3' preprocess_all='true'>"
+                                  "<PARAM id='$item_id$.p' max='100' persistent='1'/>"
+                                  "<PARAM id='in$item_index$' max='100' persistent='1'/></COLLECTION>"
+                                  "<PARAM id='out' max='100' persistent='1'/>") +
+                      c.holder));
+        if (DataModel::ICaptureParam* index = Param("f.selected_index"))
+        {
+            index->SetValue(1);
+        }
+        DataModel::IConstCaptureParam* view = Find<DataModel::IConstCaptureParam>(c.holderView);
+        CGestureEndCounter begins(view->GetBeginCaptureEvent());
+        CGestureEndCounter ends(view->GetEndCaptureEvent());
+        Param(c.captured)->BeginCapture();
+        ASSERT_EQ(begins.count, 1);
+        Collection("list")->SetCount(2);
+        EXPECT_EQ(ends.count, 1);
+    }
+    model.ClearAll();
+}
+
 TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)
 {
     EXPECT_FALSE(LoadModel("<COLLECTION count='2'><PARAM id='x'/></COLLECTION>"));
@@ -168,14 +314,31 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-TEST_F(RuntimeElementsTest, ABrokenParseLeavesNoCollectionForTheNextBuild)
+// A parse that breaks off before its build, then the model cleared: the next
+// build makes only its own objects and connections (ASan: nothing queued by
+// the broken parse runs against what the clear deleted).
+TEST_F(RuntimeElementsTest, ABrokenParseLeavesNothingQueuedForTheNextBuild)
 {
-    EXPECT_FALSE(
-        Load("<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>", false));
-    factory->Reset();
-    model.ClearAll();
-    EXPECT_TRUE(LoadModel("<PARAM id='x' persistent='1'/>"));
-    EXPECT_TRUE(Exists("x"));
+    Write("worker.model", "<MODEL><PARAM id='w' persistent='1'/></MODEL>");
+    const char* const broken[] = {
+        "<MODEL><COLLECTION id='list' count='1'><PARAM id='$item_id$.p' persistent='1'/>",
+        "<MODEL><PARAM id='a' persistent='1'/><PARAM id='b' persistent='1'/><PARAM_LINK from='a' to='b'/>",
+        "<MODEL><WORKER_MODEL id='worker' src='worker.model'/><PARAM id='a' persistent='1'/>",
+    };
+    for (const char* text : broken)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Load(text, false));
+        model.ClearAll();
+        ASSERT_TRUE(LoadModel("<PARAM id='a' max='10' persistent='1'/><PARAM id='b' max='10' persistent='1'/>"
+                              "<PARAM_LINK from='b' to='a'/>"));
+        EXPECT_EQ(ObjectCount(), 2);
+        Param("a")->SetValue(4.0);
+        EXPECT_EQ(Param("b")->GetValue(), 0.0);
+        Param("b")->SetValue(7.0);
+        EXPECT_EQ(Param("a")->GetValue(), 7.0);
+        model.ClearAll();
+    }
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
