@@ -180,7 +180,7 @@ TEST_F(CurveElementsTest, RecordersSampleOnTheModelTimersUntilPaused)
 {
     ASSERT_TRUE(Load(R"(<MODEL><PARAM id="p" max="10"/><CURVE id="c"/>
       <CURVE_FROM_PARAM_OVER_TIME id="hist" param_id="p" refresh_time_ms="25" name="History"/>
-      <SURFACE_FROM_CURVE_OVER_TIME id="spec" curve_id="c" paused="1"/></MODEL>)",
+      <SURFACE_FROM_CURVE_OVER_TIME id="sweep" curve_id="c" paused="1"/></MODEL>)",
                      false))
         << log.All();
     DataModel::IConstCaptureCurve* history = ConstCurve("hist");
@@ -190,12 +190,12 @@ TEST_F(CurveElementsTest, RecordersSampleOnTheModelTimersUntilPaused)
     EXPECT_EQ(history->GetInfo().GetXInfo().GetMin(), -5.0) << "5000 ms by default";
     EXPECT_EQ(dynamic_cast<Core::IRefreshTime*>(history)->GetRefreshTime(), 25);
     CSampleCounter curveSamples(history->GetValueChangedEvent());
-    CSampleCounter surfaceSamples(ConstSurface("spec")->GetValueChangedEvent());
+    CSampleCounter surfaceSamples(ConstSurface("sweep")->GetValueChangedEvent());
     timers.Tick();
     timers.Tick();
     EXPECT_EQ(curveSamples.samples, 2);
     EXPECT_EQ(surfaceSamples.samples, 0) << "started paused";
-    DataModel::ICaptureParam* paused = Param("spec.paused");
+    DataModel::ICaptureParam* paused = Param("sweep.paused");
     ASSERT_NE(paused, nullptr);
     std::unique_ptr<char[]> text(paused->GetValueAsText());
     EXPECT_STREQ(text.get(), "paused");
@@ -216,10 +216,10 @@ TEST_F(CurveElementsTest, ARecorderWithoutASourceFailsTheLinkingStage)
 TEST_F(CurveElementsTest, ASurfaceRecorderStopsAtItsCap)
 {
     ASSERT_TRUE(Load(R"(<MODEL><CURVE id="c"/>
-      <SURFACE_FROM_CURVE_OVER_TIME id="spec" curve_id="c" refresh_time_ms="0" duration_ms="2000000000"/></MODEL>)",
+      <SURFACE_FROM_CURVE_OVER_TIME id="sweep" curve_id="c" refresh_time_ms="0" duration_ms="2000000000"/></MODEL>)",
                      false))
         << log.All();
-    const auto& history = dynamic_cast<const Math::CSweptCurvesFunction&>(ConstSurface("spec")->GetValue());
+    const auto& history = dynamic_cast<const Math::CSweptCurvesFunction&>(ConstSurface("sweep")->GetValue());
     EXPECT_EQ(history.GetCapacity(), 1024);
     for (int i = 0; i < 1100; ++i)
     {
