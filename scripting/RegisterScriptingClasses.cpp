@@ -1,5 +1,6 @@
 #include "scripting/RegisterScriptingClasses.h"
 
+#include "scripting/CASAppScriptEngineFactory.h"
 #include "scripting/CBuildTimeScriptEngine.h"
 
 namespace Orvik::AngelScriptEngine
@@ -10,10 +11,13 @@ AppEngine::IBuildTimeScriptEngine* MakeBuildTimeScriptEngine()
 {
     return new CBuildTimeScriptEngine();
 }
+
+AppEngineAngelScript::CASAppScriptEngineFactory g_appScriptEngineFactory;
 } // namespace
 
 void RegisterScriptingClasses()
 {
     AppEngine::SetBuildTimeScriptEngineMaker(MakeBuildTimeScriptEngine);
+    AppEngine::SetDefaultScriptEngineFactory(&g_appScriptEngineFactory);
 }
 } // namespace Orvik::AngelScriptEngine
