@@ -186,7 +186,8 @@ void CASAppScriptEngine::AddObjectToTree(CScriptDeclarationNode& root, const std
             piece = "defaultValue";
         }
         const bool element = !piece.empty() && piece[0] == '[';
-        const bool usable = element ? i > 0 && ParseScriptElementIndex(piece) >= 0
+        // "[]" names a collection's template item: it declares the elements.
+        const bool usable = element ? i > 0 && (piece == "[]" || ParseScriptElementIndex(piece) >= 0)
                                     : IsScriptIdentifier(piece) && !IsScriptProxyMethodName(piece) &&
                                           (i > 0 || takenNames == nullptr || takenNames->count(piece) == 0);
         if (!usable)
@@ -544,7 +545,12 @@ void CASAppScriptEngine::BuildElements(const CScriptDeclarationNode& node, CASCo
     collection.SetElementCount(std::size_t(last + 1));
     for (const auto& [key, child] : node.elements)
     {
-        const auto index = std::size_t(ParseScriptElementIndex(key));
+        const long parsed = ParseScriptElementIndex(key);
+        if (parsed < 0)
+        {
+            continue;
+        }
+        const auto index = std::size_t(parsed);
         CASProxySet& element = *collection.GetElementSet(index);
         if (update && index < old && element.IsBound())
         {
