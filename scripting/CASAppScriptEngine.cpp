@@ -25,14 +25,15 @@ struct CASAppScriptEngine::SPendingCommand
 namespace
 {
 constexpr std::array<int, 15> kFixedKinds = {
-    kObjectProxy,   kEventProxy,   kConstParamProxy,    kParamProxy,         kConstCurveProxy,
-    kCurveProxy,    kConstSurfaceProxy, kSurfaceProxy,  kConstPropertyProxy, kPropertyProxy,
-    kConstGroupProxy, kGroupProxy, kConstStringProxy,   kStringProxy,        kActionProxy,
+    kObjectProxy,     kEventProxy,        kConstParamProxy,  kParamProxy,         kConstCurveProxy,
+    kCurveProxy,      kConstSurfaceProxy, kSurfaceProxy,     kConstPropertyProxy, kPropertyProxy,
+    kConstGroupProxy, kGroupProxy,        kConstStringProxy, kStringProxy,        kActionProxy,
 };
 
 bool IsIdentifierCharacter(char c)
 {
-    return std::strchr("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM_1234567890", c) != nullptr && c != '\0';
+    return std::strchr("qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM_1234567890", c) != nullptr &&
+           c != '\0';
 }
 } // namespace
 
@@ -84,8 +85,8 @@ bool CASAppScriptEngine::Initialize(const AppEngine::CScriptEngineOptions& optio
             return false;
         }
     }
-    return engine->RegisterGlobalFunction("ref@ getObjectById(const string &in)", asFUNCTION(GetObjectByIdGeneric),
-                                          asCALL_GENERIC, this) >= 0;
+    return engine->RegisterGlobalFunction("ref@ getObjectById(const string &in)",
+                                          asFUNCTION(GetObjectByIdGeneric), asCALL_GENERIC, this) >= 0;
 }
 
 bool CASAppScriptEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
@@ -228,7 +229,8 @@ CScriptHandle CASAppScriptEngine::GetObjectById(const std::string& id) const
         std::size_t pieceStart = 0;
         while (pieceStart <= part.size())
         {
-            const std::size_t bracket = std::min(part.find('[', pieceStart + (pieceStart > 0 ? 1 : 0)), part.size());
+            const std::size_t bracket =
+                std::min(part.find('[', pieceStart + (pieceStart > 0 ? 1 : 0)), part.size());
             const std::string piece = part.substr(pieceStart, bracket - pieceStart);
             pieceStart = bracket == part.size() ? part.size() + 1 : bracket;
             if (first)
@@ -283,7 +285,8 @@ CScriptHandle CASAppScriptEngine::GetScriptObjectOf(const Runtime::IDynamicObjec
     const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_dictionary->GetNames());
     const std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> objects(
         m_dictionary->GetConstObjects());
-    for (names->Reset(), objects->Reset(); !names->IsDone() && !objects->IsDone(); names->Next(), objects->Next())
+    for (names->Reset(), objects->Reset(); !names->IsDone() && !objects->IsDone();
+         names->Next(), objects->Next())
     {
         if (objects->GetValue() == object)
         {

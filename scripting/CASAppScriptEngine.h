@@ -93,9 +93,9 @@ private:
     // The object tree of a dictionary; objects whose identifiers are no
     // script names are left out, with a warning in the log.
     // With takenNames, top-level names among them are left out too.
-    std::unique_ptr<CScriptDeclarationNode> BuildTree(const Runtime::IConstDynamicObjectsDictionary& objects,
-                                                      Core::IMessageLog* log,
-                                                      const std::unordered_set<std::string>* takenNames) const;
+    std::unique_ptr<CScriptDeclarationNode>
+    BuildTree(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log,
+              const std::unordered_set<std::string>* takenNames) const;
     void AddObjectToTree(CScriptDeclarationNode& root, const std::string& id, Runtime::IDynamicObject* object,
                          Core::IMessageLog* log, const std::unordered_set<std::string>* takenNames) const;
     std::unordered_set<std::string> TakenGlobalNames() const;
@@ -104,7 +104,8 @@ private:
     bool RegisterPlan(const std::vector<SClassPlan>& plan, Core::IMessageLog* log);
     CASProxySet::CBlock* CreateScriptObjects(const CScriptDeclarationNode& node, CASProxySet& set,
                                              Core::IMessageLog* log);
-    void UpdateScriptObjects(const CScriptDeclarationNode& node, CASProxySet& set, CASProxySet::CBlock* block);
+    void UpdateScriptObjects(const CScriptDeclarationNode& node, CASProxySet& set,
+                             CASProxySet::CBlock* block);
     void BuildElements(const CScriptDeclarationNode& node, class CASCollectionProxy& collection, bool update);
     void Refuse(Core::IMessageLog* log, const std::string& text);
 

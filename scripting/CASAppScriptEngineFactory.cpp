@@ -6,7 +6,8 @@
 
 namespace Orvik::AppEngineAngelScript
 {
-AppEngine::IAppScriptEngine* CASAppScriptEngineFactory::CreateScriptEngine(const AppEngine::CScriptEngineOptions& options)
+AppEngine::IAppScriptEngine*
+CASAppScriptEngineFactory::CreateScriptEngine(const AppEngine::CScriptEngineOptions& options)
 {
     auto engine = std::make_unique<CASAppScriptEngine>();
     if (!engine->Initialize(options))

@@ -4,7 +4,6 @@
 #include "datamodel/IConstCollection.h"
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CScriptDeclarationNode.h"
-#include "skin/parser/skinmodel/IConstAppObjectsDictionary.h"
 #include "scripting/ScriptNames.h"
 #include "scripting/proxies/CASActionProxy.h"
 #include "scripting/proxies/CASCollectionProxy.h"
@@ -14,9 +13,10 @@
 #include "scripting/proxies/CASPropertyProxy.h"
 #include "scripting/proxies/CASStringProxy.h"
 #include "scripting/proxies/RegisterScriptProxyType.h"
+#include "skin/parser/skinmodel/IConstAppObjectsDictionary.h"
 
-#include <algorithm>
 #include "scripting/proxies/FindInterface.h"
+#include <algorithm>
 
 namespace Orvik::AppEngineAngelScript
 {
@@ -80,19 +80,23 @@ CASProxyBase* ConstructProxy(int kind, void* memory, CASProxySet& set, Runtime::
     case kParamProxy:
         return new (memory) CASCaptureParamProxy(set, FindInterface<DataModel::ICaptureParam>(object));
     case kConstParamProxy:
-        return new (memory) CASConstCaptureParamProxy(set, FindInterface<DataModel::IConstCaptureParam>(object));
+        return new (memory)
+            CASConstCaptureParamProxy(set, FindInterface<DataModel::IConstCaptureParam>(object));
     case kStringProxy:
         return new (memory) CASCaptureStringProxy(set, FindInterface<DataModel::ICaptureString>(object));
     case kConstStringProxy:
-        return new (memory) CASConstCaptureStringProxy(set, FindInterface<DataModel::IConstCaptureString>(object));
+        return new (memory)
+            CASConstCaptureStringProxy(set, FindInterface<DataModel::IConstCaptureString>(object));
     case kCurveProxy:
         return new (memory) CASCaptureCurveProxy(set, FindInterface<DataModel::ICaptureCurve>(object));
     case kConstCurveProxy:
-        return new (memory) CASConstCaptureCurveProxy(set, FindInterface<DataModel::IConstCaptureCurve>(object));
+        return new (memory)
+            CASConstCaptureCurveProxy(set, FindInterface<DataModel::IConstCaptureCurve>(object));
     case kSurfaceProxy:
         return new (memory) CASCaptureSurfaceProxy(set, FindInterface<DataModel::ICaptureSurface>(object));
     case kConstSurfaceProxy:
-        return new (memory) CASConstCaptureSurfaceProxy(set, FindInterface<DataModel::IConstCaptureSurface>(object));
+        return new (memory)
+            CASConstCaptureSurfaceProxy(set, FindInterface<DataModel::IConstCaptureSurface>(object));
     case kPropertyProxy:
         return new (memory) CASCaptureCustomPropertyProxy(set, object);
     case kConstPropertyProxy:
@@ -104,8 +108,8 @@ CASProxyBase* ConstructProxy(int kind, void* memory, CASProxySet& set, Runtime::
     case kActionProxy:
         return new (memory) CASConstActionProxy(set, FindInterface<DataModel::Objects::IConstAction>(object));
     case kCollectionProxy:
-        return new (memory)
-            CASCollectionProxy(set, FindInterface<DataModel::IConstCollection>(object), elementReserve, begin, end);
+        return new (memory) CASCollectionProxy(set, FindInterface<DataModel::IConstCollection>(object),
+                                               elementReserve, begin, end);
     case kEventProxy:
         return new (memory) CASEventProviderProxy(set, FindInterface<Core::IEventProvider>(object));
     default:
@@ -230,7 +234,8 @@ CASAppScriptEngine::BuildTree(const Runtime::IConstDynamicObjectsDictionary& obj
     root->root = true;
     const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects.GetNames());
     const std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> values(objects.GetObjects());
-    for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+    for (names->Reset(), values->Reset(); !names->IsDone() && !values->IsDone();
+         names->Next(), values->Next())
     {
         const char* name = names->GetValue();
         AddObjectToTree(*root, name != nullptr ? name : "", values->GetValue(), log, takenNames);
@@ -248,7 +253,8 @@ void CASAppScriptEngine::Refuse(Core::IMessageLog* log, const std::string& text)
     m_userClasses.clear();
 }
 
-bool CASAppScriptEngine::PrepareModel(const AppEngine::IConstAppObjectsDictionary& objects, Core::IMessageLog* log)
+bool CASAppScriptEngine::PrepareModel(const AppEngine::IConstAppObjectsDictionary& objects,
+                                      Core::IMessageLog* log)
 {
     m_modelRefused = false;
     if (m_engine.GetEngine() == nullptr)
@@ -415,7 +421,8 @@ bool CASAppScriptEngine::RegisterPlan(const std::vector<SClassPlan>& plan, Core:
         if (!RegisterScriptProxyType(engine, planned.kind, planned.name.c_str(), planned.nameSpace.c_str(),
                                      planned.elementType))
         {
-            Warn(log, Core::IMessageLog::ErrorLevel, "Cannot register the script class " + planned.name + ".");
+            Warn(log, Core::IMessageLog::ErrorLevel,
+                 "Cannot register the script class " + planned.name + ".");
             return false;
         }
         std::size_t offset = GetScriptProxySize(planned.kind);
@@ -424,7 +431,8 @@ bool CASAppScriptEngine::RegisterPlan(const std::vector<SClassPlan>& plan, Core:
             const std::string saved = engine->GetDefaultNamespace();
             engine->SetDefaultNamespace(planned.nameSpace.c_str());
             const std::string declaration = member.type + "@ const " + member.name;
-            const int result = engine->RegisterObjectProperty(planned.name.c_str(), declaration.c_str(), int(offset));
+            const int result =
+                engine->RegisterObjectProperty(planned.name.c_str(), declaration.c_str(), int(offset));
             engine->SetDefaultNamespace(saved.c_str());
             if (result < 0)
             {
@@ -438,7 +446,8 @@ bool CASAppScriptEngine::RegisterPlan(const std::vector<SClassPlan>& plan, Core:
     return true;
 }
 
-bool CASAppScriptEngine::ConnectModel(const AppEngine::IConstAppObjectsDictionary& objects, Core::IMessageLog* log)
+bool CASAppScriptEngine::ConnectModel(const AppEngine::IConstAppObjectsDictionary& objects,
+                                      Core::IMessageLog* log)
 {
     if (m_dictionary != nullptr)
     {
@@ -466,8 +475,8 @@ bool CASAppScriptEngine::ConnectModel(const AppEngine::IConstAppObjectsDictionar
     return true;
 }
 
-CASProxySet::CBlock* CASAppScriptEngine::CreateScriptObjects(const CScriptDeclarationNode& node, CASProxySet& set,
-                                                             Core::IMessageLog* log)
+CASProxySet::CBlock* CASAppScriptEngine::CreateScriptObjects(const CScriptDeclarationNode& node,
+                                                             CASProxySet& set, Core::IMessageLog* log)
 {
     asIScriptEngine* engine = m_engine.GetEngine();
     if (engine == nullptr)
@@ -498,7 +507,8 @@ CASProxySet::CBlock* CASAppScriptEngine::CreateScriptObjects(const CScriptDeclar
                 engine->SetDefaultNamespace("");
                 const bool free = engine->GetGlobalPropertyIndexByName(key.c_str()) < 0 &&
                                   engine->GetTypeInfoByName(key.c_str()) == nullptr;
-                const int result = free ? engine->RegisterGlobalProperty(declaration.c_str(), object->proxy) : -1;
+                const int result =
+                    free ? engine->RegisterGlobalProperty(declaration.c_str(), object->proxy) : -1;
                 engine->SetDefaultNamespace(saved.c_str());
                 if (result < 0)
                 {
@@ -516,8 +526,9 @@ CASProxySet::CBlock* CASAppScriptEngine::CreateScriptObjects(const CScriptDeclar
         return nullptr;
     }
     CASProxySet::CBlock& block = set.AddStorage(GetScriptProxySize(kind), layout->second.keys);
-    block.proxy = ConstructProxy(kind, block.memory.get(), set, node.object, *this,
-                                 std::size_t(GetCollectionElementCount(node.path)), &m_updateBegin, &m_updateEnd);
+    block.proxy =
+        ConstructProxy(kind, block.memory.get(), set, node.object, *this,
+                       std::size_t(GetCollectionElementCount(node.path)), &m_updateBegin, &m_updateEnd);
     block.proxy->SetBlock(&block);
     if (kind == kCollectionProxy)
     {
@@ -574,7 +585,8 @@ void CASAppScriptEngine::UpdateScriptObjects(const CScriptDeclarationNode& node,
     if (!node.root && block->proxy != nullptr && block->proxy->GetKind() == kCollectionProxy)
     {
         auto& collection = static_cast<CASCollectionProxy&>(*block->proxy);
-        if (collection.GetCollection() != nullptr && FindInterface<DataModel::IConstCollection>(node.object) != nullptr)
+        if (collection.GetCollection() != nullptr &&
+            FindInterface<DataModel::IConstCollection>(node.object) != nullptr)
         {
             BuildElements(node, collection, true);
         }

@@ -10,14 +10,13 @@ namespace
 {
 // Reserved words, and the context words that name something in expressions.
 constexpr std::array<std::string_view, 60> kKeywords = {
-    "and",      "auto",     "bool",     "break",    "case",      "cast",     "catch",     "class",
-    "const",    "continue", "default",  "do",       "double",    "else",     "enum",      "false",
-    "float",    "for",      "funcdef",  "if",       "import",    "in",       "inout",     "int",
-    "interface", "int8",    "int16",    "int32",    "int64",     "is",       "mixin",     "namespace",
-    "not",      "null",     "or",       "out",      "private",   "protected", "return",   "switch",
-    "true",     "try",      "typedef",  "uint",     "uint8",     "uint16",   "uint32",    "uint64",
-    "void",     "while",    "xor",      "this",     "super",     "function", "shared",    "external",
-    "abstract", "final",    "override", "explicit",
+    "and",      "auto",      "bool",     "break",  "case",      "cast",     "catch",     "class", "const",
+    "continue", "default",   "do",       "double", "else",      "enum",     "false",     "float", "for",
+    "funcdef",  "if",        "import",   "in",     "inout",     "int",      "interface", "int8",  "int16",
+    "int32",    "int64",     "is",       "mixin",  "namespace", "not",      "null",      "or",    "out",
+    "private",  "protected", "return",   "switch", "true",      "try",      "typedef",   "uint",  "uint8",
+    "uint16",   "uint32",    "uint64",   "void",   "while",     "xor",      "this",      "super", "function",
+    "shared",   "external",  "abstract", "final",  "override",  "explicit",
 };
 
 bool IsLetter(char c)

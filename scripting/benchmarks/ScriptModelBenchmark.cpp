@@ -7,6 +7,7 @@
 
 #include "datamodel/CDynamicObjectBuilder.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CAppObjectsDictionary.h"
 
 #include <benchmark/benchmark.h>
@@ -39,9 +40,10 @@ struct SModel
     {
         params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
         params.back()->SetClip(false);
-        objects.Add(id.c_str(),
-                    builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()), false),
-                    true);
+        objects.Add(
+            id.c_str(),
+            builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()), false),
+            true);
     }
 
     DataModel::CDynamicObjectBuilder builder;
@@ -75,7 +77,8 @@ void MillionParameterWritesFromAScript(benchmark::State& state)
     model.Add("gain");
     CASAppScriptEngine engine;
     engine.Initialize({});
-    engine.AddScriptSection("loop", "void loop() { for (int i = 0; i < 1000000; i++) gain = i; }", nullptr, 0);
+    engine.AddScriptSection("loop", "void loop() { for (int i = 0; i < 1000000; i++) gain = i; }", nullptr,
+                            0);
     engine.PrepareModel(model.objects, nullptr);
     engine.ConnectModel(model.objects, nullptr);
     engine.Build(nullptr);

@@ -38,7 +38,8 @@ struct SModel
         {
         case 0:
             params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
-            object = builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()), false);
+            object = builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()),
+                                                 false);
             break;
         case 1:
             params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
@@ -47,7 +48,8 @@ struct SModel
             break;
         case 2:
             strings.push_back(std::make_unique<DataModel::Objects::CCaptureString>());
-            object = builder.CreateDynamicObject(static_cast<DataModel::ICaptureString*>(strings.back().get()), false);
+            object = builder.CreateDynamicObject(
+                static_cast<DataModel::ICaptureString*>(strings.back().get()), false);
             break;
         case 3:
             strings.push_back(std::make_unique<DataModel::Objects::CCaptureString>());
@@ -56,7 +58,8 @@ struct SModel
             break;
         case 4:
             curves.push_back(std::make_unique<DataModel::Objects::CCaptureCurve>());
-            object = builder.CreateDynamicObject(static_cast<DataModel::ICaptureCurve*>(curves.back().get()), false);
+            object = builder.CreateDynamicObject(static_cast<DataModel::ICaptureCurve*>(curves.back().get()),
+                                                 false);
             break;
         case 5:
             curves.push_back(std::make_unique<DataModel::Objects::CCaptureCurve>());
@@ -65,12 +68,13 @@ struct SModel
             break;
         case 6:
             surfaces.push_back(std::make_unique<DataModel::Objects::CCaptureSurface>());
-            object =
-                builder.CreateDynamicObject(static_cast<DataModel::ICaptureSurface*>(surfaces.back().get()), false);
+            object = builder.CreateDynamicObject(
+                static_cast<DataModel::ICaptureSurface*>(surfaces.back().get()), false);
             break;
         case 7:
             groups.push_back(std::make_unique<DataModel::CObjectsGroup>());
-            object = builder.CreateDynamicObject(static_cast<DataModel::IObjectsGroup*>(groups.back().get()), false);
+            object = builder.CreateDynamicObject(static_cast<DataModel::IObjectsGroup*>(groups.back().get()),
+                                                 false);
             break;
         case 8:
             groups.push_back(std::make_unique<DataModel::CObjectsGroup>());
@@ -123,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             if (i > start)
             {
-                model.Add(data[start], std::string(reinterpret_cast<const char*>(data) + start + 1, i - start - 1));
+                model.Add(data[start],
+                          std::string(reinterpret_cast<const char*>(data) + start + 1, i - start - 1));
             }
             start = i + 1;
         }

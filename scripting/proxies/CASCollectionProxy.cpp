@@ -10,7 +10,8 @@ CASCollectionProxy::CASCollectionProxy(CASProxySet& set, DataModel::IConstCollec
                                        std::size_t elementReserve, Core::ICommand* updateBegin,
                                        Core::ICommand* updateEnd)
     : CASProxyBase(set, kCollectionProxy), m_collection(collection), m_elementReserve(elementReserve),
-      m_updateBegin(updateBegin), m_updateEnd(updateEnd), m_countChanging(this, &CASCollectionProxy::OnCountChanging),
+      m_updateBegin(updateBegin), m_updateEnd(updateEnd),
+      m_countChanging(this, &CASCollectionProxy::OnCountChanging),
       m_itemsChanged(this, &CASCollectionProxy::OnItemsChanged)
 {
     if (m_collection != nullptr)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "datamodel/CaptureIdentities.h"
+#include "math/IBinaryFunction.h"
+#include "math/IFunction.h"
 #include "scripting/proxies/CASProxyBase.h"
 
 namespace Orvik::AppEngineAngelScript
@@ -54,9 +56,10 @@ private:
     ICapture* m_write;
 };
 
-using CASConstCaptureCurveProxy = TASConstFunctionProxy<Math::IFunction, DataModel::IConstCaptureCurve, kConstCurveProxy>;
-using CASCaptureCurveProxy = TASFunctionProxy<Math::IFunction, DataModel::IConstCaptureCurve, DataModel::ICaptureCurve,
-                                              kConstCurveProxy, kCurveProxy>;
+using CASConstCaptureCurveProxy =
+    TASConstFunctionProxy<Math::IFunction, DataModel::IConstCaptureCurve, kConstCurveProxy>;
+using CASCaptureCurveProxy = TASFunctionProxy<Math::IFunction, DataModel::IConstCaptureCurve,
+                                              DataModel::ICaptureCurve, kConstCurveProxy, kCurveProxy>;
 using CASConstCaptureSurfaceProxy =
     TASConstFunctionProxy<Math::IBinaryFunction, DataModel::IConstCaptureSurface, kConstSurfaceProxy>;
 using CASCaptureSurfaceProxy =

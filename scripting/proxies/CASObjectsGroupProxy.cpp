@@ -15,8 +15,8 @@
 #include <scriptdictionary.h>
 #include <scripthandle.h>
 
-#include <memory>
 #include "scripting/proxies/FindInterface.h"
+#include <memory>
 
 namespace Orvik::AppEngineAngelScript
 {

@@ -6,8 +6,8 @@ namespace Orvik::AppEngineAngelScript
 {
 using namespace AngelScriptEngine;
 
-CASConstCaptureParamProxy::CASConstCaptureParamProxy(CASProxySet& set, const DataModel::IConstCaptureParam* param,
-                                                     int kind)
+CASConstCaptureParamProxy::CASConstCaptureParamProxy(CASProxySet& set,
+                                                     const DataModel::IConstCaptureParam* param, int kind)
     : CASProxyBase(set, kind), m_read(param)
 {
 }

@@ -8,15 +8,16 @@
 #include "scripting/CASDictionaryReadDataStream.h"
 #include "scripting/CASDictionaryWriteDataStream.h"
 
-#include <scriptdictionary.h>
 #include "scripting/proxies/FindInterface.h"
+#include <scriptdictionary.h>
 
 namespace Orvik::AppEngineAngelScript
 {
 using namespace AngelScriptEngine;
 
 CASConstCaptureCustomPropertyProxy::CASConstCaptureCustomPropertyProxy(CASProxySet& set,
-                                                                       Runtime::IDynamicObject* object, int kind)
+                                                                       Runtime::IDynamicObject* object,
+                                                                       int kind)
     : CASProxyBase(set, kind), m_read(object)
 {
 }
@@ -38,7 +39,8 @@ bool CASConstCaptureCustomPropertyProxy::SaveTo(CScriptDictionary& dictionary) c
     return serializer->Serialize(holder);
 }
 
-CASCaptureCustomPropertyProxy::CASCaptureCustomPropertyProxy(CASProxySet& set, Runtime::IDynamicObject* object)
+CASCaptureCustomPropertyProxy::CASCaptureCustomPropertyProxy(CASProxySet& set,
+                                                             Runtime::IDynamicObject* object)
     : CASConstCaptureCustomPropertyProxy(set, object, kPropertyProxy), m_write(object)
 {
 }
@@ -82,7 +84,8 @@ CASCaptureCustomPropertyProxy::AssignProperty(const CASConstCaptureCustomPropert
     return *this;
 }
 
-CASCaptureCustomPropertyProxy& CASCaptureCustomPropertyProxy::AssignCurve(const CASConstCaptureCurveProxy& curve)
+CASCaptureCustomPropertyProxy&
+CASCaptureCustomPropertyProxy::AssignCurve(const CASConstCaptureCurveProxy& curve)
 {
     if (!Check(m_write) || !Check(curve.GetRead()))
     {
@@ -91,7 +94,8 @@ CASCaptureCustomPropertyProxy& CASCaptureCustomPropertyProxy::AssignCurve(const 
     auto* target = FindInterface<DataModel::ICaptureCustomProperty>(m_write);
     if (Check(target))
     {
-        const DataModel::Objects::GenericPropertyValueWrapper<Math::IFunction> value(&curve.GetRead()->GetValue());
+        const DataModel::Objects::GenericPropertyValueWrapper<Math::IFunction> value(
+            &curve.GetRead()->GetValue());
         target->SetValue(value);
     }
     return *this;

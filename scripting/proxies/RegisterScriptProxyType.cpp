@@ -24,9 +24,9 @@ using namespace AngelScriptEngine;
 namespace
 {
 constexpr std::array<const char*, 20> kMethodNames = {
-    "opImplConv", "opImplCast",  "opAdd",       "opSub",       "opMul",  "opDiv",   "opAssign",
-    "opPostInc",  "opPostDec",   "opAddAssign", "opSubAssign", "opMulAssign", "opDivAssign", "opCall",
-    "SaveTo",     "LoadFrom",    "opIndex",     "getKeys",     "add",    "remove",
+    "opImplConv", "opImplCast", "opAdd",       "opSub",       "opMul",       "opDiv",       "opAssign",
+    "opPostInc",  "opPostDec",  "opAddAssign", "opSubAssign", "opMulAssign", "opDivAssign", "opCall",
+    "SaveTo",     "LoadFrom",   "opIndex",     "getKeys",     "add",         "remove",
 };
 
 // First failure wins.
@@ -45,9 +45,10 @@ int RegisterObjectPart(asIScriptEngine& engine, const char* type)
     {
         return result;
     }
-    Keep(result, RegisterBehaviour(engine, type, asBEHAVE_ADDREF, {"void f()", ORVIK_SCRIPT_METHOD(CASProxyBase, AddRef)}));
-    Keep(result,
-         RegisterBehaviour(engine, type, asBEHAVE_RELEASE, {"void f()", ORVIK_SCRIPT_METHOD(CASProxyBase, Release)}));
+    Keep(result, RegisterBehaviour(engine, type, asBEHAVE_ADDREF,
+                                   {"void f()", ORVIK_SCRIPT_METHOD(CASProxyBase, AddRef)}));
+    Keep(result, RegisterBehaviour(engine, type, asBEHAVE_RELEASE,
+                                   {"void f()", ORVIK_SCRIPT_METHOD(CASProxyBase, Release)}));
     return result;
 }
 
@@ -56,63 +57,70 @@ int RegisterLevelMethods(asIScriptEngine& engine, const char* type, int level, c
     switch (level)
     {
     case kConstParamProxy:
-        return RegisterMethods(engine, type,
-                               {{"double opImplConv() const", ORVIK_SCRIPT_OBJ_LAST(CASConstCaptureParamProxy::ToDouble)},
-                                {"double opAdd(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Add)},
-                                {"double opSub(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Sub)},
-                                {"double opMul(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Mul)},
-                                {"double opDiv(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Div)}});
+        return RegisterMethods(
+            engine, type,
+            {{"double opImplConv() const", ORVIK_SCRIPT_OBJ_LAST(CASConstCaptureParamProxy::ToDouble)},
+             {"double opAdd(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Add)},
+             {"double opSub(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Sub)},
+             {"double opMul(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Mul)},
+             {"double opDiv(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureParamProxy, Div)}});
     case kParamProxy:
-        return RegisterMethods(engine, type,
-                               {{"Ov::Param &opAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, Assign)},
-                                {"Ov::Param &opAssign(bool)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, AssignBool)},
-                                {"Ov::Param &opPostInc()", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, PostInc)},
-                                {"Ov::Param &opPostDec()", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, PostDec)},
-                                {"Ov::Param &opAddAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, AddAssign)},
-                                {"Ov::Param &opSubAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, SubAssign)},
-                                {"Ov::Param &opMulAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, MulAssign)},
-                                {"Ov::Param &opDivAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, DivAssign)}});
+        return RegisterMethods(
+            engine, type,
+            {{"Ov::Param &opAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, Assign)},
+             {"Ov::Param &opAssign(bool)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, AssignBool)},
+             {"Ov::Param &opPostInc()", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, PostInc)},
+             {"Ov::Param &opPostDec()", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, PostDec)},
+             {"Ov::Param &opAddAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, AddAssign)},
+             {"Ov::Param &opSubAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, SubAssign)},
+             {"Ov::Param &opMulAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, MulAssign)},
+             {"Ov::Param &opDivAssign(double)", ORVIK_SCRIPT_METHOD(CASCaptureParamProxy, DivAssign)}});
     case kConstStringProxy:
         return RegisterMethods(
             engine, type,
             {{"string opImplConv() const", ORVIK_SCRIPT_OBJ_LAST(CASConstCaptureStringProxy::ToString)},
-             {"string opAdd(const Ov::ConstString &in) const", ORVIK_SCRIPT_METHOD(CASConstCaptureStringProxy, AddProxy)},
-             {"string opAdd(const string &in) const", ORVIK_SCRIPT_METHOD(CASConstCaptureStringProxy, AddText)}});
+             {"string opAdd(const Ov::ConstString &in) const",
+              ORVIK_SCRIPT_METHOD(CASConstCaptureStringProxy, AddProxy)},
+             {"string opAdd(const string &in) const",
+              ORVIK_SCRIPT_METHOD(CASConstCaptureStringProxy, AddText)}});
     case kStringProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"Ov::String &opAssign(const string&in)", ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AssignText)},
-             {"Ov::String &opAssign(const Ov::ConstString&in)", ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AssignProxy)},
-             {"Ov::String &opAddAssign(const Ov::ConstString&in)",
-              ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AddAssignProxy)},
-             {"Ov::String &opAddAssign(const string&in)", ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AddAssignText)}});
-    case kConstCurveProxy:
         return RegisterMethods(engine, type,
-                               {{"double opCall(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureCurveProxy, Call)}});
+                               {{"Ov::String &opAssign(const string&in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AssignText)},
+                                {"Ov::String &opAssign(const Ov::ConstString&in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AssignProxy)},
+                                {"Ov::String &opAddAssign(const Ov::ConstString&in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AddAssignProxy)},
+                                {"Ov::String &opAddAssign(const string&in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureStringProxy, AddAssignText)}});
+    case kConstCurveProxy:
+        return RegisterMethods(
+            engine, type,
+            {{"double opCall(double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureCurveProxy, Call)}});
     case kCurveProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"Ov::Curve &opAssign(const Ov::ConstCurve &in)", ORVIK_SCRIPT_METHOD(CASCaptureCurveProxy, Assign)}});
+        return RegisterMethods(engine, type,
+                               {{"Ov::Curve &opAssign(const Ov::ConstCurve &in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureCurveProxy, Assign)}});
     case kConstSurfaceProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"double opCall(double, double) const", ORVIK_SCRIPT_METHOD(CASConstCaptureSurfaceProxy, Call2)}});
+        return RegisterMethods(engine, type,
+                               {{"double opCall(double, double) const",
+                                 ORVIK_SCRIPT_METHOD(CASConstCaptureSurfaceProxy, Call2)}});
     case kSurfaceProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"Ov::Surface &opAssign(const Ov::ConstSurface &in)", ORVIK_SCRIPT_METHOD(CASCaptureSurfaceProxy, Assign)}});
+        return RegisterMethods(engine, type,
+                               {{"Ov::Surface &opAssign(const Ov::ConstSurface &in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureSurfaceProxy, Assign)}});
     case kConstPropertyProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"bool SaveTo(dictionary&) const", ORVIK_SCRIPT_METHOD(CASConstCaptureCustomPropertyProxy, SaveTo)}});
+        return RegisterMethods(engine, type,
+                               {{"bool SaveTo(dictionary&) const",
+                                 ORVIK_SCRIPT_METHOD(CASConstCaptureCustomPropertyProxy, SaveTo)}});
     case kPropertyProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"bool LoadFrom(const dictionary&in)", ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, LoadFrom)},
-             {"Ov::Property &opAssign(const Ov::ConstProperty &in)",
-              ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, AssignProperty)},
-             {"Ov::Property &opAssign(const Ov::ConstCurve &in)",
-              ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, AssignCurve)}});
+        return RegisterMethods(engine, type,
+                               {{"bool LoadFrom(const dictionary&in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, LoadFrom)},
+                                {"Ov::Property &opAssign(const Ov::ConstProperty &in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, AssignProperty)},
+                                {"Ov::Property &opAssign(const Ov::ConstCurve &in)",
+                                 ORVIK_SCRIPT_METHOD(CASCaptureCustomPropertyProxy, AssignCurve)}});
     case kConstGroupProxy:
         return RegisterMethods(
             engine, type,
@@ -123,17 +131,20 @@ int RegisterLevelMethods(asIScriptEngine& engine, const char* type, int level, c
         return RegisterMethods(
             engine, type,
             {{"bool LoadFrom(const dictionary&in)", ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, LoadFrom)},
-             {"Ov::Group &opAssign(const Ov::ConstGroup &in)", ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, Assign)},
-             {"bool add(const string &in id, const string &in alias)", ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, Add)},
+             {"Ov::Group &opAssign(const Ov::ConstGroup &in)",
+              ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, Assign)},
+             {"bool add(const string &in id, const string &in alias)",
+              ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, Add)},
              {"void remove(const string &in alias)", ORVIK_SCRIPT_METHOD(CASObjectsGroupProxy, Remove)}});
     case kActionProxy:
-        return RegisterMethods(engine, type, {{"void opCall()", ORVIK_SCRIPT_METHOD(CASConstActionProxy, Call)}});
+        return RegisterMethods(engine, type,
+                               {{"void opCall()", ORVIK_SCRIPT_METHOD(CASConstActionProxy, Call)}});
     case kEventProxy:
-        return RegisterMethods(
-            engine, type,
-            {{"Ov::Event &opAddAssign(Ov::CallbackFunc@ cb)", ORVIK_SCRIPT_METHOD(CASEventProviderProxy, AddCallback)},
-             {"Ov::Event &opSubAssign(Ov::CallbackFunc@ cb)",
-              ORVIK_SCRIPT_METHOD(CASEventProviderProxy, RemoveCallback)}});
+        return RegisterMethods(engine, type,
+                               {{"Ov::Event &opAddAssign(Ov::CallbackFunc@ cb)",
+                                 ORVIK_SCRIPT_METHOD(CASEventProviderProxy, AddCallback)},
+                                {"Ov::Event &opSubAssign(Ov::CallbackFunc@ cb)",
+                                 ORVIK_SCRIPT_METHOD(CASEventProviderProxy, RemoveCallback)}});
     case kCollectionProxy:
     {
         if (elementType.empty())
@@ -145,8 +156,9 @@ int RegisterLevelMethods(asIScriptEngine& engine, const char* type, int level, c
         int result = 0;
         for (const std::string& declaration : {index, constIndex})
         {
-            Keep(result, RegisterMethods(engine, type,
-                                         {{declaration.c_str(), ORVIK_SCRIPT_METHOD(CASCollectionProxy, Index)}}));
+            Keep(result,
+                 RegisterMethods(engine, type,
+                                 {{declaration.c_str(), ORVIK_SCRIPT_METHOD(CASCollectionProxy, Index)}}));
         }
         return result;
     }

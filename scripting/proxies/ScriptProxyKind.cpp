@@ -40,9 +40,8 @@ constexpr std::array<const char*, 15> kSelectors = {
 };
 
 constexpr std::array<const char*, 16> kNames = {
-    "Object",   "Param",        "ConstParam", "String",        "ConstString", "Curve",
-    "ConstCurve", "Surface",    "ConstSurface", "Property",    "ConstProperty", "Group",
-    "ConstGroup", "Action",     "Collection", "Event",
+    "Object",       "Param",    "ConstParam",    "String", "ConstString", "Curve",  "ConstCurve", "Surface",
+    "ConstSurface", "Property", "ConstProperty", "Group",  "ConstGroup",  "Action", "Collection", "Event",
 };
 
 constexpr std::size_t Slots(std::size_t bytes)

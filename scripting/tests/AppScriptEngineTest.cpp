@@ -13,11 +13,12 @@ constexpr const char* kKnobModel = "<PARAM id='gain' max='10' exposed='1'/>"
 
 TEST_F(ScriptModelTest, SkinScriptsValueScriptsAndObjectClassesRunOnTheRealEngine)
 {
-    ASSERT_TRUE(LoadModel(std::string(kKnobModel) +
-                          "<PARAM id='trigger' max='10' exposed='1' on_value_changed_script='gain = this + 6;'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='knob' class_name='MyKnob'/>"
-                          "<SCRIPT script='void setUp() { gain = 3; } "
-                          "double twice(MyKnob@ k) { return k.value * 2; }'/>"))
+    ASSERT_TRUE(
+        LoadModel(std::string(kKnobModel) +
+                  "<PARAM id='trigger' max='10' exposed='1' on_value_changed_script='gain = this + 6;'/>"
+                  "<SCRIPT_OBJECT_CLASS object_id='knob' class_name='MyKnob'/>"
+                  "<SCRIPT script='void setUp() { gain = 3; } "
+                  "double twice(MyKnob@ k) { return k.value * 2; }'/>"))
         << LogText();
     ASSERT_NE(Engine(), nullptr);
     EXPECT_TRUE(Run("setUp();"));
@@ -40,9 +41,10 @@ TEST_F(ScriptModelTest, GetObjectByIdFindsVariablesAndHandleMembersOnly)
                           "<COLLECTION id='list' count='2' exposed='1'><PARAM id='$item_id$.p' exposed='1'/>"
                           "</COLLECTION>"));
     const SGetObjectCase cases[] = {
-        {"gain", "Param"},        {"knob", "_ObjectClass"}, {"knob.label", "String"}, {"knob.value", "Param"},
-        {"absent", "null"},       {"", "null"},             {"list[0]", "null"},      {"list[0].p", "null"},
-        {"knob.absent", "null"}, {"gain.x", "null"},
+        {"gain", "Param"},       {"knob", "_ObjectClass"}, {"knob.label", "String"},
+        {"knob.value", "Param"}, {"absent", "null"},       {"", "null"},
+        {"list[0]", "null"},     {"list[0].p", "null"},    {"knob.absent", "null"},
+        {"gain.x", "null"},
     };
     for (const SGetObjectCase& c : cases)
     {
@@ -79,7 +81,8 @@ TEST_F(ScriptModelTest, BuildCompilesOnlyNewCommandsAndAFailingOneStaysSilent)
     good->Execute();
     bad->Execute();
     EXPECT_EQ(Value("gain"), 1.0);
-    const std::unique_ptr<Core::ICommand> later(engine->CreateScriptCommand("this.value = 5;", "knob", "x", 0));
+    const std::unique_ptr<Core::ICommand> later(
+        engine->CreateScriptCommand("this.value = 5;", "knob", "x", 0));
     EXPECT_TRUE(engine->Build(&log));
     later->Execute();
     EXPECT_EQ(Value("knob.value"), 5.0);
@@ -106,13 +109,13 @@ TEST_F(ScriptModelTest, ObjectClassesAndTheirConflicts)
 {
     // The second class for a is refused, which fails the model build.
     EXPECT_FALSE(LoadModel("<PARAM id='a.value' exposed='1'/><PARAM id='b.value' exposed='1'/>"
-                          "<PARAM id='c.other' exposed='1'/><PARAM id='d.value' exposed='1'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='a' class_name='Pair'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='a' class_name='Second'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='b' class_name='Pair'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='c' class_name='Pair'/>"
-                          "<SCRIPT_OBJECT_CLASS object_id='d' class_name='x;y'/>"
-                          "<SCRIPT script='Pair@ p1 = a; Pair@ p2 = b;'/>"))
+                           "<PARAM id='c.other' exposed='1'/><PARAM id='d.value' exposed='1'/>"
+                           "<SCRIPT_OBJECT_CLASS object_id='a' class_name='Pair'/>"
+                           "<SCRIPT_OBJECT_CLASS object_id='a' class_name='Second'/>"
+                           "<SCRIPT_OBJECT_CLASS object_id='b' class_name='Pair'/>"
+                           "<SCRIPT_OBJECT_CLASS object_id='c' class_name='Pair'/>"
+                           "<SCRIPT_OBJECT_CLASS object_id='d' class_name='x;y'/>"
+                           "<SCRIPT script='Pair@ p1 = a; Pair@ p2 = b;'/>"))
         << LogText();
     EXPECT_EQ(Errors("c is incompatible with previous definition of Pair:\n"
                      "Object{Ov::Param other;}\nvs\nObject{Ov::Param value;}"),

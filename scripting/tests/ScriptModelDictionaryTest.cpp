@@ -31,12 +31,18 @@ protected:
         if (entry[0] == 's')
         {
             strings.push_back(std::make_unique<DataModel::Objects::CCaptureString>());
-            objects.Add(id.c_str(), builder.CreateDynamicObject(static_cast<DataModel::ICaptureString*>(strings.back().get()), false), true);
+            objects.Add(id.c_str(),
+                        builder.CreateDynamicObject(
+                            static_cast<DataModel::ICaptureString*>(strings.back().get()), false),
+                        true);
             return;
         }
         params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
         params.back()->SetClip(false);
-        objects.Add(id.c_str(), builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()), false), true);
+        objects.Add(
+            id.c_str(),
+            builder.CreateDynamicObject(static_cast<DataModel::ICaptureParam*>(params.back().get()), false),
+            true);
     }
 
     bool Connect(const std::vector<std::string>& entries, const std::string& script = "int probe = 1;")
@@ -58,7 +64,8 @@ protected:
         AngelScriptEngine::asIScriptEngine* script = engine->GetScriptEngine();
         const int index = script->GetGlobalPropertyIndexByName(name);
         int typeId = 0;
-        if (index < 0 || script->GetGlobalPropertyByIndex(AngelScript::asUINT(index), nullptr, nullptr, &typeId) < 0)
+        if (index < 0 ||
+            script->GetGlobalPropertyByIndex(AngelScript::asUINT(index), nullptr, nullptr, &typeId) < 0)
         {
             return "";
         }
@@ -68,7 +75,8 @@ protected:
     // The member declarations of a script type, joined by "; ".
     std::string Members(const std::string& type) const
     {
-        const AngelScriptEngine::asITypeInfo* info = engine->GetScriptEngine()->GetTypeInfoByDecl(type.c_str());
+        const AngelScriptEngine::asITypeInfo* info =
+            engine->GetScriptEngine()->GetTypeInfoByDecl(type.c_str());
         std::string text;
         for (AngelScript::asUINT i = 0; info != nullptr && i < info->GetPropertyCount(); ++i)
         {
@@ -109,7 +117,9 @@ TEST_F(ScriptModelDictionaryTest, DeclarationsOfTheScriptModel)
 {
     const SDeclarationCase cases[] = {
         {{"p:gain"}, "gain", "Ov::Param", ""},
-        {{"p:knob.value", "s:knob.label"}, "knob", "Ov::_ObjectClass1",
+        {{"p:knob.value", "s:knob.label"},
+         "knob",
+         "Ov::_ObjectClass1",
          "Ov::String@const label; Ov::Param@const value"},
         {{"p:a.default"}, "a", "Ov::_ObjectClass1", "Ov::Param@const defaultValue"},
         {{"p:list[0].x", "p:list[2].x", "p:list[10].x"}, "list", "Ov::_ObjectClass2", ""},
@@ -145,9 +155,9 @@ TEST_F(ScriptModelDictionaryTest, MemberHandlesAreReadOnly)
 TEST_F(ScriptModelDictionaryTest, HostileIdentifiersAreLeftOutAndTheEngineStaysUsable)
 {
     const std::vector<std::string> hostile = {
-        "p:a b",      "p:a-b",        "p:3x",   "p:class",     "p:list[-1]", "p:list[99999999999]",
-        "p:a[2]b",    "p:x.",         "p:.x",   "p:[0]",       "p:y[1",      "p:z.opAdd",
-        "p:string",   "p:Ov",         "p:print", "p:w.SaveTo", "p:v[]x",     "p:u[0x1]",
+        "p:a b",    "p:a-b", "p:3x",    "p:class",    "p:list[-1]", "p:list[99999999999]",
+        "p:a[2]b",  "p:x.",  "p:.x",    "p:[0]",      "p:y[1",      "p:z.opAdd",
+        "p:string", "p:Ov",  "p:print", "p:w.SaveTo", "p:v[]x",     "p:u[0x1]",
     };
     EXPECT_TRUE(Connect(hostile)) << log.All();
     EXPECT_EQ(log.Count(kWarning, "is left out of the script model"), int(hostile.size())) << log.All();
@@ -173,7 +183,8 @@ TEST_F(ScriptModelDictionaryTest, EventCallbacksMayDetachThemselvesAndDropTheirP
 {
     Add("p:gain");
     auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddView(&params.back()->GetValueChangedEvent(), false, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
+    entry->AddView(&params.back()->GetValueChangedEvent(), false,
+                   Runtime::TTypeIdentity<Core::IEventProvider>::Id);
     objects.Add("changed", entry, true);
     ASSERT_TRUE(Connect({}, "int calls = 0; Ov::Event@ held;"
                             "void once() { calls += 1; changed -= once; }"
@@ -183,7 +194,8 @@ TEST_F(ScriptModelDictionaryTest, EventCallbacksMayDetachThemselvesAndDropTheirP
     const auto run = [this](const std::string& code)
     {
         char* text = nullptr;
-        if (!engine->GetEngineWrapper().EvaluateToString((code + " return \"\" + calls;").c_str(), text, &log))
+        if (!engine->GetEngineWrapper().EvaluateToString((code + " return \"\" + calls;").c_str(), text,
+                                                         &log))
         {
             return std::string("failed");
         }

@@ -53,8 +53,8 @@ protected:
     {
         CASAppScriptEngine* engine = Engine();
         char* text = nullptr;
-        if (engine == nullptr ||
-            !engine->GetEngineWrapper().EvaluateToString(("string r; " + code + " return r;").c_str(), text, &log))
+        if (engine == nullptr || !engine->GetEngineWrapper().EvaluateToString(
+                                     ("string r; " + code + " return r;").c_str(), text, &log))
         {
             return "<failed>";
         }

@@ -39,8 +39,8 @@ protected:
 TEST_F(ScriptProxiesTest, KindsFollowTheFirstInterfaceTheObjectAnswers)
 {
     const std::pair<const char*, int> cases[] = {
-        {"p", kParamProxy}, {"s", kStringProxy}, {"c1", kCurveProxy}, {"f1", kSurfaceProxy},
-        {"g", kGroupProxy}, {"act", kActionProxy},
+        {"p", kParamProxy},    {"s", kStringProxy}, {"c1", kCurveProxy},
+        {"f1", kSurfaceProxy}, {"g", kGroupProxy},  {"act", kActionProxy},
     };
     for (const auto& [id, kind] : cases)
     {
@@ -50,8 +50,9 @@ TEST_F(ScriptProxiesTest, KindsFollowTheFirstInterfaceTheObjectAnswers)
     EXPECT_STREQ(GetScriptProxyKindName(0), "Object");
     EXPECT_STREQ(GetScriptProxyKindName(16), "Object");
     EXPECT_STREQ(GetScriptProxyKindName(kConstParamProxy), "ConstParam");
-    EXPECT_TRUE(Run("Ov::ConstParam@ a = p; Ov::Object@ b = p; Ov::ConstString@ c = s; Ov::ConstCurve@ d = c1;"
-                    "Ov::ConstSurface@ e = f1; Ov::ConstGroup@ f = g; Ov::Object@ h = act;"))
+    EXPECT_TRUE(
+        Run("Ov::ConstParam@ a = p; Ov::Object@ b = p; Ov::ConstString@ c = s; Ov::ConstCurve@ d = c1;"
+            "Ov::ConstSurface@ e = f1; Ov::ConstGroup@ f = g; Ov::Object@ h = act;"))
         << LogText();
 }
 
@@ -74,8 +75,8 @@ struct SParamCase
 TEST_F(ScriptProxiesTest, ParameterOperatorsWriteThroughSetValue)
 {
     const SParamCase cases[] = {
-        {"p += 0.5;", 0.75}, {"p++;", 1.75},  {"p -= 1;", 0.75},  {"p *= 4;", 3.0},
-        {"p /= 2;", 1.5},    {"p = true;", 1.0}, {"p = false;", 0.0}, {"p = 2; p--;", 1.0},
+        {"p += 0.5;", 0.75},    {"p++;", 1.75},      {"p -= 1;", 0.75},           {"p *= 4;", 3.0},
+        {"p /= 2;", 1.5},       {"p = true;", 1.0},  {"p = false;", 0.0},         {"p = 2; p--;", 1.0},
         {"q = 3; p = q;", 3.0}, {"p = p + 1;", 4.0}, {"p = p * 2 - p / 4;", 7.0},
     };
     for (const SParamCase& c : cases)
@@ -90,8 +91,8 @@ TEST_F(ScriptProxiesTest, ParameterOperatorsWriteThroughSetValue)
 TEST_F(ScriptProxiesTest, StringOperatorsConcatenateAndWrite)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"r = s;", ""},          {"s += \"x\"; r = s;", "x"},   {"s = t; r = s;", "T"},
-        {"s += t; r = s;", "TT"}, {"r = s + t;", "TTT"},        {"r = t + \"!\";", "T!"},
+        {"r = s;", ""},           {"s += \"x\"; r = s;", "x"}, {"s = t; r = s;", "T"},
+        {"s += t; r = s;", "TT"}, {"r = s + t;", "TTT"},       {"r = t + \"!\";", "T!"},
         {"s = \"\"; r = s;", ""},
     };
     for (const auto& [code, expected] : cases)
@@ -135,9 +136,18 @@ TEST_F(ScriptProxiesTest, EveryUseOfAnUnloadedModelRaisesDeadObjectAccess)
 {
     EXPECT_TRUE(Run("p = 1;"));
     const char* statements[] = {
-        "p = 2;",         "p += 1;",          "double x = p;",         "s = \"a\";",      "string x = s;",
-        "c2 = c1;",       "double x = c1(1);", "double x = f1(1, 1);", "g.getKeys();",   "g.remove(\"a\");",
-        "act();",         "dictionary d; g.SaveTo(d);",
+        "p = 2;",
+        "p += 1;",
+        "double x = p;",
+        "s = \"a\";",
+        "string x = s;",
+        "c2 = c1;",
+        "double x = c1(1);",
+        "double x = f1(1, 1);",
+        "g.getKeys();",
+        "g.remove(\"a\");",
+        "act();",
+        "dictionary d; g.SaveTo(d);",
     };
     Engine()->Disconnect();
     for (const char* statement : statements)
@@ -179,9 +189,10 @@ class ScriptCollectionsTest : public ScriptModelTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(LoadModel("<COLLECTION id='list' count='3' exposed='1'>"
-                              "<PARAM id='$item_id$.p' max='100' default='$item_index$' exposed='1'/></COLLECTION>"
-                              "<SCRIPT script='Ov::Param@ kept;'/>"))
+        ASSERT_TRUE(
+            LoadModel("<COLLECTION id='list' count='3' exposed='1'>"
+                      "<PARAM id='$item_id$.p' max='100' default='$item_index$' exposed='1'/></COLLECTION>"
+                      "<SCRIPT script='Ov::Param@ kept;'/>"))
             << LogText();
         collection = FindInterface<DataModel::ICollection>(model.GetObjectsDictionary()->Find("list"));
         ASSERT_NE(collection, nullptr);
