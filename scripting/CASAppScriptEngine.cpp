@@ -38,8 +38,8 @@ bool IsIdentifierCharacter(char c)
 } // namespace
 
 CASAppScriptEngine::CASAppScriptEngine(Core::IMessageLog* log)
-    : m_addedListener(this, &CASAppScriptEngine::OnDictionaryEntry),
-      m_removedListener(this, &CASAppScriptEngine::OnDictionaryEntry),
+    : m_addedListener(this, &CASAppScriptEngine::OnObjectAdded),
+      m_removedListener(this, &CASAppScriptEngine::OnObjectRemoved),
       m_updateBegin(this, &CASAppScriptEngine::OnCollectionUpdateBegin),
       m_updateEnd(this, &CASAppScriptEngine::OnCollectionUpdateEnd), m_owner(std::this_thread::get_id())
 {
@@ -300,6 +300,14 @@ std::uint64_t CASAppScriptEngine::GetCollectionElementCount(const std::string& p
 {
     const auto it = m_collectionElements.find(path);
     return it != m_collectionElements.end() ? it->second : 0;
+}
+
+void CASAppScriptEngine::OnObjectRemoved(Runtime::IConstDynamicObjectsDictionary::Entry& entry)
+{
+    if (m_proxies != nullptr && entry.object != nullptr)
+    {
+        m_proxies->DisconnectProxiesOf(entry.object);
+    }
 }
 
 void CASAppScriptEngine::OnCollectionUpdateBegin()

@@ -88,7 +88,9 @@ private:
 
     void OnCollectionUpdateBegin();
     void OnCollectionUpdateEnd();
-    void OnDictionaryEntry(Runtime::IConstDynamicObjectsDictionary::Entry&) {}
+    void OnObjectAdded(Runtime::IConstDynamicObjectsDictionary::Entry&) {}
+    // A removed object may be deleted next: its proxies die first.
+    void OnObjectRemoved(Runtime::IConstDynamicObjectsDictionary::Entry& entry);
 
     // The object tree of a dictionary; objects whose identifiers are no
     // script names are left out, with a warning in the log.

@@ -530,6 +530,7 @@ CASProxySet::CBlock* CASAppScriptEngine::CreateScriptObjects(const CScriptDeclar
         ConstructProxy(kind, block.memory.get(), set, node.object, *this,
                        std::size_t(GetCollectionElementCount(node.path)), &m_updateBegin, &m_updateEnd);
     block.proxy->SetBlock(&block);
+    block.proxy->SetObject(node.object);
     if (kind == kCollectionProxy)
     {
         BuildElements(node, static_cast<CASCollectionProxy&>(*block.proxy), false);

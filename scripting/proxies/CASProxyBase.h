@@ -32,6 +32,9 @@ public:
     // The storage block the proxy was built in, with its child layout.
     void SetBlock(void* block) { m_block = block; }
     void* GetBlock() const { return m_block; }
+    // The model object the proxy stands for (not owned).
+    void SetObject(const Runtime::IDynamicObject* object) { m_object = object; }
+    const Runtime::IDynamicObject* GetObject() const { return m_object; }
     CASProxySet& GetSet() const { return *m_set; }
 
     // The exception texts.
@@ -50,5 +53,6 @@ private:
     int m_kind;
     CASProxySet* m_set;
     void* m_block = nullptr;
+    const Runtime::IDynamicObject* m_object = nullptr;
 };
 } // namespace Orvik::AppEngineAngelScript

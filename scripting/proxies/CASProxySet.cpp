@@ -1,6 +1,6 @@
 #include "scripting/proxies/CASProxySet.h"
 
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/proxies/CASCollectionProxy.h"
 
 namespace Orvik::AppEngineAngelScript
 {
@@ -45,6 +45,28 @@ void CASProxySet::DisconnectScriptProxies()
         if (proxy != nullptr)
         {
             proxy->Disconnect();
+        }
+    }
+}
+void CASProxySet::DisconnectProxiesOf(const Runtime::IDynamicObject* object)
+{
+    for (CASProxyBase* proxy : m_proxies)
+    {
+        if (proxy == nullptr)
+        {
+            continue;
+        }
+        if (proxy->GetObject() == object)
+        {
+            proxy->Disconnect();
+        }
+        if (proxy->GetKind() == kCollectionProxy)
+        {
+            const auto* collection = static_cast<const CASCollectionProxy*>(proxy);
+            for (std::size_t i = 0; i < collection->GetElementCount(); ++i)
+            {
+                collection->GetElementSet(i)->DisconnectProxiesOf(object);
+            }
         }
     }
 }

@@ -7,6 +7,11 @@
 #include <thread>
 #include <vector>
 
+namespace Orvik::Runtime
+{
+class IDynamicObject;
+}
+
 namespace Orvik::AppEngineAngelScript
 {
 class CASProxyBase;
@@ -49,6 +54,9 @@ public:
 
     // Every proxy of the set becomes dead; the set and its storage stay.
     void DisconnectScriptProxies();
+    // The proxies of one model object become dead, here and in the element
+    // sets of the set's collections: the object is going away.
+    void DisconnectProxiesOf(const Runtime::IDynamicObject* object);
 
     void SetElementObject(CBlock* block) { m_elementObject = block; }
     CBlock* GetElementObject() const { return m_elementObject; }

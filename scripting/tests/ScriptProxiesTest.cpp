@@ -158,6 +158,15 @@ TEST_F(ScriptProxiesTest, EveryUseOfAnUnloadedModelRaisesDeadObjectAccess)
     EXPECT_STREQ(String("s")->GetValue() != nullptr ? String("s")->GetValue() : "", "");
 }
 
+TEST_F(ScriptProxiesTest, AnObjectRemovedFromTheModelLeavesADeadProxy)
+{
+    ASSERT_TRUE(Run("q = 2;"));
+    model.RemoveObject("q");
+    EXPECT_EQ(Raised("q = 3;"), CASProxyBase::kDeadObject);
+    EXPECT_EQ(Raised("p = 1;"), "none");
+    EXPECT_DOUBLE_EQ(Value("p"), 1.0);
+}
+
 TEST_F(ScriptProxiesTest, AModelDestroyedWhileScriptsHoldProxiesLeavesThemDead)
 {
     CASAppScriptEngine* engine = Engine();
