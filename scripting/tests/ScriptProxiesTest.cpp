@@ -2,6 +2,7 @@
 
 #include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
+#include "datamodel/objects/GenericPropertyValueWrapper.h"
 #include "math/CConstantFunction.h"
 #include "scripting/proxies/CASProxyBase.h"
 #include "scripting/proxies/FindInterface.h"
@@ -22,7 +23,8 @@ constexpr const char* kObjects = "<PARAM id='p' max='10' default='0.25' exposed=
                                  "<SURFACE id='f2' exposed='1'/>"
                                  "<GROUP id='g' object_ids='p;q' object_aliases='a;b' exposed='1'/>"
                                  "<GROUP id='h' object_ids='p' exposed='1'/>"
-                                 "<ACTION id='act' type='Script' script='q += 1;' exposed='1'/>";
+                                 "<ACTION id='act' type='Script' script='q += 1;' exposed='1'/>"
+                                 "<PROPERTY id='pr' exposed='1'/><PROPERTY id='pr2' exposed='1'/>";
 
 class ScriptProxiesTest : public ScriptModelTest
 {
@@ -107,6 +109,28 @@ TEST_F(ScriptProxiesTest, CurvesAndSurfacesEvaluateAndCopy)
     EXPECT_TRUE(Run("c2 = c1; f2 = f1;"));
     model.GetObjectsDictionary()->GetCurve("c1", false)->SetValue(Math::CConstantFunction(9.0));
     EXPECT_EQ(Eval("r = \"\" + c1(0) + \" \" + c2(0) + \" \" + f2(0, 0);"), "9 0.5 3");
+}
+
+// A curve stored in a property travels through a dictionary whose metadata
+// gives the reading context.
+TEST_F(ScriptProxiesTest, PropertiesTakeCurvesAndTravelThroughDictionaries)
+{
+    EXPECT_EQ(Eval("pr = c1; dictionary m; m[\"ApplicativeContext\"] = \"Preset\";"
+                   "dictionary d; d[\"[@METADATA]\"] = m;"
+                   "r = (pr.SaveTo(d) ? \"saved \" : \"not \") + (pr2.LoadFrom(d) ? \"loaded\" : \"not\");"),
+              "saved loaded")
+        << LogText();
+    const auto value = [this](const char* id)
+    {
+        const auto* wrapper =
+            dynamic_cast<const DataModel::Objects::GenericPropertyValueWrapper<Math::IFunction>*>(
+                &model.GetObjectsDictionary()->GetConstCustomProperty(id, false)->GetValue());
+        return wrapper != nullptr && wrapper->GetFunction() != nullptr ? wrapper->GetFunction()->Evaluate(0)
+                                                                       : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(value("pr2"), 0.5);
+    EXPECT_TRUE(Run("pr = c2; pr2 = pr;"));
+    EXPECT_DOUBLE_EQ(value("pr2"), 2.0);
 }
 
 TEST_F(ScriptProxiesTest, GroupsListLookUpCopyAndChangeTheirMembers)
