@@ -604,6 +604,11 @@ void CASAppScriptEngine::UpdateScriptObjects(const CScriptDeclarationNode& node,
         {
             UpdateScriptObjects(*child, set, static_cast<CASProxySet::CBlock*>(proxy->GetBlock()));
         }
+        else if (CASProxySet::CBlock* created = CreateScriptObjects(*child, set, nullptr))
+        {
+            // A member that had no object when its slot was laid out.
+            block->Slots()[slot] = created->proxy;
+        }
     }
 }
 

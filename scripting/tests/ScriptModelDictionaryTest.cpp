@@ -20,7 +20,8 @@ namespace
 using AngelScriptEngine::Testing::CScriptLog;
 using AngelScriptEngine::Testing::kWarning;
 
-// A dictionary of parameters ("p:" ids) and strings ("s:" ids) given to a
+// A dictionary of parameters ("p:" ids), read-only parameters ("c:") and
+// strings ("s:" ids) given to a
 // fresh engine's PrepareModel and ConnectModel, then a build.
 class ScriptModelDictionaryTest : public ::testing::Test
 {
@@ -28,6 +29,15 @@ protected:
     void Add(const std::string& entry)
     {
         const std::string id = entry.substr(2);
+        if (entry[0] == 'c')
+        {
+            params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
+            objects.Add(id.c_str(),
+                        builder.CreateDynamicObject(
+                            static_cast<const DataModel::IConstCaptureParam*>(params.back().get()), false),
+                        true);
+            return;
+        }
         if (entry[0] == 's')
         {
             strings.push_back(std::make_unique<DataModel::Objects::CCaptureString>());
@@ -117,6 +127,7 @@ TEST_F(ScriptModelDictionaryTest, DeclarationsOfTheScriptModel)
 {
     const SDeclarationCase cases[] = {
         {{"p:gain"}, "gain", "Ov::Param", ""},
+        {{"c:ro"}, "ro", "Ov::ConstParam", ""},
         {{"p:knob.value", "s:knob.label"},
          "knob",
          "Ov::_ObjectClass1",
@@ -161,6 +172,25 @@ TEST_F(ScriptModelDictionaryTest, HostileIdentifiersAreLeftOutAndTheEngineStaysU
     };
     EXPECT_TRUE(Connect(hostile)) << log.All();
     EXPECT_EQ(log.Count(kWarning, "is left out of the script model"), int(hostile.size())) << log.All();
+    EXPECT_EQ(Probe(), "ok1");
+}
+
+TEST_F(ScriptModelDictionaryTest, ReadOnlyParametersConvertButTakeNoWrites)
+{
+    EXPECT_FALSE(Connect({"c:ro", "p:rw"}, "void f() { rw = ro * 2; ro = 1; }"));
+    EXPECT_GE(log.Count(AngelScriptEngine::Testing::kError, "ro"), 1) << log.All();
+}
+
+TEST_F(ScriptModelDictionaryTest, AModelNeedingTooManyClassesRunsWithoutScriptObjects)
+{
+    std::vector<std::string> distinct;
+    for (int i = 0; i <= int(CASAppScriptEngine::kMaxGeneratedClasses); ++i)
+    {
+        distinct.push_back("p:o" + std::to_string(i) + ".m" + std::to_string(i));
+    }
+    EXPECT_FALSE(Connect(distinct));
+    EXPECT_EQ(log.Count(AngelScriptEngine::Testing::kError, "classes, more than 4096"), 1) << log.All();
+    EXPECT_EQ(Global("o1"), "");
     EXPECT_EQ(Probe(), "ok1");
 }
 

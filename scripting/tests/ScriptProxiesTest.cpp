@@ -254,6 +254,20 @@ TEST_F(ScriptCollectionsTest, ElementsAreIndexedAndRebuiltAfterAChangeAtIndexOne
     EXPECT_EQ(Raised("double x = list[3].p;"), "Index out of bounds");
 }
 
+// A rebuild pairs members with the slots laid out at connection, by key:
+// identifiers that appeared since get no script object and move nothing.
+TEST_F(ScriptCollectionsTest, IdentifiersAddedSinceTheConnectionAreIgnoredByRebuilds)
+{
+    ASSERT_TRUE(model.AddExposedObject("list[1].a", model.GetObjectsDictionary()->Find("list[0].p")));
+    ASSERT_TRUE(model.AddExposedObject("late", model.GetObjectsDictionary()->Find("list[0].p")));
+    collection->SetCount(1);
+    collection->SetCount(3);
+    EXPECT_EQ(Eval("r = \"\" + list[0].p + list[1].p + list[2].p;"), "012") << LogText();
+    EXPECT_TRUE(Run("list[1].p = 50;"));
+    EXPECT_DOUBLE_EQ(Value("list[1].p"), 50.0);
+    EXPECT_DOUBLE_EQ(Value("list[0].p"), 0.0);
+}
+
 TEST_F(ScriptCollectionsTest, AnElementAddedAtRunTimeGetsItsScriptObjects)
 {
     collection->SetCount(4);
