@@ -191,9 +191,10 @@ void CASAppScriptEngine::AddObjectToTree(CScriptDeclarationNode& root, const std
         }
         const bool element = !piece.empty() && piece[0] == '[';
         // "[]" names a collection's template item: it declares the elements.
-        const bool usable = element ? i > 0 && (piece == "[]" || ParseScriptElementIndex(piece) >= 0)
-                                    : IsScriptIdentifier(piece) && !IsScriptProxyMethodName(piece) &&
-                                          (i > 0 || takenNames == nullptr || takenNames->count(piece) == 0);
+        const bool usable = element
+                                ? i > 0 && (piece == "[]" || ParseScriptElementIndex(piece) >= 0)
+                                : IsScriptIdentifier(piece) && (i == 0 || !IsScriptProxyMethodName(piece)) &&
+                                      (i > 0 || takenNames == nullptr || takenNames->count(piece) == 0);
         if (!usable)
         {
             Warn(log, Core::IMessageLog::WarningLevel,
