@@ -460,6 +460,8 @@ bool CASAppScriptEngine::ConnectModel(const AppEngine::IConstAppObjectsDictionar
     objects.GetRemovedEventProvider().Connect(&m_removedListener);
     if (m_proxies != nullptr)
     {
+        // Scripts may still hold the old proxies: they die with the old model.
+        m_proxies->DisconnectScriptProxies();
         m_proxies->Release();
     }
     m_proxies = new CASProxySet(std::size_t(m_objectEstimate), m_owner);

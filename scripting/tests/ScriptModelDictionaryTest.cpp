@@ -175,6 +175,18 @@ TEST_F(ScriptModelDictionaryTest, HostileIdentifiersAreLeftOutAndTheEngineStaysU
     EXPECT_EQ(Probe(), "ok1");
 }
 
+TEST_F(ScriptModelDictionaryTest, ASecondConnectionKillsTheProxiesScriptsStillHold)
+{
+    ASSERT_TRUE(Connect({"p:gain"}, "Ov::Param@ kept = gain; int probe = 1;")) << log.All();
+    engine->ConnectModel(objects, &log);
+    char* text = nullptr;
+    ASSERT_TRUE(engine->GetEngineWrapper().EvaluateToString(
+        "string r; try { kept = 1; r = \"none\"; } catch { r = getExceptionInfo(); } return r;", text, &log));
+    EXPECT_STREQ(text, CASProxyBase::kDeadObject);
+    delete[] text;
+    EXPECT_EQ(params.back()->GetValue(), 0.0);
+}
+
 TEST_F(ScriptModelDictionaryTest, ReadOnlyParametersConvertButTakeNoWrites)
 {
     EXPECT_FALSE(Connect({"c:ro", "p:rw"}, "void f() { rw = ro * 2; ro = 1; }"));
