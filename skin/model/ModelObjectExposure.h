@@ -76,6 +76,6 @@ namespace Orvik::Runtime
 template <> struct TTypeIdentity<INamedObjectsFactory>
 {
     static constexpr const char* Name = "INamedObjectsFactory";
-    static constexpr const char* Id = "{5C0E2B71-93A4-4D6E-A1F8-2E7B94D3C615}";
+    static constexpr const char* Id = "{DAAB4E88-C323-49DE-A272-A0BB8AD91134}";
 };
 } // namespace Orvik::Runtime
