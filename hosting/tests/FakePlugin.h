@@ -6,6 +6,7 @@
 #include "dsp/CMIDIEvent.h"
 #include "dsp/CProcessInfo.h"
 #include "dsp/IConstMIDIEvent.h"
+#include "dsp/IMIDITarget.h"
 #include "dsp/ITransportInfo.h"
 #include "dsp/IOConfigurationChoice.h"
 #include "foundation/core/CEventProvider.h"

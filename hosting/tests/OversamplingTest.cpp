@@ -249,6 +249,12 @@ TEST(Oversampling, MIDIIsRetimedBothWays)
     run.wrapper.GetProcessor().Process(block);
     ASSERT_EQ(run.record.midiTimes.size(), 1u);
     EXPECT_DOUBLE_EQ(run.record.midiTimes[0], ratio * up);
+    // The plug-in echoes each event; the host gets it back at t / r + the
+    // downsampler's latency, once it is due.
+    hostOut.SelectEventsBefore(-1.0);
+    ASSERT_EQ(hostOut.GetCount(), 1);
+    EXPECT_NEAR(hostOut.GetEvents().GetAt(0)->GetTime(), up + down, 1e-9);
+    hostOut.Clear();
 
     DSP::ProcessContext next = run.Block(kBlock);
     Core::Array<MIDI::CMIDIEvent> none;
@@ -261,11 +267,9 @@ TEST(Oversampling, MIDIIsRetimedBothWays)
     ASSERT_EQ(run.record.midiTimes.size(), 2u);
     EXPECT_NEAR(run.record.midiTimes[1], (kBlock - 0.25 + up) * ratio - ratio * kBlock, 1e-9);
 
-    // The plug-in echoes each event; the host gets it back at t / r + the
-    // downsampler's latency, once it is due.
     hostOut.SelectEventsBefore(-1.0);
-    ASSERT_GE(hostOut.GetCount(), 1);
-    EXPECT_NEAR(hostOut.GetEvents().GetAt(0)->GetTime(), up + down, 1e-9);
+    ASSERT_EQ(hostOut.GetCount(), 1);
+    EXPECT_NEAR(hostOut.GetEvents().GetAt(0)->GetTime(), up + down - 0.25, 1e-9);
 }
 
 TEST(Oversampling, TheTransportIsSeenAtTheInnerRate)
