@@ -17,6 +17,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +45,8 @@ struct CFakeRecord
     std::atomic<int> deleted{0};
     // Calls that found another call of this instance running.
     std::atomic<int> overlaps{0};
+    // Guards what Prepare writes: plug-ins the registry makes share a record.
+    std::mutex lock;
     double preparedRate = 0.0;
     DSP::ProcessingSetup preparedSetup;
     std::vector<int> blockSizes;
@@ -75,8 +78,11 @@ public:
             throw std::runtime_error("prepare");
         }
         ++m_record.prepares;
-        m_record.preparedRate = rate;
-        m_record.preparedSetup = setup;
+        {
+            const std::lock_guard lock(m_record.lock);
+            m_record.preparedRate = rate;
+            m_record.preparedSetup = setup;
+        }
         m_configuration = setup.ioConfigurationIndex;
         int inputs = 0;
         int outputs = 0;
