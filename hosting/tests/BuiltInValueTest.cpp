@@ -78,9 +78,9 @@ TEST_F(BuiltInValue, ReloadKeepsTheInstanceState)
     value.Init(AudioSetup(48000.0, 128));
     ASSERT_TRUE(value.LoadPluginByID(FakeId()));
     PluginOf(value).state = 7;
-    const auto* before = value.GetPlugin();
+    const int deleted = RegistryRecord().deleted;
     ASSERT_TRUE(value.Reload());
-    EXPECT_NE(value.GetPlugin(), before);
+    EXPECT_EQ(RegistryRecord().deleted, deleted + 1) << "a new instance";
     EXPECT_EQ(PluginOf(value).state, 7);
     EXPECT_FALSE(value.HasPendingState());
 }
