@@ -42,8 +42,14 @@ public:
     DataModel::IFileLoader* GetPresetFileLoader() override { return nullptr; }
     DataModel::IFileSaver* GetPresetFileSaver() override { return nullptr; }
     Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
-    bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteInt("state", m_state); }
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadInt("state", m_state); }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        return stream.WriteInt("state", m_state);
+    }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        return stream.ReadInt("state", m_state);
+    }
 
     const DSP::IProcessInfo& GetProcessInfo() const override { return m_info; }
     const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override
@@ -52,7 +58,10 @@ public:
     }
     int GetTailSize() const override { return 0; }
     int GetLatency() const override { return 0; }
-    void Prepare(double, const DSP::ProcessingSetup& setup) override { m_configuration = setup.ioConfigurationIndex; }
+    void Prepare(double, const DSP::ProcessingSetup& setup) override
+    {
+        m_configuration = setup.ioConfigurationIndex;
+    }
     void Start() override {}
     void Process(const DSP::ProcessContext&) override {}
     void Idle() override {}
@@ -117,8 +126,8 @@ void Read(const Orvik::Serialization::IReadDataStream& stream, bool prepared)
     // A read refused for its oversampling changes nothing.
     double ratio = 1.0;
     int quality = 1;
-    const bool badRatio =
-        stream.ReadDouble("oversamplingRatio", ratio) && !CBuiltInPluginPropertyValue::IsValidOversampling(ratio, 1);
+    const bool badRatio = stream.ReadDouble("oversamplingRatio", ratio) &&
+                          !CBuiltInPluginPropertyValue::IsValidOversampling(ratio, 1);
     const bool badQuality = stream.ReadInt("oversamplingQuality", quality) && (quality < 0 || quality > 2);
     if (badRatio || badQuality)
     {
