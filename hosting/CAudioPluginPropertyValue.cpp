@@ -261,17 +261,11 @@ void CAudioPluginPropertyValue::ConnectMetadata(const Runtime::INamedObjectsFact
                 config);
         }
     }
-    // A prepare of a copy reads the policy it shares: the swap waits for it.
+    // Copies being prepared elsewhere hold their own reference on the previous
+    // policy; the swap itself is kept apart from the instance's calls.
     CPolicy* previous = m_policy;
-    if (m_instance != nullptr && !m_instance->IsRunningPlugin())
-    {
-        m_instance->Call([&](Plugin::IAudioPlugin&) { m_policy = policy; });
-        if (m_instance->HasFailed())
-        {
-            m_policy = policy;
-        }
-    }
-    else
+    const auto swap = [&](Plugin::IAudioPlugin&) { m_policy = policy; };
+    if (m_instance == nullptr || m_instance->IsRunningPlugin() || !m_instance->Call(swap))
     {
         m_policy = policy;
     }

@@ -2,6 +2,7 @@
 
 #include "datamodel/tests/CFakeMetadata.h"
 #include "foundation/containers/CNamedAttributes.h"
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CXmlDataObject.h"
 
@@ -48,6 +49,24 @@ TEST_F(BuiltInValue, WithoutInstanceOrPendingStateItSavesNoState)
     EXPECT_EQ(Text(stored, "pluginID"), "");
     EXPECT_EQ(Text(stored, CBuiltInPluginPropertyValue::StateKey("").c_str()), "<absent>");
     EXPECT_STREQ(value.GetTypeId(), "{3E2902C6-FFDD-448D-8848-B2BE23C77690}");
+}
+
+TEST_F(BuiltInValue, TheRegistryMakesItForBothInterfaces)
+{
+    for (const char* interfaceId : {Runtime::TTypeIdentity<DataModel::Objects::IDynamicPropertyValue>::Id,
+                                    Runtime::TTypeIdentity<IAudioPluginPropertyValue>::Id})
+    {
+        void* made = Runtime::CreateRegisteredObject("{3E2902C6-FFDD-448D-8848-B2BE23C77690}", interfaceId);
+        ASSERT_NE(made, nullptr) << interfaceId;
+        if (interfaceId == Runtime::TTypeIdentity<IAudioPluginPropertyValue>::Id)
+        {
+            delete static_cast<IAudioPluginPropertyValue*>(made);
+        }
+        else
+        {
+            delete static_cast<DataModel::Objects::IDynamicPropertyValue*>(made);
+        }
+    }
 }
 
 TEST_F(BuiltInValue, TheStoredFormRoundTripsThroughXML)
