@@ -103,6 +103,10 @@ void* CBuiltInPluginPropertyValue::GetInterface(const char* typeId)
     {
         return static_cast<Plugin::ISelfPluginValue*>(this);
     }
+    if (typeId != nullptr && std::strcmp(typeId, GetTypeId()) == 0)
+    {
+        return this;
+    }
     return CAudioPluginPropertyValue::GetInterface(typeId);
 }
 
