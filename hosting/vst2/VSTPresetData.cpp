@@ -167,16 +167,23 @@ bool ReadVSTPresetData(CVSTEffectCaller& effect, const std::uint8_t* data, std::
         break;
     case CVSTPresetImage::EKind::Bank:
     {
-        auto current = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
         auto count = static_cast<std::int32_t>(image.programs.size());
+        if (count == 0)
+            break;
+        auto current = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
+        bool switched = false;
         for (std::int32_t index = 0; index < count; ++index)
         {
             if (index == current)
                 continue;
             effect.Dispatch(effSetProgram, 0, index);
             ApplyProgram(effect, image.programs[std::size_t(index)]);
+            switched = true;
         }
-        if (current >= 0)
+        // The program the effect was on is selected again, and its record
+        // applied last.
+        bool currentExists = current >= 0 && current < effect.GetEffect()->numPrograms;
+        if (switched && currentExists)
             effect.Dispatch(effSetProgram, 0, current);
         if (current >= 0 && current < count)
             ApplyProgram(effect, image.programs[std::size_t(current)]);

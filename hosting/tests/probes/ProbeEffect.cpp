@@ -174,8 +174,9 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
 void Process(AEffect* effect, float** inputs, float** outputs, std::int32_t frames)
 {
     ProbeState& state = State();
-    state.Record(kCallProcess, 0, frames);
     const ProbeConfig& config = state.config;
+    if (config.logProcess)
+        state.Record(kCallProcess, 0, frames);
     if (config.processThrows)
         throw std::runtime_error("probe process throws");
     ProbeEffect& self = Of(effect);

@@ -62,6 +62,8 @@ struct ProbeConfig
     int midiOutOnIdle = 0;
     // Asks audioMasterGetTime in every block and copies the record here.
     bool askTimeInBlock = false;
+    // Process calls are logged (the benchmark measures without).
+    bool logProcess = true;
 };
 
 struct ProbeState
