@@ -1,6 +1,7 @@
 #include "plugin/CAudioPluginCustomPropertyInit.h"
 
 #include "plugin/CAudioPluginInternalsBase.h"
+#include "plugin/IMetadataConnect.h"
 
 #include "datamodel/objects/IDynamicPropertyValue.h"
 #include "dsp/IAudioInit.h"
@@ -20,6 +21,14 @@ void CAudioPluginCustomPropertyInit::Execute(DataModel::Objects::IDynamicPropert
     if (value == nullptr)
     {
         return;
+    }
+    // A value that takes objects from its description's metadata (the
+    // self-plug-in factory, an audio-configuration policy) gets them first.
+    auto* const connect =
+        static_cast<IMetadataConnect*>(value->GetInterface(Runtime::TTypeIdentity<IMetadataConnect>::Id));
+    if (connect != nullptr && m_info != nullptr)
+    {
+        connect->ConnectMetadata(m_info->GetMetaData());
     }
     auto* const init =
         static_cast<DSP::IAudioInit*>(value->GetInterface(Runtime::TTypeIdentity<DSP::IAudioInit>::Id));

@@ -252,6 +252,7 @@ void CAudioPluginInternalsBase::Shutdown()
     {
         return;
     }
+    CutSelfPlugins();
     for (std::size_t i = 0; i < m_displayNames.size(); ++i)
     {
         DataModel::IConstCaptureString* const name = m_displayNames[i];

@@ -40,6 +40,8 @@
 
 namespace Orvik::Audio::Plugin
 {
+class CSelfPluginFactory;
+
 // The format-independent core of one plug-in instance, between the host
 // wrapper and the product filter: the host-visible parameters ("Bypass"
 // first), live model objects for every filter input and output, the
@@ -185,6 +187,10 @@ public:
     bool IsGUIConnected() const { return m_guiConnected.load(); }
     // Runs the command periodically with the internals' own, until Shutdown.
     void StartPeriodicCommand(Core::ICommand& command, int periodMs) { StartTimer(command, periodMs); }
+
+    // A custom property whose metadata "self_plugin" is not 0 holds a view of
+    // the running plug-in itself.
+    static bool IsSelfPluginProperty(const DataModel::Objects::IConstCustomPropertyInfo& info);
 
 private:
     // One host parameter's gesture raised on the audio thread, waiting for
@@ -339,6 +345,11 @@ private:
     bool m_pendingInputsApplied = false;
     bool m_paramChangesHandedOut = false;
     bool m_shutDown = false;
+
+    // The "self_plugin" values: made at binding, cut at shutdown.
+    void BindSelfPlugins();
+    void CutSelfPlugins();
+    CSelfPluginFactory* m_selfPlugins = nullptr;
 
 protected:
     // The refresh rate of the internals' own output sync and of the filter's.

@@ -10,6 +10,7 @@ namespace Orvik::Audio::Plugin
 void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputAdapters* outputAdapters,
                                          Core::ICommand* filterUpdated)
 {
+    BindSelfPlugins();
     CGUIConnections::Fields& fields = m_connections.GetFields();
     fields.productInfo = &GetProductInfo();
     fields.processInfo = &m_filter->GetProcessInfo();

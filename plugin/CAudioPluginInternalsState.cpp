@@ -26,7 +26,9 @@
 #include "plugin/BoundedReads.h"
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
+#include "plugin/CStateAccessScope.h"
 #include "plugin/IPluginGUI.h"
+#include "plugin/ISelfPluginFactory.h"
 #include "system/Folders.h"
 
 #include <algorithm>
@@ -183,6 +185,18 @@ std::int64_t HeldAudioFloats(const DataModel::Objects::IDynamicPropertyValue& va
                : 0;
 }
 
+// A "self_plugin" custom property also takes the value that views the
+// plug-in itself.
+template <class Factory> bool IsSelfPluginClass(const Factory& factory, const std::string& type)
+{
+    if constexpr (std::is_same_v<typename Factory::Value, const DataModel::Objects::IDynamicPropertyValue&>)
+    {
+        return type == ISelfPluginValue::kValueClassId &&
+               CAudioPluginInternalsBase::IsSelfPluginProperty(factory.GetInfo());
+    }
+    return false;
+}
+
 template <class V, class Factory>
 bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* key, Factory& factory,
                      std::int64_t& audioFloats)
@@ -198,7 +212,7 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     }
     const V& defaultValue = factory.GetInfo().GetDefaultValue();
     if (probe.isNull || (!probe.hasType && !stream.GetFlag()) ||
-        (probe.hasType && !IsAcceptedClass<V>(defaultValue, probe.type)))
+        (probe.hasType && !IsAcceptedClass<V>(defaultValue, probe.type) && !IsSelfPluginClass(factory, probe.type)))
     {
         return false;
     }
@@ -293,6 +307,8 @@ template <class Factories> void ResetToDefaults(Factories& factories)
 
 bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& stream) const
 {
+    // A value that views the plug-in itself writes no state from in here.
+    const CStateAccessScope writing(static_cast<const CAudioPluginInternalsBase*>(this));
     auto& self = const_cast<CAudioPluginInternals&>(*this);
     const std::string context = ContextOf(stream.GetContext());
     const bool preset = context == kPresetContext;
@@ -458,6 +474,7 @@ bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& stream) c
 
 bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    const CStateAccessScope reading(static_cast<const CAudioPluginInternalsBase*>(this));
     SetRestoring(true);
     m_midi.ResetValueCaches();
     IPluginGUI* gui = IsGUIConnected() ? GetGUI() : nullptr;

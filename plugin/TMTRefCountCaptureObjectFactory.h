@@ -73,6 +73,13 @@ public:
         SetValue(info.GetDefaultValue());
     }
 
+    // Replaces the description's metadata (owned when owned is set); before
+    // the capture is shared.
+    void AttachMetaData(const Runtime::IClonableNamedObjectsFactory* metadata, bool owned)
+    {
+        m_info.AttachMetaData(metadata, owned);
+    }
+
     Value GetValue() const override { return m_current.load()->Get(); }
 
     // A copy owned by the caller (array new for texts), made under the lock;
