@@ -34,6 +34,8 @@ enum VstSmpteFrameRate : std::int32_t
     kVstSmpte30fps = 3,
     kVstSmpte2997dfps = 4,
     kVstSmpte30dfps = 5,
+    kVstSmpteFilm16mm = 8,
+    kVstSmpteFilm35mm = 9,
     kVstSmpte239fps = 10,
     kVstSmpte249fps = 11,
     kVstSmpte599fps = 12,
