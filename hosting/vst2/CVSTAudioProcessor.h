@@ -6,6 +6,7 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/ProcessContext.h"
 #include "dsp/ProcessingSetup.h"
+#include "plugin/IAudioProcessor.h"
 #include "plugin/vst2/abi/VstEvents.h"
 #include "plugin/vst2/abi/VstTimeInfo.h"
 #include "system/CCriticalSection.h"
@@ -26,28 +27,36 @@ class CVSTEffectCaller;
 // block once prepared, unless a block is longer than any before or the effect
 // changes its channel counts. A block of a failed effect, or of one whose
 // counts left their bounds, is silent and does not call it.
-class CVSTAudioProcessor
+class CVSTAudioProcessor : public virtual Plugin::IAudioProcessor
 {
 public:
     explicit CVSTAudioProcessor(CVSTEffectCaller& effect);
     CVSTAudioProcessor(const CVSTAudioProcessor&) = delete;
     CVSTAudioProcessor& operator=(const CVSTAudioProcessor&) = delete;
 
-    const DSP::IProcessInfo& GetProcessInfo() const { return m_processInfo; }
-    const DSP::IIOConfiguration& GetCurrentIOConfiguration() const { return m_currentConfiguration; }
+    const DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override { return m_currentConfiguration; }
     // The effect's tail answer: 0 gives -1 (unknown), 1 gives 0 (none).
-    int GetTailSize() const;
-    int GetLatency() const;
-    void Prepare(double sampleRate, const DSP::ProcessingSetup& setup);
-    void Start();
-    void Process(const DSP::ProcessContext& block);
-    void Idle() {}
-    void Stop();
-    void SetBypass(bool bypassed);
-    bool IsBypassed() const { return m_bypassed; }
+    int GetTailSize() const override;
+    int GetLatency() const override;
+    void Prepare(double sampleRate, const DSP::ProcessingSetup& setup) override;
+    void Start() override;
+    void Process(const DSP::ProcessContext& block) override;
+    void Idle() override {}
+    void Stop() override;
+    void SetBypass(bool bypassed) override;
+    bool IsBypassed() const override { return m_bypassed; }
     // Null for an effect that bypasses itself.
-    Core::IEventProvider* GetBypassChangedEvent();
-    void SetParameterValue(int index, double value);
+    Core::IEventProvider* GetBypassChangedEvent() override;
+    // The parameters as model captures come with the parameter adapters;
+    // until then the list is empty and values are set directly.
+    const CParams& GetParams() const override { return m_params; }
+    CParams& GetParams() override { return m_params; }
+    const CStringParams* GetStringParams() const override { return nullptr; }
+    CStringParams* GetStringParams() override { return nullptr; }
+    // Sets the effect's parameter (a value that is not finite is ignored,
+    // others are clamped to 0-1); an index the effect does not have is ignored.
+    void SetParameterValue(int index, double value) override;
 
     bool IsStarted() const { return m_started; }
     bool BypassesItself() const { return m_bypassesItself; }
@@ -68,6 +77,14 @@ public:
     static constexpr int kDefaultBlockSize = 1024;
 
 private:
+    class CNoParams : public virtual CParams
+    {
+    public:
+        int GetCount() const override { return 0; }
+        const DataModel::ICaptureParam* GetAt(int) const override { return nullptr; }
+        DataModel::ICaptureParam* GetAt(int) override { return nullptr; }
+    };
+
     void AllocateBuffers(bool withDelayLines);
     void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
     void PassMIDIInput(const DSP::ProcessContext& block);
@@ -77,6 +94,7 @@ private:
     void CopyBack(const DSP::ProcessContext& block, int outputs, int n);
 
     CVSTEffectCaller& m_effect;
+    CNoParams m_params;
     DSP::CProcessInfo m_processInfo;
     DSP::CIOConfiguration m_currentConfiguration;
     std::atomic<double> m_sampleRate{44100.0};

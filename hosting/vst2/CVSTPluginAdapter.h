@@ -9,6 +9,7 @@
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/CVSTPreset.h"
 #include "hosting/vst2/CVSTPresetFile.h"
+#include "plugin/IAudioPlugin.h"
 
 #include <atomic>
 #include <memory>
@@ -21,7 +22,7 @@ using CVSTPresets = CoreUtilities::TDynamicCollection<CVSTPreset, Plugin::IPrese
 // effect, describes the product from the effect's answers, and owns the
 // processor, the programs and the program and bank file object. Its state
 // record is written and read through the serializable views.
-class CVSTPluginAdapter : public virtual Serialization::ISerializable
+class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin
 {
 public:
     // Takes over the effect (already checked) and one load of the module.
@@ -36,11 +37,14 @@ public:
     // its defaults.
     bool IsReady() const { return m_ready.load(std::memory_order_acquire); }
 
-    const DSP::IConstFilterProductInfo& GetInfo() const { return m_info; }
-    CVSTAudioProcessor& GetProcessor() { return *m_processor; }
-    Containers::IVector<Plugin::IPreset>& GetPresets() { return m_presets; }
-    DataModel::IFileLoader* GetPresetFileLoader() { return m_presetFile.get(); }
-    DataModel::IFileSaver* GetPresetFileSaver() { return m_presetFile.get(); }
+    const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
+    CVSTAudioProcessor& GetProcessor() override { return *m_processor; }
+    // Hosted VST 2 editors come with the editor adapter; none until then.
+    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
+    DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
+    DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
+    Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
     std::int32_t GetUniqueID() const;
     // Whether a call into the effect threw: it is then called no more.
     bool HasFailed() const { return m_caller.IsFailed(); }
