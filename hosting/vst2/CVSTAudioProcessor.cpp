@@ -2,6 +2,7 @@
 
 #include "dsp/AudioStreamOperations.h"
 #include "dsp/CMIDIEvent.h"
+#include "foundation/core/CScopedLock.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/CVSTSpeakerArrangement.h"
 #include "hosting/vst2/VSTEffectCheck.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include "foundation/core/CScopedLock.h"
 
 namespace Orvik::Audio::VSTHost
 {
@@ -183,8 +183,7 @@ void CVSTAudioProcessor::SetBypass(bool bypassed)
 {
     if (m_bypassesItself)
         m_effect.Dispatch(effSetBypass, 0, bypassed ? 1 : 0);
-    bool changed = bypassed != m_bypassed;
-    m_bypassed = bypassed;
+    bool changed = m_bypassed.exchange(bypassed) != bypassed;
     if (changed)
         m_bypassChanged.Notify();
 }
@@ -386,7 +385,11 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
         {
             m_bypassLines.Process(block.inputs, block.outputs, n);
             if (block.midiInput && block.midiOutput && block.midiInput->GetCount() > 0)
+            {
+                // The effect may send to the same target from another thread.
+                Core::CScopedLock guard(m_midiLock);
                 block.midiOutput->SendEvents(*block.midiInput);
+            }
             SetMIDIOutputTarget(nullptr);
             return;
         }

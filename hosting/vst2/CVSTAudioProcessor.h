@@ -108,7 +108,7 @@ private:
     std::unique_ptr<OrvikExt::VSTPlugin::TVstEventsBlock<kMaxMIDIEvents>> m_midiInput;
     std::vector<OrvikExt::VSTPlugin::VstMidiEvent> m_midiInputEvents;
     bool m_started = false;
-    bool m_bypassed = false;
+    std::atomic<bool> m_bypassed{false};
     System::CMTEventProvider m_bypassChanged;
     std::atomic<int> m_processLevel{0};
     System::CCriticalSection m_midiLock;

@@ -1,5 +1,6 @@
 #include "hosting/vst2/VSTPluginLoader.h"
 
+#include "foundation/core/CScopedLock.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
@@ -8,7 +9,6 @@
 #include "hosting/vst2/VSTHostCallback.h"
 #include "hosting/vst2/VSTLoaderLock.h"
 
-#include "foundation/core/CScopedLock.h"
 #include <string>
 
 namespace Orvik::Audio::VSTHost

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace Orvik::Audio;
 using namespace Orvik::Audio::VSTHost;
@@ -63,6 +64,8 @@ public:
     double GetSMPTEOffset() const override { return 1.5; }
 };
 
+} // namespace
+
 // A loaded probe effect and its processor, with the blocks a test drives.
 class VSTAudioProcessorTest : public ::testing::Test
 {
@@ -93,7 +96,6 @@ protected:
     CProbeModule probe{"probe_effect"};
     std::unique_ptr<CVSTPluginAdapter> adapter;
 };
-} // namespace
 
 TEST_F(VSTAudioProcessorTest, TailAnswersAreTranslated)
 {
@@ -363,4 +365,49 @@ TEST_F(VSTAudioProcessorTest, CountsMovedOutOfBoundsSilenceTheBlock)
     Processor().Process(block);
     EXPECT_TRUE(ProcessSizes(mark).empty());
     EXPECT_TRUE(out.GetAt(0)->IsSilent());
+}
+
+// MIDI the effect sends from another thread while blocks run (and while
+// bypassed blocks pass their own MIDI on) reaches the targets whole; process
+// calls stay on the processing thread.
+TEST_F(VSTAudioProcessorTest, MIDIFromAnotherThreadMeetsTheBlocksSafely)
+{
+    probe.Config().midiOutOnIdle = 1;
+    Load();
+    Prepare(64);
+    constexpr int kBlocks = 300;
+    MIDI::CBufferMIDITarget midiIn(1);
+    midiIn.SendEvent(MIDI::CMIDIEvent());
+    MIDI::CBufferMIDITarget midiOut(4096);
+    DSP::CDynamicAudioStreams in = Streams(2, 64);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
+    std::thread gui([&] {
+        for (int i = 0; i < kBlocks; ++i)
+            adapter->GetCaller().Dispatch(effEditIdle);
+    });
+    int bypassed = 0;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        Processor().SetBypass(i % 3 == 0);
+        bypassed += Processor().IsBypassed();
+        Processor().Process(block);
+    }
+    gui.join();
+    Processor().SetBypass(false);
+    block.midiInput = nullptr;
+    Processor().Process(block);
+    EXPECT_EQ(midiOut.GetCount(), kBlocks + bypassed);
+    for (const Probes::ProbeCall& call : probe.state->calls)
+    {
+        if (call.opcode == Probes::kCallProcess)
+        {
+            ASSERT_EQ(call.thread, std::this_thread::get_id());
+        }
+    }
 }

@@ -19,6 +19,8 @@ namespace Probes = Orvik::Audio::VSTHost::Probes;
 
 namespace
 {
+} // namespace
+
 class VSTPluginAdapterStateTest : public ::testing::Test
 {
 protected:
@@ -45,7 +47,6 @@ protected:
     CProbeModule probe{"probe_effect"};
     std::unique_ptr<CVSTPluginAdapter> adapter;
 };
-} // namespace
 
 TEST_F(VSTPluginAdapterStateTest, ParameterStatesWriteOneKeyPerParameterAndResetMissingOnes)
 {

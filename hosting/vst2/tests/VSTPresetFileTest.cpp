@@ -146,7 +146,9 @@ TEST(VSTPresetFileTest, EveryKindRoundTripsWithEitherTagOrder)
                 EXPECT_EQ(c.isProgram ? target.programChunk : target.bankChunk,
                           c.isProgram ? source.programChunk : source.bankChunk);
                 if (c.isProgram)
+                {
                     EXPECT_EQ(target.names[1], "Name 1");
+                }
             }
             else if (c.isProgram)
             {
