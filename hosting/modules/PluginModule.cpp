@@ -52,7 +52,8 @@ PluginModule LoadPluginModule(const char* path, bool* firstLoad, Core::IMessageL
         if (log)
         {
             const char* reason = dlerror();
-            std::string text = std::string("Cannot load the module \"") + path + "\": " + (reason ? reason : "");
+            std::string text =
+                std::string("Cannot load the module \"") + path + "\": " + (reason ? reason : "");
             log->Log(Core::IMessageLog::ErrorLevel, text.c_str(), 0);
         }
         return nullptr;

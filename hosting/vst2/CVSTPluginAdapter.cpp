@@ -14,8 +14,8 @@ namespace
 {
 void SetOwner(AEffect& effect, CVSTPluginAdapter* adapter)
 {
-    std::atomic_ref<std::intptr_t>(effect.resvd1).store(reinterpret_cast<std::intptr_t>(adapter),
-                                                         std::memory_order_release);
+    std::atomic_ref<std::intptr_t>(effect.resvd1)
+        .store(reinterpret_cast<std::intptr_t>(adapter), std::memory_order_release);
 }
 } // namespace
 

@@ -16,7 +16,8 @@
 
 namespace Orvik::Audio::VSTHost
 {
-using CVSTPresets = CoreUtilities::TDynamicCollection<CVSTPreset, Plugin::IPreset, Containers::IVector<Plugin::IPreset>>;
+using CVSTPresets =
+    CoreUtilities::TDynamicCollection<CVSTPreset, Plugin::IPreset, Containers::IVector<Plugin::IPreset>>;
 
 // One open VST 2 effect as a plug-in instance: owns the module and the
 // effect, describes the product from the effect's answers, and owns the

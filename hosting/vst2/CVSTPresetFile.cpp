@@ -23,7 +23,9 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes)
     int file = open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false;
-    struct stat status{};
+    struct stat status
+    {
+    };
     bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
                 std::uint64_t(status.st_size) <= kMaxVSTPresetFileSize;
     if (read)

@@ -74,7 +74,8 @@ AEffect* CallVSTEntry(Audio::PluginHost::PluginModule module, std::int32_t shell
     return effect;
 }
 
-std::unique_ptr<CVSTPluginAdapter> LoadVSTPlugin(const char* path, std::int32_t shellID, Core::IMessageLog* log)
+std::unique_ptr<CVSTPluginAdapter> LoadVSTPlugin(const char* path, std::int32_t shellID,
+                                                 Core::IMessageLog* log)
 {
     Audio::PluginHost::PluginModule module = Audio::PluginHost::LoadPluginModule(path, nullptr, log);
     if (!module)

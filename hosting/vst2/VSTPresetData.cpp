@@ -56,7 +56,8 @@ void ApplyProgram(CVSTEffectCaller& effect, const CVSTProgramRecord& record)
 
 // The head shared by program records and program chunks: tags, version,
 // identifier, effect version and a count.
-void AppendHead(std::vector<std::uint8_t>& bytes, std::uint32_t format, const AEffect& effect, std::int32_t count)
+void AppendHead(std::vector<std::uint8_t>& bytes, std::uint32_t format, const AEffect& effect,
+                std::int32_t count)
 {
     AppendBigEndian32(bytes, VSTTag("CcnK"));
     AppendBigEndian32(bytes, 0);

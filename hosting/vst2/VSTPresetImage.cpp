@@ -9,8 +9,8 @@ namespace
 bool IsTag(const std::uint8_t* bytes, std::uint32_t tag)
 {
     auto stored = static_cast<std::uint32_t>(ReadBigEndian32(bytes));
-    std::uint32_t reversed = ((stored & 0xFFu) << 24) | ((stored & 0xFF00u) << 8) | ((stored >> 8) & 0xFF00u) |
-                             (stored >> 24);
+    std::uint32_t reversed =
+        ((stored & 0xFFu) << 24) | ((stored & 0xFF00u) << 8) | ((stored >> 8) & 0xFF00u) | (stored >> 24);
     return stored == tag || reversed == tag;
 }
 

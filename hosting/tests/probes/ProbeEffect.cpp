@@ -88,8 +88,8 @@ std::intptr_t CanDo(const char* text)
     return 0;
 }
 
-std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
-                       float opt)
+std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                       void* ptr, float opt)
 {
     ProbeState& state = State();
     state.Record(opcode, index, value, opt);
@@ -187,7 +187,8 @@ void Process(AEffect* effect, float** inputs, float** outputs, std::int32_t fram
     }
     if (config.askTimeInBlock)
     {
-        auto* info = reinterpret_cast<const VstTimeInfo*>(state.host(effect, audioMasterGetTime, 0, 0, nullptr, 0));
+        auto* info =
+            reinterpret_cast<const VstTimeInfo*>(state.host(effect, audioMasterGetTime, 0, 0, nullptr, 0));
         state.hadTimeInfo = info != nullptr;
         if (info)
             std::memcpy(state.lastTimeInfo, info, sizeof(VstTimeInfo));
@@ -289,7 +290,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMa
     return effect;
 }
 #elif defined(PROBE_MAIN_ONLY)
-extern "C" __attribute__((visibility("default"))) AEffect* ProbeMainOnly(AudioMasterCallback host) __asm__("main");
+extern "C" __attribute__((visibility("default"))) AEffect*
+ProbeMainOnly(AudioMasterCallback host) __asm__("main");
 AEffect* ProbeMainOnly(AudioMasterCallback host)
 {
     return CreateEffect(host);

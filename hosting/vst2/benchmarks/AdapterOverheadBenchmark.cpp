@@ -45,8 +45,9 @@ int main()
 {
     std::string path = std::string(ORVIK_VST2_PROBES_DIR) + "/probe_effect.so";
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto getState = module ? reinterpret_cast<VSTHost::Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState"))
-                           : nullptr;
+    auto getState = module
+                        ? reinterpret_cast<VSTHost::Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState"))
+                        : nullptr;
     if (!getState)
     {
         std::printf("The probe module %s cannot be loaded\n", path.c_str());
@@ -75,16 +76,20 @@ int main()
     block.inputs = &in;
     block.outputs = &out;
     block.samples = kBlock;
-    float* inputs[2] = {in.GetElements().GetData()[0].GetSamples(), in.GetElements().GetData()[1].GetSamples()};
-    float* outputs[2] = {out.GetElements().GetData()[0].GetSamples(), out.GetElements().GetData()[1].GetSamples()};
+    float* inputs[2] = {in.GetElements().GetData()[0].GetSamples(),
+                        in.GetElements().GetData()[1].GetSamples()};
+    float* outputs[2] = {out.GetElements().GetData()[0].GetSamples(),
+                         out.GetElements().GetData()[1].GetSamples()};
     OrvikExt::VSTPlugin::AEffect* effect = adapter->GetCaller().GetEffect();
 
     double adapted = MedianNanosecondsPerBlock([&] { processor.Process(block); });
-    double bare = MedianNanosecondsPerBlock([&] { effect->processReplacing(effect, inputs, outputs, kBlock); });
-    std::printf("VST 2 processor, stereo %d-sample blocks at 48 kHz over a pass-through probe: %.1f ns per block "
-                "through the processor, %.1f ns bare, overhead %.1f ns per block (%.3f%% of the block's %.0f us)\n",
-                kBlock, adapted, bare, adapted - bare, (adapted - bare) / (kBlock / 48000.0 * 1e9) * 100.0,
-                kBlock / 48000.0 * 1e6);
+    double bare =
+        MedianNanosecondsPerBlock([&] { effect->processReplacing(effect, inputs, outputs, kBlock); });
+    std::printf(
+        "VST 2 processor, stereo %d-sample blocks at 48 kHz over a pass-through probe: %.1f ns per block "
+        "through the processor, %.1f ns bare, overhead %.1f ns per block (%.3f%% of the block's %.0f us)\n",
+        kBlock, adapted, bare, adapted - bare, (adapted - bare) / (kBlock / 48000.0 * 1e9) * 100.0,
+        kBlock / 48000.0 * 1e6);
     processor.Stop();
     adapter.reset();
     dlclose(module);

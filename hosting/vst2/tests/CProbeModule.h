@@ -15,13 +15,17 @@ namespace Orvik::Audio::VSTHost::Testing
 class CProbeModule
 {
 public:
-    static std::string Path(const char* name) { return std::string(ORVIK_VST2_PROBES_DIR) + "/" + name + ".so"; }
+    static std::string Path(const char* name)
+    {
+        return std::string(ORVIK_VST2_PROBES_DIR) + "/" + name + ".so";
+    }
 
     explicit CProbeModule(const char* name) : path(Path(name))
     {
         handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(handle, nullptr) << dlerror();
-        auto get = handle ? reinterpret_cast<Probes::ProbeGetStateProc>(dlsym(handle, "ProbeGetState")) : nullptr;
+        auto get =
+            handle ? reinterpret_cast<Probes::ProbeGetStateProc>(dlsym(handle, "ProbeGetState")) : nullptr;
         state = get ? get() : nullptr;
         if (state)
         {

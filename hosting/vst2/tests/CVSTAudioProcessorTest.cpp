@@ -112,8 +112,8 @@ TEST_F(VSTAudioProcessorTest, TailAnswersAreTranslated)
 TEST_F(VSTAudioProcessorTest, LongBlocksAreSlicedOnlyWithoutABlockSize)
 {
     Load();
-    for (auto [prepared, expected] : {std::pair<int, std::vector<std::intptr_t>>{0, {1024, 1024, 952}},
-                                      {512, {3000}}})
+    for (auto [prepared, expected] :
+         {std::pair<int, std::vector<std::intptr_t>>{0, {1024, 1024, 952}}, {512, {3000}}})
     {
         Prepare(prepared);
         DSP::CDynamicAudioStreams in = Streams(2, 3000, 0.5f);
@@ -226,8 +226,8 @@ TEST_F(VSTAudioProcessorTest, SpeakerArrangementsFollowTheChannelCounts)
         int channels;
         std::int32_t type;
     };
-    for (const Case& c : {Case{1, kSpeakerArrMono}, Case{2, kSpeakerArrStereo}, Case{6, kSpeakerArrUserDefined},
-                          Case{10, kSpeakerArrUserDefined}})
+    for (const Case& c : {Case{1, kSpeakerArrMono}, Case{2, kSpeakerArrStereo},
+                          Case{6, kSpeakerArrUserDefined}, Case{10, kSpeakerArrUserDefined}})
     {
         CProbeModule local("probe_effect");
         local.Config().numInputs = c.channels;
@@ -264,7 +264,8 @@ TEST_F(VSTAudioProcessorTest, TimeInformationFillsDefaultsAndMarksTransportChang
     block.outputs = &out;
     block.samples = 64;
     block.transport = &transport;
-    auto run = [&] {
+    auto run = [&]
+    {
         Processor().Process(block);
         VstTimeInfo info;
         std::memcpy(&info, probe.state->lastTimeInfo, sizeof info);
@@ -311,14 +312,16 @@ TEST_F(VSTAudioProcessorTest, SteadyStateDoesNotAllocate)
     block.midiOutput = &midiOut;
     Processor().Process(block);
     midiOut.Clear();
-    std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring([&] {
-        for (int i = 0; i < 8; ++i)
+    std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
+        [&]
         {
-            Processor().Process(block);
-            midiOut.Clear();
-            Processor().SetBypass(i % 2 == 0);
-        }
-    });
+            for (int i = 0; i < 8; ++i)
+            {
+                Processor().Process(block);
+                midiOut.Clear();
+                Processor().SetBypass(i % 2 == 0);
+            }
+        });
     EXPECT_EQ(allocations, 0u);
 }
 
@@ -387,10 +390,12 @@ TEST_F(VSTAudioProcessorTest, MIDIFromAnotherThreadMeetsTheBlocksSafely)
     block.samples = 64;
     block.midiInput = &midiIn.GetEvents();
     block.midiOutput = &midiOut;
-    std::thread gui([&] {
-        for (int i = 0; i < kBlocks; ++i)
-            adapter->GetCaller().Dispatch(effEditIdle);
-    });
+    std::thread gui(
+        [&]
+        {
+            for (int i = 0; i < kBlocks; ++i)
+                adapter->GetCaller().Dispatch(effEditIdle);
+        });
     int bypassed = 0;
     for (int i = 0; i < kBlocks; ++i)
     {

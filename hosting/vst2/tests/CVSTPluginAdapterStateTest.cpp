@@ -54,7 +54,8 @@ TEST_F(VSTPluginAdapterStateTest, ParameterStatesWriteOneKeyPerParameterAndReset
     adapter->GetCaller().SetParameter(1, 0.75f);
     CMemDataObject state;
     ASSERT_TRUE(adapter->Serialize(state));
-    for (const char* key : {"version", "bypassed", "uniqueID", "p0", "p1", "p2", "programNumber", "programName"})
+    for (const char* key :
+         {"version", "bypassed", "uniqueID", "p0", "p1", "p2", "programNumber", "programName"})
         EXPECT_TRUE(state.HasValue(key)) << key;
     EXPECT_FALSE(state.HasValue("p3"));
     EXPECT_FALSE(state.HasValue("chunk"));
@@ -131,7 +132,8 @@ TEST_F(VSTPluginAdapterStateTest, StoredValuesAreCheckedBeforeTheyReachTheEffect
     state.WriteDouble("p2", -std::numeric_limits<double>::infinity());
     std::size_t mark = probe.Mark();
     adapter->DeSerialize(state);
-    EXPECT_EQ(Calls(mark, Probes::kCallSetParameter), (std::vector<std::pair<std::int32_t, double>>{{1, 1.0}}));
+    EXPECT_EQ(Calls(mark, Probes::kCallSetParameter),
+              (std::vector<std::pair<std::int32_t, double>>{{1, 1.0}}));
     EXPECT_EQ(Calls(mark, effSetProgramName).size(), 1u);
 }
 

@@ -1,5 +1,5 @@
-#include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTHostCallback.h"
+#include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
 #include "plugin/vst2/abi/Opcodes.h"
@@ -41,16 +41,19 @@ TEST(VSTHostCallbackTest, FixedAnswers)
         EXPECT_STREQ(text, "Tarnwell's VST Host");
         EXPECT_EQ(Ask(effect, audioMasterGetVendorString), 0) << "null buffer";
         const std::pair<const char*, std::intptr_t> canDo[] = {
-            {"sizeWindow", 1},       {"SizeWindow", 0},      {"sendVstEvents", 1}, {"sendVstMidiEvent", 1},
-            {"receiveVstMidiEvent", 1}, {"receiveVstEvents", 1}, {"shellCategory", 1}, {"sendVstTimeInfo", 1},
-            {"openFileSelector", 0}, {"", 0},
+            {"sizeWindow", 1},          {"SizeWindow", 0},
+            {"sendVstEvents", 1},       {"sendVstMidiEvent", 1},
+            {"receiveVstMidiEvent", 1}, {"receiveVstEvents", 1},
+            {"shellCategory", 1},       {"sendVstTimeInfo", 1},
+            {"openFileSelector", 0},    {"", 0},
         };
         for (const auto& [capability, answer] : canDo)
             EXPECT_EQ(Ask(effect, audioMasterCanDo, 0, const_cast<char*>(capability)), answer) << capability;
         EXPECT_EQ(Ask(effect, audioMasterCanDo), 0);
-        for (std::int32_t opcode : std::initializer_list<std::int32_t>{audioMasterIdle, audioMasterIOChanged, audioMasterGetInputLatency,
-                                    audioMasterOfflineStart, audioMasterVendorSpecific, audioMasterGetDirectory,
-                                    audioMasterUpdateDisplay, audioMasterOpenFileSelector, 47, 1000})
+        for (std::int32_t opcode : std::initializer_list<std::int32_t>{
+                 audioMasterIdle, audioMasterIOChanged, audioMasterGetInputLatency, audioMasterOfflineStart,
+                 audioMasterVendorSpecific, audioMasterGetDirectory, audioMasterUpdateDisplay,
+                 audioMasterOpenFileSelector, 47, 1000})
             EXPECT_EQ(Ask(effect, opcode), 0) << opcode;
         for (std::int32_t index : {-1, 3})
         {

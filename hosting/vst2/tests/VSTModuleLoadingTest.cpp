@@ -127,7 +127,11 @@ TEST(VSTModuleLoadingTest, MainOnlyModuleLoadsAndSeesTheDefaultsBeforeReady)
     EXPECT_STREQ(adapter->GetInfo().GetName(), "probe_main_only") << "named after the file";
     EXPECT_STREQ(adapter->GetInfo().GetVendor(), "Probe maker");
     EXPECT_EQ(adapter->GetInfo().GetCategory(), 9);
-    EXPECT_EQ(adapter->GetPresets().GetCount(), 2);
+    ASSERT_EQ(adapter->GetPresets().GetCount(), 2);
+    EXPECT_STREQ(adapter->GetPresets().GetAt(1)->GetName(), "Program 1");
+    std::size_t mark = probe.Mark();
+    EXPECT_TRUE(adapter->GetPresets().GetAt(1)->Load());
+    EXPECT_EQ(probe.CallsSince(mark), std::vector<std::int32_t>{effSetProgram});
     EXPECT_EQ(CountModuleLoads(probe.handle), 1u);
     adapter.reset();
     EXPECT_EQ(CountModuleLoads(probe.handle), 0u);
@@ -171,8 +175,9 @@ TEST(VSTModuleLoadingTest, ShellsReceiveTheRequestedIdentifierAndListTheirMember
             members.emplace_back(iterator.GetCurrentID(), iterator.GetCurrentName());
         iterator.Close();
     }
-    EXPECT_EQ(members, (std::vector<std::pair<std::int32_t, std::string>>{
-                           {0x53680001, "Shell member 1"}, {0x53680002, "Shell member 2"}, {0x53680003, "Shell member 3"}}));
+    EXPECT_EQ(members, (std::vector<std::pair<std::int32_t, std::string>>{{0x53680001, "Shell member 1"},
+                                                                          {0x53680002, "Shell member 2"},
+                                                                          {0x53680003, "Shell member 3"}}));
     EXPECT_EQ(CountModuleLoads(shell.handle), 0u);
     EXPECT_EQ(shell.state->openEffects, 0);
 
@@ -221,4 +226,25 @@ TEST(VSTModuleLoadingTest, ReleasingAStartedEffectStopsItBeforeClosing)
     EXPECT_EQ(calls[0], effMainsChanged);
     EXPECT_EQ(probe.state->calls[mark].value, 0);
     EXPECT_EQ(calls[1], effClose);
+}
+
+// Categories by the effect's answer; a synth flag makes an instrument.
+TEST(VSTModuleLoadingTest, CategoriesFollowTheEffectsAnswer)
+{
+    const std::pair<std::int32_t, int> cases[] = {{kPlugCategUnknown, 13},   {kPlugCategEffect, 0},
+                                                  {kPlugCategSynth, 1},      {kPlugCategAnalysis, 3},
+                                                  {kPlugCategMastering, 4},  {kPlugCategSpacializer, 14},
+                                                  {kPlugCategRoomFx, 9},     {kPlugCategShell, 14},
+                                                  {kPlugCategGenerator, 12}, {99, 14}};
+    CProbeModule probe("probe_effect");
+    for (const auto& [answer, code] : cases)
+    {
+        probe.Config().category = answer;
+        std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(adapter->GetInfo().GetCategory(), code) << answer;
+    }
+    probe.Config().category = kPlugCategEffect;
+    probe.Config().flags |= effFlagsIsSynth;
+    EXPECT_EQ(LoadVSTPlugin(probe.path.c_str(), 0)->GetInfo().GetCategory(), 1);
 }

@@ -169,14 +169,16 @@ TEST(VSTPresetFileTest, EveryKindRoundTripsWithEitherTagOrder)
 // the effect.
 TEST(VSTPresetFileTest, MalformedImagesApplyNothing)
 {
-    auto bankWith = [](const std::function<void(Bytes&)>& change) {
+    auto bankWith = [](const std::function<void(Bytes&)>& change)
+    {
         Bytes bytes = Bank(3, 2);
         change(bytes);
         return bytes;
     };
     Bytes program;
     AppendProgram(program, "P", {0.5f, 0.5f});
-    auto programWith = [&](const std::function<void(Bytes&)>& change) {
+    auto programWith = [&](const std::function<void(Bytes&)>& change)
+    {
         Bytes bytes = program;
         change(bytes);
         return bytes;
@@ -204,7 +206,8 @@ TEST(VSTPresetFileTest, MalformedImagesApplyNothing)
         {"bank record count past the end",
          bankWith([&](Bytes& b) { Put32(b, kVSTBankHeadSize + record + 24, 0x40000000u); })},
         {"bank chunk head cut",
-         [] {
+         []
+         {
              Bytes b = Chunk("FBCh", kVSTBankChunkHeadSize, 0, 0);
              b.pop_back();
              return b;
@@ -297,8 +300,10 @@ protected:
 
 TEST_F(VSTPresetFileOnDiskTest, TheExactBankExtensionWritesABank)
 {
-    const std::pair<const char*, std::uint32_t> cases[] = {
-        {"a.fxb", VSTTag("FxBk")}, {"b.FXB", VSTTag("FxCk")}, {"c.fxp", VSTTag("FxCk")}, {"d", VSTTag("FxCk")}};
+    const std::pair<const char*, std::uint32_t> cases[] = {{"a.fxb", VSTTag("FxBk")},
+                                                           {"b.FXB", VSTTag("FxCk")},
+                                                           {"c.fxp", VSTTag("FxCk")},
+                                                           {"d", VSTTag("FxCk")}};
     for (const auto& [name, format] : cases)
     {
         SCOPED_TRACE(name);
@@ -335,7 +340,9 @@ TEST_F(VSTPresetFileOnDiskTest, AShortWriteAnswersFalseAndKeepsThePreviousFile)
     std::string path = folder.File("kept.fxb");
     const Bytes previous = {1, 2, 3};
     ASSERT_TRUE(WriteFile(path, previous));
-    struct rlimit saved{};
+    struct rlimit saved
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto handler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;

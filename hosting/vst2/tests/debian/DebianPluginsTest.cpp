@@ -92,7 +92,8 @@ TEST(DebianPluginsTest, LspCompensationDelayDelaysAndMovesItsState)
     if (!adapter)
         GTEST_SKIP() << "lsp-plugins-vst is not installed";
     adapter->GetProcessor().SetParameterValue(3, 0.01);
-    auto delayOf = [](CVSTAudioProcessor& processor) {
+    auto delayOf = [](CVSTAudioProcessor& processor)
+    {
         std::vector<float> output = RunBlocks(processor, 1, 512, true);
         auto peak = std::max_element(output.begin(), output.end(),
                                      [](float a, float b) { return std::fabs(a) < std::fabs(b); });
