@@ -203,14 +203,14 @@ void CAudioPluginPropertyValue::PrepareProcessor(bool reset)
         });
 }
 
-void CAudioPluginPropertyValue::SetPlugin(Plugin::IAudioPlugin* plugin, bool locksItself)
+void CAudioPluginPropertyValue::SetPlugin(Plugin::IAudioPlugin* plugin, bool runningPlugin)
 {
     ReleasePlugin();
     if (m_ratio != 1.0)
     {
         plugin = new CAudioPluginWrapper(plugin, m_ratio, m_quality);
     }
-    m_instance = new CPluginInstance(plugin, locksItself);
+    m_instance = new CPluginInstance(plugin, runningPlugin);
 }
 
 void CAudioPluginPropertyValue::ReleasePlugin()
@@ -261,7 +261,7 @@ void CAudioPluginPropertyValue::ConnectMetadata(const Runtime::INamedObjectsFact
     }
     // A prepare of a copy reads the policy it shares: the swap waits for it.
     CPolicy* previous = m_policy;
-    if (m_instance != nullptr && !m_instance->LocksItself())
+    if (m_instance != nullptr && !m_instance->IsRunningPlugin())
     {
         m_instance->Call([&](Plugin::IAudioPlugin&) { m_policy = policy; });
         if (m_instance->HasFailed())

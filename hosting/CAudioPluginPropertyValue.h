@@ -102,7 +102,7 @@ public:
 protected:
     // Installs a newly loaded instance (never null), wrapped for
     // oversampling when the ratio is not 1; the caller prepares it.
-    void SetPlugin(Plugin::IAudioPlugin* plugin, bool locksItself = false);
+    void SetPlugin(Plugin::IAudioPlugin* plugin, bool runningPlugin = false);
     // Lets the instance go; the value holds none afterwards.
     void ReleasePlugin();
     // Prepares the held processor for the configuration and routing.

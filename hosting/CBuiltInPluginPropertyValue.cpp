@@ -203,6 +203,10 @@ bool CBuiltInPluginPropertyValue::InstanceState(std::string& text) const
 
 bool CBuiltInPluginPropertyValue::ApplyState(const char* text, const Serialization::IReadDataStream* context)
 {
+    if (GetInstance()->IsRunningPlugin())
+    {
+        return true;
+    }
     Serialization::CXmlDataObject data(kStateRoot, Serialization::kXmlAttributes);
     if (!data.Parse(text))
     {
@@ -221,7 +225,7 @@ bool CBuiltInPluginPropertyValue::ApplyState(const char* text, const Serializati
 }
 
 void CBuiltInPluginPropertyValue::AttachInstance(Plugin::IAudioPlugin* instance, const char* pluginId,
-                                                 bool locksItself)
+                                                 bool runningPlugin)
 {
     if (instance == nullptr)
     {
@@ -241,7 +245,7 @@ void CBuiltInPluginPropertyValue::AttachInstance(Plugin::IAudioPlugin* instance,
     {
         return;
     }
-    SetPlugin(instance, locksItself);
+    SetPlugin(instance, runningPlugin);
     CallPlugin([&](Plugin::IAudioPlugin& plugin) { m_name = plugin.GetInfo().GetName(); });
     if (m_pending != nullptr)
     {

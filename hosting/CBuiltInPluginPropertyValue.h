@@ -22,7 +22,10 @@ namespace Orvik::Audio::PluginHost
 // Stored as the processing settings, "type" = "Builtin", "pluginID",
 // "savedState", the state under the XML-name Base64 of "plugin" + the
 // identifier, and "pluginName". An instance whose state cannot be written
-// (the running plug-in writing its own state) gives "savedState" false.
+// (the running plug-in writing its own state) gives "savedState" false; a
+// state read for the running plug-in's own view is not applied to it (the
+// plug-in's state is the host's to restore, and applying it would replace
+// the very values being read).
 class CBuiltInPluginPropertyValue : public CAudioPluginPropertyValue, public virtual Plugin::ISelfPluginValue
 {
 public:
@@ -52,7 +55,7 @@ public:
 
     // Installs the instance (null: keeps the current one's state and lets it
     // go) under the identifier.
-    void AttachInstance(Plugin::IAudioPlugin* instance, const char* pluginId, bool locksItself = false);
+    void AttachInstance(Plugin::IAudioPlugin* instance, const char* pluginId, bool runningPlugin = false);
     // Creates an instance for the identifier; true when one is held after.
     bool LoadPluginByID(const char* pluginId);
 

@@ -6,8 +6,8 @@
 
 namespace Orvik::Audio::PluginHost
 {
-CPluginInstance::CPluginInstance(Plugin::IAudioPlugin* plugin, bool locksItself)
-    : m_plugin(plugin), m_locksItself(locksItself)
+CPluginInstance::CPluginInstance(Plugin::IAudioPlugin* plugin, bool runningPlugin)
+    : m_plugin(plugin), m_runningPlugin(runningPlugin)
 {
 }
 

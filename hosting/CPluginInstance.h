@@ -15,13 +15,18 @@ namespace Orvik::Audio::PluginHost
 // prepare on the effect's thread, a reload or serialization on the GUI
 // thread), and the guard around foreign code: a call that throws marks the
 // instance failed, and a failed instance is never called again, only
-// deleted. An instance that locks itself (the running plug-in's own view)
-// is called without the holder's lock.
+// deleted.
+//
+// The running plug-in's own view is no foreign code: it takes the
+// internals' own locks, so it is called without the holder's (which would
+// come before the internals' parameter lock), and its state is the
+// plug-in's own, which the host saves and restores: a value never applies
+// a stored state to it.
 class CPluginInstance final : public Core::IRefCountItem<Plugin::IAudioPlugin*>
 {
 public:
     // Takes the instance over with one reference.
-    CPluginInstance(Plugin::IAudioPlugin* plugin, bool locksItself);
+    CPluginInstance(Plugin::IAudioPlugin* plugin, bool runningPlugin);
     CPluginInstance(const CPluginInstance&) = delete;
     CPluginInstance& operator=(const CPluginInstance&) = delete;
 
@@ -31,13 +36,13 @@ public:
     Plugin::IAudioPlugin* Get() const override { return m_plugin; }
 
     bool HasFailed() const { return m_failed.load(); }
-    bool LocksItself() const { return m_locksItself; }
+    bool IsRunningPlugin() const { return m_runningPlugin; }
 
     // Runs call(instance) under the lock; false without a call (the
     // instance failed before) or when the call threw, which marks it failed.
     template <class F> bool Call(F&& call)
     {
-        if (m_locksItself)
+        if (m_runningPlugin)
         {
             return Guarded(call);
         }
@@ -72,7 +77,7 @@ private:
     }
 
     Plugin::IAudioPlugin* m_plugin;
-    const bool m_locksItself;
+    const bool m_runningPlugin;
     std::recursive_mutex m_lock;
     std::atomic<bool> m_failed{false};
     std::atomic<int> m_count{1};

@@ -346,7 +346,10 @@ private:
     bool m_paramChangesHandedOut = false;
     bool m_shutDown = false;
 
-    // The "self_plugin" values: made at binding, cut at shutdown.
+    // The "self_plugin" values: the factory enters the properties' metadata
+    // before anything copies it, the values are made once the host is bound,
+    // and the factory is cut at shutdown.
+    void WrapSelfPluginMetadata();
     void BindSelfPlugins();
     void CutSelfPlugins();
     CSelfPluginFactory* m_selfPlugins = nullptr;

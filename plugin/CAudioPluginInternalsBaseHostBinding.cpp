@@ -10,7 +10,7 @@ namespace Orvik::Audio::Plugin
 void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputAdapters* outputAdapters,
                                          Core::ICommand* filterUpdated)
 {
-    BindSelfPlugins();
+    WrapSelfPluginMetadata();
     CGUIConnections::Fields& fields = m_connections.GetFields();
     fields.productInfo = &GetProductInfo();
     fields.processInfo = &m_filter->GetProcessInfo();
@@ -51,6 +51,7 @@ void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputA
     m_inputAdapters = inputAdapters;
     m_outputAdapters = outputAdapters;
     m_afterUpdate.store(filterUpdated);
+    BindSelfPlugins();
 }
 
 const DSP::IConstFilterProductInfo& CAudioPluginInternalsBase::GetProductInfo() const

@@ -20,9 +20,8 @@ bool CAudioPluginInternalsBase::IsSelfPluginProperty(const DataModel::Objects::I
     return DataModel::ReadMetaDataParam(info.GetMetaData(), "self_plugin", 0.0) != 0.0;
 }
 
-void CAudioPluginInternalsBase::BindSelfPlugins()
+void CAudioPluginInternalsBase::WrapSelfPluginMetadata()
 {
-    using DataModel::Objects::IDynamicPropertyValue;
     for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i)
     {
         auto& property = m_inputCustomProperties[i];
@@ -39,7 +38,19 @@ void CAudioPluginInternalsBase::BindSelfPlugins()
         // Every value of the property, fresh ones included, finds the
         // factory in the property's metadata.
         property.AttachMetaData(new CSelfPluginMetadata(*m_selfPlugins, property.GetInfo().GetMetaData()), true);
+    }
+}
 
+void CAudioPluginInternalsBase::BindSelfPlugins()
+{
+    using DataModel::Objects::IDynamicPropertyValue;
+    for (int i = 0; i < m_inputCustomProperties.GetCount() && m_selfPlugins != nullptr; ++i)
+    {
+        auto& property = m_inputCustomProperties[i];
+        if (!IsSelfPluginProperty(property.GetInfo()))
+        {
+            continue;
+        }
         std::unique_ptr<IDynamicPropertyValue> value(static_cast<IDynamicPropertyValue*>(
             Runtime::CreateRegisteredObject(ISelfPluginValue::kValueClassId,
                                             Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));

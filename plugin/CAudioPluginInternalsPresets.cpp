@@ -416,7 +416,15 @@ void CAudioPluginInternals::ResetInputsToDefaults()
     reset(GetInputStrings());
     reset(GetInputCurves());
     reset(GetInputSurfaces());
-    reset(GetInputCustomProperties());
+    // A property that holds the plug-in itself keeps its value.
+    auto& properties = GetInputCustomProperties();
+    for (int i = 0; i < properties.GetCount(); ++i)
+    {
+        if (!IsSelfPluginProperty(properties[i].GetInfo()))
+        {
+            properties[i].SetValue(properties[i].GetInfo().GetDefaultValue());
+        }
+    }
 }
 
 void CAudioPluginInternals::ClearUserDefault()
