@@ -20,7 +20,7 @@ std::intptr_t CanDoAnswer(const char* text)
             return 1;
     }
     if (std::strcmp(text, "hasCockosExtensions") == 0)
-        return static_cast<std::intptr_t>(0xBEEF0000);
+        return kVstDisplayExtensionAnswer;
     return 0;
 }
 

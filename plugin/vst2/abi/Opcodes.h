@@ -43,6 +43,8 @@ enum DispatcherOpcode : std::int32_t
     effCanDo = 51,
     effGetTailSize = 52,
     effGetVstVersion = 58,
+    // A shell's next sub-plug-in: its identifier, its name into a 64-byte buffer.
+    effShellGetNextPlugin = 70,
     effStartProcess = 71,
     effStopProcess = 72,
     effSetProcessPrecision = 77,
@@ -65,15 +67,37 @@ enum AudioMasterOpcode : std::int32_t
     audioMasterSizeWindow = 15,
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,
+    audioMasterGetInputLatency = 18,
+    audioMasterGetOutputLatency = 19,
     audioMasterGetCurrentProcessLevel = 23,
+    audioMasterOfflineStart = 25,
+    audioMasterOfflineRead = 26,
+    audioMasterOfflineWrite = 27,
+    audioMasterOfflineGetCurrentPass = 28,
+    audioMasterOfflineGetCurrentMetaPass = 29,
     audioMasterGetVendorString = 32,
     audioMasterGetProductString = 33,
     audioMasterGetVendorVersion = 34,
+    audioMasterVendorSpecific = 35,
     audioMasterCanDo = 37,
+    audioMasterGetLanguage = 38,
+    audioMasterGetDirectory = 41,
     audioMasterUpdateDisplay = 42,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44,
+    audioMasterOpenFileSelector = 45,
+    audioMasterCloseFileSelector = 46,
 };
+
+// Answer of audioMasterGetLanguage.
+enum VstHostLanguage : std::int32_t
+{
+    kVstLangEnglish = 1,
+};
+
+// What an effect that takes the host's parameter-display extension answers
+// to effCanDo "hasCockosExtensions".
+inline constexpr std::intptr_t kVstDisplayExtensionAnswer = 0xBEEF0000;
 
 // Answers of audioMasterGetCurrentProcessLevel.
 enum VstProcessLevel : std::int32_t
@@ -107,5 +131,6 @@ inline constexpr int kVstMaxParamStrLen = 24;
 inline constexpr int kVstMaxProgNameLen = 24;
 inline constexpr int kVstMaxEffectNameLen = 32;
 inline constexpr int kVstMaxVendorStrLen = 64;
+inline constexpr int kVstMaxShellNameLen = 64;
 inline constexpr int kVstMaxProductStrLen = 64;
 } // namespace OrvikExt::VSTPlugin

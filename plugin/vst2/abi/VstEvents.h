@@ -45,6 +45,22 @@ struct VstEvents
     VstEvent* events[2];
 };
 
+// An event list with room for a fixed number of events, passed where a
+// VstEvents pointer is expected.
+template <int Capacity> struct TVstEventsBlock
+{
+    std::int32_t numEvents;
+    std::intptr_t reserved;
+    VstEvent* events[Capacity];
+
+    VstEvents* AsEvents() { return reinterpret_cast<VstEvents*>(this); }
+};
+
+static_assert(offsetof(TVstEventsBlock<2048>, numEvents) == offsetof(VstEvents, numEvents));
+static_assert(offsetof(TVstEventsBlock<2048>, reserved) == offsetof(VstEvents, reserved));
+static_assert(offsetof(TVstEventsBlock<2048>, events) == offsetof(VstEvents, events));
+static_assert(sizeof(TVstEventsBlock<2048>) == 16 + 2048 * sizeof(VstEvent*));
+
 static_assert(sizeof(VstEvent) == 32);
 static_assert(offsetof(VstEvent, type) == 0);
 static_assert(offsetof(VstEvent, byteSize) == 4);

@@ -14,6 +14,9 @@ enum VstSpeakerArrangementType : std::int32_t
     kSpeakerArrStereo = 1,
 };
 
+// The speaker type of a channel without a place.
+inline constexpr std::int32_t kSpeakerUndefined = 0x7FFFFFFF;
+
 struct VstSpeakerProperties
 {
     float azimuth;

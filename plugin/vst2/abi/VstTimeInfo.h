@@ -25,6 +25,23 @@ enum VstTimeInfoFlags : std::int32_t
     kVstClockValid = 1 << 15,
 };
 
+// Values of VstTimeInfo::smpteFrameRate.
+enum VstSmpteFrameRate : std::int32_t
+{
+    kVstSmpte24fps = 0,
+    kVstSmpte25fps = 1,
+    kVstSmpte2997fps = 2,
+    kVstSmpte30fps = 3,
+    kVstSmpte2997dfps = 4,
+    kVstSmpte30dfps = 5,
+    kVstSmpteFilm16mm = 8,
+    kVstSmpteFilm35mm = 9,
+    kVstSmpte239fps = 10,
+    kVstSmpte249fps = 11,
+    kVstSmpte599fps = 12,
+    kVstSmpte60fps = 13,
+};
+
 // The host's transport position for the current block.
 struct VstTimeInfo
 {

@@ -1,0 +1,327 @@
+// A VST 2 effect for the hosting tests, built into several modules that
+// differ in their entry (see CMakeLists.txt). It logs every call with its
+// thread and behaves as its configuration says.
+#include "hosting/tests/probes/ProbeState.h"
+
+#include "plugin/vst2/abi/Opcodes.h"
+#include "plugin/vst2/abi/VstEvents.h"
+#include "plugin/vst2/abi/VstSpeakerArrangement.h"
+#include "plugin/vst2/abi/VstTimeInfo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+using namespace OrvikExt::VSTPlugin;
+using namespace Orvik::Audio::VSTHost::Probes;
+
+namespace
+{
+ProbeState& State()
+{
+    static ProbeState state;
+    return state;
+}
+
+struct ProbeEffect
+{
+    AEffect effect{};
+    float params[8] = {};
+    int program = 0;
+    int processCalls = 0;
+    std::vector<std::vector<float>> delay;
+    VstMidiEvent midi[4]{};
+    TVstEventsBlock<4> events{};
+};
+
+// Effects the host refused without closing them are freed at unload.
+struct LiveEffects
+{
+    std::vector<ProbeEffect*> effects;
+    ~LiveEffects()
+    {
+        for (ProbeEffect* effect : effects)
+            delete effect;
+    }
+};
+
+LiveEffects& Live()
+{
+    static LiveEffects live;
+    return live;
+}
+
+ProbeEffect& Of(AEffect* effect)
+{
+    return *static_cast<ProbeEffect*>(effect->object);
+}
+
+void SendMidi(AEffect* effect, int count, std::int32_t delta)
+{
+    ProbeEffect& self = Of(effect);
+    count = std::min(count, 4);
+    for (int i = 0; i < count; ++i)
+    {
+        self.midi[i] = VstMidiEvent{};
+        self.midi[i].type = kVstMidiType;
+        self.midi[i].byteSize = sizeof(VstMidiEvent);
+        self.midi[i].deltaFrames = delta + i;
+        self.midi[i].midiData[0] = char(0x90);
+        self.midi[i].midiData[1] = char(60 + i);
+        self.midi[i].midiData[2] = 100;
+        self.events.events[i] = reinterpret_cast<VstEvent*>(&self.midi[i]);
+    }
+    self.events.numEvents = count;
+    State().host(effect, audioMasterProcessEvents, 0, 0, self.events.AsEvents(), 0.0f);
+}
+
+std::intptr_t CanDo(const char* text)
+{
+    const ProbeConfig& config = State().config;
+    if (std::strcmp(text, "bypass") == 0)
+        return config.canBypass ? 1 : 0;
+    if (std::strcmp(text, "receiveVstTimeInfo") == 0 || std::strcmp(text, "receiveTimeInfo") == 0)
+        return config.canReceiveTimeInfo ? 1 : 0;
+    if (std::strcmp(text, "hasCockosExtensions") == 0)
+        return config.displayExtension ? kVstDisplayExtensionAnswer : 0;
+    return 0;
+}
+
+std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                       void* ptr, float opt)
+{
+    ProbeState& state = State();
+    state.Record(opcode, index, value, opt);
+    const ProbeConfig& config = state.config;
+    if (opcode == config.throwingOpcode)
+        throw std::runtime_error("probe dispatcher throws");
+    ProbeEffect& self = Of(effect);
+    switch (opcode)
+    {
+    case effOpen:
+        state.openSizeWindowAnswer = state.host(effect, audioMasterSizeWindow, 10, 20, nullptr, 0.0f);
+        return 0;
+    case effClose:
+        --state.openEffects;
+        std::erase(Live().effects, &self);
+        delete &self;
+        return 0;
+    case effGetProgram:
+        return self.program;
+    case effSetProgram:
+        self.program = int(value);
+        return 0;
+    case effGetProgramName:
+        std::strcpy(static_cast<char*>(ptr), "Probe program");
+        return 0;
+    case effGetProgramNameIndexed:
+        std::snprintf(static_cast<char*>(ptr), 24, "Program %d", index);
+        return 1;
+    case effGetParamName:
+        std::snprintf(static_cast<char*>(ptr), 8, "P%d", index);
+        return 0;
+    case effGetEffectName:
+        std::strcpy(static_cast<char*>(ptr), config.effectName.c_str());
+        return 1;
+    case effGetVendorString:
+        std::strcpy(static_cast<char*>(ptr), "Probe maker");
+        return 1;
+    case effGetProductString:
+        std::strcpy(static_cast<char*>(ptr), "Probe product");
+        return 1;
+    case effGetPlugCategory:
+        return config.category;
+    case effGetTailSize:
+        return config.tailAnswer;
+    case effCanDo:
+        return CanDo(static_cast<const char*>(ptr));
+    case effSetSpeakerArrangement:
+    {
+        auto* in = reinterpret_cast<const VstSpeakerArrangement*>(value);
+        auto* out = static_cast<const VstSpeakerArrangement*>(ptr);
+        state.inputArrangement[0] = in->type;
+        state.inputArrangement[1] = in->numChannels;
+        state.outputArrangement[0] = out->type;
+        state.outputArrangement[1] = out->numChannels;
+        return config.speakerAnswer;
+    }
+    case effProcessEvents:
+        state.lastEventsCount = static_cast<const VstEvents*>(ptr)->numEvents;
+        return 1;
+    case effGetChunk:
+        state.chunk.assign(reinterpret_cast<const std::uint8_t*>(self.params),
+                           reinterpret_cast<const std::uint8_t*>(self.params) + sizeof self.params);
+        *static_cast<void**>(ptr) = state.chunk.data();
+        return std::intptr_t(state.chunk.size());
+    case effSetChunk:
+    {
+        auto* bytes = static_cast<const std::uint8_t*>(ptr);
+        state.received.emplace_back(bytes, bytes + value);
+        if (std::size_t(value) == sizeof self.params)
+            std::memcpy(self.params, ptr, sizeof self.params);
+        return 1;
+    }
+    case effEditIdle:
+        if (config.midiOutOnIdle > 0)
+            SendMidi(effect, config.midiOutOnIdle, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void Process(AEffect* effect, float** inputs, float** outputs, std::int32_t frames)
+{
+    ProbeState& state = State();
+    const ProbeConfig& config = state.config;
+    if (config.logProcess)
+        state.Record(kCallProcess, 0, frames);
+    if (config.processThrows)
+        throw std::runtime_error("probe process throws");
+    ProbeEffect& self = Of(effect);
+    for (int k = 0; k < effect->numOutputs; ++k)
+    {
+        for (int s = 0; s < frames; ++s)
+            outputs[k][s] = k < effect->numInputs ? inputs[k][s] * config.gain : 0.0f;
+    }
+    if (config.askTimeInBlock)
+    {
+        auto* info =
+            reinterpret_cast<const VstTimeInfo*>(state.host(effect, audioMasterGetTime, 0, 0, nullptr, 0));
+        state.hadTimeInfo = info != nullptr;
+        if (info)
+            std::memcpy(state.lastTimeInfo, info, sizeof(VstTimeInfo));
+    }
+    if (config.midiOutInBlock > 0)
+        SendMidi(effect, config.midiOutInBlock, 1);
+    if (++self.processCalls == config.changeCountsAfter)
+    {
+        effect->numInputs = config.changedNumInputs;
+        effect->numOutputs = config.changedNumOutputs;
+    }
+}
+
+void SetParameter(AEffect* effect, std::int32_t index, float value)
+{
+    State().Record(kCallSetParameter, index, 0, value);
+    if (index >= 0 && index < 8)
+        Of(effect).params[index] = value;
+}
+
+float GetParameter(AEffect* effect, std::int32_t index)
+{
+    State().Record(kCallGetParameter, index);
+    return index >= 0 && index < 8 ? Of(effect).params[index] : 0.0f;
+}
+
+[[maybe_unused]] AEffect* CreateEffect(AudioMasterCallback host)
+{
+    ProbeState& state = State();
+    state.host = host;
+    state.Record(kCallEntry);
+    state.entryVersionAnswer = host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f);
+    state.entryCurrentIdAnswer = host(nullptr, audioMasterCurrentId, 0, 0, nullptr, 0.0f);
+    state.entrySampleRateAnswer = host(nullptr, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
+    state.entryBlockSizeAnswer = host(nullptr, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f);
+    state.entryTimeAnswer = host(nullptr, audioMasterGetTime, 0, 0, nullptr, 0.0f);
+    const ProbeConfig& config = state.config;
+    auto* self = new ProbeEffect;
+    AEffect& effect = self->effect;
+    effect.magic = config.magic;
+    effect.dispatcher = &Dispatch;
+    effect.setParameter = &SetParameter;
+    effect.getParameter = &GetParameter;
+    effect.processReplacing = config.hasProcessReplacing ? &Process : nullptr;
+    effect.numInputs = config.numInputs;
+    effect.numOutputs = config.numOutputs;
+    effect.numParams = config.numParams;
+    effect.numPrograms = config.numPrograms;
+    effect.flags = config.flags;
+    effect.uniqueID = config.uniqueID;
+    effect.version = config.version;
+    effect.initialDelay = config.initialDelay;
+    effect.object = self;
+    ++state.openEffects;
+    Live().effects.push_back(self);
+    return &effect;
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) ProbeState* ProbeGetState()
+{
+    return &State();
+}
+
+#if defined(PROBE_SHELL)
+// A shell of three plug-ins: the entry asks which one is wanted.
+namespace
+{
+int shellNext = 0;
+
+std::intptr_t ShellDispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                            void* ptr, float opt)
+{
+    if (opcode == effGetPlugCategory)
+    {
+        State().Record(opcode);
+        return kPlugCategShell;
+    }
+    if (opcode == effShellGetNextPlugin)
+    {
+        State().Record(opcode);
+        if (shellNext >= 3)
+            return 0;
+        std::snprintf(static_cast<char*>(ptr), 64, "Shell member %d", shellNext + 1);
+        return 0x53680001 + shellNext++;
+    }
+    return Dispatch(effect, opcode, index, value, ptr, opt);
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMasterCallback host)
+{
+    AEffect* effect = CreateEffect(host);
+    std::intptr_t wanted = State().entryCurrentIdAnswer;
+    if (wanted != 0)
+        effect->uniqueID = std::int32_t(wanted);
+    effect->dispatcher = &ShellDispatch;
+    shellNext = 0;
+    return effect;
+}
+#elif defined(PROBE_MAIN_ONLY)
+extern "C" __attribute__((visibility("default"))) AEffect*
+ProbeMainOnly(AudioMasterCallback host) __asm__("main");
+AEffect* ProbeMainOnly(AudioMasterCallback host)
+{
+    return CreateEffect(host);
+}
+#elif defined(PROBE_NULL_ENTRY)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMasterCallback host)
+{
+    State().Record(kCallEntry);
+    (void)host;
+    return nullptr;
+}
+#elif defined(PROBE_THROWING_ENTRY)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMasterCallback host)
+{
+    State().Record(kCallEntry);
+    (void)host;
+    throw std::runtime_error("probe entry throws");
+}
+#elif defined(PROBE_CRASHING_ENTRY)
+// Dereferences null: never loaded by a test, only present in listed folders.
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMasterCallback host)
+{
+    (void)host;
+    volatile int* nowhere = nullptr;
+    return reinterpret_cast<AEffect*>(std::intptr_t(*nowhere));
+}
+#elif defined(PROBE_NO_ENTRY)
+#else
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(AudioMasterCallback host)
+{
+    return CreateEffect(host);
+}
+#endif

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "plugin/vst2/abi/AEffect.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// What the probe modules share with the tests that load them: the effect's
+// configuration, set before the entry runs, and the log of every call the
+// module received, read through the exported function "ProbeGetState".
+namespace Orvik::Audio::VSTHost::Probes
+{
+struct ProbeCall
+{
+    // A dispatcher opcode, or one of the kinds below.
+    std::int32_t opcode;
+    std::int32_t index;
+    std::intptr_t value;
+    float opt;
+    std::thread::id thread;
+};
+
+inline constexpr std::int32_t kCallEntry = -100;
+inline constexpr std::int32_t kCallProcess = -101;
+inline constexpr std::int32_t kCallSetParameter = -102;
+inline constexpr std::int32_t kCallGetParameter = -103;
+
+struct ProbeConfig
+{
+    std::int32_t magic = OrvikExt::VSTPlugin::kEffectMagic;
+    bool hasProcessReplacing = true;
+    std::int32_t numInputs = 2;
+    std::int32_t numOutputs = 2;
+    std::int32_t numParams = 3;
+    std::int32_t numPrograms = 2;
+    std::int32_t flags = OrvikExt::VSTPlugin::effFlagsCanReplacing;
+    std::int32_t uniqueID = 0x50726F62;
+    std::int32_t version = 3;
+    std::int32_t initialDelay = 0;
+    std::int32_t category = 1;
+    std::intptr_t tailAnswer = 0;
+    std::string effectName = "Probe";
+    bool canBypass = false;
+    bool canReceiveTimeInfo = false;
+    bool displayExtension = false;
+    // Answer of effSetSpeakerArrangement.
+    std::intptr_t speakerAnswer = 1;
+    // Opcode whose dispatch throws; -1 for none.
+    std::int32_t throwingOpcode = -1;
+    bool processThrows = false;
+    // After this many process calls the counts become those below; -1: never.
+    int changeCountsAfter = -1;
+    std::int32_t changedNumInputs = 2;
+    std::int32_t changedNumOutputs = 2;
+    // Output: input times gain on shared channels, plus delaySamples of delay.
+    float gain = 1.0f;
+    // MIDI note-on events sent from inside processReplacing, and from effEditIdle.
+    int midiOutInBlock = 0;
+    int midiOutOnIdle = 0;
+    // Asks audioMasterGetTime in every block and copies the record here.
+    bool askTimeInBlock = false;
+    // Process calls are logged (the benchmark measures without).
+    bool logProcess = true;
+};
+
+struct ProbeState
+{
+    std::mutex lock;
+    ProbeConfig config;
+    std::vector<ProbeCall> calls;
+    // Answers the effect received from the host, by what it asked.
+    std::intptr_t entryVersionAnswer = 0;
+    std::intptr_t entryCurrentIdAnswer = 0;
+    std::intptr_t entrySampleRateAnswer = 0;
+    std::intptr_t entryBlockSizeAnswer = 0;
+    std::intptr_t entryTimeAnswer = -1;
+    std::intptr_t openSizeWindowAnswer = 0;
+    OrvikExt::VSTPlugin::AudioMasterCallback host = nullptr;
+    // The last block's time information, when askTimeInBlock is set.
+    std::uint8_t lastTimeInfo[88] = {};
+    bool hadTimeInfo = false;
+    int openEffects = 0;
+    // What the last effProcessEvents and effSetSpeakerArrangement carried.
+    int lastEventsCount = 0;
+    std::int32_t inputArrangement[2] = {0, 0};
+    std::int32_t outputArrangement[2] = {0, 0};
+    std::vector<std::uint8_t> chunk;
+    std::vector<std::vector<std::uint8_t>> received;
+
+    void Record(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0, float opt = 0.0f)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        calls.push_back({opcode, index, value, opt, std::this_thread::get_id()});
+    }
+    int Count(std::int32_t opcode)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        int n = 0;
+        for (const ProbeCall& call : calls)
+            n += call.opcode == opcode;
+        return n;
+    }
+};
+
+using ProbeGetStateProc = ProbeState* (*)();
+} // namespace Orvik::Audio::VSTHost::Probes

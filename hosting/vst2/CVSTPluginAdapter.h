@@ -1,0 +1,74 @@
+#pragma once
+
+#include "dsp/CFilterProductInfo.h"
+#include "foundation/containers/IVector.h"
+#include "foundation/coreutilities/TDynamicCollection.h"
+#include "foundation/serialization/ISerializable.h"
+#include "hosting/modules/PluginModule.h"
+#include "hosting/vst2/CVSTAudioProcessor.h"
+#include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/CVSTPreset.h"
+#include "hosting/vst2/CVSTPresetFile.h"
+#include "plugin/IAudioPlugin.h"
+
+#include <atomic>
+#include <memory>
+
+namespace Orvik::Audio::VSTHost
+{
+using CVSTPresets =
+    CoreUtilities::TDynamicCollection<CVSTPreset, Plugin::IPreset, Containers::IVector<Plugin::IPreset>>;
+
+// One open VST 2 effect as a plug-in instance: owns the module and the
+// effect, describes the product from the effect's answers, and owns the
+// processor, the programs and the program and bank file object. Its state
+// record is written and read through the serializable views.
+class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin
+{
+public:
+    // Takes over the effect (already checked) and one load of the module.
+    CVSTPluginAdapter(OrvikExt::VSTPlugin::AEffect* effect, Audio::PluginHost::PluginModule module,
+                      const char* fallbackName);
+    // Stops a started effect, then closes it and frees the module.
+    ~CVSTPluginAdapter() override;
+    CVSTPluginAdapter(const CVSTPluginAdapter&) = delete;
+    CVSTPluginAdapter& operator=(const CVSTPluginAdapter&) = delete;
+
+    // False while the constructor runs: the host callback then answers with
+    // its defaults.
+    bool IsReady() const { return m_ready.load(std::memory_order_acquire); }
+
+    const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
+    CVSTAudioProcessor& GetProcessor() override { return *m_processor; }
+    // Hosted VST 2 editors come with the editor adapter; none until then.
+    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
+    DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
+    DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
+    Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
+    std::int32_t GetUniqueID() const;
+    // Whether a call into the effect threw: it is then called no more.
+    bool HasFailed() const { return m_caller.IsFailed(); }
+    CVSTEffectCaller& GetCaller() { return m_caller; }
+    // The version of the last state record read; 2 until one is read.
+    int GetStateVersion() const { return m_stateVersion; }
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+private:
+    void Describe(const char* fallbackName);
+
+    std::atomic<bool> m_ready{false};
+    DSP::CFilterProductInfo m_info;
+    Audio::PluginHost::PluginModule m_module;
+    mutable CVSTEffectCaller m_caller;
+    std::unique_ptr<CVSTAudioProcessor> m_processor;
+    int m_stateVersion = 2;
+    CVSTPresets m_presets;
+    std::unique_ptr<CVSTPresetFile> m_presetFile;
+};
+
+// The adapter that owns the effect, or null (none yet, or no longer).
+CVSTPluginAdapter* GetOwningAdapter(OrvikExt::VSTPlugin::AEffect* effect);
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,78 @@
+#include "hosting/vst2/CVSTShellIterator.h"
+
+#include "foundation/coreutilities/Paths.h"
+#include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/VSTPluginLoader.h"
+#include "plugin/vst2/abi/Opcodes.h"
+
+#include <memory>
+
+namespace Orvik::Audio::VSTHost
+{
+using namespace OrvikExt::VSTPlugin;
+
+void CVSTShellIterator::Load()
+{
+    if (!m_module)
+        m_module = Audio::PluginHost::LoadPluginModule(m_path.c_str());
+    if (!m_module)
+        return;
+    if (!m_effect)
+        m_effect = CallVSTEntry(m_module, 0, m_path.c_str(), nullptr);
+    if (!m_effect)
+        return;
+    m_effect->resvd1 = 0;
+    m_effect->resvd2 = 0;
+    CVSTEffectCaller caller(m_effect);
+    if (caller.Dispatch(effGetPlugCategory) == kPlugCategShell)
+    {
+        m_isShell = true;
+        Next();
+        return;
+    }
+    caller.Dispatch(effOpen);
+    char name[256] = {};
+    caller.Dispatch(effGetEffectName, 0, 0, name);
+    name[sizeof name - 1] = '\0';
+    if (name[0])
+        m_currentName = name;
+    else
+    {
+        std::unique_ptr<char[]> fileName(System::GetFileNameWithoutExtension(m_path.c_str()));
+        m_currentName = fileName.get();
+    }
+    m_currentID = 0;
+    caller.Close();
+    m_effect = nullptr;
+}
+
+void CVSTShellIterator::Next()
+{
+    if (!m_isShell || !m_effect)
+    {
+        m_currentID = -1;
+        return;
+    }
+    char name[128] = {};
+    std::intptr_t id = CVSTEffectCaller(m_effect).Dispatch(effShellGetNextPlugin, 0, 0, name);
+    name[sizeof name - 1] = '\0';
+    m_currentID = id != 0 ? std::int32_t(id) : -1;
+    if (id != 0)
+        m_currentName = name;
+}
+
+void CVSTShellIterator::Close()
+{
+    if (m_effect)
+    {
+        CVSTEffectCaller(m_effect).Close();
+        m_effect = nullptr;
+    }
+    if (m_module)
+    {
+        Audio::PluginHost::FreePluginModule(m_module);
+        m_module = nullptr;
+    }
+    m_currentID = -1;
+}
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "hosting/modules/PluginModule.h"
+#include "plugin/vst2/abi/AEffect.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Orvik::Audio::VSTHost
+{
+// The plug-ins one module offers: the members of a shell, or the module's
+// only effect (identifier 0). A shell's effect stays open between moves; any
+// other effect is closed again inside Load. Its effect is never owned by an
+// adapter, so the host callback answers it with its defaults.
+class CVSTShellIterator
+{
+public:
+    explicit CVSTShellIterator(const char* path) : m_path(path ? path : "") {}
+    virtual ~CVSTShellIterator() { Close(); }
+    CVSTShellIterator(const CVSTShellIterator&) = delete;
+    CVSTShellIterator& operator=(const CVSTShellIterator&) = delete;
+
+    // True when there is no current entry.
+    virtual bool IsDone() const { return m_currentID == -1; }
+    // Closes the effect and frees the module.
+    virtual void Close();
+    // Opens the module and moves to its first entry.
+    virtual void Load();
+    // Moves to the next member of a shell; done for any other module.
+    virtual void Next();
+
+    std::int32_t GetCurrentID() const { return m_currentID; }
+    const std::string& GetCurrentName() const { return m_currentName; }
+
+private:
+    std::int32_t m_currentID = -1;
+    std::string m_currentName;
+    Audio::PluginHost::PluginModule m_module = nullptr;
+    OrvikExt::VSTPlugin::AEffect* m_effect = nullptr;
+    std::string m_path;
+    bool m_isShell = false;
+};
+} // namespace Orvik::Audio::VSTHost

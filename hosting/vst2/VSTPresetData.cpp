@@ -1,0 +1,218 @@
+#include "hosting/vst2/VSTPresetData.h"
+
+#include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/VSTEffectCheck.h"
+#include "hosting/vst2/VSTPresetImage.h"
+#include "hosting/vst2/VSTStoredValues.h"
+#include "plugin/vst2/abi/Opcodes.h"
+
+#include <cstring>
+
+namespace Orvik::Audio::VSTHost
+{
+using namespace OrvikExt::VSTPlugin;
+
+namespace
+{
+float ReadBigEndianFloat(const std::uint8_t* bytes)
+{
+    auto bits = static_cast<std::uint32_t>(ReadBigEndian32(bytes));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void AppendBigEndian32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    std::uint8_t word[4];
+    WriteBigEndian32(word, value);
+    bytes.insert(bytes.end(), word, word + 4);
+}
+
+void AppendBigEndianFloat(std::vector<std::uint8_t>& bytes, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendBigEndian32(bytes, bits);
+}
+
+void SetProgramName(CVSTEffectCaller& effect, const std::uint8_t* stored)
+{
+    char name[kVSTNameBufferSize];
+    CopyVSTName(reinterpret_cast<const char*>(stored), kVSTProgramNameSize, name);
+    effect.Dispatch(effSetProgramName, 0, 0, name);
+}
+
+void ApplyProgram(CVSTEffectCaller& effect, const CVSTProgramRecord& record)
+{
+    SetProgramName(effect, record.name);
+    for (std::int32_t index = 0; index < record.valuesCount; ++index)
+    {
+        float value;
+        if (ToVSTParameterValue(ReadBigEndianFloat(record.values + 4 * index), value))
+            effect.SetParameter(index, value);
+    }
+}
+
+// The head shared by program records and program chunks: tags, version,
+// identifier, effect version and a count.
+void AppendHead(std::vector<std::uint8_t>& bytes, std::uint32_t format, const AEffect& effect,
+                std::int32_t count)
+{
+    AppendBigEndian32(bytes, VSTTag("CcnK"));
+    AppendBigEndian32(bytes, 0);
+    AppendBigEndian32(bytes, format);
+    AppendBigEndian32(bytes, 1);
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(effect.uniqueID));
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(effect.version));
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(count));
+}
+
+void AppendCurrentProgramName(CVSTEffectCaller& effect, std::vector<std::uint8_t>& bytes)
+{
+    // Effects may write past the 24 bytes they are allowed; the buffer is roomy.
+    char name[256] = {};
+    effect.Dispatch(effGetProgramName, 0, 0, name);
+    name[kVSTProgramNameSize - 1] = '\0';
+    std::uint8_t field[kVSTProgramNameSize] = {};
+    std::memcpy(field, name, std::strlen(name));
+    bytes.insert(bytes.end(), field, field + kVSTProgramNameSize);
+}
+
+void AppendCurrentProgram(CVSTEffectCaller& effect, std::vector<std::uint8_t>& bytes)
+{
+    const AEffect& record = *effect.GetEffect();
+    std::int32_t count = record.numParams;
+    AppendHead(bytes, VSTTag("FxCk"), record, count);
+    AppendCurrentProgramName(effect, bytes);
+    for (std::int32_t index = 0; index < count; ++index)
+        AppendBigEndianFloat(bytes, effect.GetParameter(index));
+}
+
+bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, std::vector<std::uint8_t>& bytes)
+{
+    const AEffect& record = *effect.GetEffect();
+    void* chunk = nullptr;
+    std::intptr_t size = effect.Dispatch(effGetChunk, isProgram ? 1 : 0, 0, &chunk);
+    if (!chunk || size < 0)
+        size = 0;
+    if (std::uint64_t(size) > kMaxVSTPresetFileSize - kVSTBankChunkHeadSize)
+        return false;
+    if (isProgram)
+    {
+        AppendHead(bytes, VSTTag("FPCh"), record, record.numParams);
+        AppendCurrentProgramName(effect, bytes);
+    }
+    else
+    {
+        AppendHead(bytes, VSTTag("FBCh"), record, record.numPrograms);
+        bytes.resize(kVSTBankChunkHeadSize - 4, 0);
+    }
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(size));
+    if (size > 0)
+    {
+        auto* first = static_cast<const std::uint8_t*>(chunk);
+        bytes.insert(bytes.end(), first, first + size);
+    }
+    return true;
+}
+
+void AppendBank(CVSTEffectCaller& effect, std::vector<std::uint8_t>& bytes)
+{
+    const AEffect& record = *effect.GetEffect();
+    AppendHead(bytes, VSTTag("FxBk"), record, record.numPrograms);
+    bytes.resize(kVSTBankHeadSize, 0);
+
+    std::vector<std::uint8_t> current;
+    AppendCurrentProgram(effect, current);
+    auto currentIndex = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
+    for (std::int32_t index = 0; index < record.numPrograms; ++index)
+    {
+        if (index == currentIndex)
+        {
+            bytes.insert(bytes.end(), current.begin(), current.end());
+            continue;
+        }
+        effect.Dispatch(effSetProgram, 0, index);
+        AppendCurrentProgram(effect, bytes);
+    }
+    if (currentIndex >= 0)
+    {
+        effect.Dispatch(effSetProgram, 0, currentIndex);
+        CVSTPresetImage image;
+        if (ParseVSTPresetImage(current.data(), current.size(), 0, record.numParams, image))
+            ApplyProgram(effect, image.programs.front());
+    }
+}
+} // namespace
+
+bool ReadVSTPresetData(CVSTEffectCaller& effect, const std::uint8_t* data, std::size_t size)
+{
+    const AEffect* record = effect.GetEffect();
+    if (!record || effect.IsFailed())
+        return false;
+    CVSTPresetImage image;
+    if (!ParseVSTPresetImage(data, size, record->numPrograms, record->numParams, image))
+        return false;
+    switch (image.kind)
+    {
+    case CVSTPresetImage::EKind::Program:
+        ApplyProgram(effect, image.programs.front());
+        break;
+    case CVSTPresetImage::EKind::ProgramChunk:
+        effect.Dispatch(effSetChunk, 1, image.chunkSize, const_cast<std::uint8_t*>(image.chunk));
+        SetProgramName(effect, image.chunkProgramName);
+        break;
+    case CVSTPresetImage::EKind::BankChunk:
+        effect.Dispatch(effSetChunk, 0, image.chunkSize, const_cast<std::uint8_t*>(image.chunk));
+        break;
+    case CVSTPresetImage::EKind::Bank:
+    {
+        auto count = static_cast<std::int32_t>(image.programs.size());
+        if (count == 0)
+            break;
+        auto current = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
+        bool switched = false;
+        for (std::int32_t index = 0; index < count; ++index)
+        {
+            if (index == current)
+                continue;
+            effect.Dispatch(effSetProgram, 0, index);
+            ApplyProgram(effect, image.programs[std::size_t(index)]);
+            switched = true;
+        }
+        // The program the effect was on is selected again, and its record
+        // applied last.
+        bool currentExists = current >= 0 && current < effect.GetEffect()->numPrograms;
+        if (switched && currentExists)
+            effect.Dispatch(effSetProgram, 0, current);
+        if (current >= 0 && current < count)
+            ApplyProgram(effect, image.programs[std::size_t(current)]);
+        break;
+    }
+    }
+    return !effect.IsFailed();
+}
+
+bool WriteVSTPresetData(CVSTEffectCaller& effect, bool isProgram, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    const AEffect* record = effect.GetEffect();
+    if (!record || effect.IsFailed() || !AreVSTEffectCountsValid(*record))
+        return false;
+    std::uint64_t programSize = kVSTProgramHeadSize + 4 * std::uint64_t(record->numParams);
+    std::uint64_t bankSize = kVSTBankHeadSize + programSize * std::uint64_t(record->numPrograms);
+    if ((isProgram ? programSize : bankSize) > kMaxVSTPresetFileSize)
+        return false;
+    if (record->flags & effFlagsProgramChunks)
+    {
+        if (!AppendChunk(effect, isProgram, bytes))
+            return false;
+    }
+    else if (isProgram)
+        AppendCurrentProgram(effect, bytes);
+    else
+        AppendBank(effect, bytes);
+    return !effect.IsFailed();
+}
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,418 @@
+#include "dsp/CBufferMIDITarget.h"
+#include "dsp/CDynamicAudioStreams.h"
+#include "dsp/CMIDIEvent.h"
+#include "dsp/ITransportInfo.h"
+#include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/VSTPluginLoader.h"
+#include "hosting/vst2/tests/CProbeModule.h"
+#include "plugin/vst2/abi/Opcodes.h"
+#include "plugin/vst2/abi/VstSpeakerArrangement.h"
+#include "plugin/vst2/abi/VstTimeInfo.h"
+#include "testsupport/CAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using namespace Orvik::Audio;
+using namespace Orvik::Audio::VSTHost;
+using namespace Orvik::Audio::VSTHost::Testing;
+using namespace OrvikExt::VSTPlugin;
+namespace Probes = Orvik::Audio::VSTHost::Probes;
+
+namespace
+{
+DSP::CDynamicAudioStreams Streams(int count, int length, float value = 0.0f)
+{
+    DSP::CDynamicAudioStreams streams;
+    streams.GetElements().SetSize(count, true);
+    for (int i = 0; i < count; ++i)
+    {
+        DSP::CDynamicAudioStream& stream = streams.GetElements().GetData()[i];
+        stream.SetLength(length);
+        std::fill_n(stream.GetSamples(), length, value);
+    }
+    return streams;
+}
+
+float* Samples(DSP::CDynamicAudioStreams& streams, int index)
+{
+    return streams.GetElements().GetData()[index].GetSamples();
+}
+
+class CTransport : public DSP::ITransportInfo
+{
+public:
+    double tempo = 0.0;
+    int numerator = 0;
+    int denominator = 0;
+    bool playing = false;
+    double GetTempo() const override { return tempo; }
+    int GetTimeSigNumerator() const override { return numerator; }
+    int GetTimeSigDenominator() const override { return denominator; }
+    bool IsPlaying() const override { return playing; }
+    bool IsCycleActive() const override { return false; }
+    bool IsRecording() const override { return false; }
+    std::int64_t GetSamplePosition() const override { return 4800; }
+    double GetTimeInSeconds() const override { return 0.1; }
+    double GetPPQPosition() const override { return 0.5; }
+    double GetBarStartPosition() const override { return 0.0; }
+    double GetCycleStart() const override { return 0.0; }
+    double GetCycleEnd() const override { return 0.0; }
+    int GetSMPTEFrameRate() const override { return 2; }
+    double GetSMPTEOffset() const override { return 1.5; }
+};
+
+} // namespace
+
+// A loaded probe effect and its processor, with the blocks a test drives.
+class VSTAudioProcessorTest : public ::testing::Test
+{
+protected:
+    void Load()
+    {
+        adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+    }
+    CVSTAudioProcessor& Processor() { return adapter->GetProcessor(); }
+    void Prepare(int maxBlockSize, double rate = 48000.0)
+    {
+        DSP::ProcessingSetup setup;
+        setup.maxBlockSize = maxBlockSize;
+        Processor().Prepare(rate, setup);
+    }
+    std::vector<std::intptr_t> ProcessSizes(std::size_t mark)
+    {
+        std::vector<std::intptr_t> sizes;
+        for (std::size_t i = mark; i < probe.state->calls.size(); ++i)
+        {
+            if (probe.state->calls[i].opcode == Probes::kCallProcess)
+                sizes.push_back(probe.state->calls[i].value);
+        }
+        return sizes;
+    }
+
+    CProbeModule probe{"probe_effect"};
+    std::unique_ptr<CVSTPluginAdapter> adapter;
+};
+
+TEST_F(VSTAudioProcessorTest, TailAnswersAreTranslated)
+{
+    Load();
+    for (auto [answer, tail] : {std::pair<std::intptr_t, int>{0, -1}, {1, 0}, {48000, 48000}})
+    {
+        probe.Config().tailAnswer = answer;
+        EXPECT_EQ(Processor().GetTailSize(), tail) << answer;
+    }
+}
+
+// Without a prepared block size long blocks go in slices of 1024; with one
+// they go whole.
+TEST_F(VSTAudioProcessorTest, LongBlocksAreSlicedOnlyWithoutABlockSize)
+{
+    Load();
+    for (auto [prepared, expected] :
+         {std::pair<int, std::vector<std::intptr_t>>{0, {1024, 1024, 952}}, {512, {3000}}})
+    {
+        Prepare(prepared);
+        DSP::CDynamicAudioStreams in = Streams(2, 3000, 0.5f);
+        DSP::CDynamicAudioStreams out = Streams(2, 3000, 9.0f);
+        DSP::ProcessContext block;
+        block.inputs = &in;
+        block.outputs = &out;
+        block.samples = 3000;
+        std::size_t mark = probe.Mark();
+        Processor().Process(block);
+        EXPECT_EQ(ProcessSizes(mark), expected) << "prepared with " << prepared;
+        EXPECT_EQ(Samples(out, 1)[2999], 0.5f);
+    }
+}
+
+// A mono input feeds both effect inputs; no inputs feed silence.
+TEST_F(VSTAudioProcessorTest, MonoFeedsEveryInputAndMissingInputsAreSilent)
+{
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams mono = Streams(1, 64, 0.25f);
+    DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
+    DSP::ProcessContext block;
+    block.inputs = &mono;
+    block.outputs = &out;
+    block.samples = 64;
+    Processor().Process(block);
+    EXPECT_EQ(Samples(out, 0)[10], 0.25f);
+    EXPECT_EQ(Samples(out, 1)[10], 0.25f);
+    block.inputs = nullptr;
+    Processor().Process(block);
+    EXPECT_EQ(Samples(out, 0)[10], 0.0f);
+    EXPECT_EQ(Samples(out, 1)[63], 0.0f);
+}
+
+// An effect that cannot bypass itself is bypassed by a delay of its latency,
+// without being called; MIDI passes through.
+TEST_F(VSTAudioProcessorTest, SoftBypassDelaysByTheLatencyWithoutCallingTheEffect)
+{
+    probe.Config().initialDelay = 100;
+    Load();
+    Prepare(256);
+    ASSERT_NE(Processor().GetBypassChangedEvent(), nullptr);
+    Processor().SetBypass(true);
+    DSP::CDynamicAudioStreams in = Streams(2, 256);
+    Samples(in, 0)[0] = 1.0f;
+    DSP::CDynamicAudioStreams out = Streams(2, 256, 9.0f);
+    MIDI::CBufferMIDITarget midiIn(8);
+    MIDI::CMIDIEvent note;
+    note.data[0] = 0x90;
+    midiIn.SendEvent(note);
+    MIDI::CBufferMIDITarget midiOut(8);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 256;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
+    std::size_t mark = probe.Mark();
+    Processor().Process(block);
+    EXPECT_TRUE(ProcessSizes(mark).empty());
+    for (int k = 0; k < 256; ++k)
+        ASSERT_EQ(Samples(out, 0)[k], k == 100 ? 1.0f : 0.0f) << k;
+    EXPECT_EQ(midiOut.GetCount(), 1);
+}
+
+// An effect that bypasses itself is told on every call; it has no event.
+TEST_F(VSTAudioProcessorTest, SelfBypassingEffectsAreToldEveryTime)
+{
+    probe.Config().canBypass = true;
+    Load();
+    EXPECT_EQ(Processor().GetBypassChangedEvent(), nullptr);
+    Processor().SetBypass(true);
+    Processor().SetBypass(true);
+    EXPECT_EQ(probe.state->Count(effSetBypass), 2);
+}
+
+// At most 2048 events reach the effect; MIDI it sends between blocks reaches
+// the next block's target, MIDI it sends in a block that block's target.
+TEST_F(VSTAudioProcessorTest, MIDIIsBoundedAndRoutedToTheBlocksTarget)
+{
+    probe.Config().midiOutInBlock = 2;
+    probe.Config().midiOutOnIdle = 3;
+    Load();
+    Prepare(64);
+    MIDI::CBufferMIDITarget midiIn(3000);
+    for (int i = 0; i < 3000; ++i)
+        midiIn.SendEvent(MIDI::CMIDIEvent());
+    adapter->GetCaller().Dispatch(effEditIdle);
+    MIDI::CBufferMIDITarget midiOut(16);
+    DSP::CDynamicAudioStreams in = Streams(2, 64);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
+    Processor().Process(block);
+    EXPECT_EQ(probe.state->lastEventsCount, 2048);
+    EXPECT_EQ(midiOut.GetCount(), 5) << "3 kept from between blocks, 2 sent in the block";
+}
+
+// Arrangements by channel count; a refused arrangement keeps the main
+// configuration.
+TEST_F(VSTAudioProcessorTest, SpeakerArrangementsFollowTheChannelCounts)
+{
+    struct Case
+    {
+        int channels;
+        std::int32_t type;
+    };
+    for (const Case& c : {Case{1, kSpeakerArrMono}, Case{2, kSpeakerArrStereo},
+                          Case{6, kSpeakerArrUserDefined}, Case{10, kSpeakerArrUserDefined}})
+    {
+        CProbeModule local("probe_effect");
+        local.Config().numInputs = c.channels;
+        local.Config().numOutputs = c.channels;
+        std::unique_ptr<CVSTPluginAdapter> loaded = LoadVSTPlugin(local.path.c_str(), 0);
+        ASSERT_NE(loaded, nullptr);
+        loaded->GetProcessor().Prepare(48000.0, {});
+        EXPECT_EQ(local.state->inputArrangement[0], c.type) << c.channels;
+        EXPECT_EQ(local.state->outputArrangement[1], c.channels);
+    }
+    // The probes share one module, so one configuration.
+    probe.Config() = Probes::ProbeConfig();
+    probe.Config().speakerAnswer = 0;
+    Load();
+    DSP::ProcessingSetup setup;
+    setup.inputChannels = 1;
+    Processor().Prepare(48000.0, setup);
+    EXPECT_EQ(probe.state->inputArrangement[0], kSpeakerArrMono);
+    EXPECT_EQ(Processor().GetCurrentIOConfiguration().GetInputs().GetCount(), 2);
+}
+
+// Time information: tempo 0 reads 100 without its bit, a signature 0/0 reads
+// 4/4 without its bit; the changed bit marks the first playing block only.
+TEST_F(VSTAudioProcessorTest, TimeInformationFillsDefaultsAndMarksTransportChanges)
+{
+    probe.Config().askTimeInBlock = true;
+    Load();
+    Prepare(64);
+    CTransport transport;
+    DSP::CDynamicAudioStreams in = Streams(2, 64);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    block.transport = &transport;
+    auto run = [&]
+    {
+        Processor().Process(block);
+        VstTimeInfo info;
+        std::memcpy(&info, probe.state->lastTimeInfo, sizeof info);
+        return info;
+    };
+    run();
+    transport.playing = true;
+    VstTimeInfo first = run();
+    EXPECT_EQ(first.tempo, 100.0);
+    EXPECT_EQ(first.flags & kVstTempoValid, 0);
+    EXPECT_EQ(first.timeSigNumerator, 4);
+    EXPECT_EQ(first.timeSigDenominator, 4);
+    EXPECT_EQ(first.flags & kVstTimeSigValid, 0);
+    EXPECT_NE(first.flags & kVstTransportPlaying, 0);
+    EXPECT_NE(first.flags & kVstNanosValid, 0);
+    EXPECT_NE(first.flags & kVstTransportChanged, 0);
+    EXPECT_EQ(first.sampleRate, 48000.0);
+    EXPECT_EQ(first.smpteFrameRate, kVstSmpte25fps);
+    EXPECT_EQ(first.smpteOffset, 120);
+    VstTimeInfo second = run();
+    EXPECT_EQ(second.flags & kVstTransportChanged, 0);
+}
+
+// The steady state allocates nothing, with MIDI both ways and time information.
+TEST_F(VSTAudioProcessorTest, SteadyStateDoesNotAllocate)
+{
+    probe.Config().askTimeInBlock = true;
+    probe.Config().midiOutInBlock = 2;
+    probe.Config().initialDelay = 32;
+    Load();
+    Prepare(512);
+    CTransport transport;
+    MIDI::CBufferMIDITarget midiIn(16);
+    midiIn.SendEvent(MIDI::CMIDIEvent());
+    MIDI::CBufferMIDITarget midiOut(64);
+    DSP::CDynamicAudioStreams in = Streams(1, 512, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(2, 512);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 512;
+    block.transport = &transport;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
+    Processor().Process(block);
+    midiOut.Clear();
+    std::size_t allocations = Orvik::TestSupport::CAllocationCounter::CountDuring(
+        [&]
+        {
+            for (int i = 0; i < 8; ++i)
+            {
+                Processor().Process(block);
+                midiOut.Clear();
+                Processor().SetBypass(i % 2 == 0);
+            }
+        });
+    EXPECT_EQ(allocations, 0u);
+}
+
+// A throwing processReplacing silences the block; the effect is called for
+// nothing but effClose afterwards.
+TEST_F(VSTAudioProcessorTest, AThrowingProcessSilencesTheBlockAndEndsTheCalls)
+{
+    probe.Config().processThrows = true;
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    std::size_t mark = probe.Mark();
+    Processor().Process(block);
+    EXPECT_TRUE(adapter->HasFailed());
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(out.GetAt(k)->IsSilent() || Samples(out, k)[0] == 0.0f);
+    Processor().Process(block);
+    adapter.reset();
+    EXPECT_EQ(probe.CallsSince(mark), (std::vector<std::int32_t>{Probes::kCallProcess, effClose}));
+}
+
+// Counts that a running effect moves out of bounds silence the block
+// without calling it.
+TEST_F(VSTAudioProcessorTest, CountsMovedOutOfBoundsSilenceTheBlock)
+{
+    probe.Config().changeCountsAfter = 1;
+    probe.Config().changedNumOutputs = 65;
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    Processor().Process(block);
+    std::fill_n(Samples(out, 0), 64, 9.0f);
+    std::size_t mark = probe.Mark();
+    Processor().Process(block);
+    EXPECT_TRUE(ProcessSizes(mark).empty());
+    EXPECT_TRUE(out.GetAt(0)->IsSilent());
+}
+
+// MIDI the effect sends from another thread while blocks run (and while
+// bypassed blocks pass their own MIDI on) reaches the targets whole; process
+// calls stay on the processing thread.
+TEST_F(VSTAudioProcessorTest, MIDIFromAnotherThreadMeetsTheBlocksSafely)
+{
+    probe.Config().midiOutOnIdle = 1;
+    Load();
+    Prepare(64);
+    constexpr int kBlocks = 300;
+    MIDI::CBufferMIDITarget midiIn(1);
+    midiIn.SendEvent(MIDI::CMIDIEvent());
+    MIDI::CBufferMIDITarget midiOut(4096);
+    DSP::CDynamicAudioStreams in = Streams(2, 64);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
+    std::thread gui(
+        [&]
+        {
+            for (int i = 0; i < kBlocks; ++i)
+                adapter->GetCaller().Dispatch(effEditIdle);
+        });
+    int bypassed = 0;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        Processor().SetBypass(i % 3 == 0);
+        bypassed += Processor().IsBypassed();
+        Processor().Process(block);
+    }
+    gui.join();
+    Processor().SetBypass(false);
+    block.midiInput = nullptr;
+    Processor().Process(block);
+    EXPECT_EQ(midiOut.GetCount(), kBlocks + bypassed);
+    for (const Probes::ProbeCall& call : probe.state->calls)
+    {
+        if (call.opcode == Probes::kCallProcess)
+        {
+            ASSERT_EQ(call.thread, std::this_thread::get_id());
+        }
+    }
+}

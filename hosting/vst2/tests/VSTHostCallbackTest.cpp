@@ -1,0 +1,90 @@
+#include "hosting/vst2/VSTHostCallback.h"
+#include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/VSTPluginLoader.h"
+#include "hosting/vst2/tests/CProbeModule.h"
+#include "plugin/vst2/abi/Opcodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Orvik::Audio::VSTHost;
+using namespace Orvik::Audio::VSTHost::Testing;
+using namespace OrvikExt::VSTPlugin;
+
+namespace
+{
+std::intptr_t Ask(AEffect* effect, std::int32_t opcode, std::int32_t index = 0, void* ptr = nullptr)
+{
+    return VSTHostCallback(effect, opcode, index, 0, ptr, 0.0f);
+}
+} // namespace
+
+// The answers that do not depend on an adapter, for a null effect as for a
+// ready one.
+TEST(VSTHostCallbackTest, FixedAnswers)
+{
+    CProbeModule probe("probe_effect");
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    for (AEffect* effect : {static_cast<AEffect*>(nullptr), adapter->GetCaller().GetEffect()})
+    {
+        EXPECT_EQ(Ask(effect, audioMasterVersion), 2400);
+        EXPECT_EQ(Ask(effect, audioMasterGetVendorVersion), 1000);
+        EXPECT_EQ(Ask(effect, audioMasterGetLanguage), kVstLangEnglish);
+        EXPECT_EQ(Ask(effect, audioMasterSizeWindow), 1);
+        char text[80];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(Ask(effect, audioMasterGetVendorString, 0, text), 0);
+        EXPECT_STREQ(text, "Tarnwell Audio");
+        EXPECT_EQ(Ask(effect, audioMasterGetProductString, 0, text), 0);
+        EXPECT_STREQ(text, "Tarnwell's VST Host");
+        EXPECT_EQ(Ask(effect, audioMasterGetVendorString), 0) << "null buffer";
+        const std::pair<const char*, std::intptr_t> canDo[] = {
+            {"sizeWindow", 1},          {"SizeWindow", 0},
+            {"sendVstEvents", 1},       {"sendVstMidiEvent", 1},
+            {"receiveVstMidiEvent", 1}, {"receiveVstEvents", 1},
+            {"shellCategory", 1},       {"sendVstTimeInfo", 1},
+            {"openFileSelector", 0},    {"", 0},
+        };
+        for (const auto& [capability, answer] : canDo)
+            EXPECT_EQ(Ask(effect, audioMasterCanDo, 0, const_cast<char*>(capability)), answer) << capability;
+        EXPECT_EQ(Ask(effect, audioMasterCanDo), 0);
+        for (std::int32_t opcode : std::initializer_list<std::int32_t>{
+                 audioMasterIdle, audioMasterIOChanged, audioMasterGetInputLatency, audioMasterOfflineStart,
+                 audioMasterVendorSpecific, audioMasterGetDirectory, audioMasterUpdateDisplay,
+                 audioMasterOpenFileSelector, 47, 1000})
+            EXPECT_EQ(Ask(effect, opcode), 0) << opcode;
+        for (std::int32_t index : {-1, 3})
+        {
+            EXPECT_EQ(Ask(effect, audioMasterAutomate, index), 0);
+            EXPECT_EQ(Ask(effect, audioMasterBeginEdit, index), 0);
+            EXPECT_EQ(Ask(effect, audioMasterEndEdit, index), 0);
+        }
+    }
+}
+
+// A ready adapter's processor answers the rate, block size, process level and
+// time information; before it, the defaults.
+TEST(VSTHostCallbackTest, ReadyAdaptersAnswerFromTheirProcessor)
+{
+    CProbeModule probe("probe_effect");
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetCaller().GetEffect();
+    EXPECT_EQ(Ask(nullptr, audioMasterGetSampleRate), 44100);
+    EXPECT_EQ(Ask(nullptr, audioMasterGetBlockSize), 512);
+    EXPECT_EQ(Ask(nullptr, audioMasterGetTime), 0);
+    EXPECT_EQ(Ask(effect, audioMasterGetSampleRate), 44100) << "the processor's initial rate";
+    EXPECT_EQ(Ask(effect, audioMasterGetBlockSize), 1024);
+    Orvik::Audio::DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 256;
+    setup.offline = true;
+    adapter->GetProcessor().Prepare(48000.0, setup);
+    EXPECT_EQ(Ask(effect, audioMasterGetSampleRate), 48000);
+    EXPECT_EQ(Ask(effect, audioMasterGetBlockSize), 256);
+    EXPECT_EQ(Ask(effect, audioMasterGetCurrentProcessLevel), kVstProcessLevelOffline);
+    auto* info = reinterpret_cast<const VstTimeInfo*>(Ask(effect, audioMasterGetTime));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Ask(effect, audioMasterProcessEvents), 0) << "no list";
+}
