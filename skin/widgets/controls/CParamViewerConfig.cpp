@@ -30,12 +30,12 @@ CParamViewerConfig::CParamViewerConfig(const Objects::IConstParamInfo* info)
 
 CParamViewerConfig::~CParamViewerConfig()
 {
-    Disconnect();
+    DropParamInfo();
 }
 
 void CParamViewerConfig::SetParamInfo(const Objects::IConstParamInfo* info)
 {
-    Disconnect();
+    DropParamInfo();
     m_info = info;
     if (m_info == nullptr)
         return;
@@ -45,6 +45,11 @@ void CParamViewerConfig::SetParamInfo(const Objects::IConstParamInfo* info)
 }
 
 void CParamViewerConfig::Disconnect()
+{
+    DropParamInfo();
+}
+
+void CParamViewerConfig::DropParamInfo()
 {
     if (m_info != nullptr)
         m_info->GetEventProvider().RemoveAllOf(&m_infoChangedCommand);

@@ -71,6 +71,8 @@ protected:
     void NotifyChanged() { m_changed.Notify(); }
 
 private:
+    // Disconnect's work; derived bindings give Disconnect a wider meaning.
+    void DropParamInfo();
     double PositionsZoomFactor() const;
     double UnitToValue(double unit) const;
     double ValueToUnit(double value) const;
