@@ -4,11 +4,15 @@
 
 #include <cairo.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace Orvik::DataModel::GUIWidgets::Testing
 {
+// The largest count a skin can publish.
+constexpr int kLargestCount = std::numeric_limits<int>::max();
+
 struct CDevicePoint
 {
     double x = 0.0;

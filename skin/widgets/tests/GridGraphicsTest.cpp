@@ -17,7 +17,6 @@ namespace Orvik::DataModel::GUIWidgets::Testing
 {
 namespace
 {
-constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // The widths tell the styles apart in a recording.
 constexpr double kMainWidth = 1.0;
@@ -180,13 +179,13 @@ TEST_F(GridTest, HugeCountsDrawAtMostOneLineOfEachStylePerPixel)
     SetUpGrid(grid, kWidth, kHeight);
     for (Controls::CParamViewerConfig* axis : {&grid.GetXConfig(), &grid.GetYConfig()})
     {
-        axis->SetPositionsCount(kIntMax);
+        axis->SetPositionsCount(kLargestCount);
         axis->EnablePositionsZoom(true);
-        axis->SetMaxPositionsZoom(kIntMax);
+        axis->SetMaxPositionsZoom(kLargestCount);
         axis->SetZoom(1e9);
     }
-    grid.GetGridGraphics().SetXSubdivCount(kIntMax);
-    grid.GetGridGraphics().SetYSubdivCount(kIntMax);
+    grid.GetGridGraphics().SetXSubdivCount(kLargestCount);
+    grid.GetGridGraphics().SetYSubdivCount(kLargestCount);
     const long long bound = 2LL * (kWidth + 1) + 2LL * (kHeight + 1);
 
     CRecordingSurface counted(kWidth, kHeight, true);
