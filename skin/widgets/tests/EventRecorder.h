@@ -10,6 +10,14 @@
 
 namespace Orvik::DataModel::Controls::Testing
 {
+// Counts its executions.
+class CCounter : public Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
 // Records the names of the events it listens to, in firing order, and leaves
 // them when destroyed.
 class CEventRecorder

@@ -1,5 +1,7 @@
 #include "skin/widgets/controls/CParamViewerConfig.h"
 
+#include "skin/widgets/tests/EventRecorder.h"
+
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/ParamValueType.h"
 #include "foundation/core/TCommand.h"
@@ -21,13 +23,6 @@ using Objects::kParamTypeTrigger;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kOtherType = 7;
-
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
 
 struct PositionsCountRow
 {

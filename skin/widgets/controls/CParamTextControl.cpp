@@ -1,0 +1,51 @@
+#include "skin/widgets/controls/CParamTextControl.h"
+
+namespace Orvik::DataModel::Controls
+{
+CParamTextControl::CParamTextControl(EditableParam* param)
+    : CBaseParamTextViewer(param), m_editable(param), m_captured(false)
+{
+}
+
+void CParamTextControl::Connect(EditableParam* param)
+{
+    m_editable = param;
+    SetParam(param);
+}
+
+void CParamTextControl::Disconnect()
+{
+    m_editable = nullptr;
+    SetParam(nullptr);
+}
+
+void CParamTextControl::SetValue(const char* text)
+{
+    // Listeners see the typed text before the parameter's answer replaces it.
+    SetText(text != nullptr ? text : "");
+    m_textChanged.Notify();
+    if (m_editable != nullptr)
+        m_editable->SetValueFromText(text);
+    Update();
+}
+
+void CParamTextControl::BeginCapture()
+{
+    if (m_captured)
+        return;
+    m_captured = true;
+    m_captureBegun.Notify();
+    if (m_editable != nullptr)
+        m_editable->BeginCapture();
+}
+
+void CParamTextControl::EndCapture()
+{
+    if (!m_captured)
+        return;
+    m_captured = false;
+    if (m_editable != nullptr)
+        m_editable->EndCapture();
+    m_captureEnded.Notify();
+}
+} // namespace Orvik::DataModel::Controls
