@@ -26,7 +26,8 @@ struct CPlotPoint
 } // namespace
 
 CXYCurvesGraphics::CXYCurvesGraphics(Controls::ICurveViewer& xViewer, Controls::ICurveViewer& yViewer)
-    : m_xViewer(xViewer), m_yViewer(yViewer), m_extraPixelsCommand(this, &CXYCurvesGraphics::NotifyExtraPixels),
+    : m_xViewer(xViewer), m_yViewer(yViewer),
+      m_extraPixelsCommand(this, &CXYCurvesGraphics::NotifyExtraPixels),
       m_redrawCommand(this, &CXYCurvesGraphics::Redraw)
 {
     m_xViewer.GetZoomChangedEvent().Connect(&m_extraPixelsCommand);

@@ -139,7 +139,8 @@ TEST_P(CurveGraphNonFinite, LandsOutsideTheDrawer)
 INSTANTIATE_TEST_SUITE_P(Table, CurveGraphNonFinite,
                          ::testing::Values(NonFiniteRow{"PlusInfinity", kInfinity, 2.0},
                                            NonFiniteRow{"MinusInfinity", -kInfinity, -1.0},
-                                           NonFiniteRow{"NaN", std::numeric_limits<double>::quiet_NaN(), -1.0}),
+                                           NonFiniteRow{"NaN", std::numeric_limits<double>::quiet_NaN(),
+                                                        -1.0}),
                          [](const ::testing::TestParamInfo<NonFiniteRow>& info)
                          { return std::string(info.param.name); });
 

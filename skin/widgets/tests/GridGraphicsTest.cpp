@@ -89,8 +89,9 @@ std::string Walk(const AxisRow& row)
 {
     const CGridAxisLines lines(row.count, row.length, row.origin, row.subdivisions);
     std::string out;
-    const auto line = [&](EGridLine kind, int index)
-    { out += (kind == kGridMain ? "m" : kind == kGridOrigin ? "o" : "s") + std::to_string(index) + " "; };
+    const auto line = [&](EGridLine kind, int index) {
+        out += (kind == kGridMain ? "m" : kind == kGridOrigin ? "o" : "s") + std::to_string(index) + " ";
+    };
     lines.DrawSteps(line);
     lines.DrawOrigin(line);
     return out;

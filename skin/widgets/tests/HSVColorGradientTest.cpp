@@ -57,25 +57,25 @@ TEST_P(HSVColorGradientBytes, GivesTheColourAtX)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HSVColorGradientBytes,
-    ::testing::Values(
-        GradientCase{"BlackAtZero", kBlack, kWhite, 0.0, kBlack},
-        GradientCase{"WhiteAtOne", kBlack, kWhite, 1.0, kWhite},
-        // 127.5 is truncated.
-        GradientCase{"GreyHalfway", kBlack, kWhite, 0.5, CColor(127, 127, 127)},
-        // Hue 0 to hue 4 passes hue 2 at full saturation and value.
-        GradientCase{"RedToBlueIsGreenHalfway", kRed, kBlue, 0.5, kGreen},
-        // Hue 5 to hue 1 does not wrap around red: it passes hue 3.
-        GradientCase{"MagentaToYellowPassesCyan", kMagenta, kYellow, 0.5, kCyan},
-        // Out of range, x is limited to the ends; NaN is the low end.
-        GradientCase{"BelowZeroIsLow", kRed, kBlue, -3.0, kRed},
-        GradientCase{"AboveOneIsHigh", kRed, kBlue, 2.0, kBlue},
-        GradientCase{"InfinityIsHigh", kRed, kBlue, kInfinity, kBlue},
-        GradientCase{"MinusInfinityIsLow", kRed, kBlue, -kInfinity, kRed},
-        GradientCase{"NaNIsLow", kRed, kBlue, kNaN, kRed},
-        // A grey end takes hue 0: from (hue 0, s 0, v 128) to blue, the
-        // middle is hue 2, s 0.5, v 191.5.
-        GradientCase{"GreyEndTakesHueZero", CColor(128, 128, 128), kBlue, 0.5, CColor(95, 191, 95)},
-        GradientCase{"GreyEndIsItself", kBlue, CColor(77, 77, 77), 1.0, CColor(77, 77, 77)}),
+    ::testing::Values(GradientCase{"BlackAtZero", kBlack, kWhite, 0.0, kBlack},
+                      GradientCase{"WhiteAtOne", kBlack, kWhite, 1.0, kWhite},
+                      // 127.5 is truncated.
+                      GradientCase{"GreyHalfway", kBlack, kWhite, 0.5, CColor(127, 127, 127)},
+                      // Hue 0 to hue 4 passes hue 2 at full saturation and value.
+                      GradientCase{"RedToBlueIsGreenHalfway", kRed, kBlue, 0.5, kGreen},
+                      // Hue 5 to hue 1 does not wrap around red: it passes hue 3.
+                      GradientCase{"MagentaToYellowPassesCyan", kMagenta, kYellow, 0.5, kCyan},
+                      // Out of range, x is limited to the ends; NaN is the low end.
+                      GradientCase{"BelowZeroIsLow", kRed, kBlue, -3.0, kRed},
+                      GradientCase{"AboveOneIsHigh", kRed, kBlue, 2.0, kBlue},
+                      GradientCase{"InfinityIsHigh", kRed, kBlue, kInfinity, kBlue},
+                      GradientCase{"MinusInfinityIsLow", kRed, kBlue, -kInfinity, kRed},
+                      GradientCase{"NaNIsLow", kRed, kBlue, kNaN, kRed},
+                      // A grey end takes hue 0: from (hue 0, s 0, v 128) to blue, the
+                      // middle is hue 2, s 0.5, v 191.5.
+                      GradientCase{"GreyEndTakesHueZero", CColor(128, 128, 128), kBlue, 0.5,
+                                   CColor(95, 191, 95)},
+                      GradientCase{"GreyEndIsItself", kBlue, CColor(77, 77, 77), 1.0, CColor(77, 77, 77)}),
     [](const ::testing::TestParamInfo<GradientCase>& info) { return std::string(info.param.name); });
 
 TEST(HSVColorGradientDoubles, ScalesTheValueToOne)

@@ -22,7 +22,9 @@ using Objects::kParamTypeReal;
 class RulerTest : public ::testing::Test
 {
 protected:
-    explicit RulerTest(double defaultValue = 10.0) : info(kParamTypeReal, 10, 20, defaultValue), ruler(&info) {}
+    explicit RulerTest(double defaultValue = 10.0) : info(kParamTypeReal, 10, 20, defaultValue), ruler(&info)
+    {
+    }
 
     struct Label
     {
