@@ -160,9 +160,8 @@ TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
             TestSupport::CAllocationCounter::CountDuring([&] { ruler.GetGraphics().Draw(counted); });
         EXPECT_LE(counted.texts, 150 + 2) << orientation;
         EXPECT_GT(counted.texts, 0) << orientation;
-        // Formatting and measuring each label allocates; the whole draw stays
-        // far below 1 MiB.
-        EXPECT_LE(allocations, 64u * 152) << orientation;
+        // Formatting and measuring a label allocates a few small blocks.
+        EXPECT_LE(allocations, 16u * 152) << orientation;
     }
 }
 } // namespace
