@@ -7,19 +7,13 @@
 
 namespace Orvik::DataModel::GUIWidgets
 {
-namespace
-{
-constexpr int kEditWidth = 110;
-constexpr int kEditHeight = 23;
-} // namespace
-
 CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Controls::IStringCapture* string)
     : CWidgetEventsTarget(CWindow::GetEventsTarget()), m_edit(string),
       m_focusChanged(this, &CGUISysStringFineEditDialog::OnFocusChanged),
       m_destroy(this, &CGUISysStringFineEditDialog::DestroyWindow),
       m_focusCheck(this, &CGUISysStringFineEditDialog::CheckFocus), m_string(string), m_gestureOpen(false)
 {
-    m_edit.SetSize({kEditWidth, kEditHeight});
+    m_edit.SetSize({kFineEditWidth, kFineEditHeight});
     // The dialog brackets the whole edit in one gesture of the string.
     m_edit.GetBinding().SetCaptureForwarding(false);
 }
