@@ -1,0 +1,222 @@
+#include "skin/widgets/CGUIRulerGraphics.h"
+
+#include "graphics/DefaultFont.h"
+#include "graphics/IDrawSurface.h"
+#include "graphics/IDrawTransform.h"
+#include "skin/widgets/GridAxisLines.h"
+#include "skin/widgets/controls/IParamViewerConfig.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvik::DataModel::GUIWidgets
+{
+namespace
+{
+// Label offsets stay well inside an int whatever the positions.
+int Pixel(double value)
+{
+    constexpr double kLimit = 1 << 24;
+    return static_cast<int>(std::clamp(std::trunc(value), -kLimit, kLimit));
+}
+
+// The step widened to the smallest whole multiple a pixel apart on a strip
+// of length pixels; 0 when the strip has room for one label only.
+double PixelStep(double step, double length)
+{
+    if (!(length >= 1.0))
+    {
+        return 0.0;
+    }
+    const double pixels = step * length;
+    return pixels < 1.0 ? step * std::ceil(1.0 / pixels) : step;
+}
+} // namespace
+
+CGUIRulerGraphics::CGUIRulerGraphics(Controls::IParamViewerConfig& axis)
+    : m_axis(axis), m_labelText(&m_labelValue), m_textDrawer(m_labelText, false),
+      m_font(Graphics::GetDefaultFont().Clone()), m_redrawCommand(this, &CGUIRulerGraphics::Redraw)
+{
+    m_textDrawer.SetTransparentBackground(true);
+    m_textDrawer.SetFont(*m_font);
+    m_axis.GetChangedEvent().Connect(&m_redrawCommand);
+}
+
+CGUIRulerGraphics::~CGUIRulerGraphics()
+{
+    m_axis.GetChangedEvent().RemoveAllOf(&m_redrawCommand);
+}
+
+void CGUIRulerGraphics::SetOrientation(int orientation)
+{
+    if (orientation != m_orientation)
+    {
+        m_orientation = orientation;
+        Invalidate();
+    }
+}
+
+void CGUIRulerGraphics::SetMargin(int margin)
+{
+    if (margin != m_margin)
+    {
+        m_margin = margin;
+        Invalidate();
+    }
+}
+
+void CGUIRulerGraphics::SetCentered(bool centered)
+{
+    if (centered != m_centered)
+    {
+        m_centered = centered;
+        Invalidate();
+    }
+}
+
+void CGUIRulerGraphics::SetColor(const Core::CColor& color)
+{
+    if (!(color == m_textDrawer.GetTextColor()))
+    {
+        m_textDrawer.SetTextColor(color);
+        Invalidate();
+    }
+}
+
+void CGUIRulerGraphics::SetFont(const Graphics::IFont& font)
+{
+    m_font.reset(font.Clone());
+    m_textDrawer.SetFont(*m_font);
+    Invalidate();
+}
+
+void CGUIRulerGraphics::UpdateSize()
+{
+    m_textDrawer.SetAutoSizeBoth(true);
+    const int height = m_textDrawer.GetSize().height;
+    if (height != 0)
+    {
+        SetSize({GetSize().width, height});
+    }
+    m_textDrawer.SetAutoSizeBoth(false);
+}
+
+void CGUIRulerGraphics::Label(double position)
+{
+    m_labelValue.SetValue(m_axis.PositionToValue(position));
+    m_labelText.Update();
+}
+
+template <class At> void CGUIRulerGraphics::ForEachLabel(double origin, double step, At at)
+{
+    if (!(std::abs(origin) < kMaxStepsFromOrigin * step))
+    {
+        return;
+    }
+    const double low = -step / 2.0;
+    const double high = 1.0 + step / 2.0;
+    // Positions beyond the strip are skipped rather than walked.
+    for (double k = std::max(1.0, std::ceil((low - origin) / step)), p = origin + k * step; p <= high;
+         ++k, p = origin + k * step)
+    {
+        at(p);
+    }
+    for (double k = std::max(1.0, std::ceil((origin - high) / step)), p = origin - k * step; p >= low;
+         ++k, p = origin - k * step)
+    {
+        at(p);
+    }
+}
+
+void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface)
+{
+    const Objects::IConstParamInfo* info = m_axis.GetParamInfo();
+    if (info == nullptr)
+    {
+        return;
+    }
+    const double visible = m_axis.GetVisiblePositionsCount();
+    const double count = visible == -1.0 ? GetSize().width : visible;
+    if (!(count > 1.0))
+    {
+        return;
+    }
+    m_labelValue.GetWritableInfo().Copy(*info);
+    const double origin = m_axis.GetDefaultPosition(false);
+    if (m_orientation == kVertical)
+    {
+        DrawVertical(surface, 1.0 / (count - 1.0), origin);
+    }
+    else
+    {
+        DrawHorizontal(surface, 1.0 / (count - 1.0), origin);
+    }
+}
+
+void CGUIRulerGraphics::DrawHorizontal(Graphics::IDrawSurface& surface, double step, double origin)
+{
+    const Core::C2DSize size = GetSize();
+    m_textDrawer.SetAutoSize(false, false);
+    m_textDrawer.SetSize(size);
+    m_textDrawer.SetAutoSize(true, false);
+    const double length = size.width - 2.0 * m_margin - 1.0;
+    const auto place = [&](double position)
+    {
+        Label(position);
+        const int half = m_centered ? m_textDrawer.GetSize().width / 2 : 0;
+        return Pixel(position * length + 0.5) + m_margin - half;
+    };
+    int x = place(origin);
+    Graphics::IDrawTransform& transform = surface.GetTransform();
+    transform.Translate(x, 0.0);
+    m_textDrawer.Draw(surface);
+    const double labelStep = PixelStep(step, length);
+    if (labelStep == 0.0)
+    {
+        return;
+    }
+    ForEachLabel(origin, labelStep,
+                 [&](double position)
+                 {
+                     const int next = place(position);
+                     transform.Translate(next - x, 0.0);
+                     x = next;
+                     m_textDrawer.Draw(surface);
+                 });
+}
+
+void CGUIRulerGraphics::DrawVertical(Graphics::IDrawSurface& surface, double step, double origin)
+{
+    const Core::C2DSize size = GetSize();
+    m_textDrawer.SetAutoSize(false, false);
+    m_textDrawer.SetSize(size);
+    m_textDrawer.SetAutoSize(false, true);
+    const double length = size.height - 2.0 * m_margin - 1.0;
+    const auto place = [&](double position)
+    {
+        Label(position);
+        return size.height - Pixel(position * length + 0.5) - m_margin;
+    };
+    Graphics::IDrawTransform& transform = surface.GetTransform();
+    int y = place(origin);
+    if (m_centered)
+    {
+        transform.Translate(0.0, -(m_textDrawer.GetSize().height / 2));
+    }
+    transform.Translate(0.0, y);
+    m_textDrawer.Draw(surface);
+    const double labelStep = PixelStep(step, length);
+    if (labelStep == 0.0)
+    {
+        return;
+    }
+    ForEachLabel(origin, labelStep,
+                 [&](double position)
+                 {
+                     const int next = place(position);
+                     transform.Translate(0.0, next - y);
+                     y = next;
+                     m_textDrawer.Draw(surface);
+                 });
+}
+} // namespace Orvik::DataModel::GUIWidgets
