@@ -17,6 +17,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +45,8 @@ struct CFakeRecord
     std::atomic<int> deleted{0};
     // Calls that found another call of this instance running.
     std::atomic<int> overlaps{0};
+    // Guards what Prepare writes: plug-ins the registry makes share a record.
+    std::mutex lock;
     double preparedRate = 0.0;
     DSP::ProcessingSetup preparedSetup;
     std::vector<int> blockSizes;
@@ -75,8 +78,11 @@ public:
             throw std::runtime_error("prepare");
         }
         ++m_record.prepares;
-        m_record.preparedRate = rate;
-        m_record.preparedSetup = setup;
+        {
+            const std::lock_guard lock(m_record.lock);
+            m_record.preparedRate = rate;
+            m_record.preparedSetup = setup;
+        }
         m_configuration = setup.ioConfigurationIndex;
         int inputs = 0;
         int outputs = 0;
@@ -109,7 +115,9 @@ public:
                 }
             }
         }
-        if (silentOutputs || block.outputs == nullptr)
+        const bool inputSilent = block.inputs == nullptr || block.inputs->GetCount() == 0 ||
+                                 block.inputs->GetAt(0)->IsSilent();
+        if (silentOutputs || block.outputs == nullptr || (writesOnlyOnInput && inputSilent))
         {
             return;
         }
@@ -134,6 +142,10 @@ public:
                 const std::size_t p = (m_position + static_cast<std::size_t>(k)) % history.size();
                 out[k * step] = history[p];
                 history[p] = x;
+            }
+            for (int k = 0; k < block.samples; ++k)
+            {
+                out[k * step] = out[k * step] * (c == 1 ? rightGain : 1.0f) + constant;
             }
         }
         if (delay > 0 && !m_history.empty())
@@ -170,6 +182,11 @@ public:
     int latency = 0;
     int tail = 0;
     bool silentOutputs = false;
+    // Writes nothing while the first input is silent.
+    bool writesOnlyOnInput = false;
+    float rightGain = 1.0f;
+    // Added to every output sample: a response that never decays.
+    float constant = 0.0f;
     bool throwOnPrepare = false;
     bool throwOnProcess = false;
     bool throwOnBypass = false;
