@@ -109,7 +109,9 @@ public:
                 }
             }
         }
-        if (silentOutputs || block.outputs == nullptr)
+        const bool inputSilent = block.inputs == nullptr || block.inputs->GetCount() == 0 ||
+                                 block.inputs->GetAt(0)->IsSilent();
+        if (silentOutputs || block.outputs == nullptr || (writesOnlyOnInput && inputSilent))
         {
             return;
         }
@@ -134,6 +136,10 @@ public:
                 const std::size_t p = (m_position + static_cast<std::size_t>(k)) % history.size();
                 out[k * step] = history[p];
                 history[p] = x;
+            }
+            for (int k = 0; k < block.samples; ++k)
+            {
+                out[k * step] = out[k * step] * (c == 1 ? rightGain : 1.0f) + constant;
             }
         }
         if (delay > 0 && !m_history.empty())
@@ -170,6 +176,11 @@ public:
     int latency = 0;
     int tail = 0;
     bool silentOutputs = false;
+    // Writes nothing while the first input is silent.
+    bool writesOnlyOnInput = false;
+    float rightGain = 1.0f;
+    // Added to every output sample: a response that never decays.
+    float constant = 0.0f;
     bool throwOnPrepare = false;
     bool throwOnProcess = false;
     bool throwOnBypass = false;
