@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+
+namespace Orvik::Audio::VST3Host
+{
+// Every call into a hosted VST 3 plug-in's objects. They are foreign code:
+// a C++ exception leaving a call marks the instance failed, and a failed
+// instance is not called again; calls then answer their fallback.
+class CVST3Guard
+{
+public:
+    bool IsFailed() const { return m_failed.load(std::memory_order_acquire); }
+    void MarkFailed() { m_failed.store(true, std::memory_order_release); }
+
+    // call() when the instance has not failed, else the fallback.
+    template <class F, class R> R Call(F&& call, R fallback)
+    {
+        if (IsFailed())
+            return fallback;
+        try
+        {
+            return call();
+        }
+        catch (...)
+        {
+            MarkFailed();
+            return fallback;
+        }
+    }
+    // A call without a result; false when it did not run to its end.
+    template <class F> bool Run(F&& call)
+    {
+        return Call(
+            [&] {
+                call();
+                return true;
+            },
+            false);
+    }
+
+private:
+    std::atomic<bool> m_failed{false};
+};
+} // namespace Orvik::Audio::VST3Host
