@@ -19,7 +19,8 @@ public:
     OrvikExt::VST3::tresult getInt(OrvikExt::VST3::AttrID id, OrvikExt::VST3::int64& value) override;
     OrvikExt::VST3::tresult setFloat(OrvikExt::VST3::AttrID id, double value) override;
     OrvikExt::VST3::tresult getFloat(OrvikExt::VST3::AttrID id, double& value) override;
-    OrvikExt::VST3::tresult setString(OrvikExt::VST3::AttrID id, const OrvikExt::VST3::TChar* string) override;
+    OrvikExt::VST3::tresult setString(OrvikExt::VST3::AttrID id,
+                                      const OrvikExt::VST3::TChar* string) override;
     OrvikExt::VST3::tresult getString(OrvikExt::VST3::AttrID id, OrvikExt::VST3::TChar* string,
                                       OrvikExt::VST3::uint32 sizeInBytes) override;
     OrvikExt::VST3::tresult setBinary(OrvikExt::VST3::AttrID id, const void* data,

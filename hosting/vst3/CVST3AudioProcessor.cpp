@@ -27,10 +27,12 @@ CVST3AudioProcessor::CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* proces
 {
     if (m_controller)
     {
-        m_guard.Run([&] {
-            m_controller->queryInterface(IMidiMapping::iid.Data(), m_midiMapping.Out());
-            m_controller->queryInterface(IUnitInfo::iid.Data(), m_unitInfo.Out());
-        });
+        m_guard.Run(
+            [&]
+            {
+                m_controller->queryInterface(IMidiMapping::iid.Data(), m_midiMapping.Out());
+                m_controller->queryInterface(IUnitInfo::iid.Data(), m_unitInfo.Out());
+            });
     }
     ReadParameters();
     int parameters = GetParameterCount();
@@ -59,7 +61,8 @@ void CVST3AudioProcessor::ReadParameters()
     for (int32 index = 0; index < count; ++index)
     {
         ParameterInfo info{};
-        if (m_guard.Call([&] { return m_controller->getParameterInfo(index, info); }, kInternalError) != kResultOk)
+        if (m_guard.Call([&] { return m_controller->getParameterInfo(index, info); }, kInternalError) !=
+            kResultOk)
             info = ParameterInfo{};
         double value = m_guard.Call([&] { return m_controller->getParamNormalized(info.id); }, 0.0);
         m_values[std::size_t(m_parameters.size())] = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
@@ -181,11 +184,21 @@ void CVST3AudioProcessor::ReleaseInterfaces()
     m_loop.Release();
     Core::CScopedLock guard(m_lock);
     m_idleEnabled = false;
-    m_midiMapping.Reset();
-    m_unitInfo.Reset();
-    m_processor.Reset();
-    m_component.Reset();
-    m_controller.Reset();
+    m_guard.Release(
+        [&]
+        {
+            m_midiMapping.Reset();
+            m_unitInfo.Reset();
+            m_processor.Reset();
+            m_component.Reset();
+            m_controller.Reset();
+        });
+    // What a throwing release left is not called again.
+    m_midiMapping.Detach();
+    m_unitInfo.Detach();
+    m_processor.Detach();
+    m_component.Detach();
+    m_controller.Detach();
 }
 
 void CVST3AudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup& setup)
@@ -232,8 +245,8 @@ void CVST3AudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup&
             BusDirection direction = bus < m_audioInputs ? kInput : kOutput;
             int index = bus < m_audioInputs ? bus : bus - m_audioInputs;
             SpeakerArrangement read = arrangements[std::size_t(bus)].arrangement;
-            if (m_guard.Call([&] { return m_processor->getBusArrangement(direction, index, read); }, kInternalError) ==
-                kResultOk)
+            if (m_guard.Call([&] { return m_processor->getBusArrangement(direction, index, read); },
+                             kInternalError) == kResultOk)
                 arrangements[std::size_t(bus)].arrangement = read;
         }
         ActivateBuses(arrangements, setup);
@@ -272,9 +285,11 @@ void CVST3AudioProcessor::ActivateBuses(const CArrangementSet& set, const DSP::P
         int& total = input ? m_inputChannels : m_outputChannels;
         const int limit = input ? setup.inputChannels : setup.outputChannels;
         const bool active = limit < 0 || total < limit;
-        m_guard.Run([&] { m_component->activateBus(kAudio, input ? kInput : kOutput, index, active ? 1 : 0); });
+        m_guard.Run([&]
+                    { m_component->activateBus(kAudio, input ? kInput : kOutput, index, active ? 1 : 0); });
         const int channels = std::min(CountSpeakers(set[std::size_t(bus)].arrangement), kMaxBusChannels);
-        AudioBusBuffers& buffers = input ? m_inputBuffers[std::size_t(index)] : m_outputBuffers[std::size_t(index)];
+        AudioBusBuffers& buffers =
+            input ? m_inputBuffers[std::size_t(index)] : m_outputBuffers[std::size_t(index)];
         AudioBusBuffers& idle =
             input ? m_idleInputBuffers[std::size_t(index)] : m_idleOutputBuffers[std::size_t(index)];
         buffers = AudioBusBuffers{};

@@ -171,7 +171,8 @@ private:
     System::CMTEventProvider m_bypassChanged;
     std::atomic<bool> m_settingBypass{false};
     OrvikExt::VST3::ProcessContext m_context{};
-    Core::TSingletonInstance<System::CMessageLoopThread, CVST3AudioProcessor, System::CCriticalSection> m_loop;
+    Core::TSingletonInstance<System::CMessageLoopThread, CVST3AudioProcessor, System::CCriticalSection>
+        m_loop;
     CIdleCommand m_idleCommand{*this};
     bool m_idleRegistered = false;
     std::atomic<bool> m_processedSinceIdle{false};

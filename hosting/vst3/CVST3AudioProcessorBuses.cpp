@@ -17,7 +17,8 @@ constexpr int kReservedAlternatives = 256;
 // Channels a slot of the alternatives tries: 1 to 8.
 constexpr int kSlotChannels = 8;
 
-bool SameBuses(const Containers::IConstVector<DSP::IBusInfo>& a, const Containers::IConstVector<DSP::IBusInfo>& b)
+bool SameBuses(const Containers::IConstVector<DSP::IBusInfo>& a,
+               const Containers::IConstVector<DSP::IBusInfo>& b)
 {
     if (a.GetCount() != b.GetCount())
         return false;
@@ -37,7 +38,8 @@ bool SameConfiguration(const DSP::IIOConfiguration& a, const DSP::IIOConfigurati
 {
     return a.GetInputs().GetCount() == b.GetInputs().GetCount() &&
            a.GetOutputs().GetCount() == b.GetOutputs().GetCount() &&
-           SameBuses(a.GetInputBuses(), b.GetInputBuses()) && SameBuses(a.GetOutputBuses(), b.GetOutputBuses());
+           SameBuses(a.GetInputBuses(), b.GetInputBuses()) &&
+           SameBuses(a.GetOutputBuses(), b.GetOutputBuses());
 }
 } // namespace
 
@@ -51,8 +53,8 @@ DSP::CIOConfiguration CVST3AudioProcessor::DescribeBuses(int inputs, int outputs
         for (int index = 0; index < count; ++index)
         {
             BusInfo info{};
-            if (m_guard.Call([&] { return m_component->getBusInfo(kAudio, side, index, info); }, kInternalError) !=
-                kResultOk)
+            if (m_guard.Call([&] { return m_component->getBusInfo(kAudio, side, index, info); },
+                             kInternalError) != kResultOk)
                 info = BusInfo{};
             int channels = std::clamp(info.channelCount, 0, kMaxBusChannels);
             std::string name = ToUTF8(info.name, 128);
@@ -87,7 +89,8 @@ void CVST3AudioProcessor::ReadBuses()
         m_arrangementSets.assign(1, {});
         return;
     }
-    auto count = [&](MediaType type, BusDirection direction) {
+    auto count = [&](MediaType type, BusDirection direction)
+    {
         int32 buses = m_guard.Call([&] { return m_component->getBusCount(type, direction); }, 0);
         return std::clamp(buses, 0, kMaxBuses);
     };
@@ -107,13 +110,12 @@ void CVST3AudioProcessor::ReadBuses()
         const int side = bus < m_audioInputs ? kInput : kOutput;
         const int index = side == kInput ? bus : bus - m_audioInputs;
         BusInfo info{};
-        bool described =
-            m_guard.Call([&] { return m_component->getBusInfo(kAudio, side, index, info); }, kInternalError) ==
-            kResultOk;
+        bool described = m_guard.Call([&] { return m_component->getBusInfo(kAudio, side, index, info); },
+                                      kInternalError) == kResultOk;
         SpeakerArrangement arrangement = 0;
         if (described &&
-            m_guard.Call([&] { return m_processor->getBusArrangement(side, index, arrangement); }, kInternalError) !=
-                kResultOk)
+            m_guard.Call([&] { return m_processor->getBusArrangement(side, index, arrangement); },
+                         kInternalError) != kResultOk)
             arrangement = DefaultSpeakerArrangement(info.channelCount);
         bool active = described && (info.flags & kDefaultActive);
         if (active)

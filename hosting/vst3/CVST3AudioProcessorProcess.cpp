@@ -121,7 +121,8 @@ void CVST3AudioProcessor::AddMIDI(const DSP::ProcessContext& block, int start, i
         {
             UnitID unit = kRootUnitId;
             tresult result = m_guard.Call(
-                [&] { return m_unitInfo->getUnitByBus(kEvent, kInput, 0, converted.channel, unit); }, kInternalError);
+                [&] { return m_unitInfo->getUnitByBus(kEvent, kInput, 0, converted.channel, unit); },
+                kInternalError);
             if (result != kResultOk)
                 continue;
             for (const CParameter& parameter : m_parameters)

@@ -17,7 +17,8 @@ public:
     explicit CVST3ComponentHandler(CVST3AudioProcessor& processor) : m_processor(&processor) {}
 
     OrvikExt::VST3::tresult beginEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
-    OrvikExt::VST3::tresult performEdit(OrvikExt::VST3::ParamID id, OrvikExt::VST3::ParamValue value) override;
+    OrvikExt::VST3::tresult performEdit(OrvikExt::VST3::ParamID id,
+                                        OrvikExt::VST3::ParamValue value) override;
     OrvikExt::VST3::tresult endEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
     OrvikExt::VST3::tresult restartComponent(OrvikExt::VST3::int32) override
     {

@@ -6,7 +6,8 @@ namespace Orvik::Audio::VST3Host
 {
 // Every call into a hosted VST 3 plug-in's objects. They are foreign code:
 // a C++ exception leaving a call marks the instance failed, and a failed
-// instance is not called again; calls then answer their fallback.
+// instance is not called again, except to be released; calls then answer
+// their fallback.
 class CVST3Guard
 {
 public:
@@ -32,11 +33,27 @@ public:
     template <class F> bool Run(F&& call)
     {
         return Call(
-            [&] {
+            [&]
+            {
                 call();
                 return true;
             },
             false);
+    }
+
+    // A call of the release path (disconnecting, terminating, releasing),
+    // made also for a failed instance, so that the plug-in lets go of what
+    // it holds; an exception leaving it is swallowed.
+    template <class F> void Release(F&& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (...)
+        {
+            MarkFailed();
+        }
     }
 
 private:

@@ -40,8 +40,9 @@ tresult CVST3HostApplication::isPlugInterfaceSupported(const char* interfaceId)
     if (!interfaceId)
         return kInvalidArgument;
     const TUID wanted = ReadTUID(interfaceId);
-    for (const TUID& supported : {IComponent::iid, IAudioProcessor::iid, IEditController::iid,
-                                  IEditController2::iid, IConnectionPoint::iid, IUnitInfo::iid, IMidiMapping::iid})
+    for (const TUID& supported :
+         {IComponent::iid, IAudioProcessor::iid, IEditController::iid, IEditController2::iid,
+          IConnectionPoint::iid, IUnitInfo::iid, IMidiMapping::iid})
     {
         if (wanted == supported)
             return kResultTrue;

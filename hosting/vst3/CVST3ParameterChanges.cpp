@@ -40,7 +40,8 @@ CVST3ParameterChanges::CVST3ParameterChanges(int capacity)
 {
     m_queues.reserve(std::size_t(std::max(capacity, 0)));
     for (int k = 0; k < capacity; ++k)
-        m_queues.emplace_back(new CVST3ParamValueQueue, [](CVST3ParamValueQueue* queue) { queue->release(); });
+        m_queues.emplace_back(new CVST3ParamValueQueue,
+                              [](CVST3ParamValueQueue* queue) { queue->release(); });
 }
 
 CVST3ParameterChanges::~CVST3ParameterChanges() = default;

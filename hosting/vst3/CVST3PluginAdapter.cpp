@@ -6,6 +6,7 @@
 #include "hosting/vst3/abi/IConnectionPoint.h"
 #include "hosting/vst3/abi/IUnitInfo.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,25 +18,12 @@ namespace
 {
 constexpr int32 kMaxPrograms = 100000;
 
-// Releases a reference the plug-in handed out; an exception leaving the
-// release is swallowed, the object is not called again anyway.
-template <class I> void ReleaseGuarded(TVST3Ptr<I>& pointer)
-{
-    try
-    {
-        pointer.Reset();
-    }
-    catch (...)
-    {
-        pointer.Detach();
-    }
-}
 } // namespace
 
 CVST3PluginAdapter::CVST3PluginAdapter(IComponent* component, IAudioProcessor* processor,
-                                       IEditController* controller, TVST3Ptr<CVST3HostApplication> application,
-                                       const FUID& classID, PluginHost::PluginModule module,
-                                       const DSP::CFilterProductInfo& info)
+                                       IEditController* controller,
+                                       TVST3Ptr<CVST3HostApplication> application, const FUID& classID,
+                                       PluginHost::PluginModule module, const DSP::CFilterProductInfo& info)
     : m_info(info), m_module(module), m_component(TVST3Ptr<IComponent>::Share(component)),
       m_controller(TVST3Ptr<IEditController>::Share(controller)), m_application(std::move(application)),
       m_classID(classID)
@@ -44,22 +32,28 @@ CVST3PluginAdapter::CVST3PluginAdapter(IComponent* component, IAudioProcessor* p
     {
         Connect(true);
         TVST3Ptr<CVST3MemoryStream> state = TVST3Ptr<CVST3MemoryStream>::Adopt(new CVST3MemoryStream);
-        m_guard.Run([&] {
-            if (m_component->getState(state.Get()) == kResultOk && state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
-                m_controller->setComponentState(state.Get());
-        });
+        m_guard.Run(
+            [&]
+            {
+                if (m_component->getState(state.Get()) == kResultOk &&
+                    state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
+                    m_controller->setComponentState(state.Get());
+            });
     }
     m_processor = std::make_unique<CVST3AudioProcessor>(processor, component, controller, m_guard);
     if (m_controller)
     {
         m_handler = TVST3Ptr<CVST3ComponentHandler>::Adopt(new CVST3ComponentHandler(*m_processor));
-        m_guard.Run([&] {
-            m_controller->setComponentHandler(m_handler.Get());
-            TVST3Ptr<IEditController2> controller2;
-            if (m_controller->queryInterface(IEditController2::iid.Data(), controller2.Out()) == kResultOk &&
-                controller2)
-                controller2->setKnobMode(kLinearMode);
-        });
+        m_guard.Run(
+            [&]
+            {
+                m_controller->setComponentHandler(m_handler.Get());
+                TVST3Ptr<IEditController2> controller2;
+                if (m_controller->queryInterface(IEditController2::iid.Data(), controller2.Out()) ==
+                        kResultOk &&
+                    controller2)
+                    controller2->setKnobMode(kLinearMode);
+            });
         BuildPresets();
     }
 }
@@ -76,92 +70,111 @@ CVST3PluginAdapter::~CVST3PluginAdapter()
     if (m_controller)
     {
         m_guard.Run([&] { m_controller->setComponentHandler(nullptr); });
-        m_guard.Run([&] { m_controller->terminate(); });
-        ReleaseGuarded(m_controller);
+        m_guard.Release([&] { m_controller->terminate(); });
+        m_guard.Release([&] { m_controller.Reset(); });
+        m_controller.Detach();
     }
-    m_guard.Run([&] { m_component->terminate(); });
-    ReleaseGuarded(m_component);
+    m_guard.Release([&] { m_component->terminate(); });
+    m_guard.Release([&] { m_component.Reset(); });
+    m_component.Detach();
     CloseVST3Module(m_module);
 }
 
 void CVST3PluginAdapter::Connect(bool connect)
 {
-    m_guard.Run([&] {
-        TVST3Ptr<IConnectionPoint> controllerPoint;
-        TVST3Ptr<IConnectionPoint> componentPoint;
-        if (m_controller->queryInterface(IConnectionPoint::iid.Data(), controllerPoint.Out()) != kResultOk ||
-            m_component->queryInterface(IConnectionPoint::iid.Data(), componentPoint.Out()) != kResultOk ||
-            !controllerPoint || !componentPoint)
-            return;
+    auto call = [&](auto&& body)
+    {
         if (connect)
-        {
-            controllerPoint->connect(componentPoint.Get());
-            componentPoint->connect(controllerPoint.Get());
-        }
+            m_guard.Run(body);
         else
+            m_guard.Release(body);
+    };
+    call(
+        [&]
         {
-            controllerPoint->disconnect(componentPoint.Get());
-            componentPoint->disconnect(controllerPoint.Get());
-        }
-    });
+            TVST3Ptr<IConnectionPoint> controllerPoint;
+            TVST3Ptr<IConnectionPoint> componentPoint;
+            if (m_controller->queryInterface(IConnectionPoint::iid.Data(), controllerPoint.Out()) !=
+                    kResultOk ||
+                m_component->queryInterface(IConnectionPoint::iid.Data(), componentPoint.Out()) !=
+                    kResultOk ||
+                !controllerPoint || !componentPoint || controllerPoint.Get() == componentPoint.Get())
+                return;
+            if (connect)
+            {
+                controllerPoint->connect(componentPoint.Get());
+                componentPoint->connect(controllerPoint.Get());
+            }
+            else
+            {
+                controllerPoint->disconnect(componentPoint.Get());
+                componentPoint->disconnect(controllerPoint.Get());
+            }
+        });
 }
 
 void CVST3PluginAdapter::BuildPresets()
 {
     std::vector<CVST3Preset> presets;
-    m_guard.Run([&] {
-        // The first program-change parameter of the root unit, wherever it is.
-        ParamID parameter = kNoParamId;
-        int32 parameters = std::min(m_controller->getParameterCount(), 100000);
-        for (int32 index = 0; index < parameters && parameter == kNoParamId; ++index)
+    m_guard.Run(
+        [&]
         {
-            ParameterInfo info{};
-            if (m_controller->getParameterInfo(index, info) == kResultOk &&
-                (info.flags & ParameterInfo::kIsProgramChange) && info.unitId == kRootUnitId)
-                parameter = info.id;
-        }
-        if (parameter == kNoParamId)
-            return;
-        TVST3Ptr<IUnitInfo> units;
-        if (m_controller->queryInterface(IUnitInfo::iid.Data(), units.Out()) != kResultOk || !units)
-            return;
-        ProgramListID list = kNoProgramListId;
-        for (int32 index = 0, count = units->getUnitCount(); index < count && index < kMaxPrograms; ++index)
-        {
-            UnitInfo info{};
-            if (units->getUnitInfo(index, info) == kResultOk && info.id == kRootUnitId)
+            // The first program-change parameter of the root unit, wherever it is.
+            ParamID parameter = kNoParamId;
+            int32 parameters = std::min(m_controller->getParameterCount(), 100000);
+            for (int32 index = 0; index < parameters && parameter == kNoParamId; ++index)
             {
-                list = info.programListId;
-                break;
+                ParameterInfo info{};
+                if (m_controller->getParameterInfo(index, info) == kResultOk &&
+                    (info.flags & ParameterInfo::kIsProgramChange) && info.unitId == kRootUnitId)
+                    parameter = info.id;
             }
-        }
-        if (list == kNoProgramListId)
-            return;
-        int32 programs = 0;
-        for (int32 index = 0, count = units->getProgramListCount(); index < count && index < kMaxPrograms; ++index)
-        {
-            ProgramListInfo info{};
-            if (units->getProgramListInfo(index, info) == kResultOk && info.id == list && info.programCount > 0)
+            if (parameter == kNoParamId)
+                return;
+            TVST3Ptr<IUnitInfo> units;
+            if (m_controller->queryInterface(IUnitInfo::iid.Data(), units.Out()) != kResultOk || !units)
+                return;
+            ProgramListID list = kNoProgramListId;
+            for (int32 index = 0, count = units->getUnitCount(); index < count && index < kMaxPrograms;
+                 ++index)
             {
-                programs = info.programCount;
-                break;
+                UnitInfo info{};
+                if (units->getUnitInfo(index, info) == kResultOk && info.id == kRootUnitId)
+                {
+                    list = info.programListId;
+                    break;
+                }
             }
-        }
-        if (programs > kMaxPrograms)
-            return;
-        presets.reserve(std::size_t(programs));
-        for (int32 program = 0; program < programs; ++program)
-        {
-            String128 name{};
-            std::string text;
-            if (units->getProgramName(list, program, name) == kResultOk)
-                text = ToUTF8(name, 128);
-            else
-                text = "Preset " + std::to_string(program);
-            double value = programs == 1 ? 0.0 : double(program) / double(programs - 1);
-            presets.emplace_back(parameter, value, m_controller.Get(), m_handler.Get(), &m_guard, std::move(text));
-        }
-    });
+            if (list == kNoProgramListId)
+                return;
+            int32 programs = 0;
+            for (int32 index = 0, count = units->getProgramListCount(); index < count && index < kMaxPrograms;
+                 ++index)
+            {
+                ProgramListInfo info{};
+                if (units->getProgramListInfo(index, info) == kResultOk && info.id == list &&
+                    info.programCount > 0)
+                {
+                    programs = info.programCount;
+                    break;
+                }
+            }
+            if (programs > kMaxPrograms)
+                return;
+            presets.reserve(std::size_t(programs));
+            for (int32 program = 0; program < programs; ++program)
+            {
+                String128 name{};
+                std::string text;
+                if (units->getProgramName(list, program, name) == kResultOk)
+                    text = ToUTF8(name, 128);
+                else
+                    text = "Preset " + std::to_string(program);
+                double value = programs == 1 ? 0.0 : double(program) / double(programs - 1);
+                presets.emplace_back(parameter, value, m_controller.Get(), m_handler.Get(), &m_guard,
+                                     std::move(text));
+            }
+        });
     m_presets.GetElements().SetSize(int(presets.size()), true);
     for (std::size_t k = 0; k < presets.size(); ++k)
         m_presets.GetElements().GetData()[k] = presets[k];

@@ -29,8 +29,9 @@ public:
     // Takes its own references on the plug-in's objects and takes over the
     // host application and one load of the module.
     CVST3PluginAdapter(OrvikExt::VST3::IComponent* component, OrvikExt::VST3::IAudioProcessor* processor,
-                       OrvikExt::VST3::IEditController* controller, TVST3Ptr<CVST3HostApplication> application,
-                       const FUID& classID, PluginHost::PluginModule module, const DSP::CFilterProductInfo& info);
+                       OrvikExt::VST3::IEditController* controller,
+                       TVST3Ptr<CVST3HostApplication> application, const FUID& classID,
+                       PluginHost::PluginModule module, const DSP::CFilterProductInfo& info);
     ~CVST3PluginAdapter() override;
     CVST3PluginAdapter(const CVST3PluginAdapter&) = delete;
     CVST3PluginAdapter& operator=(const CVST3PluginAdapter&) = delete;

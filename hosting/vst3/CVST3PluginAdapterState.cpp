@@ -38,10 +38,12 @@ bool CVST3PluginAdapter::Serialize(Serialization::IWriteDataStream& stream) cons
     if (m_controller)
     {
         auto controller = TVST3Ptr<CVST3MemoryStream>::Adopt(new CVST3MemoryStream);
-        if (m_guard.Call([&] { return m_controller->getState(controller.Get()); }, kInternalError) == kResultOk)
+        if (m_guard.Call([&] { return m_controller->getState(controller.Get()); }, kInternalError) ==
+            kResultOk)
         {
             const std::vector<unsigned char>& bytes = controller->GetData();
-            written = stream.WriteData("controllerChunk", bytes.data(), std::int64_t(bytes.size())) && written;
+            written =
+                stream.WriteData("controllerChunk", bytes.data(), std::int64_t(bytes.size())) && written;
         }
         else
             written = false;
@@ -66,13 +68,16 @@ bool CVST3PluginAdapter::DeSerialize(const Serialization::IReadDataStream& strea
     if (hasChunk && chunk && size > 0)
     {
         TVST3Ptr<CVST3MemoryStream> state = StreamOver(chunk.get(), size);
-        applied = state && m_guard.Call([&] { return m_component->setState(state.Get()); }, kInternalError) == kResultOk;
+        applied = state && m_guard.Call([&] { return m_component->setState(state.Get()); }, kInternalError) ==
+                               kResultOk;
         if (state && m_controller)
         {
-            m_guard.Run([&] {
-                if (state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
-                    m_controller->setComponentState(state.Get());
-            });
+            m_guard.Run(
+                [&]
+                {
+                    if (state->seek(0, IBStream::kIBSeekSet, nullptr) == kResultOk)
+                        m_controller->setComponentState(state.Get());
+                });
         }
     }
     data = nullptr;
@@ -83,8 +88,9 @@ bool CVST3PluginAdapter::DeSerialize(const Serialization::IReadDataStream& strea
         if (controllerChunk && size > 0)
         {
             TVST3Ptr<CVST3MemoryStream> state = StreamOver(controllerChunk.get(), size);
-            applied = state && m_guard.Call([&] { return m_controller->setState(state.Get()); }, kInternalError) ==
-                                   kResultOk &&
+            applied = state &&
+                      m_guard.Call([&] { return m_controller->setState(state.Get()); }, kInternalError) ==
+                          kResultOk &&
                       applied;
         }
     }

@@ -25,20 +25,22 @@ void CVST3ShellIterator::Next()
     if (!m_factory || m_failed)
         return;
     CVST3Guard guard;
-    guard.Run([&] {
-        const int32 classes = m_factory->countClasses();
-        for (int32 index = from; index < classes && index < kMaxVST3Classes; ++index)
+    guard.Run(
+        [&]
         {
-            PClassInfo info{};
-            if (m_factory->getClassInfo(index, &info) == kResultOk &&
-                FieldText(info.category, sizeof info.category) == kVstAudioEffectClass)
+            const int32 classes = m_factory->countClasses();
+            for (int32 index = from; index < classes && index < kMaxVST3Classes; ++index)
             {
-                m_info = info;
-                m_index = index;
-                return;
+                PClassInfo info{};
+                if (m_factory->getClassInfo(index, &info) == kResultOk &&
+                    FieldText(info.category, sizeof info.category) == kVstAudioEffectClass)
+                {
+                    m_info = info;
+                    m_index = index;
+                    return;
+                }
             }
-        }
-    });
+        });
     if (guard.IsFailed())
     {
         m_failed = true;

@@ -27,9 +27,11 @@ public:
             return kInvalidArgument;
         const TUID wanted = ReadTUID(interfaceId);
         if (wanted == FUnknown::iid)
-            *obj = static_cast<FUnknown*>(static_cast<std::tuple_element_t<0, std::tuple<Interfaces...>>*>(this));
+            *obj = static_cast<FUnknown*>(
+                static_cast<std::tuple_element_t<0, std::tuple<Interfaces...>>*>(this));
         else
-            (void)((wanted == Interfaces::iid ? (*obj = static_cast<Interfaces*>(this), true) : false) || ...);
+            (void)((wanted == Interfaces::iid ? (*obj = static_cast<Interfaces*>(this), true) : false) ||
+                   ...);
         if (!*obj)
             *obj = QueryOther(wanted);
         if (!*obj)

@@ -18,7 +18,8 @@ unsigned char DataByte(double value)
     return static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 127L));
 }
 
-void SetMessage(MIDI::CMIDIEvent& message, int status, int channel, unsigned char a, unsigned char b, int size)
+void SetMessage(MIDI::CMIDIEvent& message, int status, int channel, unsigned char a, unsigned char b,
+                int size)
 {
     int outChannel = channel >= 0 && channel < 16 ? channel : 0;
     message.data[0] = static_cast<unsigned char>(status | outChannel);
@@ -55,7 +56,8 @@ CVST3InputEvent ConvertMIDIToVST3(const MIDI::IConstMIDIEvent& message)
         [[fallthrough]];
     case 0x80:
         event.type = Event::kNoteOffEvent;
-        event.noteOff = {int16(converted.channel), int16(a), status == 0x80 ? float(b) / 127.0f : 0.0f, -1, 0.0f};
+        event.noteOff = {int16(converted.channel), int16(a), status == 0x80 ? float(b) / 127.0f : 0.0f, -1,
+                         0.0f};
         converted.kind = CVST3InputEvent::kEvent;
         break;
     case 0xA0:

@@ -59,7 +59,9 @@ std::string GetVST3ModuleBinary(const char* path)
     std::string bundle(path);
     while (bundle.size() > 1 && bundle.back() == '/')
         bundle.pop_back();
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (stat(bundle.c_str(), &info) != 0)
         return {};
     if (!S_ISDIR(info.st_mode))
@@ -114,7 +116,8 @@ void CloseVST3Module(PluginHost::PluginModule module)
     PluginHost::FreePluginModule(module);
 }
 
-TVST3Ptr<IPluginFactory> GetVST3Factory(PluginHost::PluginModule module, const char* path, Core::IMessageLog* log)
+TVST3Ptr<IPluginFactory> GetVST3Factory(PluginHost::PluginModule module, const char* path,
+                                        Core::IMessageLog* log)
 {
     auto get = reinterpret_cast<GetFactoryProc>(PluginHost::GetPluginModuleEntry(module, "GetPluginFactory"));
     if (!get)

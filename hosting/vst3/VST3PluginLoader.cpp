@@ -79,7 +79,8 @@ std::string CheckCounts(IComponent& component, IEditController* controller)
     for (int32 index = 0; index < lists; ++index)
     {
         ProgramListInfo info{};
-        if (units->getProgramListInfo(index, info) == kResultOk && (info.programCount < 0 || info.programCount > kMaxCount))
+        if (units->getProgramListInfo(index, info) == kResultOk &&
+            (info.programCount < 0 || info.programCount > kMaxCount))
             return "has " + std::to_string(info.programCount) + " programs";
     }
     return {};
@@ -95,7 +96,8 @@ void DescribeProduct(IPluginFactory& factory, const FUID& classID, DSP::CFilterP
         for (int32 index = 0; index < classes && !found; ++index)
         {
             PClassInfo2 classInfo{};
-            if (factory2->getClassInfo2(index, &classInfo) == kResultOk && FUID::FromBytes(classInfo.cid) == classID)
+            if (factory2->getClassInfo2(index, &classInfo) == kResultOk &&
+                FUID::FromBytes(classInfo.cid) == classID)
             {
                 SetProductInfoFromClassInfo2(info, classInfo);
                 found = true;
@@ -131,7 +133,8 @@ TVST3Ptr<IEditController> FindController(IPluginFactory& factory, IComponent& co
         return controller;
     char classID[16] = {};
     if (component.getControllerClassId(classID) == kResultOk &&
-        factory.createInstance(classID, IEditController::iid.Data(), controller.Out()) == kResultOk && controller)
+        factory.createInstance(classID, IEditController::iid.Data(), controller.Out()) == kResultOk &&
+        controller)
         return controller;
     controller.Detach();
     const int32 classes = factory.countClasses();
@@ -141,7 +144,8 @@ TVST3Ptr<IEditController> FindController(IPluginFactory& factory, IComponent& co
         if (factory.getClassInfo(index, &classInfo) != kResultOk ||
             FieldText(classInfo.category, sizeof classInfo.category) != kVstComponentControllerClass)
             continue;
-        if (factory.createInstance(classInfo.cid, IEditController::iid.Data(), controller.Out()) == kResultOk &&
+        if (factory.createInstance(classInfo.cid, IEditController::iid.Data(), controller.Out()) ==
+                kResultOk &&
             controller)
             return controller;
         controller.Detach();
@@ -157,7 +161,7 @@ int VST3SubCategoryToProductCategory(const char* subCategories)
     {
         const char* prefix;
         int category;
-    } kCategories[] = {{"Fx|Analyzer", 3},   {"Fx|Dynamics", 4}, {"Fx|Filter", 6},     {"Fx|Distortion", 7},
+    } kCategories[] = {{"Fx|Analyzer", 3},   {"Fx|Dynamics", 4}, {"Fx|Filter", 6},      {"Fx|Distortion", 7},
                        {"Fx|Delay", 8},      {"Fx|Reverb", 9},   {"Fx|Modulation", 10}, {"Instrument", 1},
                        {"Fx|Generator", 12}, {"Fx", 0}};
     const char* text = subCategories ? subCategories : "";
@@ -176,8 +180,8 @@ void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info, const PClassInf
     info.SetVendor(vendor.c_str());
     info.SetCopyright(vendor.c_str());
     info.SetVersion(FieldText(classInfo.version, sizeof classInfo.version).c_str());
-    info.SetCategory(
-        VST3SubCategoryToProductCategory(FieldText(classInfo.subCategories, sizeof classInfo.subCategories).c_str()));
+    info.SetCategory(VST3SubCategoryToProductCategory(
+        FieldText(classInfo.subCategories, sizeof classInfo.subCategories).c_str()));
 }
 
 const char* GetVST3PluginFileExtension()
@@ -185,7 +189,8 @@ const char* GetVST3PluginFileExtension()
     return "vst3";
 }
 
-std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const char* path, const FUID& classID, Core::IMessageLog* log)
+std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const char* path, const FUID& classID,
+                                                   Core::IMessageLog* log)
 {
     PluginHost::PluginModule module = OpenVST3Module(path, log);
     if (!module)
@@ -200,73 +205,77 @@ std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const char* path, const FUID&
         std::string failure;
         bool initialized = false;
         bool controllerInitialized = false;
-        guard.Run([&] {
-            if (!factory)
-                return;
-            component = Create<IComponent>(*factory, classID);
-            if (!component)
+        guard.Run(
+            [&]
             {
-                failure = "cannot create the class " + classID.ToString();
-                return;
-            }
-            processor = Query<IAudioProcessor>(*component);
-            if (!processor)
-            {
-                failure = "has no audio processor for the class " + classID.ToString();
-                return;
-            }
-            DSP::CFilterProductInfo info;
-            DescribeProduct(*factory, classID, info);
-            auto application = TVST3Ptr<CVST3HostApplication>::Adopt(new CVST3HostApplication);
-            initialized = true;
-            if (component->initialize(static_cast<IHostApplication*>(application.Get())) != kResultOk)
-            {
-                failure = "failed to initialize the class " + classID.ToString();
-                return;
-            }
-            controller = FindController(*factory, *component);
-            if (controller)
-            {
-                controllerInitialized = true;
-                controller->initialize(static_cast<IHostApplication*>(application.Get()));
-            }
-            failure = CheckCounts(*component, controller.Get());
-            if (!failure.empty())
-            {
-                failure = "is refused: it " + failure;
-                return;
-            }
-            adapter = std::make_unique<CVST3PluginAdapter>(component.Get(), processor.Get(), controller.Get(),
-                                                           std::move(application), classID, module, info);
-        });
+                if (!factory)
+                    return;
+                component = Create<IComponent>(*factory, classID);
+                if (!component)
+                {
+                    failure = "cannot create the class " + classID.ToString();
+                    return;
+                }
+                processor = Query<IAudioProcessor>(*component);
+                if (!processor)
+                {
+                    failure = "has no audio processor for the class " + classID.ToString();
+                    return;
+                }
+                DSP::CFilterProductInfo info;
+                DescribeProduct(*factory, classID, info);
+                auto application = TVST3Ptr<CVST3HostApplication>::Adopt(new CVST3HostApplication);
+                initialized = true;
+                if (component->initialize(static_cast<IHostApplication*>(application.Get())) != kResultOk)
+                {
+                    failure = "failed to initialize the class " + classID.ToString();
+                    return;
+                }
+                controller = FindController(*factory, *component);
+                if (controller)
+                {
+                    controllerInitialized = true;
+                    controller->initialize(static_cast<IHostApplication*>(application.Get()));
+                }
+                failure = CheckCounts(*component, controller.Get());
+                if (!failure.empty())
+                {
+                    failure = "is refused: it " + failure;
+                    return;
+                }
+                adapter =
+                    std::make_unique<CVST3PluginAdapter>(component.Get(), processor.Get(), controller.Get(),
+                                                         std::move(application), classID, module, info);
+            });
         if (guard.IsFailed())
             LogVST3Error(log, path, "threw while loading the class " + classID.ToString());
         else if (!failure.empty())
             LogVST3Error(log, path, failure);
-        if (!adapter && !guard.IsFailed())
+        if (!adapter)
         {
-            guard.Run([&] {
-                if (controllerInitialized)
-                    controller->terminate();
-                if (initialized)
-                    component->terminate();
-            });
+            guard.Release(
+                [&]
+                {
+                    if (controllerInitialized)
+                        controller->terminate();
+                });
+            guard.Release(
+                [&]
+                {
+                    if (initialized)
+                        component->terminate();
+                });
         }
-        if (guard.IsFailed())
-        {
-            // Objects of a plug-in that threw are not called again.
-            adapter.reset();
-            controller.Detach();
-            processor.Detach();
-            component.Detach();
-            factory.Detach();
-        }
-        guard.Run([&] {
-            controller.Reset();
-            processor.Reset();
-            component.Reset();
-            factory.Reset();
-        });
+        // Released also after a throw, so that the plug-in lets go of what
+        // it holds; what throws again is left alone.
+        guard.Release([&] { controller.Reset(); });
+        guard.Release([&] { processor.Reset(); });
+        guard.Release([&] { component.Reset(); });
+        guard.Release([&] { factory.Reset(); });
+        controller.Detach();
+        processor.Detach();
+        component.Detach();
+        factory.Detach();
     }
     if (!adapter)
         CloseVST3Module(module);
@@ -282,18 +291,20 @@ bool VST3ModuleHasClass(const char* path, const FUID& classID)
     {
         CVST3Guard guard;
         TVST3Ptr<IPluginFactory> factory = GetVST3Factory(module, path);
-        guard.Run([&] {
-            if (!factory)
-                return;
-            const int32 classes = factory->countClasses();
-            for (int32 index = 0; index < classes && !found; ++index)
+        guard.Run(
+            [&]
             {
-                PClassInfo classInfo{};
-                found = factory->getClassInfo(index, &classInfo) == kResultOk &&
-                        FUID::FromBytes(classInfo.cid) == classID;
-            }
-            factory.Reset();
-        });
+                if (!factory)
+                    return;
+                const int32 classes = factory->countClasses();
+                for (int32 index = 0; index < classes && !found; ++index)
+                {
+                    PClassInfo classInfo{};
+                    found = factory->getClassInfo(index, &classInfo) == kResultOk &&
+                            FUID::FromBytes(classInfo.cid) == classID;
+                }
+                factory.Reset();
+            });
         if (guard.IsFailed())
             factory.Detach();
     }

@@ -25,7 +25,8 @@ std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const char* path, const FUID&
 bool VST3ModuleHasClass(const char* path, const FUID& classID);
 // Name, vendor (also as copyright), version and the category code of the
 // sub-categories.
-void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info, const OrvikExt::VST3::PClassInfo2& classInfo);
+void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info,
+                                  const OrvikExt::VST3::PClassInfo2& classInfo);
 // The category code of a sub-category text.
 int VST3SubCategoryToProductCategory(const char* subCategories);
 // "vst3".

@@ -34,9 +34,9 @@ void FillVST3ProcessContext(ProcessContext& context, const DSP::ITransportInfo* 
             context.state |= ProcessContext::kCycleActive | ProcessContext::kCycleValid;
         }
     }
-    context.systemTime =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    context.systemTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
     context.state |= ProcessContext::kSystemTimeValid;
 }
 
@@ -56,7 +56,8 @@ void AdvanceVST3ProcessContext(ProcessContext& context, int n)
         double barLength = context.timeSigDenominator != 0
                                ? context.timeSigNumerator * 4.0 / context.timeSigDenominator
                                : double(context.timeSigNumerator);
-        if (barLength > 0.0 && std::isfinite(context.projectTimeMusic) && std::isfinite(context.barPositionMusic))
+        if (barLength > 0.0 && std::isfinite(context.projectTimeMusic) &&
+            std::isfinite(context.barPositionMusic))
         {
             // Whole bars at once, so a far position costs no loop.
             double bars = std::floor((context.projectTimeMusic - context.barPositionMusic) / barLength);

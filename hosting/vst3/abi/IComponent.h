@@ -41,7 +41,8 @@ struct BusInfo
 };
 static_assert(sizeof(BusInfo) == 276 && alignof(BusInfo) == 4);
 static_assert(offsetof(BusInfo, direction) == 4 && offsetof(BusInfo, channelCount) == 8 &&
-              offsetof(BusInfo, name) == 12 && offsetof(BusInfo, busType) == 268 && offsetof(BusInfo, flags) == 272);
+              offsetof(BusInfo, name) == 12 && offsetof(BusInfo, busType) == 268 &&
+              offsetof(BusInfo, flags) == 272);
 
 struct RoutingInfo
 {

@@ -32,8 +32,8 @@ struct ParameterInfo
 static_assert(sizeof(ParameterInfo) == 792 && alignof(ParameterInfo) == 8);
 static_assert(offsetof(ParameterInfo, title) == 4 && offsetof(ParameterInfo, shortTitle) == 260 &&
               offsetof(ParameterInfo, units) == 516 && offsetof(ParameterInfo, stepCount) == 772 &&
-              offsetof(ParameterInfo, defaultNormalizedValue) == 776 && offsetof(ParameterInfo, unitId) == 784 &&
-              offsetof(ParameterInfo, flags) == 788);
+              offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&
+              offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788);
 
 inline constexpr ParamID kNoParamId = 0xFFFFFFFFu;
 enum KnobModes : int32
@@ -94,8 +94,8 @@ class IMidiMapping : public FUnknown
 {
 public:
     static constexpr TUID iid = InterfaceID("IMidiMapping");
-    virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
-                                                ParamID& id) = 0;
+    virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                CtrlNumber midiControllerNumber, ParamID& id) = 0;
 
 protected:
     ~IMidiMapping() = default;

@@ -17,7 +17,8 @@ struct ViewRect
     int32 bottom;
 };
 static_assert(sizeof(ViewRect) == 16 && alignof(ViewRect) == 4);
-static_assert(offsetof(ViewRect, top) == 4 && offsetof(ViewRect, right) == 8 && offsetof(ViewRect, bottom) == 12);
+static_assert(offsetof(ViewRect, top) == 4 && offsetof(ViewRect, right) == 8 &&
+              offsetof(ViewRect, bottom) == 12);
 
 class IPlugFrame;
 

@@ -59,7 +59,8 @@ struct NoteExpressionValueEvent
     double value;
 };
 static_assert(sizeof(NoteExpressionValueEvent) == 16 && alignof(NoteExpressionValueEvent) == 8);
-static_assert(offsetof(NoteExpressionValueEvent, noteId) == 4 && offsetof(NoteExpressionValueEvent, value) == 8);
+static_assert(offsetof(NoteExpressionValueEvent, noteId) == 4 &&
+              offsetof(NoteExpressionValueEvent, value) == 8);
 
 struct NoteExpressionTextEvent
 {
@@ -69,7 +70,8 @@ struct NoteExpressionTextEvent
     const char16* text;
 };
 static_assert(sizeof(NoteExpressionTextEvent) == 24 && alignof(NoteExpressionTextEvent) == 8);
-static_assert(offsetof(NoteExpressionTextEvent, noteId) == 4 && offsetof(NoteExpressionTextEvent, textLen) == 8 &&
+static_assert(offsetof(NoteExpressionTextEvent, noteId) == 4 &&
+              offsetof(NoteExpressionTextEvent, textLen) == 8 &&
               offsetof(NoteExpressionTextEvent, text) == 16);
 
 struct ChordEvent
@@ -92,7 +94,8 @@ struct ScaleEvent
     const char16* text;
 };
 static_assert(sizeof(ScaleEvent) == 16 && alignof(ScaleEvent) == 8);
-static_assert(offsetof(ScaleEvent, mask) == 2 && offsetof(ScaleEvent, textLen) == 4 && offsetof(ScaleEvent, text) == 8);
+static_assert(offsetof(ScaleEvent, mask) == 2 && offsetof(ScaleEvent, textLen) == 4 &&
+              offsetof(ScaleEvent, text) == 8);
 
 struct LegacyMIDICCOutEvent
 {
@@ -143,8 +146,9 @@ struct Event
     };
 };
 static_assert(sizeof(Event) == 48 && alignof(Event) == 8);
-static_assert(offsetof(Event, sampleOffset) == 4 && offsetof(Event, ppqPosition) == 8 && offsetof(Event, flags) == 16 &&
-              offsetof(Event, type) == 18 && offsetof(Event, noteOn) == 24 && offsetof(Event, midiCCOut) == 24);
+static_assert(offsetof(Event, sampleOffset) == 4 && offsetof(Event, ppqPosition) == 8 &&
+              offsetof(Event, flags) == 16 && offsetof(Event, type) == 18 && offsetof(Event, noteOn) == 24 &&
+              offsetof(Event, midiCCOut) == 24);
 
 // Controller numbers of IMidiMapping and legacy controller events.
 enum ControllerNumbers : int16
