@@ -5,7 +5,8 @@
 #include "hosting/vst3/VST3Strings.h"
 
 #include <algorithm>
-#include <string_view>
+#include <string>
+#include <unordered_set>
 
 namespace Orvik::Audio::VST3Host
 {
@@ -17,29 +18,22 @@ constexpr int kReservedAlternatives = 256;
 // Channels a slot of the alternatives tries: 1 to 8.
 constexpr int kSlotChannels = 8;
 
-bool SameBuses(const Containers::IConstVector<DSP::IBusInfo>& a,
-               const Containers::IConstVector<DSP::IBusInfo>& b)
+// What makes two configurations equal: the channel counts, and the
+// channels and names of the buses.
+std::string ConfigurationKey(const DSP::IIOConfiguration& configuration)
 {
-    if (a.GetCount() != b.GetCount())
-        return false;
-    for (int k = 0; k < a.GetCount(); ++k)
+    std::string key = std::to_string(configuration.GetInputs().GetCount()) + "/" +
+                      std::to_string(configuration.GetOutputs().GetCount());
+    for (const auto* buses : {&configuration.GetInputBuses(), &configuration.GetOutputBuses()})
     {
-        const DSP::IBusInfo& x = *a.GetAt(k);
-        const DSP::IBusInfo& y = *b.GetAt(k);
-        const char* xName = x.GetName() ? x.GetName() : "";
-        const char* yName = y.GetName() ? y.GetName() : "";
-        if (x.GetChannelsCount() != y.GetChannelsCount() || std::string_view(xName) != yName)
-            return false;
+        key += '|';
+        for (int k = 0; k < buses->GetCount(); ++k)
+        {
+            const DSP::IBusInfo& bus = *buses->GetAt(k);
+            key += std::to_string(bus.GetChannelsCount()) + ':' + (bus.GetName() ? bus.GetName() : "") + '\0';
+        }
     }
-    return true;
-}
-
-bool SameConfiguration(const DSP::IIOConfiguration& a, const DSP::IIOConfiguration& b)
-{
-    return a.GetInputs().GetCount() == b.GetInputs().GetCount() &&
-           a.GetOutputs().GetCount() == b.GetOutputs().GetCount() &&
-           SameBuses(a.GetInputBuses(), b.GetInputBuses()) &&
-           SameBuses(a.GetOutputBuses(), b.GetOutputBuses());
+    return key;
 }
 } // namespace
 
@@ -131,6 +125,7 @@ void CVST3AudioProcessor::AddAlternatives()
 {
     std::vector<DSP::CIOConfiguration> alternatives;
     alternatives.reserve(kReservedAlternatives);
+    std::unordered_set<std::string> listed;
     const int ins = m_audioInputs;
     const int outs = m_audioOutputs;
     // Slots: first input bus, other input buses, first output bus, other
@@ -172,10 +167,7 @@ void CVST3AudioProcessor::AddAlternatives()
                     for (int j = nOut > 0 ? 1 : 0; j <= nOut; ++j)
                     {
                         DSP::CIOConfiguration configuration = DescribeBuses(i, j);
-                        bool listed = false;
-                        for (std::size_t c = 0; c < alternatives.size() && !listed; ++c)
-                            listed = SameConfiguration(alternatives[c], configuration);
-                        if (listed)
+                        if (!listed.insert(ConfigurationKey(configuration)).second)
                             continue;
                         alternatives.push_back(std::move(configuration));
                         CArrangementSet added = set;
@@ -189,8 +181,8 @@ void CVST3AudioProcessor::AddAlternatives()
             }
         }
     }
-    auto& listed = m_processInfo.configurations.GetElements();
-    listed.SetSize(int(alternatives.size()), true);
-    std::copy(alternatives.begin(), alternatives.end(), listed.GetData());
+    auto& configurations = m_processInfo.configurations.GetElements();
+    configurations.SetSize(int(alternatives.size()), true);
+    std::copy(alternatives.begin(), alternatives.end(), configurations.GetData());
 }
 } // namespace Orvik::Audio::VST3Host
