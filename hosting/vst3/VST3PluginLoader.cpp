@@ -10,8 +10,13 @@
 #include "hosting/vst3/abi/IEditController.h"
 #include "hosting/vst3/abi/IUnitInfo.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Orvik::Audio::VST3Host
 {
@@ -187,6 +192,44 @@ void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info, const PClassInf
 const char* GetVST3PluginFileExtension()
 {
     return "vst3";
+}
+
+std::string MakeDefaultVST3PluginsFolder(const char* home, const char* executableFolder)
+{
+    std::vector<std::string> candidates;
+    if (home && *home)
+        candidates.push_back(std::string(home) + "/.vst3");
+    candidates.emplace_back("/usr/lib/vst3");
+    candidates.emplace_back("/usr/local/lib/vst3");
+    if (executableFolder && *executableFolder)
+        candidates.push_back(std::string(executableFolder) + "/vst3");
+    std::string folders;
+    for (const std::string& candidate : candidates)
+    {
+        struct stat info
+        {
+        };
+        if (stat(candidate.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        if (!folders.empty())
+            folders += ';';
+        folders += candidate;
+    }
+    return folders;
+}
+
+const char* GetDefaultVST3PluginsFolder()
+{
+    static const std::string folders = []
+    {
+        char executable[4096] = {};
+        ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+        std::string folder = length > 0 ? std::string(executable, std::size_t(length)) : std::string();
+        folder =
+            folder.substr(0, folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
+        return MakeDefaultVST3PluginsFolder(std::getenv("HOME"), folder.c_str());
+    }();
+    return folders.c_str();
 }
 
 std::unique_ptr<CVST3PluginAdapter> LoadVST3Plugin(const char* path, const FUID& classID,

@@ -5,6 +5,7 @@
 #include "hosting/vst3/abi/IPluginFactory.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvik::Core
 {
@@ -31,4 +32,10 @@ void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info,
 int VST3SubCategoryToProductCategory(const char* subCategories);
 // "vst3".
 const char* GetVST3PluginFileExtension();
+// The existing ones of "~/.vst3", "/usr/lib/vst3", "/usr/local/lib/vst3"
+// and the "vst3" folder beside the executable, joined with ";"; computed on
+// first use and kept for the process.
+const char* GetDefaultVST3PluginsFolder();
+// The same from the given home and executable folders (either may be null).
+std::string MakeDefaultVST3PluginsFolder(const char* home, const char* executableFolder);
 } // namespace Orvik::Audio::VST3Host

@@ -1,6 +1,7 @@
 #include "hosting/vst3/VST3SpeakerArrangement.h"
 
 #include <bit>
+#include <iterator>
 
 namespace Orvik::Audio::VST3Host
 {

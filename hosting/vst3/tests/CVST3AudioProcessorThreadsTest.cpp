@@ -29,15 +29,17 @@ TEST(VST3AudioProcessorThreadsTest, BlocksTicksAndReleaseDoNotRace)
         setup.maxBlockSize = 64;
         processor.Prepare(48000.0, setup);
         std::atomic<bool> stop{false};
-        std::thread ticker([&] {
-            for (int k = 0; !stop.load(); ++k)
+        std::thread ticker(
+            [&]
             {
-                processor.SetParameterValue(k % processor.GetParameterCount(), (k % 10) / 10.0);
-                processor.IdleTick();
-                if (k % 50 == 0)
-                    processor.SetBypass(k % 100 == 0);
-            }
-        });
+                for (int k = 0; !stop.load(); ++k)
+                {
+                    processor.SetParameterValue(k % processor.GetParameterCount(), (k % 10) / 10.0);
+                    processor.IdleTick();
+                    if (k % 50 == 0)
+                        processor.SetBypass(k % 100 == 0);
+                }
+            });
         DSP::CDynamicAudioStreams in;
         in.GetElements().SetSize(2, true);
         DSP::CDynamicAudioStreams out;

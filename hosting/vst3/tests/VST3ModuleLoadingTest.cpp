@@ -7,7 +7,10 @@
 #include "hosting/vst3/VST3PluginLoader.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
 
+#include "testsupport/CTempFolder.h"
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,12 @@ TEST_F(VST3ModuleLoadingTest, BadAndHostileModulesAreRefusedCleanly)
         {"2^31-1 buses", [](ProbeConfig& c) { c.busCount = 0x7FFFFFFF; }, ProbeBundle(), "2147483647 buses",
          true},
         {"65 buses", [](ProbeConfig& c) { c.busCount = 65; }, ProbeBundle(), "65 buses", true},
+        {"65 channels", [](ProbeConfig& c) { c.busChannels = 65; }, ProbeBundle(), "a bus of 65 channels",
+         true},
+        {"100,001 parameters", [](ProbeConfig& c) { c.extraParameters = 100000; }, ProbeBundle(),
+         "100001 parameters", true},
+        {"100,001 programs", [](ProbeConfig& c) { c.programs = 100001; }, ProbeBundle(), "100001 programs",
+         true},
     };
     for (const Case& test : cases)
     {
@@ -233,4 +242,19 @@ TEST(VST3CategoryTest, SubCategoriesGiveTheirCodes)
     EXPECT_EQ(std::string(info.GetName()), std::string(64, 'n'));
     EXPECT_STREQ(info.GetCopyright(), "Maker");
     EXPECT_EQ(info.GetCategory(), 8);
+}
+
+TEST(VST3FoldersTest, DefaultFoldersAreTheExistingOnes)
+{
+    Orvik::TestSupport::CTempFolder home;
+    std::string user = home.File(".vst3");
+    std::string beside = home.File("app");
+    ASSERT_EQ(mkdir(user.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(beside.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((beside + "/vst3").c_str(), 0700), 0);
+    std::string folders = MakeDefaultVST3PluginsFolder(home.Path().c_str(), beside.c_str());
+    EXPECT_EQ(folders.substr(0, user.size() + 1), user + ";");
+    EXPECT_EQ(folders.substr(folders.size() - beside.size() - 5), beside + "/vst3");
+    EXPECT_EQ(MakeDefaultVST3PluginsFolder(nullptr, "/nonexistent").find("nonexistent"), std::string::npos);
+    EXPECT_STREQ(GetVST3PluginFileExtension(), "vst3");
 }

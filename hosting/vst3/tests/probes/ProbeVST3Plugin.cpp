@@ -170,7 +170,9 @@ public:
         bus = BusInfo{};
         bus.mediaType = type;
         bus.direction = dir;
-        bus.channelCount = std::popcount(m_arrangements[dir == kInput ? 0 : 1][std::size_t(index)]);
+        bus.channelCount = m_config.busChannels >= 0
+                               ? m_config.busChannels
+                               : std::popcount(m_arrangements[dir == kInput ? 0 : 1][std::size_t(index)]);
         const bool side = dir == kInput && index >= m_config.audioInputs;
         CopyText(bus.name, side ? "Side" : dir == kInput ? "In" : "Out");
         bus.busType = side ? kAux : kMain;

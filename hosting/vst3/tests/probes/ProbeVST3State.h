@@ -25,6 +25,7 @@ struct ProbeConfig
     // Counts answered instead of the real ones when not negative.
     std::int64_t classCount = -1;
     std::int32_t busCount = -1;
+    std::int32_t busChannels = -1;
     int audioInputs = 1;
     int audioOutputs = 1;
     int eventInputs = 1;
