@@ -7,8 +7,8 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/IConstMIDIEvent.h"
 #include "dsp/IMIDITarget.h"
-#include "dsp/ITransportInfo.h"
 #include "dsp/IOConfigurationChoice.h"
+#include "dsp/ITransportInfo.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/runtime/TTypeIdentity.h"
 #include "foundation/serialization/IReadDataStream.h"
@@ -18,8 +18,8 @@
 
 #include <atomic>
 #include <mutex>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,8 +115,8 @@ public:
                 }
             }
         }
-        const bool inputSilent = block.inputs == nullptr || block.inputs->GetCount() == 0 ||
-                                 block.inputs->GetAt(0)->IsSilent();
+        const bool inputSilent =
+            block.inputs == nullptr || block.inputs->GetCount() == 0 || block.inputs->GetAt(0)->IsSilent();
         if (silentOutputs || block.outputs == nullptr || (writesOnlyOnInput && inputSilent))
         {
             return;
@@ -128,8 +128,9 @@ public:
             float* out = block.outputs->GetAt(c)->GetSamples();
             const int step = block.outputs->GetAt(c)->GetIncrement();
             static std::vector<float> none;
-            std::vector<float>& history =
-                static_cast<std::size_t>(c) < m_history.size() ? m_history[static_cast<std::size_t>(c)] : none;
+            std::vector<float>& history = static_cast<std::size_t>(c) < m_history.size()
+                                              ? m_history[static_cast<std::size_t>(c)]
+                                              : none;
             for (int k = 0; k < block.samples; ++k)
             {
                 const float x =
@@ -150,7 +151,8 @@ public:
         }
         if (delay > 0 && !m_history.empty())
         {
-            m_position = (m_position + static_cast<std::size_t>(block.samples)) % static_cast<std::size_t>(delay);
+            m_position =
+                (m_position + static_cast<std::size_t>(block.samples)) % static_cast<std::size_t>(delay);
         }
     }
     void Idle() override {}

@@ -23,7 +23,10 @@ class CNamedFactory : public virtual IAudioPluginPropertyValueFactory
 {
 public:
     explicit CNamedFactory(std::string name) : m_name(std::move(name)) { ++live; }
-    CNamedFactory(const CNamedFactory& other) : IAudioPluginPropertyValueFactory(), m_name(other.m_name) { ++live; }
+    CNamedFactory(const CNamedFactory& other) : IAudioPluginPropertyValueFactory(), m_name(other.m_name)
+    {
+        ++live;
+    }
     ~CNamedFactory() override { --live; }
     const char* GetName() const override { return m_name.c_str(); }
     IAudioPluginPropertyValue* CreateValue() override { return nullptr; }
@@ -49,7 +52,10 @@ public:
     void End() override { m_position = m_factories.size(); }
     void Reset() override { m_position = 0; }
     void Next() override { ++m_position; }
-    const IAudioPluginPropertyValueFactory* GetValue() const override { return m_factories[m_position].get(); }
+    const IAudioPluginPropertyValueFactory* GetValue() const override
+    {
+        return m_factories[m_position].get();
+    }
     IAudioPluginPropertyValueFactory* GetValue() override { return m_factories[m_position].get(); }
 
 private:
@@ -92,7 +98,8 @@ protected:
     IAudioPluginPropertyValueFactory* Select(CFactories& factories, const char* button)
     {
         SetProcedure(
-            [this, button](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+            [this, button](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam,
+                           wl::LPARAM lParam) -> wl::LRESULT
             {
                 if (hwnd == owner && message == kInsideDialog)
                 {
@@ -141,9 +148,10 @@ TEST_F(LoaderDialogs, TheDialogAnswersTheChosenPluginAndCancelAnswersNone)
 
 TEST_F(LoaderDialogs, TheLoadErrorNamesThePathAndTheKind)
 {
-    EXPECT_EQ(CAudioPluginPropertyValue::LoadErrorText("/plugins/Echo.so", "VST3"),
-              "Could not load \"/plugins/Echo.so\"\n\nPlease check that this is a compatible 64-bit Intel VST3 "
-              "plug-in.");
+    EXPECT_EQ(
+        CAudioPluginPropertyValue::LoadErrorText("/plugins/Echo.so", "VST3"),
+        "Could not load \"/plugins/Echo.so\"\n\nPlease check that this is a compatible 64-bit Intel VST3 "
+        "plug-in.");
     wl::headless::AutoAnswerMessageBox(wl::IDOK);
     CAudioPluginPropertyValue::ShowLoadError(nullptr, "/plugins/Echo.so", "VST");
 }

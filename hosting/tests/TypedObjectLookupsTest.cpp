@@ -26,7 +26,10 @@ public:
         std::string text;
         unsigned verbosity;
     };
-    void Log(int level, const char* text, unsigned verbosity) override { entries.push_back({level, text, verbosity}); }
+    void Log(int level, const char* text, unsigned verbosity) override
+    {
+        entries.push_back({level, text, verbosity});
+    }
     std::vector<Entry> entries;
 };
 
@@ -53,27 +56,31 @@ TEST(TypedObjectLookups, MessagesAsATable)
         const char* message;
     };
     const Case cases[] = {
-        {"absent", [&](Core::IMessageLog* log) { return FindParamCapture(objects, "gain", log, "object"); }, nullptr,
-         "gain: Unknown identifier (object does not exist)."},
+        {"absent", [&](Core::IMessageLog* log) { return FindParamCapture(objects, "gain", log, "object"); },
+         nullptr, "gain: Unknown identifier (object does not exist)."},
         {"a string looked up as a parameter",
          [&](Core::IMessageLog* log) { return FindParamCapture(objects, "name", log, "object"); }, nullptr,
          "name: Unknown object identifier (wrong object type)."},
         {"the type word of the caller",
-         [&](Core::IMessageLog* log) { return FindConstCustomPropertyCapture(objects, "name", log, "property"); },
+         [&](Core::IMessageLog* log)
+         { return FindConstCustomPropertyCapture(objects, "name", log, "property"); },
          nullptr, "name: Unknown property identifier (wrong object type)."},
         {"an empty identifier",
          [&](Core::IMessageLog* log) { return FindNamedObjectsFactory(objects, "", log, "object"); }, nullptr,
          ": Unknown identifier (object does not exist)."},
         {"a widget that is none",
-         [&](Core::IMessageLog* log) { return FindWidget(objects, "dsp.sample_rate", log, "object"); }, nullptr,
-         "dsp.sample_rate: Unknown object identifier (wrong object type)."},
-        {"a string", [&](Core::IMessageLog* log) { return FindStringCapture(objects, "name", log, "object"); },
+         [&](Core::IMessageLog* log) { return FindWidget(objects, "dsp.sample_rate", log, "object"); },
+         nullptr, "dsp.sample_rate: Unknown object identifier (wrong object type)."},
+        {"a string",
+         [&](Core::IMessageLog* log) { return FindStringCapture(objects, "name", log, "object"); },
          static_cast<DataModel::ICaptureString*>(&name), nullptr},
         {"a read-only parameter",
-         [&](Core::IMessageLog* log) { return FindConstParamCapture(objects, "dsp.sample_rate", log, "object"); },
+         [&](Core::IMessageLog* log)
+         { return FindConstParamCapture(objects, "dsp.sample_rate", log, "object"); },
          static_cast<DataModel::IConstCaptureParam*>(&rate), nullptr},
         {"a writable custom property that is none",
-         [&](Core::IMessageLog* log) { return FindCustomPropertyCapture(objects, "dsp.sample_rate", log, "object"); },
+         [&](Core::IMessageLog* log)
+         { return FindCustomPropertyCapture(objects, "dsp.sample_rate", log, "object"); },
          nullptr, "dsp.sample_rate: Unknown object identifier (wrong object type)."},
     };
     for (const Case& c : cases)
