@@ -80,6 +80,7 @@ private:
 
     mutable std::mutex m_lock;
     CEntries m_recency;
-    std::unordered_map<Core::CCharString, typename CEntries::iterator, CoreUtilities::CCharStringHash> m_index;
+    std::unordered_map<Core::CCharString, typename CEntries::iterator, CoreUtilities::CCharStringHash>
+        m_index;
 };
 } // namespace Orvik::Audio::PluginHost

@@ -10,7 +10,9 @@ namespace
 {
 bool IsRegularFile(const char* path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 } // namespace
