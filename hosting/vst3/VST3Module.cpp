@@ -135,6 +135,7 @@ TVST3Ptr<IPluginFactory> GetVST3Factory(PluginHost::PluginModule module, const c
             if (classes < 0 || classes > kMaxVST3Classes)
             {
                 LogVST3Error(log, path, "is refused: it lists " + std::to_string(classes) + " classes");
+                factory.Reset();
                 return {};
             }
         }
