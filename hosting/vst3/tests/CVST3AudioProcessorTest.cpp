@@ -101,7 +101,9 @@ TEST(VST3SpeakerArrangementTest, DefaultArrangementsByChannelCount)
     {
         EXPECT_EQ(DefaultSpeakerArrangement(channels), arrangement) << channels;
         if (channels > 0 && channels < 32)
+        {
             EXPECT_EQ(CountSpeakers(arrangement), channels) << channels;
+        }
     }
 }
 

@@ -23,15 +23,16 @@ using namespace Orvik::Audio::VST3Host;
 using namespace Orvik::Audio::VST3Host::Testing;
 using Probes::ProbeConfig;
 
-namespace
-{
-class CLog : public Orvik::Core::IMessageLog
+// The lines logged by the loader.
+class CVST3TestLog : public Orvik::Core::IMessageLog
 {
 public:
     void Log(int, const char* text, unsigned) override { lines.emplace_back(text); }
     std::vector<std::string> lines;
 };
 
+namespace
+{
 bool ProbeIsLoaded()
 {
     void* handle = dlopen(ProbeBinary().c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -48,7 +49,7 @@ protected:
     void TearDown() override { EXPECT_EQ(state->liveObjects, 0); }
 
     Probes::ProbeState* state = nullptr;
-    CLog log;
+    CVST3TestLog log;
 };
 
 TEST_F(VST3ModuleLoadingTest, BundlesAndVST3FilesNameTheirBinary)

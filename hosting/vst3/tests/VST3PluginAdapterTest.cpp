@@ -67,7 +67,9 @@ TEST_F(VST3PluginAdapterTest, ProgramListsBecomePresets)
         Load();
         EXPECT_EQ(PresetValues(), values) << programs;
         if (programs > 0)
+        {
             EXPECT_STREQ(adapter->GetPresets().GetAt(0)->GetName(), "Program 1");
+        }
         adapter.reset();
     }
 }
