@@ -405,15 +405,22 @@ TEST_F(VST3AudioProcessorTest, BypassWithoutParameterDelaysTheInput)
     DSP::CDynamicAudioStreams in = Streams(2, 256);
     Samples(in, 0)[0] = 1.0f;
     DSP::CDynamicAudioStreams out = Streams(2, 256, 9.0f);
+    MIDI::CBufferMIDITarget midiIn(4);
+    midiIn.SendEvent(Message(0x90, 60, 100, 10));
+    midiIn.SelectEventsBefore(-1);
+    MIDI::CBufferMIDITarget midiOut(4);
     DSP::ProcessContext block;
     block.inputs = &in;
     block.outputs = &out;
     block.samples = 256;
+    block.midiInput = &midiIn.GetEvents();
+    block.midiOutput = &midiOut;
     std::size_t mark = Mark();
     processor.Process(block);
     EXPECT_TRUE(ProcessSizes(mark).empty());
     for (int k = 0; k < 256; ++k)
         ASSERT_EQ(Samples(out, 0)[k], k == 100 ? 1.0f : 0.0f) << k;
+    EXPECT_EQ(midiOut.GetCount(), 1);
     processor.SetParameterValue(0, 0.75);
     processor.Process(block);
     EXPECT_EQ(ProcessSizes(mark), (std::vector<double>{0}));
