@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Orvik::Audio;
@@ -115,6 +116,9 @@ TEST_F(VST3ModuleLoadingTest, ComponentAsItsOwnControllerIsInitializedTwiceWithT
     EXPECT_TRUE(adapter->HasController());
     EXPECT_EQ(CountCalls(*state, "initialize"), 2);
     EXPECT_EQ(CountCalls(*state, "host:Tarnwell's VST3 Host"), 2);
+    // Created and initialized on the loading thread.
+    for (const Probes::ProbeCall& call : state->calls)
+        EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.name;
     // An object is not connected to itself.
     EXPECT_EQ(CountCalls(*state, "connect"), 0);
 }
