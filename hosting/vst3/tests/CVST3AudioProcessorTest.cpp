@@ -344,11 +344,14 @@ TEST_F(VST3AudioProcessorTest, ControllersAndProgramChangesBecomeParameterChange
     }
 }
 
-TEST_F(VST3AudioProcessorTest, OutputEventsReachTheBlocksTarget)
+// Output events reach the block's target at their place in the block, also
+// from a later sub-block.
+TEST_F(VST3AudioProcessorTest, OutputEventsReachTheBlocksTargetAtTheirTime)
 {
     Load();
     Prepare(0);
     state->sendNoteOnAt = 100;
+    state->sendNoteOnInCall = 1;
     DSP::CDynamicAudioStreams in = Streams(2, 2048);
     DSP::CDynamicAudioStreams out = Streams(2, 2048);
     MIDI::CBufferMIDITarget midiOut(4);
@@ -361,6 +364,7 @@ TEST_F(VST3AudioProcessorTest, OutputEventsReachTheBlocksTarget)
     ASSERT_EQ(midiOut.GetCount(), 1);
     midiOut.SelectEventsBefore(-1);
     EXPECT_EQ(midiOut.GetEvents().GetAt(0)->GetData()[0], 0x92);
+    EXPECT_EQ(midiOut.GetEvents().GetAt(0)->GetTime(), 1124.0);
 }
 
 // A plug-in with a bypass parameter is bypassed through it and never

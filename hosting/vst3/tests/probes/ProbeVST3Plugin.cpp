@@ -276,7 +276,8 @@ public:
                                         event.type == Event::kNoteOnEvent ? event.noteOn.velocity : 0.0});
             }
         }
-        if (data.outputEvents && state.sendNoteOnAt >= 0 && state.sendNoteOnAt < data.numSamples)
+        if (data.outputEvents && call == state.sendNoteOnInCall && state.sendNoteOnAt >= 0 &&
+            state.sendNoteOnAt < data.numSamples)
         {
             Event note{};
             note.type = Event::kNoteOnEvent;

@@ -90,8 +90,10 @@ struct ProbeState
     std::vector<unsigned char> controllerState = {'C', 'T', 'R', 'L'};
     std::vector<unsigned char> componentStateSet;
     std::vector<unsigned char> controllerStateSet;
-    // Output events the plug-in sends in its next process call.
+    // A note the plug-in sends at that offset of its process call of that
+    // number (counted from 0).
     int sendNoteOnAt = -1;
+    int sendNoteOnInCall = 0;
 
     void Reset()
     {
@@ -106,6 +108,7 @@ struct ProbeState
         componentStateSet.clear();
         controllerStateSet.clear();
         sendNoteOnAt = -1;
+        sendNoteOnInCall = 0;
     }
     void Log(const char* name, double value = 0.0, int object = 2)
     {
