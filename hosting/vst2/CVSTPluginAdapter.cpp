@@ -36,6 +36,8 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, Audio::PluginHost::PluginM
     m_caller.Dispatch(effOpen);
     m_processor = std::make_unique<CVSTAudioProcessor>(m_caller);
     m_presetFile = std::make_unique<CVSTPresetFile>(m_caller);
+    if (effect->flags & effFlagsHasEditor)
+        m_editor = std::make_unique<CVSTEditorAdapter>(m_caller);
     m_ready.store(true, std::memory_order_release);
     Describe(fallbackName);
     int programs = std::max(effect->numPrograms, 0);
@@ -50,6 +52,7 @@ CVSTPluginAdapter::~CVSTPluginAdapter()
     SetOwner(*effect, nullptr);
     // An owner may release a running instance: it is switched off first.
     m_processor->Stop();
+    m_editor.reset();
     m_caller.Close();
     Audio::PluginHost::FreePluginModule(m_module);
 }

@@ -6,6 +6,7 @@
 #include "foundation/serialization/ISerializable.h"
 #include "hosting/modules/PluginModule.h"
 #include "hosting/vst2/CVSTAudioProcessor.h"
+#include "hosting/vst2/CVSTEditorAdapter.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/CVSTPreset.h"
 #include "hosting/vst2/CVSTPresetFile.h"
@@ -40,8 +41,8 @@ public:
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     CVSTAudioProcessor& GetProcessor() override { return *m_processor; }
-    // Hosted VST 2 editors come with the editor adapter; none until then.
-    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    // Null for an effect without an editor.
+    CVSTEditorAdapter* GetEditor() override { return m_editor.get(); }
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
     DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
     DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
@@ -64,6 +65,7 @@ private:
     Audio::PluginHost::PluginModule m_module;
     mutable CVSTEffectCaller m_caller;
     std::unique_ptr<CVSTAudioProcessor> m_processor;
+    std::unique_ptr<CVSTEditorAdapter> m_editor;
     int m_stateVersion = 2;
     CVSTPresets m_presets;
     std::unique_ptr<CVSTPresetFile> m_presetFile;

@@ -46,11 +46,13 @@ std::intptr_t CanDo(const char* text)
 }
 } // namespace
 
-std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t, std::intptr_t, void* ptr,
-                              float)
+std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
+                              void* ptr, float)
 {
     CVSTPluginAdapter* adapter = GetOwningAdapter(effect);
-    CVSTAudioProcessor* processor = adapter && adapter->IsReady() ? &adapter->GetProcessor() : nullptr;
+    const bool ready = adapter && adapter->IsReady();
+    CVSTAudioProcessor* processor = ready ? &adapter->GetProcessor() : nullptr;
+    CVSTEditorAdapter* editor = ready ? adapter->GetEditor() : nullptr;
     switch (opcode)
     {
     case audioMasterVersion:
@@ -62,6 +64,11 @@ std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t
     case audioMasterProcessEvents:
         return processor ? processor->OnPluginMIDIEvents(static_cast<const VstEvents*>(ptr)) : 0;
     case audioMasterSizeWindow:
+        if (editor)
+        {
+            editor->SetHostResizes(true);
+            editor->OnSizeWindow(index, int(value));
+        }
         return 1;
     case audioMasterGetSampleRate:
         return processor ? SampleRateAnswer(processor->GetSampleRate()) : 44100;
@@ -78,6 +85,10 @@ std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t
     case audioMasterGetVendorVersion:
         return 1000;
     case audioMasterCanDo:
+        // An editor that asks whether the host follows its size is no
+        // longer polled for it.
+        if (editor && ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0)
+            editor->SetHostResizes(true);
         return CanDo(static_cast<const char*>(ptr));
     case audioMasterGetLanguage:
         return kVstLangEnglish;

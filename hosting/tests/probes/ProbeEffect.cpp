@@ -3,6 +3,7 @@
 // thread and behaves as its configuration says.
 #include "hosting/tests/probes/ProbeState.h"
 
+#include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 #include "plugin/vst2/abi/VstEvents.h"
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,6 +33,8 @@ struct ProbeEffect
     int program = 0;
     int processCalls = 0;
     std::vector<std::vector<float>> delay;
+    bool editorOpen = false;
+    ERect rect{};
     VstMidiEvent midi[4]{};
     TVstEventsBlock<4> events{};
 };
@@ -88,6 +92,42 @@ std::intptr_t CanDo(const char* text)
     return 0;
 }
 
+// A plain number sets the parameter (as tenths, like the display shows it).
+std::intptr_t ReadParameterText(ProbeEffect& self, std::int32_t index, const char* text)
+{
+    char* end = nullptr;
+    double value = text ? std::strtod(text, &end) : 0.0;
+    if (!text || end == text || index < 0 || index >= 8)
+        return 0;
+    self.params[index] = float(value / 10.0);
+    return 1;
+}
+
+// The display extension: effGetParamDisplay shows the value asked, and
+// effString2Parameter writes the normalized value back as text.
+std::intptr_t VendorSpecific(std::int32_t index, std::intptr_t value, void* ptr, float opt)
+{
+    const ProbeConfig& config = State().config;
+    if (!config.displayExtension || !ptr)
+        return 0;
+    auto* text = static_cast<char*>(ptr);
+    if (index == effGetParamDisplay)
+    {
+        std::snprintf(text, 64, "P%d is %.1f", int(value), double(opt) * 10.0);
+        return kVstDisplayExtensionAnswer;
+    }
+    if (index == effString2Parameter)
+    {
+        char* end = nullptr;
+        double read = std::strtod(text, &end);
+        if (end == text)
+            return 0;
+        std::snprintf(text, 64, "%.6f", read / 10.0);
+        return kVstDisplayExtensionAnswer;
+    }
+    return 0;
+}
+
 std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
                        void* ptr, float opt)
 {
@@ -119,7 +159,42 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         std::snprintf(static_cast<char*>(ptr), 24, "Program %d", index);
         return 1;
     case effGetParamName:
-        std::snprintf(static_cast<char*>(ptr), 8, "P%d", index);
+        std::snprintf(static_cast<char*>(ptr), 64, config.paramName.c_str(), index);
+        return 0;
+    case effGetParamLabel:
+        std::snprintf(static_cast<char*>(ptr), 64, "%s", config.paramLabel.c_str());
+        return 0;
+    case effGetParamDisplay:
+        std::snprintf(static_cast<char*>(ptr), 64, config.paramDisplay.c_str(),
+                      index >= 0 && index < 8 ? self.params[index] * 10.0 : 0.0);
+        return 0;
+    case effString2Parameter:
+        return ReadParameterText(self, index, static_cast<const char*>(ptr));
+    case effVendorSpecific:
+        return VendorSpecific(index, value, ptr, opt);
+    case effEditGetRect:
+        if (!self.editorOpen && !config.rectBeforeOpen)
+            return 0;
+        if (!self.editorOpen || self.rect.right == 0)
+            self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+        *static_cast<ERect**>(ptr) = &self.rect;
+        return 1;
+    case effEditOpen:
+        state.editorParent = ptr;
+        self.editorOpen = true;
+        self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+        if (config.askSizeWindow)
+            state.host(effect, audioMasterCanDo, 0, 0, const_cast<char*>("sizeWindow"), 0.0f);
+        if (config.sizeWindowWidth != 0)
+        {
+            self.rect =
+                ERect{0, 0, std::int16_t(config.sizeWindowHeight), std::int16_t(config.sizeWindowWidth)};
+            state.host(effect, audioMasterSizeWindow, config.sizeWindowWidth, config.sizeWindowHeight,
+                       nullptr, 0.0f);
+        }
+        return 1;
+    case effEditClose:
+        self.editorOpen = false;
         return 0;
     case effGetEffectName:
         std::strcpy(static_cast<char*>(ptr), config.effectName.c_str());
@@ -163,6 +238,11 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         return 1;
     }
     case effEditIdle:
+        if (self.editorOpen && config.growOnIdle != 0)
+        {
+            self.rect.right = std::int16_t(self.rect.right + config.growOnIdle);
+            self.rect.bottom = std::int16_t(self.rect.bottom + config.growOnIdle);
+        }
         if (config.midiOutOnIdle > 0)
             SendMidi(effect, config.midiOutOnIdle, 0);
         return 0;

@@ -64,6 +64,27 @@ struct ProbeConfig
     bool askTimeInBlock = false;
     // Process calls are logged (the benchmark measures without).
     bool logProcess = true;
+    // The editor (with effFlagsHasEditor in flags): effEditGetRect answers
+    // editorWidth x editorHeight, before effEditOpen only with rectBeforeOpen.
+    bool rectBeforeOpen = true;
+    int editorWidth = 400;
+    int editorHeight = 300;
+    // Inside effEditOpen: asks canDo "sizeWindow" and, when the width is not
+    // 0, sends audioMasterSizeWindow with this size (which the rectangle
+    // then answers).
+    bool askSizeWindow = false;
+    int sizeWindowWidth = 0;
+    int sizeWindowHeight = 0;
+    // Each effEditIdle grows the rectangle by this many pixels both ways.
+    int growOnIdle = 0;
+    // Parameter texts: effGetParamDisplay formats ten times the value with
+    // paramDisplay, effGetParamLabel gives the label, effString2Parameter
+    // reads a number as ten times the value; with displayExtension the
+    // vendor-specific display ("P<index> is <ten times opt>") and reading
+    // answer too, failing for text that is no number.
+    std::string paramLabel = "dB";
+    std::string paramDisplay = "%.2f";
+    std::string paramName = "P%d";
 };
 
 struct ProbeState
@@ -87,6 +108,8 @@ struct ProbeState
     int lastEventsCount = 0;
     std::int32_t inputArrangement[2] = {0, 0};
     std::int32_t outputArrangement[2] = {0, 0};
+    // The parent effEditOpen received.
+    void* editorParent = nullptr;
     std::vector<std::uint8_t> chunk;
     std::vector<std::vector<std::uint8_t>> received;
 

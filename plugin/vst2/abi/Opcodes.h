@@ -42,6 +42,7 @@ enum DispatcherOpcode : std::int32_t
     effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
+    effIdle = 53,
     effGetVstVersion = 58,
     // A shell's next sub-plug-in: its identifier, its name into a 64-byte buffer.
     effShellGetNextPlugin = 70,

@@ -1,13 +1,19 @@
 // Debian's own VST 2 plug-ins through the host (lsp-plugins-vst,
 // dragonfly-reverb-vst). Skipped when the packages are missing.
+#include "datamodel/objects/CCaptureString.h"
 #include "dsp/CDynamicAudioStreams.h"
+#include "foundation/runtime/INamedObjectsFactory.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/CVSTPluginPropertyLoader.h"
+#include "hosting/vst2/CVSTPluginPropertyValue.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 using namespace Orvik::Audio;
@@ -64,6 +70,65 @@ std::vector<float> RunBlocks(CVSTAudioProcessor& processor, int channels, int sa
     }
     processor.Stop();
     return output;
+}
+
+// A preferences source whose "vst_plugins_paths" setting holds the text.
+class CFolderSetting : public virtual Orvik::Runtime::INamedObjectsFactory
+{
+public:
+    explicit CFolderSetting(std::string text) : m_text(std::move(text)) {}
+    void* Create(const char* name, const char* interfaceId, void*) const override
+    {
+        if (std::strcmp(name, "vst_plugins_paths") != 0 ||
+            std::strcmp(interfaceId,
+                        Orvik::Runtime::TTypeIdentity<Orvik::DataModel::IConstCaptureString>::Id) != 0)
+            return nullptr;
+        return static_cast<Orvik::DataModel::IConstCaptureString*>(
+            new Orvik::DataModel::Objects::CCaptureString(m_text.c_str()));
+    }
+    bool CanCreate(const char*, const char*) const override { return true; }
+    bool DestroyObject(void*, const char*) const override { return false; }
+    Orvik::Containers::IConstValueIterator<const char*>* GetNames() const override { return nullptr; }
+
+private:
+    std::string m_text;
+};
+
+// A value through the loader, as a file dialog's choice makes it.
+std::unique_ptr<CVSTPluginPropertyValue> LoadValue(const char* path)
+{
+    if (access(path, R_OK) != 0)
+        return nullptr;
+    CVSTPluginPropertyLoader loader;
+    std::unique_ptr<CVSTPluginPropertyValue> value(dynamic_cast<CVSTPluginPropertyValue*>(loader.Load(path)));
+    EXPECT_NE(value, nullptr) << path;
+    return value;
+}
+
+std::unique_ptr<CVSTPluginPropertyValue> Restore(const Orvik::Serialization::IReadDataStream& record,
+                                                 const std::string& folders)
+{
+    auto value = std::make_unique<CVSTPluginPropertyValue>();
+    CFolderSetting setting(folders);
+    value->ConnectPreferences(&setting);
+    EXPECT_TRUE(value->DeSerialize(record));
+    return value;
+}
+
+// The delay of an impulse through the value's compensation delay, or -1.
+int DelayOf(CVSTPluginPropertyValue& value)
+{
+    int delay = -2;
+    value.GetInstance()->Call(
+        [&](Plugin::IAudioPlugin& plugin)
+        {
+            std::vector<float> output =
+                RunBlocks(dynamic_cast<CVSTPluginAdapter&>(plugin).GetProcessor(), 1, 512, true);
+            auto peak = std::max_element(output.begin(), output.end(),
+                                         [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+            delay = std::fabs(*peak) > 0.5f ? int(peak - output.begin()) : -1;
+        });
+    return delay;
 }
 } // namespace
 
@@ -129,4 +194,45 @@ TEST(DebianPluginsTest, DragonflyRoomReverbLoadsThroughMainAndRings)
     for (std::size_t k = 4800; k < tail.size(); ++k)
         late += std::fabs(tail[k]);
     EXPECT_GT(late, 0.0) << "an impulse leaves a tail beyond 100 ms";
+}
+
+TEST(DebianPluginsTest, TheLoaderMakesAValueStoredRelativeToTheDefaultFolders)
+{
+    std::unique_ptr<CVSTPluginPropertyValue> value = LoadValue(kImpulseReverb);
+    if (!value)
+        GTEST_SKIP() << "lsp-plugins-vst is not installed";
+    CFolderSetting empty("");
+    value->ConnectPreferences(&empty);
+    ASSERT_NE(value->GetPlugin(), nullptr);
+    EXPECT_EQ(value->GetPluginID(), 0x6F397A6A);
+    Orvik::Serialization::CMemDataObject record;
+    ASSERT_TRUE(value->Serialize(record));
+    char* path = nullptr;
+    ASSERT_TRUE(record.ReadString("path", path));
+    std::unique_ptr<char[]> owned(path);
+    EXPECT_STREQ(path, "lsp-plugins/impulse-reverb-stereo");
+}
+
+TEST(DebianPluginsTest, ACompensationDelayMovesThroughTheStoredFormIntoANewValue)
+{
+    std::unique_ptr<CVSTPluginPropertyValue> value = LoadValue(kCompensationDelay);
+    if (!value)
+        GTEST_SKIP() << "lsp-plugins-vst is not installed";
+    value->GetInstance()->Call([](Plugin::IAudioPlugin& plugin)
+                               { plugin.GetProcessor().SetParameterValue(3, 0.01); });
+    EXPECT_EQ(DelayOf(*value), 100);
+    Orvik::Serialization::CMemDataObject record;
+    ASSERT_TRUE(value->Serialize(record));
+
+    std::unique_ptr<CVSTPluginPropertyValue> restored = Restore(record, "");
+    ASSERT_NE(restored->GetPlugin(), nullptr);
+    EXPECT_EQ(restored->GetPath(), kCompensationDelay);
+    EXPECT_EQ(DelayOf(*restored), 100);
+
+    // Written on Windows, with another root before the one that holds it.
+    record.WriteString("path", "lsp-plugins\\comp-delay-mono");
+    std::unique_ptr<CVSTPluginPropertyValue> windows = Restore(record, "/nonexistent/vst;/usr/lib/vst");
+    ASSERT_NE(windows->GetPlugin(), nullptr);
+    EXPECT_EQ(windows->GetPath(), kCompensationDelay);
+    EXPECT_EQ(DelayOf(*windows), 100);
 }

@@ -1,0 +1,83 @@
+#include "hosting/vst2/CVSTEditorAdapter.h"
+
+#include "hosting/vst2/CVSTEffectCaller.h"
+#include "plugin/vst2/abi/ERect.h"
+#include "plugin/vst2/abi/Opcodes.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/core/NativeBacked.h"
+
+namespace Orvik::Audio::VSTHost
+{
+using namespace OrvikExt::VSTPlugin;
+
+CVSTEditorAdapter::~CVSTEditorAdapter()
+{
+    Close();
+}
+
+void CVSTEditorAdapter::ReadRect()
+{
+    ERect* rect = nullptr;
+    m_effect.Dispatch(effEditGetRect, 0, 0, &rect);
+    if (rect != nullptr)
+    {
+        SetSize(Core::C2DSize(rect->right - rect->left, rect->bottom - rect->top));
+    }
+}
+
+void CVSTEditorAdapter::SetSize(Core::C2DSize size)
+{
+    if (size == m_size)
+    {
+        return;
+    }
+    m_size = size;
+    m_sizeChanged.Notify();
+}
+
+bool CVSTEditorAdapter::Open(void* parent)
+{
+    Close();
+    ReadRect();
+    m_parent = static_cast<wl::HWND>(parent);
+    // The effect gets the X window that shows the layer window.
+    const std::uintptr_t window = wl::GetNativeWindowId(m_parent);
+    m_effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
+    ReadRect();
+    return true;
+}
+
+void CVSTEditorAdapter::Close()
+{
+    if (m_parent != nullptr)
+    {
+        m_effect.Dispatch(effEditClose);
+        m_parent = nullptr;
+    }
+    SetSize(Core::C2DSize(0, 0));
+}
+
+void CVSTEditorAdapter::Idle()
+{
+    m_effect.Dispatch(effIdle);
+    m_effect.Dispatch(effEditIdle);
+    if (m_pollSize)
+    {
+        ReadRect();
+    }
+}
+
+void CVSTEditorAdapter::OnSizeWindow(int width, int height)
+{
+    wl::DPI_AWARENESS_CONTEXT previous = nullptr;
+    if (m_parent != nullptr)
+    {
+        previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
+    }
+    SetSize(Core::C2DSize(width, height));
+    if (previous != nullptr)
+    {
+        wl::SetThreadDpiAwarenessContext(previous);
+    }
+}
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/core/C2DSize.h"
+#include "foundation/core/CEventProvider.h"
+#include "plugin/IPluginEditor.h"
+#include "windowing/core/Types.h"
+
+namespace Orvik::Audio::VSTHost
+{
+class CVSTEffectCaller;
+
+// The editor of a hosted VST 2 effect inside a layer window: opens it in the
+// window's native window, passes idle calls on and keeps its size, notifying
+// each change. An effect that resizes itself through the host reports its
+// sizes; any other is polled on every idle call. GUI thread only.
+class CVSTEditorAdapter : public virtual Plugin::IPluginEditor
+{
+public:
+    explicit CVSTEditorAdapter(CVSTEffectCaller& effect) : m_effect(effect) {}
+    // Closes an open editor.
+    ~CVSTEditorAdapter() override;
+    CVSTEditorAdapter(const CVSTEditorAdapter&) = delete;
+    CVSTEditorAdapter& operator=(const CVSTEditorAdapter&) = delete;
+
+    Core::C2DSize GetSize() const override { return m_size; }
+    Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
+    // parent: the layer window (wl::HWND) the editor opens in; an editor
+    // already open is closed first.
+    bool Open(void* parent) override;
+    void Close() override;
+    // A VST 2 editor cannot be scaled by its host.
+    bool SetScaleFactor(double) override { return false; }
+    void Idle() override;
+
+    bool IsOpen() const { return m_parent != nullptr; }
+    // From the host callback: the effect resizes through the host (it asked
+    // "sizeWindow" or sent a size), so polling stops.
+    void SetHostResizes(bool on) { m_pollSize = !on; }
+    // From the host callback: the effect's new editor size.
+    void OnSizeWindow(int width, int height);
+
+private:
+    void ReadRect();
+    void SetSize(Core::C2DSize size);
+
+    bool m_pollSize = true;
+    CVSTEffectCaller& m_effect;
+    Core::CEventProvider m_sizeChanged;
+    Core::C2DSize m_size{0, 0};
+    wl::HWND m_parent = nullptr;
+};
+} // namespace Orvik::Audio::VSTHost

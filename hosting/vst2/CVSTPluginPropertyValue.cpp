@@ -1,0 +1,508 @@
+#include "hosting/vst2/CVSTPluginPropertyValue.h"
+
+#include "foundation/core/CScopedLock.h"
+#include "foundation/core/IMessageLog.h"
+#include "foundation/core/MTRefCountItem.h"
+#include "foundation/core/OwnedPtr.h"
+#include "foundation/coreutilities/Paths.h"
+#include "foundation/runtime/INamedObjectsFactory.h"
+#include "foundation/serialization/CMemDataObject.h"
+#include "foundation/serialization/IReadDataStream.h"
+#include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/ModuleTrust.h"
+#include "hosting/PluginRelocationCaches.h"
+#include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/CVSTPluginFileChecker.h"
+#include "hosting/vst2/VSTPluginFolders.h"
+#include "hosting/vst2/VSTPluginLoader.h"
+#include "system/Folders.h"
+#include "windowing/core/Dpi.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace Orvik::Audio::VSTHost
+{
+namespace
+{
+constexpr const char* kEditorScalingId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
+constexpr const char* kFolderSettingNames[] = {"vst_plugins_paths", "vst_plugins_paths_x64",
+                                               "vst_plugins_path", "vst_plugins_path_x64"};
+
+bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
+{
+    char* read = nullptr;
+    if (!stream.ReadString(name, read))
+    {
+        return false;
+    }
+    std::unique_ptr<char[]> owned(read);
+    text.assign(read != nullptr ? read : "");
+    return true;
+}
+
+std::string Owned(char* text)
+{
+    std::unique_ptr<char[]> owned(text);
+    return owned != nullptr ? std::string(owned.get()) : std::string();
+}
+
+// Relative paths name no module: they never resolve against the working folder.
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return System::IsAbsolutePath(path.c_str()) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The path without the extension of its file name.
+std::string WithoutExtension(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool inName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return inName ? path.substr(0, dot) : path;
+}
+
+// The first file the search accepts inside the folders (links leading out
+// of them are not followed to a result).
+std::string FindInFolders(const System::CStringList& folders, const std::string& name,
+                          System::IFindFileCheck* check)
+{
+    for (int index = 0; index < folders.GetCount(); ++index)
+    {
+        char* found = nullptr;
+        if (System::FindFileRecursive(folders.GetAt(index), name.c_str(), found, check))
+        {
+            std::string path = Owned(found);
+            if (PluginHost::IsModuleInsideFolders(path.c_str(), folders))
+            {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+// Switches the calling thread to DPI-unaware for a load when asked.
+class CUnawareScope
+{
+public:
+    explicit CUnawareScope(bool active)
+        : m_previous(active ? wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr)
+    {
+    }
+    ~CUnawareScope()
+    {
+        if (m_previous != nullptr)
+        {
+            wl::SetThreadDpiAwarenessContext(m_previous);
+        }
+    }
+    CUnawareScope(const CUnawareScope&) = delete;
+    CUnawareScope& operator=(const CUnawareScope&) = delete;
+
+private:
+    wl::DPI_AWARENESS_CONTEXT m_previous;
+};
+} // namespace
+
+CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
+    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
+      m_pluginID(other.m_pluginID), m_folderSetting(other.m_folderSetting),
+      m_keptState(other.m_keptState != nullptr ? std::make_unique<CVSTStateData>(*other.m_keptState)
+                                               : nullptr),
+      m_autoScaleEditor(other.m_autoScaleEditor), m_log(other.m_log)
+{
+    if (m_folderSetting != nullptr)
+    {
+        m_folderSetting->AddRef();
+    }
+}
+
+CVSTPluginPropertyValue::~CVSTPluginPropertyValue()
+{
+    ReleasePlugin();
+    DisconnectPreferences();
+}
+
+std::string CVSTPluginPropertyValue::StateKey(std::int32_t pluginID)
+{
+    return "plugin" + std::to_string(static_cast<std::uint32_t>(pluginID));
+}
+
+const char* CVSTPluginPropertyValue::GetTypeId() const
+{
+    return Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id;
+}
+
+const void* CVSTPluginPropertyValue::GetInterface(const char* typeId) const
+{
+    return const_cast<CVSTPluginPropertyValue*>(this)->GetInterface(typeId);
+}
+
+void* CVSTPluginPropertyValue::GetInterface(const char* typeId)
+{
+    if (typeId != nullptr && std::strcmp(typeId, Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id) == 0)
+    {
+        return this;
+    }
+    if (typeId != nullptr && std::strcmp(typeId, kEditorScalingId) == 0)
+    {
+        return static_cast<PluginHost::IPluginEditorScaling*>(this);
+    }
+    return CAudioPluginPropertyValue::GetInterface(typeId);
+}
+
+bool CVSTPluginPropertyValue::IsEqual(const DataModel::Objects::IDynamicPropertyValue& other) const
+{
+    if (!CAudioPluginPropertyValue::IsEqual(other))
+    {
+        return false;
+    }
+    const auto* value = static_cast<const CVSTPluginPropertyValue*>(
+        other.GetInterface(Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id));
+    return value != nullptr && value->m_path == m_path && value->m_pluginID == m_pluginID &&
+           value->m_autoScaleEditor == m_autoScaleEditor;
+}
+
+bool CVSTPluginPropertyValue::DescribesSamePlugin(const CAudioPluginPropertyValue& other) const
+{
+    const auto& value = static_cast<const CVSTPluginPropertyValue&>(other);
+    return value.m_path == m_path && value.m_pluginID == m_pluginID;
+}
+
+void CVSTPluginPropertyValue::Log(const std::string& line) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
+    }
+}
+
+void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFactory* preferences)
+{
+    if (m_folderSetting != nullptr || preferences == nullptr)
+    {
+        return;
+    }
+    for (const char* name : kFolderSettingNames)
+    {
+        auto* setting = static_cast<DataModel::IConstCaptureString*>(
+            preferences->Create(name, Runtime::TTypeIdentity<DataModel::IConstCaptureString>::Id, nullptr));
+        if (setting != nullptr)
+        {
+            m_folderSetting =
+                new Core::MTRefCountItem<DataModel::IConstCaptureString&,
+                                         Core::OwnedPtr<DataModel::IConstCaptureString>>(setting);
+            return;
+        }
+    }
+}
+
+void CVSTPluginPropertyValue::DisconnectPreferences()
+{
+    if (m_folderSetting != nullptr)
+    {
+        m_folderSetting->Release();
+        m_folderSetting = nullptr;
+    }
+}
+
+System::CStringList CVSTPluginPropertyValue::GetPluginFolders() const
+{
+    std::string text;
+    if (m_folderSetting != nullptr)
+    {
+        Core::CScopedLock guard(m_lock);
+        const char* value = m_folderSetting->Get().GetValue();
+        text = value != nullptr ? value : "";
+    }
+    if (text.empty())
+    {
+        text = GetCachedDefaultVSTPluginsFolder();
+    }
+    return SplitPluginFolders(text.c_str(), m_log);
+}
+
+Core::CCharString CVSTPluginPropertyValue::GetPluginName() const
+{
+    std::string name = m_name;
+    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
+    if (name.empty())
+    {
+        name = Owned(System::GetFileNameWithoutExtension(m_path.c_str()));
+    }
+    return Core::CCharString(name.c_str());
+}
+
+void CVSTPluginPropertyValue::SetAutoScaleEditor(bool autoScale)
+{
+    if (autoScale != m_autoScaleEditor)
+    {
+        m_autoScaleEditor = autoScale;
+        Reload();
+    }
+}
+
+bool CVSTPluginPropertyValue::LoadPlugin(const char* path, std::int32_t pluginID)
+{
+    std::unique_ptr<CVSTPluginAdapter> adapter;
+    {
+        CUnawareScope unaware(m_autoScaleEditor);
+        adapter = LoadVSTPlugin(path, pluginID, m_log);
+    }
+    const std::int32_t effective = adapter != nullptr ? adapter->GetUniqueID() : pluginID;
+    if (adapter != nullptr && effective != m_pluginID)
+    {
+        m_keptState.reset();
+    }
+    if (effective != m_pluginID)
+    {
+        m_name.clear();
+    }
+    SetPlugin(std::move(adapter), path, effective);
+    return GetPlugin() != nullptr;
+}
+
+void CVSTPluginPropertyValue::SetPlugin(std::unique_ptr<CVSTPluginAdapter> adapter, const char* path,
+                                        std::int32_t pluginID)
+{
+    if (adapter == nullptr)
+    {
+        if (m_keptState == nullptr)
+        {
+            m_keptState = std::make_unique<CVSTStateData>();
+        }
+        if (GetPlugin() != nullptr && pluginID == m_pluginID)
+        {
+            Serialization::CMemDataObject record;
+            bool written = false;
+            CallPlugin([&](Plugin::IAudioPlugin& plugin) { written = plugin.Serialize(record); });
+            if (written)
+            {
+                m_keptState = std::make_unique<CVSTStateData>();
+                m_keptState->DeSerialize(record);
+            }
+        }
+    }
+    m_path = path != nullptr ? path : "";
+    m_pluginID = pluginID;
+    ReleasePlugin();
+    if (adapter == nullptr)
+    {
+        return;
+    }
+    m_pluginID = adapter->GetUniqueID();
+    m_name = adapter->GetInfo().GetName();
+    CAudioPluginPropertyValue::SetPlugin(adapter.release());
+    if (GetRequestedSetup().sampleRate > 0.0)
+    {
+        PrepareProcessor(m_keptState == nullptr);
+    }
+    if (m_keptState != nullptr)
+    {
+        CallPlugin([&](Plugin::IAudioPlugin& plugin) { plugin.DeSerialize(m_keptState->GetValues()); });
+        m_keptState.reset();
+    }
+}
+
+bool CVSTPluginPropertyValue::Reload()
+{
+    const bool ran = GetPlugin() != nullptr;
+    SetPlugin(nullptr, m_path.c_str(), m_pluginID);
+    if (!ran)
+    {
+        return LoadRestored(m_path, m_pluginID);
+    }
+    return LoadPlugin(m_path.c_str(), m_pluginID);
+}
+
+bool CVSTPluginPropertyValue::LoadFile(const char* path)
+{
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(path, m_pluginID, m_log);
+    if (adapter == nullptr || adapter->GetUniqueID() != m_pluginID)
+    {
+        return false;
+    }
+    SetPlugin(std::move(adapter), path, m_pluginID);
+    return true;
+}
+
+bool CVSTPluginPropertyValue::LoadRestored(const std::string& path, std::int32_t pluginID)
+{
+    if (!IsRegularFile(path) || !PluginHost::MayRestoreModule(path.c_str(), GetPluginFolders()))
+    {
+        if (IsRegularFile(path))
+        {
+            Log("The VST 2 module \"" + path +
+                "\" lies outside the plug-in folders and was not chosen by the user: it is not loaded.");
+        }
+        SetPlugin(nullptr, path.c_str(), pluginID);
+        return false;
+    }
+    return LoadPlugin(path.c_str(), pluginID);
+}
+
+std::string CVSTPluginPropertyValue::Locate(const std::string& candidate, std::int32_t pluginID,
+                                            const System::CStringList& folders) const
+{
+    if (IsRegularFile(candidate))
+    {
+        return candidate;
+    }
+    PluginHost::CPluginRelocationCache& cache = PluginHost::GetVSTRelocationCache();
+    Core::CCharString cached;
+    if (cache.TryGet(Core::CCharString(candidate.c_str()), cached) && IsRegularFile(cached.GetCString()) &&
+        PluginHost::IsModuleInsideFolders(cached.GetCString(), folders))
+    {
+        return cached.GetCString();
+    }
+    const std::string name = Owned(System::GetFileName(candidate.c_str()));
+    if (name.empty())
+    {
+        return {};
+    }
+    std::string found = FindInFolders(folders, name, nullptr);
+    if (found.empty())
+    {
+        CVSTPluginFileChecker checker(candidate.c_str(), pluginID);
+        found = FindInFolders(folders, name, &checker);
+    }
+    if (!found.empty() && found != candidate)
+    {
+        cache.Insert(Core::CCharString(candidate.c_str()), Core::CCharString(found.c_str()));
+    }
+    return found;
+}
+
+bool CVSTPluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    WriteProcessingSettings(stream);
+    stream.WriteString("type", "vst");
+    Core::CCharString path(m_path.c_str());
+    GetPluginFolders().FindPath(path);
+    System::ToForwardSlashes(path);
+    stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
+    stream.WriteInt("pluginID", m_pluginID);
+    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
+    stream.WriteBool("savedState", running || m_keptState != nullptr);
+    const std::string key = StateKey(m_pluginID);
+    if (running)
+    {
+        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
+    }
+    else if (m_keptState != nullptr)
+    {
+        stream.WriteObject(key.c_str(), *m_keptState);
+    }
+    stream.WriteString("pluginName", GetPluginName().GetCString());
+    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+    return true;
+}
+
+bool CVSTPluginPropertyValue::ReadInstanceState(const Serialization::IReadDataStream& stream,
+                                                const char* name)
+{
+    if (GetPlugin() != nullptr)
+    {
+        bool read = false;
+        CallPlugin([&](Plugin::IAudioPlugin& plugin) { read = stream.ReadObject(name, plugin); });
+        return read;
+    }
+    return m_keptState != nullptr && stream.ReadObject(name, *m_keptState);
+}
+
+bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    bool routingChanged = false;
+    bool oversamplingChanged = false;
+    if (!ReadProcessingSettings(stream, routingChanged, oversamplingChanged))
+    {
+        return false;
+    }
+    const bool partial = stream.GetFlag();
+    bool changed = routingChanged || oversamplingChanged;
+    bool autoScale = partial && m_autoScaleEditor;
+    stream.ReadBool("autoScaleEditor", autoScale);
+    if (autoScale != m_autoScaleEditor)
+    {
+        m_autoScaleEditor = autoScale;
+        changed = true;
+    }
+
+    int pluginID = partial ? m_pluginID : 0;
+    const bool hasID = stream.ReadInt("pluginID", pluginID);
+    std::string stored;
+    const bool hasPath = ReadText(stream, "path", stored);
+    std::string candidate = m_path;
+    const System::CStringList folders = GetPluginFolders();
+    if (hasPath)
+    {
+        // Paths written on Windows use '\'; ".." folds only after the join.
+        Core::CCharString path((stored + "." + GetVSTPluginFileExtension()).c_str());
+        System::ToForwardSlashes(path);
+        System::NormalizePath(path);
+        folders.ResolvePathAgainstRoots(path, true, -1);
+        candidate = path.GetCString();
+    }
+    if ((hasPath || hasID) && (candidate != m_path || pluginID != m_pluginID))
+    {
+        const std::string found = Locate(candidate, pluginID, folders);
+        if (!found.empty() && found != candidate)
+        {
+            // A module found elsewhere must hold the very plug-in.
+            std::unique_ptr<CVSTPluginAdapter> adapter;
+            if (PluginHost::MayRestoreModule(found.c_str(), folders))
+            {
+                CUnawareScope unaware(m_autoScaleEditor);
+                adapter = LoadVSTPlugin(found.c_str(), pluginID, m_log);
+            }
+            if (adapter != nullptr && (pluginID == 0 || adapter->GetUniqueID() == pluginID))
+            {
+                const std::int32_t effective = adapter->GetUniqueID();
+                if (effective != m_pluginID)
+                {
+                    m_keptState.reset();
+                    m_name.clear();
+                }
+                SetPlugin(std::move(adapter), found.c_str(), effective);
+            }
+            else
+            {
+                if (adapter != nullptr)
+                {
+                    Log("The VST 2 module \"" + found + "\" found for \"" + candidate +
+                        "\" holds another plug-in: it is not used.");
+                }
+                SetPlugin(nullptr, candidate.c_str(), pluginID);
+            }
+        }
+        else
+        {
+            LoadRestored(candidate, pluginID);
+        }
+        changed = false;
+    }
+    if (GetPlugin() != nullptr && changed && GetRequestedSetup().sampleRate > 0.0)
+    {
+        Reload();
+    }
+
+    bool saved = partial;
+    const bool hasSaved = stream.ReadBool("savedState", saved);
+    bool fallbackRead = true;
+    if (saved && !ReadInstanceState(stream, StateKey(m_pluginID).c_str()))
+    {
+        fallbackRead = ReadInstanceState(stream, "plugin");
+    }
+
+    if (!ReadText(stream, "pluginName", m_name) && !partial)
+    {
+        m_name.clear();
+    }
+    return partial || (hasPath && hasSaved && fallbackRead);
+}
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,16 @@
+#include "hosting/vst2/VSTHostRegistration.h"
+
+#include "foundation/runtime/TStaticFactory.h"
+#include "hosting/vst2/CVSTPluginPropertyLoader.h"
+#include "hosting/vst2/CVSTPluginPropertyValue.h"
+
+namespace Orvik::Audio::VSTHost
+{
+void RegisterVSTHostClasses()
+{
+    Runtime::TStaticFactory<CVSTPluginPropertyLoader,
+                            DataModel::Objects::IDynamicPropertyValueLoader>::Register();
+    Runtime::TStaticFactory<CVSTPluginPropertyValue, PluginHost::IAudioPluginPropertyValue>::Register();
+    Runtime::TStaticFactory<CVSTPluginPropertyValue, DataModel::Objects::IDynamicPropertyValue>::Register();
+}
+} // namespace Orvik::Audio::VSTHost

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "dsp/CDelayLines.h"
+#include "dsp/CDynamicAudioStream.h"
+#include "dsp/CProcessInfo.h"
+#include "foundation/core/TSingletonInstance.h"
+#include "hosting/vst3/CVST3EventList.h"
+#include "hosting/vst3/CVST3Guard.h"
+#include "hosting/vst3/CVST3ParameterChanges.h"
+#include "hosting/vst3/TVST3Ptr.h"
+#include "hosting/vst3/abi/IAudioProcessor.h"
+#include "hosting/vst3/abi/IComponent.h"
+#include "hosting/vst3/abi/IEditController.h"
+#include "hosting/vst3/abi/IUnitInfo.h"
+#include "plugin/IAudioProcessor.h"
+#include "system/CCriticalSection.h"
+#include "system/CLockableBool.h"
+#include "system/CMTEventProvider.h"
+#include "system/CMessageLoopThread.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Orvik::Audio::VST3Host
+{
+// The processing side of a hosted VST 3 plug-in: turns its audio buses into
+// IO configurations, prepares and activates it, and runs blocks through its
+// process call with streams, MIDI (as events, or as parameter changes where
+// the plug-in maps controllers), parameter changes and transport. While the
+// host sends no blocks, a tick on a message-loop thread shared by all
+// processors delivers parameter changes in calls of 0 samples. Nothing
+// allocates per block once prepared.
+class CVST3AudioProcessor : public virtual Plugin::IAudioProcessor
+{
+public:
+    static constexpr int kDefaultBlockSize = 1024;
+    static constexpr int kIdleIntervalMs = 150;
+    static constexpr int kIdleTicksBeforeTakeOver = 10;
+    static constexpr int kMaxBuses = 64;
+    static constexpr int kMaxBusChannels = 64;
+
+    // Takes its own references; every call goes through the guard.
+    CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* processor, OrvikExt::VST3::IComponent* component,
+                        OrvikExt::VST3::IEditController* controller, CVST3Guard& guard);
+    ~CVST3AudioProcessor() override;
+    CVST3AudioProcessor(const CVST3AudioProcessor&) = delete;
+    CVST3AudioProcessor& operator=(const CVST3AudioProcessor&) = delete;
+
+    const DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override;
+    int GetTailSize() const override;
+    int GetLatency() const override;
+    void Prepare(double sampleRate, const DSP::ProcessingSetup& setup) override;
+    void Start() override;
+    void Process(const DSP::ProcessContext& block) override;
+    void Idle() override {}
+    void Stop() override;
+    void SetBypass(bool bypassed) override;
+    bool IsBypassed() const override { return m_bypassed.load(); }
+    Core::IEventProvider* GetBypassChangedEvent() override { return &m_bypassChanged; }
+    // The parameters as model captures come with the parameter adapters;
+    // until then the list is empty and values go through SetParameterValue.
+    const CParams& GetParams() const override { return m_noParams; }
+    CParams& GetParams() override { return m_noParams; }
+    const CStringParams* GetStringParams() const override { return nullptr; }
+    CStringParams* GetStringParams() override { return nullptr; }
+    // The normalized value (clamped to 0-1; not finite ignored) reaches the
+    // plug-in with the next block or idle tick.
+    void SetParameterValue(int index, double value) override;
+
+    int GetParameterCount() const { return int(m_parameters.size()); }
+    // The index of the parameter, or -1.
+    int FindParameter(OrvikExt::VST3::ParamID id) const;
+    double GetParameterValue(int index) const;
+    int GetBypassParameterIndex() const { return m_bypassIndex; }
+
+    // One idle tick; the shared thread runs it every kIdleIntervalMs.
+    void IdleTick();
+    // Switches a prepared plug-in off: processing, then activity.
+    void Deactivate();
+    // Stops the idle tick and, under the processing lock (a tick in
+    // progress ends first), lets go of the plug-in's interfaces.
+    void ReleaseInterfaces();
+
+private:
+    struct CParameter
+    {
+        OrvikExt::VST3::ParamID id;
+        OrvikExt::VST3::int32 stepCount;
+        OrvikExt::VST3::UnitID unitId;
+        OrvikExt::VST3::int32 flags;
+    };
+    struct CBusArrangement
+    {
+        bool active;
+        OrvikExt::VST3::SpeakerArrangement arrangement;
+    };
+    using CArrangementSet = std::vector<CBusArrangement>;
+    class CNoParams : public virtual CParams
+    {
+    public:
+        int GetCount() const override { return 0; }
+        const DataModel::ICaptureParam* GetAt(int) const override { return nullptr; }
+        DataModel::ICaptureParam* GetAt(int) override { return nullptr; }
+    };
+    class CIdleCommand : public Core::ICommand
+    {
+    public:
+        explicit CIdleCommand(CVST3AudioProcessor& owner) : m_owner(owner) {}
+        void Execute() override { m_owner.IdleTick(); }
+
+    private:
+        CVST3AudioProcessor& m_owner;
+    };
+
+    void ReadParameters();
+    void ReadBuses();
+    void AddAlternatives();
+    DSP::CIOConfiguration DescribeBuses(int inputs, int outputs);
+    bool ApplyArrangements(const CArrangementSet& set);
+    void ActivateBuses(const CArrangementSet& set, const DSP::ProcessingSetup& setup);
+    bool CollectParameterChanges();
+    void ParameterOnlyCall(const DSP::ITransportInfo* transport);
+    void PointChannels(const DSP::ProcessContext& block, int n);
+    void AddMIDI(const DSP::ProcessContext& block, int start, int n, bool& mappedChange);
+    void DeliverOutputEvents(const DSP::ProcessContext& block, int start);
+    void CopyBack(const DSP::ProcessContext& block, int n);
+    void OnBypassParameter(double value);
+
+    CVST3Guard& m_guard;
+    CNoParams m_noParams;
+    std::vector<CParameter> m_parameters;
+    std::unique_ptr<std::atomic<double>[]> m_values;
+    std::vector<double> m_lastSent;
+    DSP::CProcessInfo m_processInfo;
+    int m_selectedConfiguration = -1;
+    TVST3Ptr<OrvikExt::VST3::IAudioProcessor> m_processor;
+    TVST3Ptr<OrvikExt::VST3::IComponent> m_component;
+    TVST3Ptr<OrvikExt::VST3::IEditController> m_controller;
+    TVST3Ptr<OrvikExt::VST3::IMidiMapping> m_midiMapping;
+    TVST3Ptr<OrvikExt::VST3::IUnitInfo> m_unitInfo;
+    TVST3Ptr<CVST3EventList> m_inputEvents;
+    TVST3Ptr<CVST3EventList> m_outputEvents;
+    TVST3Ptr<CVST3ParameterChanges> m_inputChanges;
+    TVST3Ptr<CVST3ParameterChanges> m_outputChanges;
+    std::vector<OrvikExt::VST3::AudioBusBuffers> m_inputBuffers;
+    std::vector<OrvikExt::VST3::AudioBusBuffers> m_outputBuffers;
+    std::vector<OrvikExt::VST3::AudioBusBuffers> m_idleInputBuffers;
+    std::vector<OrvikExt::VST3::AudioBusBuffers> m_idleOutputBuffers;
+    // Channel pointers of every bus, input buses first, then output buses,
+    // and the null ones of the parameter-only calls.
+    std::vector<float*> m_channelPointers;
+    std::vector<float*> m_nullPointers;
+    std::vector<bool> m_outputUsesWork;
+    int m_audioInputs = 0;
+    int m_audioOutputs = 0;
+    int m_inputChannels = 0;
+    int m_outputChannels = 0;
+    int m_eventInputs = 0;
+    int m_eventOutputs = 0;
+    std::vector<CArrangementSet> m_arrangementSets;
+    int m_bypassIndex = -1;
+    double m_sampleRate = 0.0;
+    DSP::CDelayLines m_bypassLines;
+    std::vector<DSP::CDynamicAudioStream> m_work;
+    int m_maxBlockSize = -1;
+    bool m_started = false;
+    bool m_active = false;
+    std::atomic<bool> m_bypassed{false};
+    System::CMTEventProvider m_bypassChanged;
+    std::atomic<bool> m_settingBypass{false};
+    OrvikExt::VST3::ProcessContext m_context{};
+    Core::TSingletonInstance<System::CMessageLoopThread, CVST3AudioProcessor, System::CCriticalSection>
+        m_loop;
+    CIdleCommand m_idleCommand{*this};
+    bool m_idleRegistered = false;
+    std::atomic<bool> m_processedSinceIdle{false};
+    System::CLockableBool m_lock;
+    int m_idleTicks = 0;
+    std::atomic<bool> m_idleEnabled{false};
+    OrvikExt::VST3::int32 m_processMode = OrvikExt::VST3::kRealtime;
+};
+} // namespace Orvik::Audio::VST3Host

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hosting/vst3/TVST3Object.h"
+#include "hosting/vst3/abi/IEditController.h"
+
+#include <atomic>
+
+namespace Orvik::Audio::VST3Host
+{
+class CVST3AudioProcessor;
+
+// What the plug-in's controller reports to the host: an edited value
+// reaches the processor as a parameter change. Detached, it does nothing.
+class CVST3ComponentHandler : public TVST3Object<OrvikExt::VST3::IComponentHandler>
+{
+public:
+    explicit CVST3ComponentHandler(CVST3AudioProcessor& processor) : m_processor(&processor) {}
+
+    OrvikExt::VST3::tresult beginEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult performEdit(OrvikExt::VST3::ParamID id,
+                                        OrvikExt::VST3::ParamValue value) override;
+    OrvikExt::VST3::tresult endEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult restartComponent(OrvikExt::VST3::int32) override
+    {
+        return OrvikExt::VST3::kResultOk;
+    }
+
+    void Detach() { m_processor.store(nullptr); }
+
+private:
+    std::atomic<CVST3AudioProcessor*> m_processor;
+};
+} // namespace Orvik::Audio::VST3Host
