@@ -136,8 +136,8 @@ public:
 
     // IConnectNotify, ICpuMeter, ICustomPropertyFactory.
     void SetConnected(bool connected) override { m_guiConnected.store(connected); }
-    double GetCpuLoad() override { return m_cpuAverage.load(); }
-    double GetCpuPeak() override { return m_cpuPeak.load(); }
+    double GetCpuLoad() const override { return m_cpuAverage.load(); }
+    double GetCpuPeak() const override { return m_cpuPeak.load(); }
     DataModel::ICaptureCustomProperty* Create() override;
 
     // The state reader marks a reset that the next block hands to the filter.
