@@ -229,15 +229,17 @@ TEST(ValueTimerProxy, FollowsASourceChangedOnAnotherThread)
     proxy.GetBeginCaptureEvent().AddListener(&begins);
     proxy.GetEndCaptureEvent().AddListener(&ends);
     std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
     std::thread writer([&] {
         for (int i = 0; !stop.load(); ++i)
         {
             source.BeginCapture();
             source.SetValue(i % 2 == 0 ? "even" : "odd");
             source.EndCapture();
+            written.store(i + 1);
         }
     });
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000 || written.load() < 1000; ++i)
     {
         timers.Tick();
         const char* value = proxy.GetValue();
