@@ -41,6 +41,7 @@ void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputA
     fields.guiValue = m_guiValue;
     fields.connectNotify = this;
     fields.cpuMeter = m_options.cpuMeter ? static_cast<ICpuMeter*>(this) : nullptr;
+    fields.additionalModels = m_pluginModel.get();
     if (m_pluginModel != nullptr)
     {
         m_pluginModel->SetConnection(&m_connections);

@@ -45,6 +45,7 @@ public:
         ICpuMeter* cpuMeter = nullptr;
         Serialization::ISerializable* state = nullptr;
         Serialization::IHistoryManager* undoHistory = nullptr;
+        IAudioPluginModel* additionalModels = nullptr;
         IMIDIController* midiController = nullptr;
         CAudioPluginDefaultSettings* globalSettings = nullptr;
         IPresetsManager* presetsManager = nullptr;
@@ -117,6 +118,7 @@ public:
     ICpuMeter* GetCpuMeter() const override { return m_fields.cpuMeter; }
     Serialization::ISerializable* GetState() const override { return m_fields.state; }
     Serialization::IHistoryManager* GetUndoHistory() const override { return m_fields.undoHistory; }
+    IAudioPluginModel* GetAdditionalModels() const override { return m_fields.additionalModels; }
     IMIDIController* GetMIDIController() const override { return m_fields.midiController; }
     CAudioPluginDefaultSettings* GetGlobalSettings() const override { return m_fields.globalSettings; }
     IPresetsManager* GetPresetsManager() const override { return m_fields.presetsManager; }

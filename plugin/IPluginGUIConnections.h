@@ -31,6 +31,7 @@ namespace Orvik::Audio::Plugin
 class CAudioPluginDefaultSettings;
 class IAudioEngineControl;
 class IAudioPluginDataPath;
+class IAudioPluginModel;
 class IMIDIController;
 class IPresetsManager;
 class IPackageInfo;
@@ -87,6 +88,8 @@ public:
     virtual Serialization::ISerializable* GetState() const = 0;
     virtual Serialization::IHistoryManager* GetUndoHistory() const = 0;
 
+    // The plug-in's data models, whose objects the GUI's skin takes in.
+    virtual IAudioPluginModel* GetAdditionalModels() const = 0;
     // The MIDI CC assignments and the last control change received.
     virtual IMIDIController* GetMIDIController() const = 0;
     // The settings shared by every instance ("global.pref").
