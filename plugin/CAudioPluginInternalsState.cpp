@@ -452,8 +452,9 @@ bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& stream) c
     }
     else
     {
-        written = stream.WriteObject("model", CWriter([](Serialization::IWriteDataStream&) { return true; })) &&
-                  written;
+        written =
+            stream.WriteObject("model", CWriter([](Serialization::IWriteDataStream&) { return true; })) &&
+            written;
     }
     auto* gui = dynamic_cast<const Serialization::ISerialize*>(GetGUI());
     if (IsGUIConnected() && gui != nullptr)

@@ -9,16 +9,16 @@
 
 namespace Orvik::Audio::Plugin
 {
-bool BuildPluginModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
-                      Core::IMessageLog* log, Core::ICommand* listenerA, Core::ICommand* listenerB,
-                      AppEngine::ISkinModel* sourceA, AppEngine::ISkinModel* sourceB,
+bool BuildPluginModel(const char* path, AppEngine::ISkinModel& model,
+                      const IPluginGUIConnections& connections, Core::IMessageLog* log,
+                      Core::ICommand* listenerA, Core::ICommand* listenerB, AppEngine::ISkinModel* sourceA,
+                      AppEngine::ISkinModel* sourceB,
                       const std::function<void(AppEngine::CSkinParser&, const char*)>& parserSetup)
 {
     AppEngine::CSkinParser parser(log);
     AppEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
-    DefinePluginSkinVariables(connections, [&factory](const char* name, const char* value) {
-        factory.SetVariable(name, value);
-    });
+    DefinePluginSkinVariables(connections, [&factory](const char* name, const char* value)
+                              { factory.SetVariable(name, value); });
     if (parserSetup)
     {
         parserSetup(parser, path);

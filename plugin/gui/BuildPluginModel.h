@@ -27,8 +27,9 @@ class IPluginGUIConnections;
 // (may be empty) sees the parser before any parsing. True when both passes
 // succeeded; every message goes to the log. A failed pre-parse exposes
 // nothing; after a failed parse the caller discards the model.
-bool BuildPluginModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
-                      Core::IMessageLog* log, Core::ICommand* listenerA, Core::ICommand* listenerB,
-                      AppEngine::ISkinModel* sourceA, AppEngine::ISkinModel* sourceB,
+bool BuildPluginModel(const char* path, AppEngine::ISkinModel& model,
+                      const IPluginGUIConnections& connections, Core::IMessageLog* log,
+                      Core::ICommand* listenerA, Core::ICommand* listenerB, AppEngine::ISkinModel* sourceA,
+                      AppEngine::ISkinModel* sourceB,
                       const std::function<void(AppEngine::CSkinParser&, const char*)>& parserSetup);
 } // namespace Orvik::Audio::Plugin

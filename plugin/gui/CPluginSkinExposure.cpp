@@ -25,8 +25,8 @@ void ExposePluginModelToSkin(const IPluginGUIConnections& connections, AppEngine
                              Core::ICommand* listenerB, Core::ICommand* midiInputListener,
                              Core::ICommand* midiOutputListener, bool pollValues)
 {
-    CPluginSkinExposure run(connections, model, exposure, {listenerA, listenerB, midiInputListener, midiOutputListener},
-                            pollValues);
+    CPluginSkinExposure run(connections, model, exposure,
+                            {listenerA, listenerB, midiInputListener, midiOutputListener}, pollValues);
     run.ExposeProcessValues();
     run.ExposeEngine();
     run.ExposeCpuMeter();
@@ -37,9 +37,10 @@ void ExposePluginModelToSkin(const IPluginGUIConnections& connections, AppEngine
     run.ExposeMIDI();
 }
 
-CPluginSkinExposure::CPluginSkinExposure(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
-                                         const AppEngine::ISkinModelExposure* exposure, const CListeners& listeners,
-                                         bool pollValues)
+CPluginSkinExposure::CPluginSkinExposure(const IPluginGUIConnections& connections,
+                                         AppEngine::ISkinModel& model,
+                                         const AppEngine::ISkinModelExposure* exposure,
+                                         const CListeners& listeners, bool pollValues)
     : m_connections(connections), m_model(model), m_exposure(exposure), m_listeners(listeners),
       m_pollValues(pollValues)
 {
@@ -76,15 +77,17 @@ CPluginSkinExposure::ParamProxy* CPluginSkinExposure::ExposeWrapped(const std::s
     AppEngine::AddOwnedObject(m_model, wrapper);
     auto* proxy = new CCaptureParamTimerProxy(wrapper, m_model.GetTimerProvider());
     proxy->SetPollEveryTick(poll);
-    m_model.RegisterTimerProxy(name.c_str(),
-                               static_cast<AppEngine::ISkinModel::TimerProxy<DataModel::IConstCaptureParam,
-                                                                            DataModel::ICaptureParam>*>(proxy),
-                               m_exposure, 1);
+    m_model.RegisterTimerProxy(
+        name.c_str(),
+        static_cast<
+            AppEngine::ISkinModel::TimerProxy<DataModel::IConstCaptureParam, DataModel::ICaptureParam>*>(
+            proxy),
+        m_exposure, 1);
     return proxy;
 }
 
-CPluginSkinExposure::ParamProxy* CPluginSkinExposure::ExposeWrapped(const std::string& name,
-                                                                    DataModel::IConstCaptureParam* wrapper, bool poll)
+CPluginSkinExposure::ParamProxy*
+CPluginSkinExposure::ExposeWrapped(const std::string& name, DataModel::IConstCaptureParam* wrapper, bool poll)
 {
     AppEngine::AddOwnedObject(m_model, wrapper);
     auto* proxy = new ParamProxy(wrapper, m_model.GetTimerProvider());
@@ -152,8 +155,9 @@ int MostOutputBusses(const DSP::IProcessInfo& process)
 
 void CPluginSkinExposure::ExposeProcessValues()
 {
-    const auto exposeValue = [this](const char* name, const Core::TIConstValue<double>* value,
-                                     const CParamInfo& info) {
+    const auto exposeValue =
+        [this](const char* name, const Core::TIConstValue<double>* value, const CParamInfo& info)
+    {
         if (value != nullptr && Accepts(name))
         {
             auto* source = const_cast<Core::TIConstValue<double>*>(value);
@@ -182,14 +186,17 @@ void CPluginSkinExposure::ExposeProcessValues()
         }
     }
 
-    const auto countInfo = [process](const char* name, int processMaximum) {
+    const auto countInfo = [process](const char* name, int processMaximum)
+    {
         const double maximum = process != nullptr ? processMaximum : kLargestCount;
         return CParamInfo(kParamTypeInteger, 0.0, maximum, 0.0, name);
     };
-    exposeValue("dsp.connected_inputs_count", m_connections.GetInputChannels(),
-                countInfo("Connected Audio Inputs", process != nullptr ? process->GetInputs().GetCount() : 0));
-    exposeValue("dsp.connected_outputs_count", m_connections.GetOutputChannels(),
-                countInfo("Connected Audio Outputs", process != nullptr ? process->GetOutputs().GetCount() : 0));
+    exposeValue(
+        "dsp.connected_inputs_count", m_connections.GetInputChannels(),
+        countInfo("Connected Audio Inputs", process != nullptr ? process->GetInputs().GetCount() : 0));
+    exposeValue(
+        "dsp.connected_outputs_count", m_connections.GetOutputChannels(),
+        countInfo("Connected Audio Outputs", process != nullptr ? process->GetOutputs().GetCount() : 0));
     exposeValue("dsp.input_busses_count", m_connections.GetInputBusses(),
                 countInfo("Audio Input Busses", process != nullptr ? MostInputBusses(*process) : 0));
     exposeValue("dsp.output_busses_count", m_connections.GetOutputBusses(),
@@ -215,9 +222,10 @@ void CPluginSkinExposure::ExposeEngine()
     // The skin reads the running state; it cannot start or stop the engine.
     if (Accepts("dsp.running"))
     {
-        ExposeWrapped("dsp.running",
-                      CreateParamValueWrapper(engine, CParamInfo(kParamTypeBoolean, 0.0, 1.0, 0.0, "DSP Running")),
-                      false, m_pollValues);
+        ExposeWrapped(
+            "dsp.running",
+            CreateParamValueWrapper(engine, CParamInfo(kParamTypeBoolean, 0.0, 1.0, 0.0, "DSP Running")),
+            false, m_pollValues);
     }
     ITransportControl* transport = engine->GetTransportControl();
     if (transport == nullptr)
@@ -229,24 +237,25 @@ void CPluginSkinExposure::ExposeEngine()
     {
         ExposeWrapped("dsp.transport.playing",
                       CreateParamValueWrapper(transport, CParamInfo(kParamTypeBoolean, 0.0, 1.0, 0.0, "Play"),
-                                              &T::IsPlaying, &T::SetPlaying, &transport->GetPlayingChangedEvent()),
+                                              &T::IsPlaying, &T::SetPlaying,
+                                              &transport->GetPlayingChangedEvent()),
                       true, m_pollValues);
     }
     if (Accepts("dsp.transport.recording"))
     {
         ExposeWrapped("dsp.transport.recording",
-                      CreateParamValueWrapper(transport, CParamInfo(kParamTypeBoolean, 0.0, 1.0, 0.0, "Record"),
-                                              &T::IsRecording, &T::SetRecording,
-                                              &transport->GetRecordingChangedEvent()),
+                      CreateParamValueWrapper(
+                          transport, CParamInfo(kParamTypeBoolean, 0.0, 1.0, 0.0, "Record"), &T::IsRecording,
+                          &T::SetRecording, &transport->GetRecordingChangedEvent()),
                       true, m_pollValues);
     }
     // The position has no event: its proxy reads it on every tick.
     if (Accepts("dsp.transport.position"))
     {
         ExposeWrapped("dsp.transport.position",
-                      CreateParamValueWrapper(transport,
-                                              CParamInfo(kParamTypeInteger, 0.0, kLargest, 0.0, "Position", "spl"),
-                                              &T::GetPosition, &T::SetPosition),
+                      CreateParamValueWrapper(
+                          transport, CParamInfo(kParamTypeInteger, 0.0, kLargest, 0.0, "Position", "spl"),
+                          &T::GetPosition, &T::SetPosition),
                       true, true);
     }
     if (Accepts("dsp.transport.bpm"))
@@ -261,19 +270,19 @@ void CPluginSkinExposure::ExposeEngine()
     if (Accepts("dsp.transport.timesig.top"))
     {
         ExposeWrapped("dsp.transport.timesig.top",
-                      CreateParamValueWrapper(transport,
-                                              CParamInfo(kParamTypeInteger, 1.0, 32.0, 4.0, "Time Signature Top"),
-                                              &T::GetTimeSignatureTop, &T::SetTimeSignatureTop,
-                                              &transport->GetTimeSignatureChangedEvent()),
+                      CreateParamValueWrapper(
+                          transport, CParamInfo(kParamTypeInteger, 1.0, 32.0, 4.0, "Time Signature Top"),
+                          &T::GetTimeSignatureTop, &T::SetTimeSignatureTop,
+                          &transport->GetTimeSignatureChangedEvent()),
                       true, m_pollValues);
     }
     if (Accepts("dsp.transport.timesig.bottom"))
     {
         ExposeWrapped("dsp.transport.timesig.bottom",
-                      CreateParamValueWrapper(transport,
-                                              CParamInfo(kParamTypeInteger, 1.0, 32.0, 4.0, "Time Signature Bottom"),
-                                              &T::GetTimeSignatureBottom, &T::SetTimeSignatureBottom,
-                                              &transport->GetTimeSignatureChangedEvent()),
+                      CreateParamValueWrapper(
+                          transport, CParamInfo(kParamTypeInteger, 1.0, 32.0, 4.0, "Time Signature Bottom"),
+                          &T::GetTimeSignatureBottom, &T::SetTimeSignatureBottom,
+                          &transport->GetTimeSignatureChangedEvent()),
                       true, m_pollValues);
     }
 }
@@ -289,14 +298,16 @@ void CPluginSkinExposure::ExposeCpuMeter()
     if (Accepts("dsp.load"))
     {
         ExposeWrapped("dsp.load",
-                      CreateConstParamValueWrapper(meter, CParamInfo(kParamTypeReal, 0.0, 4.0, 0.0, "DSP Load"),
+                      CreateConstParamValueWrapper(meter,
+                                                   CParamInfo(kParamTypeReal, 0.0, 4.0, 0.0, "DSP Load"),
                                                    &ICpuMeter::GetCpuLoad),
                       true);
     }
     if (Accepts("dsp.max_load"))
     {
         ExposeWrapped("dsp.max_load",
-                      CreateConstParamValueWrapper(meter, CParamInfo(kParamTypeReal, 0.0, 4.0, 0.0, "Max DSP Load"),
+                      CreateConstParamValueWrapper(meter,
+                                                   CParamInfo(kParamTypeReal, 0.0, 4.0, 0.0, "Max DSP Load"),
                                                    &ICpuMeter::GetCpuPeak),
                       true);
     }

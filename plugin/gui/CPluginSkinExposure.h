@@ -37,7 +37,8 @@ public:
     void ExposeEngine();
     void ExposeCpuMeter();
     void ExposeInputParams();
-    void ExposeOutputParams(const char* format, IPluginGUIConnections::Objects<DataModel::IConstCaptureParam>* params);
+    void ExposeOutputParams(const char* format,
+                            IPluginGUIConnections::Objects<DataModel::IConstCaptureParam>* params);
     void ExposeValueFamilies();
     void ExposeMIDI();
 

@@ -58,10 +58,12 @@ void CPluginSkinExposure::ExposeInputParams()
         DataModel::ICaptureParam* param = params->GetAt(i);
         auto* proxy = new CCaptureParamTimerProxy(param, m_model.GetTimerProvider());
         proxy->SetPollEveryTick(m_pollValues);
-        m_model.RegisterTimerProxy(name.c_str(),
-                                   static_cast<AppEngine::ISkinModel::TimerProxy<DataModel::IConstCaptureParam,
-                                                                                DataModel::ICaptureParam>*>(proxy),
-                                   m_exposure, 1);
+        m_model.RegisterTimerProxy(
+            name.c_str(),
+            static_cast<
+                AppEngine::ISkinModel::TimerProxy<DataModel::IConstCaptureParam, DataModel::ICaptureParam>*>(
+                proxy),
+            m_exposure, 1);
         // Momentary values change no state worth a second listener.
         ConnectPersistenceListeners(proxy->GetValueChangedEvent(), param->GetInfo(),
                                     proxy->GetInfo().GetType() != DataModel::Objects::kParamTypeTrigger);
@@ -70,8 +72,8 @@ void CPluginSkinExposure::ExposeInputParams()
     }
 }
 
-void CPluginSkinExposure::ExposeOutputParams(const char* format,
-                                             IPluginGUIConnections::Objects<DataModel::IConstCaptureParam>* params)
+void CPluginSkinExposure::ExposeOutputParams(
+    const char* format, IPluginGUIConnections::Objects<DataModel::IConstCaptureParam>* params)
 {
     if (params == nullptr)
     {
@@ -140,10 +142,10 @@ void CPluginSkinExposure::ExposeOutputFamily(
         {
             continue;
         }
-        auto* proxy =
-            new DataModel::TConstCaptureObjectTimerProxy<IConstInfo>(objects->GetAt(i), m_model.GetTimerProvider());
-        m_model.RegisterTimerProxy(name.c_str(), static_cast<AppEngine::ISkinModel::ConstTimerProxy<IConst>*>(proxy),
-                                   m_exposure, 1);
+        auto* proxy = new DataModel::TConstCaptureObjectTimerProxy<IConstInfo>(objects->GetAt(i),
+                                                                               m_model.GetTimerProvider());
+        m_model.RegisterTimerProxy(
+            name.c_str(), static_cast<AppEngine::ISkinModel::ConstTimerProxy<IConst>*>(proxy), m_exposure, 1);
         ExposePauseSwitch(name, proxy, nullptr);
     }
 }
@@ -176,15 +178,17 @@ void CPluginSkinExposure::ExposeInputProperties()
             auto* readOnly = new ReadOnly(property, m_model.GetTimerProvider());
             m_model.RegisterTimerProxy(
                 name.c_str(),
-                static_cast<AppEngine::ISkinModel::ConstTimerProxy<DataModel::IConstCaptureCustomProperty>*>(readOnly),
+                static_cast<AppEngine::ISkinModel::ConstTimerProxy<DataModel::IConstCaptureCustomProperty>*>(
+                    readOnly),
                 m_exposure, 1);
             writableName += ".rw";
         }
         auto* proxy = new Writable(property, m_model.GetTimerProvider());
-        m_model.RegisterTimerProxy(writableName.c_str(),
-                                   static_cast<AppEngine::ISkinModel::TimerProxy<
-                                       DataModel::IConstCaptureCustomProperty, DataModel::ICaptureCustomProperty>*>(proxy),
-                                   m_exposure, 1);
+        m_model.RegisterTimerProxy(
+            writableName.c_str(),
+            static_cast<AppEngine::ISkinModel::TimerProxy<DataModel::IConstCaptureCustomProperty,
+                                                          DataModel::ICaptureCustomProperty>*>(proxy),
+            m_exposure, 1);
         ConnectPersistenceListeners(proxy->GetValueChangedEvent(), property->GetInfo(), true);
         ExposePauseSwitch(name, proxy, nullptr);
         AppEngine::ConnectMetadataListeners(m_model, property->GetInfo(), m_listeners.a, m_listeners.b);
@@ -201,6 +205,7 @@ void CPluginSkinExposure::ExposeValueFamilies()
     ExposeInputFamily<IConstSurfaceInfo>("dsp.input_surface%d", m_connections.GetInputSurfaces());
     ExposeOutputFamily<IConstSurfaceInfo>("dsp.output_surface%d", m_connections.GetOutputSurfaces());
     ExposeInputProperties();
-    ExposeOutputFamily<IConstCustomPropertyInfo>("dsp.output_property%d", m_connections.GetOutputCustomProperties());
+    ExposeOutputFamily<IConstCustomPropertyInfo>("dsp.output_property%d",
+                                                 m_connections.GetOutputCustomProperties());
 }
 } // namespace Orvik::Audio::Plugin

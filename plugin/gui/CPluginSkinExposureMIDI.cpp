@@ -1,8 +1,8 @@
 #include "plugin/gui/CPluginSkinExposure.h"
 
+#include "plugin/IMIDICCMessage.h"
 #include "plugin/IMIDICCSetting.h"
 #include "plugin/IMIDIController.h"
-#include "plugin/IMIDICCMessage.h"
 #include "plugin/gui/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/gui/values/PluginValueWrappers.h"
 
@@ -51,7 +51,8 @@ void CPluginSkinExposure::ExposeMIDI()
     }
 
     // The last message is always there, so that a skin may set its period.
-    auto* message = new CConstMIDICCMessageTimerProxy(controller->GetLastMessage(), *m_model.GetTimerProvider());
+    auto* message =
+        new CConstMIDICCMessageTimerProxy(controller->GetLastMessage(), *m_model.GetTimerProvider());
     AppEngine::AddOwnedObject(m_model, message);
     auto* object = new Runtime::CDynamicObject(1);
     object->AddView<Core::IRefreshTime>(message, false, AppEngine::kRefreshTimeTypeId);
@@ -59,17 +60,19 @@ void CPluginSkinExposure::ExposeMIDI()
 
     if (Accepts("midi.last_message.channel"))
     {
-        m_model.RegisterObject("midi.last_message.channel",
-                               CreateConstParamValueWrapper(message, CParamInfo(kParamTypeInteger, 1.0, 16.0, 1.0, "Channel"),
-                                                            &IConstMIDICCMessage::GetChannel, &message->GetChangedEvent()),
-                               m_exposure, 1);
+        m_model.RegisterObject(
+            "midi.last_message.channel",
+            CreateConstParamValueWrapper(message, CParamInfo(kParamTypeInteger, 1.0, 16.0, 1.0, "Channel"),
+                                         &IConstMIDICCMessage::GetChannel, &message->GetChangedEvent()),
+            m_exposure, 1);
     }
     if (Accepts("midi.last_message.cc"))
     {
-        m_model.RegisterObject("midi.last_message.cc",
-                               CreateConstParamValueWrapper(message, CParamInfo(kParamTypeInteger, 0.0, 127.0, 0.0, "CC"),
-                                                            &IConstMIDICCMessage::GetNumber, &message->GetChangedEvent()),
-                               m_exposure, 1);
+        m_model.RegisterObject(
+            "midi.last_message.cc",
+            CreateConstParamValueWrapper(message, CParamInfo(kParamTypeInteger, 0.0, 127.0, 0.0, "CC"),
+                                         &IConstMIDICCMessage::GetNumber, &message->GetChangedEvent()),
+            m_exposure, 1);
     }
     ExposeMIDISettings(true);
     ExposeMIDISettings(false);
@@ -82,7 +85,8 @@ void CPluginSkinExposure::ExposeMIDISettings(bool inputs)
     IMIDIController& controller = *m_connections.GetMIDIController();
     Containers::IVector<IMIDICCSetting>& settings =
         inputs ? controller.GetInputSettings() : controller.GetOutputSettings();
-    const auto paramCount = [this, inputs] {
+    const auto paramCount = [this, inputs]
+    {
         if (inputs)
         {
             const auto* params = m_connections.GetInputParams();
@@ -91,7 +95,8 @@ void CPluginSkinExposure::ExposeMIDISettings(bool inputs)
         const auto* params = m_connections.GetOutputParams();
         return params != nullptr ? params->GetCount() : 0;
     };
-    const auto paramInfo = [this, inputs](int index) -> const DataModel::Objects::IConstParamInfo& {
+    const auto paramInfo = [this, inputs](int index) -> const DataModel::Objects::IConstParamInfo&
+    {
         if (inputs)
         {
             return m_connections.GetInputParams()->GetAt(index)->GetInfo();
@@ -107,7 +112,8 @@ void CPluginSkinExposure::ExposeMIDISettings(bool inputs)
         const DataModel::Objects::IConstParamInfo& param = paramInfo(i);
         const std::string paramName = param.GetName() != nullptr ? param.GetName() : "";
         const std::string base = Indexed("%d", i).insert(0, prefix);
-        const auto expose = [&](const char* suffix, DataModel::ICaptureParam* wrapper) {
+        const auto expose = [&](const char* suffix, DataModel::ICaptureParam* wrapper)
+        {
             ParamProxy* proxy = ExposeWrapped(base + suffix, wrapper, true, m_pollValues);
             Listen(proxy->GetValueChangedEvent(), m_listeners.a);
             Listen(proxy->GetValueChangedEvent(), m_listeners.b);
@@ -120,8 +126,8 @@ void CPluginSkinExposure::ExposeMIDISettings(bool inputs)
         }
         if (Accepts(base + ".cc"))
         {
-            expose(".cc", CreateParamValueWrapper(setting, CountInfo(paramName + " CC", 127.0, 65.0), &S::GetNumber,
-                                                  &S::SetNumber, nullptr));
+            expose(".cc", CreateParamValueWrapper(setting, CountInfo(paramName + " CC", 127.0, 65.0),
+                                                  &S::GetNumber, &S::SetNumber, nullptr));
         }
         if (Accepts(base + ".min"))
         {
@@ -137,7 +143,8 @@ void CPluginSkinExposure::ExposeMIDISettings(bool inputs)
         {
             const CParamInfo info(kParamTypeBoolean, 0.0, 1.0, 0.0, (paramName + " Enabled").c_str(), nullptr,
                                   nullptr, new DataModel::Objects::CEnumToText("Off;On", 0));
-            expose(".enabled", CreateParamValueWrapper(setting, info, &S::IsMIDIEnabled, &S::SetMIDIEnabled, nullptr));
+            expose(".enabled",
+                   CreateParamValueWrapper(setting, info, &S::IsMIDIEnabled, &S::SetMIDIEnabled, nullptr));
         }
     }
 }

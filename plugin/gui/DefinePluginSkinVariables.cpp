@@ -26,9 +26,8 @@ const char* TextOrEmpty(const char* text)
 
 void DefinePluginSkinVariables(const IPluginGUIConnections& connections, const SetSkinVariable& setVariable)
 {
-    const auto setNumber = [&setVariable](const char* name, int value) {
-        setVariable(name, std::to_string(value).c_str());
-    };
+    const auto setNumber = [&setVariable](const char* name, int value)
+    { setVariable(name, std::to_string(value).c_str()); };
     if (const DSP::IProcessInfo* process = connections.GetProcessInfo())
     {
         setNumber("PLUGIN_AUDIO_INPUTS_COUNT", process->GetInputs().GetCount());
@@ -62,6 +61,7 @@ void DefinePluginSkinVariables(const IPluginGUIConnections& connections, const S
     IAudioEngineControl* engine = connections.GetEngineControl();
     const bool hasTransport = engine != nullptr && engine->GetTransportControl() != nullptr;
     setVariable("PLUGIN_HAS_TRANSPORT_CONTROL", hasTransport ? "1" : "0");
-    setVariable("PLUGIN_HAS_AUDIO_IO_CONFIG", connections.GetSelectedIOConfiguration() != nullptr ? "1" : "0");
+    setVariable("PLUGIN_HAS_AUDIO_IO_CONFIG",
+                connections.GetSelectedIOConfiguration() != nullptr ? "1" : "0");
 }
 } // namespace Orvik::Audio::Plugin

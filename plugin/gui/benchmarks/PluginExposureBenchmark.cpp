@@ -70,8 +70,8 @@ void TickPolledProxies(benchmark::State& state)
     TestSupport::CManualTimerProvider timers;
     TestSupport::CQueueThreadInvoker invoker;
     AppEngine::CSkinModel model(&timers, &invoker, nullptr, nullptr);
-    Audio::Plugin::ExposePluginModelToSkin(plugin.connections, model, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           true);
+    Audio::Plugin::ExposePluginModelToSkin(plugin.connections, model, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, true);
     std::vector<const DataModel::IConstCaptureCurve*> curveProxies;
     for (int i = 0; i < kCurves; ++i)
     {
@@ -117,8 +117,8 @@ void ExposeReferencedInputs(benchmark::State& state)
     for (auto _ : state)
     {
         AppEngine::CSkinModel model(&timers, &invoker, nullptr, nullptr);
-        Audio::Plugin::ExposePluginModelToSkin(plugin.connections, model, &referenced, nullptr, nullptr, nullptr,
-                                               nullptr, false);
+        Audio::Plugin::ExposePluginModelToSkin(plugin.connections, model, &referenced, nullptr, nullptr,
+                                               nullptr, nullptr, false);
         state.PauseTiming();
         model.ClearAll();
         state.ResumeTiming();

@@ -64,17 +64,17 @@ bool BuiltCleanly(bool built, const CoreUtilities::CMemMessageLog& log)
 }
 } // namespace
 
-CAudioPluginModel::CAudioPluginModel() : m_thread(m_threadReference.Acquire())
-{
-}
+CAudioPluginModel::CAudioPluginModel() : m_thread(m_threadReference.Acquire()) {}
 
 CAudioPluginModel::~CAudioPluginModel()
 {
-    OnModelThread([this] {
-        UnloadPluginModel();
-        UnloadSharedModel();
-        UnloadGlobalModel();
-    });
+    OnModelThread(
+        [this]
+        {
+            UnloadPluginModel();
+            UnloadSharedModel();
+            UnloadGlobalModel();
+        });
 }
 
 std::string CAudioPluginModel::GetModelFilePath() const
@@ -102,36 +102,41 @@ void CAudioPluginModel::OnModelThread(const std::function<void()>& work) const
 
 std::unique_ptr<AppEngine::CSkinModel> CAudioPluginModel::NewModel() const
 {
-    return std::make_unique<AppEngine::CSkinModel>(&m_thread->GetTimerSerializer(), m_thread, nullptr, nullptr);
+    return std::make_unique<AppEngine::CSkinModel>(&m_thread->GetTimerSerializer(), m_thread, nullptr,
+                                                   nullptr);
 }
 
 void CAudioPluginModel::SetConnection(const CGUIConnections* connections)
 {
-    OnModelThread([this, connections] {
-        if (connections != nullptr)
+    OnModelThread(
+        [this, connections]
         {
-            m_connection = *connections;
-            m_connected = true;
-            LoadGlobalModel();
-            LoadSharedModel();
+            if (connections != nullptr)
+            {
+                m_connection = *connections;
+                m_connected = true;
+                LoadGlobalModel();
+                LoadSharedModel();
+                UnloadPluginModel();
+                LoadPluginModel();
+                return;
+            }
             UnloadPluginModel();
-            LoadPluginModel();
-            return;
-        }
-        UnloadPluginModel();
-        UnloadSharedModel();
-        UnloadGlobalModel();
-        m_connection = CGUIConnections();
-        m_connected = false;
-    });
+            UnloadSharedModel();
+            UnloadGlobalModel();
+            m_connection = CGUIConnections();
+            m_connected = false;
+        });
 }
 
 void CAudioPluginModel::UnloadInstanceModels()
 {
-    OnModelThread([this] {
-        UnloadPluginModel();
-        UnloadSharedModel();
-    });
+    OnModelThread(
+        [this]
+        {
+            UnloadPluginModel();
+            UnloadSharedModel();
+        });
 }
 
 void CAudioPluginModel::LoadGlobalModel()
@@ -141,32 +146,35 @@ void CAudioPluginModel::LoadGlobalModel()
     {
         return;
     }
-    m_globalModel = AcquireSharedModel(path, [this, &path]() -> std::unique_ptr<AppEngine::CSkinModel> {
-        std::unique_ptr<AppEngine::CSkinModel> model = NewModel();
-        CoreUtilities::CMemMessageLog log;
-        model->SetMessageLog(&log);
-        const bool built = AppEngine::BuildModelFromFile(path.c_str(), *model, &log, {});
-        m_thread->GetTimerSerializer().ResetCounters();
-        model->SetMessageLog(nullptr);
-        if (!BuiltCleanly(built, log))
+    m_globalModel = AcquireSharedModel(
+        path,
+        [this, &path]() -> std::unique_ptr<AppEngine::CSkinModel>
         {
-            return nullptr;
-        }
-        const char* settings = m_connection.GetDataPaths()->GetSettingsFolderPath();
-        if (settings != nullptr && *settings != '\0')
-        {
-            System::CreateFolderRecursive(settings);
-            const char* name = model->GetName();
-            const std::string fileName =
-                (name != nullptr && *name != '\0' ? std::string(name)
-                                                   : std::filesystem::path(path).filename().string()) +
-                ".xml";
-            const std::string file = (std::filesystem::path(settings) / fileName).string();
-            model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CGlobalModelAutoLoadSaveUtility>(
-                new CGlobalModelAutoLoadSaveUtility(*model, file.c_str())));
-        }
-        return model;
-    });
+            std::unique_ptr<AppEngine::CSkinModel> model = NewModel();
+            CoreUtilities::CMemMessageLog log;
+            model->SetMessageLog(&log);
+            const bool built = AppEngine::BuildModelFromFile(path.c_str(), *model, &log, {});
+            m_thread->GetTimerSerializer().ResetCounters();
+            model->SetMessageLog(nullptr);
+            if (!BuiltCleanly(built, log))
+            {
+                return nullptr;
+            }
+            const char* settings = m_connection.GetDataPaths()->GetSettingsFolderPath();
+            if (settings != nullptr && *settings != '\0')
+            {
+                System::CreateFolderRecursive(settings);
+                const char* name = model->GetName();
+                const std::string fileName =
+                    (name != nullptr && *name != '\0' ? std::string(name)
+                                                      : std::filesystem::path(path).filename().string()) +
+                    ".xml";
+                const std::string file = (std::filesystem::path(settings) / fileName).string();
+                model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CGlobalModelAutoLoadSaveUtility>(
+                    new CGlobalModelAutoLoadSaveUtility(*model, file.c_str())));
+            }
+            return model;
+        });
     if (m_globalModel != nullptr)
     {
         m_globalPath = path;
@@ -180,15 +188,18 @@ void CAudioPluginModel::LoadSharedModel()
     {
         return;
     }
-    m_sharedModel = AcquireSharedModel(path, [this, &path]() -> std::unique_ptr<AppEngine::CSkinModel> {
-        std::unique_ptr<AppEngine::CSkinModel> model = NewModel();
-        CoreUtilities::CMemMessageLog log;
-        model->SetMessageLog(&log);
-        const bool built = AppEngine::BuildModelFromFile(path.c_str(), *model, &log, {});
-        m_thread->GetTimerSerializer().ResetCounters();
-        model->SetMessageLog(nullptr);
-        return BuiltCleanly(built, log) ? std::move(model) : nullptr;
-    });
+    m_sharedModel = AcquireSharedModel(path,
+                                       [this, &path]() -> std::unique_ptr<AppEngine::CSkinModel>
+                                       {
+                                           std::unique_ptr<AppEngine::CSkinModel> model = NewModel();
+                                           CoreUtilities::CMemMessageLog log;
+                                           model->SetMessageLog(&log);
+                                           const bool built =
+                                               AppEngine::BuildModelFromFile(path.c_str(), *model, &log, {});
+                                           m_thread->GetTimerSerializer().ResetCounters();
+                                           model->SetMessageLog(nullptr);
+                                           return BuiltCleanly(built, log) ? std::move(model) : nullptr;
+                                       });
     if (m_sharedModel == nullptr)
     {
         return;
@@ -209,8 +220,8 @@ void CAudioPluginModel::LoadPluginModel()
         &m_thread->GetTimerSerializer(), m_thread, m_connection.GetCustomPropertyInitFactory(), nullptr);
     CoreUtilities::CMemMessageLog log;
     model->SetMessageLog(&log);
-    const bool built = BuildPluginModel(path.c_str(), *model, m_connection, &log, nullptr, nullptr, m_sharedModel,
-                                        m_globalModel, {});
+    const bool built = BuildPluginModel(path.c_str(), *model, m_connection, &log, nullptr, nullptr,
+                                        m_sharedModel, m_globalModel, {});
     m_thread->GetTimerSerializer().ResetCounters();
     model->SetMessageLog(nullptr);
     if (!BuiltCleanly(built, log))
@@ -285,12 +296,14 @@ bool CAudioPluginModel::IsEnabled() const
 
 void CAudioPluginModel::SetEnabled(bool enabled)
 {
-    OnModelThread([this, enabled] {
-        if (m_model != nullptr)
+    OnModelThread(
+        [this, enabled]
         {
-            m_model->SetEnabled(enabled);
-        }
-    });
+            if (m_model != nullptr)
+            {
+                m_model->SetEnabled(enabled);
+            }
+        });
 }
 
 const char* CAudioPluginModel::ModelName() const
@@ -302,49 +315,53 @@ const char* CAudioPluginModel::ModelName() const
 bool CAudioPluginModel::Serialize(Serialization::IWriteDataStream& stream) const
 {
     bool written = true;
-    OnModelThread([this, &stream, &written] {
-        if (m_model != nullptr)
+    OnModelThread(
+        [this, &stream, &written]
         {
-            written = stream.WriteObject(ModelName(), *m_model);
-            return;
-        }
-        // No plug-in model: its entry stays, empty.
-        written = stream.WriteObject(kDefaultModelName, CEmptyObject());
-    });
+            if (m_model != nullptr)
+            {
+                written = stream.WriteObject(ModelName(), *m_model);
+                return;
+            }
+            // No plug-in model: its entry stays, empty.
+            written = stream.WriteObject(kDefaultModelName, CEmptyObject());
+        });
     return written;
 }
 
 bool CAudioPluginModel::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     bool accepted = true;
-    OnModelThread([this, &stream, &accepted] {
-        if (m_model == nullptr)
+    OnModelThread(
+        [this, &stream, &accepted]
         {
-            return;
-        }
-        CPresenceProbe probe;
-        stream.ReadObject(ModelName(), probe);
-        if (probe.found)
-        {
-            // A read that fails half-way is undone from the values before it.
-            Serialization::CMemDataObject before(stream.GetContext());
-            before.WriteObject(ModelName(), *m_model);
-            if (!stream.ReadObject(ModelName(), *m_model))
+            if (m_model == nullptr)
             {
-                before.ReadObject(ModelName(), *m_model);
-                accepted = false;
+                return;
             }
-            return;
-        }
-        if (!stream.GetFlag())
-        {
-            // A state without values brings every persistent value back to
-            // its default.
-            Serialization::CMemDataObject empty(stream.GetContext());
-            empty.WriteObject(kStateKey, CEmptyObject());
-            m_model->DeSerialize(empty);
-        }
-    });
+            CPresenceProbe probe;
+            stream.ReadObject(ModelName(), probe);
+            if (probe.found)
+            {
+                // A read that fails half-way is undone from the values before it.
+                Serialization::CMemDataObject before(stream.GetContext());
+                before.WriteObject(ModelName(), *m_model);
+                if (!stream.ReadObject(ModelName(), *m_model))
+                {
+                    before.ReadObject(ModelName(), *m_model);
+                    accepted = false;
+                }
+                return;
+            }
+            if (!stream.GetFlag())
+            {
+                // A state without values brings every persistent value back to
+                // its default.
+                Serialization::CMemDataObject empty(stream.GetContext());
+                empty.WriteObject(kStateKey, CEmptyObject());
+                m_model->DeSerialize(empty);
+            }
+        });
     return accepted;
 }
 } // namespace Orvik::Audio::Plugin

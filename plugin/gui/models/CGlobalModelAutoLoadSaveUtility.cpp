@@ -14,7 +14,8 @@ namespace
 constexpr const char* kRootElement = "Global";
 }
 
-CGlobalModelAutoLoadSaveUtility::CGlobalModelAutoLoadSaveUtility(AppEngine::ISkinModel& model, const char* filePath)
+CGlobalModelAutoLoadSaveUtility::CGlobalModelAutoLoadSaveUtility(AppEngine::ISkinModel& model,
+                                                                 const char* filePath)
     : m_model(model), m_filePath(filePath != nullptr ? filePath : ""),
       m_changedCommand(this, &CGlobalModelAutoLoadSaveUtility::OnModelChanged)
 {

@@ -22,8 +22,8 @@ std::unordered_map<std::string, CHolder>& Holders()
 }
 } // namespace
 
-AppEngine::CSkinModel* AcquireSharedModel(
-    const std::string& path, const std::function<std::unique_ptr<AppEngine::CSkinModel>()>& load)
+AppEngine::CSkinModel* AcquireSharedModel(const std::string& path,
+                                          const std::function<std::unique_ptr<AppEngine::CSkinModel>()>& load)
 {
     auto found = Holders().find(path);
     if (found != Holders().end())

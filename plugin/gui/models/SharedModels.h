@@ -17,8 +17,9 @@ namespace Orvik::Audio::Plugin
 
 // The model of the path, one use more; else the loader's model (null when it
 // fails: nothing is kept) with one use.
-AppEngine::CSkinModel* AcquireSharedModel(const std::string& path,
-                                          const std::function<std::unique_ptr<AppEngine::CSkinModel>()>& load);
+AppEngine::CSkinModel*
+AcquireSharedModel(const std::string& path,
+                   const std::function<std::unique_ptr<AppEngine::CSkinModel>()>& load);
 // One use less; the last use deletes the model.
 void ReleaseSharedModel(const std::string& path);
 // How many paths hold a model.

@@ -5,9 +5,9 @@
 #include "plugin/gui/models/SharedModels.h"
 
 #include "datamodel/CaptureIdentities.h"
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/CXmlDataObject.h"
-#include "foundation/containers/CNamedAttributes.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "system/Folders.h"
 #include "testsupport/CTempFolder.h"
@@ -82,10 +82,7 @@ DataModel::ICaptureParam* Param(AppEngine::ISkinModel* model, const char* name)
 
 struct ModelsFixture
 {
-    ModelsFixture() : paths(folder)
-    {
-        connections.GetFields().dataPaths = &paths;
-    }
+    ModelsFixture() : paths(folder) { connections.GetFields().dataPaths = &paths; }
 
     std::unique_ptr<CAudioPluginModel> Connect()
     {
@@ -105,7 +102,8 @@ TEST(AudioPluginModel, EffectsOfAProcessShareTheSharedAndGlobalModels)
 {
     ModelsFixture f;
     f.paths.Write(f.paths.GetGlobalModelFilePath(), kGlobal);
-    f.paths.Write(f.paths.GetSharedModelFilePath(), R"(<MODEL><PARAM id="s" max="1" persistent="1"/></MODEL>)");
+    f.paths.Write(f.paths.GetSharedModelFilePath(),
+                  R"(<MODEL><PARAM id="s" max="1" persistent="1"/></MODEL>)");
     auto first = f.Connect();
     auto second = f.Connect();
     ASSERT_NE(nullptr, first->GetGlobalModel());
@@ -170,10 +168,11 @@ TEST_P(GlobalModelFiles, KeepTheValuesAcrossLoads)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlobalModelFiles,
-    testing::Values(GlobalFileCase{"Unnamed", kGlobal, "global.model.xml", "global.model"},
-                    GlobalFileCase{"Named",
-                                   R"(<MODEL id="prefs"><PARAM id="level" max="10" default="1" persistent="1"/></MODEL>)",
-                                   "prefs.xml", "prefs"}),
+    testing::Values(
+        GlobalFileCase{"Unnamed", kGlobal, "global.model.xml", "global.model"},
+        GlobalFileCase{"Named",
+                       R"(<MODEL id="prefs"><PARAM id="level" max="10" default="1" persistent="1"/></MODEL>)",
+                       "prefs.xml", "prefs"}),
     [](const testing::TestParamInfo<GlobalFileCase>& info) { return info.param.label; });
 
 TEST(AudioPluginModel, AFailedWriteLeavesTheOldFileWhole)
@@ -209,7 +208,8 @@ class PluginModelChunks : public testing::TestWithParam<ChunkCase>
 TEST_P(PluginModelChunks, RestoreOrKeepThePluginModel)
 {
     ModelsFixture f;
-    f.paths.Write(f.paths.GetModelFilePath(), R"(<MODEL><PARAM id="mix" max="10" default="2" persistent="1"/></MODEL>)");
+    f.paths.Write(f.paths.GetModelFilePath(),
+                  R"(<MODEL><PARAM id="mix" max="10" default="2" persistent="1"/></MODEL>)");
     auto models = f.Connect();
     ASSERT_NE(nullptr, models->GetModel());
     DataModel::ICaptureParam* mix = Param(models->GetModel(), "mix");

@@ -30,7 +30,8 @@ TEST(InternalsModel, TheChunkCarriesThePluginModel)
     Testing::CTestRoots roots;
     const std::string folder = roots.folder.File("lib/effect data/Model");
     ASSERT_TRUE(System::CreateFolderRecursive(folder.c_str()));
-    std::ofstream(folder + "/model.model") << R"(<MODEL><PARAM id="mix" max="10" default="2" persistent="1"/></MODEL>)";
+    std::ofstream(folder + "/model.model")
+        << R"(<MODEL><PARAM id="mix" max="10" default="2" persistent="1"/></MODEL>)";
 
     Testing::CStateHarness plugin(roots);
     IAudioPluginModel* models = plugin.internals->GetPluginModel();

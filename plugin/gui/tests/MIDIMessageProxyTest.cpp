@@ -108,19 +108,22 @@ TEST(MIDIMessageProxy, AReaderNeverSeesFieldsOfTwoMessages)
     proxy.GetChangedEvent().AddListener(&changed);
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
-    std::thread audio([&] {
-        for (int i = 0; !stop.load(); ++i)
+    std::thread audio(
+        [&]
         {
-            const int channel = 1 + i % 16;
-            message.Set({channel, channel * 7, channel * 3}, false);
-            written.store(i + 1);
-        }
-    });
+            for (int i = 0; !stop.load(); ++i)
+            {
+                const int channel = 1 + i % 16;
+                message.Set({channel, channel * 7, channel * 3}, false);
+                written.store(i + 1);
+            }
+        });
     int torn = 0;
     for (int i = 0; i < 20000 || written.load() < 1000; ++i)
     {
         const CMIDICCRecord record = proxy.GetRecord();
-        if (record.channel != 0 && (record.number != record.channel * 7 || record.value != record.channel * 3))
+        if (record.channel != 0 &&
+            (record.number != record.channel * 7 || record.value != record.channel * 3))
         {
             ++torn;
         }

@@ -5,6 +5,7 @@
 #include "plugin/IMIDICCSetting.h"
 #include "plugin/gui/ExposePluginModelToSkin.h"
 
+#include "datamodel/core/TValue.h"
 #include "datamodel/objects/CCaptureCurve.h"
 #include "datamodel/objects/CCaptureCustomProperty.h"
 #include "datamodel/objects/CCaptureParam.h"
@@ -14,7 +15,6 @@
 #include "datamodel/objects/CParamInfo.h"
 #include "dsp/CIOConfiguration.h"
 #include "dsp/CProcessInfo.h"
-#include "datamodel/core/TValue.h"
 #include "skin/parser/skinmodel/CSkinModelExposure.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "system/IRefreshTime.h"
@@ -98,7 +98,8 @@ struct PluginFixture : Testing::CModelHarness
 
     void Expose(const AppEngine::ISkinModelExposure* exposure, bool poll = false)
     {
-        ExposePluginModelToSkin(connections, model, exposure, &listenerA, &listenerB, &midiIn, &midiOut, poll);
+        ExposePluginModelToSkin(connections, model, exposure, &listenerA, &listenerB, &midiIn, &midiOut,
+                                poll);
     }
 
     CGUIConnections connections;
@@ -140,17 +141,30 @@ struct PluginFixture : Testing::CModelHarness
 // ones a case lists), so that the model's own companions stay out.
 const std::vector<std::string>& Universe()
 {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"dsp.sample_rate", "dsp.max_block_size", "dsp.audio_io_configuration",
-                                        "dsp.connected_inputs_count", "dsp.connected_outputs_count",
-                                        "dsp.input_busses_count", "dsp.output_busses_count", "dsp.state",
-                                        "dsp.running", "dsp.transport.playing", "dsp.transport.recording",
-                                        "dsp.transport.position", "dsp.transport.bpm", "dsp.transport.timesig.top",
-                                        "dsp.transport.timesig.bottom", "dsp.load", "dsp.max_load",
-                                        "midi.last_message.channel", "midi.last_message.cc"};
-        for (const char* family : {"dsp.input", "dsp.output", "dsp.private_output", "dsp.input_string",
-                                   "dsp.output_string", "dsp.input_curve", "dsp.input_surface",
-                                   "dsp.input_property", "dsp.output_property"})
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> all = {"dsp.sample_rate",
+                                        "dsp.max_block_size",
+                                        "dsp.audio_io_configuration",
+                                        "dsp.connected_inputs_count",
+                                        "dsp.connected_outputs_count",
+                                        "dsp.input_busses_count",
+                                        "dsp.output_busses_count",
+                                        "dsp.state",
+                                        "dsp.running",
+                                        "dsp.transport.playing",
+                                        "dsp.transport.recording",
+                                        "dsp.transport.position",
+                                        "dsp.transport.bpm",
+                                        "dsp.transport.timesig.top",
+                                        "dsp.transport.timesig.bottom",
+                                        "dsp.load",
+                                        "dsp.max_load",
+                                        "midi.last_message.channel",
+                                        "midi.last_message.cc"};
+        for (const char* family :
+             {"dsp.input", "dsp.output", "dsp.private_output", "dsp.input_string", "dsp.output_string",
+              "dsp.input_curve", "dsp.input_surface", "dsp.input_property", "dsp.output_property"})
         {
             for (int i = 0; i < 3; ++i)
             {
@@ -202,8 +216,12 @@ TEST_P(ExposedNames, FollowTheRecordAndTheExposureSet)
     EXPECT_EQ(GetParam().expected, Names(all.begin(), all.end()));
 }
 
-const Names kProcessNames = {"dsp.sample_rate",          "dsp.max_block_size",         "dsp.audio_io_configuration",
-                             "dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
+const Names kProcessNames = {"dsp.sample_rate",
+                             "dsp.max_block_size",
+                             "dsp.audio_io_configuration",
+                             "dsp.connected_inputs_count",
+                             "dsp.connected_outputs_count",
+                             "dsp.input_busses_count",
                              "dsp.output_busses_count"};
 
 Names Without(Names names, const std::string& name)
@@ -217,14 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NamesCase{"EmptyRecord", [](PluginFixture&) {}, {}, {}},
         NamesCase{"ProcessValues", [](PluginFixture& f) { f.SetProcessValues(true); }, {}, kProcessNames},
-        NamesCase{"NoIOConfigurationWithoutProcess", [](PluginFixture& f) { f.SetProcessValues(false); }, {},
+        NamesCase{"NoIOConfigurationWithoutProcess",
+                  [](PluginFixture& f) { f.SetProcessValues(false); },
+                  {},
                   Without(kProcessNames, "dsp.audio_io_configuration")},
         NamesCase{"OutputBussesOnTheirOwn",
                   [](PluginFixture& f) { f.connections.GetFields().outputBusses = &f.outputBusses; },
                   {},
                   {"dsp.output_busses_count"}},
         NamesCase{"EngineWithoutTransport",
-                  [](PluginFixture& f) {
+                  [](PluginFixture& f)
+                  {
                       f.engine.transport = nullptr;
                       f.connections.GetFields().engineControl = &f.engine;
                   },
@@ -233,39 +254,49 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"EngineWithTransport",
                   [](PluginFixture& f) { f.connections.GetFields().engineControl = &f.engine; },
                   {},
-                  {"dsp.running", "dsp.transport.playing", "dsp.transport.recording", "dsp.transport.position",
-                   "dsp.transport.bpm", "dsp.transport.timesig.top", "dsp.transport.timesig.bottom"}},
-        NamesCase{"CpuMeter", [](PluginFixture& f) { f.connections.GetFields().cpuMeter = &f.meter; }, {},
+                  {"dsp.running", "dsp.transport.playing", "dsp.transport.recording",
+                   "dsp.transport.position", "dsp.transport.bpm", "dsp.transport.timesig.top",
+                   "dsp.transport.timesig.bottom"}},
+        NamesCase{"CpuMeter",
+                  [](PluginFixture& f) { f.connections.GetFields().cpuMeter = &f.meter; },
+                  {},
                   {"dsp.load", "dsp.max_load"}},
-        NamesCase{"ParameterWithoutItsSwitch", [](PluginFixture& f) { f.SetFamilies(); }, {"dsp.input2"},
+        NamesCase{"ParameterWithoutItsSwitch",
+                  [](PluginFixture& f) { f.SetFamilies(); },
+                  {"dsp.input2"},
                   {"dsp.input2"}},
-        NamesCase{"NoSwitchWithoutItsParameter", [](PluginFixture& f) { f.SetFamilies(); }, {"dsp.input2.paused"},
+        NamesCase{"NoSwitchWithoutItsParameter",
+                  [](PluginFixture& f) { f.SetFamilies(); },
+                  {"dsp.input2.paused"},
                   {}},
         NamesCase{"FamiliesWithSwitches",
                   [](PluginFixture& f) { f.SetFamilies(); },
-                  {"dsp.input1", "dsp.input1.paused", "dsp.output0", "dsp.output0.paused", "dsp.private_output2",
-                   "dsp.input_string0", "dsp.input_string0.paused", "dsp.output_string0", "dsp.input_curve0",
-                   "dsp.input_surface0", "dsp.output_property0.paused", "dsp.output_property0",
-                   "dsp.input_property0", "dsp.input_property0.rw"},
-                  {"dsp.input1", "dsp.input1.paused", "dsp.output0", "dsp.output0.paused", "dsp.private_output2",
-                   "dsp.input_string0", "dsp.input_string0.paused", "dsp.output_string0", "dsp.input_curve0",
-                   "dsp.input_surface0", "dsp.output_property0", "dsp.output_property0.paused",
-                   "dsp.input_property0"}},
+                  {"dsp.input1", "dsp.input1.paused", "dsp.output0", "dsp.output0.paused",
+                   "dsp.private_output2", "dsp.input_string0", "dsp.input_string0.paused",
+                   "dsp.output_string0", "dsp.input_curve0", "dsp.input_surface0",
+                   "dsp.output_property0.paused", "dsp.output_property0", "dsp.input_property0",
+                   "dsp.input_property0.rw"},
+                  {"dsp.input1", "dsp.input1.paused", "dsp.output0", "dsp.output0.paused",
+                   "dsp.private_output2", "dsp.input_string0", "dsp.input_string0.paused",
+                   "dsp.output_string0", "dsp.input_curve0", "dsp.input_surface0", "dsp.output_property0",
+                   "dsp.output_property0.paused", "dsp.input_property0"}},
         NamesCase{"LastMessageWithoutFilterEntry",
                   [](PluginFixture& f) { f.connections.GetFields().midiController = &f.midi; },
                   {"dsp.sample_rate"},
                   {"midi.last_message"}},
         // The controller has a setting per parameter and one more: the extra
         // setting pairs with no parameter and is left out.
-        NamesCase{"SettingsLongerThanParameters",
-                  [](PluginFixture& f) {
-                      f.SetFamilies();
-                      f.inputList.items.pop_back();
-                      f.outputList.items.clear();
-                      f.connections.GetFields().midiController = &f.midi;
-                  },
-                  {"midi.input0.cc", "midi.input1.enabled", "midi.input2.cc", "midi.input3.cc", "midi.output0.cc"},
-                  {"midi.last_message", "midi.input0.cc", "midi.input1.enabled"}}),
+        NamesCase{
+            "SettingsLongerThanParameters",
+            [](PluginFixture& f)
+            {
+                f.SetFamilies();
+                f.inputList.items.pop_back();
+                f.outputList.items.clear();
+                f.connections.GetFields().midiController = &f.midi;
+            },
+            {"midi.input0.cc", "midi.input1.enabled", "midi.input2.cc", "midi.input3.cc", "midi.output0.cc"},
+            {"midi.last_message", "midi.input0.cc", "midi.input1.enabled"}}),
     [](const testing::TestParamInfo<NamesCase>& info) { return info.param.label; });
 
 std::string TextOf(const DataModel::Objects::IConstParamInfo& info, double value)
@@ -298,8 +329,8 @@ TEST(PluginExposure, IOConfigurationChoiceAndCountMaxima)
     PluginFixture without;
     without.SetProcessValues(false);
     without.Expose(nullptr);
-    for (const char* name : {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
-                             "dsp.output_busses_count"})
+    for (const char* name : {"dsp.connected_inputs_count", "dsp.connected_outputs_count",
+                             "dsp.input_busses_count", "dsp.output_busses_count"})
     {
         EXPECT_EQ(2147483647.0, without.FindAs<IConstCaptureParam>(name)->GetInfo().GetMax()) << name;
     }
@@ -393,8 +424,8 @@ TEST_P(InputListeners, FollowPersistenceAndType)
     DataModel::Objects::CMTSharedMetadata metadata;
     if (GetParam().persistent >= 0.0)
     {
-        metadata.AddConstParamItem("persistent", CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0,
-                                                            GetParam().persistent));
+        metadata.AddConstParamItem(
+            "persistent", CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, GetParam().persistent));
         f.inputs[0].GetWritableInfo().SetMetaData(&metadata);
     }
     f.inputs[0].GetWritableInfo().SetType(GetParam().type);
@@ -404,12 +435,12 @@ TEST_P(InputListeners, FollowPersistenceAndType)
     EXPECT_EQ(GetParam().b, f.listenerB.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InputListeners,
-                         testing::Values(ListenerCase{"PersistentByDefault", 2, -1.0, 1, 1},
-                                         ListenerCase{"Persistent", 2, 1.0, 1, 1},
-                                         ListenerCase{"NotPersistent", 2, 0.0, 0, 0},
-                                         ListenerCase{"Momentary", DataModel::Objects::kParamTypeTrigger, -1.0, 1, 0}),
-                         [](const testing::TestParamInfo<ListenerCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputListeners,
+    testing::Values(ListenerCase{"PersistentByDefault", 2, -1.0, 1, 1},
+                    ListenerCase{"Persistent", 2, 1.0, 1, 1}, ListenerCase{"NotPersistent", 2, 0.0, 0, 0},
+                    ListenerCase{"Momentary", DataModel::Objects::kParamTypeTrigger, -1.0, 1, 0}),
+    [](const testing::TestParamInfo<ListenerCase>& info) { return info.param.label; });
 
 TEST(PluginExposure, ReadOnlyPropertyGetsAWritableTwin)
 {

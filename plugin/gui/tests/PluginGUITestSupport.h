@@ -132,7 +132,8 @@ struct CModelHarness
     template <class I> I* FindAs(const char* name)
     {
         Runtime::IDynamicObject* object = Find(name);
-        return object != nullptr ? static_cast<I*>(object->GetInterface(Runtime::TTypeIdentity<I>::Id)) : nullptr;
+        return object != nullptr ? static_cast<I*>(object->GetInterface(Runtime::TTypeIdentity<I>::Id))
+                                 : nullptr;
     }
     std::vector<std::string> Names()
     {

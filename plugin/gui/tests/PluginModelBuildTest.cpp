@@ -3,11 +3,11 @@
 #include "plugin/gui/BuildPluginModel.h"
 #include "plugin/gui/DefinePluginSkinVariables.h"
 
+#include "datamodel/core/TValue.h"
 #include "datamodel/objects/CCaptureParam.h"
+#include "datamodel/objects/ValueEquals.h"
 #include "dsp/CFilterProductInfo.h"
 #include "dsp/CProcessInfo.h"
-#include "datamodel/core/TValue.h"
-#include "datamodel/objects/ValueEquals.h"
 #include "foundation/coreutilities/CMemMessageLog.h"
 #include "testsupport/CTempFolder.h"
 
@@ -27,9 +27,8 @@ using Variables = std::map<std::string, std::string>;
 Variables Define(const IPluginGUIConnections& connections)
 {
     Variables variables;
-    DefinePluginSkinVariables(connections, [&variables](const char* name, const char* value) {
-        variables[name] = value;
-    });
+    DefinePluginSkinVariables(connections,
+                              [&variables](const char* name, const char* value) { variables[name] = value; });
     return variables;
 }
 
@@ -91,7 +90,8 @@ DSP::CFilterProductInfo& Product()
 Testing::TObjects<DataModel::ICaptureParam>& TwoInputs()
 {
     static DataModel::Objects::CCaptureParam params[2];
-    static Testing::TObjects<DataModel::ICaptureParam> list = [] {
+    static Testing::TObjects<DataModel::ICaptureParam> list = []
+    {
         Testing::TObjects<DataModel::ICaptureParam> objects;
         objects.items = {&params[0], &params[1]};
         return objects;
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         VariablesCase{"NothingOffered", [](CGUIConnections&) {}, kAlways},
         VariablesCase{"ProcessAndFormat",
-                      [](CGUIConnections& c) {
+                      [](CGUIConnections& c)
+                      {
                           c.GetFields().processInfo = &Process();
                           c.SetFormatName("VST");
                       },
@@ -117,20 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"PLUGIN_COPYRIGHT", "(c) Maker"},
                                      {"PLUGIN_MANUFACTURER", "Maker"}})},
         VariablesCase{"InputsAndMeter",
-                      [](CGUIConnections& c) {
+                      [](CGUIConnections& c)
+                      {
                           static Testing::CFakeCpuMeter meter;
                           c.GetFields().inputParams = &TwoInputs();
                           c.GetFields().cpuMeter = &meter;
                       },
                       With(kAlways, {{"PLUGIN_INPUT_PARAMS_COUNT", "2"}, {"PLUGIN_HAS_CPU_METER", "1"}})},
         VariablesCase{"EngineWithoutTransport",
-                      [](CGUIConnections& c) {
+                      [](CGUIConnections& c)
+                      {
                           static Testing::CFakeEngine engine;
                           c.GetFields().engineControl = &engine;
                       },
                       kAlways},
         VariablesCase{"EngineWithTransport",
-                      [](CGUIConnections& c) {
+                      [](CGUIConnections& c)
+                      {
                           static Testing::CFakeTransport transport;
                           static Testing::CFakeEngine engine;
                           engine.transport = &transport;
@@ -158,7 +162,8 @@ struct BuildFixture : Testing::CModelHarness
     {
         const std::string path = folder.File("plugin.model");
         std::ofstream(path) << text;
-        return BuildPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr, nullptr, {});
+        return BuildPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr, nullptr,
+                                {});
     }
 
     TestSupport::CTempFolder folder;
@@ -194,7 +199,6 @@ TEST(PluginModelBuild, OnlyReferencedObjectsExistAndLinksFindThem)
     EXPECT_EQ(nullptr, f.Find("dsp.input1"));
     EXPECT_EQ(nullptr, f.Find("dsp.input0.paused"));
     EXPECT_NE(nullptr, f.Find("count_3")) << "the PLUGIN variables are defined";
-
 
     f.params[0].SetValue(7.0);
     f.timers.Tick();

@@ -117,10 +117,16 @@ const Step kSet{"set", {}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueTimerProxySequences,
     testing::Values(
-        SequenceCase{"TenChangesOneNotification",
-                     {kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, {"tick", {"value"}}, {"tick", {}}}},
+        SequenceCase{
+            "TenChangesOneNotification",
+            {kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, kSet, {"tick", {"value"}}, {"tick", {}}}},
         SequenceCase{"GestureAcrossATick",
-                     {{"begin", {}}, kSet, {"tick", {"begin", "value"}}, {"tick", {}}, {"end", {}}, {"tick", {"end"}}}},
+                     {{"begin", {}},
+                      kSet,
+                      {"tick", {"begin", "value"}},
+                      {"tick", {}},
+                      {"end", {}},
+                      {"tick", {"end"}}}},
         SequenceCase{"GestureBetweenTwoTicks", {{"begin", {}}, kSet, {"end", {}}, {"tick", {"value"}}}},
         SequenceCase{"GuiDragAnnouncesAtOnceAndOnce",
                      {{"gui-begin", {"begin"}},
@@ -230,15 +236,17 @@ TEST(ValueTimerProxy, FollowsASourceChangedOnAnotherThread)
     proxy.GetEndCaptureEvent().AddListener(&ends);
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
-    std::thread writer([&] {
-        for (int i = 0; !stop.load(); ++i)
+    std::thread writer(
+        [&]
         {
-            source.BeginCapture();
-            source.SetValue(i % 2 == 0 ? "even" : "odd");
-            source.EndCapture();
-            written.store(i + 1);
-        }
-    });
+            for (int i = 0; !stop.load(); ++i)
+            {
+                source.BeginCapture();
+                source.SetValue(i % 2 == 0 ? "even" : "odd");
+                source.EndCapture();
+                written.store(i + 1);
+            }
+        });
     for (int i = 0; i < 2000 || written.load() < 1000; ++i)
     {
         timers.Tick();

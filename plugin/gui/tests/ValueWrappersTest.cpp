@@ -37,9 +37,9 @@ TEST_P(ChannelWrites, ReachTheSetterInItsType)
 {
     CMIDICCSetting setting;
     setting.SetChannel(5);
-    std::unique_ptr<DataModel::ICaptureParam> wrapper(CreateParamValueWrapper(
-        &setting, CParamInfo(kParamTypeInteger, 0.0, 16.0), &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel,
-        nullptr));
+    std::unique_ptr<DataModel::ICaptureParam> wrapper(
+        CreateParamValueWrapper(&setting, CParamInfo(kParamTypeInteger, 0.0, 16.0),
+                                &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel, nullptr));
     wrapper->SetValue(GetParam().written);
     EXPECT_EQ(GetParam().channel, setting.GetChannel());
     EXPECT_EQ(GetParam().channel, wrapper->GetValue());
@@ -67,8 +67,8 @@ TEST(ValueWrappers, APositionStaysInItsRange)
 {
     Testing::CFakeTransport transport;
     std::unique_ptr<DataModel::ICaptureParam> wrapper(
-        CreateParamValueWrapper(&transport, CParamInfo(kParamTypeInteger, 0.0, 1e308), &ITransportControl::GetPosition,
-                                &ITransportControl::SetPosition));
+        CreateParamValueWrapper(&transport, CParamInfo(kParamTypeInteger, 0.0, 1e308),
+                                &ITransportControl::GetPosition, &ITransportControl::SetPosition));
     wrapper->SetValue(1e300);
     EXPECT_EQ(std::numeric_limits<std::int64_t>::max(), transport.position);
     wrapper->SetValue(44100.9);
@@ -93,8 +93,8 @@ TEST(ValueWrappers, TheOwnEventAnnouncesOnlyWritesThroughTheWrapper)
 {
     Testing::CFakeTransport transport;
     std::unique_ptr<DataModel::ICaptureParam> wrapper(
-        CreateParamValueWrapper(&transport, CParamInfo(kParamTypeInteger, 0.0, 1e308), &ITransportControl::GetPosition,
-                                &ITransportControl::SetPosition));
+        CreateParamValueWrapper(&transport, CParamInfo(kParamTypeInteger, 0.0, 1e308),
+                                &ITransportControl::GetPosition, &ITransportControl::SetPosition));
     Testing::CCounter changed;
     wrapper->GetValueChangedEvent().AddListener(&changed);
     transport.position = 10;

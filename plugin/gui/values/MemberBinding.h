@@ -9,7 +9,8 @@ namespace Orvik::Audio::Plugin
 // Binds a member function of the object to an event: the event owns the new
 // command, which the caller keeps to remove the listener. Null, and nothing
 // added, when the object is null.
-template <class C> Core::ICommand* AddMemberListener(Core::IEventProvider& event, C* object, void (C::*method)())
+template <class C>
+Core::ICommand* AddMemberListener(Core::IEventProvider& event, C* object, void (C::*method)())
 {
     if (object == nullptr)
     {

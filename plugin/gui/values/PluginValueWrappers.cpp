@@ -8,7 +8,8 @@ using DataModel::MakeCaptureValueWrapper;
 using DataModel::MakeConstCaptureValueWrapper;
 using DataModel::Objects::IConstParamInfo;
 
-DataModel::IConstCaptureParam* CreateConstParamValueWrapper(IConstMIDICCMessage* message, const IConstParamInfo& info,
+DataModel::IConstCaptureParam* CreateConstParamValueWrapper(IConstMIDICCMessage* message,
+                                                            const IConstParamInfo& info,
                                                             int (IConstMIDICCMessage::*getter)() const,
                                                             Core::IEventProvider* changed)
 {
@@ -23,7 +24,8 @@ DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const Core::TIConstV
                                         &Core::TIConstValue<double>::GetValue, changed, nullptr);
 }
 
-DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* meter, const IConstParamInfo& info,
+DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* meter,
+                                                            const IConstParamInfo& info,
                                                             double (ICpuMeter::*getter)() const)
 {
     return MakeConstCaptureValueWrapper(const_cast<ICpuMeter*>(meter), info, getter, nullptr, nullptr);
@@ -31,13 +33,15 @@ DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* met
 
 DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<double>* value, const IConstParamInfo& info)
 {
-    return MakeCaptureValueWrapper(value, info, &Core::TIValue<double>::GetValue, &Core::TIValue<double>::SetValue,
+    return MakeCaptureValueWrapper(value, info, &Core::TIValue<double>::GetValue,
+                                   &Core::TIValue<double>::SetValue,
                                    value != nullptr ? &value->GetValueChangedEvent() : nullptr, nullptr);
 }
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
                                                   int (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(int), Core::ICapture* capture)
+                                                  void (IMIDICCSetting::*setter)(int),
+                                                  Core::ICapture* capture)
 {
     return MakeCaptureValueWrapper(setting, info, getter, setter,
                                    setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
@@ -45,7 +49,8 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
                                                   double (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(double), Core::ICapture* capture)
+                                                  void (IMIDICCSetting::*setter)(double),
+                                                  Core::ICapture* capture)
 {
     return MakeCaptureValueWrapper(setting, info, getter, setter,
                                    setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
@@ -53,7 +58,8 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
                                                   bool (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(bool), Core::ICapture* capture)
+                                                  void (IMIDICCSetting::*setter)(bool),
+                                                  Core::ICapture* capture)
 {
     return MakeCaptureValueWrapper(setting, info, getter, setter,
                                    setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
@@ -61,7 +67,8 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IAudioEngineControl* engine, const IConstParamInfo& info)
 {
-    return MakeCaptureValueWrapper(engine, info, &IAudioEngineControl::IsRunning, &IAudioEngineControl::SetRunning,
+    return MakeCaptureValueWrapper(engine, info, &IAudioEngineControl::IsRunning,
+                                   &IAudioEngineControl::SetRunning,
                                    engine != nullptr ? &engine->GetRunningChangedEvent() : nullptr, nullptr);
 }
 
@@ -100,6 +107,7 @@ DataModel::ICaptureParam* CreateParamValueWrapper(DataModel::Objects::CConstCapt
                                                   const IConstParamInfo& info)
 {
     return MakeCaptureValueWrapper(proxy, info, &DataModel::Objects::CConstCaptureParamTimerProxy::IsPaused,
-                                   &DataModel::Objects::CConstCaptureParamTimerProxy::SetPaused, nullptr, nullptr);
+                                   &DataModel::Objects::CConstCaptureParamTimerProxy::SetPaused, nullptr,
+                                   nullptr);
 }
 } // namespace Orvik::Audio::Plugin

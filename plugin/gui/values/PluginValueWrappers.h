@@ -39,15 +39,18 @@ DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<double>* value,
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
                                                   const DataModel::Objects::IConstParamInfo& info,
                                                   int (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(int), Core::ICapture* capture);
+                                                  void (IMIDICCSetting::*setter)(int),
+                                                  Core::ICapture* capture);
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
                                                   const DataModel::Objects::IConstParamInfo& info,
                                                   double (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(double), Core::ICapture* capture);
+                                                  void (IMIDICCSetting::*setter)(double),
+                                                  Core::ICapture* capture);
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
                                                   const DataModel::Objects::IConstParamInfo& info,
                                                   bool (IMIDICCSetting::*getter)() const,
-                                                  void (IMIDICCSetting::*setter)(bool), Core::ICapture* capture);
+                                                  void (IMIDICCSetting::*setter)(bool),
+                                                  Core::ICapture* capture);
 // Wraps the engine's running switch, following its running event.
 DataModel::ICaptureParam* CreateParamValueWrapper(IAudioEngineControl* engine,
                                                   const DataModel::Objects::IConstParamInfo& info);
