@@ -3,6 +3,7 @@
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/gui/models/CAudioPluginModel.h"
 #include "plugin/gui/models/SharedModels.h"
+#include "plugin/tests/CFileSizeLimit.h"
 
 #include "datamodel/CaptureIdentities.h"
 #include "foundation/containers/CNamedAttributes.h"
@@ -185,9 +186,11 @@ TEST(AudioPluginModel, AFailedWriteLeavesTheOldFileWhole)
     const std::string file = f.paths.Settings("global.model.xml");
     const std::string before = Read(file);
     ASSERT_FALSE(before.empty());
-    // A folder where the temporary file would go makes the write fail.
-    ASSERT_TRUE(System::CreateFolder((file + ".saving").c_str()));
-    level->SetValue(9.0);
+    {
+        // A full disk makes the write fail.
+        const Testing::CFileSizeLimit full(16);
+        level->SetValue(9.0);
+    }
     EXPECT_EQ(before, Read(file));
 }
 struct ChunkCase
