@@ -60,6 +60,9 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     connections.globalSettings = &global;
     connections.presetsManager = this;
     connections.dataPaths = &m_settings.GetDataPaths();
+    connections.useGlobalInputSettings = &m_midiInputDefault;
+    connections.useGlobalOutputSettings = &m_midiOutputDefault;
+    connections.programChangeChannel = &m_midi.GetProgramChangeChannelValue();
 
     global.SetDefaultOutputRefreshRate(description.outputRefreshRate);
     DSP::IFilter* filter = GetFilter();

@@ -48,6 +48,9 @@ public:
         IAudioPluginModel* additionalModels = nullptr;
         IMIDIController* midiController = nullptr;
         CAudioPluginDefaultSettings* globalSettings = nullptr;
+        Core::TIValue<bool>* useGlobalInputSettings = nullptr;
+        Core::TIValue<bool>* useGlobalOutputSettings = nullptr;
+        const Core::TIConstValue<int>* programChangeChannel = nullptr;
         IPresetsManager* presetsManager = nullptr;
         const IAudioPluginDataPath* dataPaths = nullptr;
         IAudioEngineControl* engineControl = nullptr;
@@ -121,6 +124,18 @@ public:
     IAudioPluginModel* GetAdditionalModels() const override { return m_fields.additionalModels; }
     IMIDIController* GetMIDIController() const override { return m_fields.midiController; }
     CAudioPluginDefaultSettings* GetGlobalSettings() const override { return m_fields.globalSettings; }
+    Core::TIValue<bool>* GetUseGlobalInputSettings() const override
+    {
+        return m_fields.useGlobalInputSettings;
+    }
+    Core::TIValue<bool>* GetUseGlobalOutputSettings() const override
+    {
+        return m_fields.useGlobalOutputSettings;
+    }
+    const Core::TIConstValue<int>* GetProgramChangeChannel() const override
+    {
+        return m_fields.programChangeChannel;
+    }
     IPresetsManager* GetPresetsManager() const override { return m_fields.presetsManager; }
     const IAudioPluginDataPath* GetDataPaths() const override { return m_fields.dataPaths; }
     IAudioEngineControl* GetEngineControl() const override { return m_fields.engineControl; }
