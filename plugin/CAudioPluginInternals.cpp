@@ -56,6 +56,13 @@ CAudioPluginInternals::CAudioPluginInternals(const CPluginDescription& descripti
     CGUIConnections::Fields& connections = GetGUIConnections().GetFields();
     connections.state = static_cast<Serialization::ISerializable*>(this);
     connections.undoHistory = &m_undoHistory;
+    connections.midiController = &m_midi;
+    connections.globalSettings = &global;
+    connections.presetsManager = this;
+    connections.dataPaths = &m_settings.GetDataPaths();
+    connections.useGlobalInputSettings = &m_midiInputDefault;
+    connections.useGlobalOutputSettings = &m_midiOutputDefault;
+    connections.programChangeChannel = &m_midi.GetProgramChangeChannelValue();
 
     global.SetDefaultOutputRefreshRate(description.outputRefreshRate);
     DSP::IFilter* filter = GetFilter();

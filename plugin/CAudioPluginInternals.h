@@ -12,6 +12,7 @@
 #include "plugin/IMIDIParameterHost.h"
 #include "plugin/IPresetsManager.h"
 #include "plugin/IStaticSettings.h"
+#include "plugin/TAtomicValue.h"
 #include "system/CCriticalSection.h"
 #include "system/CMTEventProvider.h"
 
@@ -49,10 +50,10 @@ public:
     CMIDIController& GetMIDIController() { return m_midi; }
     DataModel::CObjectInfo& GetMIDIControllerInfo() { return m_midiInfo; }
     IStaticSettings& GetStaticSettings() { return m_settings; }
-    bool IsMIDIInputDefault() const { return m_midiInputDefault.load(); }
-    void SetMIDIInputDefault(bool useDefaults) { m_midiInputDefault.store(useDefaults); }
-    bool IsMIDIOutputDefault() const { return m_midiOutputDefault.load(); }
-    void SetMIDIOutputDefault(bool useDefaults) { m_midiOutputDefault.store(useDefaults); }
+    bool IsMIDIInputDefault() const { return m_midiInputDefault.GetValue(); }
+    void SetMIDIInputDefault(bool useDefaults) { m_midiInputDefault.SetValue(useDefaults); }
+    bool IsMIDIOutputDefault() const { return m_midiOutputDefault.GetValue(); }
+    void SetMIDIOutputDefault(bool useDefaults) { m_midiOutputDefault.SetValue(useDefaults); }
     // The undo history of the whole state ("Undo" steps, restored by
     // differences), at most the options' undoHistorySize steps. The GUI
     // records the steps and runs undo and redo, on its thread.
@@ -147,8 +148,8 @@ private:
     IStaticSettings& m_settings;
     CMIDIController m_midi;
     DataModel::CObjectInfo m_midiInfo;
-    std::atomic<bool> m_midiInputDefault{true};
-    std::atomic<bool> m_midiOutputDefault{true};
+    TAtomicValue<bool> m_midiInputDefault{true};
+    TAtomicValue<bool> m_midiOutputDefault{true};
 
     mutable System::CCriticalSection m_presetsLock;
     std::string m_programName = "Default Settings";

@@ -61,6 +61,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
       m_displayChangedCommand(this, &CAudioPluginInternalsBase::MarkDisplayChanged),
       m_customPropInitFactory(*this)
 {
+    m_pluginModel.reset(MakeAudioPluginModel());
     BuildBypassParameter();
     m_selectedIOConfiguration.SetValue(-1.0);
     for (auto* value : {&m_inputChannels, &m_outputChannels, &m_inputBusses, &m_outputBusses, &m_sampleRate,
@@ -252,6 +253,11 @@ void CAudioPluginInternalsBase::Shutdown()
     {
         return;
     }
+    // The instance's models hold proxies over the objects purged below.
+    if (m_pluginModel != nullptr)
+    {
+        m_pluginModel->UnloadInstanceModels();
+    }
     CutSelfPlugins();
     for (std::size_t i = 0; i < m_displayNames.size(); ++i)
     {
@@ -304,6 +310,10 @@ void CAudioPluginInternalsBase::Shutdown()
 
     m_inputAdapters = nullptr;
     m_outputAdapters = nullptr;
+    if (m_pluginModel != nullptr)
+    {
+        m_pluginModel->SetConnection(nullptr);
+    }
     m_connections = CGUIConnections();
     delete m_filter;
     m_filter = nullptr;

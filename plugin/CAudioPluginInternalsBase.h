@@ -8,6 +8,7 @@
 #include "plugin/CPluginDescription.h"
 #include "plugin/CPluginSetup.h"
 #include "plugin/CaptureObjectFactories.h"
+#include "plugin/IAudioPluginModel.h"
 #include "plugin/IConnectNotify.h"
 #include "plugin/ICpuMeter.h"
 #include "plugin/ICustomPropertyFactory.h"
@@ -138,8 +139,8 @@ public:
 
     // IConnectNotify, ICpuMeter, ICustomPropertyFactory.
     void SetConnected(bool connected) override { m_guiConnected.store(connected); }
-    double GetCpuLoad() override { return m_cpuAverage.load(); }
-    double GetCpuPeak() override { return m_cpuPeak.load(); }
+    double GetCpuLoad() const override { return m_cpuAverage.load(); }
+    double GetCpuPeak() const override { return m_cpuPeak.load(); }
     DataModel::ICaptureCustomProperty* Create() override;
 
     // The state reader marks a reset that the next block hands to the filter.
@@ -150,6 +151,8 @@ public:
         return m_inputParams;
     }
     CGUIConnections& GetGUIConnections() { return m_connections; }
+    // The plug-in's data models; null when no model maker is installed.
+    IAudioPluginModel* GetPluginModel() const { return m_pluginModel.get(); }
     // The invoker for the host's GUI thread: an open editor registers its
     // thread as the drain and runs GUITimerTick from its idle call.
     CHostThreadInvoker& GetThreadInvoker() { return *m_invoker; }
@@ -268,6 +271,8 @@ private:
     CParamInfoList m_bypassParam;
     Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParams;
     CGUIConnections m_connections;
+    // Made by the installed maker; loads its models once the host is bound.
+    std::unique_ptr<IAudioPluginModel> m_pluginModel;
     std::atomic<bool> m_guiConnected{false};
     std::unique_ptr<DSP::CFilterProductInfo> m_productInfo;
     Core::TValue<double, System::CMTEventProvider, DataModel::Objects::ParamFloatEquals>

@@ -42,6 +42,11 @@ void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputA
     fields.guiValue = m_guiValue;
     fields.connectNotify = this;
     fields.cpuMeter = m_options.cpuMeter ? static_cast<ICpuMeter*>(this) : nullptr;
+    fields.additionalModels = m_pluginModel.get();
+    if (m_pluginModel != nullptr)
+    {
+        m_pluginModel->SetConnection(&m_connections);
+    }
     if (m_gui != nullptr)
     {
         m_gui->Connect(&m_connections);

@@ -462,9 +462,17 @@ bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& stream) c
             });
         written = stream.WriteObject("outputParams", metadata) && written;
     }
-    // The plug-in model comes with the skin model; until then it is empty.
-    written = stream.WriteObject("model", CWriter([](Serialization::IWriteDataStream&) { return true; })) &&
-              written;
+    // Without a model maker the plug-in has no models: "model" stays empty.
+    if (const IAudioPluginModel* model = GetPluginModel())
+    {
+        written = model->Serialize(stream) && written;
+    }
+    else
+    {
+        written =
+            stream.WriteObject("model", CWriter([](Serialization::IWriteDataStream&) { return true; })) &&
+            written;
+    }
     auto* gui = dynamic_cast<const Serialization::ISerialize*>(GetGUI());
     if (IsGUIConnected() && gui != nullptr)
     {
@@ -805,6 +813,12 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                 return true;
             });
         ReadOrDefault(stream, "outputParams", metadata, empty);
+    }
+    // A model object that cannot be read leaves the model as it was and
+    // fails the restore.
+    if (IAudioPluginModel* model = GetPluginModel())
+    {
+        accepted = model->DeSerialize(stream) && accepted;
     }
     auto* guiReader = dynamic_cast<Serialization::IDeSerialize*>(gui);
     if (guiReader != nullptr)

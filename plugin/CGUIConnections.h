@@ -33,6 +33,7 @@ public:
         Objects<DataModel::ICaptureSurface>* inputSurfaces = nullptr;
         Objects<DataModel::ICaptureCustomProperty>* inputCustomProperties = nullptr;
         Objects<DataModel::IConstCaptureParam>* outputParams = nullptr;
+        Objects<DataModel::IConstCaptureParam>* privateOutputParams = nullptr;
         Objects<DataModel::IConstCaptureString>* outputStrings = nullptr;
         Objects<DataModel::IConstCaptureCurve>* outputCurves = nullptr;
         Objects<DataModel::IConstCaptureSurface>* outputSurfaces = nullptr;
@@ -44,6 +45,17 @@ public:
         ICpuMeter* cpuMeter = nullptr;
         Serialization::ISerializable* state = nullptr;
         Serialization::IHistoryManager* undoHistory = nullptr;
+        IAudioPluginModel* additionalModels = nullptr;
+        IMIDIController* midiController = nullptr;
+        CAudioPluginDefaultSettings* globalSettings = nullptr;
+        Core::TIValue<bool>* useGlobalInputSettings = nullptr;
+        Core::TIValue<bool>* useGlobalOutputSettings = nullptr;
+        const Core::TIConstValue<int>* programChangeChannel = nullptr;
+        IPresetsManager* presetsManager = nullptr;
+        const IAudioPluginDataPath* dataPaths = nullptr;
+        IAudioEngineControl* engineControl = nullptr;
+        DataModel::ICaptureCustomProperty* dspState = nullptr;
+        const DataModel::IConstObjectInfo* controller = nullptr;
     };
 
     CGUIConnections() = default;
@@ -79,6 +91,10 @@ public:
         return m_fields.inputCustomProperties;
     }
     Objects<DataModel::IConstCaptureParam>* GetOutputParams() const override { return m_fields.outputParams; }
+    Objects<DataModel::IConstCaptureParam>* GetPrivateOutputParams() const override
+    {
+        return m_fields.privateOutputParams;
+    }
     Objects<DataModel::IConstCaptureString>* GetOutputStrings() const override
     {
         return m_fields.outputStrings;
@@ -105,6 +121,26 @@ public:
     ICpuMeter* GetCpuMeter() const override { return m_fields.cpuMeter; }
     Serialization::ISerializable* GetState() const override { return m_fields.state; }
     Serialization::IHistoryManager* GetUndoHistory() const override { return m_fields.undoHistory; }
+    IAudioPluginModel* GetAdditionalModels() const override { return m_fields.additionalModels; }
+    IMIDIController* GetMIDIController() const override { return m_fields.midiController; }
+    CAudioPluginDefaultSettings* GetGlobalSettings() const override { return m_fields.globalSettings; }
+    Core::TIValue<bool>* GetUseGlobalInputSettings() const override
+    {
+        return m_fields.useGlobalInputSettings;
+    }
+    Core::TIValue<bool>* GetUseGlobalOutputSettings() const override
+    {
+        return m_fields.useGlobalOutputSettings;
+    }
+    const Core::TIConstValue<int>* GetProgramChangeChannel() const override
+    {
+        return m_fields.programChangeChannel;
+    }
+    IPresetsManager* GetPresetsManager() const override { return m_fields.presetsManager; }
+    const IAudioPluginDataPath* GetDataPaths() const override { return m_fields.dataPaths; }
+    IAudioEngineControl* GetEngineControl() const override { return m_fields.engineControl; }
+    DataModel::ICaptureCustomProperty* GetDSPState() const override { return m_fields.dspState; }
+    const DataModel::IConstObjectInfo* GetController() const override { return m_fields.controller; }
 
 private:
     char m_formatName[kFormatNameSize] = {};

@@ -5,19 +5,15 @@
 #include "system/CMTEventProvider.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace Orvik::Audio::Plugin
 {
-// The fields of a control change as the MIDI rules report it.
-struct CMIDICCRecord
-{
-    int channel = 0;
-    int number = 0;
-    int value = 0;
-};
-
-// The last control change received. The fields are atomics: the audio
-// thread sets them while the GUI's MIDI learn reads them.
+// The last control change received. The three fields live in one atomic
+// word, written once per message by the audio thread, so a reader on another
+// thread (GetRecord) never pairs the channel of one message with the number
+// of the next. Each field keeps 16 signed bits: a value beyond them is
+// clamped (MIDI fields are far smaller).
 class CMIDICCMessage : public virtual IMIDICCMessage
 {
 public:
@@ -25,9 +21,10 @@ public:
     CMIDICCMessage(const CMIDICCMessage&) = delete;
     CMIDICCMessage& operator=(const CMIDICCMessage&) = delete;
 
-    int GetChannel() const override { return m_channel.load(std::memory_order_relaxed); }
-    int GetNumber() const override { return m_number.load(std::memory_order_relaxed); }
-    int GetValue() const override { return m_value.load(std::memory_order_relaxed); }
+    int GetChannel() const override { return GetRecord().channel; }
+    int GetNumber() const override { return GetRecord().number; }
+    int GetValue() const override { return GetRecord().value; }
+    CMIDICCRecord GetRecord() const override { return Unpack(m_word.load(std::memory_order_acquire)); }
     Core::IEventProvider& GetChangedEvent() override { return m_changed; }
     Core::IEventProvider& GetReceivedEvent() override { return m_received; }
 
@@ -39,11 +36,15 @@ public:
     void Set(const CMIDICCRecord& record, bool force);
 
 private:
-    void SetField(std::atomic<int>& field, int value);
+    static std::uint64_t Pack(const CMIDICCRecord& record);
+    static CMIDICCRecord Unpack(std::uint64_t word);
 
-    std::atomic<int> m_channel{0};
-    std::atomic<int> m_number{0};
-    std::atomic<int> m_value{0};
+    // Replaces one field of the stored message; the others stay.
+    void SetField(int CMIDICCRecord::*field, int value);
+    // Stores the message and fires the events as CopyFrom describes.
+    void Store(const CMIDICCRecord& record, bool force);
+
+    std::atomic<std::uint64_t> m_word{0};
     // A changed-listener may delete the message; the received event then
     // does not fire. Set from one thread at a time, the audio thread's.
     Core::CDestroyGuard m_destroyGuard;

@@ -7,6 +7,7 @@
 #include "plugin/CMIDICCMessage.h"
 #include "plugin/CMIDIPresetRequests.h"
 #include "plugin/IMIDIController.h"
+#include "plugin/TAtomicValue.h"
 
 #include <atomic>
 #include <memory>
@@ -61,8 +62,9 @@ public:
     COutputMIDICCSettings& GetOutputCCSettings() { return m_outputSettings; }
 
     // -1 off, 0 any channel, 1 to 16.
-    int GetProgramChangeChannel() const { return m_programChangeChannel.load(); }
-    void SetProgramChangeChannel(int channel) { m_programChangeChannel.store(channel); }
+    int GetProgramChangeChannel() const { return m_programChangeChannel.GetValue(); }
+    void SetProgramChangeChannel(int channel) { m_programChangeChannel.SetValue(channel); }
+    Core::TIValue<int>& GetProgramChangeChannelValue() { return m_programChangeChannel; }
     CMIDIPresetRequests& GetPresetRequests() { return m_presetRequests; }
 
     // Applies one incoming event. True when it was a control change and the
@@ -97,7 +99,7 @@ private:
     CMIDICCMessage m_lastMessage;
     Core::CEventProvider m_changed;
     std::atomic<bool> m_midiOutForInputParams{false};
-    std::atomic<int> m_programChangeChannel{-1};
+    TAtomicValue<int> m_programChangeChannel{-1};
     CMIDIPresetRequests m_presetRequests;
     int m_inputCount;
     int m_outputCount;

@@ -7,9 +7,9 @@ class ICpuMeter
 {
 public:
     // The smoothed load; 1.0 is the whole block time.
-    virtual double GetCpuLoad() = 0;
+    virtual double GetCpuLoad() const = 0;
     // The held peak load.
-    virtual double GetCpuPeak() = 0;
+    virtual double GetCpuPeak() const = 0;
     virtual ~ICpuMeter() = default;
 };
 } // namespace Orvik::Audio::Plugin

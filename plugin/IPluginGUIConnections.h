@@ -21,8 +21,19 @@ class IHistoryManager;
 class ISerializable;
 } // namespace Orvik::Serialization
 
+namespace Orvik::DataModel
+{
+class IConstObjectInfo;
+}
+
 namespace Orvik::Audio::Plugin
 {
+class CAudioPluginDefaultSettings;
+class IAudioEngineControl;
+class IAudioPluginDataPath;
+class IAudioPluginModel;
+class IMIDIController;
+class IPresetsManager;
 class IPackageInfo;
 class ICustomPropertyFactory;
 class IConnectNotify;
@@ -58,6 +69,8 @@ public:
     virtual Objects<DataModel::ICaptureSurface>* GetInputSurfaces() const = 0;
     virtual Objects<DataModel::ICaptureCustomProperty>* GetInputCustomProperties() const = 0;
     virtual Objects<DataModel::IConstCaptureParam>* GetOutputParams() const = 0;
+    // Output values the host does not see.
+    virtual Objects<DataModel::IConstCaptureParam>* GetPrivateOutputParams() const = 0;
     virtual Objects<DataModel::IConstCaptureString>* GetOutputStrings() const = 0;
     virtual Objects<DataModel::IConstCaptureCurve>* GetOutputCurves() const = 0;
     virtual Objects<DataModel::IConstCaptureSurface>* GetOutputSurfaces() const = 0;
@@ -74,6 +87,27 @@ public:
     // The plug-in's whole state, what a preset stores, and its undo history.
     virtual Serialization::ISerializable* GetState() const = 0;
     virtual Serialization::IHistoryManager* GetUndoHistory() const = 0;
+
+    // The plug-in's data models, whose objects the GUI's skin takes in.
+    virtual IAudioPluginModel* GetAdditionalModels() const = 0;
+    // The MIDI CC assignments and the last control change received.
+    virtual IMIDIController* GetMIDIController() const = 0;
+    // The settings shared by every instance ("global.pref").
+    virtual CAudioPluginDefaultSettings* GetGlobalSettings() const = 0;
+    // Whether the preset's MIDI input and output settings follow the global
+    // ones.
+    virtual Core::TIValue<bool>* GetUseGlobalInputSettings() const = 0;
+    virtual Core::TIValue<bool>* GetUseGlobalOutputSettings() const = 0;
+    // The MIDI channel of program changes: -1 off, 0 any channel, 1 to 16.
+    virtual const Core::TIConstValue<int>* GetProgramChangeChannel() const = 0;
+    virtual IPresetsManager* GetPresetsManager() const = 0;
+    virtual const IAudioPluginDataPath* GetDataPaths() const = 0;
+    // Only for a plug-in that runs its own audio engine.
+    virtual IAudioEngineControl* GetEngineControl() const = 0;
+    // The filter's internal state as one custom property, when it has one.
+    virtual DataModel::ICaptureCustomProperty* GetDSPState() const = 0;
+    // The description whose metadata the plug-in's controller offers to skins.
+    virtual const DataModel::IConstObjectInfo* GetController() const = 0;
     virtual ~IPluginGUIConnections() = default;
 };
 } // namespace Orvik::Audio::Plugin

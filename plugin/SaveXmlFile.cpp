@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orvik::Audio::Plugin
 {
@@ -13,15 +17,21 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
     {
         return false;
     }
-    const std::string temporary = std::string(path) + ".saving";
-    if (!document.SaveFile(temporary.c_str()))
+    // A temporary file of its own beside the file: two processes saving at
+    // once each write their own, and each rename puts one whole file in place.
+    const std::string pattern = std::string(path) + ".XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
     {
-        std::remove(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path) != 0)
+    fchmod(descriptor, 0644);
+    close(descriptor);
+    if (!document.SaveFile(temporary.data()) || std::rename(temporary.data(), path) != 0)
     {
-        std::remove(temporary.c_str());
+        std::remove(temporary.data());
         return false;
     }
     return true;

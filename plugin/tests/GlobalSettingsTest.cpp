@@ -4,9 +4,9 @@
 #include "plugin/COutputDataSync.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/CFakePackageInfo.h"
+#include "plugin/tests/CFileSizeLimit.h"
 #include "plugin/tests/CTestFilter.h"
 #include "plugin/tests/PluginTestSupport.h"
-#include "system/Folders.h"
 #include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CTempFolder.h"
 
@@ -326,11 +326,12 @@ TEST_F(GlobalSettings, AFailedSaveKeepsTheFileWhole)
     Initialize();
     Settings().SetProgramChangeChannel(4);
     Settings().Save();
-    const std::string path = m_config.GetDataPaths().GetGlobalSettingsFilePath();
-    // A folder where the temporary file would go makes the write fail.
-    ASSERT_TRUE(Orvik::System::CreateFolder((path + ".saving").c_str()));
     Settings().SetProgramChangeChannel(9);
-    Settings().Save();
+    {
+        // A full disk makes the write fail.
+        const Orvik::Audio::Plugin::Testing::CFileSizeLimit full(16);
+        Settings().Save();
+    }
     Settings().Load();
     EXPECT_EQ(4, Settings().GetProgramChangeChannel());
 }

@@ -328,3 +328,17 @@ TEST(MIDICCMessage, AChangedListenerMayDeleteTheMessage)
         EXPECT_EQ(message, nullptr);
     }
 }
+
+// Field writes replace one field of the stored message; every field keeps
+// 16 signed bits.
+TEST(MIDICCMessage, FieldWritesKeepTheOtherFields)
+{
+    CMIDICCMessage message;
+    message.Set({4, 20, 100}, false);
+    message.SetNumber(21);
+    EXPECT_EQ((CMIDICCRecord{4, 21, 100}), message.GetRecord());
+    message.SetChannel(-1);
+    EXPECT_EQ((CMIDICCRecord{-1, 21, 100}), message.GetRecord());
+    message.SetValue(1 << 20);
+    EXPECT_EQ(32767, message.GetValue());
+}

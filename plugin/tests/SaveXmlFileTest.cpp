@@ -1,0 +1,93 @@
+#include "plugin/SaveXmlFile.h"
+#include "plugin/tests/CFileSizeLimit.h"
+
+#include "foundation/serialization/CXmlDataObject.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Orvik::Serialization::CXmlDataObject;
+using Orvik::Serialization::kXmlAttributes;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A document large enough that writing it takes several system calls.
+std::unique_ptr<CXmlDataObject> Document(const char* value)
+{
+    auto document = std::make_unique<CXmlDataObject>("Global", kXmlAttributes);
+    for (int i = 0; i < 500; ++i)
+    {
+        document->WriteString(("v" + std::to_string(i)).c_str(), value);
+    }
+    return document;
+}
+
+// Two processes saving the same file at once: whatever a reader finds is one
+// whole document, and no temporary file is left behind.
+TEST(SaveXmlFile, ConcurrentSavesLeaveAWholeFile)
+{
+    Orvik::TestSupport::CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    const auto first = Document("first");
+    const auto second = Document("second");
+    ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*first, path.c_str()));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (const CXmlDataObject* document : {first.get(), second.get()})
+    {
+        writers.emplace_back(
+            [&stop, &path, document]
+            {
+                while (!stop.load())
+                {
+                    Orvik::Audio::Plugin::SaveXmlFileReplacing(*document, path.c_str());
+                }
+            });
+    }
+    int broken = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        CXmlDataObject read("Global", kXmlAttributes);
+        broken += read.LoadFile(path.c_str()) ? 0 : 1;
+    }
+    stop.store(true);
+    for (std::thread& writer : writers)
+    {
+        writer.join();
+    }
+    EXPECT_EQ(0, broken);
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()),
+                               std::filesystem::directory_iterator()));
+}
+
+TEST(SaveXmlFile, AFailedWriteKeepsTheFileWhole)
+{
+    Orvik::TestSupport::CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("first"), path.c_str()));
+    const std::string before = Read(path);
+    {
+        const Orvik::Audio::Plugin::Testing::CFileSizeLimit full(1024);
+        EXPECT_FALSE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("second"), path.c_str()));
+    }
+    EXPECT_EQ(before, Read(path));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()),
+                               std::filesystem::directory_iterator()));
+}
+} // namespace
