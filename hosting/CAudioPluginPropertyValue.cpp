@@ -33,9 +33,9 @@ template <class T> bool Is(const char* typeId)
 
 bool SameSetup(const DSP::CAudioInitSetup& a, const DSP::CAudioInitSetup& b)
 {
-    return a.sampleRate == b.sampleRate && a.maxBlockSize == b.maxBlockSize && a.inputsCount == b.inputsCount &&
-           a.outputsCount == b.outputsCount && a.inputBussesCount == b.inputBussesCount &&
-           a.outputBussesCount == b.outputBussesCount;
+    return a.sampleRate == b.sampleRate && a.maxBlockSize == b.maxBlockSize &&
+           a.inputsCount == b.inputsCount && a.outputsCount == b.outputsCount &&
+           a.inputBussesCount == b.inputBussesCount && a.outputBussesCount == b.outputBussesCount;
 }
 
 bool CAudioPluginPropertyValue::IsValidOversampling(double ratio, int quality)
@@ -157,7 +157,8 @@ void CAudioPluginPropertyValue::Init(const DSP::CAudioInitSetup& requested)
     DSP::CAudioInitSetup candidate = requested;
     if (m_policy != nullptr)
     {
-        CallPlugin([&](Plugin::IAudioPlugin& plugin) { candidate = Adjusted(plugin.GetProcessor(), requested); });
+        CallPlugin([&](Plugin::IAudioPlugin& plugin)
+                   { candidate = Adjusted(plugin.GetProcessor(), requested); });
     }
     if (SameSetup(requested, m_requested) && SameSetup(candidate, m_effective))
     {
@@ -194,8 +195,8 @@ void CAudioPluginPropertyValue::PrepareProcessor(bool reset)
             DSP::ProcessingSetup prepare;
             prepare.applyDefaultInputs = reset;
             prepare.maxBlockSize = setup.maxBlockSize;
-            prepare.ioConfigurationIndex =
-                DSP::FindIOConfiguration(info, inputs, outputs, setup.inputBussesCount, setup.outputBussesCount);
+            prepare.ioConfigurationIndex = DSP::FindIOConfiguration(
+                info, inputs, outputs, setup.inputBussesCount, setup.outputBussesCount);
             prepare.inputChannels = inputs;
             prepare.outputChannels = outputs;
             prepare.offline = false;
@@ -256,20 +257,15 @@ void CAudioPluginPropertyValue::ConnectMetadata(const Runtime::INamedObjectsFact
             metadata->Create("AudioInitConfig", Runtime::TTypeIdentity<DSP::IAudioInitConfig>::Id, nullptr));
         if (config != nullptr)
         {
-            policy = new Core::MTRefCountItem<DSP::IAudioInitConfig&, Core::OwnedPtr<DSP::IAudioInitConfig>>(config);
+            policy = new Core::MTRefCountItem<DSP::IAudioInitConfig&, Core::OwnedPtr<DSP::IAudioInitConfig>>(
+                config);
         }
     }
-    // A prepare of a copy reads the policy it shares: the swap waits for it.
+    // Copies being prepared elsewhere hold their own reference on the previous
+    // policy; the swap itself is kept apart from the instance's calls.
     CPolicy* previous = m_policy;
-    if (m_instance != nullptr && !m_instance->IsRunningPlugin())
-    {
-        m_instance->Call([&](Plugin::IAudioPlugin&) { m_policy = policy; });
-        if (m_instance->HasFailed())
-        {
-            m_policy = policy;
-        }
-    }
-    else
+    const auto swap = [&](Plugin::IAudioPlugin&) { m_policy = policy; };
+    if (m_instance == nullptr || m_instance->IsRunningPlugin() || !m_instance->Call(swap))
     {
         m_policy = policy;
     }

@@ -23,7 +23,8 @@ wl::HWND ActivePopup()
 std::string CAudioPluginPropertyValue::LoadErrorText(const char* path, const char* kind)
 {
     return std::string("Could not load \"") + (path != nullptr ? path : "") + "\"\n\n" +
-           "Please check that this is a compatible 64-bit Intel " + (kind != nullptr ? kind : "") + " plug-in.";
+           "Please check that this is a compatible 64-bit Intel " + (kind != nullptr ? kind : "") +
+           " plug-in.";
 }
 
 void CAudioPluginPropertyValue::ShowLoadError(GUI::IObject* widget, const char* path, const char* kind)
@@ -32,10 +33,8 @@ void CAudioPluginPropertyValue::ShowLoadError(GUI::IObject* widget, const char* 
     GUI::ShowErrorMessageBox(parent, LoadErrorText(path, kind).c_str(), "Error Loading the Plug-In");
 }
 
-IAudioPluginPropertyValueFactory*
-CAudioPluginPropertyValue::SelectShellPlugin(wl::HWND parent,
-                                             Containers::IIterator<IAudioPluginPropertyValueFactory>& factories,
-                                             const char* kind)
+IAudioPluginPropertyValueFactory* CAudioPluginPropertyValue::SelectShellPlugin(
+    wl::HWND parent, Containers::IIterator<IAudioPluginPropertyValueFactory>& factories, const char* kind)
 {
     std::vector<std::unique_ptr<IAudioPluginPropertyValueFactory>> listed;
     for (factories.Reset(); !factories.IsDone(); factories.Next())
@@ -54,8 +53,8 @@ CAudioPluginPropertyValue::SelectShellPlugin(wl::HWND parent,
     dialog.SetText("Please select the plug-in to insert:");
     dialog.SetTitle((std::string(kind != nullptr ? kind : "") + " Plug-In Shell - Select").c_str());
     int index = -1;
-    if (!dialog.CreateNativeWindow(parent != nullptr ? parent : ActivePopup()) || !dialog.Show(index) || index < 0 ||
-        index >= static_cast<int>(listed.size()))
+    if (!dialog.CreateNativeWindow(parent != nullptr ? parent : ActivePopup()) || !dialog.Show(index) ||
+        index < 0 || index >= static_cast<int>(listed.size()))
     {
         return nullptr;
     }

@@ -36,8 +36,8 @@ CAudioPluginWrapper::CAudioPluginWrapper(Plugin::IAudioPlugin* inner, double rat
 
 CAudioPluginWrapper::~CAudioPluginWrapper() = default;
 
-CAudioPluginWrapper::CAudioProcessorWrapper::CAudioProcessorWrapper(Plugin::IAudioProcessor& inner, double ratio,
-                                                                    int quality)
+CAudioPluginWrapper::CAudioProcessorWrapper::CAudioProcessorWrapper(Plugin::IAudioProcessor& inner,
+                                                                    double ratio, int quality)
     : m_inner(inner), m_ratio(ratio), m_quality(quality)
 {
     m_midiIn.growable = true;
@@ -55,7 +55,8 @@ int CAudioPluginWrapper::CAudioProcessorWrapper::GetLatency() const
     return RoundHalfAway(m_inner.GetLatency() / m_ratio + m_queueDelay);
 }
 
-void CAudioPluginWrapper::CAudioProcessorWrapper::Prepare(double sampleRate, const DSP::ProcessingSetup& setup)
+void CAudioPluginWrapper::CAudioProcessorWrapper::Prepare(double sampleRate,
+                                                          const DSP::ProcessingSetup& setup)
 {
     m_sampleRate = sampleRate;
     DSP::ProcessingSetup inner = setup;
@@ -255,7 +256,8 @@ void CAudioPluginWrapper::CAudioProcessorWrapper::DeliverMIDIOutput(const DSP::P
     m_midiOut.ConsumeEventsBefore(due);
 }
 
-void CAudioPluginWrapper::CAudioProcessorWrapper::Downsample(const DSP::ProcessContext& block, int innerFrames)
+void CAudioPluginWrapper::CAudioProcessorWrapper::Downsample(const DSP::ProcessContext& block,
+                                                             int innerFrames)
 {
     const int frames = std::max(block.samples, 0);
     const int channels = m_innerOutputs.GetCount();

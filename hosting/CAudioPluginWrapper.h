@@ -41,8 +41,14 @@ public:
     DataModel::IFileLoader* GetPresetFileLoader() override { return m_inner->GetPresetFileLoader(); }
     DataModel::IFileSaver* GetPresetFileSaver() override { return m_inner->GetPresetFileSaver(); }
     Plugin::IPresetsManager* GetPresetsManager() override { return m_inner->GetPresetsManager(); }
-    bool Serialize(Serialization::IWriteDataStream& stream) const override { return m_inner->Serialize(stream); }
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return m_inner->DeSerialize(stream); }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        return m_inner->Serialize(stream);
+    }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        return m_inner->DeSerialize(stream);
+    }
 
     class CAudioProcessorWrapper : public virtual Plugin::IAudioProcessor
     {

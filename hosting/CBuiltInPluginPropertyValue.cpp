@@ -103,6 +103,10 @@ void* CBuiltInPluginPropertyValue::GetInterface(const char* typeId)
     {
         return static_cast<Plugin::ISelfPluginValue*>(this);
     }
+    if (typeId != nullptr && std::strcmp(typeId, GetTypeId()) == 0)
+    {
+        return this;
+    }
     return CAudioPluginPropertyValue::GetInterface(typeId);
 }
 
@@ -146,16 +150,16 @@ void CBuiltInPluginPropertyValue::ConnectMetadata(const Runtime::INamedObjectsFa
     {
         return;
     }
-    auto* locked = static_cast<DataModel::IConstCaptureParam*>(
-        metadata->Create(kControllerLocked, Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr));
+    auto* locked = static_cast<DataModel::IConstCaptureParam*>(metadata->Create(
+        kControllerLocked, Runtime::TTypeIdentity<DataModel::IConstCaptureParam>::Id, nullptr));
     if (locked != nullptr)
     {
-        m_controllerLock =
-            new Core::MTRefCountItem<DataModel::IConstCaptureParam&, Core::OwnedPtr<DataModel::IConstCaptureParam>>(
-                locked);
+        m_controllerLock = new Core::MTRefCountItem<DataModel::IConstCaptureParam&,
+                                                    Core::OwnedPtr<DataModel::IConstCaptureParam>>(locked);
     }
-    auto* factory = static_cast<Plugin::ISelfPluginFactory*>(metadata->Create(
-        Plugin::ISelfPluginFactory::kMetadataName, Runtime::TTypeIdentity<Plugin::ISelfPluginFactory>::Id, nullptr));
+    auto* factory = static_cast<Plugin::ISelfPluginFactory*>(
+        metadata->Create(Plugin::ISelfPluginFactory::kMetadataName,
+                         Runtime::TTypeIdentity<Plugin::ISelfPluginFactory>::Id, nullptr));
     if (factory != nullptr)
     {
         SetSelfFactory(factory);

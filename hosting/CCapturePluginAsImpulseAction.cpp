@@ -94,11 +94,11 @@ std::string CCapturePluginAsImpulseAction::SendCapture()
                         folder);
 }
 
-std::string CCapturePluginAsImpulseAction::CaptureValue(const DataModel::Objects::IDynamicPropertyValue& value,
-                                                        const Runtime::INamedObjectsFactory* metadata,
-                                                        const Runtime::INamedObjectsFactory* preferences,
-                                                        const DSP::CAudioInitSetup& setup,
-                                                        const std::string& folder)
+std::string
+CCapturePluginAsImpulseAction::CaptureValue(const DataModel::Objects::IDynamicPropertyValue& value,
+                                            const Runtime::INamedObjectsFactory* metadata,
+                                            const Runtime::INamedObjectsFactory* preferences,
+                                            const DSP::CAudioInitSetup& setup, const std::string& folder)
 {
     using DataModel::Objects::IDynamicPropertyValue;
     if (value.GetInterface(Runtime::TTypeIdentity<Plugin::IAudioPlugin>::Id) == nullptr)
@@ -110,8 +110,9 @@ std::string CCapturePluginAsImpulseAction::CaptureValue(const DataModel::Objects
     {
         return std::string();
     }
-    std::unique_ptr<IDynamicPropertyValue> copy(static_cast<IDynamicPropertyValue*>(
-        Runtime::CreateRegisteredObject(value.GetTypeId(), Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
+    std::unique_ptr<IDynamicPropertyValue> copy(
+        static_cast<IDynamicPropertyValue*>(Runtime::CreateRegisteredObject(
+            value.GetTypeId(), Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
     if (copy == nullptr)
     {
         return std::string();

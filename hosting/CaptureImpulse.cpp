@@ -129,9 +129,10 @@ std::unique_ptr<CAudioData> ToAudioData(const std::vector<std::vector<float>>& r
             }
         }
     }
-    const bool mono = std::all_of(recorded.begin(), recorded.end(),
-                                  [&](const std::vector<float>& channel)
-                                  { return std::equal(channel.begin(), channel.begin() + length, recorded[0].begin()); });
+    const bool mono =
+        std::all_of(recorded.begin(), recorded.end(),
+                    [&](const std::vector<float>& channel)
+                    { return std::equal(channel.begin(), channel.begin() + length, recorded[0].begin()); });
     const int channels = recorded.empty() ? 0 : (mono ? 1 : static_cast<int>(recorded.size()));
     auto data = std::make_unique<CAudioData>();
     data->SetSampleRate(sampleRate);
@@ -156,7 +157,10 @@ bool CaptureImpulse(CPluginInstance& instance, double sampleRate, int blockSize,
     int outputs = 0;
     if (!instance.Call(
             [&](Plugin::IAudioPlugin& plugin)
-            { DSP::GetConfigurationChannelCounts(plugin.GetProcessor().GetCurrentIOConfiguration(), inputs, outputs); }) ||
+            {
+                DSP::GetConfigurationChannelCounts(plugin.GetProcessor().GetCurrentIOConfiguration(), inputs,
+                                                   outputs);
+            }) ||
         inputs > kMaxAudioChannels || outputs > kMaxAudioChannels || outputs <= 0)
     {
         return false;

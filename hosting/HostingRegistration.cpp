@@ -9,6 +9,7 @@ namespace Orvik::Audio::PluginHost
 void RegisterHostingClasses()
 {
     Runtime::TStaticFactory<CBuiltInPluginPropertyValue, IAudioPluginPropertyValue>::Register();
-    Runtime::TStaticFactory<CBuiltInPluginPropertyValue, DataModel::Objects::IDynamicPropertyValue>::Register();
+    Runtime::TStaticFactory<CBuiltInPluginPropertyValue,
+                            DataModel::Objects::IDynamicPropertyValue>::Register();
 }
 } // namespace Orvik::Audio::PluginHost

@@ -24,7 +24,7 @@ T* Find(const CObjects& objects, const char* id, Core::IMessageLog* log, const c
 } // namespace
 
 DataModel::ICaptureCustomProperty* FindCustomPropertyCapture(const CObjects& objects, const char* id,
-                                                              Core::IMessageLog* log, const char* typeName)
+                                                             Core::IMessageLog* log, const char* typeName)
 {
     return Find<DataModel::ICaptureCustomProperty>(objects, id, log, typeName);
 }
@@ -41,9 +41,9 @@ DataModel::ICaptureString* FindStringCapture(const CObjects& objects, const char
     return Find<DataModel::ICaptureString>(objects, id, log, typeName);
 }
 
-DataModel::IConstCaptureCustomProperty* FindConstCustomPropertyCapture(const CObjects& objects, const char* id,
-                                                                        Core::IMessageLog* log,
-                                                                        const char* typeName)
+DataModel::IConstCaptureCustomProperty* FindConstCustomPropertyCapture(const CObjects& objects,
+                                                                       const char* id, Core::IMessageLog* log,
+                                                                       const char* typeName)
 {
     return Find<DataModel::IConstCaptureCustomProperty>(objects, id, log, typeName);
 }
@@ -60,7 +60,8 @@ Runtime::INamedObjectsFactory* FindNamedObjectsFactory(const CObjects& objects, 
     return Find<Runtime::INamedObjectsFactory>(objects, id, log, typeName);
 }
 
-GUI::IWidget* FindWidget(const CObjects& objects, const char* id, Core::IMessageLog* log, const char* typeName)
+GUI::IWidget* FindWidget(const CObjects& objects, const char* id, Core::IMessageLog* log,
+                         const char* typeName)
 {
     static const CWidgetTypeInfo widget;
     return static_cast<GUI::IWidget*>(AppEngine::FindTypedInterface(objects, id, widget, log, typeName));

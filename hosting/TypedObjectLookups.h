@@ -28,17 +28,18 @@ namespace Orvik::Audio::PluginHost
 using CObjects = Runtime::IConstDynamicObjectsDictionary;
 
 DataModel::ICaptureCustomProperty* FindCustomPropertyCapture(const CObjects& objects, const char* id,
-                                                              Core::IMessageLog* log, const char* typeName);
+                                                             Core::IMessageLog* log, const char* typeName);
 DataModel::ICaptureParam* FindParamCapture(const CObjects& objects, const char* id, Core::IMessageLog* log,
                                            const char* typeName);
 DataModel::ICaptureString* FindStringCapture(const CObjects& objects, const char* id, Core::IMessageLog* log,
                                              const char* typeName);
-DataModel::IConstCaptureCustomProperty* FindConstCustomPropertyCapture(const CObjects& objects, const char* id,
-                                                                        Core::IMessageLog* log,
-                                                                        const char* typeName);
+DataModel::IConstCaptureCustomProperty* FindConstCustomPropertyCapture(const CObjects& objects,
+                                                                       const char* id, Core::IMessageLog* log,
+                                                                       const char* typeName);
 DataModel::IConstCaptureParam* FindConstParamCapture(const CObjects& objects, const char* id,
                                                      Core::IMessageLog* log, const char* typeName);
 Runtime::INamedObjectsFactory* FindNamedObjectsFactory(const CObjects& objects, const char* id,
                                                        Core::IMessageLog* log, const char* typeName);
-GUI::IWidget* FindWidget(const CObjects& objects, const char* id, Core::IMessageLog* log, const char* typeName);
+GUI::IWidget* FindWidget(const CObjects& objects, const char* id, Core::IMessageLog* log,
+                         const char* typeName);
 } // namespace Orvik::Audio::PluginHost

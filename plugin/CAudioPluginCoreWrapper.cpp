@@ -106,8 +106,7 @@ bool CAudioPluginCoreWrapper::DeSerialize(const Serialization::IReadDataStream& 
 }
 
 CAudioPluginCoreWrapper::CAudioProcessor::CAudioProcessor(CAudioPluginInternalsBase* internals)
-    : m_internals(internals),
-      m_parameters(internals != nullptr ? internals->GetInputAdapters() : nullptr),
+    : m_internals(internals), m_parameters(internals != nullptr ? internals->GetInputAdapters() : nullptr),
       m_onBypassParameter(this, &CAudioProcessor::OnBypassParameter)
 {
     if (DataModel::ICaptureParam* bypass = BypassParameter())

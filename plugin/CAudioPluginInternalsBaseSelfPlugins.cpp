@@ -31,13 +31,14 @@ void CAudioPluginInternalsBase::WrapSelfPluginMetadata()
         }
         if (m_selfPlugins == nullptr)
         {
-            m_selfPlugins = new CSelfPluginFactory(*this, dynamic_cast<Serialization::ISerializable*>(this),
-                                                   dynamic_cast<IPresetsManager*>(this),
-                                                   GetProductInfo().GetName());
+            m_selfPlugins =
+                new CSelfPluginFactory(*this, dynamic_cast<Serialization::ISerializable*>(this),
+                                       dynamic_cast<IPresetsManager*>(this), GetProductInfo().GetName());
         }
         // Every value of the property, fresh ones included, finds the
         // factory in the property's metadata.
-        property.AttachMetaData(new CSelfPluginMetadata(*m_selfPlugins, property.GetInfo().GetMetaData()), true);
+        property.AttachMetaData(new CSelfPluginMetadata(*m_selfPlugins, property.GetInfo().GetMetaData()),
+                                true);
     }
 }
 
@@ -51,9 +52,9 @@ void CAudioPluginInternalsBase::BindSelfPlugins()
         {
             continue;
         }
-        std::unique_ptr<IDynamicPropertyValue> value(static_cast<IDynamicPropertyValue*>(
-            Runtime::CreateRegisteredObject(ISelfPluginValue::kValueClassId,
-                                            Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
+        std::unique_ptr<IDynamicPropertyValue> value(
+            static_cast<IDynamicPropertyValue*>(Runtime::CreateRegisteredObject(
+                ISelfPluginValue::kValueClassId, Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
         auto* const self = value != nullptr ? static_cast<ISelfPluginValue*>(value->GetInterface(
                                                   Runtime::TTypeIdentity<ISelfPluginValue>::Id))
                                             : nullptr;

@@ -25,8 +25,8 @@
 #include "foundation/serialization/TypedValue.h"
 #include "plugin/BoundedReads.h"
 #include "plugin/CAudioPluginDefaultSettings.h"
-#include "plugin/IAudioPluginDataPath.h"
 #include "plugin/CStateAccessScope.h"
+#include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/ISelfPluginFactory.h"
 #include "system/Folders.h"
@@ -212,7 +212,8 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* k
     }
     const V& defaultValue = factory.GetInfo().GetDefaultValue();
     if (probe.isNull || (!probe.hasType && !stream.GetFlag()) ||
-        (probe.hasType && !IsAcceptedClass<V>(defaultValue, probe.type) && !IsSelfPluginClass(factory, probe.type)))
+        (probe.hasType && !IsAcceptedClass<V>(defaultValue, probe.type) &&
+         !IsSelfPluginClass(factory, probe.type)))
     {
         return false;
     }

@@ -7,9 +7,11 @@
 
 namespace Orvik::Audio::Plugin
 {
-CSelfPluginFactory::CSelfPluginFactory(CAudioPluginInternalsBase& internals, Serialization::ISerializable* state,
-                                       IPresetsManager* presets, const char* pluginId)
-    : m_internals(&internals), m_state(state), m_presets(presets), m_pluginId(pluginId != nullptr ? pluginId : "")
+CSelfPluginFactory::CSelfPluginFactory(CAudioPluginInternalsBase& internals,
+                                       Serialization::ISerializable* state, IPresetsManager* presets,
+                                       const char* pluginId)
+    : m_internals(&internals), m_state(state), m_presets(presets),
+      m_pluginId(pluginId != nullptr ? pluginId : "")
 {
 }
 

@@ -52,7 +52,8 @@ void* CSelfPluginMetadata::Create(const char* name, const char* interfaceId, voi
 
 bool CSelfPluginMetadata::CanCreate(const char* name, const char* interfaceId) const
 {
-    return IsFactoryRequest(name, interfaceId) || (m_inner != nullptr && m_inner->CanCreate(name, interfaceId));
+    return IsFactoryRequest(name, interfaceId) ||
+           (m_inner != nullptr && m_inner->CanCreate(name, interfaceId));
 }
 
 bool CSelfPluginMetadata::DestroyObject(void* object, const char* interfaceId) const
@@ -73,7 +74,7 @@ Containers::IConstValueIterator<const char*>* CSelfPluginMetadata::GetNames() co
 Runtime::IClonableNamedObjectsFactory* CSelfPluginMetadata::Clone() const
 {
     std::unique_ptr<const Runtime::IClonableNamedObjectsFactory> inner(m_inner != nullptr ? m_inner->Clone()
-                                                                                        : nullptr);
+                                                                                          : nullptr);
     return new CSelfPluginMetadata(m_factory, std::move(inner));
 }
 } // namespace Orvik::Audio::Plugin

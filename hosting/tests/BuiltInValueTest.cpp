@@ -2,6 +2,7 @@
 
 #include "datamodel/tests/CFakeMetadata.h"
 #include "foundation/containers/CNamedAttributes.h"
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CXmlDataObject.h"
 
@@ -50,6 +51,24 @@ TEST_F(BuiltInValue, WithoutInstanceOrPendingStateItSavesNoState)
     EXPECT_STREQ(value.GetTypeId(), "{3E2902C6-FFDD-448D-8848-B2BE23C77690}");
 }
 
+TEST_F(BuiltInValue, TheRegistryMakesItForBothInterfaces)
+{
+    for (const char* interfaceId : {Runtime::TTypeIdentity<DataModel::Objects::IDynamicPropertyValue>::Id,
+                                    Runtime::TTypeIdentity<IAudioPluginPropertyValue>::Id})
+    {
+        void* made = Runtime::CreateRegisteredObject("{3E2902C6-FFDD-448D-8848-B2BE23C77690}", interfaceId);
+        ASSERT_NE(made, nullptr) << interfaceId;
+        if (interfaceId == Runtime::TTypeIdentity<IAudioPluginPropertyValue>::Id)
+        {
+            delete static_cast<IAudioPluginPropertyValue*>(made);
+        }
+        else
+        {
+            delete static_cast<DataModel::Objects::IDynamicPropertyValue*>(made);
+        }
+    }
+}
+
 TEST_F(BuiltInValue, TheStoredFormRoundTripsThroughXML)
 {
     CBuiltInPluginPropertyValue value;
@@ -78,9 +97,9 @@ TEST_F(BuiltInValue, ReloadKeepsTheInstanceState)
     value.Init(AudioSetup(48000.0, 128));
     ASSERT_TRUE(value.LoadPluginByID(FakeId()));
     PluginOf(value).state = 7;
-    const auto* before = value.GetPlugin();
+    const int deleted = RegistryRecord().deleted;
     ASSERT_TRUE(value.Reload());
-    EXPECT_NE(value.GetPlugin(), before);
+    EXPECT_EQ(RegistryRecord().deleted, deleted + 1) << "a new instance";
     EXPECT_EQ(PluginOf(value).state, 7);
     EXPECT_FALSE(value.HasPendingState());
 }

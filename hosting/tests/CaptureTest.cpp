@@ -89,7 +89,8 @@ TEST(ImpulseCapture, AResponseThatNeverDecaysStopsAfterThirtySecondsAndTheLatenc
     TestSupport::CTempFolder folder;
     const auto data = Load(CaptureToNextFile(*captured.instance, 8000.0, 4096, folder.Path()));
     ASSERT_NE(data, nullptr);
-    const std::uint64_t blocks = static_cast<std::uint64_t>(std::floor((30.0 * 8000.0 + 1000.0) / 4096.0 + 0.5));
+    const std::uint64_t blocks =
+        static_cast<std::uint64_t>(std::floor((30.0 * 8000.0 + 1000.0) / 4096.0 + 0.5));
     EXPECT_EQ(data->GetSamplesCount(), blocks * 4096u);
 }
 

@@ -7,8 +7,8 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/IConstMIDIEvent.h"
 #include "dsp/IMIDITarget.h"
-#include "dsp/ITransportInfo.h"
 #include "dsp/IOConfigurationChoice.h"
+#include "dsp/ITransportInfo.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/runtime/TTypeIdentity.h"
 #include "foundation/serialization/IReadDataStream.h"
@@ -17,8 +17,9 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 
 #include <atomic>
-#include <string>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct CFakeRecord
     std::atomic<int> deleted{0};
     // Calls that found another call of this instance running.
     std::atomic<int> overlaps{0};
+    // Guards what Prepare writes: plug-ins the registry makes share a record.
+    std::mutex lock;
     double preparedRate = 0.0;
     DSP::ProcessingSetup preparedSetup;
     std::vector<int> blockSizes;
@@ -75,8 +78,11 @@ public:
             throw std::runtime_error("prepare");
         }
         ++m_record.prepares;
-        m_record.preparedRate = rate;
-        m_record.preparedSetup = setup;
+        {
+            const std::lock_guard lock(m_record.lock);
+            m_record.preparedRate = rate;
+            m_record.preparedSetup = setup;
+        }
         m_configuration = setup.ioConfigurationIndex;
         int inputs = 0;
         int outputs = 0;
@@ -109,8 +115,8 @@ public:
                 }
             }
         }
-        const bool inputSilent = block.inputs == nullptr || block.inputs->GetCount() == 0 ||
-                                 block.inputs->GetAt(0)->IsSilent();
+        const bool inputSilent =
+            block.inputs == nullptr || block.inputs->GetCount() == 0 || block.inputs->GetAt(0)->IsSilent();
         if (silentOutputs || block.outputs == nullptr || (writesOnlyOnInput && inputSilent))
         {
             return;
@@ -122,8 +128,9 @@ public:
             float* out = block.outputs->GetAt(c)->GetSamples();
             const int step = block.outputs->GetAt(c)->GetIncrement();
             static std::vector<float> none;
-            std::vector<float>& history =
-                static_cast<std::size_t>(c) < m_history.size() ? m_history[static_cast<std::size_t>(c)] : none;
+            std::vector<float>& history = static_cast<std::size_t>(c) < m_history.size()
+                                              ? m_history[static_cast<std::size_t>(c)]
+                                              : none;
             for (int k = 0; k < block.samples; ++k)
             {
                 const float x =
@@ -144,7 +151,8 @@ public:
         }
         if (delay > 0 && !m_history.empty())
         {
-            m_position = (m_position + static_cast<std::size_t>(block.samples)) % static_cast<std::size_t>(delay);
+            m_position =
+                (m_position + static_cast<std::size_t>(block.samples)) % static_cast<std::size_t>(delay);
         }
     }
     void Idle() override {}

@@ -270,6 +270,15 @@ TEST(Oversampling, MIDIIsRetimedBothWays)
     hostOut.SelectEventsBefore(-1.0);
     ASSERT_EQ(hostOut.GetCount(), 1);
     EXPECT_NEAR(hostOut.GetEvents().GetAt(0)->GetTime(), up + down - 0.25, 1e-9);
+
+    // A block without MIDI input drops the events carried over into it.
+    run.wrapper.GetProcessor().Process(block);
+    DSP::ProcessContext bare = run.Block(kBlock);
+    run.wrapper.GetProcessor().Process(bare);
+    DSP::ProcessContext after = run.Block(kBlock);
+    after.midiInput = &empty;
+    run.wrapper.GetProcessor().Process(after);
+    EXPECT_EQ(run.record.midiTimes.size(), 3u) << "only the first event of the third block arrived";
 }
 
 TEST(Oversampling, TheTransportIsSeenAtTheInnerRate)

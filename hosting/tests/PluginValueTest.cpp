@@ -281,7 +281,8 @@ TEST(PluginValueGuard, AThrowingProcessorIsNeverCalledAgain)
         value->Init(AudioSetup(48000.0, 64));
         if (where == Throw::Bypass)
         {
-            EXPECT_FALSE(value->CallPlugin([](Plugin::IAudioPlugin& p) { p.GetProcessor().SetBypass(true); }));
+            EXPECT_FALSE(
+                value->CallPlugin([](Plugin::IAudioPlugin& p) { p.GetProcessor().SetBypass(true); }));
         }
         DSP::Testing::CStreamBuffers in(2, 64, 0.5f);
         DSP::Testing::CStreamBuffers out(2, 64, 7.0f);

@@ -35,7 +35,8 @@ public:
         properties.GetElements().SetSize(3, true);
         properties.GetElements().GetData()[0] =
             DataModel::Objects::CCustomPropertyInfo(Plugin::Testing::CRatedInfo());
-        properties.GetElements().GetData()[1] = DataModel::Objects::CCustomPropertyInfo("Self", nullptr, &self);
+        properties.GetElements().GetData()[1] =
+            DataModel::Objects::CCustomPropertyInfo("Self", nullptr, &self);
         properties.GetElements().GetData()[2] =
             DataModel::Objects::CCustomPropertyInfo("Not self", nullptr, &notSelf);
         SetInputCustomPropertiesInfo(properties);
@@ -64,7 +65,10 @@ public:
     {
         return dynamic_cast<const CBuiltInPluginPropertyValue*>(&Properties()[1].GetValue());
     }
-    const Runtime::IClonableNamedObjectsFactory* SelfMetadata() { return Properties()[1].GetInfo().GetMetaData(); }
+    const Runtime::IClonableNamedObjectsFactory* SelfMetadata()
+    {
+        return Properties()[1].GetInfo().GetMetaData();
+    }
 
     CTestRoots roots;
     TestSupport::CManualTimerProvider timers;
@@ -75,7 +79,8 @@ public:
 // A fresh value of the self value's class made from its stored form, as a
 // capture copy, a routing rebuild or a paste makes it.
 std::unique_ptr<DataModel::Objects::IDynamicPropertyValue>
-RestoreFresh(const DataModel::Objects::IDynamicPropertyValue& value, const Runtime::INamedObjectsFactory* metadata)
+RestoreFresh(const DataModel::Objects::IDynamicPropertyValue& value,
+             const Runtime::INamedObjectsFactory* metadata)
 {
     Serialization::CMemDataObject stored;
     EXPECT_TRUE(value.Serialize(stored));
@@ -188,8 +193,8 @@ TEST(SelfPlugin, TheCoreWrapperFollowsAndSetsTheBypassParameter)
         bool bypassed;
         int calls;
     };
-    const Step steps[] = {{0.3, false, 2}, {0.1, false, 2}, {0.5, false, 2}, {0.51, true, 3}, {0.9, true, 3},
-                          {0.0, false, 4}};
+    const Step steps[] = {{0.3, false, 2}, {0.1, false, 2}, {0.5, false, 2},
+                          {0.51, true, 3}, {0.9, true, 3},  {0.0, false, 4}};
     for (const Step& step : steps)
     {
         (*harness.adapters)[0].SetValue(step.hostValue);

@@ -31,7 +31,8 @@ inline CFakeRecord& RegistryRecord()
 }
 
 // A built-in value holding a new fake plug-in with its own record.
-inline std::unique_ptr<CBuiltInPluginPropertyValue> MakeValue(CFakeRecord& record, CFakePlugin** plugin = nullptr)
+inline std::unique_ptr<CBuiltInPluginPropertyValue> MakeValue(CFakeRecord& record,
+                                                              CFakePlugin** plugin = nullptr)
 {
     auto value = std::make_unique<CBuiltInPluginPropertyValue>();
     auto* fake = new CFakePlugin(record);
@@ -74,7 +75,9 @@ private:
 class CPolicyMetadata : public virtual Runtime::INamedObjectsFactory
 {
 public:
-    explicit CPolicyMetadata(std::function<void(DSP::CAudioInitSetup&)> adjust) : m_adjust(std::move(adjust)) {}
+    explicit CPolicyMetadata(std::function<void(DSP::CAudioInitSetup&)> adjust) : m_adjust(std::move(adjust))
+    {
+    }
     void* Create(const char* name, const char* interfaceId, void*) const override
     {
         if (std::strcmp(name, "AudioInitConfig") != 0 ||
