@@ -305,7 +305,7 @@ bool CBuiltInPluginPropertyValue::Serialize(Serialization::IWriteDataStream& str
     {
         saved = InstanceState(state);
     }
-    else if (m_pending != nullptr)
+    else if (m_pending != nullptr && !m_pluginId.empty())
     {
         state = *m_pending;
         saved = true;

@@ -130,6 +130,27 @@ TEST_F(BuiltInValue, AStateWithoutIdentifierLeavesANewValueEmpty)
     EXPECT_FALSE(value.HasPendingState());
 }
 
+// Without an identifier no plug-in can ever take the pending state back, and
+// a fresh value would drop it on reading: it is not stored.
+TEST_F(BuiltInValue, APendingStateWithoutIdentifierIsNotStored)
+{
+    CFakeRecord record;
+    auto value = MakeValue(record);
+    EXPECT_FALSE(value->LoadPluginByID(""));
+    ASSERT_TRUE(value->HasPendingState());
+    Serialization::CMemDataObject stored;
+    ASSERT_TRUE(value->Serialize(stored));
+    bool saved = true;
+    EXPECT_TRUE(stored.ReadBool("savedState", saved));
+    EXPECT_FALSE(saved);
+    CBuiltInPluginPropertyValue again;
+    EXPECT_TRUE(again.DeSerialize(stored));
+    Serialization::CMemDataObject restored;
+    ASSERT_TRUE(again.Serialize(restored));
+    EXPECT_TRUE(restored.ReadBool("savedState", saved));
+    EXPECT_FALSE(saved);
+}
+
 TEST_F(BuiltInValue, APendingStateWaitsForTheNextInstance)
 {
     CFakeRecord record;
