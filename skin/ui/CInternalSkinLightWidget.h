@@ -12,7 +12,16 @@ namespace Orvik::AppEngine
 class CInternalSkinLightWidget : public GUI::CLightWidget
 {
 public:
-    CInternalSkinLightWidget() : m_mouseTarget(CLightWidget::GetMouseTarget()) {}
+    // Takes the mouse, so that a click on the background reaches the
+    // right-click action.
+    CInternalSkinLightWidget() : m_mouseTarget(CLightWidget::GetMouseTarget())
+    {
+        ConnectGraphics();
+        SetMouseSensitive(true);
+    }
+    CInternalSkinLightWidget(const CInternalSkinLightWidget&) = delete;
+    CInternalSkinLightWidget& operator=(const CInternalSkinLightWidget&) = delete;
+    ~CInternalSkinLightWidget() override { DisconnectGraphics(); }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_background; }
     GUI::IMouseTarget* GetMouseTarget() override { return &m_mouseTarget; }
