@@ -4,14 +4,15 @@
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/IKeyEvent.h"
+#include "gui/ILightWidget.h"
 #include "gui/Keys.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
 CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* next, GUI::ILightWidget& widget,
                                                      Controls::IParamControl& control)
-    : CKeyboardTarget(next), m_enabled(true), m_control(control), m_pixelRange(60.0), m_widget(widget),
-      m_stepping(false)
+    : CKeyboardTarget(next), m_fineEditEnabled(true), m_enabled(true), m_control(control), m_pixelRange(60.0),
+      m_widget(widget), m_stepping(false)
 {
 }
 
@@ -75,6 +76,12 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
                 m_control.BeginCapture();
                 m_control.ResetToDefault();
                 m_control.EndCapture();
+                break;
+            case 'e':
+            case 'E':
+                if (m_fineEditEnabled)
+                    CGUISysParamFineEditDialog::Open(m_dialog, m_control, m_widget,
+                                                     m_widget.GetScreenPosition());
                 break;
             default:
                 break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/widgets/CGUISysParamFineEditDialog.h"
+
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -28,6 +30,9 @@ public:
                               Controls::IParamControl& control);
 
     void SetPixelRange(int pixels) { m_pixelRange = pixels; }
+    // "e" opens the fine-edit dialog at the widget's top-left corner.
+    void SetFineEditDialogEnabled(bool enabled) { m_fineEditEnabled = enabled; }
+    CGUISysParamFineEditDialog* GetFineEditDialog() const { return m_dialog.get(); }
 
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChanged; }
@@ -38,14 +43,11 @@ public:
     bool WantsKey(const GUI::IKeyEvent& event) override;
     void OnKillFocus(const GUI::IEvent& event) override;
 
-protected:
-    GUI::ILightWidget& GetWidget() { return m_widget; }
-    Controls::IParamControl& GetControl() { return m_control; }
-
 private:
     bool IsOwnKey(const GUI::IKeyEvent& event) const;
     void Step(double steps);
 
+    bool m_fineEditEnabled;
     bool m_enabled;
     Core::CEventProvider m_enableChanged;
     Controls::IParamControl& m_control;
@@ -53,5 +55,6 @@ private:
     GUI::ILightWidget& m_widget;
     // A step gesture is open.
     bool m_stepping;
+    std::unique_ptr<CGUISysParamFineEditDialog> m_dialog;
 };
 } // namespace Orvik::DataModel::GUIWidgets

@@ -15,15 +15,16 @@ namespace Orvik::DataModel::GUIWidgets
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::ILightWidget& widget,
                                                CPushableWidgetState& state, Controls::IParamControl& control,
                                                System::ITimerProvider* timers)
-    : CMouseTarget(next), m_wheelEndDelay(200), m_widget(widget), m_control(control), m_state(state),
-      m_dragging(false), m_lastFineMode(false), m_resetModifier(GUI::kModifierAlt), m_reverseWheel(false),
-      m_startPosition(0.0), m_pixelRange(60.0), m_horizontal(false), m_timers(timers),
+    : CMouseTarget(next), m_fineEditEnabled(true), m_wheelEndDelay(200), m_widget(widget), m_control(control),
+      m_state(state), m_dragging(false), m_lastFineMode(false), m_resetModifier(GUI::kModifierAlt),
+      m_reverseWheel(false), m_startPosition(0.0), m_pixelRange(60.0), m_horizontal(false), m_timers(timers),
       m_endCheck(this, &CParamKnobMouseControl::EndCheck), m_timerPending(false), m_armed(false)
 {
 }
 
 CParamKnobMouseControl::~CParamKnobMouseControl()
 {
+    m_dialog.reset();
     if (m_timerPending)
     {
         m_armed = true;
@@ -91,6 +92,13 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
     m_dragging = false;
     m_state.SetPushed(false);
     m_control.EndCapture();
+}
+
+void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnLeftDoubleClick(event);
+    if (m_fineEditEnabled)
+        CGUISysParamFineEditDialog::Open(m_dialog, m_control, m_widget, ScreenPoint(event));
 }
 
 void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/widgets/CGUISysParamFineEditDialog.h"
+
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/TCommand.h"
 #include "gui/CMouseTarget.h"
@@ -36,7 +38,7 @@ public:
                            Controls::IParamControl& control, System::ITimerProvider* timers);
     CParamKnobMouseControl(const CParamKnobMouseControl&) = delete;
     CParamKnobMouseControl& operator=(const CParamKnobMouseControl&) = delete;
-    // Ends a wheel gesture still open.
+    // Ends a wheel gesture still open and closes the fine-edit dialog.
     ~CParamKnobMouseControl() override;
 
     void SetPixelRange(int pixels) { m_pixelRange = pixels; }
@@ -48,9 +50,13 @@ public:
     void SetReverseWheel(bool reverse) { m_reverseWheel = reverse; }
     // 0 ends each wheel step's gesture at once.
     void SetWheelEndDelay(int milliseconds) { m_wheelEndDelay = milliseconds; }
+    // A double click opens the fine-edit dialog at the pointer.
+    void SetFineEditDialogEnabled(bool enabled) { m_fineEditEnabled = enabled; }
+    CGUISysParamFineEditDialog* GetFineEditDialog() const { return m_dialog.get(); }
 
     void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
     void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
+    void OnLeftDoubleClick(const GUI::IMouseEvent& event) override;
     void OnRightButtonDown(const GUI::IMouseEvent& event) override;
     void OnRightButtonUp(const GUI::IMouseEvent& event) override;
     bool OnMouseDrag(const GUI::IMouseEvent& event) override;
@@ -61,6 +67,7 @@ private:
     void EndCheck();
     void StopWheelTimer();
 
+    bool m_fineEditEnabled;
     int m_wheelEndDelay;
     GUI::ILightWidget& m_widget;
     Controls::IParamControl& m_control;
@@ -78,5 +85,6 @@ private:
     Core::TCommand<CParamKnobMouseControl> m_endCheck;
     bool m_timerPending;
     bool m_armed;
+    std::unique_ptr<CGUISysParamFineEditDialog> m_dialog;
 };
 } // namespace Orvik::DataModel::GUIWidgets

@@ -3,7 +3,7 @@
 namespace Orvik::DataModel::Controls
 {
 CParamTextControl::CParamTextControl(EditableParam* param)
-    : CBaseParamTextViewer(param), m_editable(param), m_captured(false)
+    : CBaseParamTextViewer(param), m_editable(param), m_captured(false), m_forwardCapture(true)
 {
 }
 
@@ -35,7 +35,7 @@ void CParamTextControl::BeginCapture()
         return;
     m_captured = true;
     m_captureBegun.Notify();
-    if (m_editable != nullptr)
+    if (m_editable != nullptr && m_forwardCapture)
         m_editable->BeginCapture();
 }
 
@@ -44,7 +44,7 @@ void CParamTextControl::EndCapture()
     if (!m_captured)
         return;
     m_captured = false;
-    if (m_editable != nullptr)
+    if (m_editable != nullptr && m_forwardCapture)
         m_editable->EndCapture();
     m_captureEnded.Notify();
 }

@@ -22,6 +22,10 @@ public:
     void Connect(EditableParam* param) override;
     void Disconnect() override;
     EditableParam* GetEditableParam() const override { return m_editable; }
+    // Whether the control's gestures reach the parameter: on by default, off
+    // where an outer gesture brackets the whole edit (the fine-edit dialog),
+    // since the parameter's gestures do not nest.
+    void SetCaptureForwarding(bool forward) { m_forwardCapture = forward; }
 
     void SetValue(const char* text) override;
     void BeginCapture() override;
@@ -33,5 +37,6 @@ public:
 private:
     EditableParam* m_editable;
     bool m_captured;
+    bool m_forwardCapture;
 };
 } // namespace Orvik::DataModel::Controls
