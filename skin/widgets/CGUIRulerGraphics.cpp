@@ -3,6 +3,7 @@
 #include "graphics/DefaultFont.h"
 #include "graphics/IDrawSurface.h"
 #include "graphics/IDrawTransform.h"
+#include "skin/widgets/GridAxisLines.h"
 #include "skin/widgets/controls/IParamViewerConfig.h"
 
 #include <algorithm>
@@ -108,6 +109,10 @@ void CGUIRulerGraphics::Label(double position)
 
 template <class At> void CGUIRulerGraphics::ForEachLabel(double origin, double step, At at)
 {
+    if (!(std::abs(origin) < kMaxStepsFromOrigin * step))
+    {
+        return;
+    }
     const double low = -step / 2.0;
     const double high = 1.0 + step / 2.0;
     // Positions beyond the strip are skipped rather than walked.

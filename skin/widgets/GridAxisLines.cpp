@@ -16,6 +16,13 @@ CGridAxisLines::CGridAxisLines(double count, int length, double origin, int subd
     {
         m_step *= std::ceil(1.0 / pixels);
     }
+    // So far from the axis that whole steps from it cannot be told apart:
+    // no line of the lattice can be placed.
+    if (!(std::abs(origin) < kMaxStepsFromOrigin * m_step))
+    {
+        m_step = 0.0;
+        return;
+    }
     if (subdivisions > 0)
     {
         m_subdivisions = subdivisions;

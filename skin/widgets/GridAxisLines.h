@@ -5,6 +5,10 @@
 
 namespace Orvik::DataModel::GUIWidgets
 {
+// The farthest, in steps, that a lattice is walked from its origin: beyond
+// it, one more step may not change a double.
+constexpr double kMaxStepsFromOrigin = 0x1p45;
+
 enum EGridLine
 {
     kGridMain = 0,

@@ -1,8 +1,10 @@
 // Time of one frame of a 3D colour surface at its default 128 x 128 samples
 // (16,129 quadrilaterals, each sample evaluated and coloured once) in a
 // 400 x 400 OpenGL view under the X server of $DISPLAY (xvfb-run -a:
-// llvmpipe): the evaluation and colouring alone, and the whole frame with
-// the drawing finished. Without a server or GLX it says so and ends.
+// llvmpipe): the evaluation through the axes alone, the drawing commands
+// issued and the whole frame finished, with the view's states and without
+// its smoothing, blending and multisampling. Without a server or GLX it says
+// so and ends.
 #include "skin/widgets/objects3d/C3DColorSurface.h"
 
 #include "datamodel/objects/CCaptureSurface.h"
@@ -33,6 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSize = 400;
 constexpr int kFrames = 100;
+constexpr GLenum kMultisample = 0x809D;
+
+// Keeps the evaluations from being optimised away.
+volatile double g_sink = 0.0;
 
 // A smooth hill with ripples over the unit square.
 class CRipples : public Math::CConstantBinaryFunction
@@ -60,12 +66,10 @@ void Measure(GUI::OpenGL::COpenGLWidget& view)
 {
     CRipples ripples;
     DataModel::Objects::CCaptureSurface model(&ripples, false);
-    for (auto set : {&DataModel::Objects::ISurfaceInfo::SetXInfo, &DataModel::Objects::ISurfaceInfo::SetYInfo,
-                     &DataModel::Objects::ISurfaceInfo::SetZInfo})
-    {
-        (model.GetWritableInfo().*
-         set)(DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeReal, 0, 1));
-    }
+    const DataModel::Objects::CParamInfo unit(DataModel::Objects::kParamTypeReal, 0, 1);
+    model.GetWritableInfo().SetXInfo(unit);
+    model.GetWritableInfo().SetYInfo(unit);
+    model.GetWritableInfo().SetZInfo(unit);
     DataModel::GUIWidgets::C3DColorSurface surface(&model);
     surface.SetLowColor({0, 0, 255});
     surface.SetHighColor({255, 0, 0});
@@ -84,14 +88,32 @@ void Measure(GUI::OpenGL::COpenGLWidget& view)
             }
         }
         sampling.push_back(Milliseconds(start));
-        if (sum < 0.0)
-        {
-            std::puts("");
-        }
+        g_sink = sum;
     }
 
-    std::vector<double> frames;
-    std::vector<double> issued;
+    struct CTimes
+    {
+        std::vector<double> issued;
+        std::vector<double> finished;
+    };
+    const auto frames = [&]
+    {
+        CTimes times;
+        for (int i = 0; i < kFrames + 5; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            surface.Draw();
+            const double issued = Milliseconds(start);
+            glFinish();
+            if (i >= 5)
+            {
+                times.issued.push_back(issued);
+                times.finished.push_back(Milliseconds(start));
+            }
+        }
+        return times;
+    };
     view.MakeCurrent();
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
@@ -100,26 +122,21 @@ void Measure(GUI::OpenGL::COpenGLWidget& view)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotatef(-60.0f, 1.0f, 0.0f, 0.0f);
-    glEnable(GL_DEPTH_TEST);
-    for (int i = 0; i < kFrames + 5; ++i)
-    {
-        const Clock::time_point start = Clock::now();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        surface.Draw();
-        const double submitted = Milliseconds(start);
-        glFinish();
-        if (i >= 5)
-        {
-            issued.push_back(submitted);
-            frames.push_back(Milliseconds(start));
-        }
-    }
+    // The view's own states: depth test, blending, smoothing, multisampling.
+    const CTimes viewStates = frames();
+    glDisable(GL_POLYGON_SMOOTH);
+    glDisable(GL_BLEND);
+    glDisable(kMultisample);
+    const CTimes plain = frames();
     view.ReleaseCurrent();
     std::printf("%s, %d x %d view, 128 x 128 samples, median of %d frames\n", view.GetGLRenderer(), kSize,
                 kSize, kFrames);
     std::printf("  evaluation through the axes  %8.3f ms\n", Median(sampling));
-    std::printf("  drawing commands issued       %8.3f ms\n", Median(issued));
-    std::printf("  whole frame, finished         %8.3f ms\n", Median(frames));
+    std::printf("  view states: commands issued  %8.3f ms\n", Median(viewStates.issued));
+    std::printf("  view states: whole frame      %8.3f ms\n", Median(viewStates.finished));
+    std::printf("  no smoothing, blending or multisampling:\n");
+    std::printf("               commands issued  %8.3f ms\n", Median(plain.issued));
+    std::printf("               whole frame      %8.3f ms\n", Median(plain.finished));
 }
 } // namespace
 

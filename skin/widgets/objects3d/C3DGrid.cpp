@@ -43,6 +43,14 @@ CLatticeAxis MakeAxis(const Controls::IParamViewerConfig& config)
 // downwards. Positions before the range are skipped, not walked.
 template <class Draw> void ForEachLatticePosition(const CLatticeAxis& axis, Draw draw)
 {
+    // Beyond this many steps from the origin one more step may not change a
+    // double: such a range cannot be reached by whole steps.
+    constexpr double kMaxSteps = 0x1p45;
+    if (!(std::abs(axis.start - axis.origin) < kMaxSteps * axis.step &&
+          std::abs(axis.end - axis.origin) < kMaxSteps * axis.step))
+    {
+        return;
+    }
     const double quarter = axis.step / 4.0;
     const double low = axis.start - quarter;
     const double high = axis.end + quarter;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvik::DataModel::GUIWidgets::Testing
@@ -189,14 +190,26 @@ TEST_F(GridTest, HugeCountsDrawAtMostOneLineOfEachStylePerPixel)
     grid.GetGridGraphics().SetYSubdivCount(kLargestCount);
     const long long bound = 2LL * (kWidth + 1) + 2LL * (kHeight + 1);
 
-    CRecordingSurface counted(kWidth, kHeight, true);
-    const std::size_t allocations =
-        TestSupport::CAllocationCounter::CountDuring([&] { grid.GetGraphics().Draw(counted); });
-    EXPECT_LE(counted.strokes, bound);
-    EXPECT_LE(allocations, 16u);
+    // At the larger zoom, on continuous axes, the origin lies beyond where
+    // whole steps can be told apart: that must not stall the walk either.
+    for (const auto [positions, zoom] : {std::pair{kLargestCount, 1e9}, std::pair{-1, 1e300}})
+    {
+        for (Controls::CParamViewerConfig* axis : {&grid.GetXConfig(), &grid.GetYConfig()})
+        {
+            axis->SetPositionsCount(positions);
+            axis->SetZoom(zoom);
+        }
+        CRecordingSurface counted(kWidth, kHeight, true);
+        const std::size_t allocations =
+            TestSupport::CAllocationCounter::CountDuring([&] { grid.GetGraphics().Draw(counted); });
+        EXPECT_LE(counted.strokes, bound) << zoom;
+        EXPECT_GE(counted.strokes, 2) << zoom;
+        EXPECT_LE(allocations, 16u) << zoom;
+    }
 
     for (Controls::CParamViewerConfig* axis : {&grid.GetXConfig(), &grid.GetYConfig()})
     {
+        axis->SetPositionsCount(kLargestCount);
         axis->SetZoom(1.0);
     }
     CRecordingSurface surface(kWidth, kHeight);

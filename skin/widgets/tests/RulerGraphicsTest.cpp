@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvik::DataModel::GUIWidgets::Testing
@@ -147,21 +148,28 @@ TEST(RulerWithoutAxisTest, DrawsNothing)
 // pixel.
 TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
 {
-    ruler.GetConfig().SetPositionsCount(kLargestCount);
     ruler.GetConfig().EnablePositionsZoom(true);
     ruler.GetConfig().SetMaxPositionsZoom(kLargestCount);
-    ruler.GetConfig().SetZoom(1e9);
-    for (const int orientation : {CGUIRulerGraphics::kHorizontal, CGUIRulerGraphics::kVertical})
+    // At the larger zoom, on a continuous axis, the offset moves the origin
+    // beyond where whole steps can be told apart: that must not stall the
+    // walk either.
+    ruler.GetConfig().SetOffset(0.5);
+    for (const auto [positions, zoom] : {std::pair{kLargestCount, 1e9}, std::pair{-1, 1e300}})
     {
-        ruler.GetRulerGraphics().SetOrientation(orientation);
-        ruler.GetRulerGraphics().SetSize({150, 150});
-        CRecordingSurface counted(150, 150, true);
-        const std::size_t allocations =
-            TestSupport::CAllocationCounter::CountDuring([&] { ruler.GetGraphics().Draw(counted); });
-        EXPECT_LE(counted.texts, 150 + 2) << orientation;
-        EXPECT_GT(counted.texts, 0) << orientation;
-        // Formatting and measuring a label allocates a few small blocks.
-        EXPECT_LE(allocations, 16u * 152) << orientation;
+        ruler.GetConfig().SetPositionsCount(positions);
+        ruler.GetConfig().SetZoom(zoom);
+        for (const int orientation : {CGUIRulerGraphics::kHorizontal, CGUIRulerGraphics::kVertical})
+        {
+            ruler.GetRulerGraphics().SetOrientation(orientation);
+            ruler.GetRulerGraphics().SetSize({150, 150});
+            CRecordingSurface counted(150, 150, true);
+            const std::size_t allocations =
+                TestSupport::CAllocationCounter::CountDuring([&] { ruler.GetGraphics().Draw(counted); });
+            EXPECT_LE(counted.texts, 150 + 2) << orientation;
+            EXPECT_GT(counted.texts, 0) << orientation;
+            // Formatting and measuring a label allocates a few small blocks.
+            EXPECT_LE(allocations, 16u * 152) << orientation;
+        }
     }
 }
 } // namespace

@@ -289,6 +289,15 @@ TEST_F(Objects3DX11Test, HugeCountsAreBounded)
     ASSERT_FALSE(lattice.overflowed);
     EXPECT_LE(lattice.lines, 3 * 1024 * 2);
     EXPECT_GE(lattice.lines, 3 * 1000 * 2);
+    for (Controls::CParamViewerConfig* axis : {&grid.GetXConfig(), &grid.GetYConfig(), &grid.GetZConfig()})
+    {
+        axis->SetPositionsCount(-1);
+        axis->SetOffset(0.5);
+        axis->SetZoom(1e300);
+    }
+    const CFeedback zoomed = Feed(grid);
+    ASSERT_FALSE(zoomed.overflowed);
+    EXPECT_LE(zoomed.lines, 3 * 1024 * 2);
 
     C3DXYZCurves curves(nullptr, nullptr);
     curves.SetPositionsCount(kIntMax);
