@@ -76,14 +76,14 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
     };
     const std::vector<Row> rows = {
         {"self-include",
-         [](const TestSupport::CTempFolder& allowedFolder, const TestSupport::CTempFolder& outsideFolder)
+         [](const TestSupport::CTempFolder& allowedFolder, const TestSupport::CTempFolder&)
          {
              Write(allowedFolder.File("self.xml"), "<A><COUNTED/><INCLUDE file='self.xml'/></A>");
              return std::string("<SKIN><INCLUDE file='self.xml'/></SKIN>");
          },
          64},
         {"include outside the allowed folders",
-         [](const TestSupport::CTempFolder& allowedFolder, const TestSupport::CTempFolder& outsideFolder)
+         [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder& outsideFolder)
          {
              Write(outsideFolder.File("x.xml"), "<A><COUNTED/></A>");
              return "<SKIN><INCLUDE file='" + outsideFolder.File("x.xml") + "'/></SKIN>";

@@ -27,13 +27,6 @@ std::string InputSkin(const char* handledKeys, const char* scaling = "1")
     return skin + "/></SKIN>";
 }
 
-// Counts the notifications of a model event.
-class CCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
 } // namespace
 
 class InputEventWrappersTest : public SkinWidgetTest
@@ -47,7 +40,7 @@ protected:
         wl::headless::MoveToClient(window, {20, 20});
         wl::headless::Pump();
     }
-    void Count(const char* event, CCounter& counter)
+    void Count(const char* event, CNotifyCounter& counter)
     {
         Core::IEventProvider* provider =
             widget->GetSkinData().GetModel().GetObjectsDictionary()->GetEventProvider(event, false);
@@ -111,7 +104,7 @@ TEST_F(InputEventWrappersTest, WheelNotchesAndDoubleClicksFireTheirEvents)
 {
     Load(InputSkin(nullptr));
     Param("w.focus")->SetValue(1.0);
-    CCounter up, down, doubles;
+    CNotifyCounter up, down, doubles;
     Count("w.mouse_wheel_up", up);
     Count("w.mouse_wheel_down", down);
     Count("w.mouse_double_clicked", doubles);
@@ -150,7 +143,7 @@ TEST_F(InputEventWrappersTest, KeysReachOnlyThroughTheirList)
         Load(InputSkin(row.handledKeys));
         ASSERT_NE(Param("w.focus"), nullptr);
         Param("w.focus")->SetValue(1.0);
-        CCounter pressed;
+        CNotifyCounter pressed;
         Count("w.key_pressed", pressed);
         Key(row.key, true, row.text);
         Key(row.key, false);
@@ -168,7 +161,7 @@ TEST_F(InputEventWrappersTest, RepeatedKeyFiresOncePerRepetitionAndChangesOnce)
 {
     Load(InputSkin("all"));
     Param("w.focus")->SetValue(1.0);
-    CCounter pressed;
+    CNotifyCounter pressed;
     Count("w.key_pressed", pressed);
     Key(wl::VK_F1, true);
     Key(wl::VK_F1, true, "", true);

@@ -37,6 +37,14 @@ public:
     std::vector<std::string> infos;
 };
 
+// Counts the notifications of an event.
+class CNotifyCounter : public Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
 // A host of a skin rooted in a light widget of its own, as a nested skin is:
 // it records what the SKIN element sets.
 class CFakeSkinWidget : public virtual ISkinWidget
