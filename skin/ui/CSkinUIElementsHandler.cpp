@@ -1,5 +1,7 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
+#include "skin/ui/CControlValue.h"
+#include "skin/ui/CParamInfoConnectCommand.h"
 #include "skin/ui/ISkinUI.h"
 #include "skin/ui/ISkinWidgetOpenList.h"
 #include "skin/ui/InputEventWrappers.h"
@@ -15,6 +17,7 @@
 #include "gui/IWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/ParamWidgetEntries.h"
 #include "skin/wrappers/WidgetEntries.h"
 #include "windowing/core/SysColors.h"
 
@@ -263,6 +266,42 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
     const CElementContext context(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory,
                                   attributes, GetPixelScale());
     return PublishWidgetEntries<CInputWrappers>(context, widget, nullptr, nullptr);
+}
+
+std::string CSkinUIElementsHandler::ControlAttributeName(const char* idAttribute,
+                                                         const Containers::IConstNamedAttributes& attributes,
+                                                         const char* prefix)
+{
+    const std::string start = prefix != nullptr ? prefix : "";
+    if (std::strcmp(idAttribute, "action_id") == 0 &&
+        attributes.GetValue((start + "action").c_str()) != nullptr)
+        return start + "action";
+    return start + idAttribute;
+}
+
+void CSkinUIElementsHandler::ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                                              const Containers::IConstNamedAttributes& attributes,
+                                              const char* prefix)
+{
+    const std::string name = std::string(prefix != nullptr ? prefix : "") + "param_info_id";
+    m_modelFactory.AddLinkCommand(new CParamInfoConnectCommand(m_modelFactory.GetLookupDictionary(), &config,
+                                                               attributes.GetValue(name.c_str())));
+    m_host.AddDisconnectCommand(new Core::TCommand<Core::IDisconnect>(
+        &static_cast<Core::IDisconnect&>(config), &Core::IDisconnect::Disconnect));
+}
+
+bool CSkinUIElementsHandler::ExposeControlValue(DataModel::Controls::IParamControl& control,
+                                                const Containers::IConstNamedAttributes& attributes,
+                                                const char* prefix)
+{
+    const CElementContext context(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory,
+                                  attributes, GetPixelScale());
+    const std::string property = std::string(prefix != nullptr ? prefix : "") + "value";
+    if (!context.HasId() || !context.IsExposed(context.FullName(property)))
+        return true;
+    auto* value = new CControlValue(control);
+    AddOwnedObject(m_host.GetModel(), value);
+    return PublishControlValue(context, *value, prefix != nullptr ? prefix : "");
 }
 
 bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget* widget,

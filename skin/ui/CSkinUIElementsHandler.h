@@ -2,9 +2,16 @@
 
 #include "skin/ui/CSkinUITagTable.h"
 
+#include "skin/ui/ISkinUI.h"
+
+#include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CColor.h"
+#include "foundation/core/IDisconnect.h"
+#include "foundation/core/TCommand.h"
+#include "foundation/core/TIConnect.h"
 #include "foundation/core/TIReturnCommand.h"
 #include "skin/model/CSkinModelFactory.h"
+#include "skin/model/TConnectCommand.h"
 
 #include <deque>
 #include <memory>
@@ -16,6 +23,12 @@ namespace Orvik::Containers
 class IConstNamedAttributes;
 class INamedAttributes;
 } // namespace Orvik::Containers
+
+namespace Orvik::DataModel::Controls
+{
+class CParamViewerConfig;
+class IParamControl;
+} // namespace Orvik::DataModel::Controls
 
 namespace Orvik::GUI
 {
@@ -117,6 +130,29 @@ public:
     // widget's own.
     std::unique_ptr<GUI::CCursor> ParseCursor(const Containers::IConstNamedAttributes& attributes);
 
+    // Binds the control to the model object named by the id attribute (after
+    // the prefix) when the skin is linked; "action_id" gives way to "action".
+    // The skin's disconnection unbinds it again.
+    template <class K, class T>
+    void ConnectControl(const char* idAttribute, T& control,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix)
+    {
+        const std::string name = ControlAttributeName(idAttribute, attributes, prefix);
+        auto& connect = static_cast<Core::TIConnect<K>&>(control);
+        m_modelFactory.AddLinkCommand(new TConnectCommand<Core::TIConnect<K>, K>(
+            m_modelFactory.GetLookupDictionary(), &connect, &Core::TIConnect<K>::Connect,
+            attributes.GetValue(name.c_str())));
+        m_host.AddDisconnectCommand(new Core::TCommand<Core::IDisconnect>(
+            &static_cast<Core::IDisconnect&>(control), &Core::IDisconnect::Disconnect));
+    }
+    // The same for the description of the parameter named by "param_info_id".
+    void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                          const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // Publishes the control's value as "<id>.<prefix>value" when the skin
+    // refers to it.
+    bool ExposeControlValue(DataModel::Controls::IParamControl& control,
+                            const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
     // Insertion of a new widget into the tree, with its deferred opening.
     bool AddLightWidget(GUI::ILightWidget* widget, const Containers::IConstNamedAttributes& attributes,
                         bool mouseSensitiveByDefault, bool adopt);
@@ -154,6 +190,9 @@ public:
     std::size_t GetParentFrameDepth() const { return m_parentFrames.size(); }
 
 private:
+    static std::string ControlAttributeName(const char* idAttribute,
+                                            const Containers::IConstNamedAttributes& attributes,
+                                            const char* prefix);
     void PushParentFrame(const CParentFrame& frame);
     void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
                      const CSkinUITagTable::End& end, std::vector<std::string>& registered);

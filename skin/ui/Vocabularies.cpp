@@ -50,10 +50,12 @@ const char* GetNamedKeyName(GUI::Keys::EVirtualKey key)
     return key >= 1 && key <= GUI::Keys::kF20 ? kNames[key] : "";
 }
 
-std::string FormatNumber(double value)
+std::string FormatNumber(double value, bool fixed)
 {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
+    if (fixed)
+        stream << std::fixed;
     stream << std::setprecision(20) << value;
     return stream.str();
 }

@@ -13,7 +13,7 @@ int ParseBlendMode(const char* word);
 int ParseSystemCursorName(const char* name);
 // The name of a named key in "handled_keys" (1 to 37); "" for any other.
 const char* GetNamedKeyName(GUI::Keys::EVirtualKey key);
-// The number in general notation with 20 significant digits, in the "C"
-// locale whatever the process's locale.
-std::string FormatNumber(double value);
+// The number with 20 digits of precision in general (or fixed) notation, in
+// the "C" locale whatever the process's locale.
+std::string FormatNumber(double value, bool fixed = false);
 } // namespace Orvik::AppEngine
