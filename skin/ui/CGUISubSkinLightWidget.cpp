@@ -53,6 +53,8 @@ void CGUISubSkinLightWidget::SetSource(const char* source, int kind)
 {
     m_kind = kind == kText ? kText : kFile;
     m_sources[m_kind] = source != nullptr ? source : "";
+    if (m_defaultSource.empty() && m_kind == kFile)
+        m_defaultSource = m_sources[m_kind];
 }
 
 void CGUISubSkinLightWidget::SetBackgroundGraphics(Graphics::I2DGraphics* graphics)
@@ -78,7 +80,7 @@ void CGUISubSkinLightWidget::Unload()
     m_loaded = false;
 }
 
-bool CGUISubSkinLightWidget::Load()
+bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
 {
     if (!m_alive)
         return false;
@@ -87,7 +89,7 @@ bool CGUISubSkinLightWidget::Load()
     if (source.empty())
         return true;
     m_parent.AddCapture(m_data);
-    const bool result = LoadSource(source, nullptr);
+    const bool result = LoadSource(source, state);
     Report(m_kind == kText ? "innerSKML" : source.c_str());
     if (!result)
         Unload();

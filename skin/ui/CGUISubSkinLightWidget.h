@@ -49,10 +49,17 @@ public:
     CGUISubSkinLightWidget& operator=(const CGUISubSkinLightWidget&) = delete;
     ~CGUISubSkinLightWidget() override;
 
+    // The first file source becomes the default one, which a stored value
+    // without a record of its own falls back to.
     void SetSource(const char* source, int kind);
+    const std::string& GetSource() const { return m_sources[m_kind]; }
+    const std::string& GetDefaultSource() const { return m_defaultSource; }
+    int GetSourceKind() const { return m_kind; }
     void SetRootPath(const char* path) { m_rootPath = path != nullptr ? path : ""; }
     // Loads the current source; an empty source loads nothing and succeeds.
-    bool Load();
+    bool Load() { return LoadWithState(nullptr); }
+    // The state (may be null) is applied to the nested model once built.
+    bool LoadWithState(const CModelState* state);
     void Unload();
     bool IsContentLoaded() const { return m_loaded; }
     CGUISkinData& GetSkinData() { return m_data; }
@@ -109,6 +116,7 @@ private:
     CoreUtilities::CMemMessageLog m_log;
     CGUISkinData m_data;
     System::CAllowedFolders m_folders;
+    std::string m_defaultSource;
     std::string m_sources[2];
     int m_kind = kFile;
     std::string m_rootPath;

@@ -4,6 +4,7 @@
 #include "skin/ui/CGUISubSkinLightWidget.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/CSkinUITagTable.h"
+#include "skin/ui/CSubSkinPersistentWrapper.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
@@ -66,6 +67,17 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
     handler.AddPostOpenCommand(
         new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(skin, &CGUISubSkinLightWidget::Load));
     host.GetModel().AddConnection(skin, 0);
+    const char* id = attributes.GetValue("id");
+    if (id != nullptr && *id != '\0' && attributes.IsTrue("persistent"))
+    {
+        // Published whether referenced or not: it is the sub-skin's part of
+        // the enclosing skin's state.
+        const std::string name = std::string(id) + ".persistent_data";
+        handler.GetModelFactory().AddPersistentObjectId(name.c_str());
+        result =
+            host.GetModel().RegisterObject(name.c_str(), new CSubSkinPersistentWrapper(*skin), nullptr, 1) &&
+            result;
+    }
     return result;
 }
 } // namespace
