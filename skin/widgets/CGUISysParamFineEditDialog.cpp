@@ -12,12 +12,6 @@
 
 namespace Orvik::DataModel::GUIWidgets
 {
-namespace
-{
-constexpr int kEditWidth = 110;
-constexpr int kEditHeight = 23;
-} // namespace
-
 CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& control)
     : CWidgetEventsTarget(CWindow::GetEventsTarget()), m_edit(nullptr),
       m_focusChanged(this, &CGUISysParamFineEditDialog::OnFocusChanged),
@@ -25,7 +19,7 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
       m_reconnect(this, &CGUISysParamFineEditDialog::Reconnect),
       m_focusCheck(this, &CGUISysParamFineEditDialog::CheckFocus), m_control(control), m_gestureOpen(false)
 {
-    m_edit.SetSize({kEditWidth, kEditHeight});
+    m_edit.SetSize({kFineEditWidth, kFineEditHeight});
     // The dialog brackets the whole edit in one gesture of the control.
     m_edit.GetBinding().SetCaptureForwarding(false);
     m_control.GetParamInfoChangedEvent().AddListener(&m_reconnect);

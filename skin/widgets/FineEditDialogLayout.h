@@ -16,6 +16,10 @@ class CTextEditBoxBase;
 
 namespace Orvik::DataModel::GUIWidgets
 {
+// The edit box of the fine-edit dialogs.
+inline constexpr int kFineEditWidth = 110;
+inline constexpr int kFineEditHeight = 23;
+
 // The fine-edit dialogs' content: the edit box created in the window's
 // content widget, its whole text selected, centred without margins, the
 // window sized to it. False when the window has no content widget.

@@ -1,5 +1,7 @@
 #include "skin/widgets/controls/CParamTextControl.h"
 
+#include <string>
+
 namespace Orvik::DataModel::Controls
 {
 CParamTextControl::CParamTextControl(EditableParam* param)
@@ -21,11 +23,14 @@ void CParamTextControl::Disconnect()
 
 void CParamTextControl::SetValue(const char* text)
 {
-    // Listeners see the typed text before the parameter's answer replaces it.
-    SetText(text != nullptr ? text : "");
+    // Listeners see the typed text before the parameter's answer replaces
+    // it. They may change the text behind the pointer (an edit box reads its
+    // control again), so the parameter gets a copy.
+    const std::string typed = text != nullptr ? text : "";
+    SetText(typed.c_str());
     m_textChanged.Notify();
     if (m_editable != nullptr)
-        m_editable->SetValueFromText(text);
+        m_editable->SetValueFromText(text != nullptr ? typed.c_str() : nullptr);
     Update();
 }
 

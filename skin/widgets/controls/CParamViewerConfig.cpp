@@ -315,6 +315,9 @@ double CParamViewerConfig::ValueToPosition(double value, bool clip) const
     p = p * m_zoom - m_shift;
     if (clip)
     {
+        // A value that is not a number (or a NaN offset) shows the start.
+        if (std::isnan(p))
+            return 0.0;
         p = p > 1.0 ? 1.0 : p;
         p = p < 0.0 ? 0.0 : p;
     }

@@ -2,7 +2,10 @@
 
 namespace Orvik::DataModel::Controls
 {
-CStringControl::CStringControl(IStringCapture* string) : CBaseStringViewer(string), m_editable(string) {}
+CStringControl::CStringControl(IStringCapture* string)
+    : CBaseStringViewer(string), m_editable(string), m_forwardCapture(true)
+{
+}
 
 void CStringControl::Connect(IStringCapture* string)
 {
@@ -28,7 +31,7 @@ void CStringControl::BeginCapture()
         return;
     m_captured = true;
     m_captureBegun.Notify();
-    if (m_editable != nullptr)
+    if (m_editable != nullptr && m_forwardCapture)
         m_editable->BeginCapture();
 }
 
@@ -37,7 +40,7 @@ void CStringControl::EndCapture()
     if (!m_captured)
         return;
     m_captured = false;
-    if (m_editable != nullptr)
+    if (m_editable != nullptr && m_forwardCapture)
         m_editable->EndCapture();
     m_captureEnded.Notify();
 }

@@ -24,6 +24,10 @@ public:
     void Connect(IStringCapture* string) override;
     void Disconnect() override { Connect(nullptr); }
     IStringCapture* GetEditableString() const { return m_editable; }
+    // Whether the control's gestures reach the string: on by default, off
+    // where an outer gesture brackets the whole edit (the fine-edit dialog),
+    // since the string's gestures do not nest.
+    void SetCaptureForwarding(bool forward) { m_forwardCapture = forward; }
 
     void SetValue(const char* text) override;
     void SetValueFromText(const char* text) override;
@@ -32,5 +36,6 @@ public:
 
 private:
     IStringCapture* m_editable;
+    bool m_forwardCapture;
 };
 } // namespace Orvik::DataModel::Controls

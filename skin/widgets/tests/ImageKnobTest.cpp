@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Orvik::DataModel::GUIWidgets::Testing
 {
 namespace
@@ -237,6 +239,13 @@ TEST_F(ImageKnobTest, FramesFollowThePositionOfAnIntegerParameter)
         EXPECT_EQ(knob->GetKnobGraphics().GetFrame(), frames[value]) << value;
     }
     knob->GetControl().Disconnect();
+}
+
+TEST_F(ImageKnobTest, TheLargestImagesCountStillNamesAFrameInRange)
+{
+    knob->GetKnobGraphics().SetImagesCount(std::numeric_limits<int>::max());
+    param.SetValue(1.0);
+    EXPECT_EQ(knob->GetKnobGraphics().GetFrame(), std::numeric_limits<int>::max() - 1);
 }
 
 TEST_F(ImageKnobTest, ImagesCountBelowOneCountsAsOne)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -153,6 +154,18 @@ TEST(ParamViewerConfigTest, ZoomWindowFollowsTheOffset)
     EXPECT_DOUBLE_EQ(config.ValueToPosition(1.0, false), 1.5);
     EXPECT_EQ(config.ValueToPosition(0.0, true), 0.0);
     EXPECT_EQ(config.ValueToPosition(1.0, true), 1.0);
+}
+
+TEST(ParamViewerConfigTest, ClippedPositionOfANonNumberIsTheStart)
+{
+    CParamInfo info(kParamTypeReal, 0, 1);
+    CParamViewerConfig config(&info);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(config.ValueToPosition(nan, true), 0.0);
+    EXPECT_TRUE(std::isnan(config.ValueToPosition(nan, false)));
+    config.SetZoom(2);
+    config.SetOffset(nan);
+    EXPECT_EQ(config.ValueToPosition(0.5, true), 0.0);
 }
 
 TEST(ParamViewerConfigTest, ZoomBelowOneIsStoredAsOneButNotifies)

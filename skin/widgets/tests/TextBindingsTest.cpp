@@ -100,6 +100,26 @@ TEST(ParamTextControlTest, TypedTextIsShownThenReplacedByTheFormattedValue)
     EXPECT_STREQ(control.GetValue(), "10.0");
 }
 
+TEST(ParamTextControlTest, AListenerThatRewritesTheTypedBufferDoesNotChangeWhatIsParsed)
+{
+    CTestParam param(kParamTypeReal, 0, 10, 3);
+    CParamTextControl control(&param);
+    char buffer[8] = "7";
+    class CRewrite : public Core::ICommand
+    {
+    public:
+        explicit CRewrite(char* buffer) : m_buffer(buffer) {}
+        void Execute() override { m_buffer[0] = '1'; }
+
+    private:
+        char* m_buffer;
+    } rewrite(buffer);
+    control.GetValueChangedEvent().AddListener(&rewrite);
+    control.SetValue(buffer);
+    EXPECT_DOUBLE_EQ(param.GetValue(), 7.0);
+    control.GetValueChangedEvent().RemoveAllOf(&rewrite);
+}
+
 TEST(ParamTextControlTest, GestureOrderAndUnconnectedWrites)
 {
     CTestParam param(kParamTypeReal, 0, 10, 3);
