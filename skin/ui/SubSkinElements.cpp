@@ -12,6 +12,8 @@
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/SubSkinEntries.h"
 
 #include <memory>
 #include <string>
@@ -64,9 +66,14 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
         skin->SetSource(source, CGUISubSkinLightWidget::kFile);
     else if (text != nullptr && *text != '\0')
         skin->SetSource(text, CGUISubSkinLightWidget::kText);
-    handler.AddPostOpenCommand(
-        new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(skin, &CGUISubSkinLightWidget::Load));
+    if (attributes.IsFalse("load_enabled"))
+        skin->SetLoadEnabled(false);
+    handler.AddPostOpenCommand(new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(
+        skin, &CGUISubSkinLightWidget::RunPostOpenLoad));
     host.GetModel().AddConnection(skin, 0);
+    const CElementContext context(host.GetModel(), handler.GetModelFactory().GetReferencedIds(),
+                                  handler.GetModelFactory(), attributes, handler.GetPixelScale());
+    result = PublishSubSkinEntries(context, *skin) && result;
     const char* id = attributes.GetValue("id");
     if (id != nullptr && *id != '\0' && attributes.IsTrue("persistent"))
     {
