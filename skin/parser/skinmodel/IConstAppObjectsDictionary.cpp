@@ -2,11 +2,23 @@
 
 #include "skin/parser/skinmodel/FindTypedObject.h"
 #include "skin/parser/skinmodel/ObjectKindWords.h"
+#include "skin/parser/skinmodel/SkinModelTypeIds.h"
 
 #include "datamodel/IConstCollection.h"
 
 namespace Orvik::AppEngine
 {
+namespace
+{
+// A parameter's description, as parameters offer it beside their value.
+class CParamInfoType : public Runtime::IRTTypeInfo
+{
+public:
+    const char* GetName() const override { return "IConstParamInfo"; }
+    const char* GetTypeId() const override { return kParamInfoTypeId; }
+};
+} // namespace
+
 template <class T>
 T* IConstAppObjectsDictionary::Get(const char* id, bool reportErrors, const char* kind) const
 {
@@ -90,5 +102,19 @@ Runtime::IDynamicObject* IConstAppObjectsDictionary::GetObject(const char* id, b
 Core::IEventProvider* IConstAppObjectsDictionary::GetEventProvider(const char* id, bool reportErrors) const
 {
     return Get<Core::IEventProvider>(id, reportErrors, ObjectKindWords::kEvent);
+}
+
+const DataModel::Objects::IConstParamInfo* IConstAppObjectsDictionary::GetParamInfo(const char* id,
+                                                                                    bool reportErrors) const
+{
+    static const CParamInfoType type;
+    if (void* info = FindTypedInterface(*this, id, type, nullptr, ObjectKindWords::kParamInfo))
+        return static_cast<const DataModel::Objects::IConstParamInfo*>(info);
+    // A parameter offers the description of its value.
+    if (const DataModel::IConstCaptureParam* param = GetConstParam(id, false))
+        return &param->GetInfo();
+    FindTypedInterface(*this, id, type, reportErrors ? GetMessageLog() : nullptr,
+                       ObjectKindWords::kParamInfo);
+    return nullptr;
 }
 } // namespace Orvik::AppEngine

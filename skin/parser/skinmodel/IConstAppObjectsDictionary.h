@@ -14,6 +14,11 @@ namespace Orvik::DataModel
 class IConstCollection;
 }
 
+namespace Orvik::DataModel::Objects
+{
+class IConstParamInfo;
+}
+
 namespace Orvik::AppEngine
 {
 // The read side of the dictionary in which a skin's objects stand under their
@@ -41,6 +46,9 @@ public:
     DataModel::IConstCaptureParam* GetConstParam(const char* id, bool reportErrors) const;
     DataModel::IConstCaptureString* GetConstString(const char* id, bool reportErrors) const;
     DataModel::Objects::IConstAction* GetAction(const char* id, bool reportErrors) const;
+    // A parameter's description without its value: an object offering one,
+    // or a parameter's own.
+    const DataModel::Objects::IConstParamInfo* GetParamInfo(const char* id, bool reportErrors) const;
     DataModel::IConstCollection* GetConstCollection(const char* id, bool reportErrors) const;
     // The found object itself, whatever its kind: never a wrong-type message.
     Runtime::IDynamicObject* GetObject(const char* id, bool reportErrors) const;

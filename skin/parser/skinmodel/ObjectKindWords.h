@@ -14,6 +14,7 @@ inline constexpr const char* kConstCurve = "read only curve";
 inline constexpr const char* kConstParameter = "read only parameter";
 inline constexpr const char* kConstString = "read only string";
 inline constexpr const char* kAction = "action";
+inline constexpr const char* kParamInfo = "parameter info";
 inline constexpr const char* kConstCollection = "read only collection";
 inline constexpr const char* kCollection = "collection";
 inline constexpr const char* kObject = "object";

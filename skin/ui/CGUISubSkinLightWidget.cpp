@@ -1,0 +1,261 @@
+#include "skin/ui/CGUISubSkinLightWidget.h"
+
+#include "skin/ui/CEmptyGraphics.h"
+#include "skin/ui/COwnedMessageBox.h"
+#include "skin/ui/CSkinUIFactory.h"
+
+#include "foundation/containers/IConstValueIterator.h"
+#include "foundation/core/IMessageLog.h"
+#include "foundation/core/TCommand.h"
+#include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/CModelState.h"
+#include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/parser/skinmodel/ISkinModelExposure.h"
+#include "system/IThreadInvoker.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+// The names a nested skin keeps for itself.
+bool IsOwnName(const std::string& name)
+{
+    for (const char* own : {"window.loaded", "alive"})
+    {
+        const std::string prefix = std::string(own) + ".";
+        if (name == own || name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+CGUISubSkinLightWidget::CGUISubSkinLightWidget(ISkinUI& parent, GUI::IResourcesManager* resources,
+                                               const CSkinUIElementsHandler::CHandlerState& state,
+                                               std::unique_ptr<CSkinParserState> parserState)
+    : m_mouseTarget(CLightWidget::GetMouseTarget()), m_parent(parent), m_resources(resources), m_state(state),
+      m_parserState(std::move(parserState)),
+      m_data(parent.GetModel().GetTimerProvider(), parent.GetModel().GetThreadInvoker(), &m_log)
+{
+    ConnectGraphics();
+    m_background.SetInner(new CEmptyGraphics(false));
+    m_data.SetParent(&parent);
+}
+
+CGUISubSkinLightWidget::~CGUISubSkinLightWidget()
+{
+    Disconnect();
+    DisconnectGraphics();
+}
+
+void CGUISubSkinLightWidget::SetSource(const char* source, int kind)
+{
+    m_kind = kind == kText ? kText : kFile;
+    m_sources[m_kind] = source != nullptr ? source : "";
+    if (m_defaultSource.empty() && m_kind == kFile)
+        m_defaultSource = m_sources[m_kind];
+}
+
+void CGUISubSkinLightWidget::SetBackgroundGraphics(Graphics::I2DGraphics* graphics)
+{
+    const Core::C2DSize size = GetSize();
+    m_background.SetInner(graphics);
+    SetSize(size);
+}
+
+void CGUISubSkinLightWidget::Disconnect()
+{
+    if (!m_alive)
+        return;
+    m_alive = false;
+    m_posts.Revoke();
+    Unload();
+}
+
+void CGUISubSkinLightWidget::Unload()
+{
+    m_parent.RemoveCapture(m_data);
+    m_data.Clear();
+    SetBackgroundGraphics(new CEmptyGraphics(false));
+    m_loaded = false;
+}
+
+std::string CGUISubSkinLightWidget::ResolvePath(const std::string& source) const
+{
+    std::filesystem::path folder = m_parserState->currentDirectory;
+    if (!m_rootPath.empty())
+        folder = (folder / m_rootPath).lexically_normal();
+    return (folder / source).lexically_normal().string();
+}
+
+bool CGUISubSkinLightWidget::RunPostOpenLoad()
+{
+    if (m_loaded)
+        return true;
+    if (!m_loadEnabled)
+    {
+        m_deferred = true;
+        return true;
+    }
+    return Load();
+}
+
+void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
+{
+    const std::string text = source != nullptr ? source : "";
+    const int newKind = kind == kText ? kText : kFile;
+    const bool same =
+        newKind == m_kind &&
+        (newKind == kFile ? ResolvePath(text) == ResolvePath(m_sources[kFile]) : text == m_sources[kText]);
+    if (same)
+        return;
+    const bool kindChanged = newKind != m_kind;
+    m_kind = newKind;
+    m_sources[m_kind] = text;
+    m_loaded = false;
+    if (!m_loadEnabled)
+        m_deferred = true;
+    else if (!m_data.IsLoaded())
+        Load();
+    else
+        LoadLater();
+    if (kindChanged || m_kind == kFile)
+        m_srcChanged.Notify();
+    if (kindChanged || m_kind == kText)
+        m_textChanged.Notify();
+}
+
+void CGUISubSkinLightWidget::LoadLater()
+{
+    System::IThreadInvoker* invoker = m_data.GetWindowThreadInvoker();
+    if (invoker == nullptr || !invoker->InvokeAsync(m_posts.Wrap(new Core::TCommand<CGUISubSkinLightWidget>(
+                                                                     this, &CGUISubSkinLightWidget::RunLoad),
+                                                                 true),
+                                                    true))
+        Load();
+}
+
+void CGUISubSkinLightWidget::SetLoadEnabled(bool enabled)
+{
+    if (enabled == m_loadEnabled)
+        return;
+    m_loadEnabled = enabled;
+    if (!enabled || !m_deferred)
+        return;
+    m_deferred = false;
+    if (m_data.IsLoaded())
+        LoadLater();
+    else
+        Load();
+}
+
+bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
+{
+    if (!m_alive)
+        return false;
+    // A reload keeps the values of the objects of the same names.
+    CModelState current;
+    if (state == nullptr)
+    {
+        m_data.GetModel().StoreState(current, nullptr, false);
+        state = &current;
+    }
+    Unload();
+    const std::string& source = m_sources[m_kind];
+    if (source.empty())
+        return true;
+    m_parent.AddCapture(m_data);
+    const bool result = LoadSource(source, state);
+    Report(m_kind == kText ? "innerSKML" : source.c_str());
+    if (!result)
+        Unload();
+    m_loaded = result;
+    return result;
+}
+
+void CGUISubSkinLightWidget::Report(const char* name)
+{
+    if (m_log.GetCount(Core::IMessageLog::ErrorLevel) == 0)
+    {
+        m_log.Clear();
+        return;
+    }
+    if (m_showMessages)
+    {
+        COwnedMessageBox noOwner(nullptr);
+        m_log.ShowMessageLogReport(m_reportBox != nullptr ? *m_reportBox : noOwner, m_showWarnings,
+                                   m_showInfo, name);
+    }
+    if (!m_logFilePath.empty() && m_data.GetModel().GetAllowedFolders().MayWrite(m_logFilePath.c_str()))
+        m_log.WriteMessageLogReport(m_logFilePath.c_str(), m_showWarnings, m_showInfo, name);
+    m_log.Clear();
+}
+
+bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelState* state)
+{
+    CSkinParser parser(&m_log);
+    parser.ImportState(*m_parserState);
+    std::filesystem::path folder = m_parserState->currentDirectory;
+    if (!m_rootPath.empty())
+        folder = (folder / m_rootPath).lexically_normal();
+    parser.SetCurrentDirectory(folder.c_str());
+    // A nested skin reads and writes where the enclosing one may.
+    const System::CAllowedFolders folders = m_parent.GetModel().GetAllowedFolders();
+    parser.SetAllowedFolders(folders);
+    m_data.GetModel().SetAllowedFolders(folders);
+
+    CSkinUIFactory factory(&m_log, parser, *this, m_resources);
+    factory.GetElementsHandler().SetReportBox(m_reportBox);
+    factory.GetElementsHandler().SetState(m_state);
+    std::string path;
+    bool result = false;
+    if (m_kind == kText)
+    {
+        result = factory.PreParseString(source.c_str());
+    }
+    else
+    {
+        path = ResolvePath(source);
+        if (!folders.MayRead(path.c_str()))
+        {
+            m_log.Log(Core::IMessageLog::ErrorLevel,
+                      ("'" + path + "': the sub-skin may not be read from there.").c_str(), 0);
+            return false;
+        }
+        result = factory.PreParseFile(path.c_str());
+    }
+    if (result)
+    {
+        ImportEnclosingObjects();
+        factory.GetElementsHandler().SetState(m_state);
+        result = m_kind == kText ? factory.ParseString(source.c_str(), state)
+                                 : factory.ParseFile(path.c_str(), state);
+    }
+    factory.ResetState();
+    if (result)
+        m_data.SetLoaded(true);
+    return result;
+}
+
+void CGUISubSkinLightWidget::ImportEnclosingObjects()
+{
+    ISkinModel& enclosing = m_parent.GetModel();
+    IAppObjectsDictionary* nested = m_data.GetModel().GetObjectsDictionary();
+    const ISkinModelExposure* referenced = m_data.GetModel().GetReferencedIds();
+    const std::string prefix = *enclosing.GetName() != '\0' ? std::string(enclosing.GetName()) + "." : "";
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
+        enclosing.GetObjectsDictionary()->GetNames());
+    for (names->Reset(); !names->IsDone(); names->Next())
+    {
+        const std::string name = names->GetValue();
+        const std::string nestedName = prefix + name;
+        if (IsOwnName(name) || !referenced->IsExposed(nestedName.c_str()))
+            continue;
+        nested->Add(nestedName.c_str(), enclosing.GetObjectsDictionary()->Find(name.c_str()), false);
+    }
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "skin/ui/CSkinUITagTable.h"
+
+#include "skin/ui/ISkinUI.h"
+
+#include "foundation/containers/IConstNamedAttributes.h"
+#include "foundation/core/CColor.h"
+#include "foundation/core/IDisconnect.h"
+#include "foundation/core/TCommand.h"
+#include "foundation/core/TIConnect.h"
+#include "foundation/core/TIReturnCommand.h"
+#include "skin/model/CSkinModelFactory.h"
+#include "skin/model/TConnectCommand.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::Core
+{
+class IMessageBox;
+}
+
+namespace Orvik::Containers
+{
+class IConstNamedAttributes;
+class INamedAttributes;
+} // namespace Orvik::Containers
+
+namespace Orvik::DataModel::Controls
+{
+class CParamViewerConfig;
+class IParamControl;
+} // namespace Orvik::DataModel::Controls
+
+namespace Orvik::GUI
+{
+class CCursor;
+class ILightWidget;
+class IResourcesManager;
+class IWidget;
+class IWidgetBase;
+class IWindow;
+} // namespace Orvik::GUI
+
+namespace Orvik::AppEngine
+{
+class CSkinParser;
+class ISkinUI;
+class ISkinWidgetOpenList;
+
+// The UI element handlers of one load and the construction context they
+// share: stacks that tell each handler where its widget goes, each falling
+// back to a base state when empty. It embeds the model factory that handles
+// the model elements of the skin.
+class CSkinUIElementsHandler
+{
+public:
+    // Where widgets are created: the native parent window, the native widget
+    // and the light widget that take the children.
+    struct CParentFrame
+    {
+        GUI::IWindow* nativeParent = nullptr;
+        GUI::IWidget* nativeWidget = nullptr;
+        GUI::ILightWidget* lightParent = nullptr;
+        bool opengl = false;
+    };
+    // After which widgets the next sibling goes.
+    struct CSiblingFrame
+    {
+        GUI::IWindow* previousNativeParent = nullptr;
+        GUI::IWidget* previousNativeWidget = nullptr;
+        GUI::ILightWidget* previousLightWidget = nullptr;
+    };
+    // The defaults that every stack falls back to.
+    struct CHandlerState
+    {
+        CHandlerState();
+
+        CParentFrame parent;
+        CSiblingFrame sibling;
+        // Null: the host's own open list.
+        ISkinWidgetOpenList* openList = nullptr;
+        Core::CColor textColor;
+        double escapement = 0.0;
+        bool lightMode = true;
+    };
+
+    using PostOpenCommand = Core::TIReturnCommand<bool>;
+
+    // The collection host is the skin that a nested build goes into (null
+    // for a skin of its own).
+    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser& parser, ISkinUI& host,
+                           GUI::IResourcesManager* resources, ISkinUI* collectionHost);
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+    ~CSkinUIElementsHandler();
+
+    // The model tags, then the UI tags in table order, then the custom tags;
+    // a tag already registered by this handler keeps its first handler.
+    void RegisterElementHandlers();
+    void RegisterPreParseHandlers();
+    // Adds a tag of the application's own after the table's; its end is the
+    // common one. A tag of the table keeps the table's handlers.
+    void AddCustomTag(const char* tag, CSkinUITagTable::Start start, CSkinUITagTable::Start preParse);
+    CSkinUITagTable& GetTagTable() { return m_tags; }
+
+    // Empties every stack, the post-open commands and the model factory's
+    // build state, and forgets the current popup menu.
+    void ResetContext();
+    void SetState(const CHandlerState& state);
+    const CHandlerState& GetBaseState() const { return m_baseState; }
+    void SetRootVisible(int visible) { m_rootVisible = visible; }
+
+    // The element prolog: scaling with the "PIXEL_SCALE_FACTOR" variable,
+    // text colour and escapement.
+    void OpenElementContext(const Containers::IConstNamedAttributes& attributes, bool systemStyle);
+    double GetPixelScale() const;
+    // Skin pixels to device pixels, half away from zero, bounded to the
+    // largest surface the graphics make.
+    int ScaleToDevice(double skinPixels) const;
+    bool ApplyWidgetSize(GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget,
+                                    const Containers::IConstNamedAttributes& attributes,
+                                    bool mouseSensitiveByDefault);
+    bool ApplyNativeWidgetAttributes(GUI::IWidget& widget,
+                                     const Containers::IConstNamedAttributes& attributes,
+                                     bool mouseSensitiveByDefault);
+    bool ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
+                                   const Containers::IConstNamedAttributes& attributes,
+                                   bool mouseSensitiveByDefault);
+    // The "cursor" attribute's cursor, owned by the caller; null keeps the
+    // widget's own.
+    std::unique_ptr<GUI::CCursor> ParseCursor(const Containers::IConstNamedAttributes& attributes);
+
+    // Binds the control to the model object named by the id attribute (after
+    // the prefix) when the skin is linked; "action_id" gives way to "action".
+    // The skin's disconnection unbinds it again.
+    template <class K, class T>
+    void ConnectControl(const char* idAttribute, T& control,
+                        const Containers::IConstNamedAttributes& attributes, const char* prefix)
+    {
+        const std::string name = ControlAttributeName(idAttribute, attributes, prefix);
+        auto& connect = static_cast<Core::TIConnect<K>&>(control);
+        m_modelFactory.AddLinkCommand(new TConnectCommand<Core::TIConnect<K>, K>(
+            m_modelFactory.GetLookupDictionary(), &connect, &Core::TIConnect<K>::Connect,
+            attributes.GetValue(name.c_str())));
+        m_host.AddDisconnectCommand(new Core::TCommand<Core::IDisconnect>(
+            &static_cast<Core::IDisconnect&>(control), &Core::IDisconnect::Disconnect));
+    }
+    // The same for the description of the parameter named by "param_info_id".
+    void ConnectParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                          const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // Publishes the control's value as "<id>.<prefix>value" when the skin
+    // refers to it.
+    bool ExposeControlValue(DataModel::Controls::IParamControl& control,
+                            const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
+    // Insertion of a new widget into the tree, with its deferred opening.
+    bool AddLightWidget(GUI::ILightWidget* widget, const Containers::IConstNamedAttributes& attributes,
+                        bool mouseSensitiveByDefault, bool adopt);
+    bool AddWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget,
+                   const Containers::IConstNamedAttributes& attributes, bool queueOpen);
+    bool AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen);
+    void QueueOpenWidget(GUI::IWidget* widget);
+
+    void PushOpenList(ISkinWidgetOpenList* list);
+    void PopOpenList();
+    ISkinWidgetOpenList* GetCurrentOpenList();
+    void AddPostOpenCommand(PostOpenCommand* command);
+
+    // The end handlers' pops.
+    void PopParentFrame();
+    void PopGraphicsState();
+    bool EndCommon();
+
+    // The model build, the post-open commands and the widgets' opening.
+    bool BuildAfterOpen();
+
+    GUI::IWindow* GetCurrentNativeParent() const;
+    GUI::IWidget* GetCurrentNativeWidget() const;
+    GUI::ILightWidget* GetCurrentLightParent() const;
+    Core::CColor GetCurrentTextColor() const;
+    double GetCurrentEscapement() const;
+    bool IsOpenGL() const;
+    const CSiblingFrame& GetCurrentSiblingFrame() const;
+
+    // Where the load reports of nested skins are shown (not owned); null: a
+    // box without owner.
+    void SetReportBox(Core::IMessageBox* box) { m_reportBox = box; }
+    Core::IMessageBox* GetReportBox() const { return m_reportBox; }
+    GUI::IResourcesManager* GetResources() const { return m_resources; }
+    // The current context as a base state for a skin built at this place.
+    CHandlerState GetCurrentState();
+
+    CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    ISkinUI& GetHost() { return m_host; }
+    CSkinParser& GetParser() { return m_parser; }
+    Core::IMessageLog* GetMessageLog() const { return m_log; }
+    std::size_t GetOpenListDepth() const { return m_openLists.size(); }
+    std::size_t GetParentFrameDepth() const { return m_parentFrames.size(); }
+
+private:
+    static std::string ControlAttributeName(const char* idAttribute,
+                                            const Containers::IConstNamedAttributes& attributes,
+                                            const char* prefix);
+    void PushParentFrame(const CParentFrame& frame);
+    void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
+                     const CSkinUITagTable::End& end, std::vector<std::string>& registered);
+    void Warn(const std::string& text);
+
+    Core::IMessageLog* m_log;
+    CSkinParser& m_parser;
+    ISkinUI& m_host;
+    GUI::IResourcesManager* m_resources;
+    ISkinUI* m_collectionHost;
+    CSkinModelFactory m_modelFactory;
+    CSkinUITagTable m_tags;
+    std::vector<CSkinUITagTable::Row> m_customTags;
+    double m_scaling = 1.0;
+    int m_rootVisible = 1;
+    CHandlerState m_baseState;
+    std::deque<CParentFrame> m_parentFrames;
+    std::deque<CSiblingFrame> m_siblingFrames;
+    std::deque<Core::CColor> m_textColors;
+    std::deque<double> m_escapements;
+    std::deque<ISkinWidgetOpenList*> m_openLists;
+    std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
+    Core::IMessageBox* m_reportBox = nullptr;
+};
+} // namespace Orvik::AppEngine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "skin/ui/CGUISkinWidget.h"
+#include "skin/ui/tests/SkinUITestSupport.h"
+
+#include "gui/CWidgetAdapter.h"
+#include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "windowing/headless/HeadlessBackend.h"
+
+namespace Orvik::AppEngine::Testing
+{
+// A skin widget over the headless layer, with a top-level window to attach
+// it to, the test's "WIDGET" and a recording report box.
+class SkinWidgetTest : public GUI::Testing::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        top = CreateTopLevel(100, 100, 400, 300);
+        widget = std::make_unique<CGUISkinWidget>();
+        widget->SetReportBox(&box);
+        RegisterTestWidget(widget->GetFactory().GetElementsHandler(), true);
+    }
+    void TearDown() override
+    {
+        widget.reset();
+        wl::headless::Pump();
+        GuiTest::TearDown();
+    }
+
+    void Attach()
+    {
+        ASSERT_TRUE(widget->AttachToParent(top));
+        wl::headless::Pump();
+    }
+    DataModel::ICaptureParam* Param(const char* id)
+    {
+        return widget->GetSkinData().GetModel().GetObjectsDictionary()->GetParam(id, false);
+    }
+    bool Has(const char* id)
+    {
+        return widget->GetSkinData().GetModel().GetObjectsDictionary()->Find(id) != nullptr;
+    }
+
+    wl::HWND top = nullptr;
+    CRecordingBox box;
+    std::unique_ptr<CGUISkinWidget> widget;
+};
+} // namespace Orvik::AppEngine::Testing
