@@ -56,10 +56,13 @@ CVST3PluginAdapter::CVST3PluginAdapter(IComponent* component, IAudioProcessor* p
             });
         BuildPresets();
     }
+    m_presetFile =
+        std::make_unique<CVST3PresetFile>(m_guard, m_classID, m_component.Get(), m_controller.Get());
 }
 
 CVST3PluginAdapter::~CVST3PluginAdapter()
 {
+    m_presetFile.reset();
     // A plug-in released while prepared is switched off first.
     m_processor->Deactivate();
     if (m_controller)

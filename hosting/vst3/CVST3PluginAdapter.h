@@ -9,6 +9,7 @@
 #include "hosting/vst3/CVST3Guard.h"
 #include "hosting/vst3/CVST3HostApplication.h"
 #include "hosting/vst3/CVST3Preset.h"
+#include "hosting/vst3/CVST3PresetFile.h"
 #include "hosting/vst3/FUID.h"
 #include "plugin/IAudioPlugin.h"
 
@@ -41,9 +42,8 @@ public:
     // Hosted VST 3 editors come with the editor adapter; none until then.
     Plugin::IPluginEditor* GetEditor() override { return nullptr; }
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
-    // Preset files come with the preset file object; none until then.
-    DataModel::IFileLoader* GetPresetFileLoader() override { return nullptr; }
-    DataModel::IFileSaver* GetPresetFileSaver() override { return nullptr; }
+    DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
+    DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
     Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
 
     const FUID& GetClassID() const { return m_classID; }
@@ -68,5 +68,6 @@ private:
     TVST3Ptr<CVST3ComponentHandler> m_handler;
     FUID m_classID;
     CVST3Presets m_presets;
+    std::unique_ptr<CVST3PresetFile> m_presetFile;
 };
 } // namespace Orvik::Audio::VST3Host
