@@ -6,6 +6,7 @@
 #include "hosting/modules/PluginModule.h"
 #include "hosting/vst3/CVST3AudioProcessor.h"
 #include "hosting/vst3/CVST3ComponentHandler.h"
+#include "hosting/vst3/CVST3EditorAdapter.h"
 #include "hosting/vst3/CVST3Guard.h"
 #include "hosting/vst3/CVST3HostApplication.h"
 #include "hosting/vst3/CVST3Preset.h"
@@ -39,8 +40,9 @@ public:
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     CVST3AudioProcessor& GetProcessor() override { return *m_processor; }
-    // Hosted VST 3 editors come with the editor adapter; none until then.
-    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    // The editor adapter, or null when the plug-in has no view an X window
+    // can hold.
+    Plugin::IPluginEditor* GetEditor() override { return m_editor.Get(); }
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
     DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
     DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
@@ -57,6 +59,7 @@ public:
 private:
     void Connect(bool connect);
     void BuildPresets();
+    void CreateEditor();
 
     DSP::CFilterProductInfo m_info;
     PluginHost::PluginModule m_module;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<CVST3AudioProcessor> m_processor;
     TVST3Ptr<CVST3HostApplication> m_application;
     TVST3Ptr<CVST3ComponentHandler> m_handler;
+    TVST3Ptr<CVST3EditorAdapter> m_editor;
     FUID m_classID;
     CVST3Presets m_presets;
     std::unique_ptr<CVST3PresetFile> m_presetFile;
