@@ -1,15 +1,20 @@
 // Feeds arbitrary XML documents to the built-in plug-in value's reader, with
-// a registered pass-through plug-in it may load, prepared and then not. Any
-// read leaves a valid oversampling setting; a value stores and reads back to
-// an equal stored form; a refused read leaves the value as it was.
+// a registered pass-through plug-in it may load, prepared and then not, and
+// to the VST 2 value's reader, whose plug-in folder is an empty folder: no
+// module lies inside it, so no stored path runs a module's code. Any read
+// leaves a valid oversampling setting; a value stores and reads back to an
+// equal stored form; a refused read leaves the value as it was.
 #include "dsp/fuzz/FuzzStreams.h"
 
 #include "hosting/CBuiltInPluginPropertyValue.h"
 #include "hosting/HostingRegistration.h"
+#include "hosting/vst2/CVSTPluginPropertyValue.h"
 
+#include "datamodel/objects/CCaptureString.h"
 #include "dsp/CFilterProductInfo.h"
 #include "dsp/CProcessInfo.h"
 #include "dsp/IOConfigurationChoice.h"
+#include "foundation/runtime/INamedObjectsFactory.h"
 #include "foundation/runtime/TStaticFactory.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
@@ -17,6 +22,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace Orvik::Audio::PluginHost::Fuzz
@@ -83,6 +91,29 @@ private:
     int m_state = 0;
     int m_configuration = -1;
 };
+
+// Preferences whose VST plug-in folder setting names one folder.
+class CFolderPreferences : public virtual Runtime::INamedObjectsFactory
+{
+public:
+    explicit CFolderPreferences(std::string folder) : m_folder(std::move(folder)) {}
+    void* Create(const char* name, const char* interfaceId, void*) const override
+    {
+        if (std::strcmp(name, "vst_plugins_paths") != 0 ||
+            std::strcmp(interfaceId, Runtime::TTypeIdentity<DataModel::IConstCaptureString>::Id) != 0)
+        {
+            return nullptr;
+        }
+        return static_cast<DataModel::IConstCaptureString*>(
+            new DataModel::Objects::CCaptureString(m_folder.c_str()));
+    }
+    bool CanCreate(const char*, const char*) const override { return true; }
+    bool DestroyObject(void*, const char*) const override { return false; }
+    Containers::IConstValueIterator<const char*>* GetNames() const override { return nullptr; }
+
+private:
+    std::string m_folder;
+};
 } // namespace Orvik::Audio::PluginHost::Fuzz
 
 namespace Orvik::Runtime
@@ -97,9 +128,10 @@ template <> struct TTypeIdentity<Audio::PluginHost::Fuzz::CFuzzPlugin>
 namespace
 {
 using Orvik::Audio::PluginHost::CBuiltInPluginPropertyValue;
+using Orvik::Audio::VSTHost::CVSTPluginPropertyValue;
 namespace Fuzz = Orvik::Audio::Fuzz;
 
-std::string Stored(const CBuiltInPluginPropertyValue& value)
+std::string Stored(const Orvik::Serialization::ISerializable& value)
 {
     Orvik::Serialization::CXmlDataObject text("Root", Orvik::Serialization::kXmlAttributes);
     value.Serialize(text);
@@ -139,6 +171,41 @@ void Read(const Orvik::Serialization::IReadDataStream& stream, bool prepared)
     Fuzz::Check(again.DeSerialize(stored));
     Fuzz::Check(Stored(again) == Stored(value));
 }
+
+// An empty folder of the process, the VST 2 values' only plug-in folder.
+const std::string& EmptyPluginFolder()
+{
+    static const std::string folder = []
+    {
+        char name[] = "/tmp/plugin-value-fuzz-XXXXXX";
+        const char* made = mkdtemp(name);
+        return std::string(made != nullptr ? made : "/nonexistent-plugin-folder");
+    }();
+    return folder;
+}
+
+std::unique_ptr<CVSTPluginPropertyValue> NewVSTValue()
+{
+    auto value = std::make_unique<CVSTPluginPropertyValue>();
+    Orvik::Audio::PluginHost::Fuzz::CFolderPreferences preferences(EmptyPluginFolder());
+    value->ConnectPreferences(&preferences);
+    return value;
+}
+
+void ReadVST(const Orvik::Serialization::IReadDataStream& stream)
+{
+    std::unique_ptr<CVSTPluginPropertyValue> value = NewVSTValue();
+    value->DeSerialize(stream);
+    Fuzz::Check(value->GetPlugin() == nullptr);
+    Fuzz::Check(CBuiltInPluginPropertyValue::IsValidOversampling(value->GetOversamplingRatio(),
+                                                                 value->GetOversamplingQuality()));
+    Orvik::Serialization::CMemDataObject stored;
+    Fuzz::Check(value->Serialize(stored));
+    // Kept junk may make the second read answer false; the stored form holds.
+    std::unique_ptr<CVSTPluginPropertyValue> again = NewVSTValue();
+    again->DeSerialize(stored);
+    Fuzz::Check(Stored(*again) == Stored(*value));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -155,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           {
                               Read(stream, false);
                               Read(stream, true);
+                              ReadVST(stream);
                           });
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/CVSTSpeakerArrangement.h"
 #include "hosting/vst2/VSTEffectCheck.h"
+#include "hosting/vst2/VSTHostCallback.h"
 #include "hosting/vst2/VSTStoredValues.h"
 #include "hosting/vst2/VSTTimeInfoFill.h"
 #include "plugin/vst2/abi/Opcodes.h"
@@ -85,6 +86,9 @@ CVSTAudioProcessor::CVSTAudioProcessor(CVSTEffectCaller& effect)
     if (effect.Dispatch(effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1)
         m_receivesTimeInfo = true;
     m_displayExtension = effect.Dispatch(effCanDo, 0, 0, const_cast<char*>("hasCockosExtensions")) != 0;
+    m_params = std::make_unique<CVSTHostParamsAdapter>(effect, &VSTHostCallback);
+    for (int index = 0; m_displayExtension && index < m_params->GetCount(); ++index)
+        m_params->Find(index)->SetUsePluginDisplay(true);
 }
 
 int CVSTAudioProcessor::GetTailSize() const

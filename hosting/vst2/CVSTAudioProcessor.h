@@ -6,6 +6,7 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/ProcessContext.h"
 #include "dsp/ProcessingSetup.h"
+#include "hosting/vst2/CVSTHostParamsAdapter.h"
 #include "plugin/IAudioProcessor.h"
 #include "plugin/vst2/abi/VstEvents.h"
 #include "plugin/vst2/abi/VstTimeInfo.h"
@@ -48,10 +49,10 @@ public:
     bool IsBypassed() const override { return m_bypassed; }
     // Null for an effect that bypasses itself.
     Core::IEventProvider* GetBypassChangedEvent() override;
-    // The parameters as model captures come with the parameter adapters;
-    // until then the list is empty and values are set directly.
-    const CParams& GetParams() const override { return m_params; }
-    CParams& GetParams() override { return m_params; }
+    // The effect's parameters as model parameters.
+    const CParams& GetParams() const override { return *m_params; }
+    CParams& GetParams() override { return *m_params; }
+    CVSTHostParamsAdapter& GetHostParams() { return *m_params; }
     const CStringParams* GetStringParams() const override { return nullptr; }
     CStringParams* GetStringParams() override { return nullptr; }
     // Sets the effect's parameter (a value that is not finite is ignored,
@@ -77,14 +78,6 @@ public:
     static constexpr int kDefaultBlockSize = 1024;
 
 private:
-    class CNoParams : public virtual CParams
-    {
-    public:
-        int GetCount() const override { return 0; }
-        const DataModel::ICaptureParam* GetAt(int) const override { return nullptr; }
-        DataModel::ICaptureParam* GetAt(int) override { return nullptr; }
-    };
-
     void AllocateBuffers(bool withDelayLines);
     void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
     void PassMIDIInput(const DSP::ProcessContext& block);
@@ -94,7 +87,7 @@ private:
     void CopyBack(const DSP::ProcessContext& block, int outputs, int n);
 
     CVSTEffectCaller& m_effect;
-    CNoParams m_params;
+    std::unique_ptr<CVSTHostParamsAdapter> m_params;
     DSP::CProcessInfo m_processInfo;
     DSP::CIOConfiguration m_currentConfiguration;
     std::atomic<double> m_sampleRate{44100.0};

@@ -9,7 +9,7 @@ namespace Orvik::Audio::VSTHost
 {
 namespace
 {
-std::string Owned(char* text)
+std::string TakeFileText(char* text)
 {
     std::unique_ptr<char[]> owned(text);
     return owned != nullptr ? std::string(owned.get()) : std::string();
@@ -17,8 +17,8 @@ std::string Owned(char* text)
 } // namespace
 
 CVSTPluginFileChecker::CVSTPluginFileChecker(const char* missingPath, std::int32_t pluginID)
-    : m_pluginID(pluginID), m_missingName(Owned(System::GetFileName(missingPath))),
-      m_extension(Owned(System::GetFileExtension(missingPath)))
+    : m_pluginID(pluginID), m_missingName(TakeFileText(System::GetFileName(missingPath))),
+      m_extension(TakeFileText(System::GetFileExtension(missingPath)))
 {
     const int base = static_cast<int>(m_missingName.size() - m_extension.size());
     m_threshold = std::max(base / 2, 2);
@@ -34,6 +34,6 @@ bool CVSTPluginFileChecker::Check(const char*, const char* name)
     const auto common =
         std::mismatch(candidate.begin(), candidate.end(), m_missingName.begin(), m_missingName.end());
     const auto shared = static_cast<int>(common.first - candidate.begin());
-    return shared > m_threshold && Owned(System::GetFileExtension(name)) == m_extension;
+    return shared > m_threshold && TakeFileText(System::GetFileExtension(name)) == m_extension;
 }
 } // namespace Orvik::Audio::VSTHost

@@ -1,5 +1,7 @@
 #include "hosting/vst2/CVSTPluginIterator.h"
 
+#include <utility>
+
 namespace Orvik::Audio::VSTHost
 {
 const PluginHost::IAudioPluginPropertyValueFactory* CVSTPluginIterator::GetValue() const

@@ -7,7 +7,8 @@
 namespace Orvik::Audio::VSTHost
 {
 // The plug-ins of one module as value factories: Reset opens the module
-// (running its entry), each step names the current member.
+// (running its entry) afresh, so that a shell lists its members from the
+// first again; each step names the current member.
 class CVSTPluginIterator : public Containers::IIterator<PluginHost::IAudioPluginPropertyValueFactory>
 {
 public:
@@ -15,7 +16,11 @@ public:
 
     bool IsDone() const override { return m_shell.IsDone(); }
     void End() override { m_shell.Close(); }
-    void Reset() override { m_shell.Load(); }
+    void Reset() override
+    {
+        m_shell.Close();
+        m_shell.Load();
+    }
     void Next() override { m_shell.Next(); }
     const PluginHost::IAudioPluginPropertyValueFactory* GetValue() const override;
     PluginHost::IAudioPluginPropertyValueFactory* GetValue() override;

@@ -42,7 +42,7 @@ bool ReadText(const Serialization::IReadDataStream& stream, const char* name, st
     return true;
 }
 
-std::string Owned(char* text)
+std::string TakeText(char* text)
 {
     std::unique_ptr<char[]> owned(text);
     return owned != nullptr ? std::string(owned.get()) : std::string();
@@ -76,7 +76,7 @@ std::string FindInFolders(const System::CStringList& folders, const std::string&
         char* found = nullptr;
         if (System::FindFileRecursive(folders.GetAt(index), name.c_str(), found, check))
         {
-            std::string path = Owned(found);
+            std::string path = TakeText(found);
             if (PluginHost::IsModuleInsideFolders(path.c_str(), folders))
             {
                 return path;
@@ -233,7 +233,7 @@ Core::CCharString CVSTPluginPropertyValue::GetPluginName() const
     CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
     if (name.empty())
     {
-        name = Owned(System::GetFileNameWithoutExtension(m_path.c_str()));
+        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
     }
     return Core::CCharString(name.c_str());
 }
@@ -360,7 +360,7 @@ std::string CVSTPluginPropertyValue::Locate(const std::string& candidate, std::i
     {
         return cached.GetCString();
     }
-    const std::string name = Owned(System::GetFileName(candidate.c_str()));
+    const std::string name = TakeText(System::GetFileName(candidate.c_str()));
     if (name.empty())
     {
         return {};
@@ -388,13 +388,14 @@ bool CVSTPluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream)
     stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
     stream.WriteInt("pluginID", m_pluginID);
     const bool running = GetPlugin() != nullptr && !HasPluginFailed();
-    stream.WriteBool("savedState", running || m_keptState != nullptr);
+    const bool kept = m_keptState != nullptr && m_keptState->HoldsRecord();
+    stream.WriteBool("savedState", running || kept);
     const std::string key = StateKey(m_pluginID);
     if (running)
     {
         CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
     }
-    else if (m_keptState != nullptr)
+    else if (kept)
     {
         stream.WriteObject(key.c_str(), *m_keptState);
     }

@@ -23,6 +23,9 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     const Serialization::CMemDataObject& GetValues() const { return m_values; }
+    // Whether a record was kept: an instance may take it (it names the
+    // plug-in and its bypass state).
+    bool HoldsRecord() const { return m_values.HasValue("uniqueID") && m_values.HasValue("bypassed"); }
 
 private:
     Serialization::CMemDataObject m_values;

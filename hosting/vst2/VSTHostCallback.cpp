@@ -92,9 +92,20 @@ std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t
         return CanDo(static_cast<const char*>(ptr));
     case audioMasterGetLanguage:
         return kVstLangEnglish;
+    case audioMasterAutomate:
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        if (CVSTHostParamAdapter* param = processor ? processor->GetHostParams().Find(index) : nullptr)
+        {
+            if (opcode == audioMasterAutomate)
+                param->OnAutomate();
+            else if (opcode == audioMasterBeginEdit)
+                param->OnBeginEdit();
+            else
+                param->OnEndEdit();
+        }
+        return 0;
     default:
-        // Automation and edit gestures reach the parameter adapters once
-        // they exist; everything else has no answer.
         return 0;
     }
 }

@@ -31,6 +31,8 @@ public:
         {
             state->config = Probes::ProbeConfig();
             state->calls.clear();
+            // Logging allocates nothing during the allocation-counting tests.
+            state->calls.reserve(1 << 14);
         }
     }
     ~CProbeModule()

@@ -429,6 +429,10 @@ TEST(VSTPluginIterator, AShellGivesOneFactoryPerMemberWhoseValueLoadsThatMember)
         ids.push_back(static_cast<const CVSTPluginPropertyValueFactory*>(plugins.GetValue())->GetPluginID());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Shell member 1", "Shell member 2", "Shell member 3"}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{0x53680001, 0x53680002, 0x53680003}));
+    // A second pass lists the members from the first again.
+    plugins.Reset();
+    EXPECT_STREQ(plugins.GetValue()->GetName(), "Shell member 1");
     plugins.End();
     EXPECT_EQ(plugins.GetValue(), nullptr);
 

@@ -1,0 +1,25 @@
+#include "hosting/vst2/CVSTHostParamsAdapter.h"
+
+#include "hosting/vst2/CVSTEffectCaller.h"
+
+#include <algorithm>
+
+namespace Orvik::Audio::VSTHost
+{
+CVSTHostParamsAdapter::CVSTHostParamsAdapter(CVSTEffectCaller& effect,
+                                             CVSTHostParamAdapter::CHostCallback host)
+{
+    const int count = std::max(effect.GetEffect()->numParams, 0);
+    m_params.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index)
+    {
+        m_params.push_back(std::make_unique<CVSTHostParamAdapter>());
+        m_params.back()->Init(&effect, host, index);
+    }
+}
+
+CVSTHostParamAdapter* CVSTHostParamsAdapter::Find(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_params[static_cast<std::size_t>(index)].get() : nullptr;
+}
+} // namespace Orvik::Audio::VSTHost
