@@ -1,3 +1,4 @@
+#include "hosting/vst3/CVST3Guard.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/VST3PluginLoader.h"
 #include "hosting/vst3/VST3PresetData.h"
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,10 +247,40 @@ TEST_F(VST3PresetFileTest, PluginWithoutControllerRoundTrips)
     EXPECT_EQ(state->componentStateSet, Bytes({'Q', 'R', 'S', 'T'}));
 }
 
-TEST_F(VST3PresetFileTest, FileFilterAndDefaultFolder)
+// The default folder is "VST3 Presets" in the documents folder when it
+// exists, else the documents folder.
+TEST_F(VST3PresetFileTest, DefaultFolderIsThePresetsFolderWhenItExists)
 {
+    CTempFolder home;
+    auto keep = [](const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> oldHome = keep("HOME");
+    const std::optional<std::string> oldConfig = keep("XDG_CONFIG_HOME");
+    setenv("HOME", home.Path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const std::string documents = home.File("Documents");
+    auto folderOf = [&]
+    {
+        CVST3Guard guard;
+        return std::string(CVST3PresetFile(guard, ProbeClass(), nullptr, nullptr).GetDefaultFolder());
+    };
+    const std::string without = folderOf();
+    ASSERT_EQ(mkdir((documents + "/VST3 Presets").c_str(), 0755), 0);
+    const std::string with = folderOf();
+    for (auto [name, value] : {std::pair{"HOME", oldHome}, std::pair{"XDG_CONFIG_HOME", oldConfig}})
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    EXPECT_EQ(without, documents);
+    EXPECT_EQ(with, documents + "/VST3 Presets");
+
     auto* file = dynamic_cast<CVST3PresetFile*>(adapter->GetPresetFileLoader());
     ASSERT_NE(file, nullptr);
     EXPECT_STREQ(file->GetFileFilter(), "*.vstpreset");
-    EXPECT_NE(std::string(file->GetDefaultFolder()), "");
 }
