@@ -249,6 +249,10 @@ TEST_F(VST3EditorAdapterTest, ReleasingTheAdapterWithAnOpenEditor)
     editor = nullptr;
     adapter.reset();
     EXPECT_EQ(CountCalls(*state, "removed"), 1);
+    // The view is removed and let go of before the controller is terminated.
+    std::vector<std::string> names = state->Names();
+    EXPECT_LT(IndexOf(names, "removed"), IndexOf(names, "setFrame:null"));
+    EXPECT_LT(IndexOf(names, "setFrame:null"), IndexOf(names, "terminate"));
     Signal(fd);
     wl::headless::AdvanceClock(500);
     wl::headless::Pump();
