@@ -11,7 +11,10 @@ class CVST3AudioProcessor;
 
 // What the plug-in's controller reports to the host: an edited value
 // reaches the processor as a parameter change. Detached, it does nothing.
-class CVST3ComponentHandler : public TVST3Object<OrvikExt::VST3::IComponentHandler>
+// The unit and group-edit notices are taken and ignored.
+class CVST3ComponentHandler
+    : public TVST3Object<OrvikExt::VST3::IComponentHandler, OrvikExt::VST3::IComponentHandler2,
+                         OrvikExt::VST3::IUnitHandler>
 {
 public:
     explicit CVST3ComponentHandler(CVST3AudioProcessor& processor) : m_processor(&processor) {}
@@ -21,6 +24,22 @@ public:
                                         OrvikExt::VST3::ParamValue value) override;
     OrvikExt::VST3::tresult endEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
     OrvikExt::VST3::tresult restartComponent(OrvikExt::VST3::int32) override
+    {
+        return OrvikExt::VST3::kResultOk;
+    }
+
+    OrvikExt::VST3::tresult setDirty(OrvikExt::VST3::TBool) override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult requestOpenEditor(OrvikExt::VST3::FIDString) override
+    {
+        return OrvikExt::VST3::kNotImplemented;
+    }
+    OrvikExt::VST3::tresult startGroupEdit() override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult finishGroupEdit() override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult notifyUnitSelection(OrvikExt::VST3::int32) override
+    {
+        return OrvikExt::VST3::kResultOk;
+    }
+    OrvikExt::VST3::tresult notifyProgramListChange(OrvikExt::VST3::int32, OrvikExt::VST3::int32) override
     {
         return OrvikExt::VST3::kResultOk;
     }

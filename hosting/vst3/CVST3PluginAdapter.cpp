@@ -54,17 +54,23 @@ CVST3PluginAdapter::CVST3PluginAdapter(IComponent* component, IAudioProcessor* p
                     controller2)
                     controller2->setKnobMode(kLinearMode);
             });
+        CreateEditor();
         BuildPresets();
     }
+    m_presetFile =
+        std::make_unique<CVST3PresetFile>(m_guard, m_classID, m_component.Get(), m_controller.Get());
 }
 
 CVST3PluginAdapter::~CVST3PluginAdapter()
 {
+    m_presetFile.reset();
     // A plug-in released while prepared is switched off first.
     m_processor->Deactivate();
     if (m_controller)
         Connect(false);
     m_processor->ReleaseInterfaces();
+    if (m_editor)
+        m_editor->ReleaseView();
     if (m_handler)
         m_handler->Detach();
     if (m_controller)
@@ -111,6 +117,17 @@ void CVST3PluginAdapter::Connect(bool connect)
                 componentPoint->disconnect(controllerPoint.Get());
             }
         });
+}
+
+void CVST3PluginAdapter::CreateEditor()
+{
+    TVST3Ptr<IPlugView> view;
+    m_guard.Run([&] { view = TVST3Ptr<IPlugView>::Adopt(m_controller->createView(kEditorViewType)); });
+    if (view && m_guard.Call([&] { return view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID); },
+                             kInternalError) == kResultOk)
+        m_editor = TVST3Ptr<CVST3EditorAdapter>::Adopt(new CVST3EditorAdapter(m_guard, view.Get()));
+    m_guard.Release([&] { view.Reset(); });
+    view.Detach();
 }
 
 void CVST3PluginAdapter::BuildPresets()

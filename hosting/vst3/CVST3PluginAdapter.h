@@ -6,9 +6,11 @@
 #include "hosting/modules/PluginModule.h"
 #include "hosting/vst3/CVST3AudioProcessor.h"
 #include "hosting/vst3/CVST3ComponentHandler.h"
+#include "hosting/vst3/CVST3EditorAdapter.h"
 #include "hosting/vst3/CVST3Guard.h"
 #include "hosting/vst3/CVST3HostApplication.h"
 #include "hosting/vst3/CVST3Preset.h"
+#include "hosting/vst3/CVST3PresetFile.h"
 #include "hosting/vst3/FUID.h"
 #include "plugin/IAudioPlugin.h"
 
@@ -38,12 +40,12 @@ public:
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     CVST3AudioProcessor& GetProcessor() override { return *m_processor; }
-    // Hosted VST 3 editors come with the editor adapter; none until then.
-    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    // The editor adapter, or null when the plug-in has no view an X window
+    // can hold.
+    Plugin::IPluginEditor* GetEditor() override { return m_editor.Get(); }
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
-    // Preset files come with the preset file object; none until then.
-    DataModel::IFileLoader* GetPresetFileLoader() override { return nullptr; }
-    DataModel::IFileSaver* GetPresetFileSaver() override { return nullptr; }
+    DataModel::IFileLoader* GetPresetFileLoader() override { return m_presetFile.get(); }
+    DataModel::IFileSaver* GetPresetFileSaver() override { return m_presetFile.get(); }
     Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
 
     const FUID& GetClassID() const { return m_classID; }
@@ -57,6 +59,7 @@ public:
 private:
     void Connect(bool connect);
     void BuildPresets();
+    void CreateEditor();
 
     DSP::CFilterProductInfo m_info;
     PluginHost::PluginModule m_module;
@@ -66,7 +69,9 @@ private:
     std::unique_ptr<CVST3AudioProcessor> m_processor;
     TVST3Ptr<CVST3HostApplication> m_application;
     TVST3Ptr<CVST3ComponentHandler> m_handler;
+    TVST3Ptr<CVST3EditorAdapter> m_editor;
     FUID m_classID;
     CVST3Presets m_presets;
+    std::unique_ptr<CVST3PresetFile> m_presetFile;
 };
 } // namespace Orvik::Audio::VST3Host

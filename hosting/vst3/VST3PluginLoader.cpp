@@ -11,7 +11,6 @@
 #include "hosting/vst3/abi/IUnitInfo.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -194,15 +193,13 @@ const char* GetVST3PluginFileExtension()
     return "vst3";
 }
 
-std::string MakeDefaultVST3PluginsFolder(const char* home, const char* executableFolder)
+std::string MakeDefaultVST3PluginsFolder(const char* home)
 {
     std::vector<std::string> candidates;
     if (home && *home)
         candidates.push_back(std::string(home) + "/.vst3");
-    candidates.emplace_back("/usr/lib/vst3");
     candidates.emplace_back("/usr/local/lib/vst3");
-    if (executableFolder && *executableFolder)
-        candidates.push_back(std::string(executableFolder) + "/vst3");
+    candidates.emplace_back("/usr/lib/vst3");
     std::string folders;
     for (const std::string& candidate : candidates)
     {
@@ -220,15 +217,7 @@ std::string MakeDefaultVST3PluginsFolder(const char* home, const char* executabl
 
 const char* GetDefaultVST3PluginsFolder()
 {
-    static const std::string folders = []
-    {
-        char executable[4096] = {};
-        ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-        std::string folder = length > 0 ? std::string(executable, std::size_t(length)) : std::string();
-        folder =
-            folder.substr(0, folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
-        return MakeDefaultVST3PluginsFolder(std::getenv("HOME"), folder.c_str());
-    }();
+    static const std::string folders = MakeDefaultVST3PluginsFolder(std::getenv("HOME"));
     return folders.c_str();
 }
 

@@ -32,10 +32,9 @@ void SetProductInfoFromClassInfo2(DSP::CFilterProductInfo& info,
 int VST3SubCategoryToProductCategory(const char* subCategories);
 // "vst3".
 const char* GetVST3PluginFileExtension();
-// The existing ones of "~/.vst3", "/usr/lib/vst3", "/usr/local/lib/vst3"
-// and the "vst3" folder beside the executable, joined with ";"; computed on
-// first use and kept for the process.
+// The existing ones of "~/.vst3", "/usr/local/lib/vst3" and "/usr/lib/vst3",
+// joined with ";"; computed on first use and kept for the process.
 const char* GetDefaultVST3PluginsFolder();
-// The same from the given home and executable folders (either may be null).
-std::string MakeDefaultVST3PluginsFolder(const char* home, const char* executableFolder);
+// The same from the given home folder (may be null).
+std::string MakeDefaultVST3PluginsFolder(const char* home);
 } // namespace Orvik::Audio::VST3Host

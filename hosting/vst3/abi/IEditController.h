@@ -56,6 +56,30 @@ protected:
     ~IComponentHandler() = default;
 };
 
+class IComponentHandler2 : public FUnknown
+{
+public:
+    static constexpr TUID iid = InterfaceID("IComponentHandler2");
+    virtual tresult setDirty(TBool state) = 0;
+    virtual tresult requestOpenEditor(FIDString name) = 0;
+    virtual tresult startGroupEdit() = 0;
+    virtual tresult finishGroupEdit() = 0;
+
+protected:
+    ~IComponentHandler2() = default;
+};
+
+class IUnitHandler : public FUnknown
+{
+public:
+    static constexpr TUID iid = InterfaceID("IUnitHandler");
+    virtual tresult notifyUnitSelection(int32 unitId) = 0;
+    virtual tresult notifyProgramListChange(int32 listId, int32 programIndex) = 0;
+
+protected:
+    ~IUnitHandler() = default;
+};
+
 class IEditController : public IPluginBase
 {
 public:

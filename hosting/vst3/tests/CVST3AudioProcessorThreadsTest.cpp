@@ -1,6 +1,7 @@
 #include "dsp/CDynamicAudioStreams.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/VST3PluginLoader.h"
+#include "hosting/vst3/abi/IEditController.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,50 @@ TEST(VST3AudioProcessorThreadsTest, BlocksTicksAndReleaseDoNotRace)
     EXPECT_EQ(state.liveObjects, 0);
     EXPECT_EQ(CountCalls(state, "ModuleEntry"), 3);
     EXPECT_EQ(CountCalls(state, "ModuleExit"), 3);
+}
+
+// The plug-in's editor edits a parameter from its own thread while blocks
+// run: the edits reach the processor without racing the blocks.
+TEST(VST3AudioProcessorThreadsTest, EditsFromTheControllersThreadWhileBlocksRun)
+{
+    Probes::ProbeState& state = ResetProbe();
+    auto adapter = LoadVST3Plugin(ProbeBundle().c_str(), ProbeClass());
+    ASSERT_NE(adapter, nullptr);
+    auto* handler = static_cast<OrvikExt::VST3::IComponentHandler*>(state.componentHandler);
+    ASSERT_NE(handler, nullptr);
+    CVST3AudioProcessor& processor = adapter->GetProcessor();
+    DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 64;
+    processor.Prepare(48000.0, setup);
+    std::atomic<bool> stop{false};
+    std::thread editor(
+        [&]
+        {
+            for (int k = 0; !stop.load(); ++k)
+            {
+                handler->beginEdit(Probes::kGainID);
+                handler->performEdit(Probes::kGainID, (k % 10) / 10.0);
+                handler->endEdit(Probes::kGainID);
+            }
+            handler->performEdit(Probes::kGainID, 0.25);
+        });
+    DSP::CDynamicAudioStreams in;
+    in.GetElements().SetSize(2, true);
+    DSP::CDynamicAudioStreams out;
+    out.GetElements().SetSize(2, true);
+    for (int c = 0; c < 2; ++c)
+    {
+        in.GetElements().GetData()[c].SetLength(64);
+        out.GetElements().GetData()[c].SetLength(64);
+    }
+    DSP::ProcessContext block;
+    block.inputs = &in;
+    block.outputs = &out;
+    block.samples = 64;
+    for (int k = 0; k < 300; ++k)
+        processor.Process(block);
+    stop = true;
+    editor.join();
+    processor.Process(block);
+    EXPECT_EQ(processor.GetParameterValue(processor.FindParameter(Probes::kGainID)), 0.25);
 }

@@ -3,7 +3,9 @@
 #include "hosting/vst3/abi/IConnectionPoint.h"
 #include "hosting/vst3/abi/IEditController.h"
 #include "hosting/vst3/abi/IHostApplication.h"
+#include "hosting/vst3/abi/IPlugFrame.h"
 #include "hosting/vst3/abi/IPluginFactory.h"
+#include "hosting/vst3/abi/IRunLoop.h"
 #include "hosting/vst3/abi/IUnitInfo.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,22 @@ TEST(VST3MethodSlotsTest, MethodsSitInTheSlotsOfTheFacts)
         {Slot(&IPlugView::isPlatformTypeSupported), 3},
         {Slot(&IPlugView::getSize), 9},
         {Slot(&IPlugView::checkSizeConstraint), 14},
+        {Slot(&IPlugView::attached), 4},
+        {Slot(&IPlugView::removed), 5},
+        {Slot(&IPlugView::onSize), 10},
+        {Slot(&IPlugView::setFrame), 12},
+        {Slot(&IPlugFrame::resizeView), 3},
+        {Slot(&IComponentHandler2::setDirty), 3},
+        {Slot(&IComponentHandler2::requestOpenEditor), 4},
+        {Slot(&IComponentHandler2::finishGroupEdit), 6},
+        {Slot(&IUnitHandler::notifyUnitSelection), 3},
+        {Slot(&IUnitHandler::notifyProgramListChange), 4},
+        {Slot(&Linux::IEventHandler::onFDIsSet), 3},
+        {Slot(&Linux::ITimerHandler::onTimer), 3},
+        {Slot(&Linux::IRunLoop::registerEventHandler), 3},
+        {Slot(&Linux::IRunLoop::unregisterEventHandler), 4},
+        {Slot(&Linux::IRunLoop::registerTimer), 5},
+        {Slot(&Linux::IRunLoop::unregisterTimer), 6},
     };
     for (std::size_t k = 0; k < std::size(table); ++k)
         EXPECT_EQ(table[k].first, table[k].second) << "row " << k;

@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -253,13 +254,15 @@ TEST(VST3FoldersTest, DefaultFoldersAreTheExistingOnes)
 {
     Orvik::TestSupport::CTempFolder home;
     std::string user = home.File(".vst3");
-    std::string beside = home.File("app");
+    EXPECT_EQ(MakeDefaultVST3PluginsFolder(home.Path().c_str()).find(user), std::string::npos)
+        << "a folder that does not exist is left out";
     ASSERT_EQ(mkdir(user.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(beside.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((beside + "/vst3").c_str(), 0700), 0);
-    std::string folders = MakeDefaultVST3PluginsFolder(home.Path().c_str(), beside.c_str());
-    EXPECT_EQ(folders.substr(0, user.size() + 1), user + ";");
-    EXPECT_EQ(folders.substr(folders.size() - beside.size() - 5), beside + "/vst3");
-    EXPECT_EQ(MakeDefaultVST3PluginsFolder(nullptr, "/nonexistent").find("nonexistent"), std::string::npos);
+    std::string folders = MakeDefaultVST3PluginsFolder(home.Path().c_str());
+    EXPECT_EQ(folders.substr(0, user.size()), user);
+    std::string expected = user;
+    for (const char* system : {"/usr/local/lib/vst3", "/usr/lib/vst3"})
+        if (access(system, F_OK) == 0)
+            expected += std::string(";") + system;
+    EXPECT_EQ(folders, expected);
     EXPECT_STREQ(GetVST3PluginFileExtension(), "vst3");
 }

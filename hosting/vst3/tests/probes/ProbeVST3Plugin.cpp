@@ -7,10 +7,15 @@
 #include "hosting/vst3/abi/IConnectionPoint.h"
 #include "hosting/vst3/abi/IEditController.h"
 #include "hosting/vst3/abi/IHostApplication.h"
+#include "hosting/vst3/abi/IPlugFrame.h"
 #include "hosting/vst3/abi/IPluginFactory.h"
+#include "hosting/vst3/abi/IRunLoop.h"
 #include "hosting/vst3/abi/IUnitInfo.h"
 #include "hosting/vst3/tests/probes/ProbeVST3Ids.h"
 #include "hosting/vst3/tests/probes/ProbeVST3State.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -68,6 +73,124 @@ std::vector<ProbeParameter> Parameters(const ProbeConfig& config)
         parameters.push_back({ParamID(kMappedID + k), "Extra", 0, ParameterInfo::kCanAutomate});
     return parameters;
 }
+
+// A descriptor handler on an eventfd of its own, and a timer.
+class ProbeFdHandler : public TVST3Object<Linux::IEventHandler>
+{
+public:
+    ProbeFdHandler() : fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    void onFDIsSet(int readable) override
+    {
+        std::uint64_t value = 0;
+        [[maybe_unused]] ssize_t got = read(readable, &value, sizeof value);
+        std::lock_guard<std::mutex> guard(State().lock);
+        ++State().view.fdCalls;
+        State().view.handlerThread = std::this_thread::get_id();
+    }
+    const int fd;
+
+protected:
+    ~ProbeFdHandler() override { close(fd); }
+};
+
+class ProbeTimer : public TVST3Object<Linux::ITimerHandler>
+{
+public:
+    void onTimer() override
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        ++State().view.timerCalls;
+        State().view.handlerThread = std::this_thread::get_id();
+    }
+};
+
+// An editor view that registers handlers and timers while attached.
+class ProbeView : public TVST3Object<IPlugView>
+{
+public:
+    ProbeView() : m_config(Config())
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().view.view = static_cast<IPlugView*>(this);
+    }
+
+    tresult isPlatformTypeSupported(FIDString type) override
+    {
+        return !m_config.viewWithoutX11 && type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0
+                   ? kResultOk
+                   : kResultFalse;
+    }
+    tresult attached(void* parent, FIDString) override
+    {
+        State().Log("attached", double(reinterpret_cast<std::uintptr_t>(parent)));
+        if (m_config.viewAttachFails)
+            return kResultFalse;
+        if (!m_frame || m_frame->queryInterface(Linux::IRunLoop::iid.Data(), m_runLoop.Out()) != kResultOk)
+            return kInvalidArgument;
+        std::vector<std::int32_t> answers;
+        for (int k = 0; k < m_config.viewHandlers; ++k)
+        {
+            m_handlers.push_back(TVST3Ptr<ProbeFdHandler>::Adopt(new ProbeFdHandler));
+            answers.push_back(
+                m_runLoop->registerEventHandler(m_handlers.back().Get(), m_handlers.back()->fd));
+        }
+        for (int k = 0; k < m_config.viewTimers; ++k)
+        {
+            m_timers.push_back(TVST3Ptr<ProbeTimer>::Adopt(new ProbeTimer));
+            answers.push_back(m_runLoop->registerTimer(m_timers.back().Get(), 50));
+        }
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().view.registered = answers;
+        State().view.eventFd = m_handlers.empty() ? -1 : m_handlers.front()->fd;
+        return kResultOk;
+    }
+    tresult removed() override
+    {
+        State().Log("removed");
+        if (m_runLoop && !m_config.viewForgetsToUnregister)
+        {
+            for (auto& handler : m_handlers)
+                m_runLoop->unregisterEventHandler(handler.Get());
+            for (auto& timer : m_timers)
+                m_runLoop->unregisterTimer(timer.Get());
+        }
+        m_runLoop.Reset();
+        return kResultOk;
+    }
+    tresult onWheel(float) override { return kResultFalse; }
+    tresult onKeyDown(char16, int16, int16) override { return kResultFalse; }
+    tresult onKeyUp(char16, int16, int16) override { return kResultFalse; }
+    tresult getSize(ViewRect* size) override
+    {
+        if (!size)
+            return kInvalidArgument;
+        *size = {10, 20, 10 + m_config.viewWidth, 20 + m_config.viewHeight};
+        return kResultOk;
+    }
+    tresult onSize(ViewRect* size) override
+    {
+        State().Log("onSize", size ? size->right - size->left : -1);
+        return kResultOk;
+    }
+    tresult onFocus(TBool) override { return kResultOk; }
+    tresult setFrame(IPlugFrame* frame) override
+    {
+        State().Log(frame ? "setFrame" : "setFrame:null");
+        m_frame = frame;
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().view.frame = frame;
+        return kResultOk;
+    }
+    tresult canResize() override { return kResultOk; }
+    tresult checkSizeConstraint(ViewRect*) override { return kResultOk; }
+
+private:
+    const ProbeConfig m_config;
+    IPlugFrame* m_frame = nullptr;
+    TVST3Ptr<Linux::IRunLoop> m_runLoop;
+    std::vector<TVST3Ptr<ProbeFdHandler>> m_handlers;
+    std::vector<TVST3Ptr<ProbeTimer>> m_timers;
+};
 
 // The component, the controller or both: one class, the role decides what
 // its queryInterface answers.
@@ -386,9 +509,16 @@ public:
     {
         Log(handler ? "setComponentHandler" : "setComponentHandler:null");
         m_handler = TVST3Ptr<IComponentHandler>::Share(handler);
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().componentHandler = handler;
         return kResultOk;
     }
-    IPlugView* createView(FIDString) override { return nullptr; }
+    IPlugView* createView(FIDString name) override
+    {
+        if (!m_config.view || !name || std::strcmp(name, kEditorViewType) != 0)
+            return nullptr;
+        return new ProbeView;
+    }
 
     // IEditController2
     tresult setKnobMode(int32 mode) override

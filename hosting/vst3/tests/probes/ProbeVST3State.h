@@ -53,6 +53,33 @@ struct ProbeConfig
     bool recordProcess = true;
     std::uint32_t latency = 0;
     std::uint32_t tail = 0;
+    // An editor view of this size, which on attaching registers this many
+    // descriptor handlers (each on an eventfd of its own) and timers of
+    // 50 ms with the frame's run loop, and unregisters them on removal
+    // unless it forgets to.
+    bool view = false;
+    bool viewWithoutX11 = false;
+    bool viewAttachFails = false;
+    bool viewForgetsToUnregister = false;
+    int viewWidth = 400;
+    int viewHeight = 300;
+    int viewHandlers = 1;
+    int viewTimers = 1;
+};
+
+// What the probe view did.
+struct ProbeViewRecord
+{
+    // The view and the frame it was given (not held).
+    void* view = nullptr;
+    void* frame = nullptr;
+    // The eventfd of the first handler.
+    int eventFd = -1;
+    // The run loop's answers to the registrations.
+    std::vector<std::int32_t> registered;
+    int fdCalls = 0;
+    int timerCalls = 0;
+    std::thread::id handlerThread;
 };
 
 struct ProbeCall
@@ -94,6 +121,9 @@ struct ProbeState
     // number (counted from 0).
     int sendNoteOnAt = -1;
     int sendNoteOnInCall = 0;
+    ProbeViewRecord view;
+    // The component handler the controller was given (held by it).
+    void* componentHandler = nullptr;
 
     void Reset()
     {
@@ -109,6 +139,8 @@ struct ProbeState
         controllerStateSet.clear();
         sendNoteOnAt = -1;
         sendNoteOnInCall = 0;
+        view = ProbeViewRecord();
+        componentHandler = nullptr;
     }
     void Log(const char* name, double value = 0.0, int object = 2)
     {

@@ -1,0 +1,102 @@
+#include "hosting/vst3/CVST3EditorAdapter.h"
+
+#include "hosting/vst3/CVST3Guard.h"
+#include "windowing/core/Dpi.h"
+#include "windowing/core/NativeBacked.h"
+
+#include <cstdint>
+
+namespace Orvik::Audio::VST3Host
+{
+using namespace OrvikExt::VST3;
+
+CVST3EditorAdapter::CVST3EditorAdapter(CVST3Guard& guard, IPlugView* view)
+    : m_guard(guard), m_view(TVST3Ptr<IPlugView>::Share(view)), m_runLoop(guard)
+{
+    m_guard.Run([&] { m_view->setFrame(this); });
+}
+
+CVST3EditorAdapter::~CVST3EditorAdapter()
+{
+    ReleaseView();
+}
+
+void CVST3EditorAdapter::ReleaseView()
+{
+    if (!m_view)
+        return;
+    Close();
+    m_runLoop.RemoveAll();
+    m_guard.Release([&] { m_view->setFrame(nullptr); });
+    m_guard.Release([&] { m_view.Reset(); });
+    m_view.Detach();
+}
+
+void CVST3EditorAdapter::ReadSize()
+{
+    ViewRect rect{};
+    if (m_guard.Call([&] { return m_view->getSize(&rect); }, kInternalError) == kResultOk)
+        SetSize(Core::C2DSize(rect.right - rect.left, rect.bottom - rect.top));
+}
+
+void CVST3EditorAdapter::SetSize(Core::C2DSize size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    m_sizeChanged.Notify();
+}
+
+bool CVST3EditorAdapter::Open(void* parent)
+{
+    Close();
+    if (!m_view || !parent ||
+        m_guard.Call([&] { return m_view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID); },
+                     kInternalError) != kResultOk)
+        return false;
+    m_parent = static_cast<wl::HWND>(parent);
+    ReadSize();
+    // The view gets the X window that shows the layer window, as the
+    // pointer-sized value itself.
+    const std::uintptr_t window = wl::GetNativeWindowId(m_parent);
+    const bool attached =
+        m_guard.Call(
+            [&] { return m_view->attached(reinterpret_cast<void*>(window), kPlatformTypeX11EmbedWindowID); },
+            kInternalError) == kResultOk;
+    // A view that did not attach is not removed later.
+    if (!attached)
+        m_parent = nullptr;
+    ReadSize();
+    return attached;
+}
+
+void CVST3EditorAdapter::Close()
+{
+    if (m_parent)
+    {
+        m_guard.Run([&] { m_view->removed(); });
+        m_parent = nullptr;
+        m_runLoop.RemoveAll();
+    }
+    SetSize(Core::C2DSize(0, 0));
+}
+
+tresult CVST3EditorAdapter::resizeView(IPlugView* view, ViewRect* newSize)
+{
+    if (!view || view != m_view.Get() || !newSize)
+        return kInvalidArgument;
+    wl::DPI_AWARENESS_CONTEXT previous = nullptr;
+    if (m_parent)
+        previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
+    const Core::C2DSize size(newSize->right - newSize->left, newSize->bottom - newSize->top);
+    if (size != m_size)
+    {
+        m_size = size;
+        m_guard.Run([&] { m_view->onSize(newSize); });
+        m_sizeChanged.Notify();
+    }
+    if (previous)
+        wl::SetThreadDpiAwarenessContext(previous);
+    return kResultOk;
+}
+} // namespace Orvik::Audio::VST3Host
