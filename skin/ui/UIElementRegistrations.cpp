@@ -2,6 +2,7 @@
 
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
+#include "skin/ui/SubSkinElements.h"
 
 namespace Orvik::AppEngine
 {
@@ -9,5 +10,6 @@ void RegisterUIElements(CSkinUITagTable& table)
 {
     RegisterFontElements(table);
     RegisterImageElements(table);
+    RegisterSubSkinElements(table);
 }
 } // namespace Orvik::AppEngine
