@@ -6,6 +6,7 @@
 #include "foundation/core/IDestroy.h"
 #include "graphics/CColorDrawer.h"
 #include "graphics/CSVGSourceGraphics.h"
+#include "graphics/DIBSections.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/CSkinParserState.h"
@@ -15,6 +16,7 @@
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ColorEntries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -84,6 +86,17 @@ bool InnerMarkup(CSkinUIElementsHandler& handler, IParsedTemplate& recorded, std
     return true;
 }
 
+// A margin in device pixels, bounded as the largest surface is; one that is
+// not a number is none.
+double DeviceMargin(double skinPixels, double scale)
+{
+    const double margin = skinPixels * scale;
+    if (std::isnan(margin))
+        return 0.0;
+    const double largest = Graphics::kMaxBitmapSide;
+    return std::clamp(margin, -largest, largest);
+}
+
 bool EndSvg(CSkinUIElementsHandler& handler)
 {
     void* data = nullptr;
@@ -106,8 +119,8 @@ bool EndSvg(CSkinUIElementsHandler& handler)
     const double margin = attributes.GetDouble("margin", 0.0);
     const double hMargin = attributes.GetDouble("h_margin", margin);
     const double vMargin = attributes.GetDouble("v_margin", margin);
-    drawer->SetHorizontalMargin(std::isfinite(hMargin) ? hMargin * scale : 0.0);
-    drawer->SetVerticalMargin(std::isfinite(vMargin) ? vMargin * scale : 0.0);
+    drawer->SetHorizontalMargin(DeviceMargin(hMargin, scale));
+    drawer->SetVerticalMargin(DeviceMargin(vMargin, scale));
 
     auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
     handler.ApplyWidgetSize(*widget, attributes);

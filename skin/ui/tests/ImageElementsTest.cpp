@@ -3,6 +3,7 @@
 
 #include "graphics/CColorDrawer.h"
 #include "graphics/CDIBBitmap.h"
+#include "graphics/CSVGSourceGraphics.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CGraphicsLightWidget.h"
 
@@ -122,5 +123,17 @@ TEST_F(ImageElementsTest, ASkinStoppedInsideAnSvgLeavesAUsableWidget)
     ASSERT_TRUE(widget->LoadSkin("<SKIN><svg width='4' height='4'><rect width='4' height='4'/></svg></SKIN>",
                                  1.0, false));
     EXPECT_EQ(Drawers().size(), 1U);
+}
+TEST_F(ImageElementsTest, SvgMarginsAreBoundedAsTheLargestSurface)
+{
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><svg width='4' height='4' h_margin='-1e12' v_margin='1e12'>"
+                                 "<rect width='4' height='4'/></svg></SKIN>",
+                                 1.0, false));
+    auto* svg = dynamic_cast<Graphics::CSVGSourceGraphics*>(Drawers().at(0));
+    ASSERT_NE(svg, nullptr);
+    svg->SetSize({4, 4});
+    const std::string text = svg->BuildText(true);
+    EXPECT_NE(text.find(" width=\"65540."), std::string::npos) << text;
+    EXPECT_NE(text.find(" height=\"-65532."), std::string::npos) << text;
 }
 } // namespace Orvik::AppEngine::Testing
