@@ -1,11 +1,13 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "skin/ui/CSkinFontFiles.h"
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/gdi/FontResources.h"
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -132,5 +134,27 @@ TEST_F(LoadFontTest, FailuresEndWithTheirMessage)
         EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), row.loads ? 1U : 0U) << row.body;
         widget->UnloadSkin();
     }
+}
+
+TEST_F(LoadFontTest, SkinsOnTwoThreadsTakeAndReleaseTheirOwnReferences)
+{
+    const auto run = [this]
+    {
+        TestSupport::CManualTimerProvider timers;
+        TestSupport::CQueueThreadInvoker invoker;
+        CGUISkinData skin(&timers, &invoker, nullptr);
+        for (int load = 0; load < 50; ++load)
+        {
+            EXPECT_TRUE(CSkinFontFiles::For(skin).Load(fontPath));
+            EXPECT_TRUE(CSkinFontFiles::For(skin).Load(fontPath));
+            EXPECT_EQ(CSkinFontFiles::For(skin).GetCount(), 1U);
+            skin.Clear();
+        }
+    };
+    std::thread first(run);
+    std::thread second(run);
+    first.join();
+    second.join();
+    EXPECT_EQ(References(fontPath), 0);
 }
 } // namespace Orvik::AppEngine::Testing
