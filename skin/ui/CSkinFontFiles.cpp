@@ -12,16 +12,18 @@ namespace Orvik::AppEngine
 namespace
 {
 // The live records by skin; several skins may load on different threads.
+// Never destroyed, so that a skin cleared during the process's exit still
+// finds them.
 std::mutex& RecordsMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* const mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<const ISkinUI*, CSkinFontFiles*>& Records()
 {
-    static std::map<const ISkinUI*, CSkinFontFiles*> records;
-    return records;
+    static auto* const records = new std::map<const ISkinUI*, CSkinFontFiles*>;
+    return *records;
 }
 } // namespace
 
