@@ -1,0 +1,156 @@
+#include "skin/ui/CEmptyGraphics.h"
+#include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/ImageElements.h"
+
+#include "foundation/containers/CNamedAttributes.h"
+#include "foundation/core/IDestroy.h"
+#include "graphics/CColorDrawer.h"
+#include "graphics/CSVGSourceGraphics.h"
+#include "graphics/DIBSections.h"
+#include "gui/CGraphicsLightWidget.h"
+#include "skin/parser/CSkinParser.h"
+#include "skin/parser/CSkinParserState.h"
+#include "skin/parser/CSkinParserToXmlString.h"
+#include "skin/parser/IParsedTemplate.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/ColorEntries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+CElementContext Context(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes)
+{
+    CSkinModelFactory& factory = handler.GetModelFactory();
+    return CElementContext(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory, attributes,
+                           handler.GetPixelScale());
+}
+
+bool Widget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    const char* background = attributes.GetValue("background_color");
+    if (background == nullptr || *background == '\0')
+    {
+        auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(true), true);
+        handler.ApplyWidgetSize(*widget, attributes);
+        return handler.AddLightWidget(widget, attributes, false, true);
+    }
+    auto* drawer = new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true);
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
+    handler.ApplyWidgetSize(*widget, attributes);
+    const bool inserted = handler.AddLightWidget(widget, attributes, false, true);
+    const CElementContext context = Context(handler, attributes);
+    const bool exposed =
+        !context.HasId() || ExposeColor(context, context.FullName("background_color"), *drawer,
+                                        &Graphics::CColorDrawer::GetColor, &Graphics::CColorDrawer::SetColor);
+    return inserted && exposed;
+}
+
+// The attributes of an svg element, kept from its start to its end; the
+// skin owns them, so a parse stopped inside the element loses nothing.
+class CSvgElement : public Core::IDestroy
+{
+public:
+    explicit CSvgElement(const Containers::IConstNamedAttributes& attributes) : attributes(&attributes) {}
+
+    Containers::CNamedAttributes attributes;
+};
+
+bool StartSvg(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    auto* element = new CSvgElement(attributes);
+    handler.GetHost().AddOwnedObject(element);
+    handler.GetParser().BeginRecording(element);
+    return true;
+}
+
+// The recorded content written back as SKML-free markup, with the load's
+// variables; false when there is none or it cannot be written.
+bool InnerMarkup(CSkinUIElementsHandler& handler, IParsedTemplate& recorded, std::string& markup)
+{
+    CSkinParserToXmlString writer(handler.GetMessageLog());
+    const std::unique_ptr<CSkinParserState> state(
+        handler.GetParser().ExportState(CSkinParserState::kFileAndFolders | CSkinParserState::kVariables));
+    writer.ImportState(*state);
+    const Containers::CNamedAttributes none;
+    const std::unique_ptr<IParsedTemplateInstance> replay(recorded.Instantiate(none, writer));
+    if (replay == nullptr || !replay->Run())
+        return false;
+    markup = writer.GetText();
+    return true;
+}
+
+// A margin in device pixels, bounded as the largest surface is; one that is
+// not a number is none.
+double DeviceMargin(double skinPixels, double scale)
+{
+    const double margin = skinPixels * scale;
+    if (std::isnan(margin))
+        return 0.0;
+    const double largest = Graphics::kMaxBitmapSide;
+    return std::clamp(margin, -largest, largest);
+}
+
+bool EndSvg(CSkinUIElementsHandler& handler)
+{
+    void* data = nullptr;
+    const std::unique_ptr<IParsedTemplate> recorded(handler.GetParser().EndRecording(data));
+    auto* element = static_cast<CSvgElement*>(data);
+    std::string markup;
+    if (element == nullptr || recorded == nullptr || !InnerMarkup(handler, *recorded, markup))
+        return false;
+    Containers::CNamedAttributes& attributes = element->attributes;
+
+    handler.OpenElementContext(attributes, false);
+    const double scale = handler.GetPixelScale();
+    Containers::CNamedAttributes rootAttributes(attributes);
+    rootAttributes.RemoveAttribute("width");
+    rootAttributes.RemoveAttribute("height");
+    auto* drawer = new Graphics::CSVGSourceGraphics();
+    drawer->SetSource(markup.c_str(), &rootAttributes);
+    drawer->SetScale(scale);
+    drawer->SetColor(attributes.GetColor("currentcolor", handler.GetCurrentTextColor()));
+    const double margin = attributes.GetDouble("margin", 0.0);
+    const double hMargin = attributes.GetDouble("h_margin", margin);
+    const double vMargin = attributes.GetDouble("v_margin", margin);
+    drawer->SetHorizontalMargin(DeviceMargin(hMargin, scale));
+    drawer->SetVerticalMargin(DeviceMargin(vMargin, scale));
+
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
+    handler.ApplyWidgetSize(*widget, attributes);
+    bool result = handler.AddLightWidget(widget, attributes, false, true);
+    result = handler.EndCommon() && result;
+
+    const CElementContext context = Context(handler, attributes);
+    if (context.HasId())
+    {
+        result = PublishSvgMarkup(context, *drawer, &Graphics::CSVGSourceGraphics::GetInnerText,
+                                  &Graphics::CSVGSourceGraphics::SetInnerText) &&
+                 result;
+        result =
+            ExposeColor(context, context.FullName("currentcolor"), *drawer,
+                        &Graphics::CSVGSourceGraphics::GetColor, &Graphics::CSVGSourceGraphics::SetColor) &&
+            result;
+    }
+    attributes.Clear();
+    return result;
+}
+
+bool End(CSkinUIElementsHandler& handler)
+{
+    return handler.EndCommon();
+}
+} // namespace
+
+void RegisterImageElements(CSkinUITagTable& table)
+{
+    table.SetParseHandlers("WIDGET", &Widget, &End);
+    table.SetParseHandlers("svg", &StartSvg, &EndSvg);
+}
+} // namespace Orvik::AppEngine
