@@ -70,6 +70,9 @@ void C3DColorSurface::DrawObject()
         return;
     }
     glPushAttrib(GL_POLYGON_BIT);
+    // Smoothing each quad's edges on its own leaves seams between adjacent
+    // quads of the mesh, and costs most of a frame in software renderers.
+    glDisable(GL_POLYGON_SMOOTH);
     glPolygonMode(GL_FRONT_AND_BACK, m_drawStyle == k3DDrawPoints      ? GL_POINT
                                      : m_drawStyle == k3DDrawWireframe ? GL_LINE
                                                                        : GL_FILL);

@@ -36,7 +36,8 @@ public:
 
 protected:
     // Each sample is evaluated and coloured once: a column reuses the
-    // values and colours of the one before. The polygon mode is restored.
+    // values and colours of the one before. The quads are drawn without
+    // polygon smoothing; the polygon mode and smoothing are restored.
     void DrawObject() override;
 
 private:
