@@ -280,7 +280,8 @@ TEST_F(CurveGraphTest, HugeCountsDrawAtMostSixteenSamplesPerPixel)
         int positions;
         float rate;
     };
-    for (const Setting setting : {Setting{kLargestCount, 1.0f}, Setting{-1, 1e30f}, Setting{-1, kInfinity}})
+    for (const Setting setting : {Setting{kLargestCount, 1.0f}, Setting{-1, 1e30f},
+                                  Setting{-1, std::numeric_limits<float>::infinity()}})
     {
         for (const int style : {CCurveGraphics::kLine, CCurveGraphics::kBars, CCurveGraphics::kFilled})
         {
