@@ -110,7 +110,7 @@ public:
     void Stroke() { m_surface.StrokePath(); }
 
 private:
-    static constexpr int kSegmentsPerStroke = 16;
+    static constexpr int kSegmentsPerStroke = 32;
     static constexpr double kJoinStub = 0.3;
 
     Graphics::IDrawSurface& m_surface;
