@@ -63,7 +63,7 @@ CFirstSample FindFirstVisible(double clipStart, int count, double step)
     return first;
 }
 
-// Strokes a polyline a few segments at a time. The anti-aliasing
+// Strokes a polyline a few dozen segments at a time. The anti-aliasing
 // rasteriser's cost for one path grows faster than its length where steep
 // segments share pixel rows (a curve sampled once per pixel that swings
 // across many rows), so short strokes are faster. Each stroke but the last
