@@ -47,12 +47,18 @@ void CKeyEventsManager::Notify(const IKeyEvent& event)
             accepting.push_back(filter);
         }
     }
+    // A listener may destroy the widget and this manager with it.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     ++m_walks;
     for (IKeyEventFilter* filter : accepting)
     {
         if (const auto found = m_providers.find(filter); found != m_providers.end())
         {
             found->second->Notify(event);
+            if (alive.Destroyed())
+            {
+                return;
+            }
         }
     }
     --m_walks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TIArgNotify.h"
 #include "gui/CKeyEventProvider.h"
 #include "gui/IKeyEventFilter.h"
@@ -32,5 +33,6 @@ private:
 
     std::map<IKeyEventFilter*, std::unique_ptr<CKeyEventProvider>> m_providers;
     int m_walks = 0;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::GUI

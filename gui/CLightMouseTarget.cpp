@@ -1,7 +1,10 @@
 #include "gui/CLightWidget.h"
 #include "gui/HostActivity.h"
 #include "gui/IWidget.h"
+#include "gui/RunWhileAlive.h"
 
+// Every step below may call out to code that destroys the widget (a button
+// whose action closes its panel): the steps stop there.
 namespace Orvik::GUI
 {
 void CLightWidget::CLightMouseTarget::SetMouseOver(bool over)
@@ -26,106 +29,108 @@ void CLightWidget::CLightMouseTarget::ApplyAutoFocus()
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event)
 {
-    SetMouseOver(true);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.SetFocus(true);
-    m_widget.GetMouseHandler().OnLeftButtonDown(event);
-    m_widget.m_buttonEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { SetMouseOver(true); }, [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.SetFocus(true); }, [&] { m_widget.GetMouseHandler().OnLeftButtonDown(event); },
+        [&] { m_widget.m_buttonEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnLeftButtonUp(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_buttonEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnLeftButtonUp(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); }, [&] { m_widget.m_buttonEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftClick(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnLeftClick(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_buttonEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnLeftClick(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); }, [&] { m_widget.m_buttonEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnLeftDoubleClick(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_buttonEvent.Notify(event);
-    m_widget.m_doubleClickEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnLeftDoubleClick(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); }, [&] { m_widget.m_buttonEvent.Notify(event); },
+        [&] { m_widget.m_doubleClickEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event)
 {
-    SetMouseOver(true);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.SetFocus(true);
-    m_widget.GetMouseHandler().OnRightButtonDown(event);
-    m_widget.m_buttonEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { SetMouseOver(true); }, [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.SetFocus(true); }, [&] { m_widget.GetMouseHandler().OnRightButtonDown(event); },
+        [&] { m_widget.m_buttonEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnRightButtonUp(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_buttonEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnRightButtonUp(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); }, [&] { m_widget.m_buttonEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnRightClick(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnRightClick(event);
-    m_widget.m_anyEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnRightClick(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnRightDoubleClick(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnRightDoubleClick(event);
-    m_widget.m_anyEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnRightDoubleClick(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
-    SetMouseOver(true);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_mouseLeaveEvent.Notify();
-    ApplyAutoFocus();
-    m_widget.GetMouseHandler().OnMouseEnter(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { SetMouseOver(true); }, [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.m_mouseLeaveEvent.Notify(); }, [&] { ApplyAutoFocus(); },
+        [&] { m_widget.GetMouseHandler().OnMouseEnter(event); });
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event)
 {
-    m_widget.GetMouseHandler().OnMouseMove(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_moveEvent.Notify(event.GetPosition());
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnMouseMove(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.m_moveEvent.Notify(event.GetPosition()); });
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseHover(const IMouseEvent& event)
 {
-    SetMouseOver(true);
-    m_widget.GetMouseHandler().OnMouseHover(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_hoverEvent.Notify(event.GetPosition());
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { SetMouseOver(true); },
+        [&] { m_widget.GetMouseHandler().OnMouseHover(event); }, [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.m_hoverEvent.Notify(event.GetPosition()); });
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
 {
-    SetMouseOver(false);
-    m_widget.GetMouseHandler().OnMouseLeave(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_mouseLeaveEvent.Notify();
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { SetMouseOver(false); },
+        [&] { m_widget.GetMouseHandler().OnMouseLeave(event); }, [&] { m_widget.m_anyEvent.Notify(event); },
+        [&] { m_widget.m_mouseLeaveEvent.Notify(); });
 }
 
 bool CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event)
 {
-    const bool consumed = m_widget.GetMouseHandler().OnMouseDrag(event);
-    m_widget.m_anyEvent.Notify(event);
+    bool consumed = false;
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { consumed = m_widget.GetMouseHandler().OnMouseDrag(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); });
     return consumed;
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
-    m_widget.GetMouseHandler().OnMouseWheel(event);
-    m_widget.m_anyEvent.Notify(event);
-    m_widget.m_wheelEvent.Notify(event);
+    RunWhileAlive(
+        m_widget.m_destroyGuard, [&] { m_widget.GetMouseHandler().OnMouseWheel(event); },
+        [&] { m_widget.m_anyEvent.Notify(event); }, [&] { m_widget.m_wheelEvent.Notify(event); });
 }
 } // namespace Orvik::GUI

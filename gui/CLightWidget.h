@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TArgEventProvider.h"
@@ -324,6 +325,8 @@ private:
     // The manager that holds this widget's drag-and-drop registrations.
     IInputManager* m_registeredWith = nullptr;
     bool m_treeGuard = false;
+    // Tells the input targets that a call-out destroyed the widget.
+    Core::CDestroyGuard m_destroyGuard;
 
     friend class CLightMouseTarget;
     friend class CLightKeyboardTarget;

@@ -63,10 +63,66 @@ CFirstSample FindFirstVisible(double clipStart, int count, double step)
     return first;
 }
 
+// Strokes a polyline a few dozen segments at a time. The anti-aliasing
+// rasteriser's cost for one path grows faster than its length where steep
+// segments share pixel rows (a curve sampled once per pixel that swings
+// across many rows), so short strokes are faster. Each stroke but the last
+// ends with a short stub along the next segment, so that the join at its
+// last vertex is drawn as in one stroke.
+class CPiecewiseStroke
+{
+public:
+    explicit CPiecewiseStroke(Graphics::IDrawSurface& surface) : m_surface(surface), m_path(surface.GetPath())
+    {
+        m_path.Clear();
+    }
+
+    void MoveTo(double x, double y)
+    {
+        m_path.MoveTo(x, y);
+        m_x = x;
+        m_y = y;
+        m_segments = 0;
+    }
+
+    void LineTo(double x, double y)
+    {
+        if (m_segments == kSegmentsPerStroke)
+        {
+            const double dx = x - m_x;
+            const double dy = y - m_y;
+            const double length = std::hypot(dx, dy);
+            if (length > 0.0)
+            {
+                const double stub = std::min(kJoinStub, length / 2.0) / length;
+                m_path.LineTo(m_x + dx * stub, m_y + dy * stub);
+            }
+            m_surface.StrokePath();
+            m_path.Clear();
+            MoveTo(m_x, m_y);
+        }
+        m_path.LineTo(x, y);
+        m_x = x;
+        m_y = y;
+        ++m_segments;
+    }
+
+    void Stroke() { m_surface.StrokePath(); }
+
+private:
+    static constexpr int kSegmentsPerStroke = 32;
+    static constexpr double kJoinStub = 0.3;
+
+    Graphics::IDrawSurface& m_surface;
+    Graphics::IDrawPath& m_path;
+    double m_x = 0.0;
+    double m_y = 0.0;
+    int m_segments = 0;
+};
+
 void Line(Graphics::IDrawSurface& surface, const CAxisSampler& axis, int count, double step)
 {
-    Graphics::IDrawPath& path = surface.GetPath();
-    path.Clear();
+    CPiecewiseStroke stroke(surface);
     const Geometry::Rectangle<double> clip = surface.GetClipping().GetClipExtents();
     const CFirstSample first = FindFirstVisible(clip.x, count, step);
     const double end = clip.x + clip.width + step;
@@ -76,18 +132,18 @@ void Line(Graphics::IDrawSurface& surface, const CAxisSampler& axis, int count, 
         const double y = axis.ValueAt(p);
         if (i == first.index)
         {
-            path.MoveTo(p, y);
+            stroke.MoveTo(p, y);
         }
         else
         {
-            path.LineTo(p, y);
+            stroke.LineTo(p, y);
         }
     }
     if (!(p - step >= axis.LastPixel() || p >= end))
     {
-        path.LineTo(axis.LastPixel(), axis.ValueAtEnd());
+        stroke.LineTo(axis.LastPixel(), axis.ValueAtEnd());
     }
-    surface.StrokePath();
+    stroke.Stroke();
 }
 
 void Bars(Graphics::IDrawSurface& surface, const CAxisSampler& axis, int count, double step, int length)

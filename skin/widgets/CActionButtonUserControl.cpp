@@ -6,6 +6,7 @@
 #include "gui/IKeyEvent.h"
 #include "gui/IWidgetBase.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -44,19 +45,25 @@ void CActionButtonUserControl::SetButtonPushed(bool pushed, bool execute, int wh
         return;
     if (pushed)
     {
-        m_action.BeginCapture();
-        m_rightAction.BeginCapture();
-        m_state.SetPushed(true);
-        if (execute && m_executeOnMouseDown)
-            Action(which).Execute();
+        GUI::RunWhileAlive(
+            m_destroyGuard, [&] { m_action.BeginCapture(); }, [&] { m_rightAction.BeginCapture(); },
+            [&] { m_state.SetPushed(true); },
+            [&]
+            {
+                if (execute && m_executeOnMouseDown)
+                    Action(which).Execute();
+            });
         return;
     }
     // The action runs once the button is released and its gestures ended.
-    m_state.SetPushed(false);
-    m_action.EndCapture();
-    m_rightAction.EndCapture();
-    if (execute && !m_executeOnMouseDown)
-        Action(which).Execute();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_state.SetPushed(false); }, [&] { m_action.EndCapture(); },
+        [&] { m_rightAction.EndCapture(); },
+        [&]
+        {
+            if (execute && !m_executeOnMouseDown)
+                Action(which).Execute();
+        });
 }
 
 void CActionButtonUserControl::Press(int which)
@@ -71,70 +78,82 @@ void CActionButtonUserControl::Release(int which, bool run)
 
 void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
-    Press(0);
-    CMouseTarget::OnLeftButtonDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { Press(0); }, [&] { CMouseTarget::OnLeftButtonDown(event); });
 }
 
 void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
     m_leftWhilePushed = false;
-    CMouseTarget::OnLeftButtonUp(event);
-    Release(0, m_widget.IsMouseOver());
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftButtonUp(event); },
+        [&] { Release(0, m_widget.IsMouseOver()); });
 }
 
 void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftDoubleClick(event);
-    Press(0);
-    Release(0, m_widget.IsMouseOver());
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftDoubleClick(event); }, [&] { Press(0); },
+        [&] { Release(0, m_widget.IsMouseOver()); });
 }
 
 void CActionButtonUserControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    Press(1);
-    CMouseTarget::OnRightButtonDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { Press(1); }, [&] { CMouseTarget::OnRightButtonDown(event); });
 }
 
 void CActionButtonUserControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 {
     m_leftWhilePushed = false;
-    CMouseTarget::OnRightButtonUp(event);
-    Release(1, m_widget.IsMouseOver());
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightButtonUp(event); },
+        [&] { Release(1, m_widget.IsMouseOver()); });
 }
 
 void CActionButtonUserControl::OnRightDoubleClick(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightDoubleClick(event);
-    Press(1);
-    Release(1, m_widget.IsMouseOver());
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightDoubleClick(event); }, [&] { Press(1); },
+        [&] { Release(1, m_widget.IsMouseOver()); });
 }
 
 void CActionButtonUserControl::OnMouseLeave(const GUI::IEvent& event)
 {
     m_leftWhilePushed = IsHeld() && m_widget.HasMouseCapture();
-    Release(0, false);
-    CMouseTarget::OnMouseLeave(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { Release(0, false); }, [&] { CMouseTarget::OnMouseLeave(event); });
 }
 
 void CActionButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
 {
-    SetButtonPushed(m_leftWhilePushed, false, 0);
-    CMouseTarget::OnMouseEnter(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { SetButtonPushed(m_leftWhilePushed, false, 0); },
+        [&] { CMouseTarget::OnMouseEnter(event); });
 }
 
 void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (IsEnter(event))
-        Press(0);
-    CKeyboardTarget::OnKeyDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (IsEnter(event))
+                Press(0);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
 }
 
 void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
     const bool enter = IsEnter(event);
-    CKeyboardTarget::OnKeyUp(event);
-    if (enter)
-        Release(0, true);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CKeyboardTarget::OnKeyUp(event); },
+        [&]
+        {
+            if (enter)
+                Release(0, true);
+        });
 }
 
 bool CActionButtonUserControl::WantsKey(const GUI::IKeyEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -24,7 +25,8 @@ class CPushableWidgetState;
 // the action of that button (0 the main one, 1 the right-click one); leaving
 // while pushed releases without running, coming back with the button down
 // pushes again. Enter presses and releases the main action while the
-// controller is enabled. Events are passed on after handling.
+// controller is enabled. Events are passed on after handling, unless the
+// handling destroyed the button.
 class CActionButtonUserControl : public GUI::CMouseTarget,
                                  public GUI::CKeyboardTarget,
                                  public virtual Core::IEnable
@@ -69,5 +71,8 @@ private:
     Controls::CActionControl& m_action;
     Controls::CActionControl& m_rightAction;
     CPushableWidgetState& m_state;
+    // The action may destroy the button, this control with it: what follows
+    // a call-out stops then.
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

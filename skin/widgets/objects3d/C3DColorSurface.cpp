@@ -53,10 +53,17 @@ void C3DColorSurface::SetHighColor(const Core::CColor& color)
     }
 }
 
-void C3DColorSurface::EmitVertex(double x, double y, double z, const CRGBDoubles& color) const
+C3DColorSurface::CMeshVertex C3DColorSurface::MakeVertex(double x, double y, double value) const
 {
-    glColor4d(color.red, color.green, color.blue, GetOpacity());
-    glVertex3d(x, y, z);
+    CRGBDoubles color;
+    m_gradient.GetColorDoubles(value, color);
+    return {static_cast<float>(x),
+            static_cast<float>(y),
+            static_cast<float>(value),
+            static_cast<float>(color.red),
+            static_cast<float>(color.green),
+            static_cast<float>(color.blue),
+            GetOpacity()};
 }
 
 void C3DColorSurface::DrawObject()
@@ -69,49 +76,47 @@ void C3DColorSurface::DrawObject()
     {
         return;
     }
-    glPushAttrib(GL_POLYGON_BIT);
-    glPolygonMode(GL_FRONT_AND_BACK, m_drawStyle == k3DDrawPoints      ? GL_POINT
-                                     : m_drawStyle == k3DDrawWireframe ? GL_LINE
-                                                                       : GL_FILL);
-    glBegin(GL_QUADS);
-    m_previousValues.resize(ys.count);
-    m_previousColors.resize(ys.count);
+    // Two columns interleaved, the former one at even indices: a quad strip
+    // over them draws the quads between the columns, each with the corners
+    // (former, y), (x, y), (x, next y), (former, next y).
+    m_strip.resize(2 * static_cast<std::size_t>(ys.count));
     const double x0 = xAxis.GetMinPosition(false);
     const double y0 = yAxis.GetMinPosition(false);
     double y = y0;
     for (int j = 0; j < ys.count; ++j, y += ys.step)
     {
-        m_previousValues[j] = m_viewer.GetPositionAt(x0, y, false);
-        m_gradient.GetColorDoubles(m_previousValues[j], m_previousColors[j]);
+        m_strip[2 * j] = MakeVertex(x0, y, m_viewer.GetPositionAt(x0, y, false));
     }
+    glPushAttrib(GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, m_drawStyle == k3DDrawPoints      ? GL_POINT
+                                     : m_drawStyle == k3DDrawWireframe ? GL_LINE
+                                                                       : GL_FILL);
+    // Smoothing each quad's edges on its own leaves seams between adjacent
+    // quads of the mesh, and costs most of a frame in software renderers.
+    glDisable(GL_POLYGON_SMOOTH);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(CMeshVertex), &m_strip[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(CMeshVertex), &m_strip[0].red);
+    const GLsizei stripVertices = static_cast<GLsizei>(m_strip.size());
     double previousX = x0;
     for (int i = 1; i < xs.count; ++i)
     {
         const double x = previousX + xs.step;
         y = y0;
-        double value = m_viewer.GetPositionAt(x, y, false);
-        CRGBDoubles color;
-        m_gradient.GetColorDoubles(value, color);
-        for (int j = 0; j + 1 < ys.count; ++j)
+        for (int j = 0; j < ys.count; ++j, y += ys.step)
         {
-            EmitVertex(previousX, y, m_previousValues[j], m_previousColors[j]);
-            EmitVertex(x, y, value, color);
-            y += ys.step;
-            const double nextValue = m_viewer.GetPositionAt(x, y, false);
-            CRGBDoubles nextColor;
-            m_gradient.GetColorDoubles(nextValue, nextColor);
-            EmitVertex(x, y, nextValue, nextColor);
-            EmitVertex(previousX, y, m_previousValues[j + 1], m_previousColors[j + 1]);
-            m_previousValues[j] = value;
-            m_previousColors[j] = color;
-            value = nextValue;
-            color = nextColor;
+            m_strip[2 * j + 1] = MakeVertex(x, y, m_viewer.GetPositionAt(x, y, false));
         }
-        m_previousValues[ys.count - 1] = value;
-        m_previousColors[ys.count - 1] = color;
+        glDrawArrays(GL_QUAD_STRIP, 0, stripVertices);
+        for (int j = 0; j < ys.count; ++j)
+        {
+            m_strip[2 * j] = m_strip[2 * j + 1];
+        }
         previousX = x;
     }
-    glEnd();
+    glPopClientAttrib();
     glPopAttrib();
 }
 } // namespace Orvik::DataModel::GUIWidgets

@@ -35,20 +35,28 @@ public:
     void SetHighColor(const Core::CColor& color);
 
 protected:
-    // Each sample is evaluated and coloured once: a column reuses the
-    // values and colours of the one before. The polygon mode is restored.
+    // Each sample is evaluated and coloured once and the mesh is drawn a
+    // column pair at a time, as a quad strip from vertex arrays. The quads
+    // are drawn without polygon smoothing; the polygon mode, smoothing and
+    // vertex array states are restored.
     void DrawObject() override;
 
 private:
-    void EmitVertex(double x, double y, double z, const CRGBDoubles& color) const;
+    // A sample as the vertex arrays read it.
+    struct CMeshVertex
+    {
+        float x, y, z;
+        float red, green, blue, alpha;
+    };
+
+    CMeshVertex MakeVertex(double x, double y, double value) const;
 
     Controls::CSurfaceViewer m_viewer;
     Core::CColor m_lowColor{0, 0, 0};
     Core::CColor m_highColor{255, 255, 255};
     int m_drawStyle = k3DDrawSolid;
     CHSVColorGradient m_gradient;
-    std::vector<double> m_previousValues;
-    std::vector<CRGBDoubles> m_previousColors;
+    std::vector<CMeshVertex> m_strip;
     Core::TCommand<C3DColorSurface> m_changed;
 };
 } // namespace Orvik::DataModel::GUIWidgets

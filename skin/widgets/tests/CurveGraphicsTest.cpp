@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -43,17 +44,51 @@ protected:
         return *surfaces.back();
     }
 
-    // The abscissas (device pixels) of the only stroked path.
+    // The vertices (device pixels) of the stroked line. A long line is
+    // stroked in pieces: each piece after the first starts at the vertex the
+    // one before ended at, and each piece but the last ends with a short stub
+    // towards the next vertex, which is left out here.
+    static std::vector<CDevicePoint> LinePoints(const CRecordingSurface& surface)
+    {
+        std::vector<CDevicePoint> out;
+        EXPECT_FALSE(surface.primitives.empty());
+        for (std::size_t k = 0; k < surface.primitives.size(); ++k)
+        {
+            const std::vector<CDevicePoint>& points = surface.primitives[k].points;
+            const bool last = k + 1 == surface.primitives.size();
+            if (points.size() < 2)
+            {
+                ADD_FAILURE() << "a piece without a segment";
+                continue;
+            }
+            if (k > 0)
+            {
+                EXPECT_DOUBLE_EQ(points.front().x, out.back().x) << "piece " << k;
+                EXPECT_DOUBLE_EQ(points.front().y, out.back().y) << "piece " << k;
+            }
+            out.insert(out.end(), points.begin() + (k > 0 ? 1 : 0), points.end() - (last ? 0 : 1));
+            if (!last)
+            {
+                const CDevicePoint& stub = points.back();
+                const CDevicePoint& next = surface.primitives[k + 1].points[1];
+                const double along = std::hypot(stub.x - out.back().x, stub.y - out.back().y);
+                const double cross = (stub.x - out.back().x) * (next.y - out.back().y) -
+                                     (stub.y - out.back().y) * (next.x - out.back().x);
+                EXPECT_GT(along, 0.0) << "piece " << k;
+                EXPECT_LE(along, 0.3 + 1e-9) << "piece " << k;
+                EXPECT_NEAR(cross, 0.0, 1e-9) << "the stub runs along the next segment, piece " << k;
+            }
+        }
+        return out;
+    }
+
+    // The abscissas (device pixels) of the stroked line's vertices.
     static std::vector<double> Abscissas(const CRecordingSurface& surface, bool vertical = false)
     {
         std::vector<double> out;
-        EXPECT_EQ(surface.primitives.size(), 1u);
-        if (!surface.primitives.empty())
+        for (const CDevicePoint& point : LinePoints(surface))
         {
-            for (const CDevicePoint& point : surface.primitives[0].points)
-            {
-                out.push_back((vertical ? point.y : point.x) - 0.5);
-            }
+            out.push_back((vertical ? point.y : point.x) - 0.5);
         }
         return out;
     }
@@ -129,8 +164,7 @@ TEST_P(CurveGraphNonFinite, LandsOutsideTheDrawer)
     Build(20, 11);
     curve.SetValue(Math::CConstantFunction(GetParam().value));
     const CRecordingSurface& surface = Draw(20, 11);
-    ASSERT_EQ(surface.primitives.size(), 1u);
-    for (const CDevicePoint& point : surface.primitives[0].points)
+    for (const CDevicePoint& point : LinePoints(surface))
     {
         EXPECT_DOUBLE_EQ(point.y, 11 - GetParam().position * 10 - 0.5);
     }
@@ -169,9 +203,9 @@ TEST_F(CurveGraphTest, AVerticalGraphRunsDownwardsWithValuesToTheRight)
     graph.GetCurveViewer().SetVertical(true);
     const CRecordingSurface& surface = Draw(31, 50);
     EXPECT_EQ(Abscissas(surface, true), Range(0, 1, 50));
-    const CDevicePoint last = surface.primitives[0].points.back();
-    EXPECT_DOUBLE_EQ(last.x, 30.5) << "the identity reaches the right edge";
-    EXPECT_DOUBLE_EQ(surface.primitives[0].points.front().x, 0.5);
+    const std::vector<CDevicePoint> points = LinePoints(surface);
+    EXPECT_DOUBLE_EQ(points.back().x, 30.5) << "the identity reaches the right edge";
+    EXPECT_DOUBLE_EQ(points.front().x, 0.5);
 }
 
 TEST_F(CurveGraphTest, FilledAreaClosesOnTheBaseline)
@@ -246,7 +280,8 @@ TEST_F(CurveGraphTest, HugeCountsDrawAtMostSixteenSamplesPerPixel)
         int positions;
         float rate;
     };
-    for (const Setting setting : {Setting{kLargestCount, 1.0f}, Setting{-1, 1e30f}, Setting{-1, std::numeric_limits<float>::infinity()}})
+    for (const Setting setting : {Setting{kLargestCount, 1.0f}, Setting{-1, 1e30f},
+                                  Setting{-1, std::numeric_limits<float>::infinity()}})
     {
         for (const int style : {CCurveGraphics::kLine, CCurveGraphics::kBars, CCurveGraphics::kFilled})
         {
