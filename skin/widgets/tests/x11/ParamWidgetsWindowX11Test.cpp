@@ -1,0 +1,416 @@
+// The meters, slider, buttons, menu button and native parameter controls
+// bound to test objects in one top-level window on a real X server, at
+// scales 1 and 2, and a held Enter on an image button with the server's key
+// repeat. The image the server shows is read back and checked for
+// properties, never against a stored image; on failure it is kept as a PNG
+// in the working folder.
+#include "skin/widgets/CGUIImageParamButton.h"
+#include "skin/widgets/CGUIImageParamDropDownList.h"
+#include "skin/widgets/CGUIImageParamLinearMeter.h"
+#include "skin/widgets/CGUIImageParamMeter.h"
+#include "skin/widgets/CGUIImageParamToggleSwitch.h"
+#include "skin/widgets/CGUISysActionButton.h"
+#include "skin/widgets/CGUISysParamCheckBox.h"
+#include "skin/widgets/CGUISysParamDropDownList.h"
+#include "skin/widgets/CSkinLinearParamSlider.h"
+
+#include "skin/widgets/tests/TestImages.h"
+#include "skin/widgets/tests/TestParams.h"
+
+#include "datamodel/objects/CAction.h"
+#include "datamodel/objects/ParamValueType.h"
+#include "gui/CLightWidgetAdapter.h"
+#include "gui/controls/tests/x11/ControlsX11Test.h"
+#include "gui/tests/LightWidgetTestSupport.h"
+
+#include <cairo.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Orvik::DataModel::GUIWidgets::ParamWidgetsX11
+{
+namespace
+{
+using Controls::Testing::CTestParam;
+using Objects::kParamTypeReal;
+
+// The root light widget's colour, which no widget draws.
+constexpr double kBackgroundLevel = 0.5;
+constexpr std::uint32_t kBackground = 0x7F7F7F;
+constexpr std::uint32_t kLit = 0x00FF00;
+
+struct CBox
+{
+    const char* name;
+    int x, y, width, height;
+};
+
+bool Near(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > 8 || d < -8)
+            return false;
+    }
+    return true;
+}
+
+// The window as the server shows it, 0xRRGGBB per pixel.
+class CWindowImage
+{
+public:
+    CWindowImage(Display* display, unsigned long window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+        XImage* const image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return;
+        pixels.resize(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] =
+                    static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+
+    // The pixels of the box (logical, times the scale) near the colour, or
+    // unlike it.
+    int Count(const CBox& box, int scale, std::uint32_t color, bool like) const
+    {
+        int count = 0;
+        for (int y = box.y * scale; y < (box.y + box.height) * scale && y < height; ++y)
+            for (int x = box.x * scale; x < (box.x + box.width) * scale && x < width; ++x)
+                count += Near(pixels[static_cast<std::size_t>(y) * width + x], color) == like ? 1 : 0;
+        return count;
+    }
+
+    void SavePng(const std::string& path) const
+    {
+        if (pixels.empty())
+            return;
+        cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(surface);
+        unsigned char* const data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] =
+                    pixels[static_cast<std::size_t>(y) * width + x];
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, path.c_str());
+        cairo_surface_destroy(surface);
+    }
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The viewable windows below the server's root.
+std::set<unsigned long> ViewableWindows(Display* display)
+{
+    std::set<unsigned long> windows;
+    ::Window rootWindow = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &rootWindow, &parent, &children, &count) == 0)
+        return windows;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            windows.insert(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return windows;
+}
+
+// A strip of frames of one size, frame k a shade of blue.
+Graphics::CSharedBitmapResource* Strip(int width, int height, int frames)
+{
+    auto* const bitmap = new Graphics::CDIBBitmap(Core::C2DSize(width, height * frames), 32);
+    auto* const words = static_cast<std::uint32_t*>(bitmap->GetBits());
+    for (int y = 0; y < height * frames; ++y)
+        for (int x = 0; x < width; ++x)
+            words[y * width + x] = 0xFF000080u | static_cast<std::uint32_t>(y / height * 60) << 8;
+    return new Graphics::CSharedBitmapResource(bitmap, 1.0, false, nullptr, "strip");
+}
+
+class CCounter : public Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+class ParamWidgetsX11Test : public GUI::Widgets::Testing::ControlsX11Test
+{
+protected:
+    explicit ParamWidgetsX11Test(int scale) : ControlsX11Test(scale == 1 ? 0 : 96 * scale), m_scale(scale) {}
+
+    void SetUp() override
+    {
+        ControlsX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        ASSERT_TRUE(
+            PumpUntil([&] { return wl::GetDpiForWindow(root) == static_cast<wl::UINT>(96 * m_scale); }));
+        wl::SetWindowPos(root, nullptr, 0, 0, 400 * m_scale, 300 * m_scale,
+                         wl::SWP_NOMOVE | wl::SWP_NOZORDER);
+        PumpFor(50);
+        m_action.GetActionInfo().SetName("Apply");
+        m_root = std::make_unique<GUI::Testing::CTestLightWidget>("root");
+        m_root->graphics.red = m_root->graphics.green = m_root->graphics.blue = kBackgroundLevel;
+        m_root->SetSize({400, 300});
+        m_adapter = std::make_unique<GUI::CLightWidgetAdapter>(m_root.get(), false);
+        ASSERT_TRUE(m_adapter->CreateInWidget(host));
+    }
+
+    void TearDown() override
+    {
+        m_adapter.reset();
+        m_root.reset();
+        m_checkBox.reset();
+        m_dropDown.reset();
+        m_actionButton.reset();
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        ControlsX11Test::TearDown();
+    }
+
+    template <class W> W& Add(W* widget, const CBox& box)
+    {
+        widget->SetPosition({box.x, box.y});
+        widget->SetSize({box.width, box.height});
+        m_root->AddChild(widget, 1, nullptr);
+        m_boxes.push_back(box);
+        return *widget;
+    }
+
+    template <class W> void AddNative(std::unique_ptr<W>& widget, const CBox& box)
+    {
+        widget->SetPosition({box.x, box.y});
+        widget->SetSize({box.width, box.height});
+        ASSERT_TRUE(widget->CreateInWidget(host));
+        m_boxes.push_back(box);
+    }
+
+    CWindowImage Snapshot() { return CWindowImage(m_display, native); }
+
+    void KeepOnFailure()
+    {
+        if (!HasFailure())
+            return;
+        const std::string path = std::string("skin_widgets_x11_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        Snapshot().SavePng(path);
+        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
+    }
+
+    // The screen point of a logical point of the window.
+    std::string ScreenPoint(int x, int y)
+    {
+        wl::RECT screen{};
+        wl::GetWindowRect(root, &screen);
+        return std::to_string(screen.left + x * m_scale) + " " + std::to_string(screen.top + y * m_scale);
+    }
+
+    void Run()
+    {
+        auto& meter = Add(new CGUIImageParamMeter(&m_level), {"film-strip meter", 10, 10, 20, 20});
+        meter.GetMeterGraphics().SetStateImage(1, Strip(20, 20, 2), nullptr);
+        const CBox linearBox{"linear meter", 40, 10, 16, 100};
+        auto& linear = Add(new CGUIImageParamLinearMeter(&m_level), linearBox);
+        linear.GetMeterGraphics().SetNormalImage(1, Testing::SolidPicture(16, 100, 0xFF400000u), nullptr);
+        linear.GetMeterGraphics().SetSelectedImage(1, Testing::SolidPicture(16, 100, 0xFF000000u | kLit),
+                                                   nullptr);
+        linear.GetMeterGraphics().FitToImages();
+
+        const CBox sliderBox{"slider", 70, 10, 108, 16};
+        auto& slider = Add(new CSkinLinearParamSlider(&m_slide, nullptr), sliderBox);
+        slider.GetControl().SetPositionsCount(-1);
+        slider.SetHorizontal(true);
+        for (int state = 0; state < 4; ++state)
+        {
+            slider.GetSliderGraphics().SetNormalImage(state, Testing::SolidPicture(108, 8, 0xFF303030u),
+                                                      nullptr);
+            slider.GetSliderGraphics().SetSelectedImage(state, Testing::SolidPicture(108, 8, 0xFFE0E000u),
+                                                        nullptr);
+            slider.GetSliderGraphics().SetThumbImage(state, Testing::SolidPicture(9, 16, 0xFF2020E0u),
+                                                     nullptr);
+        }
+        slider.GetSliderGraphics().FitToImages();
+
+        auto& button = Add(new CGUIImageParamButton(&m_mode), {"image button", 190, 10, 40, 30});
+        auto& toggle = Add(new CGUIImageParamToggleSwitch(&m_mode), {"toggle switch", 240, 10, 40, 30});
+        const CBox menuBox{"menu button", 290, 10, 40, 30};
+        auto& menu = Add(new CGUIImageParamDropDownList(&m_mode, nullptr), menuBox);
+        menu.GetControl().SetPositionsCount(4);
+        for (int state = 0; state < PushableWidget::kStateCount; ++state)
+        {
+            const auto value = static_cast<PushableWidget::EStateValue>(state);
+            button.GetButtonGraphics().SetImage(value, Strip(40, 30, 2), nullptr);
+            toggle.GetImages().SetImage(value, Testing::SolidPicture(40, 30, 0xFFC02020u), nullptr);
+            menu.GetImages().SetImage(value, Testing::SolidPicture(40, 30, 0xFF20C020u), nullptr);
+        }
+
+        m_checkBox = std::make_unique<CGUISysParamCheckBox>(&m_mode);
+        m_checkBox->SetText("Check");
+        AddNative(m_checkBox, {"check box", 10, 130, 100, 20});
+        m_dropDown = std::make_unique<CGUISysParamDropDownList>(&m_mode, true);
+        m_dropDown->GetControl().SetPositionsCount(5);
+        AddNative(m_dropDown, {"drop-down list", 120, 130, 150, 24});
+        m_actionButton = std::make_unique<CGUISysActionButton>(&m_action);
+        AddNative(m_actionButton, {"action button", 280, 130, 75, 23});
+
+        // Every box holds drawn pixels unlike the background.
+        m_level.SetValue(0.25);
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            {
+                const CWindowImage image = Snapshot();
+                for (const CBox& box : m_boxes)
+                    if (image.Count(box, m_scale, kBackground, false) == 0)
+                        return false;
+                return true;
+            }));
+        const CWindowImage image = Snapshot();
+        ASSERT_EQ(image.width, 400 * m_scale);
+        for (const CBox& box : m_boxes)
+            EXPECT_GT(image.Count(box, m_scale, kBackground, false), 0) << box.name;
+
+        // The meter's lit height follows its value.
+        const int quarter = image.Count(linearBox, m_scale, kLit, true);
+        m_level.SetValue(0.75);
+        EXPECT_TRUE(PumpUntil([&] { return Snapshot().Count(linearBox, m_scale, kLit, true) > quarter; }));
+        const int threeQuarters = Snapshot().Count(linearBox, m_scale, kLit, true);
+        EXPECT_NEAR(threeQuarters, 3 * quarter, 16 * m_scale * m_scale) << quarter << " lit at 0.25";
+
+        // A drag along the slider moves its thumb and its parameter.
+        const int thumbX =
+            sliderBox.x + static_cast<int>(slider.GetSliderGraphics().GetThumbPosition().x) + 4;
+        const int before = Snapshot().Count(sliderBox, m_scale, 0x2020E0, true);
+        ASSERT_GT(before, 0);
+        const double slideBefore = m_slide.GetValue();
+        if (XDoTool("mousemove " + ScreenPoint(thumbX, 18) + " sleep 0.1 mousedown 1 sleep 0.1 mousemove " +
+                    ScreenPoint(thumbX + 40, 18) + " sleep 0.1 mouseup 1"))
+        {
+            EXPECT_TRUE(PumpUntil([&] { return m_slide.GetValue() > slideBefore + 0.3; }))
+                << "the slider is at " << m_slide.GetValue();
+            const double thumbAfter = slider.GetSliderGraphics().GetThumbPosition().x + sliderBox.x;
+            const CBox oldThumb{"old thumb", thumbX - 4, 10, 9, 16};
+            const CBox newThumb{"new thumb", static_cast<int>(thumbAfter), 10, 9, 16};
+            EXPECT_TRUE(PumpUntil(
+                [&]
+                {
+                    const CWindowImage now = Snapshot();
+                    return now.Count(oldThumb, m_scale, 0x2020E0, true) == 0 &&
+                           now.Count(newThumb, m_scale, 0x2020E0, true) > 0;
+                }))
+                << "the thumb moved on the screen";
+        }
+        else
+            ADD_FAILURE() << "xdotool is missing or failed";
+
+        // The menu button's menu opens as a window of its own on the server.
+        const std::set<unsigned long> shown = ViewableWindows(m_display);
+        std::atomic<bool> popup{false};
+        std::thread watcher(
+            [&]
+            {
+                Display* const display = XOpenDisplay(nullptr);
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (display != nullptr && !popup && std::chrono::steady_clock::now() < end)
+                {
+                    for (const unsigned long window : ViewableWindows(display))
+                        popup = popup || shown.count(window) == 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                if (display != nullptr)
+                    XCloseDisplay(display);
+                XDoTool("key Escape");
+            });
+        const bool clicked =
+            XDoTool("mousemove " + ScreenPoint(menuBox.x + 20, menuBox.y + 15) + " sleep 0.1 click 1");
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(PumpUntil([&] { return popup.load() && !menu.GetMenuAction().IsExecuting(); }));
+        watcher.join();
+        PumpFor(50);
+        EXPECT_TRUE(popup) << "no popup window appeared";
+        EXPECT_EQ(menu.GetMenuAction().GetOpenMenu(), nullptr);
+        KeepOnFailure();
+    }
+
+    int m_scale;
+    Display* m_display = nullptr;
+    CTestParam m_level{kParamTypeReal, 0, 1, 0.25};
+    CTestParam m_slide{kParamTypeReal, 0, 1, 0.1};
+    CTestParam m_mode{kParamTypeReal, 0, 1, 0};
+    CCounter m_runs;
+    Objects::CAction m_action{&m_runs, false};
+    std::unique_ptr<GUI::Testing::CTestLightWidget> m_root;
+    std::unique_ptr<GUI::CLightWidgetAdapter> m_adapter;
+    std::unique_ptr<CGUISysParamCheckBox> m_checkBox;
+    std::unique_ptr<CGUISysParamDropDownList> m_dropDown;
+    std::unique_ptr<CGUISysActionButton> m_actionButton;
+    std::vector<CBox> m_boxes;
+};
+
+class ParamWidgetsAtScaleOne : public ParamWidgetsX11Test
+{
+protected:
+    ParamWidgetsAtScaleOne() : ParamWidgetsX11Test(1) {}
+};
+
+class ParamWidgetsAtScaleTwo : public ParamWidgetsX11Test
+{
+protected:
+    ParamWidgetsAtScaleTwo() : ParamWidgetsX11Test(2) {}
+};
+
+TEST_F(ParamWidgetsAtScaleOne, EveryWidgetDrawsTheMeterFollowsItsValueTheSliderADragAndTheMenuPopsUp)
+{
+    Run();
+}
+
+TEST_F(ParamWidgetsAtScaleTwo, EveryWidgetDrawsTheMeterFollowsItsValueTheSliderADragAndTheMenuPopsUp)
+{
+    Run();
+}
+
+TEST_F(ParamWidgetsAtScaleOne, EnterHeldHalfASecondAdvancesAnImageButtonOnce)
+{
+    auto& button = Add(new CGUIImageParamButton(&m_mode), {"image button", 190, 10, 40, 30});
+    button.GetButtonGraphics().SetImagesCount(4);
+    for (int state = 0; state < PushableWidget::kStateCount; ++state)
+        button.GetButtonGraphics().SetImage(static_cast<PushableWidget::EStateValue>(state), Strip(40, 30, 4),
+                                            nullptr);
+    XAutoRepeatOn(m_display);
+    XFlush(m_display);
+    // The pointer over the button gives it the focus.
+    ASSERT_TRUE(XDoTool("mousemove " + ScreenPoint(210, 25)));
+    ASSERT_TRUE(PumpUntil([&] { return button.HasFocus(); }));
+    ASSERT_TRUE(XDoTool("keydown Return sleep 0.5 keyup Return"));
+    EXPECT_TRUE(PumpUntil([&] { return m_mode.GetValue() > 0.0; }));
+    PumpFor(200);
+    EXPECT_NEAR(m_mode.GetValue(), 1.0 / 3, 1e-6);
+    KeepOnFailure();
+}
+} // namespace
+} // namespace Orvik::DataModel::GUIWidgets::ParamWidgetsX11
