@@ -17,7 +17,7 @@ using Attributes = Containers::INamedAttributes;
 using DataModel::GUIWidgets::CGUIInvisibleParamKnob;
 using DataModel::GUIWidgets::CGUIInvisibleParamLinearSlider;
 
-constexpr int kDefaultWheelEndDelayMs = 200;
+constexpr int kKnobWheelEndDelayMs = 200;
 
 // The pointer and keyboard settings that knobs and sliders share, the
 // parameter binding and the published value; false when a published object
@@ -35,7 +35,7 @@ bool ApplyKnobInput(CSkinUIElementsHandler& handler, Widget& widget, Attributes&
         attributes.Equals("reset_modifier_key", "ctrl") ? GUI::kModifierCtrl : GUI::kModifierAlt);
     widget.GetMouseControl().SetReverseWheel(attributes.Equals("reverse_mouse_wheel", "true"));
     widget.GetMouseControl().SetWheelEndDelay(
-        attributes.GetInt("mouse_wheel_end_capture_delay_ms", kDefaultWheelEndDelayMs));
+        attributes.GetInt("mouse_wheel_end_capture_delay_ms", kKnobWheelEndDelayMs));
     bool result = handler.GetModelFactory().SetupEnabledAttribute(widget.GetKeyboardControl(), attributes,
                                                                   "default_keys_");
     result = handler.ExposeControlValue(widget.GetControl(), attributes, nullptr) && result;
@@ -73,7 +73,7 @@ bool OnInvisibleSlider(CSkinUIElementsHandler& handler, Attributes& attributes)
     return handler.AddLightWidget(slider, attributes, true, true) && result;
 }
 
-bool End(CSkinUIElementsHandler& handler)
+bool EndKnob(CSkinUIElementsHandler& handler)
 {
     return handler.EndCommon();
 }
@@ -81,7 +81,7 @@ bool End(CSkinUIElementsHandler& handler)
 
 void RegisterKnobElements(CSkinUITagTable& table)
 {
-    table.SetParseHandlers("INVISIBLE_PARAM_KNOB", OnInvisibleKnob, End);
-    table.SetParseHandlers("INVISIBLE_PARAM_SLIDER", OnInvisibleSlider, End);
+    table.SetParseHandlers("INVISIBLE_PARAM_KNOB", OnInvisibleKnob, EndKnob);
+    table.SetParseHandlers("INVISIBLE_PARAM_SLIDER", OnInvisibleSlider, EndKnob);
 }
 } // namespace Orvik::AppEngine
