@@ -104,6 +104,18 @@ void CGUISkinData::EndCapture()
         m_captureEnd.Notify();
 }
 
+void CGUISkinData::SetParent(ISkinUI* parent)
+{
+    m_parent = parent;
+    if (parent != nullptr)
+    {
+        m_windowInvoker = parent->GetWindowThreadInvoker();
+        m_scaleFactor = parent->GetScaleFactor();
+        m_dpiScaleFactor = parent->GetDPIScaleFactor();
+        m_refreshPriority = parent->GetRefreshPriority();
+    }
+}
+
 void CGUISkinData::SetLoaded(bool loaded)
 {
     if (loaded == m_loaded)

@@ -48,8 +48,9 @@ public:
     double GetDPIScaleFactor() const override { return m_dpiScaleFactor; }
     ISkinModel& GetModel() override { return m_model; }
     System::IThreadInvoker* GetWindowThreadInvoker() const override { return m_windowInvoker; }
-    bool IsLoaded() const override { return m_loaded; }
+    bool IsLoaded() const override { return m_loaded && (m_parent == nullptr || m_parent->IsLoaded()); }
     Core::IEventProvider& GetLoadedChangedEvent() override { return m_loadedChanged; }
+    int GetNestingDepth() const override { return m_parent != nullptr ? m_parent->GetNestingDepth() + 1 : 0; }
 
     // ICapture: the skin's gesture bracket, open while any registered
     // capture is in a gesture.
@@ -72,6 +73,9 @@ public:
     void SetScaleFactor(double scale) { m_scaleFactor = scale; }
     void SetDPIScaleFactor(double scale) { m_dpiScaleFactor = scale; }
     void SetWindowThreadInvoker(System::IThreadInvoker* invoker) { m_windowInvoker = invoker; }
+    // A nested skin runs inside the enclosing one: it takes its window's
+    // invoker and scale factors and is loaded only while it is.
+    void SetParent(ISkinUI* parent);
     void SetLoaded(bool loaded);
     std::size_t GetLightWidgetCount() const { return m_lightWidgets.size(); }
     std::size_t GetNativeWidgetCount() const { return m_nativeWidgets.size(); }
@@ -89,6 +93,7 @@ private:
     std::vector<Core::ICommand*> m_preClearCommands;
     std::vector<std::unique_ptr<Core::ICommand>> m_disconnectCommands;
     System::IThreadInvoker* m_windowInvoker = nullptr;
+    ISkinUI* m_parent = nullptr;
     CWidgetOpenList m_openList;
     ISkinWidgetOpenList* m_parentOpenList = nullptr;
     int m_captureCount = 0;

@@ -69,7 +69,11 @@ public:
     const std::string& GetLogFilePath() const { return m_logFilePath; }
     // Where load reports are shown (not owned); null: a box modal on the
     // owner window.
-    void SetReportBox(Core::IMessageBox* box) { m_reportBox = box; }
+    void SetReportBox(Core::IMessageBox* box)
+    {
+        m_reportBox = box;
+        m_factory.GetElementsHandler().SetReportBox(box);
+    }
 
     // ISkinWidget
     GUI::ICreatableWidget* GetCreatableWidget() override { return this; }

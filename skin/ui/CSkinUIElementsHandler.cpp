@@ -316,8 +316,9 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget* widget,
     if (parent != nullptr && m_baseState.lightMode && !native)
     {
         const bool result = ApplyLightWidgetAttributes(*widget, attributes, mouseSensitiveByDefault);
-        // The skin data owns an adopted widget; the parent only shows it.
-        parent->AddChild(widget, adopt ? 0 : 1, GetCurrentSiblingFrame().previousLightWidget);
+        // A skin data owns the widget (this skin's when adopted, the
+        // enclosing one's for a sub-skin); the parent only shows it.
+        parent->AddChild(widget, 0, GetCurrentSiblingFrame().previousLightWidget);
         if (adopt)
             m_host.AddLightWidget(widget);
         CParentFrame frame{GetCurrentNativeParent(), GetCurrentNativeWidget(), widget, IsOpenGL()};
@@ -469,6 +470,17 @@ bool CSkinUIElementsHandler::BuildAfterOpen()
     if (!prototype)
         m_host.SetParentOpenList(m_baseState.openList);
     return result;
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
+{
+    CHandlerState state;
+    state.parent = {GetCurrentNativeParent(), GetCurrentNativeWidget(), GetCurrentLightParent(), IsOpenGL()};
+    state.sibling = GetCurrentSiblingFrame();
+    state.openList = m_modelFactory.IsTemplateItemBuild() ? nullptr : GetCurrentOpenList();
+    state.textColor = GetCurrentTextColor();
+    state.lightMode = m_baseState.lightMode;
+    return state;
 }
 
 GUI::IWindow* CSkinUIElementsHandler::GetCurrentNativeParent() const

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace Orvik::Core
+{
+class IMessageBox;
+}
+
 namespace Orvik::Containers
 {
 class IConstNamedAttributes;
@@ -182,6 +187,14 @@ public:
     bool IsOpenGL() const;
     const CSiblingFrame& GetCurrentSiblingFrame() const;
 
+    // Where the load reports of nested skins are shown (not owned); null: a
+    // box without owner.
+    void SetReportBox(Core::IMessageBox* box) { m_reportBox = box; }
+    Core::IMessageBox* GetReportBox() const { return m_reportBox; }
+    GUI::IResourcesManager* GetResources() const { return m_resources; }
+    // The current context as a base state for a skin built at this place.
+    CHandlerState GetCurrentState();
+
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     ISkinUI& GetHost() { return m_host; }
     CSkinParser& GetParser() { return m_parser; }
@@ -215,5 +228,6 @@ private:
     std::deque<double> m_escapements;
     std::deque<ISkinWidgetOpenList*> m_openLists;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
+    Core::IMessageBox* m_reportBox = nullptr;
 };
 } // namespace Orvik::AppEngine

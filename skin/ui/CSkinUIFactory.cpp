@@ -161,7 +161,9 @@ bool CSkinUIFactory::OpenSkinLevel(const Containers::IConstNamedAttributes& attr
 bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
 {
     bool result = OpenSkinLevel(attributes, false);
-    m_handler.OpenElementContext(attributes, true);
+    // A skin of its own, not one nested in another skin's widget.
+    const bool root = m_widget.GetCreatableWidget() != nullptr;
+    m_handler.OpenElementContext(attributes, root);
 
     if (attributes.GetValue("show_info") != nullptr)
         m_widget.SetShowInfo(attributes.IsTrue("show_info"));
@@ -187,7 +189,7 @@ bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
     ApplyRightClickAction(attributes, rightClickFlag);
 
     const char* background = attributes.GetValue("background_color");
-    if ((background == nullptr || *background == '\0') && attributes.Equals("transparent", "true"))
+    if ((background == nullptr || *background == '\0') && (!root || attributes.Equals("transparent", "true")))
         m_widget.SetBackgroundGraphics(new CEmptyGraphics(true));
     else
         m_widget.SetBackgroundGraphics(

@@ -59,6 +59,8 @@ public:
     // Running, and the enclosing skin too for a nested one.
     virtual bool IsLoaded() const = 0;
     virtual Core::IEventProvider& GetLoadedChangedEvent() = 0;
+    // 0 for a skin of its own, one more for each sub-skin level.
+    virtual int GetNestingDepth() const = 0;
     virtual ~ISkinUI() = default;
 };
 } // namespace Orvik::AppEngine

@@ -2,11 +2,13 @@
 
 #include "skin/ui/CSkinUIFactoryButtons.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/SubSkinElements.h"
 
 namespace Orvik::AppEngine
 {
 void RegisterUIElements(CSkinUITagTable& table)
 {
+    RegisterSubSkinElements(table);
     RegisterKnobElements(table);
     RegisterButtonElements(table);
 }

@@ -38,6 +38,13 @@ std::string g_folder;
 wl::HWND g_top = nullptr;
 } // namespace
 
+// fontconfig loses memory of its own once per process while it parses its
+// configuration (the first text a skin measures).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Runtime::RegisterFoundationClasses();

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "skin/ui/CGUISkinData.h"
+#include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/CSkinWidgetMouseTarget.h"
+#include "skin/ui/GraphicsWrapper.h"
+#include "skin/ui/ISkinWidget.h"
+
+#include "foundation/core/IDisconnect.h"
+#include "foundation/coreutilities/CMemMessageLog.h"
+#include "gui/CLightWidget.h"
+#include "skin/parser/CSkinParserState.h"
+#include "system/CAllowedFolders.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvik::GUI
+{
+class IResourcesManager;
+}
+
+namespace Orvik::AppEngine
+{
+class CModelState;
+
+// A skin nested in another one: a light widget of the enclosing skin that
+// hosts a skin of its own, given as a file ("src") or as SKML text
+// ("innerSKML"), with its own model and load report. Sub-skins nest at most
+// kMaxNestingDepth levels deep.
+class CGUISubSkinLightWidget : public GUI::CLightWidget,
+                               public virtual ISkinWidget,
+                               public virtual Core::IDisconnect
+{
+public:
+    enum ESourceKind
+    {
+        kFile = 0,
+        kText = 1
+    };
+    static constexpr int kMaxNestingDepth = 8;
+
+    // The construction state and the parser state are those of the
+    // enclosing skin where the element stands.
+    CGUISubSkinLightWidget(ISkinUI& parent, GUI::IResourcesManager* resources,
+                           const CSkinUIElementsHandler::CHandlerState& state,
+                           std::unique_ptr<CSkinParserState> parserState);
+    CGUISubSkinLightWidget(const CGUISubSkinLightWidget&) = delete;
+    CGUISubSkinLightWidget& operator=(const CGUISubSkinLightWidget&) = delete;
+    ~CGUISubSkinLightWidget() override;
+
+    void SetSource(const char* source, int kind);
+    void SetRootPath(const char* path) { m_rootPath = path != nullptr ? path : ""; }
+    // Loads the current source; an empty source loads nothing and succeeds.
+    bool Load();
+    void Unload();
+    bool IsContentLoaded() const { return m_loaded; }
+    CGUISkinData& GetSkinData() { return m_data; }
+    CoreUtilities::CMemMessageLog& GetMessageLog() { return m_log; }
+    // Where load reports are shown (not owned); null shows none.
+    void SetReportBox(Core::IMessageBox* box) { m_reportBox = box; }
+
+    // CLightWidget
+    Graphics::I2DGraphics& GetGraphics() override { return m_background; }
+    GUI::IMouseTarget* GetMouseTarget() override { return &m_mouseTarget; }
+
+    // ISkinWidget
+    GUI::ICreatableWidget* GetCreatableWidget() override { return nullptr; }
+    GUI::ILightWidget* GetLightWidget() override { return this; }
+    void SetAuthor(const char*) override {}
+    void SetComment(const char*) override {}
+    void SetName(const char*) override {}
+    void SetLanguageVersion(const char*) override {}
+    void SetEngineVersion(const char*) override {}
+    void SetShowInfo(bool show) override { m_showInfo = show; }
+    void SetShowWarnings(bool show) override { m_showWarnings = show; }
+    void SetShowMessages(bool show) override { m_showMessages = show; }
+    void SetLogFilePath(const char* path) override { m_logFilePath = path != nullptr ? path : ""; }
+    ISkinUI& GetSkinUI() override { return m_data; }
+    const ISkinUI& GetSkinUI() const override { return m_data; }
+    void SetRefreshPriority(int) override {}
+    bool IsLoaded() const override { return m_data.IsLoaded(); }
+    Core::IEventProvider& GetLoadedChangedEvent() override { return m_data.GetLoadedChangedEvent(); }
+    void SetBackgroundGraphics(Graphics::I2DGraphics* graphics) override;
+    void SetWindowOpacity(double) override {}
+    double GetWindowOpacity() const override { return 1.0; }
+    void SetRightClickAction(Core::ICommand* action, bool owned) override
+    {
+        m_mouseTarget.SetAction(action, owned);
+    }
+    Core::ICommand* GetRightClickAction() override { return m_mouseTarget.GetAction(); }
+    void SetAllowedFolders(const System::CAllowedFolders& folders) override { m_folders = folders; }
+    const System::CAllowedFolders& GetAllowedFolders() const override { return m_folders; }
+
+    // IDisconnect: the enclosing skin is cleared; the nested one goes first.
+    void Disconnect() override;
+
+private:
+    bool LoadSource(const std::string& source, const CModelState* state);
+    void ImportEnclosingObjects();
+    void Report(const char* name);
+
+    GraphicsWrapper m_background;
+    CSkinWidgetMouseTarget m_mouseTarget;
+    ISkinUI& m_parent;
+    GUI::IResourcesManager* m_resources;
+    CSkinUIElementsHandler::CHandlerState m_state;
+    std::unique_ptr<CSkinParserState> m_parserState;
+    CoreUtilities::CMemMessageLog m_log;
+    CGUISkinData m_data;
+    System::CAllowedFolders m_folders;
+    std::string m_sources[2];
+    int m_kind = kFile;
+    std::string m_rootPath;
+    bool m_showInfo = false;
+    bool m_showWarnings = true;
+    bool m_showMessages = true;
+    std::string m_logFilePath;
+    bool m_loaded = false;
+    bool m_alive = true;
+    Core::IMessageBox* m_reportBox = nullptr;
+};
+} // namespace Orvik::AppEngine

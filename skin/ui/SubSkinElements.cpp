@@ -1,0 +1,78 @@
+#include "skin/ui/SubSkinElements.h"
+
+#include "skin/ui/CEmptyGraphics.h"
+#include "skin/ui/CGUISubSkinLightWidget.h"
+#include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/CSkinUITagTable.h"
+
+#include "foundation/containers/INamedAttributes.h"
+#include "foundation/core/IMessageLog.h"
+#include "foundation/core/TReturnCommand.h"
+#include "gui/CGraphicsLightWidget.h"
+#include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+int ParserStateFlags(const Containers::IConstNamedAttributes& attributes)
+{
+    int flags = CSkinParserState::kFileAndFolders;
+    if (!attributes.IsFalse("import_variables"))
+        flags |= CSkinParserState::kVariables;
+    if (!attributes.IsFalse("import_templates"))
+        flags |= CSkinParserState::kTemplates;
+    if (!attributes.IsFalse("import_defines"))
+        flags |= CSkinParserState::kDefinitions;
+    return flags;
+}
+
+bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* frame = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(false), true);
+    handler.ApplyWidgetSize(*frame, attributes);
+    bool result = handler.AddLightWidget(frame, attributes, false, true);
+
+    ISkinUI& host = handler.GetHost();
+    if (host.GetNestingDepth() >= CGUISubSkinLightWidget::kMaxNestingDepth)
+    {
+        if (Core::IMessageLog* log = handler.GetMessageLog())
+            log->Log(Core::IMessageLog::ErrorLevel,
+                     "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.", 0);
+        return false;
+    }
+    auto* skin = new CGUISubSkinLightWidget(
+        host, handler.GetResources(), handler.GetCurrentState(),
+        std::unique_ptr<CSkinParserState>(handler.GetParser().ExportState(ParserStateFlags(attributes))));
+    host.AddLightWidget(skin);
+    skin->SetSize(frame->GetSize());
+    skin->SetReportBox(handler.GetReportBox());
+    skin->SetShowInfo(attributes.IsTrue("show_info"));
+    skin->SetShowWarnings(!attributes.IsFalse("show_warnings"));
+    skin->SetShowMessages(!attributes.IsFalse("show_messages"));
+    skin->SetLogFilePath(attributes.GetValue("log_file_path"));
+    skin->SetRootPath(attributes.GetValue("root_path"));
+    const char* source = attributes.GetValue("src");
+    const char* text = attributes.GetValue("innerSKML");
+    if (source != nullptr && *source != '\0')
+        skin->SetSource(source, CGUISubSkinLightWidget::kFile);
+    else if (text != nullptr && *text != '\0')
+        skin->SetSource(text, CGUISubSkinLightWidget::kText);
+    handler.AddPostOpenCommand(
+        new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(skin, &CGUISubSkinLightWidget::Load));
+    host.GetModel().AddConnection(skin, 0);
+    return result;
+}
+} // namespace
+
+void RegisterSubSkinElements(CSkinUITagTable& table)
+{
+    table.SetParseHandlers("SKML_WIDGET", &OnSkmlWidget,
+                           [](CSkinUIElementsHandler& h) { return h.EndCommon(); });
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,129 @@
+#include "skin/ui/CGUISubSkinLightWidget.h"
+#include "skin/ui/tests/SkinWidgetFixture.h"
+
+#include "testsupport/CTempFolder.h"
+
+#include <fstream>
+
+namespace Orvik::AppEngine::Testing
+{
+class SubSkinTest : public SkinWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWidgetTest::SetUp();
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(allowed.Path().c_str());
+        widget->SetAllowedFolders(folders);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = allowed.File(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+    bool LoadFile(const std::string& name, const std::string& text)
+    {
+        return widget->LoadSkinFile(Write(name, text).c_str(), 1.0);
+    }
+    // The sub-skins in the tree, outermost first along the first branch.
+    static std::vector<CGUISubSkinLightWidget*> SubSkins(GUI::ILightWidget& widget)
+    {
+        std::vector<CGUISubSkinLightWidget*> found;
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+        for (children->Reset(); !children->IsDone(); children->Next())
+        {
+            if (auto* skin = dynamic_cast<CGUISubSkinLightWidget*>(children->GetValue()))
+                found.push_back(skin);
+            for (CGUISubSkinLightWidget* inner : SubSkins(*children->GetValue()))
+                found.push_back(inner);
+        }
+        return found;
+    }
+    Runtime::IDynamicObject* Find(ISkinUI& skin, const char* name)
+    {
+        return skin.GetModel().GetObjectsDictionary()->Find(name);
+    }
+
+    TestSupport::CTempFolder allowed;
+    TestSupport::CTempFolder outside;
+};
+
+TEST_F(SubSkinTest, SourceFileWinsOverTextAndTheNestedSkinSeesReferencedObjects)
+{
+    Write("inner.xml", "<SKIN><PARAM id='own'/><EXPOSED_OBJECTS object_ids='own;main.gain;alive'/></SKIN>");
+    ASSERT_TRUE(LoadFile("main.xml", "<SKIN id='main'><PARAM id='gain'/><PARAM id='other'/>"
+                                     "<SKML_WIDGET id='a' width='50' height='40' src='inner.xml' "
+                                     "innerSKML='&lt;SKIN&gt;&lt;PARAM id=\"text\"/&gt;&lt;/SKIN&gt;'/>"
+                                     "<SKML_WIDGET id='b' innerSKML='&lt;SKIN&gt;&lt;PARAM id=\"text\" "
+                                     "persistent=\"1\"/&gt;&lt;/SKIN&gt;'/>"
+                                     "</SKIN>"));
+    const std::vector<CGUISubSkinLightWidget*> skins = SubSkins(*widget->GetLightWidget());
+    ASSERT_EQ(skins.size(), 2U);
+    ISkinUI& first = skins[0]->GetSkinUI();
+    EXPECT_NE(Find(first, "own"), nullptr);
+    EXPECT_EQ(Find(first, "text"), nullptr);
+    EXPECT_EQ(Find(first, "main.gain"), Find(widget->GetSkinData(), "gain"));
+    EXPECT_EQ(Find(first, "main.other"), nullptr);
+    ASSERT_NE(Find(first, "alive"), nullptr);
+    EXPECT_NE(Find(first, "alive"), Find(widget->GetSkinData(), "alive"));
+    EXPECT_EQ(skins[0]->GetSize().width, 50);
+    EXPECT_NE(Find(skins[1]->GetSkinUI(), "text"), nullptr);
+    EXPECT_TRUE(skins[0]->IsContentLoaded());
+}
+
+TEST_F(SubSkinTest, RunningFollowsTheEnclosingSkin)
+{
+    ASSERT_TRUE(LoadFile("main.xml", "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>"));
+    const std::vector<CGUISubSkinLightWidget*> skins = SubSkins(*widget->GetLightWidget());
+    ASSERT_EQ(skins.size(), 1U);
+    EXPECT_FALSE(skins[0]->IsLoaded());
+    Attach();
+    EXPECT_TRUE(skins[0]->IsLoaded());
+    widget->UnloadSkin();
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
+}
+
+TEST_F(SubSkinTest, SelfIncludingSubSkinsStopAtTheNestingBound)
+{
+    struct Row
+    {
+        const char* name;
+        const char* skin;
+    };
+    const Row rows[] = {
+        {"self.xml", "<SKIN><SKML_WIDGET src='self.xml'/></SKIN>"},
+        {"text.xml",
+         "<SKIN><VARIABLE id='me' value='&lt;SKIN&gt;&lt;SKML_WIDGET innerSKML=\"$me$\"/&gt;&lt;/SKIN&gt;'/>"
+         "<SKML_WIDGET innerSKML='$me$'/></SKIN>"},
+    };
+    for (const Row& row : rows)
+    {
+        box.errors.clear();
+        EXPECT_FALSE(LoadFile(row.name, row.skin)) << row.name;
+        bool bounded = false;
+        for (const std::string& error : box.errors)
+            bounded = bounded || error.find("sub-skins nest deeper than 8 levels") != std::string::npos;
+        EXPECT_TRUE(bounded) << row.name;
+        EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty()) << row.name;
+        EXPECT_TRUE(LoadFile("plain.xml", "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>"))
+            << row.name;
+        widget->UnloadSkin();
+    }
+}
+
+TEST_F(SubSkinTest, SubSkinOutsideTheAllowedFoldersIsNotRead)
+{
+    const std::string path = outside.File("x.xml");
+    std::ofstream(path) << "<SKIN><PARAM id='leaked'/></SKIN>";
+    box.errors.clear();
+    EXPECT_FALSE(LoadFile("main.xml", "<SKIN><SKML_WIDGET src='" + path + "'/></SKIN>"));
+    bool reported = false;
+    for (const std::string& error : box.errors)
+        reported = reported || error.find("'" + path + "': the sub-skin may not be read from there.") !=
+                                   std::string::npos;
+    EXPECT_TRUE(reported);
+}
+} // namespace Orvik::AppEngine::Testing
