@@ -1,6 +1,7 @@
 #include "skin/ui/UIElementRegistrations.h"
 
 #include "skin/ui/CSkinUIFactoryButtons.h"
+#include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/SubSkinElements.h"
 
@@ -11,5 +12,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
     RegisterButtonElements(table);
+    RegisterControlElements(table);
 }
 } // namespace Orvik::AppEngine
