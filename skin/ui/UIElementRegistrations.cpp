@@ -1,6 +1,7 @@
 #include "skin/ui/UIElementRegistrations.h"
 
 #include "skin/ui/CSkinUIFactoryButtons.h"
+#include "skin/ui/CSkinUIFactoryCanvas.h"
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/SubSkinElements.h"
@@ -13,5 +14,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterKnobElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
+    RegisterCanvasElements(table);
 }
 } // namespace Orvik::AppEngine
