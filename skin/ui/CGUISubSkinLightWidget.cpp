@@ -6,10 +6,13 @@
 
 #include "foundation/containers/IConstValueIterator.h"
 #include "foundation/core/IMessageLog.h"
+#include "foundation/core/TCommand.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/skinmodel/CModelState.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/ISkinModelExposure.h"
+#include "system/IThreadInvoker.h"
 
 #include <filesystem>
 #include <memory>
@@ -53,6 +56,8 @@ void CGUISubSkinLightWidget::SetSource(const char* source, int kind)
 {
     m_kind = kind == kText ? kText : kFile;
     m_sources[m_kind] = source != nullptr ? source : "";
+    if (m_defaultSource.empty() && m_kind == kFile)
+        m_defaultSource = m_sources[m_kind];
 }
 
 void CGUISubSkinLightWidget::SetBackgroundGraphics(Graphics::I2DGraphics* graphics)
@@ -67,6 +72,7 @@ void CGUISubSkinLightWidget::Disconnect()
     if (!m_alive)
         return;
     m_alive = false;
+    m_posts.Revoke();
     Unload();
 }
 
@@ -78,16 +84,92 @@ void CGUISubSkinLightWidget::Unload()
     m_loaded = false;
 }
 
-bool CGUISubSkinLightWidget::Load()
+std::string CGUISubSkinLightWidget::ResolvePath(const std::string& source) const
+{
+    std::filesystem::path folder = m_parserState->currentDirectory;
+    if (!m_rootPath.empty())
+        folder = (folder / m_rootPath).lexically_normal();
+    return (folder / source).lexically_normal().string();
+}
+
+bool CGUISubSkinLightWidget::RunPostOpenLoad()
+{
+    if (m_loaded)
+        return true;
+    if (!m_loadEnabled)
+    {
+        m_deferred = true;
+        return true;
+    }
+    return Load();
+}
+
+void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
+{
+    const std::string text = source != nullptr ? source : "";
+    const int newKind = kind == kText ? kText : kFile;
+    const bool same =
+        newKind == m_kind &&
+        (newKind == kFile ? ResolvePath(text) == ResolvePath(m_sources[kFile]) : text == m_sources[kText]);
+    if (same)
+        return;
+    const bool kindChanged = newKind != m_kind;
+    m_kind = newKind;
+    m_sources[m_kind] = text;
+    m_loaded = false;
+    if (!m_loadEnabled)
+        m_deferred = true;
+    else if (!m_data.IsLoaded())
+        Load();
+    else
+        LoadLater();
+    if (kindChanged || m_kind == kFile)
+        m_srcChanged.Notify();
+    if (kindChanged || m_kind == kText)
+        m_textChanged.Notify();
+}
+
+void CGUISubSkinLightWidget::LoadLater()
+{
+    System::IThreadInvoker* invoker = m_data.GetWindowThreadInvoker();
+    if (invoker == nullptr || !invoker->InvokeAsync(m_posts.Wrap(new Core::TCommand<CGUISubSkinLightWidget>(
+                                                                     this, &CGUISubSkinLightWidget::RunLoad),
+                                                                 true),
+                                                    true))
+        Load();
+}
+
+void CGUISubSkinLightWidget::SetLoadEnabled(bool enabled)
+{
+    if (enabled == m_loadEnabled)
+        return;
+    m_loadEnabled = enabled;
+    if (!enabled || !m_deferred)
+        return;
+    m_deferred = false;
+    if (m_data.IsLoaded())
+        LoadLater();
+    else
+        Load();
+}
+
+bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
 {
     if (!m_alive)
         return false;
+    // A reload keeps the values of the objects of the same names.
+    CModelState current;
+    if (state == nullptr)
+    {
+        m_data.GetModel().StoreState(current, nullptr, false);
+        state = &current;
+    }
     Unload();
     const std::string& source = m_sources[m_kind];
     if (source.empty())
         return true;
     m_parent.AddCapture(m_data);
-    const bool result = LoadSource(source, nullptr);
+    const bool result = LoadSource(source, state);
     Report(m_kind == kText ? "innerSKML" : source.c_str());
     if (!result)
         Unload();
@@ -137,7 +219,7 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelS
     }
     else
     {
-        path = (folder / source).lexically_normal().string();
+        path = ResolvePath(source);
         if (!folders.MayRead(path.c_str()))
         {
             m_log.Log(Core::IMessageLog::ErrorLevel,

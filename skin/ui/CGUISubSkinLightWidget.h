@@ -11,6 +11,7 @@
 #include "gui/CLightWidget.h"
 #include "skin/parser/CSkinParserState.h"
 #include "system/CAllowedFolders.h"
+#include "system/CPostedWorkGuard.h"
 
 #include <memory>
 #include <string>
@@ -49,12 +50,35 @@ public:
     CGUISubSkinLightWidget& operator=(const CGUISubSkinLightWidget&) = delete;
     ~CGUISubSkinLightWidget() override;
 
+    // The first file source becomes the default one, which a stored value
+    // without a record of its own falls back to.
     void SetSource(const char* source, int kind);
+    const std::string& GetSource() const { return m_sources[m_kind]; }
+    const std::string& GetDefaultSource() const { return m_defaultSource; }
+    int GetSourceKind() const { return m_kind; }
     void SetRootPath(const char* path) { m_rootPath = path != nullptr ? path : ""; }
     // Loads the current source; an empty source loads nothing and succeeds.
-    bool Load();
+    bool Load() { return LoadWithState(nullptr); }
+    // The state (may be null) is applied to the nested model once built.
+    bool LoadWithState(const CModelState* state);
     void Unload();
     bool IsContentLoaded() const { return m_loaded; }
+    // The post-open load: now, or once loads are enabled.
+    bool RunPostOpenLoad();
+    // A new source: nothing for the same one (files compared as resolved
+    // paths); loads at once while the skin is not running, else on the
+    // window thread, and only once loads are enabled.
+    void RequestLoad(const char* source, int kind);
+
+    // The published "src", "innerSKML", "load_enabled" and "loaded".
+    const char* GetSrc() const { return m_kind == kFile ? m_sources[kFile].c_str() : nullptr; }
+    void SetSrc(const char* path) { RequestLoad(path, kFile); }
+    const char* GetInnerSKML() const { return m_kind == kText ? m_sources[kText].c_str() : nullptr; }
+    void SetInnerSKML(const char* text) { RequestLoad(text, kText); }
+    Core::IEventProvider& GetSrcChangedEvent() { return m_srcChanged; }
+    Core::IEventProvider& GetInnerSKMLChangedEvent() { return m_textChanged; }
+    bool IsLoadEnabled() const { return m_loadEnabled; }
+    void SetLoadEnabled(bool enabled);
     CGUISkinData& GetSkinData() { return m_data; }
     CoreUtilities::CMemMessageLog& GetMessageLog() { return m_log; }
     // Where load reports are shown (not owned); null shows none.
@@ -97,6 +121,9 @@ public:
 
 private:
     bool LoadSource(const std::string& source, const CModelState* state);
+    std::string ResolvePath(const std::string& source) const;
+    void LoadLater();
+    void RunLoad() { Load(); }
     void ImportEnclosingObjects();
     void Report(const char* name);
 
@@ -109,6 +136,7 @@ private:
     CoreUtilities::CMemMessageLog m_log;
     CGUISkinData m_data;
     System::CAllowedFolders m_folders;
+    std::string m_defaultSource;
     std::string m_sources[2];
     int m_kind = kFile;
     std::string m_rootPath;
@@ -119,5 +147,11 @@ private:
     bool m_loaded = false;
     bool m_alive = true;
     Core::IMessageBox* m_reportBox = nullptr;
+    bool m_loadEnabled = true;
+    bool m_deferred = false;
+    Core::CEventProvider m_srcChanged;
+    Core::CEventProvider m_textChanged;
+    // Revoked first: a posted reload never reaches a widget that is gone.
+    System::CPostedWorkGuard m_posts;
 };
 } // namespace Orvik::AppEngine

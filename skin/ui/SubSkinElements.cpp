@@ -4,6 +4,7 @@
 #include "skin/ui/CGUISubSkinLightWidget.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/CSkinUITagTable.h"
+#include "skin/ui/CSubSkinPersistentWrapper.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
@@ -11,6 +12,8 @@
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/SubSkinEntries.h"
 
 #include <memory>
 #include <string>
@@ -63,9 +66,25 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
         skin->SetSource(source, CGUISubSkinLightWidget::kFile);
     else if (text != nullptr && *text != '\0')
         skin->SetSource(text, CGUISubSkinLightWidget::kText);
-    handler.AddPostOpenCommand(
-        new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(skin, &CGUISubSkinLightWidget::Load));
+    if (attributes.IsFalse("load_enabled"))
+        skin->SetLoadEnabled(false);
+    handler.AddPostOpenCommand(new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(
+        skin, &CGUISubSkinLightWidget::RunPostOpenLoad));
     host.GetModel().AddConnection(skin, 0);
+    const CElementContext context(host.GetModel(), handler.GetModelFactory().GetReferencedIds(),
+                                  handler.GetModelFactory(), attributes, handler.GetPixelScale());
+    result = PublishSubSkinEntries(context, *skin) && result;
+    const char* id = attributes.GetValue("id");
+    if (id != nullptr && *id != '\0' && attributes.IsTrue("persistent"))
+    {
+        // Published whether referenced or not: it is the sub-skin's part of
+        // the enclosing skin's state.
+        const std::string name = std::string(id) + ".persistent_data";
+        handler.GetModelFactory().AddPersistentObjectId(name.c_str());
+        result =
+            host.GetModel().RegisterObject(name.c_str(), new CSubSkinPersistentWrapper(*skin), nullptr, 1) &&
+            result;
+    }
     return result;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "skin/widgets/CGUISurfaceColorMapDrawer.h"
 
 #include "skin/widgets/ColorMapPixels.h"
+#include "skin/widgets/controls/IParamViewerConfig.h"
 
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawSettings.h"

@@ -3,7 +3,9 @@
 #include "datamodel/core/CCapture.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "windowing/core/Geometry.h"
+#include "windowing/core/Styles.h"
 #include "windowing/core/VirtualKeys.h"
+#include "windowing/core/WindowTree.h"
 
 namespace Orvik::AppEngine::Testing
 {
@@ -127,5 +129,40 @@ TEST_F(SkinWidgetTest, CtrlLeftClickOnTheBackgroundRunsTheRightClickAction)
     wl::headless::Key(wl::VK_CONTROL, false);
     wl::headless::Pump();
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(SkinWidgetTest, NativeWidgetsOpenInDocumentOrderEachAboveThePreviousOne)
+{
+    std::vector<GUI::Testing::CTestLightWidget*> created;
+    widget->GetFactory().GetElementsHandler().AddCustomTag(
+        "NATIVE",
+        [&created](CSkinUIElementsHandler& h, Containers::INamedAttributes& attributes)
+        {
+            h.OpenElementContext(attributes, false);
+            created.push_back(new GUI::Testing::CTestLightWidget(attributes.GetValue("id")));
+            created.back()->SetSize({20, 20});
+            return h.AddLightWidget(created.back(), attributes, false, true);
+        },
+        nullptr);
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><NATIVE id='a' system_widget='true'/><NATIVE id='b' opengl='1'/>"
+                                 "<NATIVE id='c' system_widget='true'/></SKIN>",
+                                 1.0, false));
+    Attach();
+    ASSERT_EQ(created.size(), 3U);
+    std::vector<wl::HWND> order;
+    for (wl::HWND child = wl::GetWindow(widget->GetNativeHandle(), wl::GW_CHILD); child != nullptr;
+         child = wl::GetWindow(child, wl::GW_HWNDNEXT))
+        order.push_back(child);
+    std::vector<std::string> names;
+    for (wl::HWND window : order)
+    {
+        for (GUI::Testing::CTestLightWidget* light : created)
+        {
+            if (light->GetParent() != nullptr && light->GetParent()->GetNativeHandle() == window)
+                names.push_back(light->name);
+        }
+    }
+    // Top-most first: each widget lies above the one before it.
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a"}));
 }
 } // namespace Orvik::AppEngine::Testing

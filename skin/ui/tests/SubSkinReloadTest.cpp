@@ -1,0 +1,115 @@
+#include "skin/ui/CGUISubSkinLightWidget.h"
+#include "skin/ui/tests/SkinWidgetFixture.h"
+
+#include "testsupport/CTempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Orvik::AppEngine::Testing
+{
+class SubSkinReloadTest : public SkinWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWidgetTest::SetUp();
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(folder.Path().c_str());
+        widget->SetAllowedFolders(folders);
+        std::filesystem::create_directory(folder.File("sub"));
+        std::ofstream(folder.File("inner.xml")) << "<SKIN><PARAM id='p' persistent='1' max='10'/></SKIN>";
+        std::ofstream(folder.File("other.xml")) << "<SKIN><PARAM id='q' persistent='1'/></SKIN>";
+    }
+
+    bool Load(const std::string& attributes)
+    {
+        const std::string path = folder.File("main.xml");
+        std::ofstream(path)
+            << "<SKIN><EXPOSED_OBJECTS object_ids='s.src;s.innerSKML;s.load_enabled;s.loaded'/>"
+               "<SKML_WIDGET id='s' "
+            << attributes << "/></SKIN>";
+        const bool loaded = widget->LoadSkinFile(path.c_str(), 1.0);
+        skin = Nested(*widget->GetLightWidget());
+        return loaded;
+    }
+    static CGUISubSkinLightWidget* Nested(GUI::ILightWidget& widget)
+    {
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+        for (children->Reset(); !children->IsDone(); children->Next())
+        {
+            if (auto* found = dynamic_cast<CGUISubSkinLightWidget*>(children->GetValue()))
+                return found;
+            if (auto* found = Nested(*children->GetValue()))
+                return found;
+        }
+        return nullptr;
+    }
+    DataModel::ICaptureString* String(const char* id)
+    {
+        return widget->GetSkinData().GetModel().GetObjectsDictionary()->GetString(id, false);
+    }
+    Runtime::IDynamicObject* NestedObject(const char* id)
+    {
+        return skin->GetSkinUI().GetModel().GetObjectsDictionary()->Find(id);
+    }
+
+    TestSupport::CTempFolder folder;
+    CGUISubSkinLightWidget* skin = nullptr;
+};
+
+TEST_F(SubSkinReloadTest, AnotherSpellingOfTheSamePathDoesNotReload)
+{
+    ASSERT_TRUE(Load("src='inner.xml'"));
+    ASSERT_NE(skin, nullptr);
+    Runtime::IDynamicObject* before = NestedObject("p");
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(String("s.src"), nullptr);
+    String("s.src")->SetValue("sub/../inner.xml");
+    EXPECT_EQ(NestedObject("p"), before);
+    String("s.src")->SetValue("other.xml");
+    EXPECT_EQ(NestedObject("p"), nullptr);
+    EXPECT_NE(NestedObject("q"), nullptr);
+}
+
+TEST_F(SubSkinReloadTest, SourceThenTextSwitchesTheKindAndKeepsSameNamedValues)
+{
+    ASSERT_TRUE(Load("src='inner.xml'"));
+    skin->GetSkinUI().GetModel().GetObjectsDictionary()->GetParam("p", false)->SetValue(6.0);
+    ASSERT_NE(String("s.innerSKML"), nullptr);
+    String("s.innerSKML")->SetValue("<SKIN><PARAM id='p' persistent='1' max='10'/></SKIN>");
+    EXPECT_STREQ(String("s.src")->GetValue(), "");
+    ASSERT_NE(NestedObject("p"), nullptr);
+    EXPECT_DOUBLE_EQ(skin->GetSkinUI().GetModel().GetObjectsDictionary()->GetParam("p", false)->GetValue(),
+                     6.0);
+}
+
+TEST_F(SubSkinReloadTest, LoadsWaitUntilEnabled)
+{
+    ASSERT_TRUE(Load("src='inner.xml' load_enabled='0'"));
+    EXPECT_EQ(skin, nullptr);
+    DataModel::ICaptureParam* enabled =
+        widget->GetSkinData().GetModel().GetObjectsDictionary()->GetParam("s.load_enabled", false);
+    ASSERT_NE(enabled, nullptr);
+    enabled->SetValue(1.0);
+    skin = Nested(*widget->GetLightWidget());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_NE(NestedObject("p"), nullptr);
+}
+
+TEST_F(SubSkinReloadTest, ReloadsOfARunningSkinArriveOnTheWindowThread)
+{
+    ASSERT_TRUE(Load("src='inner.xml'"));
+    Attach();
+    ASSERT_TRUE(skin->IsLoaded());
+    String("s.src")->SetValue("other.xml");
+    EXPECT_NE(NestedObject("p"), nullptr);
+    wl::headless::Pump();
+    EXPECT_EQ(NestedObject("p"), nullptr);
+    EXPECT_NE(NestedObject("q"), nullptr);
+    // A reload still queued when the skin goes runs nothing.
+    String("s.src")->SetValue("inner.xml");
+    widget->UnloadSkin();
+    wl::headless::Pump();
+}
+} // namespace Orvik::AppEngine::Testing
