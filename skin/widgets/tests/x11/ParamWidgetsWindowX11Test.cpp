@@ -4,24 +4,37 @@
 // repeat. The image the server shows is read back and checked for
 // properties, never against a stored image; on failure it is kept as a PNG
 // in the working folder.
+#include "skin/widgets/CGUIColorScaleViewer.h"
+#include "skin/widgets/CGUICurveGridViewer.h"
+#include "skin/widgets/CGUICurveOverTimeColorMap.h"
+#include "skin/widgets/CGUIImageGroupBox.h"
 #include "skin/widgets/CGUIImageParamButton.h"
 #include "skin/widgets/CGUIImageParamDropDownList.h"
+#include "skin/widgets/CGUIImageParamJoystick.h"
 #include "skin/widgets/CGUIImageParamLinearMeter.h"
 #include "skin/widgets/CGUIImageParamMeter.h"
 #include "skin/widgets/CGUIImageParamToggleSwitch.h"
+#include "skin/widgets/CGUISurfaceColorMap.h"
 #include "skin/widgets/CGUISysActionButton.h"
 #include "skin/widgets/CGUISysParamCheckBox.h"
 #include "skin/widgets/CGUISysParamDropDownList.h"
+#include "skin/widgets/CGUIXCurveRuler.h"
+#include "skin/widgets/CGUIYCurveRuler.h"
 #include "skin/widgets/CSkinLinearParamSlider.h"
 
 #include "skin/widgets/tests/TestImages.h"
 #include "skin/widgets/tests/TestParams.h"
 
 #include "datamodel/objects/CAction.h"
+#include "datamodel/objects/CCaptureCurve.h"
+#include "datamodel/objects/CCaptureSurface.h"
+#include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/ParamValueType.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "gui/tests/LightWidgetTestSupport.h"
+#include "math/CConstantBinaryFunction.h"
+#include "math/CConstantFunction.h"
 
 #include <cairo.h>
 
@@ -279,6 +292,8 @@ protected:
         m_actionButton = std::make_unique<CGUISysActionButton>(&m_action);
         AddNative(m_actionButton, {"action button", 280, 130, 75, 23});
 
+        AddGraphs();
+
         // Every box holds drawn pixels unlike the background.
         m_level.SetValue(0.25);
         EXPECT_TRUE(PumpUntil(
@@ -357,8 +372,60 @@ protected:
         KeepOnFailure();
     }
 
+    // The colour maps, joystick, group box, curve grid and rulers in the
+    // lower part of the window.
+    void AddGraphs()
+    {
+        m_axis.Copy(Objects::CParamInfo(kParamTypeReal, 0, 1, 0));
+        m_surface.GetWritableInfo().SetXInfo(m_axis);
+        m_surface.GetWritableInfo().SetYInfo(m_axis);
+        m_surface.GetWritableInfo().SetZInfo(m_axis);
+        m_curve.GetWritableInfo().SetXInfo(m_axis);
+        m_curve.GetWritableInfo().SetYInfo(m_axis);
+        m_curve.SetValue(Math::CConstantFunction(0.8));
+        auto& scale = Add(new CGUIColorScaleViewer(&m_axis), {"colour scale", 10, 170, 100, 12});
+        scale.GetScaleGraphics().SetLowColor({0, 0, 255});
+        scale.GetScaleGraphics().SetHighColor({255, 255, 0});
+        auto& map = Add(new CGUISurfaceColorMap(), {"surface colour map", 120, 170, 60, 40});
+        map.GetViewer().Connect(&m_surface);
+        map.GetDrawer().SetLowColor({0, 0, 255});
+        map.GetDrawer().SetHighColor({255, 0, 0});
+        auto& history =
+            Add(new CGUICurveOverTimeColorMap(nullptr, nullptr), {"curve-over-time map", 190, 170, 60, 40});
+        history.GetViewer().Connect(&m_curve);
+        history.GetDrawer().SetHighColor({255, 0, 255});
+        history.GetDrawer().OnTimer();
+        PumpFor(60);
+        history.GetDrawer().OnTimer();
+        auto& stick = Add(new CGUIImageParamJoystick(&m_level, &m_slide, nullptr, nullptr),
+                          {"joystick", 260, 170, 60, 40});
+        for (int state = 0; state < PushableWidget::kStateCount; ++state)
+            stick.GetJoystickGraphics().SetImage(state, Testing::SolidPicture(10, 10, 0xFF20E020u), nullptr);
+        auto& box = Add(new CGUIImageGroupBox(), {"group box", 330, 170, 60, 40});
+        for (int part = 0; part < CImageGroupBoxGraphics::kParts; ++part)
+            box.GetBoxGraphics().SetPartImage(
+                part, Testing::SolidPicture(6, 6, 0xFF000000u | (part * 25u) << 8), nullptr);
+        box.SetSize({60, 40});
+        auto& grid = Add(new CGUICurveGridViewer(), {"curve grid", 10, 220, 100, 60});
+        grid.GetViewer().Connect(&m_curve);
+        grid.GetViewer().GetXConfig().SetPositionsCount(5);
+        grid.GetViewer().GetYConfig().SetPositionsCount(5);
+        grid.GetGridGraphics().SetColor({0, 0, 255});
+        auto& xRuler = Add(new CGUIXCurveRuler(), {"curve x ruler", 120, 220, 120, 20});
+        xRuler.GetViewer().Connect(&m_curve);
+        xRuler.GetViewer().GetXConfig().SetPositionsCount(3);
+        xRuler.GetRulerGraphics().SetColor({0, 0, 0});
+        auto& yRuler = Add(new CGUIYCurveRuler(), {"curve y ruler", 250, 220, 30, 70});
+        yRuler.GetViewer().Connect(&m_curve);
+        yRuler.GetViewer().GetYConfig().SetPositionsCount(3);
+        yRuler.GetRulerGraphics().SetColor({0, 0, 0});
+    }
+
     int m_scale;
     Display* m_display = nullptr;
+    Objects::CParamInfo m_axis;
+    Objects::CCaptureSurface m_surface{new Math::CConstantBinaryFunction(0.6)};
+    Objects::CCaptureCurve m_curve;
     CTestParam m_level{kParamTypeReal, 0, 1, 0.25};
     CTestParam m_slide{kParamTypeReal, 0, 1, 0.1};
     CTestParam m_mode{kParamTypeReal, 0, 1, 0};
