@@ -3,6 +3,7 @@
 #include "skin/ui/CSkinUIFactoryButtons.h"
 #include "skin/ui/CSkinUIFactoryCanvas.h"
 #include "skin/ui/CSkinUIFactoryControls.h"
+#include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/SubSkinElements.h"
 
@@ -15,5 +16,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterButtonElements(table);
     RegisterControlElements(table);
     RegisterCanvasElements(table);
+    RegisterGraphElements(table);
 }
 } // namespace Orvik::AppEngine
