@@ -6,7 +6,9 @@
 #include "foundation/core/IMessageLog.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/widgets/CGUIGrid.h"
+#include "skin/widgets/CGUIRuler.h"
 #include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/FontEntries.h"
 #include "skin/wrappers/GraphWidgetEntries.h"
 
 #include <cmath>
@@ -99,6 +101,33 @@ bool OnGrid(CSkinUIElementsHandler& handler, Attributes& attributes)
     return handler.AddLightWidget(grid, attributes, false, true) && result;
 }
 
+// The ruler's font is published once, through its drawer, which lays out
+// and redraws the whole ruler on a change; its label drawer publishes none,
+// so that referring to a font property never meets a second registration.
+bool OnRuler(CSkinUIElementsHandler& handler, Attributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* ruler = new DataModel::GUIWidgets::CGUIRuler();
+    DataModel::GUIWidgets::CGUIRulerGraphics& drawer = ruler->GetRulerGraphics();
+    handler.ConnectParamInfo(ruler->GetConfig(), attributes, nullptr);
+    bool result =
+        handler.GetModelFactory().ReadDataToText(drawer.GetLabelText().GetDataToText(), attributes, nullptr);
+    drawer.SetColor(ReadColor(attributes, "color", handler.GetCurrentTextColor()));
+    const bool vertical = attributes.Equals("orientation", "vertical");
+    drawer.SetOrientation(vertical ? DataModel::GUIWidgets::CGUIRulerGraphics::kVertical
+                                   : DataModel::GUIWidgets::CGUIRulerGraphics::kHorizontal);
+    const int margin = attributes.GetInt(vertical ? "v_margin" : "h_margin", attributes.GetInt("margin", 0));
+    drawer.SetMargin(handler.ScaleToDevice(margin));
+    drawer.SetCentered(attributes.Equals(vertical ? "text_v_align" : "text_h_align", "center"));
+    drawer.UpdateSize();
+    handler.ApplyWidgetSize(*ruler, attributes);
+    result = handler.AddLightWidget(ruler, attributes, false, true) && result;
+    CSkinModelFactory& factory = handler.GetModelFactory();
+    const CElementContext context(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory,
+                                  attributes, handler.GetPixelScale());
+    return ExposeFont(context, drawer) && result;
+}
+
 bool EndGraph(CSkinUIElementsHandler& handler)
 {
     return handler.EndCommon();
@@ -108,5 +137,6 @@ bool EndGraph(CSkinUIElementsHandler& handler)
 void RegisterGraphElements(CSkinUITagTable& table)
 {
     table.SetParseHandlers("GRID", OnGrid, EndGraph);
+    table.SetParseHandlers("RULER", OnRuler, EndGraph);
 }
 } // namespace Orvik::AppEngine

@@ -4,6 +4,6 @@ namespace Orvik::AppEngine
 {
 class CSkinUITagTable;
 
-// Gives the GRID row of the tag table its parse handlers.
+// Gives the GRID and RULER rows of the tag table their parse handlers.
 void RegisterGraphElements(CSkinUITagTable& table);
 } // namespace Orvik::AppEngine

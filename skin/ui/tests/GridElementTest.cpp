@@ -1,8 +1,11 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 
 #include "graphics/CairoDrawSurface.h"
+#include "graphics/IFont.h"
+#include "graphics/IFontDescription.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/widgets/CGUIGrid.h"
+#include "skin/widgets/CGUIRuler.h"
 
 #include <cairo.h>
 
@@ -39,8 +42,8 @@ protected:
             count += entry.level == Core::IMessageLog::WarningLevel ? 1 : 0;
         return count;
     }
-    // Draws the grid on a 64 × 64 image.
-    void Draw(DataModel::GUIWidgets::CGUIGrid& grid)
+    // Draws the widget on a 64 × 64 image.
+    void Draw(GUI::ILightWidget& grid)
     {
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
         cairo_t* cairo = cairo_create(image);
@@ -109,5 +112,45 @@ TEST_F(GridElementTest, SubdivisionCountsArePublishedAndHugeOnesStillDrawBounded
         EXPECT_GE(grid->GetGridGraphics().GetXSubdivCount(), 0);
         Draw(*grid);
     }
+}
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+class RulerElementTest : public GridElementTest
+{
+protected:
+    DataModel::GUIWidgets::CGUIRuler* Ruler()
+    {
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+            host.root.CreateChildIterator());
+        for (children->Reset(); !children->IsDone(); children->Next())
+        {
+            if (auto* ruler = dynamic_cast<DataModel::GUIWidgets::CGUIRuler*>(children->GetValue()))
+                return ruler;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(RulerElementTest, ItsFontIsPublishedOnceThroughTheRulerDrawer)
+{
+    ASSERT_TRUE(
+        LoadGrid("<EXPOSED_OBJECTS object_ids=\"r.font_size;r.font_face;r.font_style;r.font_weight\"/>"
+                 "<RULER id=\"r\" param_info_id=\"fx\" orientation=\"vertical\" margin=\"4\" "
+                 "width=\"40\" height=\"64\"/>"));
+    for (const CRecordingLog::Entry& entry : log.entries)
+        EXPECT_NE(entry.level, Core::IMessageLog::ErrorLevel) << entry.text;
+    DataModel::GUIWidgets::CGUIRuler* ruler = Ruler();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(ruler->GetConfig().GetParamInfo(),
+              host.data.GetModel().GetObjectsDictionary()->GetParamInfo("fx", false));
+    DataModel::ICaptureParam* size =
+        host.data.GetModel().GetObjectsDictionary()->GetParam("r.font_size", false);
+    ASSERT_NE(size, nullptr);
+    const int before = ruler->GetRulerGraphics().GetFont().GetDescription().GetSize();
+    size->SetValue(size->GetValue() + 7.0);
+    EXPECT_NE(ruler->GetRulerGraphics().GetFont().GetDescription().GetSize(), before);
+    Draw(*ruler);
 }
 } // namespace Orvik::AppEngine::Testing
