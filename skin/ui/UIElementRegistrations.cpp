@@ -5,6 +5,7 @@
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/SubSkinElements.h"
 
 namespace Orvik::AppEngine
@@ -13,6 +14,7 @@ void RegisterUIElements(CSkinUITagTable& table)
 {
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
+    RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
     RegisterCanvasElements(table);

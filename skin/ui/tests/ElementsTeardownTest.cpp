@@ -6,13 +6,13 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-// One of each knob, button, native control, canvas, grid and ruler element, every
+// One of each knob, pad, button, native control, canvas, grid and ruler element, every
 // published object referenced, so that teardown meets all their bindings.
 const char* const kAllElements =
     "<SKIN width=\"300\" height=\"200\"><EXPOSED_OBJECTS "
     "object_ids=\"k.pushed;k.value;k.default_keys_enabled;"
     "s.value;b.loop;b.value;t.value;m.value;a.default_keys_enabled;c.Invalidate;c.text_color.r;x.value;g.x_"
-    "subdiv_count;g.y_extra_pixels;r.font_size\"/>"
+    "subdiv_count;g.y_extra_pixels;r.font_size;sp.x_pixel_range;sp.pushed;xy.x_value\"/>"
     "<PARAM id=\"gain\" max=\"1\"/><PARAM id=\"mode\" type=\"integer\" max=\"3\"/>"
     "<ACTION id=\"run\" type=\"Script\" script=\"\"/>"
     "<INVISIBLE_PARAM_KNOB id=\"k\" param_id=\"gain\" width=\"20\" height=\"20\"/>"
@@ -27,7 +27,9 @@ const char* const kAllElements =
     "<SYSTEM_PARAM_DROPDOWN_LIST param_id=\"mode\" width=\"60\" height=\"20\"/>"
     "<CANVAS id=\"c\" render_script=\"draw()\" width=\"30\" height=\"30\"/>"
     "<GRID id=\"g\" x_param_info_id=\"gain\" width=\"30\" height=\"30\"/>"
-    "<RULER id=\"r\" param_info_id=\"gain\" width=\"30\" height=\"12\"/></SKIN>";
+    "<RULER id=\"r\" param_info_id=\"gain\" width=\"30\" height=\"12\"/>"
+    "<XY_PARAM_PAD id=\"xy\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<XYZ_PARAM_SCRATCH_PAD id=\"sp\" y_param_id=\"gain\" width=\"30\" height=\"30\"/></SKIN>";
 } // namespace
 
 class ElementsTeardownTest : public SkinWidgetTest
