@@ -29,7 +29,8 @@ const char* const kAllElements =
     "<GRID id=\"g\" x_param_info_id=\"gain\" width=\"30\" height=\"30\"/>"
     "<RULER id=\"r\" param_info_id=\"gain\" width=\"30\" height=\"12\"/>"
     "<XY_PARAM_PAD id=\"xy\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
-    "<XYZ_PARAM_SCRATCH_PAD id=\"sp\" y_param_id=\"gain\" width=\"30\" height=\"30\"/></SKIN>";
+    "<XYZ_PARAM_SCRATCH_PAD id=\"sp\" y_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<XYZ_PARAM_CLICK_PAD x_param_id=\"gain\" x_enabled=\"0\" width=\"30\" height=\"30\"/></SKIN>";
 } // namespace
 
 class ElementsTeardownTest : public SkinWidgetTest

@@ -1,6 +1,7 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "skin/widgets/CGUIInvisibleParamPad.h"
 #include "skin/widgets/CGUIParamMouseCoordinates.h"
 #include "skin/widgets/CParamScratchPad.h"
 
@@ -105,5 +106,36 @@ TEST_F(PadElementsTest, ScratchPadRangesAreScaledAndPublishedWithItsPushedState)
     ASSERT_NE(dictionary->GetParam("s.y_value", false), nullptr);
     dictionary->GetParam("s.y_value", false)->SetValue(1.0);
     EXPECT_EQ(dictionary->GetParam("py", false)->GetValue(), 1.0);
+}
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+TEST_F(PadElementsTest, ClickPadSwitchesAbsentAxesOffAndPresentOnesFollowTheirEnabledRule)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* enabled; // x, y, z
+        int warnings;
+    } rows[] = {
+        {"y_param_id=\"py\"", "010", 0},
+        {"x_param_id=\"px\" x_enabled=\"0\" z_param_id=\"pz\"", "001", 0},
+        {"x_param_id=\"px\" y_param_id=\"py\" z_param_id=\"pz\" y_enabled=\"false\" z_enabled=\"no\"", "101",
+         0},
+        {"", "000", 1},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(LoadPad(std::string("<XYZ_PARAM_CLICK_PAD ") + row.attributes + "/>")) << row.attributes;
+        auto* pad = First<DataModel::GUIWidgets::CGUIInvisibleParamPad>();
+        ASSERT_NE(pad, nullptr) << row.attributes;
+        std::string enabled;
+        for (auto* control : {&pad->GetXControl(), &pad->GetYControl(), &pad->GetZControl()})
+            enabled += control->IsEnabled() ? '1' : '0';
+        EXPECT_EQ(enabled, row.enabled) << row.attributes;
+        EXPECT_EQ(Count("XYZ_PARAM_CLICK_PAD, not connected to any parameter (x, y or z)"), row.warnings)
+            << row.attributes;
+    }
 }
 } // namespace Orvik::AppEngine::Testing
