@@ -1,5 +1,11 @@
 #include "skin/ui/UIElementRegistrations.h"
 
+#include "skin/ui/CSkinUIFactoryButtons.h"
+#include "skin/ui/CSkinUIFactoryCanvas.h"
+#include "skin/ui/CSkinUIFactoryControls.h"
+#include "skin/ui/CSkinUIFactoryGraphs.h"
+#include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
 #include "skin/ui/SubSkinElements.h"
@@ -11,5 +17,11 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterFontElements(table);
     RegisterImageElements(table);
     RegisterSubSkinElements(table);
+    RegisterKnobElements(table);
+    RegisterPadElements(table);
+    RegisterButtonElements(table);
+    RegisterControlElements(table);
+    RegisterCanvasElements(table);
+    RegisterGraphElements(table);
 }
 } // namespace Orvik::AppEngine

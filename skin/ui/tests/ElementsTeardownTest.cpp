@@ -1,0 +1,92 @@
+#include "skin/ui/tests/SkinWidgetFixture.h"
+
+#include "skin/parser/tests/CFakeAppScriptEngine.h"
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+// One of each knob, pad, button, native control, canvas, grid and ruler element, every
+// published object referenced, so that teardown meets all their bindings.
+const char* const kAllElements =
+    "<SKIN width=\"300\" height=\"200\"><EXPOSED_OBJECTS "
+    "object_ids=\"k.pushed;k.value;k.default_keys_enabled;"
+    "s.value;b.loop;b.value;t.value;m.value;a.default_keys_enabled;c.Invalidate;c.text_color.r;x.value;g.x_"
+    "subdiv_count;g.y_extra_pixels;r.font_size;sp.x_pixel_range;sp.pushed;xy.x_value\"/>"
+    "<PARAM id=\"gain\" max=\"1\"/><PARAM id=\"mode\" type=\"integer\" max=\"3\"/>"
+    "<ACTION id=\"run\" type=\"Script\" script=\"\"/>"
+    "<INVISIBLE_PARAM_KNOB id=\"k\" param_id=\"gain\" width=\"20\" height=\"20\"/>"
+    "<INVISIBLE_PARAM_SLIDER id=\"s\" param_id=\"gain\" width=\"20\" height=\"80\"/>"
+    "<INVISIBLE_PARAM_BUTTON id=\"b\" param_id=\"mode\" width=\"20\" height=\"20\"/>"
+    "<INVISIBLE_PARAM_TOGGLE_SWITCH id=\"t\" param_id=\"mode\" width=\"20\" height=\"20\"/>"
+    "<INVISIBLE_PARAM_MENU_BUTTON id=\"m\" param_id=\"mode\" width=\"20\" height=\"20\"/>"
+    "<INVISIBLE_ACTION_BUTTON id=\"a\" action=\"run\" right_click_action_id=\"run\" width=\"20\" "
+    "height=\"20\"/>"
+    "<SYSTEM_ACTION_BUTTON action=\"run\" width=\"40\" height=\"20\" default_button=\"true\"/>"
+    "<SYSTEM_PARAM_CHECKBOX id=\"x\" param_id=\"gain\" width=\"40\" height=\"20\"/>"
+    "<SYSTEM_PARAM_DROPDOWN_LIST param_id=\"mode\" width=\"60\" height=\"20\"/>"
+    "<CANVAS id=\"c\" render_script=\"draw()\" width=\"30\" height=\"30\"/>"
+    "<GRID id=\"g\" x_param_info_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<RULER id=\"r\" param_info_id=\"gain\" width=\"30\" height=\"12\"/>"
+    "<XY_PARAM_PAD id=\"xy\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<XYZ_PARAM_SCRATCH_PAD id=\"sp\" y_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<XYZ_PARAM_CLICK_PAD x_param_id=\"gain\" x_enabled=\"0\" width=\"30\" height=\"30\"/></SKIN>";
+} // namespace
+
+class ElementsTeardownTest : public SkinWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWidgetTest::SetUp();
+        widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
+    }
+
+    CFakeAppScriptEngineFactory engines;
+};
+
+TEST_F(ElementsTeardownTest, EveryElementGoesCleanlyWhateverTheOrder)
+{
+    const struct
+    {
+        const char* name;
+        bool attach;
+        bool unload;
+        bool reload;
+    } rows[] = {
+        {"destroyed unattached", false, false, false},
+        {"destroyed attached", true, false, false},
+        {"unloaded, then destroyed", true, true, false},
+        {"unloaded, reloaded at scale 2, then destroyed", true, true, true},
+    };
+    for (const auto& row : rows)
+    {
+        widget = std::make_unique<CGUISkinWidget>();
+        widget->SetReportBox(&box);
+        widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
+        ASSERT_TRUE(widget->LoadSkin(kAllElements, 1.0, false)) << row.name;
+        if (row.attach)
+        {
+            Attach();
+            // Input while everything is live.
+            wl::headless::MoveToClient(widget->GetNativeHandle(), {10, 10});
+            wl::headless::Wheel(120);
+            wl::headless::Pump();
+        }
+        if (row.unload)
+        {
+            widget->UnloadSkin();
+            wl::headless::Pump();
+            EXPECT_FALSE(widget->IsLoaded()) << row.name;
+        }
+        if (row.reload)
+        {
+            ASSERT_TRUE(widget->LoadSkin(kAllElements, 2.0, false))
+                << row.name << (box.errors.empty() ? std::string() : box.errors.back());
+            wl::headless::Pump();
+        }
+        widget.reset();
+        wl::headless::Pump();
+    }
+}
+} // namespace Orvik::AppEngine::Testing
