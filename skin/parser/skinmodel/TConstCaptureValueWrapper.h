@@ -11,7 +11,7 @@
 #include "foundation/core/TextUtilities.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace Orvik::DataModel
@@ -38,13 +38,11 @@ public:
     {
         if (m_changed == nullptr)
         {
-            m_ownChanged = std::make_unique<Core::CEventProvider>();
-            m_changed = m_ownChanged.get();
+            m_changed = &m_ownChanged.emplace();
         }
         if (m_capture == nullptr)
         {
-            m_ownCapture = std::make_unique<Core::CCapture>();
-            m_capture = m_ownCapture.get();
+            m_capture = &m_ownCapture.emplace();
         }
     }
     TConstCaptureValueWrapper(const TConstCaptureValueWrapper&) = delete;
@@ -92,9 +90,12 @@ public:
 protected:
     T* GetObject() const { return m_object; }
     // The own value-changed event, or null when one was given.
-    Core::CEventProvider* GetOwnChangedEvent() const { return m_ownChanged.get(); }
+    Core::CEventProvider* GetOwnChangedEvent() const
+    {
+        return m_ownChanged.has_value() ? &*m_ownChanged : nullptr;
+    }
     // The own gesture bracket, or null when one was given.
-    Core::CCapture* GetOwnCapture() const { return m_ownCapture.get(); }
+    Core::CCapture* GetOwnCapture() const { return m_ownCapture.has_value() ? &*m_ownCapture : nullptr; }
 
 private:
     CInfo m_info;
@@ -102,7 +103,8 @@ private:
     std::function<V(const T&)> m_getter;
     Core::IEventProvider* m_changed;
     Core::IConstCapture* m_capture;
-    std::unique_ptr<Core::CEventProvider> m_ownChanged;
-    std::unique_ptr<Core::CCapture> m_ownCapture;
+    // Held in place: wrappers are made by the thousand, one per companion.
+    mutable std::optional<Core::CEventProvider> m_ownChanged;
+    mutable std::optional<Core::CCapture> m_ownCapture;
 };
 } // namespace Orvik::DataModel
