@@ -201,9 +201,12 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     Own(text);
     ExposeValueChangedEvent(fullName.c_str(), *text, ids);
     ExposeStringDescription(fullName.c_str(), *text, ids);
-    auto* link = new Objects::CCaptureParamToStringLink(&param, text);
-    link->GetDataToText().SetTemplate("{text_value}");
+    // The link renders the text as it is made; enabling it must not render
+    // the same text again.
+    auto* link = new Objects::CCaptureParamToStringLink(&param, text, "{text_value}");
+    link->SetModifyOnly(true);
     link->SetEnabled(true);
+    link->SetModifyOnly(false);
     AddLink(link, 1);
     return true;
 }
