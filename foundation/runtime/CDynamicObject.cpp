@@ -1,23 +1,47 @@
 #include "foundation/runtime/CDynamicObject.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace Orvik::Runtime
 {
-CDynamicObject::CDynamicObject(int interfaceCount)
+CDynamicObject::CDynamicObject(int interfaceCount) : m_records(m_inline), m_capacity(1)
 {
     if (interfaceCount > 1)
     {
-        m_records.reserve(static_cast<std::size_t>(interfaceCount));
+        Reserve(static_cast<std::uint32_t>(interfaceCount));
     }
+}
+
+CDynamicObject::CDynamicObject(CRecord* room, int capacity)
+    : m_records(room), m_capacity(static_cast<std::uint32_t>(capacity))
+{
 }
 
 CDynamicObject::~CDynamicObject()
 {
-    for (const CRecord& record : m_records)
+    for (std::uint32_t index = 0; index < m_count; ++index)
     {
-        Release(record);
+        Release(m_records[index]);
     }
+    if (m_onHeap)
+    {
+        delete[] m_records;
+    }
+}
+
+void CDynamicObject::Reserve(std::uint32_t capacity)
+{
+    auto* records = new CRecord[capacity];
+    std::copy(m_records, m_records + m_count, records);
+    if (m_onHeap)
+    {
+        delete[] m_records;
+    }
+    m_records = records;
+    m_capacity = capacity;
+    m_onHeap = true;
 }
 
 bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* typeId)
@@ -41,7 +65,11 @@ bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* hold
         Release(record);
         return false;
     }
-    m_records.push_back(record);
+    if (m_count == m_capacity)
+    {
+        Reserve(m_capacity * 2);
+    }
+    m_records[m_count++] = record;
     return true;
 }
 
@@ -75,7 +103,7 @@ const CDynamicObject::CRecord* CDynamicObject::Find(const char* typeId) const
     // Type ids are GUID texts in braces: their second bytes mostly differ, so
     // they are compared before the whole texts (both texts hold at least their
     // terminating zero there, as a kept id is never empty).
-    for (const CRecord& record : m_records)
+    for (const CRecord& record : std::span(m_records, m_count))
     {
         if (record.typeId == typeId ||
             (*typeId != '\0' && record.typeId[1] == typeId[1] && std::strcmp(record.typeId, typeId) == 0))
