@@ -1,14 +1,49 @@
 #include "foundation/runtime/CDynamicObjectsDictionary.h"
 
 #include "foundation/containers/TStdConstValueIterator.h"
-#include "foundation/coreutilities/Fnv1a.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace Orvik::Runtime
 {
+namespace
+{
+constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t kFinalFactor = 0xD6E8FEB86659FD93ULL;
+
+// The hash of a name of known length, taken eight bytes at a time: names are
+// hashed on every look-up and every insertion, and a skin model enters tens of
+// thousands of them.
+std::size_t HashOf(const char* name, std::size_t length)
+{
+    std::uint64_t hash = length * kFinalFactor;
+    for (; length >= sizeof(std::uint64_t); length -= sizeof(std::uint64_t), name += sizeof(std::uint64_t))
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name, sizeof(word));
+        hash = (hash ^ word) * kWordFactor;
+        hash ^= hash >> 29;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t index = 0; index < length; ++index)
+    {
+        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[index])) << (8 * index);
+    }
+    hash = (hash ^ tail) * kWordFactor;
+    hash ^= hash >> 32;
+    hash *= kFinalFactor;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+std::size_t HashOf(const char* name)
+{
+    return HashOf(name, std::strlen(name));
+}
+} // namespace
+
 // Walks the objects of the entries in the map's order.
 class CDynamicObjectsDictionary::CObjectsIterator final : public virtual Containers::IIterator<IDynamicObject>
 {
@@ -63,7 +98,7 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
     {
         return nullptr;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     return found == nullptr ? nullptr : found->object;
 }
 
@@ -117,7 +152,8 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         }
         return false;
     }
-    const std::size_t hash = CoreUtilities::CCharHash()(name);
+    const std::size_t length = std::strlen(name);
+    const std::size_t hash = HashOf(name, length);
     if (m_entries.Find(name, hash) != nullptr)
     {
         if (owned)
@@ -126,7 +162,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         }
         return false;
     }
-    const std::size_t size = std::strlen(name) + 1;
+    const std::size_t size = length + 1;
     char* copy = new char[size];
     std::memcpy(copy, name, size);
     m_entries.Insert(CEntry{copy, hash, object, owned});
@@ -141,7 +177,7 @@ void CDynamicObjectsDictionary::Remove(const char* name)
     {
         return;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     if (found == nullptr)
     {
         return;
@@ -157,7 +193,7 @@ IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
     {
         return nullptr;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     if (found == nullptr)
     {
         return nullptr;

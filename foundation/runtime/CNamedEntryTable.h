@@ -11,7 +11,7 @@ namespace Orvik::Runtime
 {
 // The table of a dynamic objects dictionary: the entries sit in one dense
 // array, found by name through a small index of 8-byte slots (open
-// addressing, linear probing, at most half full). Each entry keeps the FNV-1a
+// addressing, linear probing, at most half full). Each entry keeps the owner's
 // hash of its name and each slot a tag of it, so that a probe compares tags
 // before texts and growing hashes no name again. The table neither copies
 // nor frees names and objects: its owner does.
