@@ -59,7 +59,7 @@ bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* typeId)
 
 bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter)
 {
-    const CRecord record{typeId, view, holder, deleter};
+    const CRecord record = holder != nullptr ? CRecord{typeId, holder, &DeleteHolder} : CRecord{typeId, view, deleter};
     if (holder == nullptr && (typeId == nullptr || *typeId == '\0' || Find(typeId) != nullptr))
     {
         Release(record);
@@ -76,22 +76,23 @@ bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* hold
 const void* CDynamicObject::GetInterface(const char* typeId) const
 {
     const CRecord* record = Find(typeId);
-    if (record == nullptr)
-    {
-        return nullptr;
-    }
-    const Core::IVoid* holder = record->holder;
-    return holder != nullptr ? holder->GetVoid() : record->view;
+    return record == nullptr ? nullptr : ViewOf(*record);
 }
 
 void* CDynamicObject::GetInterface(const char* typeId)
 {
     const CRecord* record = Find(typeId);
-    if (record == nullptr)
-    {
-        return nullptr;
-    }
-    return record->holder != nullptr ? record->holder->GetVoid() : record->view;
+    return record == nullptr ? nullptr : ViewOf(*record);
+}
+
+void* CDynamicObject::ViewOf(const CRecord& record)
+{
+    return record.deleter == &DeleteHolder ? static_cast<Core::IVoid*>(record.view)->GetVoid() : record.view;
+}
+
+void CDynamicObject::DeleteHolder(void* holder)
+{
+    delete static_cast<Core::IVoid*>(holder);
 }
 
 const CDynamicObject::CRecord* CDynamicObject::Find(const char* typeId) const
@@ -116,14 +117,13 @@ const CDynamicObject::CRecord* CDynamicObject::Find(const char* typeId) const
 
 void CDynamicObject::Release(const CRecord& record)
 {
-    if (record.holder != nullptr)
-    {
-        delete record.holder;
-        delete[] record.typeId;
-    }
-    else if (record.deleter != nullptr)
+    if (record.deleter != nullptr)
     {
         record.deleter(record.view);
+    }
+    if (record.deleter == &DeleteHolder)
+    {
+        delete[] record.typeId;
     }
 }
 } // namespace Orvik::Runtime

@@ -49,13 +49,13 @@ public:
 protected:
     using Deleter = void (*)(void*);
 
-    // A view; holder is set for views added through a holder, and then the
-    // type id is the object's own copy.
+    // A view and its deleter (null for a borrowed view). A view added through
+    // a holder keeps the holder as its view, DeleteHolder as its deleter and
+    // the object's own copy of the type id.
     struct CRecord
     {
         const char* typeId;
         void* view;
-        Core::IVoid* holder;
         Deleter deleter;
     };
 
@@ -65,6 +65,9 @@ protected:
 
 private:
     template <class I> static void DeleteAs(void* view) { delete static_cast<const I*>(view); }
+    static void DeleteHolder(void* holder);
+    // The interface a record holds.
+    static void* ViewOf(const CRecord& record);
 
     bool AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter);
     const CRecord* Find(const char* typeId) const;
