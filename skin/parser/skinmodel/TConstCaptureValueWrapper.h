@@ -11,6 +11,7 @@
 #include "foundation/core/TextUtilities.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -38,7 +39,8 @@ public:
     {
         if (m_changed == nullptr)
         {
-            m_changed = &m_ownChanged.emplace();
+            m_ownChanged = std::make_unique<Core::CEventProvider>();
+            m_changed = m_ownChanged.get();
         }
         if (m_capture == nullptr)
         {
@@ -90,10 +92,7 @@ public:
 protected:
     T* GetObject() const { return m_object; }
     // The own value-changed event, or null when one was given.
-    Core::CEventProvider* GetOwnChangedEvent() const
-    {
-        return m_ownChanged.has_value() ? &*m_ownChanged : nullptr;
-    }
+    Core::CEventProvider* GetOwnChangedEvent() const { return m_ownChanged.get(); }
     // The own gesture bracket, or null when one was given.
     Core::CCapture* GetOwnCapture() const { return m_ownCapture.has_value() ? &*m_ownCapture : nullptr; }
 
@@ -103,8 +102,10 @@ private:
     std::function<V(const T&)> m_getter;
     Core::IEventProvider* m_changed;
     Core::IConstCapture* m_capture;
-    // Held in place: wrappers are made by the thousand, one per companion.
-    mutable std::optional<Core::CEventProvider> m_ownChanged;
+    // Most wrappers are given the object's event but have no gesture bracket
+    // to share: the own event is made when needed, the own bracket is held in
+    // place (wrappers are made by the thousand, one per companion).
+    std::unique_ptr<Core::CEventProvider> m_ownChanged;
     mutable std::optional<Core::CCapture> m_ownCapture;
 };
 } // namespace Orvik::DataModel
