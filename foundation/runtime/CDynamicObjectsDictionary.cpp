@@ -88,7 +88,7 @@ CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
         {
             delete entry.object;
         }
-        delete[] entry.name;
+        m_names.Release(entry.name);
     }
 }
 
@@ -162,9 +162,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         }
         return false;
     }
-    const std::size_t size = length + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, name, size);
+    const char* copy = m_names.Copy(name, length);
     m_entries.Insert(CEntry{copy, hash, object, owned});
     Entry entry{copy, object};
     m_added.Notify(entry);
@@ -215,6 +213,6 @@ void CDynamicObjectsDictionary::Retire(const CEntry& entry)
     {
         delete entry.object;
     }
-    delete[] entry.name;
+    m_names.Release(entry.name);
 }
 } // namespace Orvik::Runtime
