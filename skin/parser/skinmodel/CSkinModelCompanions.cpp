@@ -92,9 +92,8 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
         {
             return;
         }
-        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr);
+        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr, info);
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.Copy(info);
         copy.SetName(Titled(info, word).c_str());
         adjust(copy);
         result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
@@ -145,9 +144,8 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
         {
             return;
         }
-        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr);
+        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr, info);
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.Copy(info);
         copy.SetName(Titled(info, word).c_str());
         adjust(copy);
         copy.SetMin(kWideMin);
