@@ -24,13 +24,19 @@ namespace
 // one (the dynamic object's sizing hint).
 constexpr int kConstEntries = 6;
 constexpr int kWritableEntries = 10;
+// The views of a parameter or string entry, which it has room for in itself
+// (a timer proxy's further view goes to the heap).
+constexpr int kConstValueViews = 5;
+constexpr int kWritableValueViews = 9;
 
 // Adds the view under its interface's type id; read-only views are held as
-// their mutable type, as the dynamic object hands out untyped pointers.
+// their mutable type, as the dynamic object hands out untyped pointers. Every
+// object built here is new and gets each interface once, so nothing is
+// searched.
 template <class I> void Add(Runtime::CDynamicObject& object, const I* view, bool owned)
 {
     using Held = std::remove_const_t<I>;
-    object.AddView(const_cast<Held*>(view), owned, Runtime::TTypeIdentity<Held>::Id);
+    object.AddNewView(const_cast<Held*>(view), owned, Runtime::TTypeIdentity<Held>::Id);
 }
 
 // The entries shared by captures and groups: the read-only view (owned per
@@ -85,7 +91,7 @@ Runtime::CDynamicObject* BuildConst(const TIConstCaptureObject<V, IConstInfo>* c
 {
     if constexpr (kIsValueKind<V>)
     {
-        auto* object = new TValueEntry<ModelValueSerializer<V, IConstInfo>, kConstEntries>(capture);
+        auto* object = new TValueEntry<ModelValueSerializer<V, IConstInfo>, kConstValueViews>(capture);
         AddCaptureViews(*object, capture, owned);
         Add<Serialization::IValueSerialize>(*object, &object->Serializer(), false);
         return object;
@@ -115,7 +121,7 @@ Runtime::CDynamicObject* BuildWritable(TICaptureObject<V, IConstInfo>* capture, 
     if constexpr (kIsValueKind<V>)
     {
         // One serializer writes and reads the value.
-        auto* object = new TValueEntry<ModelValueDeSerializer<V, IConstInfo>, kWritableEntries>(capture);
+        auto* object = new TValueEntry<ModelValueDeSerializer<V, IConstInfo>, kWritableValueViews>(capture);
         auto& serializer = object->Serializer();
         AddCaptureViews(*object, capture, owned);
         Add<Serialization::IValueSerialize>(*object, &serializer, false);

@@ -65,12 +65,17 @@ bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* hold
         Release(record);
         return false;
     }
+    Append(record);
+    return true;
+}
+
+void CDynamicObject::Append(const CRecord& record)
+{
     if (m_count == m_capacity)
     {
         Reserve(m_capacity * 2);
     }
     m_records[m_count++] = record;
-    return true;
 }
 
 const void* CDynamicObject::GetInterface(const char* typeId) const

@@ -42,6 +42,14 @@ public:
                          owned && view != nullptr ? &DeleteAs<I> : nullptr);
     }
 
+    // As AddView, for a creator that knows the object holds no view under the
+    // (non-empty) type id yet: nothing is searched.
+    template <class I> void AddNewView(I* view, bool owned, const char* staticTypeId)
+    {
+        Append(CRecord{staticTypeId, const_cast<void*>(static_cast<const void*>(view)),
+                       owned && view != nullptr ? &DeleteAs<I> : nullptr});
+    }
+
     // The held interface for the type id (exact, case-sensitive), or null.
     const void* GetInterface(const char* typeId) const override;
     void* GetInterface(const char* typeId) override;
@@ -70,6 +78,7 @@ private:
     static void* ViewOf(const CRecord& record);
 
     bool AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter);
+    void Append(const CRecord& record);
     const CRecord* Find(const char* typeId) const;
     static void Release(const CRecord& record);
     // Moves the records to a heap array of the capacity.
