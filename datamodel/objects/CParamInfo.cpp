@@ -5,6 +5,7 @@
 #include "foundation/core/TextUtilities.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace Orvik::DataModel::Objects
 {
@@ -41,6 +42,12 @@ bool Changes(double stored, double offered)
 
 const CParamInfo* AsParamInfo(const IConstParamInfo& info)
 {
+    // Most descriptions are exactly CParamInfo objects: their complete object
+    // is found without searching the class hierarchy.
+    if (typeid(info) == typeid(CParamInfo))
+    {
+        return static_cast<const CParamInfo*>(dynamic_cast<const void*>(&info));
+    }
     return dynamic_cast<const CParamInfo*>(&info);
 }
 } // namespace
