@@ -59,7 +59,8 @@ bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* typeId)
 
 bool CDynamicObject::AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter)
 {
-    const CRecord record = holder != nullptr ? CRecord{typeId, holder, &DeleteHolder} : CRecord{typeId, view, deleter};
+    const CRecord record =
+        holder != nullptr ? CRecord{typeId, holder, &DeleteHolder} : CRecord{typeId, view, deleter};
     if (holder == nullptr && (typeId == nullptr || *typeId == '\0' || Find(typeId) != nullptr))
     {
         Release(record);

@@ -85,8 +85,8 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
     auto* source = const_cast<IConstParamInfo*>(&info);
     Core::IEventProvider* changed = &info.GetEventProvider();
     bool result = true;
-    const auto bound =
-        [&](const char* suffix, double (IConstParamInfo::*getter)() const, const char* spacedWord, auto adjust)
+    const auto bound = [&](const char* suffix, double (IConstParamInfo::*getter)() const,
+                           const char* spacedWord, auto adjust)
     {
         const CCompanionName fullName(name, suffix);
         if (IsFiltered(ids, fullName.c_str()))

@@ -28,17 +28,16 @@ public:
     TCaptureValueWrapper(T* object, V (B::*getter)() const, void (C::*setter)(S),
                          Core::IEventProvider* changed, Core::ICapture* capture)
         : Base(object, getter, changed, capture),
-          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }),
-          m_capture(capture)
+          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
     {
     }
     // With a description that starts as a copy of the given one.
     template <class B, class C>
     TCaptureValueWrapper(T* object, V (B::*getter)() const, void (C::*setter)(S),
-                         Core::IEventProvider* changed, Core::ICapture* capture, const IConstInfo& description)
+                         Core::IEventProvider* changed, Core::ICapture* capture,
+                         const IConstInfo& description)
         : Base(object, getter, changed, capture, description),
-          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }),
-          m_capture(capture)
+          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
     {
     }
 

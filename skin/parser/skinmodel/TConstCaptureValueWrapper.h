@@ -125,10 +125,7 @@ private:
         }
     }
 
-    Core::IConstCapture& Capture()
-    {
-        return m_capture != nullptr ? *m_capture : *GetOwnCapture();
-    }
+    Core::IConstCapture& Capture() { return m_capture != nullptr ? *m_capture : *GetOwnCapture(); }
 
     CInfo m_info;
     T* m_object;
