@@ -1,8 +1,7 @@
 #include "datamodel/objects/CParamInfo.h"
 
+#include "datamodel/OwnedText.h"
 #include "datamodel/objects/CParamValueToText.h"
-
-#include "foundation/core/TextUtilities.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -55,8 +54,8 @@ const CParamInfo* AsParamInfo(const IConstParamInfo& info)
 CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, const char* name,
                        const char* unit, const char* description, IParamValueToText* converter,
                        IParamPositionMapper* mapper, const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_type(type), m_unit(CoreUtilities::DuplicateString(unit)),
-      m_min(min), m_max(max), m_default(defaultValue), m_linearMapper(type, min, max),
+    : CObjectInfo(name, description, metadata), m_type(type), m_unit(CopyText(unit)), m_min(min), m_max(max),
+      m_default(defaultValue), m_linearMapper(type, min, max),
       m_converter(converter != nullptr ? converter : DefaultConverter(type), converter != nullptr),
       m_mapper(mapper != nullptr ? mapper : &m_linearMapper, mapper != nullptr)
 {
@@ -64,8 +63,8 @@ CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, co
 
 CParamInfo::CParamInfo(const CParamInfo& other)
     : IConstObjectInfo(), IObjectInfo(), IConstParamInfo(), IParamInfo(), CObjectInfo(other),
-      m_type(other.m_type), m_unit(CoreUtilities::DuplicateString(other.m_unit)), m_min(other.m_min),
-      m_max(other.m_max), m_default(other.m_default), m_linearMapper(other.m_linearMapper),
+      m_type(other.m_type), m_unit(CopyText(other.m_unit)), m_min(other.m_min), m_max(other.m_max),
+      m_default(other.m_default), m_linearMapper(other.m_linearMapper),
       m_converter(CopyOf(*other.m_converter.Get()), !IsDefaultConverter(other.m_converter.Get()))
 {
     AdoptMapperOf(other);
@@ -73,7 +72,7 @@ CParamInfo::CParamInfo(const CParamInfo& other)
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
     : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_type(other.GetType()),
-      m_unit(CoreUtilities::DuplicateString(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
+      m_unit(CopyText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
       m_default(other.GetDefaultValue()), m_linearMapper(other.GetType(), other.GetMin(), other.GetMax()),
       m_converter(CopyOf(other.GetValueToText()), !IsDefaultConverter(&other.GetValueToText()))
 {
@@ -88,7 +87,7 @@ CParamInfo& CParamInfo::operator=(const CParamInfo& other)
 
 CParamInfo::~CParamInfo()
 {
-    delete[] m_unit;
+    FreeText(m_unit);
 }
 
 const char* CParamInfo::GetUnit() const
@@ -108,7 +107,7 @@ void CParamInfo::SetType(int type)
 
 void CParamInfo::SetUnit(const char* unit)
 {
-    CoreUtilities::SetOwnedString(&m_unit, unit);
+    SetText(&m_unit, unit);
     NotifyChanged();
 }
 
@@ -180,7 +179,7 @@ void CParamInfo::CopyValueFields(const IConstParamInfo& other)
     m_linearMapper.SetMin(m_min);
     m_type = other.GetType();
     m_linearMapper.SetType(m_type);
-    CoreUtilities::SetOwnedString(&m_unit, other.GetUnit());
+    SetText(&m_unit, other.GetUnit());
     m_converter.Set(CopyOf(other.GetValueToText()), !IsDefaultConverter(&other.GetValueToText()));
     AdoptMapperOf(other);
 }
