@@ -19,18 +19,30 @@ constexpr std::uint64_t kFinalFactor = 0xD6E8FEB86659FD93ULL;
 // thousands of them.
 std::size_t HashOf(const char* name, std::size_t length)
 {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
     std::uint64_t hash = length * kFinalFactor;
-    for (; length >= sizeof(std::uint64_t); length -= sizeof(std::uint64_t), name += sizeof(std::uint64_t))
+    std::size_t offset = 0;
+    for (; offset + kWord <= length; offset += kWord)
     {
         std::uint64_t word = 0;
-        std::memcpy(&word, name, sizeof(word));
+        std::memcpy(&word, name + offset, kWord);
         hash = (hash ^ word) * kWordFactor;
         hash ^= hash >> 29;
     }
+    // The bytes left: the name's last eight (overlapping bytes already mixed
+    // in) when it is that long, else one by one.
     std::uint64_t tail = 0;
-    for (std::size_t index = 0; index < length; ++index)
+    if (offset < length && length >= kWord)
     {
-        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[index])) << (8 * index);
+        std::memcpy(&tail, name + length - kWord, kWord);
+    }
+    else
+    {
+        for (std::size_t index = offset; index < length; ++index)
+        {
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[index]))
+                    << (8 * (index - offset));
+        }
     }
     hash = (hash ^ tail) * kWordFactor;
     hash ^= hash >> 32;
