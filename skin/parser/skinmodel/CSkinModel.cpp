@@ -218,7 +218,7 @@ void CSkinModel::ClearAll()
     // hold on to what came before it, never the other way round. The list is
     // detached first so that a destructor reaching the model never sees a
     // half-emptied one.
-    std::vector<COwned> owned;
+    std::deque<COwned> owned;
     owned.swap(m_ownedObjects);
     for (auto object = owned.rbegin(); object != owned.rend(); ++object)
     {
