@@ -24,13 +24,19 @@ namespace
 // one (the dynamic object's sizing hint).
 constexpr int kConstEntries = 6;
 constexpr int kWritableEntries = 10;
+// The views of a parameter or string entry, which it has room for in itself
+// (a timer proxy's further view goes to the heap).
+constexpr int kConstValueViews = 5;
+constexpr int kWritableValueViews = 9;
 
 // Adds the view under its interface's type id; read-only views are held as
-// their mutable type, as the dynamic object hands out untyped pointers.
+// their mutable type, as the dynamic object hands out untyped pointers. Every
+// object built here is new and gets each interface once, so nothing is
+// searched.
 template <class I> void Add(Runtime::CDynamicObject& object, const I* view, bool owned)
 {
     using Held = std::remove_const_t<I>;
-    object.AddView(const_cast<Held*>(view), owned, Runtime::TTypeIdentity<Held>::Id);
+    object.AddNewView(const_cast<Held*>(view), owned, Runtime::TTypeIdentity<Held>::Id);
 }
 
 // The entries shared by captures and groups: the read-only view (owned per
@@ -54,54 +60,91 @@ void AddReader(Runtime::CDynamicObject& object, Serialization::IValueSerializabl
     Add<Serialization::IValueDeSerialize>(object, reader, false);
 }
 
+// Parameters and strings: the value kinds whose serializers the entry holds
+// in itself, beside room for its views, so that their entries (made by the
+// thousand for skin model companions) take one allocation each.
+template <class V> constexpr bool kIsValueKind = std::is_same_v<V, double> || std::is_same_v<V, const char*>;
+
+template <class S, int N> class TValueEntry final : public Runtime::TInlineDynamicObject<N>
+{
+public:
+    template <class C> explicit TValueEntry(C* capture) : m_serializer(capture) {}
+
+    S& Serializer() { return m_serializer; }
+
+private:
+    S m_serializer;
+};
+
+// The read-only views of a capture and its description.
+template <class V, class IConstInfo>
+void AddCaptureViews(Runtime::CDynamicObject& object, const TIConstCaptureObject<V, IConstInfo>* capture,
+                     bool owned)
+{
+    AddConstViews(object, capture, owned);
+    Add<IConstObjectInfo>(object, &capture->GetInfo(), false);
+}
+
 template <class V, class IConstInfo>
 Runtime::CDynamicObject* BuildConst(const TIConstCaptureObject<V, IConstInfo>* capture, bool owned,
-                                    int extraCount, int ownCount, bool readOnly)
+                                    int extraCount, bool readOnly)
 {
-    auto* object = new Runtime::CDynamicObject(extraCount + ownCount);
-    AddConstViews(*object, capture, owned);
-    Add<IConstObjectInfo>(*object, &capture->GetInfo(), false);
-    if constexpr (std::is_same_v<V, double> || std::is_same_v<V, const char*>)
+    if constexpr (kIsValueKind<V>)
     {
-        Add<Serialization::IValueSerialize>(*object, new ModelValueSerializer<V, IConstInfo>(capture), true);
+        auto* object = new TValueEntry<ModelValueSerializer<V, IConstInfo>, kConstValueViews>(capture);
+        AddCaptureViews(*object, capture, owned);
+        Add<Serialization::IValueSerialize>(*object, &object->Serializer(), false);
+        return object;
     }
     else
     {
         using T = std::remove_cvref_t<V>;
+        auto* object = new Runtime::CDynamicObject(extraCount + kConstEntries);
+        AddCaptureViews(*object, capture, owned);
         Add<Serialization::IValueSerialize>(*object, new ModelTypedValueSerializer<T, IConstInfo>(capture),
                                             true);
-    }
-    if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
-    {
-        if (readOnly)
+        if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
         {
-            Add<IFileSaver>(*object, new CCustomPropertyFileSaver(capture), true);
+            if (readOnly)
+            {
+                Add<IFileSaver>(*object, new CCustomPropertyFileSaver(capture), true);
+            }
         }
+        return object;
     }
-    return object;
 }
 
 template <class V, class IConstInfo>
 Runtime::CDynamicObject* BuildWritable(TICaptureObject<V, IConstInfo>* capture, bool owned, int extraCount,
                                        System::IThreadInvoker* invoker)
 {
-    Runtime::CDynamicObject* object =
-        BuildConst<V, IConstInfo>(capture, owned, extraCount, kWritableEntries, false);
-    AddWritableViews(*object, capture);
-    if constexpr (std::is_same_v<V, double> || std::is_same_v<V, const char*>)
+    if constexpr (kIsValueKind<V>)
     {
-        AddReader(*object, new ModelValueDeSerializer<V, IConstInfo>(capture));
-    }
-    else if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
-    {
-        Add<IFileLoader>(*object, new CCustomPropertyFileLoader(capture, invoker), true);
-        AddReader(*object, new CCustomPropertyDeSerializer(capture, invoker));
+        // One serializer writes and reads the value.
+        auto* object = new TValueEntry<ModelValueDeSerializer<V, IConstInfo>, kWritableValueViews>(capture);
+        auto& serializer = object->Serializer();
+        AddCaptureViews(*object, capture, owned);
+        Add<Serialization::IValueSerialize>(*object, &serializer, false);
+        AddWritableViews(*object, capture);
+        Add<Serialization::IValueSerializable>(*object, &serializer, false);
+        Add<Serialization::IValueDeSerialize>(*object, &serializer, false);
+        return object;
     }
     else
     {
-        AddReader(*object, new ModelTypedValueDeSerializer<std::remove_cvref_t<V>, IConstInfo>(capture));
+        Runtime::CDynamicObject* object = BuildConst<V, IConstInfo>(capture, owned, extraCount + 4, false);
+        AddWritableViews(*object, capture);
+        if constexpr (std::is_same_v<IConstInfo, Objects::IConstCustomPropertyInfo>)
+        {
+            Add<IFileLoader>(*object, new CCustomPropertyFileLoader(capture, invoker), true);
+            AddReader(*object, new CCustomPropertyDeSerializer(capture, invoker));
+        }
+        else
+        {
+            AddReader(*object, new ModelTypedValueDeSerializer<std::remove_cvref_t<V>, IConstInfo>(capture));
+        }
+        return object;
     }
-    return object;
 }
 
 Runtime::CDynamicObject* BuildConstGroup(const IConstObjectsGroup* group, bool owned, int extraCount,
@@ -125,7 +168,7 @@ CDynamicObjectBuilder::CDynamicObjectBuilder(const IDataModelPersistencyPolicy* 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureParam* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+    return BuildConst(capture, owned, extraCount, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureParam* capture, bool owned,
@@ -137,7 +180,7 @@ Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICapturePara
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureString* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+    return BuildConst(capture, owned, extraCount, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureString* capture, bool owned,
@@ -149,7 +192,7 @@ Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureStri
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCurve* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+    return BuildConst(capture, owned, extraCount, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCurve* capture, bool owned,
@@ -161,7 +204,7 @@ Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCurv
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureSurface* capture,
                                                                     bool owned, int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+    return BuildConst(capture, owned, extraCount, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureSurface* capture, bool owned,
@@ -174,7 +217,7 @@ Runtime::CDynamicObject*
 CDynamicObjectBuilder::CreateDynamicObject(const IConstCaptureCustomProperty* capture, bool owned,
                                            int extraCount) const
 {
-    return BuildConst(capture, owned, extraCount, kConstEntries, true);
+    return BuildConst(capture, owned, extraCount, true);
 }
 
 Runtime::CDynamicObject* CDynamicObjectBuilder::CreateDynamicObject(ICaptureCustomProperty* capture,

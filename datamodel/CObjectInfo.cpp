@@ -1,5 +1,6 @@
 #include "datamodel/CObjectInfo.h"
 
+#include "datamodel/OwnedText.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 
@@ -20,22 +21,19 @@ const char* OrEmpty(const char* text)
 
 CObjectInfo::CObjectInfo(const char* name, const char* description,
                          const Runtime::IClonableNamedObjectsFactory* metadata)
-    : m_name(CoreUtilities::DuplicateString(name)),
-      m_description(CoreUtilities::DuplicateString(description)), m_metadata(CloneOf(metadata), true)
+    : m_name(CopyText(name)), m_description(CopyText(description)), m_metadata(CloneOf(metadata), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
-    : m_name(CoreUtilities::DuplicateString(other.GetName())),
-      m_description(CoreUtilities::DuplicateString(other.GetDescription())),
+    : m_name(CopyText(other.GetName())), m_description(CopyText(other.GetDescription())),
       m_metadata(CloneOf(other.GetMetaData()), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const CObjectInfo& other)
-    : IConstObjectInfo(), IObjectInfo(), m_name(CoreUtilities::DuplicateString(other.m_name)),
-      m_description(CoreUtilities::DuplicateString(other.m_description)),
-      m_metadata(CloneOf(other.m_metadata.Get()), true)
+    : IConstObjectInfo(), IObjectInfo(), m_name(CopyText(other.m_name)),
+      m_description(CopyText(other.m_description)), m_metadata(CloneOf(other.m_metadata.Get()), true)
 {
 }
 
@@ -47,8 +45,8 @@ CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other)
 
 CObjectInfo::~CObjectInfo()
 {
-    delete[] m_name;
-    delete[] m_description;
+    FreeText(m_name);
+    FreeText(m_description);
 }
 
 const char* CObjectInfo::GetName() const
@@ -73,13 +71,13 @@ Core::IEventProvider& CObjectInfo::GetEventProvider() const
 
 void CObjectInfo::SetName(const char* name)
 {
-    CoreUtilities::SetOwnedString(&m_name, name);
+    SetText(&m_name, name);
     NotifyChanged();
 }
 
 void CObjectInfo::SetDescription(const char* description)
 {
-    CoreUtilities::SetOwnedString(&m_description, description);
+    SetText(&m_description, description);
     NotifyChanged();
 }
 
@@ -129,7 +127,7 @@ void CObjectInfo::CopyTexts(const IConstObjectInfo& other)
     {
         return;
     }
-    CoreUtilities::SetOwnedString(&m_name, other.GetName());
-    CoreUtilities::SetOwnedString(&m_description, other.GetDescription());
+    SetText(&m_name, other.GetName());
+    SetText(&m_description, other.GetDescription());
 }
 } // namespace Orvik::DataModel

@@ -5,7 +5,12 @@
 namespace Orvik::DataModel::Objects
 {
 CCaptureParamToStringLink::CCaptureParamToStringLink(Source* source, Target* target)
-    : TBaseCaptureObjectLink(source, target), m_renderer("%.1f", false, "{as_string}"),
+    : CCaptureParamToStringLink(source, target, "{as_string}")
+{
+}
+
+CCaptureParamToStringLink::CCaptureParamToStringLink(Source* source, Target* target, const char* textTemplate)
+    : TBaseCaptureObjectLink(source, target), m_renderer("%.1f", false, textTemplate),
       m_rendererListener(this, &CCaptureParamToStringLink::OnTextInputChanged),
       m_sourceInfoListener(this, &CCaptureParamToStringLink::OnTextInputChanged)
 {

@@ -26,6 +26,8 @@ public:
     using Target = TICaptureObject<const char*, IConstStringInfo>;
 
     CCaptureParamToStringLink(Source* source, Target* target);
+    // With its template from the start, so the target is rendered only once.
+    CCaptureParamToStringLink(Source* source, Target* target, const char* textTemplate);
     ~CCaptureParamToStringLink() override;
 
     // The template and the number settings.

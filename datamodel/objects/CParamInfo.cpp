@@ -1,19 +1,35 @@
 #include "datamodel/objects/CParamInfo.h"
 
+#include "datamodel/OwnedText.h"
 #include "datamodel/objects/CParamValueToText.h"
 
-#include "foundation/core/TextUtilities.h"
-
 #include <cmath>
+#include <typeinfo>
 
 namespace Orvik::DataModel::Objects
 {
 namespace
 {
+// The default converters are never changed, so every description without a
+// converter of its own borrows one of these two instead of making its own:
+// descriptions are made by the thousand (every skin model companion has one).
+// They are never deleted, so descriptions in static objects may outlive them.
 IParamValueToText* DefaultConverter(int type)
 {
-    const bool real = type == kParamTypeReal || type > kParamTypeTrigger;
-    return new CParamValueToText(real ? "%.2f" : "%.0f", false, "{value}");
+    static IParamValueToText* const real = new CParamValueToText("%.2f", false, "{value}");
+    static IParamValueToText* const whole = new CParamValueToText("%.0f", false, "{value}");
+    return type == kParamTypeReal || type > kParamTypeTrigger ? real : whole;
+}
+
+bool IsDefaultConverter(const IParamValueToText* converter)
+{
+    return converter == DefaultConverter(kParamTypeReal) || converter == DefaultConverter(kParamTypeInteger);
+}
+
+// A copy of the converter, owned; a default converter is borrowed again.
+IParamValueToText* CopyOf(const IParamValueToText& converter)
+{
+    return IsDefaultConverter(&converter) ? const_cast<IParamValueToText*>(&converter) : converter.Clone();
 }
 
 // A number changes a stored one unless it is NaN or equal; a held NaN
@@ -25,6 +41,12 @@ bool Changes(double stored, double offered)
 
 const CParamInfo* AsParamInfo(const IConstParamInfo& info)
 {
+    // Most descriptions are exactly CParamInfo objects: their complete object
+    // is found without searching the class hierarchy.
+    if (typeid(info) == typeid(CParamInfo))
+    {
+        return static_cast<const CParamInfo*>(dynamic_cast<const void*>(&info));
+    }
     return dynamic_cast<const CParamInfo*>(&info);
 }
 } // namespace
@@ -32,27 +54,27 @@ const CParamInfo* AsParamInfo(const IConstParamInfo& info)
 CParamInfo::CParamInfo(int type, double min, double max, double defaultValue, const char* name,
                        const char* unit, const char* description, IParamValueToText* converter,
                        IParamPositionMapper* mapper, const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_type(type), m_unit(CoreUtilities::DuplicateString(unit)),
-      m_min(min), m_max(max), m_default(defaultValue), m_linearMapper(type, min, max),
-      m_converter(converter != nullptr ? converter : DefaultConverter(type), true),
+    : CObjectInfo(name, description, metadata), m_type(type), m_unit(CopyText(unit)), m_min(min), m_max(max),
+      m_default(defaultValue), m_linearMapper(type, min, max),
+      m_converter(converter != nullptr ? converter : DefaultConverter(type), converter != nullptr),
       m_mapper(mapper != nullptr ? mapper : &m_linearMapper, mapper != nullptr)
 {
 }
 
 CParamInfo::CParamInfo(const CParamInfo& other)
     : IConstObjectInfo(), IObjectInfo(), IConstParamInfo(), IParamInfo(), CObjectInfo(other),
-      m_type(other.m_type), m_unit(CoreUtilities::DuplicateString(other.m_unit)), m_min(other.m_min),
-      m_max(other.m_max), m_default(other.m_default), m_linearMapper(other.m_linearMapper),
-      m_converter(other.m_converter->Clone(), true)
+      m_type(other.m_type), m_unit(CopyText(other.m_unit)), m_min(other.m_min), m_max(other.m_max),
+      m_default(other.m_default), m_linearMapper(other.m_linearMapper),
+      m_converter(CopyOf(*other.m_converter.Get()), !IsDefaultConverter(other.m_converter.Get()))
 {
     AdoptMapperOf(other);
 }
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
     : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_type(other.GetType()),
-      m_unit(CoreUtilities::DuplicateString(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
+      m_unit(CopyText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
       m_default(other.GetDefaultValue()), m_linearMapper(other.GetType(), other.GetMin(), other.GetMax()),
-      m_converter(other.GetValueToText().Clone(), true)
+      m_converter(CopyOf(other.GetValueToText()), !IsDefaultConverter(&other.GetValueToText()))
 {
     AdoptMapperOf(other);
 }
@@ -65,7 +87,7 @@ CParamInfo& CParamInfo::operator=(const CParamInfo& other)
 
 CParamInfo::~CParamInfo()
 {
-    delete[] m_unit;
+    FreeText(m_unit);
 }
 
 const char* CParamInfo::GetUnit() const
@@ -85,7 +107,7 @@ void CParamInfo::SetType(int type)
 
 void CParamInfo::SetUnit(const char* unit)
 {
-    CoreUtilities::SetOwnedString(&m_unit, unit);
+    SetText(&m_unit, unit);
     NotifyChanged();
 }
 
@@ -157,8 +179,8 @@ void CParamInfo::CopyValueFields(const IConstParamInfo& other)
     m_linearMapper.SetMin(m_min);
     m_type = other.GetType();
     m_linearMapper.SetType(m_type);
-    CoreUtilities::SetOwnedString(&m_unit, other.GetUnit());
-    m_converter.Set(other.GetValueToText().Clone(), true);
+    SetText(&m_unit, other.GetUnit());
+    m_converter.Set(CopyOf(other.GetValueToText()), !IsDefaultConverter(&other.GetValueToText()));
     AdoptMapperOf(other);
 }
 

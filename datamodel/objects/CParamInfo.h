@@ -15,9 +15,9 @@ class CParamInfo : public CObjectInfo, public virtual IParamInfo
 {
 public:
     // Takes over a converter and a mapper given here. Without a converter the
-    // description owns a default one ("%.2f" for real types, "%.0f" for the
-    // others, no suffix, template "{value}"); without a mapper it uses its
-    // embedded linear mapper.
+    // description borrows a shared, never changed default one ("%.2f" for
+    // real types, "%.0f" for the others, no suffix, template "{value}"), which
+    // copies borrow too; without a mapper it uses its embedded linear mapper.
     explicit CParamInfo(int type = kParamTypeReal, double min = 0.0, double max = 0.0,
                         double defaultValue = 0.0, const char* name = nullptr, const char* unit = nullptr,
                         const char* description = nullptr, IParamValueToText* converter = nullptr,

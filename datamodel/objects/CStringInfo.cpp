@@ -1,18 +1,18 @@
 #include "datamodel/objects/CStringInfo.h"
 
-#include "foundation/core/TextUtilities.h"
+#include "datamodel/OwnedText.h"
 
 namespace Orvik::DataModel::Objects
 {
 CStringInfo::CStringInfo(const char* name, const char* description, const char* defaultValue,
                          const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_default(CoreUtilities::DuplicateString(defaultValue))
+    : CObjectInfo(name, description, metadata), m_default(CopyText(defaultValue))
 {
 }
 
 CStringInfo::CStringInfo(const CStringInfo& other)
     : IConstObjectInfo(), IObjectInfo(), IConstStringInfo(), IStringInfo(), CObjectInfo(other),
-      m_default(CoreUtilities::DuplicateString(other.m_default))
+      m_default(CopyText(other.m_default))
 {
 }
 
@@ -24,7 +24,7 @@ CStringInfo& CStringInfo::operator=(const CStringInfo& other)
 
 CStringInfo::~CStringInfo()
 {
-    delete[] m_default;
+    FreeText(m_default);
 }
 
 const char* CStringInfo::GetDefaultValue() const
@@ -34,7 +34,7 @@ const char* CStringInfo::GetDefaultValue() const
 
 void CStringInfo::SetDefaultValue(const char* text)
 {
-    CoreUtilities::SetOwnedString(&m_default, text);
+    SetText(&m_default, text);
     NotifyChanged();
 }
 
@@ -43,7 +43,7 @@ void CStringInfo::Copy(const IConstStringInfo& other)
     if (&other != static_cast<const IConstStringInfo*>(this))
     {
         CopyObjectInfo(other);
-        CoreUtilities::SetOwnedString(&m_default, other.GetDefaultValue());
+        SetText(&m_default, other.GetDefaultValue());
     }
     NotifyChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,6 +26,27 @@ TEST(ObjectInfo, UnsetTextsReadEmptyButDifferFromEmptyTexts)
     EXPECT_FALSE(CObjectInfo("a", "b").HasSameNameAndDescription(CObjectInfo("a", "c")));
     const CObjectInfo fromInterface(static_cast<const IConstObjectInfo&>(unset));
     EXPECT_TRUE(CObjectInfo("", "").HasSameNameAndDescription(fromInterface));
+}
+
+// Empty texts are shared by every description: descriptions whose texts turn
+// empty, set, empty and unset again, copied at each step, free what is theirs
+// only (ASan).
+TEST(ObjectInfo, EmptyTextsComeAndGoWithTheirCopies)
+{
+    const char* const steps[] = {"", "gain", "", nullptr, "", "level"};
+    CObjectInfo info;
+    std::vector<std::unique_ptr<CObjectInfo>> copies;
+    for (const char* text : steps)
+    {
+        info.SetName(text);
+        info.SetDescription(text);
+        copies.push_back(std::make_unique<CObjectInfo>(info));
+        copies.push_back(std::make_unique<CObjectInfo>(static_cast<const IConstObjectInfo&>(info)));
+        copies.back()->Copy(*copies.front());
+        EXPECT_STREQ(info.GetName(), text != nullptr ? text : "");
+        EXPECT_EQ(copies[copies.size() - 2]->HasSameNameAndDescription(info), text != nullptr);
+    }
+    EXPECT_TRUE(copies.front()->HasSameNameAndDescription(CObjectInfo("", "")));
 }
 
 TEST(ObjectInfo, TextSettersAlwaysNotify)

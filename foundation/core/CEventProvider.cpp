@@ -46,7 +46,9 @@ void CEventProvider::RemoveListener(ICommand*& listener, bool deleteIt)
 
 void CEventProvider::Notify()
 {
-    if (!m_enabled)
+    // Without entries no walk is in progress either (an executing entry stays
+    // until its walk is done), so there is nothing to do.
+    if (!m_enabled || m_listeners.empty())
     {
         return;
     }

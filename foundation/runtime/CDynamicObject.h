@@ -4,7 +4,7 @@
 #include "foundation/core/TOwnership.h"
 #include "foundation/runtime/IDynamicObject.h"
 
-#include <boost/container/small_vector.hpp>
+#include <cstdint>
 
 namespace Orvik::Runtime
 {
@@ -13,10 +13,12 @@ namespace Orvik::Runtime
 // construction, then only read; concurrent reads are safe.
 //
 // An object carries a handful of views, so they sit in a small array searched
-// in order. A view added through a holder (in practice a TOwnership of the
-// interface) keeps the holder and a copy of the type id; a view added with a
-// type id that lives as long as the program (a TTypeIdentity id) keeps just
-// the pointer, its deleter when owned, and the id itself.
+// in order: room for one in the object itself, more in a heap array, or in
+// room a derived object gives (TInlineDynamicObject). A view added through a
+// holder (in practice a TOwnership of the interface) keeps the holder and a
+// copy of the type id; a view added with a type id that lives as long as the
+// program (a TTypeIdentity id) keeps just the pointer, its deleter when owned,
+// and the id itself.
 class CDynamicObject : public virtual IDynamicObject
 {
 public:
@@ -40,29 +42,64 @@ public:
                          owned && view != nullptr ? &DeleteAs<I> : nullptr);
     }
 
+    // As AddView, for a creator that knows the object holds no view under the
+    // (non-empty) type id yet: nothing is searched.
+    template <class I> void AddNewView(I* view, bool owned, const char* staticTypeId)
+    {
+        Append(CRecord{staticTypeId, const_cast<void*>(static_cast<const void*>(view)),
+                       owned && view != nullptr ? &DeleteAs<I> : nullptr});
+    }
+
     // The held interface for the type id (exact, case-sensitive), or null.
     const void* GetInterface(const char* typeId) const override;
     void* GetInterface(const char* typeId) override;
 
-private:
+protected:
     using Deleter = void (*)(void*);
 
-    // A view; holder is set for views added through a holder, and then the
-    // type id is the object's own copy.
+    // A view and its deleter (null for a borrowed view). A view added through
+    // a holder keeps the holder as its view, DeleteHolder as its deleter and
+    // the object's own copy of the type id.
     struct CRecord
     {
         const char* typeId;
         void* view;
-        Core::IVoid* holder;
         Deleter deleter;
     };
 
+    // An empty object whose first views go to the room given (capacity
+    // records, part of the derived object).
+    CDynamicObject(CRecord* room, int capacity);
+
+private:
     template <class I> static void DeleteAs(void* view) { delete static_cast<const I*>(view); }
+    static void DeleteHolder(void* holder);
+    // The interface a record holds.
+    static void* ViewOf(const CRecord& record);
 
     bool AddRecord(const char* typeId, void* view, Core::IVoid* holder, Deleter deleter);
+    void Append(const CRecord& record);
     const CRecord* Find(const char* typeId) const;
     static void Release(const CRecord& record);
+    // Moves the records to a heap array of the capacity.
+    void Reserve(std::uint32_t capacity);
 
-    boost::container::small_vector<CRecord, 1> m_records;
+    CRecord* m_records;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capacity;
+    // Whether m_records is a heap array of the object's own.
+    bool m_onHeap = false;
+    CRecord m_inline[1];
+};
+
+// A dynamic object with room for N views in itself, so that filling it with
+// up to N views allocates nothing.
+template <int N> class TInlineDynamicObject : public CDynamicObject
+{
+public:
+    TInlineDynamicObject() : CDynamicObject(m_room, N) {}
+
+private:
+    CRecord m_room[N];
 };
 } // namespace Orvik::Runtime

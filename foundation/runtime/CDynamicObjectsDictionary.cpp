@@ -1,14 +1,61 @@
 #include "foundation/runtime/CDynamicObjectsDictionary.h"
 
 #include "foundation/containers/TStdConstValueIterator.h"
-#include "foundation/coreutilities/Fnv1a.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace Orvik::Runtime
 {
+namespace
+{
+constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t kFinalFactor = 0xD6E8FEB86659FD93ULL;
+
+// The hash of a name of known length, taken eight bytes at a time: names are
+// hashed on every look-up and every insertion, and a skin model enters tens of
+// thousands of them.
+std::size_t HashOf(const char* name, std::size_t length)
+{
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::uint64_t hash = length * kFinalFactor;
+    std::size_t offset = 0;
+    for (; offset + kWord <= length; offset += kWord)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name + offset, kWord);
+        hash = (hash ^ word) * kWordFactor;
+        hash ^= hash >> 29;
+    }
+    // The bytes left: the name's last eight (overlapping bytes already mixed
+    // in) when it is that long, else one by one.
+    std::uint64_t tail = 0;
+    if (offset < length && length >= kWord)
+    {
+        std::memcpy(&tail, name + length - kWord, kWord);
+    }
+    else
+    {
+        for (std::size_t index = offset; index < length; ++index)
+        {
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[index]))
+                    << (8 * (index - offset));
+        }
+    }
+    hash = (hash ^ tail) * kWordFactor;
+    hash ^= hash >> 32;
+    hash *= kFinalFactor;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+std::size_t HashOf(const char* name)
+{
+    return HashOf(name, std::strlen(name));
+}
+} // namespace
+
 // Walks the objects of the entries in the map's order.
 class CDynamicObjectsDictionary::CObjectsIterator final : public virtual Containers::IIterator<IDynamicObject>
 {
@@ -53,7 +100,7 @@ CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
         {
             delete entry.object;
         }
-        delete[] entry.name;
+        m_names.Release(entry.name);
     }
 }
 
@@ -63,7 +110,7 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
     {
         return nullptr;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     return found == nullptr ? nullptr : found->object;
 }
 
@@ -117,7 +164,8 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         }
         return false;
     }
-    const std::size_t hash = CoreUtilities::CCharHash()(name);
+    const std::size_t length = std::strlen(name);
+    const std::size_t hash = HashOf(name, length);
     if (m_entries.Find(name, hash) != nullptr)
     {
         if (owned)
@@ -126,9 +174,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         }
         return false;
     }
-    const std::size_t size = std::strlen(name) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, name, size);
+    const char* copy = m_names.Copy(name, length);
     m_entries.Insert(CEntry{copy, hash, object, owned});
     Entry entry{copy, object};
     m_added.Notify(entry);
@@ -141,7 +187,7 @@ void CDynamicObjectsDictionary::Remove(const char* name)
     {
         return;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     if (found == nullptr)
     {
         return;
@@ -157,7 +203,7 @@ IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
     {
         return nullptr;
     }
-    const CEntry* found = m_entries.Find(name, CoreUtilities::CCharHash()(name));
+    const CEntry* found = m_entries.Find(name, HashOf(name));
     if (found == nullptr)
     {
         return nullptr;
@@ -179,6 +225,6 @@ void CDynamicObjectsDictionary::Retire(const CEntry& entry)
     {
         delete entry.object;
     }
-    delete[] entry.name;
+    m_names.Release(entry.name);
 }
 } // namespace Orvik::Runtime

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/TArgEventProvider.h"
+#include "foundation/runtime/CNameStore.h"
 #include "foundation/runtime/CNamedEntryTable.h"
 #include "foundation/runtime/IDynamicObjectsDictionary.h"
 
@@ -46,6 +47,7 @@ private:
     // its name and deletes an owned object.
     void Retire(const CEntry& entry);
 
+    CNameStore m_names;
     Map m_entries;
     mutable Core::TArgEventProvider<Entry&> m_added;
     mutable Core::TArgEventProvider<Entry&> m_removed;

@@ -10,11 +10,14 @@
 namespace Orvik::Runtime
 {
 // The table of a dynamic objects dictionary: the entries sit in one dense
-// array, found by name through a small index of 8-byte slots (open
-// addressing, linear probing, at most half full). Each entry keeps the FNV-1a
-// hash of its name and each slot a tag of it, so that a probe compares tags
-// before texts and growing hashes no name again. The table neither copies
-// nor frees names and objects: its owner does.
+// array, found by name through an index of slots (open addressing, linear
+// probing, at most half full). A slot is a control byte, free or a tag of the
+// name's hash, and the entry's position in a parallel array. A probe reads
+// the control bytes first, so looking up a name that is not present (as every
+// insertion does) mostly touches one byte per slot, and a small array stays
+// in the cache. Each entry keeps the owner's hash of its name, so growing
+// hashes no name again. The table neither copies nor frees names and
+// objects: its owner does.
 class CNamedEntryTable
 {
 public:
@@ -44,27 +47,23 @@ public:
     void Insert(const CEntry& entry);
     // Takes out the entry Find gave; the last entry takes its place.
     void Erase(const CEntry* entry);
-    // Empties the table; the slot array stays.
+    // Empties the table; the slot arrays stay.
     void Clear();
 
 private:
-    // A tag of the entry's hash and its position in the entries plus one;
-    // 0 marks a free slot.
-    struct CSlot
-    {
-        std::uint32_t tag;
-        std::uint32_t position;
-    };
+    static constexpr std::uint8_t kFree = 0;
 
-    static std::uint32_t TagOf(std::size_t hash);
-    std::size_t HomeOf(std::uint32_t tag) const;
+    static std::uint8_t TagOf(std::size_t hash);
+    std::size_t HomeOf(std::size_t hash) const;
     // The slot that holds the entry at that position.
     std::size_t SlotOfEntry(std::size_t position) const;
+    void Place(std::size_t position);
     void Grow();
 
     std::vector<CEntry> m_entries;
-    std::unique_ptr<CSlot[]> m_slots;
+    std::unique_ptr<std::uint8_t[]> m_control;
+    std::unique_ptr<std::uint32_t[]> m_positions;
     std::size_t m_capacity = 0; // a power of two, or 0 before the first entry
-    int m_shift = 32;
+    int m_shift = 64;
 };
 } // namespace Orvik::Runtime

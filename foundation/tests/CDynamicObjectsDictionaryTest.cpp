@@ -354,4 +354,42 @@ TEST(DynamicObjectsDictionaryGrowth, EntriesStayFindableThroughGrowthAndRemovals
     EXPECT_EQ(walked.count(nameOf(1)), 0U);
     EXPECT_EQ(walked.count(nameOf(kCount - 1)), 1U);
 }
+// Names are kept packed in blocks: names of every length, a name longer than
+// a block among them, stay intact while others around them come and go.
+TEST(DynamicObjectsDictionaryGrowth, NamesStayIntactWhileOthersComeAndGo)
+{
+    Log log;
+    CDynamicObjectsDictionary dictionary;
+    std::vector<std::unique_ptr<CProbe>> objects;
+    std::vector<std::string> names;
+    for (int index = 0; index < 600; ++index)
+    {
+        const std::size_t length = index == 300 ? 10000 : static_cast<std::size_t>(1 + index * 7 % 90);
+        names.push_back(std::string(length, static_cast<char>('a' + index % 26)) + std::to_string(index));
+        objects.push_back(std::make_unique<CProbe>(names.back(), log));
+        ASSERT_TRUE(dictionary.Add(names.back().c_str(), objects.back().get(), false));
+    }
+    for (int round = 0; round < 3; ++round)
+    {
+        for (std::size_t index = round; index < names.size(); index += 2)
+        {
+            dictionary.Remove(names[index].c_str());
+        }
+        for (std::size_t index = round; index < names.size(); index += 2)
+        {
+            ASSERT_TRUE(dictionary.Add(names[index].c_str(), objects[index].get(), false));
+        }
+    }
+    std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> walked(dictionary.GetNames());
+    std::set<std::string> seen;
+    for (walked->Reset(); !walked->IsDone(); walked->Next())
+    {
+        seen.insert(walked->GetValue());
+    }
+    EXPECT_EQ(seen, std::set<std::string>(names.begin(), names.end()));
+    for (std::size_t index = 0; index < names.size(); ++index)
+    {
+        EXPECT_EQ(dictionary.Find(names[index].c_str()), objects[index].get()) << index;
+    }
+}
 } // namespace

@@ -3,7 +3,6 @@
 #include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/links/IDisconnectAndPause.h"
 #include "datamodel/proxies/IProxyValueUpdate.h"
-#include "foundation/coreutilities/TDestroyAdapter.h"
 #include "skin/parser/skinmodel/IAppScriptEngine.h"
 
 #include <algorithm>
@@ -107,7 +106,7 @@ void CSkinModel::AddLink(DataModel::IDisconnectAndPause* link, int owned)
     m_links.push_back(link);
     if (owned == 1)
     {
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<DataModel::IDisconnectAndPause>(link));
+        Own(link);
     }
 }
 
@@ -116,7 +115,7 @@ void CSkinModel::AddConnection(Core::IDisconnect* connection, int owned)
     m_connections.push_back(connection);
     if (owned == 1)
     {
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::IDisconnect>(connection));
+        Own(connection);
     }
 }
 
@@ -219,7 +218,7 @@ void CSkinModel::ClearAll()
     // hold on to what came before it, never the other way round. The list is
     // detached first so that a destructor reaching the model never sees a
     // half-emptied one.
-    std::vector<COwned> owned;
+    std::deque<COwned> owned;
     owned.swap(m_ownedObjects);
     for (auto object = owned.rbegin(); object != owned.rend(); ++object)
     {

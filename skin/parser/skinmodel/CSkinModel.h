@@ -10,6 +10,7 @@
 #include "skin/parser/skinmodel/MetadataHelperCallback.h"
 #include "system/CAllowedFolders.h"
 
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -295,7 +296,9 @@ private:
         void* object;
         void (*deleter)(void*);
     };
-    std::vector<COwned> m_ownedObjects;
+    // A deque: a model owns tens of thousands of objects, which a vector
+    // would copy on every growth.
+    std::deque<COwned> m_ownedObjects;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;

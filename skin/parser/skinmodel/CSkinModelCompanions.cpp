@@ -41,24 +41,25 @@ using ParamOfInfo = TCaptureValueWrapper<IParamInfo, IConstParamInfo, CParamInfo
 using UnitOfInfo = TCaptureValueWrapper<IParamInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
 using NameOfInfo = TCaptureValueWrapper<IObjectInfo, IConstStringInfo, CStringInfo, const char*, const char*>;
 
-std::string Titled(const IConstObjectInfo& info, const char* word)
+// The description name "<Name> <word>"; spacedWord starts with the space.
+CCompanionName Titled(const IConstObjectInfo& info, const char* spacedWord)
 {
-    return std::string(info.GetName()) + " " + word;
+    return CCompanionName(info.GetName(), spacedWord);
 }
 
 // A boolean description from 0 to 1, default 0.
-void MakeBoolean(CParamInfo& info, const std::string& name)
+void MakeBoolean(CParamInfo& info, const char* name)
 {
     info.SetType(kBooleanType);
     info.SetMin(0.0);
     info.SetMax(1.0);
     info.SetDefaultValue(0.0);
-    info.SetName(name.c_str());
+    info.SetName(name);
 }
 
-void NameString(CStringInfo& info, const std::string& name, const char* defaultText)
+void NameString(CStringInfo& info, const char* name, const char* defaultText)
 {
-    info.SetName(name.c_str());
+    info.SetName(name);
     info.SetDefaultValue(defaultText);
 }
 } // namespace
@@ -84,29 +85,28 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
     auto* source = const_cast<IConstParamInfo*>(&info);
     Core::IEventProvider* changed = &info.GetEventProvider();
     bool result = true;
-    const auto bound =
-        [&](const char* suffix, double (IConstParamInfo::*getter)() const, const char* word, auto adjust)
+    const auto bound = [&](const char* suffix, double (IConstParamInfo::*getter)() const,
+                           const char* spacedWord, auto adjust)
     {
         const CCompanionName fullName(name, suffix);
         if (IsFiltered(ids, fullName.c_str()))
         {
             return;
         }
-        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr);
+        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr, info);
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.Copy(info);
-        copy.SetName(Titled(info, word).c_str());
+        copy.SetName(Titled(info, spacedWord).c_str());
         adjust(copy);
         result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
     };
-    bound(".default", &IConstParamInfo::GetDefaultValue, "Default", [](CParamInfo&) {});
-    bound(".min", &IConstParamInfo::GetMin, "Min",
+    bound(".default", &IConstParamInfo::GetDefaultValue, " Default", [](CParamInfo&) {});
+    bound(".min", &IConstParamInfo::GetMin, " Min",
           [&](CParamInfo& copy)
           {
               copy.SetMax(info.GetMin());
               copy.SetDefaultValue(info.GetMin());
           });
-    bound(".max", &IConstParamInfo::GetMax, "Max",
+    bound(".max", &IConstParamInfo::GetMax, " Max",
           [&](CParamInfo& copy)
           {
               copy.SetMin(info.GetMax());
@@ -116,14 +116,14 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
     if (!IsFiltered(ids, unitName.c_str()))
     {
         auto* wrapper = new ConstUnitOfInfo(source, &IConstParamInfo::GetUnit, changed, nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Unit").c_str(), info.GetUnit());
         result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
     const CCompanionName nameName(name, ".name");
     if (!IsFiltered(ids, nameName.c_str()))
     {
         auto* wrapper = new ConstNameOfInfo(source, &IConstObjectInfo::GetName, changed, nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     result = ExposeTextValue(name, param, ids) && result;
@@ -138,34 +138,33 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
     Core::IEventProvider* changed = &info.GetEventProvider();
     bool result = true;
     const auto bound = [&](const char* suffix, double (IConstParamInfo::*getter)() const,
-                           void (IParamInfo::*setter)(double), const char* word, auto adjust)
+                           void (IParamInfo::*setter)(double), const char* spacedWord, auto adjust)
     {
         const CCompanionName fullName(name, suffix);
         if (IsFiltered(ids, fullName.c_str()))
         {
             return;
         }
-        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr);
+        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr, info);
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.Copy(info);
-        copy.SetName(Titled(info, word).c_str());
+        copy.SetName(Titled(info, spacedWord).c_str());
         adjust(copy);
         copy.SetMin(kWideMin);
         copy.SetMax(kWideMax);
         result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
     };
-    bound(".default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue, "Default",
+    bound(".default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue, " Default",
           [](CParamInfo&) {});
-    bound(".min", &IConstParamInfo::GetMin, &IParamInfo::SetMin, "Min",
+    bound(".min", &IConstParamInfo::GetMin, &IParamInfo::SetMin, " Min",
           [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMin()); });
-    bound(".max", &IConstParamInfo::GetMax, &IParamInfo::SetMax, "Max",
+    bound(".max", &IConstParamInfo::GetMax, &IParamInfo::SetMax, " Max",
           [&](CParamInfo& copy) { copy.SetDefaultValue(info.GetMax()); });
     const CCompanionName unitName(name, ".unit");
     if (!IsFiltered(ids, unitName.c_str()))
     {
         auto* wrapper =
             new UnitOfInfo(source, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit, changed, nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Unit"), info.GetUnit());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Unit").c_str(), info.GetUnit());
         result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
     const CCompanionName nameName(name, ".name");
@@ -173,7 +172,7 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
     {
         auto* wrapper =
             new NameOfInfo(source, &IConstObjectInfo::GetName, &IObjectInfo::SetName, changed, nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     result = ExposeTextValue(name, param, ids) && result;
@@ -191,7 +190,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
         return true;
     }
     auto* text = new Objects::CCaptureString();
-    text->GetWritableInfo().SetName(Titled(param.GetInfo(), "Value").c_str());
+    text->GetWritableInfo().SetName(Titled(param.GetInfo(), " Value").c_str());
     if (!AddEntry(fullName.c_str(),
                   m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
     {
@@ -201,9 +200,12 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     Own(text);
     ExposeValueChangedEvent(fullName.c_str(), *text, ids);
     ExposeStringDescription(fullName.c_str(), *text, ids);
-    auto* link = new Objects::CCaptureParamToStringLink(&param, text);
-    link->GetDataToText().SetTemplate("{text_value}");
+    // The link renders the text as it is made; enabling it must not render
+    // the same text again.
+    auto* link = new Objects::CCaptureParamToStringLink(&param, text, "{text_value}");
+    link->SetModifyOnly(true);
     link->SetEnabled(true);
+    link->SetModifyOnly(false);
     AddLink(link, 1);
     return true;
 }
@@ -224,7 +226,7 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
         description.SetMax(1e16);
         description.SetMin(0.0);
         description.SetDefaultValue(0.0);
-        description.SetName(Titled(info, "Length").c_str());
+        description.SetName(Titled(info, " Length").c_str());
         result = RegisterValueCompanion(lengthName.c_str(), wrapper, ids) && result;
     }
     const CCompanionName defaultName(name, ".default");
@@ -234,7 +236,7 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
             new TConstCaptureValueWrapper<IConstStringInfo, IConstStringInfo, CStringInfo, const char*>(
                 const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefaultValue,
                 &info.GetEventProvider(), nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Default"), info.GetDefaultValue());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Default").c_str(), info.GetDefaultValue());
         result = RegisterValueCompanion(defaultName.c_str(), wrapper, ids) && result;
     }
     return ExposeCaptureState(name, string, info, ids) && result;
@@ -251,7 +253,7 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
             new TConstCaptureValueWrapper<Objects::IConstAction, IConstParamInfo, CParamInfo, bool>(
                 &action, &Objects::IConstAction::IsExecuting, &action.GetExecutingChangedEvent(), nullptr);
         CParamInfo& description = wrapper->GetWritableInfo();
-        MakeBoolean(description, Titled(info, "Running"));
+        MakeBoolean(description, Titled(info, " Running").c_str());
         description.SetValueToText(new Objects::CEnumToText("stopped;running", 0), true);
         result = RegisterValueCompanion(runningName.c_str(), wrapper, ids) && result;
     }
@@ -260,7 +262,7 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
     {
         auto* wrapper = new ConstNameOfInfo(const_cast<IConstObjectInfo*>(&info), &IConstObjectInfo::GetName,
                                             &info.GetEventProvider(), nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, "Name"), info.GetName());
+        NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
     return ExposeMetadata(name, info.GetMetaData(), ids) && result;
@@ -285,7 +287,7 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
         new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
     auto* wrapper = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
         &capture, &Core::IConstCapture::IsCaptured, mux, nullptr);
-    MakeBoolean(wrapper->GetWritableInfo(), std::string(name) + " Capturing");
+    MakeBoolean(wrapper->GetWritableInfo(), CCompanionName(name, " Capturing").c_str());
     if (!AddEntry(fullName.c_str(), m_objectBuilder.CreateDynamicObject(wrapper, false)))
     {
         delete wrapper;

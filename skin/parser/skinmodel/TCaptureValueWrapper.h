@@ -28,8 +28,16 @@ public:
     TCaptureValueWrapper(T* object, V (B::*getter)() const, void (C::*setter)(S),
                          Core::IEventProvider* changed, Core::ICapture* capture)
         : Base(object, getter, changed, capture),
-          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }),
-          m_capture(capture != nullptr ? capture : Base::GetOwnCapture())
+          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
+    {
+    }
+    // With a description that starts as a copy of the given one.
+    template <class B, class C>
+    TCaptureValueWrapper(T* object, V (B::*getter)() const, void (C::*setter)(S),
+                         Core::IEventProvider* changed, Core::ICapture* capture,
+                         const IConstInfo& description)
+        : Base(object, getter, changed, capture, description),
+          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
     {
     }
 
@@ -55,8 +63,8 @@ public:
         }
     }
 
-    void BeginCapture() override { m_capture->BeginCapture(); }
-    void EndCapture() override { m_capture->EndCapture(); }
+    void BeginCapture() override { Capture().BeginCapture(); }
+    void EndCapture() override { Capture().EndCapture(); }
 
     // Parameters: parsed by the description's converter, clamped to its range
     // and written; unreadable text changes nothing. Strings: written.
@@ -87,6 +95,8 @@ public:
     }
 
 private:
+    Core::ICapture& Capture() { return m_capture != nullptr ? *m_capture : *Base::GetOwnCapture(); }
+
     std::function<void(T&, S)> m_setter;
     Core::ICapture* m_capture;
 };

@@ -21,7 +21,9 @@ namespace Orvik::DataModel
 // (IConstStringInfo, value const char*). The value is read anew from the
 // getter on every GetValue; the wrapper stores none. The value-changed event
 // and the gesture bracket are those given at construction (not owned), else
-// the wrapper's own.
+// the wrapper's own; its own bracket is made when first asked for, as most
+// wrappers never see a gesture (they are made by the thousand, one per skin
+// model companion). Used by one thread at a time.
 template <class T, class IConstInfo, class CInfo, class V>
 class TConstCaptureValueWrapper
     : public virtual TIConstCaptureObject<typename TCaptureTraits<IConstInfo>::Value, IConstInfo>
@@ -36,16 +38,17 @@ public:
         : m_object(object), m_getter([getter](const T& owner) { return (owner.*getter)(); }),
           m_changed(changed), m_capture(capture)
     {
-        if (m_changed == nullptr)
-        {
-            m_ownChanged = std::make_unique<Core::CEventProvider>();
-            m_changed = m_ownChanged.get();
-        }
-        if (m_capture == nullptr)
-        {
-            m_ownCapture = std::make_unique<Core::CCapture>();
-            m_capture = m_ownCapture.get();
-        }
+        MakeOwnChangedEventIfNone();
+    }
+    // With a description that starts as a copy of the given one.
+    template <class B>
+    TConstCaptureValueWrapper(T* object, V (B::*getter)() const, Core::IEventProvider* changed,
+                              Core::IConstCapture* capture, const IConstInfo& description)
+        : m_info(description), m_object(object),
+          m_getter([getter](const T& owner) { return (owner.*getter)(); }), m_changed(changed),
+          m_capture(capture)
+    {
+        MakeOwnChangedEventIfNone();
     }
     TConstCaptureValueWrapper(const TConstCaptureValueWrapper&) = delete;
     TConstCaptureValueWrapper& operator=(const TConstCaptureValueWrapper&) = delete;
@@ -68,9 +71,13 @@ public:
     }
 
     Core::IEventProvider& GetValueChangedEvent() override { return *m_changed; }
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_capture->GetBeginCaptureEvent(); }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_capture->GetEndCaptureEvent(); }
-    bool IsCaptured() const override { return m_capture->IsCaptured(); }
+    Core::IEventProvider& GetBeginCaptureEvent() override { return Capture().GetBeginCaptureEvent(); }
+    Core::IEventProvider& GetEndCaptureEvent() override { return Capture().GetEndCaptureEvent(); }
+    bool IsCaptured() const override
+    {
+        const Core::IConstCapture* capture = m_capture != nullptr ? m_capture : m_ownCapture.get();
+        return capture != nullptr && capture->IsCaptured();
+    }
 
     const IConstInfo& GetInfo() const override { return m_info; }
     // The description, for the creator to fill.
@@ -93,16 +100,39 @@ protected:
     T* GetObject() const { return m_object; }
     // The own value-changed event, or null when one was given.
     Core::CEventProvider* GetOwnChangedEvent() const { return m_ownChanged.get(); }
-    // The own gesture bracket, or null when one was given.
-    Core::CCapture* GetOwnCapture() const { return m_ownCapture.get(); }
+    // The own gesture bracket, made now if it was not yet, or null when one
+    // was given.
+    Core::CCapture* GetOwnCapture() const
+    {
+        if (m_capture != nullptr)
+        {
+            return nullptr;
+        }
+        if (m_ownCapture == nullptr)
+        {
+            m_ownCapture = std::make_unique<Core::CCapture>();
+        }
+        return m_ownCapture.get();
+    }
 
 private:
+    void MakeOwnChangedEventIfNone()
+    {
+        if (m_changed == nullptr)
+        {
+            m_ownChanged = std::make_unique<Core::CEventProvider>();
+            m_changed = m_ownChanged.get();
+        }
+    }
+
+    Core::IConstCapture& Capture() { return m_capture != nullptr ? *m_capture : *GetOwnCapture(); }
+
     CInfo m_info;
     T* m_object;
     std::function<V(const T&)> m_getter;
     Core::IEventProvider* m_changed;
     Core::IConstCapture* m_capture;
     std::unique_ptr<Core::CEventProvider> m_ownChanged;
-    std::unique_ptr<Core::CCapture> m_ownCapture;
+    mutable std::unique_ptr<Core::CCapture> m_ownCapture;
 };
 } // namespace Orvik::DataModel
