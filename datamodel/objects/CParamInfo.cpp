@@ -13,12 +13,14 @@ namespace
 // The default converters are never changed, so every description without a
 // converter of its own borrows one of these two instead of making its own:
 // descriptions are made by the thousand (every skin model companion has one).
-// They are never deleted, so descriptions in static objects may outlive them.
+// They go with the library's other static objects when it is unloaded (a
+// host may load and unload the plug-in many times); a description destroyed
+// after them only compares its borrowed pointer with theirs.
 IParamValueToText* DefaultConverter(int type)
 {
-    static IParamValueToText* const real = new CParamValueToText("%.2f", false, "{value}");
-    static IParamValueToText* const whole = new CParamValueToText("%.0f", false, "{value}");
-    return type == kParamTypeReal || type > kParamTypeTrigger ? real : whole;
+    static CParamValueToText real("%.2f", false, "{value}");
+    static CParamValueToText whole("%.0f", false, "{value}");
+    return type == kParamTypeReal || type > kParamTypeTrigger ? &real : &whole;
 }
 
 bool IsDefaultConverter(const IParamValueToText* converter)
