@@ -72,7 +72,8 @@ private:
 } // namespace
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_classID(other.m_classID),
+    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
+      m_classID(other.m_classID),
       m_keptState(other.m_keptState != nullptr ? std::make_unique<CVST3StateData>(*other.m_keptState)
                                                : nullptr),
       m_autoScaleEditor(other.m_autoScaleEditor), m_folders(other.m_folders), m_log(other.m_log)

@@ -108,7 +108,8 @@ TEST_F(VST3ClassChoice, OneClassNeedsNoChoiceAndOfSeveralTheUserPicksOne)
         state->Reset();
         state->config.audioClasses = c.classes;
         int dialogs = 0;
-        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> chosen = Load(ProbeBundle(), c.pick, dialogs);
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> chosen =
+            Load(ProbeBundle(), c.pick, dialogs);
         EXPECT_EQ(dialogs, c.dialogs);
         auto* value = dynamic_cast<CVST3PluginPropertyValue*>(chosen.get());
         ASSERT_NE(value, nullptr);

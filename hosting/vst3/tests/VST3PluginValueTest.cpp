@@ -169,7 +169,8 @@ TEST_F(VST3PluginValueFolders, ARestoreFindsTheModuleAndLoadsItOnlyInsideTheFold
         {"dot-dot folded after the join", "zz/../../two/sub/fx", id, true, two + "/sub/fx.vst3", 0},
         {"moved: found by name", temp.File("gone/fx"), id, true, two + "/sub/fx.vst3", 0},
         {"renamed: found by the checker", "renamed", id, true, one + "/moved/renamed-fx.vst3", 0},
-        {"lower-case identifier", "sub/fx", "50524f42454658001111222233334444", true, two + "/sub/fx.vst3", 0},
+        {"lower-case identifier", "sub/fx", "50524f42454658001111222233334444", true, two + "/sub/fx.vst3",
+         0},
         {"outside the folders", outside.substr(0, outside.size() - strip.size()), id, false, outside, 1},
         {"behind a link leading out", "linked", id, false, one + "/linked.vst3", 1},
         {"chosen by the user", chosen.substr(0, chosen.size() - strip.size()), id, true, chosen, 0},
@@ -196,8 +197,8 @@ TEST_F(VST3PluginValueFolders, AnIdentifierThatIsNot32HexadecimalDigitsIsIgnored
     const std::string one = Folder("one");
     PlaceBundle("one/fx.vst3");
     const std::string id = ProbeClass().ToString();
-    for (const std::string& bad : {id.substr(1), id + "0", "{" + id.substr(2) + "}", std::string(32, 'G'),
-                                   std::string()})
+    for (const std::string& bad :
+         {id.substr(1), id + "0", "{" + id.substr(2) + "}", std::string(32, 'G'), std::string()})
     {
         SCOPED_TRACE(bad);
         bool read = true;
@@ -325,7 +326,8 @@ TEST_F(VST3PluginValueFolders, AStateUnderThePlainPluginNameIsStillRead)
     auto value = NewValue(one);
     ASSERT_TRUE(value->LoadPlugin(module.c_str(), ProbeClass()));
     CVST3StateData instanceState;
-    ASSERT_TRUE(Saved(*value).ReadObject(CVST3PluginPropertyValue::StateKey(ProbeClass()).c_str(), instanceState));
+    ASSERT_TRUE(
+        Saved(*value).ReadObject(CVST3PluginPropertyValue::StateKey(ProbeClass()).c_str(), instanceState));
     value.reset();
 
     Serialization::CMemDataObject record = Stored("fx", ProbeClass().ToString());
