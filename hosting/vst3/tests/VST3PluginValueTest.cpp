@@ -1,4 +1,6 @@
+#include "datamodel/objects/IDynamicPropertyValueLoader.h"
 #include "foundation/core/IMessageLog.h"
+#include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
@@ -416,4 +418,21 @@ TEST_F(VST3PluginValueFolders, TheIteratorGivesOneFactoryPerAudioClassWhoseValue
     CVST3PluginIterator none(ProbeWithoutFactory().c_str());
     none.Reset();
     EXPECT_TRUE(none.IsDone());
+}
+
+TEST(VST3PluginValueRegistry, TheRegistryMakesTheValueForBothInterfacesAndTheLoader)
+{
+    using DataModel::Objects::IDynamicPropertyValue;
+    using DataModel::Objects::IDynamicPropertyValueLoader;
+    const char* valueId = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
+    std::unique_ptr<IDynamicPropertyValue> dynamic(static_cast<IDynamicPropertyValue*>(
+        Runtime::CreateRegisteredObject(valueId, Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_STREQ(dynamic->GetTypeId(), valueId);
+    std::unique_ptr<Audio::PluginHost::IAudioPluginPropertyValue> plugin(
+        static_cast<Audio::PluginHost::IAudioPluginPropertyValue*>(Runtime::CreateRegisteredObject(
+            valueId, Runtime::TTypeIdentity<Audio::PluginHost::IAudioPluginPropertyValue>::Id)));
+    EXPECT_NE(plugin, nullptr);
+    EXPECT_TRUE(Runtime::IsClassRegistered("{5B0B1FE2-600B-465C-8475-406D0F298701}",
+                                           Runtime::TTypeIdentity<IDynamicPropertyValueLoader>::Id));
 }
