@@ -150,6 +150,8 @@ TEST_F(VST3PluginValueFolders, ARestoreFindsTheModuleAndLoadsItOnlyInsideTheFold
     PlaceBundle("one/moved/renamed-fx.vst3");
     const std::string outside = PlaceBundle("outside/fx.vst3");
     fs::create_directory_symlink(outside, one + "/linked.vst3");
+    fs::create_directories(one + "/links");
+    fs::create_directory_symlink(outside, one + "/links/searched.vst3");
     const std::string chosen = PlaceBundle("chosen/fx.vst3");
     Audio::PluginHost::AddUserChosenModule(chosen.c_str());
     const std::string id = ProbeClass().ToString();
@@ -176,6 +178,8 @@ TEST_F(VST3PluginValueFolders, ARestoreFindsTheModuleAndLoadsItOnlyInsideTheFold
         {"outside the folders", outside.substr(0, outside.size() - strip.size()), id, false, outside, 1},
         {"behind a link leading out", "linked", id, false, one + "/linked.vst3", 1},
         {"chosen by the user", chosen.substr(0, chosen.size() - strip.size()), id, true, chosen, 0},
+        {"moved, found only behind a link leading out", temp.File("gone/searched"), id, false,
+         temp.File("gone/searched.vst3"), 0},
         {"found nowhere", "nowhere-at-all", id, false, one + "/nowhere-at-all.vst3", 0},
         {"a class the module lacks", "sub/fx", FUID(Probes::ProbeAudioClass(7)).ToString(), false,
          two + "/sub/fx.vst3", 1},
