@@ -1,7 +1,7 @@
 // Feeds arbitrary XML documents to the built-in plug-in value's reader, with
 // a registered pass-through plug-in it may load, prepared and then not, and
-// to the VST 2 value's reader, whose plug-in folder is an empty folder: no
-// module lies inside it, so no stored path runs a module's code. Any read
+// to the VST 2 and VST 3 values' readers, whose plug-in folder is an empty
+// folder: no module lies inside it, so no stored path runs a module's code. Any read
 // leaves a valid oversampling setting; a value stores and reads back to an
 // equal stored form; a refused read leaves the value as it was.
 #include "dsp/fuzz/FuzzStreams.h"
@@ -9,6 +9,7 @@
 #include "hosting/CBuiltInPluginPropertyValue.h"
 #include "hosting/HostingRegistration.h"
 #include "hosting/vst2/CVSTPluginPropertyValue.h"
+#include "hosting/vst3/CVST3PluginPropertyValue.h"
 
 #include "datamodel/objects/CCaptureString.h"
 #include "dsp/CFilterProductInfo.h"
@@ -128,6 +129,7 @@ template <> struct TTypeIdentity<Audio::PluginHost::Fuzz::CFuzzPlugin>
 namespace
 {
 using Orvik::Audio::PluginHost::CBuiltInPluginPropertyValue;
+using Orvik::Audio::VST3Host::CVST3PluginPropertyValue;
 using Orvik::Audio::VSTHost::CVSTPluginPropertyValue;
 namespace Fuzz = Orvik::Audio::Fuzz;
 
@@ -206,6 +208,26 @@ void ReadVST(const Orvik::Serialization::IReadDataStream& stream)
     again->DeSerialize(stored);
     Fuzz::Check(Stored(*again) == Stored(*value));
 }
+std::unique_ptr<CVST3PluginPropertyValue> NewVST3Value()
+{
+    auto value = std::make_unique<CVST3PluginPropertyValue>();
+    value->SetPluginFolders(EmptyPluginFolder());
+    return value;
+}
+
+void ReadVST3(const Orvik::Serialization::IReadDataStream& stream)
+{
+    std::unique_ptr<CVST3PluginPropertyValue> value = NewVST3Value();
+    value->DeSerialize(stream);
+    Fuzz::Check(value->GetPlugin() == nullptr);
+    Fuzz::Check(CBuiltInPluginPropertyValue::IsValidOversampling(value->GetOversamplingRatio(),
+                                                                 value->GetOversamplingQuality()));
+    Orvik::Serialization::CMemDataObject stored;
+    Fuzz::Check(value->Serialize(stored));
+    std::unique_ptr<CVST3PluginPropertyValue> again = NewVST3Value();
+    again->DeSerialize(stored);
+    Fuzz::Check(Stored(*again) == Stored(*value));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -223,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               Read(stream, false);
                               Read(stream, true);
                               ReadVST(stream);
+                              ReadVST3(stream);
                           });
     return 0;
 }

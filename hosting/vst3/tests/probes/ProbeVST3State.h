@@ -135,6 +135,8 @@ struct ProbeState
         contextStates.clear();
         processCalls = 0;
         stateBytesRead = -1;
+        componentState = {'C', 'O', 'M', 'P'};
+        controllerState = {'C', 'T', 'R', 'L'};
         componentStateSet.clear();
         controllerStateSet.clear();
         sendNoteOnAt = -1;
