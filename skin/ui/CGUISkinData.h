@@ -79,6 +79,7 @@ public:
     void SetLoaded(bool loaded);
     std::size_t GetLightWidgetCount() const { return m_lightWidgets.size(); }
     std::size_t GetNativeWidgetCount() const { return m_nativeWidgets.size(); }
+    std::size_t GetWindowCount() const { return m_windows.size(); }
 
 private:
     CSkinModel m_model;

@@ -8,13 +8,16 @@
 #include "skin/ui/OpenCommands.h"
 #include "skin/ui/Vocabularies.h"
 
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "gui/CCursor.h"
+#include "gui/CGenericWindow.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/ILightWidget.h"
 #include "gui/IResourcesManager.h"
 #include "gui/IWidget.h"
+#include "gui/WindowCreation.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ParamWidgetEntries.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace Orvik::AppEngine
 {
@@ -384,6 +388,74 @@ void CSkinUIElementsHandler::QueueOpenWidget(GUI::IWidget* widget)
         list->AddCommand(new TOpenWidgetCommand<GUI::IWindow>(widget, window, previous));
 }
 
+bool CSkinUIElementsHandler::AddWindow(GUI::ICreatableWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    if (!window->IsCreated())
+    {
+        QueueOpenWindow(window);
+        m_host.AddWindow(window);
+    }
+    // The content goes into the window, with no sibling before it.
+    m_parentFrames.push_back({window, nullptr, nullptr, false});
+    m_siblingFrames.emplace_back();
+    return true;
+}
+
+void CSkinUIElementsHandler::QueueOpenWindow(GUI::ICreatableWindow* window)
+{
+    ISkinWidgetOpenList* const list = GetCurrentOpenList();
+    if (m_modelFactory.IsTemplateItemBuild() || list == nullptr)
+        return;
+    if (GUI::ILightWidget* parent = GetCurrentLightParent())
+        list->AddCommand(new TOpenWindowCommand<GUI::ILightWidget>(window, parent));
+    else if (GUI::IWidget* parentWidget = GetCurrentNativeWidget())
+        list->AddCommand(new TOpenWindowCommand<GUI::IWidget>(window, parentWidget));
+    else if (GUI::IWindow* parentWindow = GetCurrentNativeParent())
+        list->AddCommand(new TOpenWindowCommand<GUI::IWindow>(window, parentWindow));
+}
+
+bool CSkinUIElementsHandler::ApplyWindowStyle(GUI::CGenericWindow& window,
+                                              const Containers::IConstNamedAttributes& attributes)
+{
+    namespace Flags = GUI::GenericWindowFlags;
+    struct Style
+    {
+        const char* attribute;
+        bool byDefault;
+        unsigned flag;
+    };
+    static constexpr Style kStyles[] = {
+        {"enable_close", true, Flags::kCloseBox},       {"enable_minimize", true, Flags::kMinimizeBox},
+        {"enable_maximize", true, Flags::kMaximizeBox}, {"borderless", false, Flags::kBorderless},
+        {"enable_sys_menu", true, Flags::kSystemMenu},  {"enable_titlebar", true, Flags::kTitleBar},
+        {"floating", false, Flags::kFloating},          {"enable_resize", false, Flags::kResizable},
+    };
+    unsigned flags = 0;
+    for (const Style& style : kStyles)
+    {
+        const bool on =
+            style.byDefault ? !attributes.IsFalse(style.attribute) : attributes.IsTrue(style.attribute);
+        if (on)
+            flags |= style.flag;
+    }
+    window.SetFlags(flags);
+    return true;
+}
+
+void CSkinUIElementsHandler::MakeWindowContentAttributes(Containers::CNamedAttributes& target,
+                                                         const Containers::IConstNamedAttributes& window)
+{
+    target = window;
+    const char* id = window.GetValue("id");
+    if (id != nullptr && *id != '\0')
+        target.SetAttribute("id", (std::string(id) + ".content").c_str());
+    for (const char* name : {"display", "visible", "opacity", "h_position", "v_position"})
+        target.RemoveAttribute(name);
+    target.SetAttribute("mouse_sensitive", "true");
+}
+
 void CSkinUIElementsHandler::PushOpenList(ISkinWidgetOpenList* list)
 {
     m_openLists.push_back(list);
@@ -451,6 +523,12 @@ bool CSkinUIElementsHandler::EndCommon()
     PopParentFrame();
     PopGraphicsState();
     return true;
+}
+
+bool CSkinUIElementsHandler::EndWindow()
+{
+    EndCommon();
+    return EndCommon();
 }
 
 bool CSkinUIElementsHandler::BuildAfterOpen()

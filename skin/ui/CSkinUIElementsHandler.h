@@ -25,6 +25,7 @@ class IMessageBox;
 
 namespace Orvik::Containers
 {
+class CNamedAttributes;
 class IConstNamedAttributes;
 class INamedAttributes;
 } // namespace Orvik::Containers
@@ -38,6 +39,8 @@ class IParamControl;
 namespace Orvik::GUI
 {
 class CCursor;
+class CGenericWindow;
+class ICreatableWindow;
 class ILightWidget;
 class IResourcesManager;
 class IWidget;
@@ -165,6 +168,19 @@ public:
                    const Containers::IConstNamedAttributes& attributes, bool queueOpen);
     bool AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen);
     void QueueOpenWidget(GUI::IWidget* widget);
+    // A new window of the skin: the skin takes it and opens it with the
+    // skin; its content starts a parent frame of its own.
+    bool AddWindow(GUI::ICreatableWindow* window);
+    void QueueOpenWindow(GUI::ICreatableWindow* window);
+    // The window's style flags from "enable_close", "borderless" and the
+    // like; always true.
+    static bool ApplyWindowStyle(GUI::CGenericWindow& window,
+                                 const Containers::IConstNamedAttributes& attributes);
+    // The window element's attributes as its content widget takes them: the
+    // id followed by ".content", without what belongs to the window, and
+    // mouse-sensitive.
+    static void MakeWindowContentAttributes(Containers::CNamedAttributes& target,
+                                            const Containers::IConstNamedAttributes& window);
 
     void PushOpenList(ISkinWidgetOpenList* list);
     void PopOpenList();
@@ -175,6 +191,8 @@ public:
     void PopParentFrame();
     void PopGraphicsState();
     bool EndCommon();
+    // A window element: its content's frames, then the window's.
+    bool EndWindow();
 
     // The model build, the post-open commands and the widgets' opening.
     bool BuildAfterOpen();

@@ -6,9 +6,11 @@
 #include "skin/ui/CSkinUITagTable.h"
 #include "skin/ui/CSubSkinPersistentWrapper.h"
 
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TReturnCommand.h"
+#include "gui/CGenericWindow.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
@@ -87,10 +89,25 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
     }
     return result;
 }
+
+// The same sub-skin as the content of a window of its own.
+bool OnSkmlWindow(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, true);
+    auto* window = new GUI::CGenericWindow();
+    CSkinUIElementsHandler::ApplyWindowStyle(*window, attributes);
+    if (!handler.AddWindow(window))
+        return false;
+    Containers::CNamedAttributes content;
+    CSkinUIElementsHandler::MakeWindowContentAttributes(content, attributes);
+    return OnSkmlWidget(handler, content);
+}
 } // namespace
 
 void RegisterSubSkinElements(CSkinUITagTable& table)
 {
+    table.SetParseHandlers("SKML_WINDOW", &OnSkmlWindow,
+                           [](CSkinUIElementsHandler& h) { return h.EndWindow(); });
     table.SetParseHandlers("SKML_WIDGET", &OnSkmlWidget,
                            [](CSkinUIElementsHandler& h) { return h.EndCommon(); });
 }
