@@ -195,9 +195,8 @@ void CGUISubSkinLightWidget::Report(const char* name)
     m_log.Clear();
 }
 
-bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelState* state)
+System::CAllowedFolders CGUISubSkinLightWidget::SetUpParser(CSkinParser& parser)
 {
-    CSkinParser parser(&m_log);
     parser.ImportState(*m_parserState);
     std::filesystem::path folder = m_parserState->currentDirectory;
     if (!m_rootPath.empty())
@@ -207,27 +206,50 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelS
     const System::CAllowedFolders folders = m_parent.GetModel().GetAllowedFolders();
     parser.SetAllowedFolders(folders);
     m_data.GetModel().SetAllowedFolders(folders);
+    return folders;
+}
 
+bool CGUISubSkinLightWidget::PreParseSource(CSkinUIFactory& factory, const System::CAllowedFolders& folders,
+                                            Core::IMessageLog* log, std::string& path)
+{
+    const std::string& source = m_sources[m_kind];
+    if (m_kind == kText)
+        return factory.PreParseString(source.c_str());
+    path = ResolvePath(source);
+    if (!folders.MayRead(path.c_str()))
+    {
+        if (log != nullptr)
+            log->Log(Core::IMessageLog::ErrorLevel,
+                     ("'" + path + "': the sub-skin may not be read from there.").c_str(), 0);
+        return false;
+    }
+    return factory.PreParseFile(path.c_str());
+}
+
+bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
+{
+    Unload();
+    if (m_sources[m_kind].empty())
+        return true;
+    CSkinParser parser(log);
+    const System::CAllowedFolders folders = SetUpParser(parser);
+    CSkinUIFactory factory(log, parser, *this, m_resources);
+    factory.GetElementsHandler().SetState(m_state);
+    std::string path;
+    const bool result = PreParseSource(factory, folders, log, path);
+    factory.ResetState();
+    return result;
+}
+
+bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelState* state)
+{
+    CSkinParser parser(&m_log);
+    const System::CAllowedFolders folders = SetUpParser(parser);
     CSkinUIFactory factory(&m_log, parser, *this, m_resources);
     factory.GetElementsHandler().SetReportBox(m_reportBox);
     factory.GetElementsHandler().SetState(m_state);
     std::string path;
-    bool result = false;
-    if (m_kind == kText)
-    {
-        result = factory.PreParseString(source.c_str());
-    }
-    else
-    {
-        path = ResolvePath(source);
-        if (!folders.MayRead(path.c_str()))
-        {
-            m_log.Log(Core::IMessageLog::ErrorLevel,
-                      ("'" + path + "': the sub-skin may not be read from there.").c_str(), 0);
-            return false;
-        }
-        result = factory.PreParseFile(path.c_str());
-    }
+    bool result = PreParseSource(factory, folders, &m_log, path);
     if (result)
     {
         ImportEnclosingObjects();

@@ -24,6 +24,8 @@ class IResourcesManager;
 namespace Orvik::AppEngine
 {
 class CModelState;
+class CSkinParser;
+class CSkinUIFactory;
 
 // A skin nested in another one: a light widget of the enclosing skin that
 // hosts a skin of its own, given as a file ("src") or as SKML text
@@ -63,6 +65,10 @@ public:
     bool LoadWithState(const CModelState* state);
     void Unload();
     bool IsContentLoaded() const { return m_loaded; }
+    // Pre-parses the current source, reporting to the log, so that the
+    // nested model knows the names the nested skin refers to; an empty
+    // source succeeds.
+    bool PreParse(Core::IMessageLog* log);
     // The post-open load: now, or once loads are enabled.
     bool RunPostOpenLoad();
     // A new source: nothing for the same one (files compared as resolved
@@ -121,6 +127,12 @@ public:
 
 private:
     bool LoadSource(const std::string& source, const CModelState* state);
+    // The parser as the enclosing skin left it where the element stands.
+    System::CAllowedFolders SetUpParser(CSkinParser& parser);
+    // The resolved path of a file source (empty for a text), or false with
+    // an error when the folders do not admit it.
+    bool PreParseSource(CSkinUIFactory& factory, const System::CAllowedFolders& folders,
+                        Core::IMessageLog* log, std::string& path);
     std::string ResolvePath(const std::string& source) const;
     void LoadLater();
     void RunLoad() { Load(); }

@@ -126,4 +126,32 @@ TEST_F(SubSkinTest, SubSkinOutsideTheAllowedFoldersIsNotRead)
                                    std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+TEST_F(SubSkinTest, PreParseTakesOverWhatTheNestedSkinRefersTo)
+{
+    const char* const nested =
+        "&lt;SKIN&gt;&lt;EXPOSED_OBJECTS object_ids=&quot;main.w.opacity;w.enabled&quot;/&gt;"
+        "&lt;/SKIN&gt;";
+    for (const char* element : {"SKML_WIDGET", "SKML_WINDOW"})
+    {
+        const std::string skin = std::string("<SKIN id='main'><WIDGET id='w'/><") + element + " innerSKML='" +
+                                 nested + "'/></SKIN>";
+        ASSERT_TRUE(LoadFile("main.xml", skin)) << element;
+        EXPECT_TRUE(Has("w.opacity")) << element;
+        EXPECT_TRUE(Has("w.enabled")) << element;
+        EXPECT_FALSE(Has("main.w.opacity")) << element;
+        EXPECT_FALSE(Has("w.focus")) << element;
+        widget->UnloadSkin();
+    }
+}
+
+TEST_F(SubSkinTest, FailingPreLoadFailsTheLoadAndLeavesAUsableSkinWidget)
+{
+    const std::string path = outside.File("x.xml");
+    std::ofstream(path) << "<SKIN/>";
+    EXPECT_FALSE(LoadFile("main.xml", "<SKIN><WIDGET id='w'/><SKML_WIDGET src='" + path + "'/></SKIN>"));
+    EXPECT_FALSE(Has("w.opacity"));
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
+    EXPECT_TRUE(LoadFile("plain.xml", "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>"));
+}
 } // namespace Orvik::AppEngine::Testing
