@@ -109,6 +109,7 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
     skin->SetShowWarnings(!attributes.IsFalse("show_warnings"));
     skin->SetShowMessages(!attributes.IsFalse("show_messages"));
     skin->SetLogFilePath(attributes.GetValue("log_file_path"));
+    skin->SetFallbackToDefault(attributes.IsTrue("fallback_to_default"));
     if (attributes.IsFalse("load_enabled"))
         skin->SetLoadEnabled(false);
     handler.AddPostOpenCommand(new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(
