@@ -3,6 +3,7 @@
 
 #include "testsupport/CTempFolder.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace Orvik::AppEngine::Testing
@@ -153,5 +154,25 @@ TEST_F(SubSkinTest, FailingPreLoadFailsTheLoadAndLeavesAUsableSkinWidget)
     EXPECT_FALSE(Has("w.opacity"));
     EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
     EXPECT_TRUE(LoadFile("plain.xml", "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>"));
+}
+
+TEST_F(SubSkinTest, RootPathIsTheBaseOfTheNestedSkinsFilesWithinTheAllowedFolders)
+{
+    std::filesystem::create_directory(allowed.File("sub"));
+    Write("sub/x.xml", "<SKIN><PARAM id='x' persistent='1'/><SKML_WIDGET src='y.xml'/></SKIN>");
+    Write("sub/y.xml", "<SKIN><PARAM id='y' persistent='1'/></SKIN>");
+    Write("y.xml", "<SKIN><PARAM id='wrong'/></SKIN>");
+    ASSERT_TRUE(LoadFile("main.xml", "<SKIN><SKML_WIDGET root_path='./sub/' src='x.xml'/></SKIN>"));
+    const std::vector<CGUISubSkinLightWidget*> skins = SubSkins(*widget->GetLightWidget());
+    ASSERT_EQ(skins.size(), 2U);
+    EXPECT_NE(Find(skins[0]->GetSkinUI(), "x"), nullptr);
+    EXPECT_NE(Find(skins[1]->GetSkinUI(), "y"), nullptr);
+    widget->UnloadSkin();
+
+    const std::string relative = std::filesystem::relative(outside.Path(), allowed.Path()).string();
+    std::ofstream(outside.File("x.xml")) << "<SKIN><PARAM id='leaked'/></SKIN>";
+    EXPECT_FALSE(
+        LoadFile("main.xml", "<SKIN><SKML_WIDGET root_path='" + relative + "' src='x.xml'/></SKIN>"));
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
 }
 } // namespace Orvik::AppEngine::Testing
