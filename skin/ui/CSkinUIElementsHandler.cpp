@@ -66,7 +66,8 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState() : textColor(WindowTextCol
 CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser& parser, ISkinUI& host,
                                                GUI::IResourcesManager* resources, ISkinUI* collectionHost)
     : m_log(log), m_parser(parser), m_host(host), m_resources(resources), m_collectionHost(collectionHost),
-      m_modelFactory(log, &parser, &host.GetModel(), nullptr)
+      m_modelFactory(log, &parser, &host.GetModel(),
+                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
 {
     ResetContext();
     RegisterElementHandlers();
@@ -81,11 +82,14 @@ void CSkinUIElementsHandler::RegisterRow(const std::string& tag, const CSkinUITa
                                          const CSkinUITagTable::End& end,
                                          std::vector<std::string>& registered)
 {
-    if (!start || std::find(registered.begin(), registered.end(), tag) != registered.end())
+    // A row with an end handler only keeps the model factory's start.
+    if ((!start && !end) || std::find(registered.begin(), registered.end(), tag) != registered.end())
         return;
     registered.push_back(tag);
-    m_parser.RegisterStartElementHandler(tag.c_str(), [this, start](Containers::INamedAttributes& attributes)
-                                         { return start(*this, attributes); });
+    if (start)
+        m_parser.RegisterStartElementHandler(tag.c_str(),
+                                             [this, start](Containers::INamedAttributes& attributes)
+                                             { return start(*this, attributes); });
     if (end)
         m_parser.RegisterEndElementHandler(tag.c_str(), [this, end] { return end(*this); });
 }
@@ -117,6 +121,14 @@ void CSkinUIElementsHandler::AddCustomTag(const char* tag, CSkinUITagTable::Star
         return;
     m_customTags.push_back({tag, std::move(preParse), std::move(start),
                             [](CSkinUIElementsHandler& h) { return h.EndCommon(); }});
+}
+
+void CSkinUIElementsHandler::SetTags(const CSkinUITagTable& tags,
+                                     const std::vector<CSkinUITagTable::Row>& customTags)
+{
+    m_tags = tags;
+    m_customTags = customTags;
+    RegisterElementHandlers();
 }
 
 void CSkinUIElementsHandler::ResetContext()
@@ -525,6 +537,17 @@ bool CSkinUIElementsHandler::EndCommon()
     return true;
 }
 
+bool CSkinUIElementsHandler::OpenSkinLevel(const Containers::IConstNamedAttributes& attributes,
+                                           bool prototype)
+{
+    const bool result = m_modelFactory.OnModelStart(attributes, prototype);
+    ISkinWidgetOpenList& list = m_host.GetWidgetOpenList();
+    list.SetEnabled(false);
+    if (!prototype)
+        PushOpenList(&list);
+    return result;
+}
+
 bool CSkinUIElementsHandler::EndWindow()
 {
     EndCommon();
@@ -548,6 +571,13 @@ bool CSkinUIElementsHandler::BuildAfterOpen()
     if (!prototype)
         m_host.SetParentOpenList(m_baseState.openList);
     return result;
+}
+
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetStateForNextItem() const
+{
+    CHandlerState state = m_baseState;
+    state.sibling = GetCurrentSiblingFrame();
+    return state;
 }
 
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()

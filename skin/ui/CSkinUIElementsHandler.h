@@ -109,6 +109,10 @@ public:
     // common one. A tag of the table keeps the table's handlers.
     void AddCustomTag(const char* tag, CSkinUITagTable::Start start, CSkinUITagTable::Start preParse);
     CSkinUITagTable& GetTagTable() { return m_tags; }
+    const std::vector<CSkinUITagTable::Row>& GetCustomTags() const { return m_customTags; }
+    // Another handler's tags, the application's own included, registered
+    // anew: a collection item knows every tag of its skin.
+    void SetTags(const CSkinUITagTable& tags, const std::vector<CSkinUITagTable::Row>& customTags);
 
     // Empties every stack, the post-open commands and the model factory's
     // build state, and forgets the current popup menu.
@@ -212,9 +216,18 @@ public:
     GUI::IResourcesManager* GetResources() const { return m_resources; }
     // The current context as a base state for a skin built at this place.
     CHandlerState GetCurrentState();
+    // The base state with the current sibling frame: where the next item of
+    // a collection goes after the one this handler built.
+    CHandlerState GetStateForNextItem() const;
+    // The model root of a skin or a collection item; the template item of a
+    // collection builds no widgets to open.
+    bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     ISkinUI& GetHost() { return m_host; }
+    // The skin that a collection item builds into; null for a skin of its
+    // own.
+    ISkinUI* GetCollectionHost() const { return m_collectionHost; }
     CSkinParser& GetParser() { return m_parser; }
     Core::IMessageLog* GetMessageLog() const { return m_log; }
     std::size_t GetOpenListDepth() const { return m_openLists.size(); }

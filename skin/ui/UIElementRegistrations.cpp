@@ -1,5 +1,6 @@
 #include "skin/ui/UIElementRegistrations.h"
 
+#include "skin/ui/CollectionElements.h"
 #include "skin/ui/SubSkinElements.h"
 
 namespace Orvik::AppEngine
@@ -7,5 +8,6 @@ namespace Orvik::AppEngine
 void RegisterUIElements(CSkinUITagTable& table)
 {
     RegisterSubSkinElements(table);
+    RegisterCollectionElements(table);
 }
 } // namespace Orvik::AppEngine
