@@ -135,6 +135,7 @@ void CSkinUIElementsHandler::ResetContext()
 {
     m_parentFrames.clear();
     m_siblingFrames.clear();
+    m_fonts.clear();
     m_textColors.clear();
     m_escapements.clear();
     // A parse that an XML error stopped ran no end handler: what it pushed
@@ -166,6 +167,7 @@ void CSkinUIElementsHandler::OpenElementContext(const Containers::IConstNamedAtt
         m_scaling = scaling;
     m_parser.SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
 
+    m_fonts.push_back(GetCurrentFont());
     Core::CColor color = systemStyle ? WindowTextColor() : GetCurrentTextColor();
     m_textColors.push_back(attributes.GetColor("text_color", color));
     const double escapement = attributes.GetDouble("font_escapement", GetCurrentEscapement());
@@ -524,6 +526,8 @@ void CSkinUIElementsHandler::PopParentFrame()
 
 void CSkinUIElementsHandler::PopGraphicsState()
 {
+    if (!m_fonts.empty())
+        m_fonts.pop_back();
     if (!m_textColors.empty())
         m_textColors.pop_back();
     if (!m_escapements.empty())
@@ -586,6 +590,7 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
     state.parent = {GetCurrentNativeParent(), GetCurrentNativeWidget(), GetCurrentLightParent(), IsOpenGL()};
     state.sibling = GetCurrentSiblingFrame();
     state.openList = m_modelFactory.IsTemplateItemBuild() ? nullptr : GetCurrentOpenList();
+    state.font = GetCurrentFont();
     state.textColor = GetCurrentTextColor();
     state.lightMode = m_baseState.lightMode;
     return state;
@@ -613,6 +618,11 @@ bool CSkinUIElementsHandler::IsOpenGL() const
 {
     const CParentFrame* top = TopOrNull(m_parentFrames);
     return top != nullptr ? top->opengl : m_baseState.parent.opengl;
+}
+
+CElementFont& CSkinUIElementsHandler::GetCurrentFont()
+{
+    return m_fonts.empty() ? m_baseState.font : m_fonts.back();
 }
 
 Core::CColor CSkinUIElementsHandler::GetCurrentTextColor() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ui/CElementFont.h"
 #include "skin/ui/CSkinUITagTable.h"
 
 #include "skin/ui/ISkinUI.h"
@@ -86,6 +87,7 @@ public:
         CSiblingFrame sibling;
         // Null: the host's own open list.
         ISkinWidgetOpenList* openList = nullptr;
+        CElementFont font;
         Core::CColor textColor;
         double escapement = 0.0;
         bool lightMode = true;
@@ -122,7 +124,8 @@ public:
     void SetRootVisible(int visible) { m_rootVisible = visible; }
 
     // The element prolog: scaling with the "PIXEL_SCALE_FACTOR" variable,
-    // text colour and escapement.
+    // font, text colour and escapement, each inherited unless the element
+    // sets its own.
     void OpenElementContext(const Containers::IConstNamedAttributes& attributes, bool systemStyle);
     double GetPixelScale() const;
     // Skin pixels to device pixels, half away from zero, bounded to the
@@ -204,6 +207,8 @@ public:
     GUI::IWindow* GetCurrentNativeParent() const;
     GUI::IWidget* GetCurrentNativeWidget() const;
     GUI::ILightWidget* GetCurrentLightParent() const;
+    // The current element's font, which its font attributes change.
+    CElementFont& GetCurrentFont();
     Core::CColor GetCurrentTextColor() const;
     double GetCurrentEscapement() const;
     bool IsOpenGL() const;
@@ -255,6 +260,7 @@ private:
     CHandlerState m_baseState;
     std::deque<CParentFrame> m_parentFrames;
     std::deque<CSiblingFrame> m_siblingFrames;
+    std::deque<CElementFont> m_fonts;
     std::deque<Core::CColor> m_textColors;
     std::deque<double> m_escapements;
     std::deque<ISkinWidgetOpenList*> m_openLists;
