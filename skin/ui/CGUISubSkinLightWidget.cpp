@@ -175,6 +175,8 @@ bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
     const std::string& source = m_sources[m_kind];
     if (source.empty())
         return true;
+    if (m_parent.GetNestingDepth() == 0)
+        m_parent.ResetNestedSkinLoads();
     m_parent.AddCapture(m_data);
     bool fileExists = true;
     bool result = LoadSource(m_kind, source, state, fileExists);
@@ -252,6 +254,8 @@ bool CGUISubSkinLightWidget::PreParseSource(CSkinUIFactory& factory, int kind, c
 bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
 {
     Unload();
+    if (m_parent.GetNestingDepth() == 0)
+        m_parent.ResetNestedSkinLoads();
     if (m_sources[m_kind].empty())
         return true;
     CSkinParser parser(log);

@@ -37,15 +37,21 @@ int ParserStateFlags(const Containers::IConstNamedAttributes& attributes)
     return flags;
 }
 
-// Sub-skins inside sub-skins stop at the nesting bound, with an error in
-// the load's log.
+// Sub-skins inside sub-skins stop at the nesting bound and at the number a
+// sub-skin may build inside it, with an error in the load's log.
 bool MayNest(CSkinUIElementsHandler& handler)
 {
-    if (handler.GetHost().GetNestingDepth() < CGUISubSkinLightWidget::kMaxNestingDepth)
+    ISkinUI& host = handler.GetHost();
+    const int depth = host.GetNestingDepth();
+    const char* error = nullptr;
+    if (depth >= CGUISubSkinLightWidget::kMaxNestingDepth)
+        error = "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.";
+    else if (depth > 0 && !host.TakeNestedSkinLoad())
+        error = "SKML_WIDGET: a sub-skin builds more than 256 sub-skins inside it; this one is not loaded.";
+    if (error == nullptr)
         return true;
     if (Core::IMessageLog* log = handler.GetMessageLog())
-        log->Log(Core::IMessageLog::ErrorLevel,
-                 "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.", 0);
+        log->Log(Core::IMessageLog::ErrorLevel, error, 0);
     return false;
 }
 

@@ -175,4 +175,45 @@ TEST_F(SubSkinTest, RootPathIsTheBaseOfTheNestedSkinsFilesWithinTheAllowedFolder
         LoadFile("main.xml", "<SKIN><SKML_WIDGET root_path='" + relative + "' src='x.xml'/></SKIN>"));
     EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
 }
+
+TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
+{
+    struct Row
+    {
+        const char* name;
+        int width;
+        bool selfIncluding;
+    };
+    // 300 sub-skins inside one: 44 over the budget of 256. Ten that include
+    // their own file would build 10^8 before the nesting bound.
+    const Row rows[] = {{"flat.xml", 300, false}, {"wide.xml", 10, true}};
+    for (const Row& row : rows)
+    {
+        std::string skin = "<SKIN>";
+        for (int i = 0; i < row.width; ++i)
+            skin += row.selfIncluding ? std::string("<SKML_WIDGET src='") + row.name + "'/>"
+                                      : std::string("<SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/>");
+        Write(row.name, skin + "</SKIN>");
+        box.errors.clear();
+        EXPECT_FALSE(LoadFile("main.xml", std::string("<SKIN><SKML_WIDGET src='") + row.name + "'/></SKIN>"))
+            << row.name;
+        ASSERT_EQ(box.errors.size(), 1U) << row.name;
+        std::size_t overBudget = 0;
+        for (std::size_t at = 0;
+             (at = box.errors[0].find("more than 256 sub-skins", at)) != std::string::npos; ++at)
+            ++overBudget;
+        if (!row.selfIncluding)
+            EXPECT_EQ(overBudget, 44U);
+        EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty()) << row.name;
+    }
+    // Each load has a budget of its own.
+    Write("two.xml",
+          "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>");
+    for (int load = 0; load < 2; ++load)
+    {
+        ASSERT_TRUE(LoadFile("main.xml", "<SKIN><SKML_WIDGET src='two.xml'/></SKIN>")) << load;
+        EXPECT_EQ(SubSkins(*widget->GetLightWidget()).size(), 3U) << load;
+        widget->UnloadSkin();
+    }
+}
 } // namespace Orvik::AppEngine::Testing
