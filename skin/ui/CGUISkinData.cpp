@@ -104,6 +104,24 @@ void CGUISkinData::EndCapture()
         m_captureEnd.Notify();
 }
 
+bool CGUISkinData::TakeNestedSkinLoad()
+{
+    if (m_parent != nullptr)
+        return m_parent->TakeNestedSkinLoad();
+    if (m_nestedSkinLoads >= kMaxNestedSkinLoads)
+        return false;
+    ++m_nestedSkinLoads;
+    return true;
+}
+
+void CGUISkinData::ResetNestedSkinLoads()
+{
+    if (m_parent != nullptr)
+        m_parent->ResetNestedSkinLoads();
+    else
+        m_nestedSkinLoads = 0;
+}
+
 void CGUISkinData::SetParent(ISkinUI* parent)
 {
     m_parent = parent;

@@ -51,6 +51,9 @@ public:
     bool IsLoaded() const override { return m_loaded && (m_parent == nullptr || m_parent->IsLoaded()); }
     Core::IEventProvider& GetLoadedChangedEvent() override { return m_loadedChanged; }
     int GetNestingDepth() const override { return m_parent != nullptr ? m_parent->GetNestingDepth() + 1 : 0; }
+    bool TakeNestedSkinLoad() override;
+    void ResetNestedSkinLoads() override;
+    static constexpr int kMaxNestedSkinLoads = 256;
 
     // ICapture: the skin's gesture bracket, open while any registered
     // capture is in a gesture.
@@ -79,6 +82,7 @@ public:
     void SetLoaded(bool loaded);
     std::size_t GetLightWidgetCount() const { return m_lightWidgets.size(); }
     std::size_t GetNativeWidgetCount() const { return m_nativeWidgets.size(); }
+    std::size_t GetWindowCount() const { return m_windows.size(); }
 
 private:
     CSkinModel m_model;
@@ -97,6 +101,7 @@ private:
     CWidgetOpenList m_openList;
     ISkinWidgetOpenList* m_parentOpenList = nullptr;
     int m_captureCount = 0;
+    int m_nestedSkinLoads = 0;
     Core::CEventProvider m_captureBegin;
     Core::CEventProvider m_captureEnd;
     bool m_loaded = false;

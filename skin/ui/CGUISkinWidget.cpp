@@ -100,6 +100,10 @@ bool CGUISkinWidget::LoadSkin(const char* source, double scale, bool isFile)
     auto* modelThread = new Runtime::CDynamicObject(1);
     modelThread->AddView(static_cast<Core::IRefreshTime*>(&m_modelThread), false, kRefreshTimeTypeId);
     m_skinData.GetModel().GetObjectsDictionary()->Add("orvikUI.model_thread", modelThread, true);
+    // Elements that act on the skin's own native widget find it here.
+    auto* self = new Runtime::CDynamicObject(1);
+    self->AddView(static_cast<GUI::IWidget*>(this), false, GUI::IWidget::kInterfaceId);
+    m_skinData.GetModel().GetObjectsDictionary()->Add("orvikUI.widget", self, true);
     m_skinData.SetScaleFactor(scale);
 
     const bool parsed =

@@ -44,6 +44,7 @@ CGUISubSkinLightWidget::CGUISubSkinLightWidget(ISkinUI& parent, GUI::IResourcesM
     ConnectGraphics();
     m_background.SetInner(new CEmptyGraphics(false));
     m_data.SetParent(&parent);
+    parent.GetModel().GetEnableChangedEvent().AddListener(&m_enableRelay);
 }
 
 CGUISubSkinLightWidget::~CGUISubSkinLightWidget()
@@ -73,7 +74,13 @@ void CGUISubSkinLightWidget::Disconnect()
         return;
     m_alive = false;
     m_posts.Revoke();
+    m_parent.GetModel().GetEnableChangedEvent().RemoveAllOf(&m_enableRelay);
     Unload();
+}
+
+void CGUISubSkinLightWidget::FollowEnclosingEnable()
+{
+    m_data.GetModel().SetEnabled(m_parent.GetModel().IsEnabled());
 }
 
 void CGUISubSkinLightWidget::Unload()
@@ -168,9 +175,27 @@ bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
     const std::string& source = m_sources[m_kind];
     if (source.empty())
         return true;
+    if (m_parent.GetNestingDepth() == 0)
+        m_parent.ResetNestedSkinLoads();
     m_parent.AddCapture(m_data);
-    const bool result = LoadSource(source, state);
-    Report(m_kind == kText ? "innerSKML" : source.c_str());
+    bool fileExists = true;
+    bool result = LoadSource(m_kind, source, state, fileExists);
+    // A missing file leaves the report to its fallback.
+    if (fileExists)
+        Report(m_kind == kText ? "innerSKML" : ResolvePath(source).c_str());
+    else
+        m_log.Clear();
+    if (!result && (m_kind == kFile || m_fallbackToDefault) && !m_defaultSource.empty())
+    {
+        Unload();
+        m_parent.AddCapture(m_data);
+        bool fallbackExists = true;
+        result = LoadSource(kFile, m_defaultSource, state, fallbackExists);
+        if (!fileExists)
+            Report(ResolvePath(m_defaultSource).c_str());
+        else
+            m_log.Clear();
+    }
     if (!result)
         Unload();
     m_loaded = result;
@@ -195,9 +220,8 @@ void CGUISubSkinLightWidget::Report(const char* name)
     m_log.Clear();
 }
 
-bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelState* state)
+System::CAllowedFolders CGUISubSkinLightWidget::SetUpParser(CSkinParser& parser)
 {
-    CSkinParser parser(&m_log);
     parser.ImportState(*m_parserState);
     std::filesystem::path folder = m_parserState->currentDirectory;
     if (!m_rootPath.empty())
@@ -207,33 +231,62 @@ bool CGUISubSkinLightWidget::LoadSource(const std::string& source, const CModelS
     const System::CAllowedFolders folders = m_parent.GetModel().GetAllowedFolders();
     parser.SetAllowedFolders(folders);
     m_data.GetModel().SetAllowedFolders(folders);
+    return folders;
+}
 
+bool CGUISubSkinLightWidget::PreParseSource(CSkinUIFactory& factory, int kind, const std::string& source,
+                                            const System::CAllowedFolders& folders, Core::IMessageLog* log,
+                                            std::string& path)
+{
+    if (kind == kText)
+        return factory.PreParseString(source.c_str());
+    path = ResolvePath(source);
+    if (!folders.MayRead(path.c_str()))
+    {
+        if (log != nullptr)
+            log->Log(Core::IMessageLog::ErrorLevel,
+                     ("'" + path + "': the sub-skin may not be read from there.").c_str(), 0);
+        return false;
+    }
+    return factory.PreParseFile(path.c_str());
+}
+
+bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
+{
+    Unload();
+    if (m_parent.GetNestingDepth() == 0)
+        m_parent.ResetNestedSkinLoads();
+    if (m_sources[m_kind].empty())
+        return true;
+    CSkinParser parser(log);
+    const System::CAllowedFolders folders = SetUpParser(parser);
+    CSkinUIFactory factory(log, parser, *this, m_resources);
+    factory.GetElementsHandler().SetState(m_state);
+    std::string path;
+    const bool result = PreParseSource(factory, m_kind, m_sources[m_kind], folders, log, path);
+    factory.ResetState();
+    return result;
+}
+
+bool CGUISubSkinLightWidget::LoadSource(int kind, const std::string& source, const CModelState* state,
+                                        bool& fileExists)
+{
+    fileExists = true;
+    CSkinParser parser(&m_log);
+    const System::CAllowedFolders folders = SetUpParser(parser);
     CSkinUIFactory factory(&m_log, parser, *this, m_resources);
     factory.GetElementsHandler().SetReportBox(m_reportBox);
     factory.GetElementsHandler().SetState(m_state);
     std::string path;
-    bool result = false;
-    if (m_kind == kText)
-    {
-        result = factory.PreParseString(source.c_str());
-    }
-    else
-    {
-        path = ResolvePath(source);
-        if (!folders.MayRead(path.c_str()))
-        {
-            m_log.Log(Core::IMessageLog::ErrorLevel,
-                      ("'" + path + "': the sub-skin may not be read from there.").c_str(), 0);
-            return false;
-        }
-        result = factory.PreParseFile(path.c_str());
-    }
+    bool result = PreParseSource(factory, kind, source, folders, &m_log, path);
+    if (!result && kind == kFile && folders.MayRead(path.c_str()))
+        fileExists = std::filesystem::is_regular_file(path);
     if (result)
     {
         ImportEnclosingObjects();
         factory.GetElementsHandler().SetState(m_state);
-        result = m_kind == kText ? factory.ParseString(source.c_str(), state)
-                                 : factory.ParseFile(path.c_str(), state);
+        result = kind == kText ? factory.ParseString(source.c_str(), state)
+                               : factory.ParseFile(path.c_str(), state);
     }
     factory.ResetState();
     if (result)

@@ -24,6 +24,8 @@ class IResourcesManager;
 namespace Orvik::AppEngine
 {
 class CModelState;
+class CSkinParser;
+class CSkinUIFactory;
 
 // A skin nested in another one: a light widget of the enclosing skin that
 // hosts a skin of its own, given as a file ("src") or as SKML text
@@ -57,12 +59,19 @@ public:
     const std::string& GetDefaultSource() const { return m_defaultSource; }
     int GetSourceKind() const { return m_kind; }
     void SetRootPath(const char* path) { m_rootPath = path != nullptr ? path : ""; }
+    // A failed text load falls back to the default source too (a failed file
+    // load always does).
+    void SetFallbackToDefault(bool fallback) { m_fallbackToDefault = fallback; }
     // Loads the current source; an empty source loads nothing and succeeds.
     bool Load() { return LoadWithState(nullptr); }
     // The state (may be null) is applied to the nested model once built.
     bool LoadWithState(const CModelState* state);
     void Unload();
     bool IsContentLoaded() const { return m_loaded; }
+    // Pre-parses the current source, reporting to the log, so that the
+    // nested model knows the names the nested skin refers to; an empty
+    // source succeeds.
+    bool PreParse(Core::IMessageLog* log);
     // The post-open load: now, or once loads are enabled.
     bool RunPostOpenLoad();
     // A new source: nothing for the same one (files compared as resolved
@@ -120,7 +129,15 @@ public:
     void Disconnect() override;
 
 private:
-    bool LoadSource(const std::string& source, const CModelState* state);
+    // fileExists becomes false when a file source is not there to read.
+    bool LoadSource(int kind, const std::string& source, const CModelState* state, bool& fileExists);
+    // The parser as the enclosing skin left it where the element stands.
+    System::CAllowedFolders SetUpParser(CSkinParser& parser);
+    // The resolved path of a file source (empty for a text), or false with
+    // an error when the folders do not admit it.
+    bool PreParseSource(CSkinUIFactory& factory, int kind, const std::string& source,
+                        const System::CAllowedFolders& folders, Core::IMessageLog* log, std::string& path);
+    void FollowEnclosingEnable();
     std::string ResolvePath(const std::string& source) const;
     void LoadLater();
     void RunLoad() { Load(); }
@@ -140,6 +157,7 @@ private:
     std::string m_sources[2];
     int m_kind = kFile;
     std::string m_rootPath;
+    bool m_fallbackToDefault = false;
     bool m_showInfo = false;
     bool m_showWarnings = true;
     bool m_showMessages = true;
@@ -151,6 +169,9 @@ private:
     bool m_deferred = false;
     Core::CEventProvider m_srcChanged;
     Core::CEventProvider m_textChanged;
+    // Keeps the nested model enabled while the enclosing one is.
+    Core::TCommand<CGUISubSkinLightWidget> m_enableRelay{this,
+                                                         &CGUISubSkinLightWidget::FollowEnclosingEnable};
     // Revoked first: a posted reload never reaches a widget that is gone.
     System::CPostedWorkGuard m_posts;
 };

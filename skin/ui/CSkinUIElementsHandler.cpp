@@ -8,13 +8,16 @@
 #include "skin/ui/OpenCommands.h"
 #include "skin/ui/Vocabularies.h"
 
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "gui/CCursor.h"
+#include "gui/CGenericWindow.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/ILightWidget.h"
 #include "gui/IResourcesManager.h"
 #include "gui/IWidget.h"
+#include "gui/WindowCreation.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ParamWidgetEntries.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace Orvik::AppEngine
 {
@@ -62,7 +66,8 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState() : textColor(WindowTextCol
 CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser& parser, ISkinUI& host,
                                                GUI::IResourcesManager* resources, ISkinUI* collectionHost)
     : m_log(log), m_parser(parser), m_host(host), m_resources(resources), m_collectionHost(collectionHost),
-      m_modelFactory(log, &parser, &host.GetModel(), nullptr)
+      m_modelFactory(log, &parser, &host.GetModel(),
+                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
 {
     ResetContext();
     RegisterElementHandlers();
@@ -77,11 +82,14 @@ void CSkinUIElementsHandler::RegisterRow(const std::string& tag, const CSkinUITa
                                          const CSkinUITagTable::End& end,
                                          std::vector<std::string>& registered)
 {
-    if (!start || std::find(registered.begin(), registered.end(), tag) != registered.end())
+    // A row with an end handler only keeps the model factory's start.
+    if ((!start && !end) || std::find(registered.begin(), registered.end(), tag) != registered.end())
         return;
     registered.push_back(tag);
-    m_parser.RegisterStartElementHandler(tag.c_str(), [this, start](Containers::INamedAttributes& attributes)
-                                         { return start(*this, attributes); });
+    if (start)
+        m_parser.RegisterStartElementHandler(tag.c_str(),
+                                             [this, start](Containers::INamedAttributes& attributes)
+                                             { return start(*this, attributes); });
     if (end)
         m_parser.RegisterEndElementHandler(tag.c_str(), [this, end] { return end(*this); });
 }
@@ -115,10 +123,19 @@ void CSkinUIElementsHandler::AddCustomTag(const char* tag, CSkinUITagTable::Star
                             [](CSkinUIElementsHandler& h) { return h.EndCommon(); }});
 }
 
+void CSkinUIElementsHandler::SetTags(const CSkinUITagTable& tags,
+                                     const std::vector<CSkinUITagTable::Row>& customTags)
+{
+    m_tags = tags;
+    m_customTags = customTags;
+    RegisterElementHandlers();
+}
+
 void CSkinUIElementsHandler::ResetContext()
 {
     m_parentFrames.clear();
     m_siblingFrames.clear();
+    m_fonts.clear();
     m_textColors.clear();
     m_escapements.clear();
     // A parse that an XML error stopped ran no end handler: what it pushed
@@ -150,6 +167,7 @@ void CSkinUIElementsHandler::OpenElementContext(const Containers::IConstNamedAtt
         m_scaling = scaling;
     m_parser.SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
 
+    m_fonts.push_back(GetCurrentFont());
     Core::CColor color = systemStyle ? WindowTextColor() : GetCurrentTextColor();
     m_textColors.push_back(attributes.GetColor("text_color", color));
     const double escapement = attributes.GetDouble("font_escapement", GetCurrentEscapement());
@@ -384,6 +402,74 @@ void CSkinUIElementsHandler::QueueOpenWidget(GUI::IWidget* widget)
         list->AddCommand(new TOpenWidgetCommand<GUI::IWindow>(widget, window, previous));
 }
 
+bool CSkinUIElementsHandler::AddWindow(GUI::ICreatableWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    if (!window->IsCreated())
+    {
+        QueueOpenWindow(window);
+        m_host.AddWindow(window);
+    }
+    // The content goes into the window, with no sibling before it.
+    m_parentFrames.push_back({window, nullptr, nullptr, false});
+    m_siblingFrames.emplace_back();
+    return true;
+}
+
+void CSkinUIElementsHandler::QueueOpenWindow(GUI::ICreatableWindow* window)
+{
+    ISkinWidgetOpenList* const list = GetCurrentOpenList();
+    if (m_modelFactory.IsTemplateItemBuild() || list == nullptr)
+        return;
+    if (GUI::ILightWidget* parent = GetCurrentLightParent())
+        list->AddCommand(new TOpenWindowCommand<GUI::ILightWidget>(window, parent));
+    else if (GUI::IWidget* parentWidget = GetCurrentNativeWidget())
+        list->AddCommand(new TOpenWindowCommand<GUI::IWidget>(window, parentWidget));
+    else if (GUI::IWindow* parentWindow = GetCurrentNativeParent())
+        list->AddCommand(new TOpenWindowCommand<GUI::IWindow>(window, parentWindow));
+}
+
+bool CSkinUIElementsHandler::ApplyWindowStyle(GUI::CGenericWindow& window,
+                                              const Containers::IConstNamedAttributes& attributes)
+{
+    namespace Flags = GUI::GenericWindowFlags;
+    struct Style
+    {
+        const char* attribute;
+        bool byDefault;
+        unsigned flag;
+    };
+    static constexpr Style kStyles[] = {
+        {"enable_close", true, Flags::kCloseBox},       {"enable_minimize", true, Flags::kMinimizeBox},
+        {"enable_maximize", true, Flags::kMaximizeBox}, {"borderless", false, Flags::kBorderless},
+        {"enable_sys_menu", true, Flags::kSystemMenu},  {"enable_titlebar", true, Flags::kTitleBar},
+        {"floating", false, Flags::kFloating},          {"enable_resize", false, Flags::kResizable},
+    };
+    unsigned flags = 0;
+    for (const Style& style : kStyles)
+    {
+        const bool on =
+            style.byDefault ? !attributes.IsFalse(style.attribute) : attributes.IsTrue(style.attribute);
+        if (on)
+            flags |= style.flag;
+    }
+    window.SetFlags(flags);
+    return true;
+}
+
+void CSkinUIElementsHandler::MakeWindowContentAttributes(Containers::CNamedAttributes& target,
+                                                         const Containers::IConstNamedAttributes& window)
+{
+    target = window;
+    const char* id = window.GetValue("id");
+    if (id != nullptr && *id != '\0')
+        target.SetAttribute("id", (std::string(id) + ".content").c_str());
+    for (const char* name : {"display", "visible", "opacity", "h_position", "v_position"})
+        target.RemoveAttribute(name);
+    target.SetAttribute("mouse_sensitive", "true");
+}
+
 void CSkinUIElementsHandler::PushOpenList(ISkinWidgetOpenList* list)
 {
     m_openLists.push_back(list);
@@ -440,6 +526,8 @@ void CSkinUIElementsHandler::PopParentFrame()
 
 void CSkinUIElementsHandler::PopGraphicsState()
 {
+    if (!m_fonts.empty())
+        m_fonts.pop_back();
     if (!m_textColors.empty())
         m_textColors.pop_back();
     if (!m_escapements.empty())
@@ -451,6 +539,23 @@ bool CSkinUIElementsHandler::EndCommon()
     PopParentFrame();
     PopGraphicsState();
     return true;
+}
+
+bool CSkinUIElementsHandler::OpenSkinLevel(const Containers::IConstNamedAttributes& attributes,
+                                           bool prototype)
+{
+    const bool result = m_modelFactory.OnModelStart(attributes, prototype);
+    ISkinWidgetOpenList& list = m_host.GetWidgetOpenList();
+    list.SetEnabled(false);
+    if (!prototype)
+        PushOpenList(&list);
+    return result;
+}
+
+bool CSkinUIElementsHandler::EndWindow()
+{
+    EndCommon();
+    return EndCommon();
 }
 
 bool CSkinUIElementsHandler::BuildAfterOpen()
@@ -472,12 +577,20 @@ bool CSkinUIElementsHandler::BuildAfterOpen()
     return result;
 }
 
+CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetStateForNextItem() const
+{
+    CHandlerState state = m_baseState;
+    state.sibling = GetCurrentSiblingFrame();
+    return state;
+}
+
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
 {
     CHandlerState state;
     state.parent = {GetCurrentNativeParent(), GetCurrentNativeWidget(), GetCurrentLightParent(), IsOpenGL()};
     state.sibling = GetCurrentSiblingFrame();
     state.openList = m_modelFactory.IsTemplateItemBuild() ? nullptr : GetCurrentOpenList();
+    state.font = GetCurrentFont();
     state.textColor = GetCurrentTextColor();
     state.lightMode = m_baseState.lightMode;
     return state;
@@ -505,6 +618,11 @@ bool CSkinUIElementsHandler::IsOpenGL() const
 {
     const CParentFrame* top = TopOrNull(m_parentFrames);
     return top != nullptr ? top->opengl : m_baseState.parent.opengl;
+}
+
+CElementFont& CSkinUIElementsHandler::GetCurrentFont()
+{
+    return m_fonts.empty() ? m_baseState.font : m_fonts.back();
 }
 
 Core::CColor CSkinUIElementsHandler::GetCurrentTextColor() const

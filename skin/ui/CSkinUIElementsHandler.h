@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ui/CElementFont.h"
 #include "skin/ui/CSkinUITagTable.h"
 
 #include "skin/ui/ISkinUI.h"
@@ -25,6 +26,7 @@ class IMessageBox;
 
 namespace Orvik::Containers
 {
+class CNamedAttributes;
 class IConstNamedAttributes;
 class INamedAttributes;
 } // namespace Orvik::Containers
@@ -38,6 +40,8 @@ class IParamControl;
 namespace Orvik::GUI
 {
 class CCursor;
+class CGenericWindow;
+class ICreatableWindow;
 class ILightWidget;
 class IResourcesManager;
 class IWidget;
@@ -83,6 +87,7 @@ public:
         CSiblingFrame sibling;
         // Null: the host's own open list.
         ISkinWidgetOpenList* openList = nullptr;
+        CElementFont font;
         Core::CColor textColor;
         double escapement = 0.0;
         bool lightMode = true;
@@ -106,6 +111,10 @@ public:
     // common one. A tag of the table keeps the table's handlers.
     void AddCustomTag(const char* tag, CSkinUITagTable::Start start, CSkinUITagTable::Start preParse);
     CSkinUITagTable& GetTagTable() { return m_tags; }
+    const std::vector<CSkinUITagTable::Row>& GetCustomTags() const { return m_customTags; }
+    // Another handler's tags, the application's own included, registered
+    // anew: a collection item knows every tag of its skin.
+    void SetTags(const CSkinUITagTable& tags, const std::vector<CSkinUITagTable::Row>& customTags);
 
     // Empties every stack, the post-open commands and the model factory's
     // build state, and forgets the current popup menu.
@@ -115,7 +124,8 @@ public:
     void SetRootVisible(int visible) { m_rootVisible = visible; }
 
     // The element prolog: scaling with the "PIXEL_SCALE_FACTOR" variable,
-    // text colour and escapement.
+    // font, text colour and escapement, each inherited unless the element
+    // sets its own.
     void OpenElementContext(const Containers::IConstNamedAttributes& attributes, bool systemStyle);
     double GetPixelScale() const;
     // Skin pixels to device pixels, half away from zero, bounded to the
@@ -165,6 +175,19 @@ public:
                    const Containers::IConstNamedAttributes& attributes, bool queueOpen);
     bool AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen);
     void QueueOpenWidget(GUI::IWidget* widget);
+    // A new window of the skin: the skin takes it and opens it with the
+    // skin; its content starts a parent frame of its own.
+    bool AddWindow(GUI::ICreatableWindow* window);
+    void QueueOpenWindow(GUI::ICreatableWindow* window);
+    // The window's style flags from "enable_close", "borderless" and the
+    // like; always true.
+    static bool ApplyWindowStyle(GUI::CGenericWindow& window,
+                                 const Containers::IConstNamedAttributes& attributes);
+    // The window element's attributes as its content widget takes them: the
+    // id followed by ".content", without what belongs to the window, and
+    // mouse-sensitive.
+    static void MakeWindowContentAttributes(Containers::CNamedAttributes& target,
+                                            const Containers::IConstNamedAttributes& window);
 
     void PushOpenList(ISkinWidgetOpenList* list);
     void PopOpenList();
@@ -175,6 +198,8 @@ public:
     void PopParentFrame();
     void PopGraphicsState();
     bool EndCommon();
+    // A window element: its content's frames, then the window's.
+    bool EndWindow();
 
     // The model build, the post-open commands and the widgets' opening.
     bool BuildAfterOpen();
@@ -182,6 +207,8 @@ public:
     GUI::IWindow* GetCurrentNativeParent() const;
     GUI::IWidget* GetCurrentNativeWidget() const;
     GUI::ILightWidget* GetCurrentLightParent() const;
+    // The current element's font, which its font attributes change.
+    CElementFont& GetCurrentFont();
     Core::CColor GetCurrentTextColor() const;
     double GetCurrentEscapement() const;
     bool IsOpenGL() const;
@@ -194,9 +221,18 @@ public:
     GUI::IResourcesManager* GetResources() const { return m_resources; }
     // The current context as a base state for a skin built at this place.
     CHandlerState GetCurrentState();
+    // The base state with the current sibling frame: where the next item of
+    // a collection goes after the one this handler built.
+    CHandlerState GetStateForNextItem() const;
+    // The model root of a skin or a collection item; the template item of a
+    // collection builds no widgets to open.
+    bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     ISkinUI& GetHost() { return m_host; }
+    // The skin that a collection item builds into; null for a skin of its
+    // own.
+    ISkinUI* GetCollectionHost() const { return m_collectionHost; }
     CSkinParser& GetParser() { return m_parser; }
     Core::IMessageLog* GetMessageLog() const { return m_log; }
     std::size_t GetOpenListDepth() const { return m_openLists.size(); }
@@ -224,6 +260,7 @@ private:
     CHandlerState m_baseState;
     std::deque<CParentFrame> m_parentFrames;
     std::deque<CSiblingFrame> m_siblingFrames;
+    std::deque<CElementFont> m_fonts;
     std::deque<Core::CColor> m_textColors;
     std::deque<double> m_escapements;
     std::deque<ISkinWidgetOpenList*> m_openLists;

@@ -148,19 +148,9 @@ bool CSkinUIFactory::OnSkinPreParse(Containers::INamedAttributes& attributes)
     return true;
 }
 
-bool CSkinUIFactory::OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype)
-{
-    const bool result = m_handler.GetModelFactory().OnModelStart(attributes, prototype);
-    ISkinWidgetOpenList& list = m_handler.GetHost().GetWidgetOpenList();
-    list.SetEnabled(false);
-    if (!prototype)
-        m_handler.PushOpenList(&list);
-    return result;
-}
-
 bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
 {
-    bool result = OpenSkinLevel(attributes, false);
+    bool result = m_handler.OpenSkinLevel(attributes, false);
     // A skin of its own, not one nested in another skin's widget.
     const bool root = m_widget.GetCreatableWidget() != nullptr;
     m_handler.OpenElementContext(attributes, root);

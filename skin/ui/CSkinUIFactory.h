@@ -42,7 +42,6 @@ private:
     bool OnSkinPreParse(Containers::INamedAttributes& attributes);
     bool OnSkinStart(Containers::INamedAttributes& attributes);
     bool OnSkinEnd();
-    bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
     void ApplyRightClickAction(const Containers::IConstNamedAttributes& attributes, bool& rightClickFlag);
     bool InsertRoot(const Containers::IConstNamedAttributes& attributes, const Core::C2DSize* rootSize,
                     bool rightClickFlag);

@@ -182,6 +182,20 @@ bool CSkinUITagTable::SetParseHandlers(const char* tag, Start start, End end)
     return true;
 }
 
+bool CSkinUITagTable::AddPreParseStep(const char* tag, Start step)
+{
+    auto row = std::find_if(m_rows.begin(), m_rows.end(), [tag](const Row& r) { return r.tag == tag; });
+    if (row == m_rows.end())
+        return false;
+    row->preParse = [first = std::move(row->preParse),
+                     step = std::move(step)](CSkinUIElementsHandler& handler, Attributes& attributes)
+    {
+        const bool result = first(handler, attributes);
+        return step(handler, attributes) && result;
+    };
+    return true;
+}
+
 const CSkinUITagTable::Row* CSkinUITagTable::Find(const char* tag) const
 {
     const auto row = std::find_if(m_rows.begin(), m_rows.end(),

@@ -38,6 +38,9 @@ public:
     // Gives the tag its parse handlers (an empty end registers none); false
     // for a tag that is not in the table.
     bool SetParseHandlers(const char* tag, Start start, End end);
+    // Runs the handler after the tag's own pre-parse handler; the result is
+    // both results. False for a tag that is not in the table.
+    bool AddPreParseStep(const char* tag, Start step);
     const Row* Find(const char* tag) const;
     const std::vector<Row>& GetRows() const { return m_rows; }
 

@@ -6,12 +6,15 @@
 #include "skin/ui/CSkinUITagTable.h"
 #include "skin/ui/CSubSkinPersistentWrapper.h"
 
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TReturnCommand.h"
+#include "gui/CGenericWindow.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/parser/skinmodel/ISkinModelExposure.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/SubSkinEntries.h"
 
@@ -34,31 +37,30 @@ int ParserStateFlags(const Containers::IConstNamedAttributes& attributes)
     return flags;
 }
 
-bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+// Sub-skins inside sub-skins stop at the nesting bound and at the number a
+// sub-skin may build inside it, with an error in the load's log.
+bool MayNest(CSkinUIElementsHandler& handler)
 {
-    handler.OpenElementContext(attributes, false);
-    auto* frame = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(false), true);
-    handler.ApplyWidgetSize(*frame, attributes);
-    bool result = handler.AddLightWidget(frame, attributes, false, true);
-
     ISkinUI& host = handler.GetHost();
-    if (host.GetNestingDepth() >= CGUISubSkinLightWidget::kMaxNestingDepth)
-    {
-        if (Core::IMessageLog* log = handler.GetMessageLog())
-            log->Log(Core::IMessageLog::ErrorLevel,
-                     "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.", 0);
-        return false;
-    }
-    auto* skin = new CGUISubSkinLightWidget(
-        host, handler.GetResources(), handler.GetCurrentState(),
+    const int depth = host.GetNestingDepth();
+    const char* error = nullptr;
+    if (depth >= CGUISubSkinLightWidget::kMaxNestingDepth)
+        error = "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.";
+    else if (depth > 0 && !host.TakeNestedSkinLoad())
+        error = "SKML_WIDGET: a sub-skin builds more than 256 sub-skins inside it; this one is not loaded.";
+    if (error == nullptr)
+        return true;
+    if (Core::IMessageLog* log = handler.GetMessageLog())
+        log->Log(Core::IMessageLog::ErrorLevel, error, 0);
+    return false;
+}
+
+std::unique_ptr<CGUISubSkinLightWidget> MakeSubSkin(CSkinUIElementsHandler& handler,
+                                                    const Containers::IConstNamedAttributes& attributes)
+{
+    auto skin = std::make_unique<CGUISubSkinLightWidget>(
+        handler.GetHost(), handler.GetResources(), handler.GetCurrentState(),
         std::unique_ptr<CSkinParserState>(handler.GetParser().ExportState(ParserStateFlags(attributes))));
-    host.AddLightWidget(skin);
-    skin->SetSize(frame->GetSize());
-    skin->SetReportBox(handler.GetReportBox());
-    skin->SetShowInfo(attributes.IsTrue("show_info"));
-    skin->SetShowWarnings(!attributes.IsFalse("show_warnings"));
-    skin->SetShowMessages(!attributes.IsFalse("show_messages"));
-    skin->SetLogFilePath(attributes.GetValue("log_file_path"));
     skin->SetRootPath(attributes.GetValue("root_path"));
     const char* source = attributes.GetValue("src");
     const char* text = attributes.GetValue("innerSKML");
@@ -66,6 +68,54 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
         skin->SetSource(source, CGUISubSkinLightWidget::kFile);
     else if (text != nullptr && *text != '\0')
         skin->SetSource(text, CGUISubSkinLightWidget::kText);
+    return skin;
+}
+
+// The pre-parse of a sub-skin: the names the nested skin refers to become
+// references of this skin, those under this skin model's name without it,
+// so that the objects they name are published for it.
+bool PreLoadSubSkin(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    const char* source = attributes.GetValue("src");
+    const char* text = attributes.GetValue("innerSKML");
+    if ((source == nullptr || *source == '\0') && (text == nullptr || *text == '\0'))
+        return true;
+    if (!MayNest(handler))
+        return false;
+    const std::unique_ptr<CGUISubSkinLightWidget> skin = MakeSubSkin(handler, attributes);
+    if (!skin->PreParse(handler.GetMessageLog()))
+        return false;
+    skin->GetSkinData().GetModel().GetReferencedIds()->CopyExposures(
+        *handler.GetModelFactory().GetReferencedIds(), handler.GetHost().GetModel().GetName(), nullptr);
+    return true;
+}
+
+bool PreLoadSubSkinWindow(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    Containers::CNamedAttributes content;
+    CSkinUIElementsHandler::MakeWindowContentAttributes(content, attributes);
+    return PreLoadSubSkin(handler, content);
+}
+
+bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* frame = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(false), true);
+    handler.ApplyWidgetSize(*frame, attributes);
+    bool result = handler.AddLightWidget(frame, attributes, false, true);
+
+    if (!MayNest(handler))
+        return false;
+    ISkinUI& host = handler.GetHost();
+    CGUISubSkinLightWidget* const skin = MakeSubSkin(handler, attributes).release();
+    host.AddLightWidget(skin);
+    skin->SetSize(frame->GetSize());
+    skin->SetReportBox(handler.GetReportBox());
+    skin->SetShowInfo(attributes.IsTrue("show_info"));
+    skin->SetShowWarnings(!attributes.IsFalse("show_warnings"));
+    skin->SetShowMessages(!attributes.IsFalse("show_messages"));
+    skin->SetLogFilePath(attributes.GetValue("log_file_path"));
+    skin->SetFallbackToDefault(attributes.IsTrue("fallback_to_default"));
     if (attributes.IsFalse("load_enabled"))
         skin->SetLoadEnabled(false);
     handler.AddPostOpenCommand(new Core::TReturnCommand<CGUISubSkinLightWidget, bool>(
@@ -87,11 +137,28 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
     }
     return result;
 }
+
+// The same sub-skin as the content of a window of its own.
+bool OnSkmlWindow(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, true);
+    auto* window = new GUI::CGenericWindow();
+    CSkinUIElementsHandler::ApplyWindowStyle(*window, attributes);
+    if (!handler.AddWindow(window))
+        return false;
+    Containers::CNamedAttributes content;
+    CSkinUIElementsHandler::MakeWindowContentAttributes(content, attributes);
+    return OnSkmlWidget(handler, content);
+}
 } // namespace
 
 void RegisterSubSkinElements(CSkinUITagTable& table)
 {
+    table.SetParseHandlers("SKML_WINDOW", &OnSkmlWindow,
+                           [](CSkinUIElementsHandler& h) { return h.EndWindow(); });
     table.SetParseHandlers("SKML_WIDGET", &OnSkmlWidget,
                            [](CSkinUIElementsHandler& h) { return h.EndCommon(); });
+    table.AddPreParseStep("SKML_WINDOW", &PreLoadSubSkinWindow);
+    table.AddPreParseStep("SKML_WIDGET", &PreLoadSubSkin);
 }
 } // namespace Orvik::AppEngine

@@ -6,6 +6,7 @@
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
 #include "skin/ui/SubSkinElements.h"
@@ -23,5 +24,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterControlElements(table);
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
+    RegisterCollectionElements(table);
 }
 } // namespace Orvik::AppEngine

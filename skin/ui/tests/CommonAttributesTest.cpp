@@ -1,6 +1,10 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 
+#include "graphics/IFontDescription.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -93,5 +97,27 @@ TEST_F(CommonAttributesTest, TextColourAndEscapementAreInheritedAndOverridden)
     EXPECT_EQ(seen[1].first, Core::CColor(0xff, 0xff, 0xff));
     EXPECT_EQ(seen[2].first, Core::CColor(0x10, 0x20, 0x30));
     EXPECT_EQ(seen[2].second, 90.0);
+}
+
+TEST_F(CommonAttributesTest, FontIsInheritedByChildrenAndRestoredAfterTheElement)
+{
+    std::vector<int> weights;
+    factory->GetElementsHandler().AddCustomTag(
+        "PROBE",
+        [&weights](CSkinUIElementsHandler& h, Containers::INamedAttributes& attributes)
+        {
+            h.OpenElementContext(attributes, false);
+            // Stands in for the font attributes, which change the element's
+            // own entry.
+            if (const char* weight = attributes.GetValue("weight"))
+                h.GetCurrentFont().GetDescription().SetWeight(std::atoi(weight));
+            weights.push_back(h.GetCurrentFont().GetDescription().GetWeight());
+            return h.AddLightWidget(new GUI::Testing::CTestLightWidget("probe"), attributes, false, true);
+        },
+        nullptr);
+    ASSERT_TRUE(Load("<SKIN><PROBE weight='700'><PROBE/><PROBE weight='300'><PROBE/></PROBE><PROBE/></PROBE>"
+                     "<PROBE/></SKIN>"));
+    EXPECT_EQ(weights, (std::vector<int>{700, 700, 300, 300, 700, 400}));
+    EXPECT_EQ(factory->GetElementsHandler().GetCurrentFont().GetDescription().GetWeight(), 400);
 }
 } // namespace Orvik::AppEngine::Testing

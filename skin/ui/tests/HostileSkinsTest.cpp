@@ -1,5 +1,7 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "gui/OpenHandCursorImage.h"
+
 #include "testsupport/CTempFolder.h"
 
 #include <filesystem>
@@ -148,13 +150,19 @@ TEST_F(HostileSkinsTest, HugeSizesAreBounded)
 
 TEST_F(HostileSkinsTest, CursorFilesAreReadOnlyFromTheAllowedFolders)
 {
-    Write(outside.File("hand.cur"), "not a cursor");
-    ASSERT_TRUE(
-        LoadFile("<SKIN show_warnings='true'><WIDGET id='a' cursor='" + outside.File("hand.cur") +
-                 "'/><WIDGET id='b' cursor='system::hand'/><WIDGET id='c' cursor='system::Hand'/></SKIN>"));
+    const auto image = GUI::MakeOpenHandCursorImage();
+    const std::string cursor(image.begin(), image.end());
+    Write(outside.File("hand.cur"), cursor);
+    Write(allowed.File("hand.cur"), cursor);
+    Write(allowed.File("bad.cur"), "not a cursor");
+    ASSERT_TRUE(LoadFile("<SKIN show_warnings='true'><WIDGET id='a' cursor='" + outside.File("hand.cur") +
+                         "'/><WIDGET id='b' cursor='system::hand'/><WIDGET id='c' cursor='system::Hand'/>"
+                         "<WIDGET id='d' cursor='hand.cur'/><WIDGET id='e' cursor='bad.cur'/></SKIN>"));
     EXPECT_TRUE(Reported(box.warnings, "'" + outside.File("hand.cur") + "': could not load cursor."));
     EXPECT_TRUE(Reported(box.warnings, "'Hand': unknown system cursor."));
+    EXPECT_TRUE(Reported(box.warnings, "'" + allowed.File("bad.cur") + "': could not load cursor."));
     EXPECT_FALSE(Reported(box.warnings, "'hand'"));
+    EXPECT_FALSE(Reported(box.warnings, "'" + allowed.File("hand.cur") + "'"));
 }
 
 TEST_F(HostileSkinsTest, LoadReportIsWrittenOnlyWhereWritingIsAllowed)

@@ -25,6 +25,20 @@ TEST_F(SkinWidgetTest, AnotherScaleOrSourceIsNotTheLoadedSkin)
     EXPECT_FALSE(widget->IsSkinLoaded("<SKIN/>", 1.0));
 }
 
+TEST_F(SkinWidgetTest, EveryLoadOffersTheSkinsNativeWidgetToItsElements)
+{
+    for (int load = 0; load < 2; ++load)
+    {
+        ASSERT_TRUE(widget->LoadSkin("<SKIN/>", 1.0, false));
+        Runtime::IDynamicObject* entry =
+            widget->GetSkinData().GetModel().GetObjectsDictionary()->Find("orvikUI.widget");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetInterface(GUI::IWidget::kInterfaceId),
+                  static_cast<void*>(static_cast<GUI::IWidget*>(widget.get())));
+        widget->UnloadSkin();
+    }
+}
+
 TEST_F(SkinWidgetTest, OneLoggedErrorFailsTheLoadAndLeavesNothing)
 {
     CSkinUIElementsHandler& handler = widget->GetFactory().GetElementsHandler();

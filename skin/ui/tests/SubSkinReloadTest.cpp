@@ -112,4 +112,60 @@ TEST_F(SubSkinReloadTest, ReloadsOfARunningSkinArriveOnTheWindowThread)
     widget->UnloadSkin();
     wl::headless::Pump();
 }
+
+TEST_F(SubSkinReloadTest, FailedLoadsFallBackToTheDefaultSource)
+{
+    std::ofstream(folder.File("bad.xml")) << "<SKIN><PARAM id='bad'/>";
+    struct Row
+    {
+        const char* attributes;
+        const char* object;
+        const char* value;
+        bool fallsBack;
+        std::size_t reports;
+    };
+    const Row rows[] = {
+        // A missing file has no report of its own; its fallback succeeds.
+        {"", "s.src", "missing.xml", true, 0},
+        {"", "s.src", "bad.xml", true, 1},
+        {"", "s.innerSKML", "<SKIN><PARAM id='t'/>", false, 1},
+        {"fallback_to_default='true'", "s.innerSKML", "<SKIN><PARAM id='t'/>", true, 1},
+    };
+    for (const Row& row : rows)
+    {
+        ASSERT_TRUE(Load(std::string("src='inner.xml' ") + row.attributes)) << row.value;
+        box.errors.clear();
+        String(row.object)->SetValue(row.value);
+        EXPECT_EQ(NestedObject("p") != nullptr, row.fallsBack) << row.value;
+        EXPECT_EQ(skin->IsContentLoaded(), row.fallsBack) << row.value;
+        EXPECT_EQ(NestedObject("bad"), nullptr) << row.value;
+        EXPECT_EQ(box.errors.size(), row.reports) << row.value;
+        widget->UnloadSkin();
+    }
+}
+
+TEST_F(SubSkinReloadTest, MissingFileWithAFailingFallbackReportsTheFallback)
+{
+    ASSERT_TRUE(Load("src='inner.xml'"));
+    std::ofstream(folder.File("inner.xml")) << "<SKIN><PARAM id='p'/>";
+    box.errors.clear();
+    String("s.src")->SetValue("missing.xml");
+    EXPECT_FALSE(skin->IsContentLoaded());
+    ASSERT_EQ(box.errors.size(), 1U);
+    EXPECT_NE(box.errors[0].find("inner.xml"), std::string::npos);
+}
+
+TEST_F(SubSkinReloadTest, NestedModelFollowsTheEnclosingModelsEnabledState)
+{
+    ASSERT_TRUE(Load("src='inner.xml'"));
+    ISkinModel& enclosing = widget->GetSkinData().GetModel();
+    ISkinModel& nested = skin->GetSkinUI().GetModel();
+    for (const bool enabled : {true, false, true})
+    {
+        enclosing.SetEnabled(enabled);
+        EXPECT_EQ(nested.IsEnabled(), enabled);
+    }
+    widget->UnloadSkin();
+    EXPECT_NO_FATAL_FAILURE(enclosing.SetEnabled(false));
+}
 } // namespace Orvik::AppEngine::Testing

@@ -3,6 +3,7 @@
 
 #include "testsupport/CTempFolder.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace Orvik::AppEngine::Testing
@@ -125,5 +126,94 @@ TEST_F(SubSkinTest, SubSkinOutsideTheAllowedFoldersIsNotRead)
         reported = reported || error.find("'" + path + "': the sub-skin may not be read from there.") !=
                                    std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SubSkinTest, PreParseTakesOverWhatTheNestedSkinRefersTo)
+{
+    const char* const nested =
+        "&lt;SKIN&gt;&lt;EXPOSED_OBJECTS object_ids=&quot;main.w.opacity;w.enabled&quot;/&gt;"
+        "&lt;/SKIN&gt;";
+    for (const char* element : {"SKML_WIDGET", "SKML_WINDOW"})
+    {
+        const std::string skin = std::string("<SKIN id='main'><WIDGET id='w'/><") + element + " innerSKML='" +
+                                 nested + "'/></SKIN>";
+        ASSERT_TRUE(LoadFile("main.xml", skin)) << element;
+        EXPECT_TRUE(Has("w.opacity")) << element;
+        EXPECT_TRUE(Has("w.enabled")) << element;
+        EXPECT_FALSE(Has("main.w.opacity")) << element;
+        EXPECT_FALSE(Has("w.focus")) << element;
+        widget->UnloadSkin();
+    }
+}
+
+TEST_F(SubSkinTest, FailingPreLoadFailsTheLoadAndLeavesAUsableSkinWidget)
+{
+    const std::string path = outside.File("x.xml");
+    std::ofstream(path) << "<SKIN/>";
+    EXPECT_FALSE(LoadFile("main.xml", "<SKIN><WIDGET id='w'/><SKML_WIDGET src='" + path + "'/></SKIN>"));
+    EXPECT_FALSE(Has("w.opacity"));
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
+    EXPECT_TRUE(LoadFile("plain.xml", "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>"));
+}
+
+TEST_F(SubSkinTest, RootPathIsTheBaseOfTheNestedSkinsFilesWithinTheAllowedFolders)
+{
+    std::filesystem::create_directory(allowed.File("sub"));
+    Write("sub/x.xml", "<SKIN><PARAM id='x' persistent='1'/><SKML_WIDGET src='y.xml'/></SKIN>");
+    Write("sub/y.xml", "<SKIN><PARAM id='y' persistent='1'/></SKIN>");
+    Write("y.xml", "<SKIN><PARAM id='wrong'/></SKIN>");
+    ASSERT_TRUE(LoadFile("main.xml", "<SKIN><SKML_WIDGET root_path='./sub/' src='x.xml'/></SKIN>"));
+    const std::vector<CGUISubSkinLightWidget*> skins = SubSkins(*widget->GetLightWidget());
+    ASSERT_EQ(skins.size(), 2U);
+    EXPECT_NE(Find(skins[0]->GetSkinUI(), "x"), nullptr);
+    EXPECT_NE(Find(skins[1]->GetSkinUI(), "y"), nullptr);
+    widget->UnloadSkin();
+
+    const std::string relative = std::filesystem::relative(outside.Path(), allowed.Path()).string();
+    std::ofstream(outside.File("x.xml")) << "<SKIN><PARAM id='leaked'/></SKIN>";
+    EXPECT_FALSE(
+        LoadFile("main.xml", "<SKIN><SKML_WIDGET root_path='" + relative + "' src='x.xml'/></SKIN>"));
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
+}
+
+TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
+{
+    struct Row
+    {
+        const char* name;
+        int width;
+        bool selfIncluding;
+    };
+    // 300 sub-skins inside one: 44 over the budget of 256. Ten that include
+    // their own file would build 10^8 before the nesting bound.
+    const Row rows[] = {{"flat.xml", 300, false}, {"wide.xml", 10, true}};
+    for (const Row& row : rows)
+    {
+        std::string skin = "<SKIN>";
+        for (int i = 0; i < row.width; ++i)
+            skin += row.selfIncluding ? std::string("<SKML_WIDGET src='") + row.name + "'/>"
+                                      : std::string("<SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/>");
+        Write(row.name, skin + "</SKIN>");
+        box.errors.clear();
+        EXPECT_FALSE(LoadFile("main.xml", std::string("<SKIN><SKML_WIDGET src='") + row.name + "'/></SKIN>"))
+            << row.name;
+        ASSERT_EQ(box.errors.size(), 1U) << row.name;
+        std::size_t overBudget = 0;
+        for (std::size_t at = 0;
+             (at = box.errors[0].find("more than 256 sub-skins", at)) != std::string::npos; ++at)
+            ++overBudget;
+        if (!row.selfIncluding)
+            EXPECT_EQ(overBudget, 44U);
+        EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty()) << row.name;
+    }
+    // Each load has a budget of its own.
+    Write("two.xml",
+          "<SKIN><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></SKIN>");
+    for (int load = 0; load < 2; ++load)
+    {
+        ASSERT_TRUE(LoadFile("main.xml", "<SKIN><SKML_WIDGET src='two.xml'/></SKIN>")) << load;
+        EXPECT_EQ(SubSkins(*widget->GetLightWidget()).size(), 3U) << load;
+        widget->UnloadSkin();
+    }
 }
 } // namespace Orvik::AppEngine::Testing

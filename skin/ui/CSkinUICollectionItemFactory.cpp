@@ -1,0 +1,129 @@
+#include "skin/ui/CSkinUICollectionItemFactory.h"
+
+#include "skin/ui/COwnedMessageBox.h"
+#include "skin/ui/CSkinUICollectionItem.h"
+
+#include "foundation/containers/CNamedAttributes.h"
+#include "foundation/core/IMessageLog.h"
+#include "foundation/coreutilities/CMemMessageLog.h"
+#include "skin/parser/CSkinParser.h"
+#include "skin/parser/CSkinParserState.h"
+#include "skin/parser/IParsedTemplate.h"
+
+#include <algorithm>
+
+namespace Orvik::AppEngine
+{
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content,
+                                                           CSkinParserState* parserState,
+                                                           CSkinUIElementsHandler& element)
+    : m_parent(parent), m_content(content), m_resources(element.GetResources()), m_parserState(parserState),
+      m_reportBox(element.GetReportBox()), m_tags(element.GetTagTable()),
+      m_customTags(element.GetCustomTags()), m_states(1, element.GetCurrentState())
+{
+    m_actionTypes.CopyFrom(element.GetModelFactory().GetCustomActionFactories());
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
+{
+    for (CSkinUICollectionItem* item : m_slots)
+        delete item;
+}
+
+void CSkinUICollectionItemFactory::Grow(int delta)
+{
+    if (delta <= 0)
+        return;
+    m_slots.resize(m_slots.size() + static_cast<std::size_t>(delta), nullptr);
+    // An item starts where the one before it ended; its build records that.
+    m_states.resize(std::max(m_states.size(), m_slots.size()), m_states.front());
+}
+
+void CSkinUICollectionItemFactory::Shrink(int delta)
+{
+    if (delta >= 0)
+        return;
+    const std::size_t removed =
+        std::min(m_slots.size(), static_cast<std::size_t>(-static_cast<long long>(delta)));
+    for (std::size_t k = m_slots.size() - removed; k < m_slots.size(); ++k)
+        delete m_slots[k];
+    m_slots.resize(m_slots.size() - removed);
+    // The state after the last remaining item stays: a later growth
+    // continues there.
+    m_states.resize(std::min(m_states.size(), m_slots.size() + 1));
+}
+
+DataModel::ICollectionItem* CSkinUICollectionItemFactory::TakeItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return std::exchange(m_slots[static_cast<std::size_t>(index)], nullptr);
+}
+
+DataModel::ICollectionItem* CSkinUICollectionItemFactory::GetItemAt(int index)
+{
+    return index >= 0 && index < GetCount() ? m_slots[static_cast<std::size_t>(index)] : nullptr;
+}
+
+ISkinModel* CSkinUICollectionItemFactory::GetParentModel()
+{
+    return &m_parent.GetModel();
+}
+
+bool CSkinUICollectionItemFactory::CreateItem(int index, const char* name,
+                                              const Containers::IConstNamedAttributes& attributes)
+{
+    return BuildItem(index, name, attributes, false);
+}
+
+bool CSkinUICollectionItemFactory::CreatePrototypeItem(int index, const char* name,
+                                                       const Containers::IConstNamedAttributes& attributes)
+{
+    return BuildItem(index, name, attributes, true);
+}
+
+bool CSkinUICollectionItemFactory::BuildItem(int index, const char* name,
+                                             const Containers::IConstNamedAttributes& attributes,
+                                             bool prototype)
+{
+    if (index < 0 || index >= GetCount() || m_content == nullptr)
+        return false;
+    const auto slot = static_cast<std::size_t>(index);
+    delete std::exchange(m_slots[slot], nullptr);
+    auto item = std::make_unique<CSkinUICollectionItem>(name, m_parent);
+
+    CoreUtilities::CMemMessageLog log;
+    bool result = false;
+    {
+        CSkinParser parser(&log);
+        if (m_parserState != nullptr)
+            parser.ImportState(*m_parserState);
+        parser.SetAllowedFolders(m_parent.GetModel().GetAllowedFolders());
+        CSkinUIElementsHandler handler(&log, parser, item->GetSkinData(), m_resources, &m_parent);
+        handler.SetTags(m_tags, m_customTags);
+        m_actionTypes.RegisterInto(handler.GetModelFactory());
+        handler.SetReportBox(m_reportBox);
+        handler.SetState(m_states[slot]);
+        handler.SetRootVisible(0);
+        result = handler.OpenSkinLevel(Containers::CNamedAttributes(), prototype);
+        handler.GetModelFactory().ExportVariablesToParser();
+        {
+            std::unique_ptr<IParsedTemplateInstance> replay(m_content->Instantiate(attributes, parser));
+            replay->Run();
+        }
+        result = handler.BuildAfterOpen() && result;
+        item->GetSkinData().SetLoaded(true);
+        if (slot + 1 >= m_states.size())
+            m_states.resize(slot + 2, m_states.front());
+        m_states[slot + 1] = handler.GetStateForNextItem();
+    }
+    const bool failed = log.GetCount(Core::IMessageLog::ErrorLevel) > 0;
+    if (failed || (prototype && log.GetCount(Core::IMessageLog::WarningLevel) > 0))
+    {
+        COwnedMessageBox noOwner(nullptr);
+        log.ShowMessageLogReport(m_reportBox != nullptr ? *m_reportBox : noOwner, true, false, name);
+    }
+    m_slots[slot] = item.release();
+    return result && !failed;
+}
+} // namespace Orvik::AppEngine
