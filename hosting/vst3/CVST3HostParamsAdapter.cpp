@@ -1,6 +1,7 @@
 #include "hosting/vst3/CVST3HostParamsAdapter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::Audio::VST3Host
 {
@@ -11,7 +12,8 @@ CVST3HostParamsAdapter::CVST3HostParamsAdapter(IEditController* controller, CVST
 {
     if (!m_controller)
         return;
-    const int count = std::max(guard.Call([&] { return m_controller->getParameterCount(); }, 0), 0);
+    const int count =
+        std::clamp(guard.Call([&] { return m_controller->getParameterCount(); }, 0), 0, kMaxParameters);
     m_values = std::make_unique<std::atomic<double>[]>(std::size_t(count));
     m_ids.assign(std::size_t(count), kNoParamID);
     int lastAutomatable = -1;
@@ -29,8 +31,8 @@ CVST3HostParamsAdapter::CVST3HostParamsAdapter(IEditController* controller, CVST
         }
         m_all[info.id] = index;
         m_ids[std::size_t(index)] = info.id;
-        m_values[std::size_t(index)].store(
-            guard.Call([&] { return m_controller->getParamNormalized(info.id); }, 0.0));
+        const double value = guard.Call([&] { return m_controller->getParamNormalized(info.id); }, 0.0);
+        m_values[std::size_t(index)].store(std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0);
     }
     m_exposedCount = lastAutomatable + 1;
     m_params.reserve(std::size_t(count));

@@ -21,6 +21,8 @@ class CVST3HostParamsAdapter : public virtual Containers::IVector<DataModel::ICa
 {
 public:
     static constexpr OrvikExt::VST3::ParamID kNoParamID = 0xFFFFFFFFu;
+    // A larger count from the controller is cut to this.
+    static constexpr int kMaxParameters = 100000;
 
     CVST3HostParamsAdapter(OrvikExt::VST3::IEditController* controller, CVST3Guard& guard);
     ~CVST3HostParamsAdapter() override;
