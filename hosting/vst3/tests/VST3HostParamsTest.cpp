@@ -120,11 +120,23 @@ private:
     std::vector<CFakeParam> m_params;
 };
 
+// Counts notifications and notes one that starts while another runs.
 class CCounter : public Core::ICommand
 {
 public:
-    void Execute() override { ++count; }
+    void Execute() override
+    {
+        if (m_inside.fetch_add(1) != 0)
+            overlapped = true;
+        ++count;
+        std::this_thread::yield();
+        m_inside.fetch_sub(1);
+    }
     std::atomic<int> count{0};
+    std::atomic<bool> overlapped{false};
+
+private:
+    std::atomic<int> m_inside{0};
 };
 
 struct CFixture
@@ -334,6 +346,45 @@ TEST(VST3HostParams, CaptureBracketFiresOncePerGesture)
     EXPECT_EQ(ended.count, 1);
     gain.GetBeginCaptureEvent().RemoveAllOf(&began);
     gain.GetEndCaptureEvent().RemoveAllOf(&ended);
+}
+
+// The plug-in edits from two threads while the processing side reads the
+// cache: every edit lands and no notification overlaps another.
+TEST(VST3HostParams, EditsFromTwoThreadsWhileTheCacheIsRead)
+{
+    CFixture f(Mixed());
+    CCounter changed;
+    f.adapter.Find(0)->GetValueChangedEvent().Connect(&changed);
+    std::atomic<bool> stop{false};
+    std::thread reader(
+        [&]
+        {
+            double sum = 0.0;
+            while (!stop.load())
+                sum += f.adapter.GetCachedValue(0).load();
+            EXPECT_GE(sum, 0.0);
+        });
+    std::vector<std::thread> editors;
+    for (int t = 0; t < 2; ++t)
+        editors.emplace_back(
+            [&, t]
+            {
+                for (int k = 0; k < 2000; ++k)
+                {
+                    f.adapter.Find(0)->BeginCapture();
+                    f.adapter.OnParameterEdited(10, (k % 10) / 10.0 + t * 0.01);
+                    f.adapter.Find(0)->EndCapture();
+                }
+            });
+    for (std::thread& editor : editors)
+        editor.join();
+    stop = true;
+    reader.join();
+    EXPECT_GT(changed.count, 0);
+    EXPECT_LE(changed.count, 4000);
+    EXPECT_FALSE(changed.overlapped);
+    EXPECT_FALSE(f.adapter.Find(0)->IsCaptured());
+    f.adapter.Find(0)->GetValueChangedEvent().RemoveAllOf(&changed);
 }
 
 TEST(VST3HostParams, DetachedAdaptersAnswerWithoutAController)

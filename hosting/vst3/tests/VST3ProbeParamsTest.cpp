@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -138,6 +139,10 @@ TEST(VST3ProbeParamsTest, PluginGestureReachesTheCaptures)
     EXPECT_EQ(processor.GetParameterValue(1), 0.3);
     EXPECT_EQ(processor.GetParameterValue(0), 2.0 / 3.0);
     EXPECT_EQ(handler->performEdit(4242, 0.5), OrvikExt::VST3::kInvalidArgument);
+    handler->performEdit(Probes::kGainID, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(processor.GetParameterValue(1), 0.3);
+    handler->performEdit(Probes::kGainID, 2.0);
+    EXPECT_EQ(processor.GetParameterValue(1), 1.0);
     gain.GetBeginCaptureEvent().RemoveAllOf(&began);
     gain.GetValueChangedEvent().RemoveAllOf(&changed);
     gain.GetEndCaptureEvent().RemoveAllOf(&ended);
