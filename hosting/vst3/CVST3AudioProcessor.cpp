@@ -12,11 +12,6 @@ namespace Orvik::Audio::VST3Host
 {
 using namespace OrvikExt::VST3;
 
-namespace
-{
-constexpr int kMaxParameters = 100000;
-} // namespace
-
 CVST3AudioProcessor::CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* processor, IComponent* component,
                                          IEditController* controller, CVST3Guard& guard)
     : m_guard(guard), m_processor(TVST3Ptr<OrvikExt::VST3::IAudioProcessor>::Share(processor)),
@@ -34,6 +29,7 @@ CVST3AudioProcessor::CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* proces
                 m_controller->queryInterface(IUnitInfo::iid.Data(), m_unitInfo.Out());
             });
     }
+    m_params = std::make_unique<CVST3HostParamsAdapter>(m_controller.Get(), m_guard);
     ReadParameters();
     int parameters = GetParameterCount();
     m_inputChanges = TVST3Ptr<CVST3ParameterChanges>::Adopt(new CVST3ParameterChanges(parameters));
@@ -54,25 +50,21 @@ void CVST3AudioProcessor::ReadParameters()
 {
     if (!m_controller)
         return;
-    int32 count = m_guard.Call([&] { return m_controller->getParameterCount(); }, 0);
-    count = std::clamp(count, 0, kMaxParameters);
+    const int32 count = m_params->GetParameterCount();
     m_parameters.reserve(std::size_t(count));
-    m_values = std::make_unique<std::atomic<double>[]>(std::size_t(count));
     for (int32 index = 0; index < count; ++index)
     {
         ParameterInfo info{};
         if (m_guard.Call([&] { return m_controller->getParameterInfo(index, info); }, kInternalError) !=
             kResultOk)
             info = ParameterInfo{};
-        double value = m_guard.Call([&] { return m_controller->getParamNormalized(info.id); }, 0.0);
-        m_values[std::size_t(m_parameters.size())] = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
         m_parameters.push_back({info.id, info.stepCount, info.unitId, info.flags});
         if (m_bypassIndex < 0 && (info.flags & ParameterInfo::kIsBypass))
             m_bypassIndex = index;
     }
     m_lastSent.resize(m_parameters.size());
     for (std::size_t k = 0; k < m_parameters.size(); ++k)
-        m_lastSent[k] = m_values[k].load();
+        m_lastSent[k] = m_params->GetCachedValue(int(k)).load();
 }
 
 int CVST3AudioProcessor::FindParameter(ParamID id) const
@@ -89,7 +81,7 @@ double CVST3AudioProcessor::GetParameterValue(int index) const
 {
     if (index < 0 || index >= GetParameterCount())
         return 0.0;
-    return m_values[std::size_t(index)].load(std::memory_order_relaxed);
+    return m_params->GetCachedValue(index).load(std::memory_order_relaxed);
 }
 
 void CVST3AudioProcessor::SetParameterValue(int index, double value)
@@ -97,8 +89,19 @@ void CVST3AudioProcessor::SetParameterValue(int index, double value)
     if (index < 0 || index >= GetParameterCount() || !std::isfinite(value))
         return;
     value = std::clamp(value, 0.0, 1.0);
-    m_values[std::size_t(index)].store(value, std::memory_order_relaxed);
+    m_params->GetCachedValue(index).store(value, std::memory_order_relaxed);
     if (index == m_bypassIndex)
+        OnBypassParameter(value);
+}
+
+void CVST3AudioProcessor::OnParameterEdited(ParamID id, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    value = std::clamp(value, 0.0, 1.0);
+    m_params->OnParameterEdited(id, value);
+    const int index = m_params->FindIndex(id);
+    if (index >= 0 && index == m_bypassIndex)
         OnBypassParameter(value);
 }
 
@@ -184,6 +187,7 @@ void CVST3AudioProcessor::ReleaseInterfaces()
     m_loop.Release();
     Core::CScopedLock guard(m_lock);
     m_idleEnabled = false;
+    m_params->Detach();
     m_guard.Release(
         [&]
         {
@@ -310,7 +314,7 @@ bool CVST3AudioProcessor::CollectParameterChanges()
     bool any = false;
     for (std::size_t k = 0; k < m_parameters.size(); ++k)
     {
-        double value = m_values[k].load(std::memory_order_relaxed);
+        double value = m_params->GetCachedValue(int(k)).load(std::memory_order_relaxed);
         if (value == m_lastSent[k])
             continue;
         m_lastSent[k] = value;

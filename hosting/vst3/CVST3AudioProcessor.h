@@ -6,6 +6,7 @@
 #include "foundation/core/TSingletonInstance.h"
 #include "hosting/vst3/CVST3EventList.h"
 #include "hosting/vst3/CVST3Guard.h"
+#include "hosting/vst3/CVST3HostParamsAdapter.h"
 #include "hosting/vst3/CVST3ParameterChanges.h"
 #include "hosting/vst3/TVST3Ptr.h"
 #include "hosting/vst3/abi/IAudioProcessor.h"
@@ -59,10 +60,11 @@ public:
     void SetBypass(bool bypassed) override;
     bool IsBypassed() const override { return m_bypassed.load(); }
     Core::IEventProvider* GetBypassChangedEvent() override { return &m_bypassChanged; }
-    // The parameters as model captures come with the parameter adapters;
-    // until then the list is empty and values go through SetParameterValue.
-    const CParams& GetParams() const override { return m_noParams; }
-    CParams& GetParams() override { return m_noParams; }
+    // The controller's parameters as model parameters; their value cache is
+    // the one sent to the plug-in with each block or idle tick.
+    const CParams& GetParams() const override { return *m_params; }
+    CParams& GetParams() override { return *m_params; }
+    CVST3HostParamsAdapter& GetParamsAdapter() { return *m_params; }
     const CStringParams* GetStringParams() const override { return nullptr; }
     CStringParams* GetStringParams() override { return nullptr; }
     // The normalized value (clamped to 0-1; not finite ignored) reaches the
@@ -73,6 +75,8 @@ public:
     // The index of the parameter, or -1.
     int FindParameter(OrvikExt::VST3::ParamID id) const;
     double GetParameterValue(int index) const;
+    // An edit reported by the plug-in's controller (not finite ignored).
+    void OnParameterEdited(OrvikExt::VST3::ParamID id, double value);
     int GetBypassParameterIndex() const { return m_bypassIndex; }
 
     // One idle tick; the shared thread runs it every kIdleIntervalMs.
@@ -97,13 +101,6 @@ private:
         OrvikExt::VST3::SpeakerArrangement arrangement;
     };
     using CArrangementSet = std::vector<CBusArrangement>;
-    class CNoParams : public virtual CParams
-    {
-    public:
-        int GetCount() const override { return 0; }
-        const DataModel::ICaptureParam* GetAt(int) const override { return nullptr; }
-        DataModel::ICaptureParam* GetAt(int) override { return nullptr; }
-    };
     class CIdleCommand : public Core::ICommand
     {
     public:
@@ -129,9 +126,8 @@ private:
     void OnBypassParameter(double value);
 
     CVST3Guard& m_guard;
-    CNoParams m_noParams;
     std::vector<CParameter> m_parameters;
-    std::unique_ptr<std::atomic<double>[]> m_values;
+    std::unique_ptr<CVST3HostParamsAdapter> m_params;
     std::vector<double> m_lastSent;
     DSP::CProcessInfo m_processInfo;
     int m_selectedConfiguration = -1;

@@ -10,8 +10,9 @@ namespace Orvik::Audio::VST3Host
 class CVST3AudioProcessor;
 
 // What the plug-in's controller reports to the host: an edited value
-// reaches the processor as a parameter change. Detached, it does nothing.
-// The unit and group-edit notices are taken and ignored.
+// reaches the processor's value cache and the model parameter, an edit
+// gesture the parameter's capture bracket. Detached, it does nothing. The
+// unit and group-edit notices are taken and ignored.
 class CVST3ComponentHandler
     : public TVST3Object<OrvikExt::VST3::IComponentHandler, OrvikExt::VST3::IComponentHandler2,
                          OrvikExt::VST3::IUnitHandler>
@@ -19,10 +20,10 @@ class CVST3ComponentHandler
 public:
     explicit CVST3ComponentHandler(CVST3AudioProcessor& processor) : m_processor(&processor) {}
 
-    OrvikExt::VST3::tresult beginEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult beginEdit(OrvikExt::VST3::ParamID id) override;
     OrvikExt::VST3::tresult performEdit(OrvikExt::VST3::ParamID id,
                                         OrvikExt::VST3::ParamValue value) override;
-    OrvikExt::VST3::tresult endEdit(OrvikExt::VST3::ParamID) override { return OrvikExt::VST3::kResultOk; }
+    OrvikExt::VST3::tresult endEdit(OrvikExt::VST3::ParamID id) override;
     OrvikExt::VST3::tresult restartComponent(OrvikExt::VST3::int32) override
     {
         return OrvikExt::VST3::kResultOk;

@@ -486,9 +486,11 @@ public:
         info.unitId = kRootUnitId;
         return kResultOk;
     }
-    tresult getParamStringByValue(ParamID, ParamValue, String128 string) override
+    tresult getParamStringByValue(ParamID, ParamValue value, String128 string) override
     {
-        CopyText(string, "");
+        if (m_config.refuseParamTexts)
+            return kResultFalse;
+        CopyText(string, ("p" + std::to_string(int(value * 100.0 + 0.5))).c_str());
         return kResultOk;
     }
     tresult getParamValueByString(ParamID, TChar*, ParamValue&) override { return kNotImplemented; }
@@ -503,6 +505,8 @@ public:
     {
         Log("setParamNormalized", value);
         m_values[id] = value;
+        if (m_config.echoEdits && m_handler)
+            m_handler->performEdit(id, value);
         return kResultOk;
     }
     tresult setComponentHandler(IComponentHandler* handler) override

@@ -37,6 +37,10 @@ struct ProbeConfig
     // Parameters: "Gain" (id 100) and this many more plain ones.
     int extraParameters = 2;
     bool bypassParameter = false;
+    // The controller refuses value texts; it reports every value set on it
+    // back through the component handler.
+    bool refuseParamTexts = false;
+    bool echoEdits = false;
     // A program list of this many programs, and the program-change
     // parameter (at index 0) when above 0.
     int programs = 0;
