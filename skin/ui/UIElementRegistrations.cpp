@@ -5,6 +5,7 @@
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
@@ -19,6 +20,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterImageElements(table);
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
+    RegisterMeterElements(table);
     RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
