@@ -7,6 +7,7 @@
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
@@ -21,6 +22,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
     RegisterMeterElements(table);
+    RegisterTextElements(table);
     RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
