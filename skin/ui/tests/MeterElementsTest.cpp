@@ -1,5 +1,6 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "graphics/DIBSections.h"
 #include "skin/widgets/CGUIImageParamLinearMeter.h"
 #include "skin/widgets/CGUIImageParamMeter.h"
 #include "testsupport/CTempFolder.h"
@@ -220,5 +221,23 @@ TEST_F(MeterElementsTest, ValueIsPublishedReadOnlyAndFollowsTheParameter)
         EXPECT_DOUBLE_EQ(value->GetValue(), 0.75) << name;
         Param("gain")->SetValue(0.25);
     }
+}
+TEST_F(MeterElementsTest, HostileCountsMarginsAndSizesAreBounded)
+{
+    Picture("strip.svg", 10, 60);
+    LoadFile("<IMAGE_PARAM_METER param_id='gain' images_count='2147483647' image='strip.svg'/>"
+             "<IMAGE_PARAM_METER param_id='gain' images_count='-5' image='strip.svg'/>"
+             "<IMAGE_PARAM_LINEAR_METER param_id='gain' margin_before='2147483647' margin_after='-1e12' "
+             "image='strip.svg' width='1e12' height='NaN'/>");
+    for (auto* meter : FindAll<CGUIImageParamMeter>())
+    {
+        EXPECT_GE(meter->GetSize().width, 0);
+        EXPECT_GE(meter->GetSize().height, 0);
+    }
+    Param("gain")->SetValue(0.5);
+    wl::headless::Pump();
+    const auto linear = FindAll<CGUIImageParamLinearMeter>();
+    ASSERT_EQ(linear.size(), 1U);
+    EXPECT_LE(linear[0]->GetMeterGraphics().GetTrack().GetMarginBefore(), Graphics::kMaxBitmapSide);
 }
 } // namespace Orvik::AppEngine::Testing

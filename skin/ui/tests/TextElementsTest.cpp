@@ -1,5 +1,6 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "graphics/DIBSections.h"
 #include "graphics/IFont.h"
 #include "graphics/IFontDescription.h"
 #include "gui/CTextLightWidget.h"
@@ -139,5 +140,18 @@ TEST_F(TextElementsTest, FontAndColoursArePublishedWhenReferred)
     Param("t.text_color.g")->SetValue(1.0);
     EXPECT_EQ(label->GetDrawer().GetTextColor().green, 255);
     EXPECT_EQ(label->GetDrawer().GetTextColor().red, 255);
+}
+TEST_F(TextElementsTest, HostileSizesAreBounded)
+{
+    Load(TextSkin("<TEXT value=\"Decay\" width=\"NaN\" height=\"1e12\"/>"
+                  "<PARAM_TEXT param_id=\"gain\" width=\"-1e12\" content=\"{value}\" value_format=\"%n\"/>"));
+    auto* label = Find<CTextLightWidget>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->GetSize().width, 0);
+    EXPECT_LE(label->GetSize().height, Graphics::kMaxBitmapSide);
+    auto* text = Find<CGUIParamTextWidget>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetViewer().GetValue(), "0.2");
+    wl::headless::Pump();
 }
 } // namespace Orvik::AppEngine::Testing
