@@ -58,6 +58,7 @@ public:
     void SetTextTransform(int transform);
     // Keeps a clone of the font.
     void SetFont(const IFont& font);
+    const IFont& GetFont() const { return *m_font; }
     void SetLayoutOptions(const CTextLayoutOptions& options);
     const CTextLayoutOptions& GetLayoutOptions() const { return m_layout; }
     // The size the text needs (the hint does not change it).

@@ -5,7 +5,9 @@
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
@@ -19,6 +21,8 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterImageElements(table);
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
+    RegisterMeterElements(table);
+    RegisterTextElements(table);
     RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);

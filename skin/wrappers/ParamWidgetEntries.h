@@ -70,7 +70,7 @@ template <class Viewer> bool PublishMeterValue(const CElementContext& context, V
     row.defaultValue = viewer.GetPosition();
     row.format = "%.2f";
     return PublishReadOnly(context, "value", row, &viewer, &Viewer::GetPosition,
-                           &viewer.GetPositionChangedEvent(), &viewer.GetConstCapture());
+                           &viewer.GetPositionChangedEvent(), &viewer.GetParamCaptureState());
 }
 
 // The pushed flag of a pushable widget, read-only for the model.

@@ -6,13 +6,15 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-// One of each knob, pad, button, native control, canvas, grid and ruler element, every
+// One of each knob, pad, button, native control, canvas, grid, ruler, meter and text element, every
 // published object referenced, so that teardown meets all their bindings.
 const char* const kAllElements =
     "<SKIN width=\"300\" height=\"200\"><EXPOSED_OBJECTS "
     "object_ids=\"k.pushed;k.value;k.default_keys_enabled;"
     "s.value;b.loop;b.value;t.value;m.value;a.default_keys_enabled;c.Invalidate;c.text_color.r;x.value;g.x_"
-    "subdiv_count;g.y_extra_pixels;r.font_size;sp.x_pixel_range;sp.pushed;xy.x_value\"/>"
+    "subdiv_count;g.y_extra_pixels;r.font_size;sp.x_pixel_range;sp.pushed;xy.x_value;me.value;lm.value;"
+    "tx.font_size;tx.text_color.g;pt.background_color.b\"/>"
+    "<STRING id=\"title\"/>"
     "<PARAM id=\"gain\" max=\"1\"/><PARAM id=\"mode\" type=\"integer\" max=\"3\"/>"
     "<ACTION id=\"run\" type=\"Script\" script=\"\"/>"
     "<INVISIBLE_PARAM_KNOB id=\"k\" param_id=\"gain\" width=\"20\" height=\"20\"/>"
@@ -30,7 +32,11 @@ const char* const kAllElements =
     "<RULER id=\"r\" param_info_id=\"gain\" width=\"30\" height=\"12\"/>"
     "<XY_PARAM_PAD id=\"xy\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
     "<XYZ_PARAM_SCRATCH_PAD id=\"sp\" y_param_id=\"gain\" width=\"30\" height=\"30\"/>"
-    "<XYZ_PARAM_CLICK_PAD x_param_id=\"gain\" x_enabled=\"0\" width=\"30\" height=\"30\"/></SKIN>";
+    "<XYZ_PARAM_CLICK_PAD x_param_id=\"gain\" x_enabled=\"0\" width=\"30\" height=\"30\"/>"
+    "<IMAGE_PARAM_METER id=\"me\" param_id=\"k.pushed\"/>"
+    "<IMAGE_PARAM_LINEAR_METER id=\"lm\" param_id=\"gain\" width=\"10\" height=\"40\"/>"
+    "<TEXT id=\"tx\" string_id=\"title\"/><TEXT value=\"Decay\"/>"
+    "<PARAM_TEXT id=\"pt\" param_id=\"gain\" background_color=\"#000000\"/></SKIN>";
 } // namespace
 
 class ElementsTeardownTest : public SkinWidgetTest

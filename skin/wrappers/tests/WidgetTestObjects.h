@@ -57,7 +57,7 @@ public:
     }
     Core::IEventProvider& GetPositionChangedEvent() { return positionChanged; }
     Core::ICapture& GetCapture() { return capture; }
-    Core::IConstCapture& GetConstCapture() { return capture; }
+    Core::IConstCapture& GetParamCaptureState() { return capture; }
 
     double position = 0.5;
     bool enabled = true;

@@ -1,0 +1,60 @@
+#include "skin/ui/ElementImages.h"
+
+#include "skin/ui/CSkinUIElementsHandler.h"
+
+#include "foundation/containers/IConstNamedAttributes.h"
+#include "graphics/IGraphicResourcesManager.h"
+#include "gui/IResourcesManager.h"
+#include "skin/parser/CSkinParser.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+using Path = std::unique_ptr<char[]>;
+
+// PNG and SVG pictures carry their own alpha, so no mask file is searched
+// for them unless "ignore_mask_file" says "false" or "0".
+bool CarriesAlpha(const Containers::IConstNamedAttributes& attributes, const char* path)
+{
+    if (attributes.Equals("ignore_mask_file", "false") || attributes.Equals("ignore_mask_file", "0"))
+        return false;
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr && (std::strcmp(dot, ".png") == 0 || std::strcmp(dot, ".svg") == 0);
+}
+} // namespace
+
+CElementImage LoadElementImage(CSkinUIElementsHandler& handler,
+                               const Containers::IConstNamedAttributes& attributes,
+                               const std::vector<const char*>& parts)
+{
+    CElementImage loaded;
+    GUI::IResourcesManager* resources = handler.GetResources();
+    if (resources == nullptr)
+        return loaded;
+    CSkinParser& parser = handler.GetParser();
+    const Path path(parser.FindFileAttribute(attributes, parts));
+    if (path == nullptr || path[0] == '\0')
+        return loaded;
+    const bool ignoreMasks = attributes.IsTrue("ignore_mask_files");
+    const double scale = handler.GetPixelScale() * attributes.GetDouble("image_scaling", 1.0);
+    Path mask;
+    if (!ignoreMasks && !attributes.IsTrue("ignore_mask_file") && !CarriesAlpha(attributes, path.get()))
+        mask.reset(parser.FindFileAttributeWithSuffix(attributes, parts, {"_mask"}));
+    Graphics::IGraphicResourcesManager& graphics = resources->GetGraphicResourcesManager();
+    loaded.image = graphics.CreateMaskedImageResource(path.get(), mask != nullptr ? mask.get() : "", scale);
+    if (loaded.image == nullptr || attributes.IsTrue("opaque_mouse_mask"))
+        return loaded;
+    Path mouse;
+    if (!ignoreMasks && !attributes.IsTrue("ignore_mouse_mask_file"))
+        mouse.reset(parser.FindFileAttributeWithSuffix(attributes, parts, {"_mouse", "_mask"}));
+    // Without a mouse-mask file the picture's own alpha decides where it is hit.
+    loaded.mouseMask = mouse != nullptr ? graphics.CreateMaskResource(mouse.get(), scale)
+                                        : graphics.CreateAlphaMaskResource(path.get(), scale);
+    return loaded;
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+namespace Orvik::Containers
+{
+class IConstNamedAttributes;
+}
+
+namespace Orvik::Graphics
+{
+class ISharedImageResource;
+}
+
+namespace Orvik::AppEngine
+{
+class CSkinUIElementsHandler;
+
+// One picture of an element with the mask that decides where the pointer
+// hits it; the caller owns both, either may be null.
+struct CElementImage
+{
+    Graphics::ISharedImageResource* image = nullptr;
+    Graphics::ISharedImageResource* mouseMask = nullptr;
+};
+
+// Loads the picture named by the attribute parts ("image", "_disabled" …),
+// falling back to the files of the shorter names, with its mask files and
+// the element's "image_scaling" over the pixel scale. Nothing without a
+// resources manager or a file.
+CElementImage LoadElementImage(CSkinUIElementsHandler& handler,
+                               const Containers::IConstNamedAttributes& attributes,
+                               const std::vector<const char*>& parts);
+} // namespace Orvik::AppEngine
