@@ -60,6 +60,7 @@ class ILayoutOptions;
 
 namespace Orvik::AppEngine
 {
+class CElementContext;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
@@ -280,6 +281,8 @@ private:
                                             const Containers::IConstNamedAttributes& attributes,
                                             const char* prefix);
     void PushParentFrame(const CParentFrame& frame);
+    // What the publishers of the element's properties need.
+    CElementContext MakeElementContext(const Containers::IConstNamedAttributes& attributes);
     void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
                      const CSkinUITagTable::End& end, std::vector<std::string>& registered);
     void Warn(const std::string& text);

@@ -11,6 +11,8 @@
 #include "gui/layout/CLayoutOptions.h"
 #include "gui/layout/CTableLayoutCell.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/wrappers/CElementContext.h"
+#include "skin/wrappers/LayoutCellEntries.h"
 
 #include <cmath>
 #include <cstring>
@@ -79,13 +81,15 @@ bool CSkinUIElementsHandler::CreateGroupLayout(const Containers::IConstNamedAttr
 bool CSkinUIElementsHandler::ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& cell,
                                                         const Containers::IConstNamedAttributes& attributes)
 {
-    const bool result = ApplyLayoutCellAttributes(cell, attributes);
+    bool result = ApplyLayoutCellAttributes(cell, attributes);
     if (attributes.IsTrue("reflow"))
         cell.SetReflow(true);
     if (attributes.IsTrue("flip"))
         cell.SetFlip(true);
     const double spacingFlex = attributes.GetDouble("spacing_flex", 0.0);
     cell.SetSpacingFlex(std::isfinite(spacingFlex) && spacingFlex > 0.0 ? std::min(spacingFlex, 1e6) : 0.0);
+    if (result)
+        result = PublishGroupLayoutEntries(MakeElementContext(attributes), cell);
     return result;
 }
 
@@ -104,7 +108,7 @@ bool CSkinUIElementsHandler::ApplyLayoutCellAttributes(Layout::IGroupLayoutCell&
                                   ReadLayoutPixels(attributes, "min_height", -1, -1)));
     cell.SetMaxSize(Core::C2DSize(ReadLayoutPixels(attributes, "max_width", -1, -1),
                                   ReadLayoutPixels(attributes, "max_height", -1, -1)));
-    return valid;
+    return valid && PublishLayoutCellEntries(MakeElementContext(attributes), cell);
 }
 
 bool CSkinUIElementsHandler::PushLayoutContainer(Layout::IGroupLayoutCell* cell,
@@ -158,7 +162,14 @@ bool CSkinUIElementsHandler::ApplyLayoutOptions(Layout::ILayoutOptions* options,
     if (ReadPercentage(attributes, "height", fraction))
         options->SetRelativeHeight(fraction);
     options->SetFlex(ReadFlex(attributes));
-    return true;
+    return PublishLayoutOptionsEntries(MakeElementContext(attributes), *options);
+}
+
+CElementContext
+CSkinUIElementsHandler::MakeElementContext(const Containers::IConstNamedAttributes& attributes)
+{
+    return CElementContext(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory, attributes,
+                           GetPixelScale());
 }
 
 Layout::IGroupLayoutCell* CSkinUIElementsHandler::GetCurrentContainer() const
