@@ -141,6 +141,9 @@ void CSkinUIElementsHandler::ResetContext()
     // A parse that an XML error stopped ran no end handler: what it pushed
     // must not reach the next load.
     m_openLists.clear();
+    m_containers.clear();
+    m_openTables.clear();
+    m_topLevelCells.clear();
     m_postOpenCommands.clear();
     m_scaling = 1.0;
     m_modelFactory.Reset();

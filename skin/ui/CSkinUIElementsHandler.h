@@ -49,8 +49,18 @@ class IWidgetBase;
 class IWindow;
 } // namespace Orvik::GUI
 
+namespace Orvik::Layout
+{
+class CGroupLayoutCell;
+class CTableLayoutCell;
+class IGroupLayoutCell;
+class ILayoutCell;
+class ILayoutOptions;
+} // namespace Orvik::Layout
+
 namespace Orvik::AppEngine
 {
+class CElementContext;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
@@ -91,6 +101,9 @@ public:
         Core::CColor textColor;
         double escapement = 0.0;
         bool lightMode = true;
+        // Takes the cells of the outermost layout elements (null: none; they
+        // are then the skin's own top-level cells).
+        Layout::IGroupLayoutCell* rootContainer = nullptr;
     };
 
     using PostOpenCommand = Core::TIReturnCommand<bool>;
@@ -189,6 +202,31 @@ public:
     static void MakeWindowContentAttributes(Containers::CNamedAttributes& target,
                                             const Containers::IConstNamedAttributes& window);
 
+    // Layout: COLUMN, ROW, LAYER_STACK and CELL with their orientation.
+    bool CreateGroupLayout(const Containers::IConstNamedAttributes& attributes, int orientation);
+    bool ApplyGroupLayoutAttributes(Layout::CGroupLayoutCell& cell,
+                                    const Containers::IConstNamedAttributes& attributes);
+    bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell,
+                                   const Containers::IConstNamedAttributes& attributes);
+    // Adds the cell to the current container and makes it the container of
+    // the nested elements; a null cell is pushed too, so that the end pops.
+    bool PushLayoutContainer(Layout::IGroupLayoutCell* cell,
+                             const Containers::IConstNamedAttributes& attributes);
+    void PopLayoutContainer();
+    // The child's placement in its parent; true without options.
+    bool ApplyLayoutOptions(Layout::ILayoutOptions* options,
+                            const Containers::IConstNamedAttributes& attributes);
+    // The innermost pushed container, else the root container.
+    Layout::IGroupLayoutCell* GetCurrentContainer() const;
+    void PushOpenTable(Layout::CTableLayoutCell* table);
+    void PopOpenTable();
+    // The innermost open TABLE; null when none is open.
+    Layout::CTableLayoutCell* GetCurrentTable() const;
+    // The root container when it is a table: it takes the rows outside any TABLE.
+    Layout::CTableLayoutCell* GetDefaultTable() const;
+    // The cells added without any container, in load order.
+    const std::vector<Layout::ILayoutCell*>& GetTopLevelCells() const { return m_topLevelCells; }
+
     void PushOpenList(ISkinWidgetOpenList* list);
     void PopOpenList();
     ISkinWidgetOpenList* GetCurrentOpenList();
@@ -243,6 +281,8 @@ private:
                                             const Containers::IConstNamedAttributes& attributes,
                                             const char* prefix);
     void PushParentFrame(const CParentFrame& frame);
+    // What the publishers of the element's properties need.
+    CElementContext MakeElementContext(const Containers::IConstNamedAttributes& attributes);
     void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
                      const CSkinUITagTable::End& end, std::vector<std::string>& registered);
     void Warn(const std::string& text);
@@ -264,6 +304,9 @@ private:
     std::deque<Core::CColor> m_textColors;
     std::deque<double> m_escapements;
     std::deque<ISkinWidgetOpenList*> m_openLists;
+    std::deque<Layout::IGroupLayoutCell*> m_containers;
+    std::deque<Layout::CTableLayoutCell*> m_openTables;
+    std::vector<Layout::ILayoutCell*> m_topLevelCells;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
 };

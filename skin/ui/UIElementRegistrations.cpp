@@ -11,6 +11,7 @@
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
+#include "skin/ui/LayoutElements.h"
 #include "skin/ui/SubSkinElements.h"
 
 namespace Orvik::AppEngine
@@ -18,6 +19,7 @@ namespace Orvik::AppEngine
 void RegisterUIElements(CSkinUITagTable& table)
 {
     RegisterFontElements(table);
+    RegisterLayoutElements(table);
     RegisterImageElements(table);
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "foundation/core/IDestroy.h"
+#include "gui/layout/ITableLayoutRow.h"
+
+namespace Orvik::AppEngine
+{
+// A row that a skin added to a table it does not own: the skin's clear takes
+// the row out of the table again.
+class CSkinOwnedTableRow : public Core::IDestroy
+{
+public:
+    explicit CSkinOwnedTableRow(Layout::ITableLayoutRow* row) : m_row(row) {}
+    CSkinOwnedTableRow(const CSkinOwnedTableRow&) = delete;
+    CSkinOwnedTableRow& operator=(const CSkinOwnedTableRow&) = delete;
+    ~CSkinOwnedTableRow() override { m_row->Remove(); }
+
+private:
+    Layout::ITableLayoutRow* m_row;
+};
+} // namespace Orvik::AppEngine
