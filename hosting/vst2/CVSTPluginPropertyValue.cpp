@@ -9,14 +9,15 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/CDpiUnawareScope.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
+#include "hosting/PluginValueText.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTPluginFileChecker.h"
 #include "hosting/vst2/VSTPluginFolders.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "system/Folders.h"
-#include "windowing/core/Dpi.h"
 
 #include <sys/stat.h>
 
@@ -24,29 +25,14 @@
 
 namespace Orvik::Audio::VSTHost
 {
+using PluginHost::ReadText;
+using PluginHost::TakeText;
+using PluginHost::WithoutExtension;
+
 namespace
 {
-constexpr const char* kEditorScalingId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
 constexpr const char* kFolderSettingNames[] = {"vst_plugins_paths", "vst_plugins_paths_x64",
                                                "vst_plugins_path", "vst_plugins_path_x64"};
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-    {
-        return false;
-    }
-    std::unique_ptr<char[]> owned(read);
-    text.assign(read != nullptr ? read : "");
-    return true;
-}
-
-std::string TakeText(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned != nullptr ? std::string(owned.get()) : std::string();
-}
 
 // Relative paths name no module: they never resolve against the working folder.
 bool IsRegularFile(const std::string& path)
@@ -55,15 +41,6 @@ bool IsRegularFile(const std::string& path)
     {
     };
     return System::IsAbsolutePath(path.c_str()) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The path without the extension of its file name.
-std::string WithoutExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool inName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return inName ? path.substr(0, dot) : path;
 }
 
 // The first file the search accepts inside the folders (links leading out
@@ -86,27 +63,6 @@ std::string FindInFolders(const System::CStringList& folders, const std::string&
     return {};
 }
 
-// Switches the calling thread to DPI-unaware for a load when asked.
-class CUnawareScope
-{
-public:
-    explicit CUnawareScope(bool active)
-        : m_previous(active ? wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr)
-    {
-    }
-    ~CUnawareScope()
-    {
-        if (m_previous != nullptr)
-        {
-            wl::SetThreadDpiAwarenessContext(m_previous);
-        }
-    }
-    CUnawareScope(const CUnawareScope&) = delete;
-    CUnawareScope& operator=(const CUnawareScope&) = delete;
-
-private:
-    wl::DPI_AWARENESS_CONTEXT m_previous;
-};
 } // namespace
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
@@ -149,7 +105,8 @@ void* CVSTPluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr && std::strcmp(typeId, kEditorScalingId) == 0)
+    if (typeId != nullptr &&
+        std::strcmp(typeId, Runtime::TTypeIdentity<PluginHost::IPluginEditorScaling>::Id) == 0)
     {
         return static_cast<PluginHost::IPluginEditorScaling*>(this);
     }
@@ -251,7 +208,7 @@ bool CVSTPluginPropertyValue::LoadPlugin(const char* path, std::int32_t pluginID
 {
     std::unique_ptr<CVSTPluginAdapter> adapter;
     {
-        CUnawareScope unaware(m_autoScaleEditor);
+        PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
         adapter = LoadVSTPlugin(path, pluginID, m_log);
     }
     const std::int32_t effective = adapter != nullptr ? adapter->GetUniqueID() : pluginID;
@@ -458,7 +415,7 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
             std::unique_ptr<CVSTPluginAdapter> adapter;
             if (PluginHost::MayRestoreModule(found.c_str(), folders))
             {
-                CUnawareScope unaware(m_autoScaleEditor);
+                PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
                 adapter = LoadVSTPlugin(found.c_str(), pluginID, m_log);
             }
             if (adapter != nullptr && (pluginID == 0 || adapter->GetUniqueID() == pluginID))

@@ -5,71 +5,22 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/CDpiUnawareScope.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
+#include "hosting/PluginValueText.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/CVST3PluginFileChecker.h"
 #include "hosting/vst3/VST3ModuleSearch.h"
 #include "hosting/vst3/VST3PluginLoader.h"
-#include "windowing/core/Dpi.h"
 
 #include <cstring>
 
 namespace Orvik::Audio::VST3Host
 {
-namespace
-{
-constexpr const char* kEditorScalingId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-    {
-        return false;
-    }
-    std::unique_ptr<char[]> owned(read);
-    text.assign(read != nullptr ? read : "");
-    return true;
-}
-
-std::string TakeText(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned != nullptr ? std::string(owned.get()) : std::string();
-}
-
-// The path without the extension of its file name.
-std::string WithoutExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool inName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return inName ? path.substr(0, dot) : path;
-}
-
-// Switches the calling thread to DPI-unaware for a load when asked.
-class CUnawareScope
-{
-public:
-    explicit CUnawareScope(bool active)
-        : m_previous(active ? wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr)
-    {
-    }
-    ~CUnawareScope()
-    {
-        if (m_previous != nullptr)
-        {
-            wl::SetThreadDpiAwarenessContext(m_previous);
-        }
-    }
-    CUnawareScope(const CUnawareScope&) = delete;
-    CUnawareScope& operator=(const CUnawareScope&) = delete;
-
-private:
-    wl::DPI_AWARENESS_CONTEXT m_previous;
-};
-} // namespace
+using PluginHost::ReadText;
+using PluginHost::TakeText;
+using PluginHost::WithoutExtension;
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
@@ -106,7 +57,8 @@ void* CVST3PluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr && std::strcmp(typeId, kEditorScalingId) == 0)
+    if (typeId != nullptr &&
+        std::strcmp(typeId, Runtime::TTypeIdentity<PluginHost::IPluginEditorScaling>::Id) == 0)
     {
         return static_cast<PluginHost::IPluginEditorScaling*>(this);
     }
@@ -173,7 +125,7 @@ bool CVST3PluginPropertyValue::LoadPlugin(const char* path, const FUID& classID)
 {
     std::unique_ptr<CVST3PluginAdapter> adapter;
     {
-        CUnawareScope unaware(m_autoScaleEditor);
+        PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
         adapter = LoadVST3Plugin(path, classID, m_log);
     }
     if (!(classID == m_classID))
