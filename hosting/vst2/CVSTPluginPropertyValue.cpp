@@ -1,7 +1,6 @@
 #include "hosting/vst2/CVSTPluginPropertyValue.h"
 
 #include "foundation/core/CScopedLock.h"
-#include "foundation/core/IMessageLog.h"
 #include "foundation/core/MTRefCountItem.h"
 #include "foundation/core/OwnedPtr.h"
 #include "foundation/coreutilities/Paths.h"
@@ -66,11 +65,9 @@ std::string FindInFolders(const System::CStringList& folders, const std::string&
 } // namespace
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
-      m_pluginID(other.m_pluginID), m_folderSetting(other.m_folderSetting),
+    : CModulePluginPropertyValue(other), m_pluginID(other.m_pluginID), m_folderSetting(other.m_folderSetting),
       m_keptState(other.m_keptState != nullptr ? std::make_unique<CVSTStateData>(*other.m_keptState)
-                                               : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_log(other.m_log)
+                                               : nullptr)
 {
     if (m_folderSetting != nullptr)
     {
@@ -105,12 +102,7 @@ void* CVSTPluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr &&
-        std::strcmp(typeId, Runtime::TTypeIdentity<PluginHost::IPluginEditorScaling>::Id) == 0)
-    {
-        return static_cast<PluginHost::IPluginEditorScaling*>(this);
-    }
-    return CAudioPluginPropertyValue::GetInterface(typeId);
+    return CModulePluginPropertyValue::GetInterface(typeId);
 }
 
 bool CVSTPluginPropertyValue::IsEqual(const DataModel::Objects::IDynamicPropertyValue& other) const
@@ -129,14 +121,6 @@ bool CVSTPluginPropertyValue::DescribesSamePlugin(const CAudioPluginPropertyValu
 {
     const auto& value = static_cast<const CVSTPluginPropertyValue&>(other);
     return value.m_path == m_path && value.m_pluginID == m_pluginID;
-}
-
-void CVSTPluginPropertyValue::Log(const std::string& line) const
-{
-    if (m_log != nullptr)
-    {
-        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
-    }
 }
 
 void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFactory* preferences)
@@ -182,26 +166,6 @@ System::CStringList CVSTPluginPropertyValue::GetPluginFolders() const
         text = GetCachedDefaultVSTPluginsFolder();
     }
     return SplitPluginFolders(text.c_str(), m_log);
-}
-
-Core::CCharString CVSTPluginPropertyValue::GetPluginName() const
-{
-    std::string name = m_name;
-    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
-    if (name.empty())
-    {
-        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
-    }
-    return Core::CCharString(name.c_str());
-}
-
-void CVSTPluginPropertyValue::SetAutoScaleEditor(bool autoScale)
-{
-    if (autoScale != m_autoScaleEditor)
-    {
-        m_autoScaleEditor = autoScale;
-        Reload();
-    }
 }
 
 bool CVSTPluginPropertyValue::LoadPlugin(const char* path, std::int32_t pluginID)

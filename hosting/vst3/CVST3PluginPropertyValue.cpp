@@ -1,6 +1,5 @@
 #include "hosting/vst3/CVST3PluginPropertyValue.h"
 
-#include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
@@ -23,11 +22,10 @@ using PluginHost::TakeText;
 using PluginHost::WithoutExtension;
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
-      m_classID(other.m_classID),
+    : CModulePluginPropertyValue(other), m_classID(other.m_classID),
       m_keptState(other.m_keptState != nullptr ? std::make_unique<CVST3StateData>(*other.m_keptState)
                                                : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_folders(other.m_folders), m_log(other.m_log)
+      m_folders(other.m_folders)
 {
 }
 
@@ -57,12 +55,7 @@ void* CVST3PluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr &&
-        std::strcmp(typeId, Runtime::TTypeIdentity<PluginHost::IPluginEditorScaling>::Id) == 0)
-    {
-        return static_cast<PluginHost::IPluginEditorScaling*>(this);
-    }
-    return CAudioPluginPropertyValue::GetInterface(typeId);
+    return CModulePluginPropertyValue::GetInterface(typeId);
 }
 
 bool CVST3PluginPropertyValue::IsEqual(const DataModel::Objects::IDynamicPropertyValue& other) const
@@ -83,14 +76,6 @@ bool CVST3PluginPropertyValue::DescribesSamePlugin(const CAudioPluginPropertyVal
     return value.m_path == m_path && value.m_classID == m_classID;
 }
 
-void CVST3PluginPropertyValue::Log(const std::string& line) const
-{
-    if (m_log != nullptr)
-    {
-        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
-    }
-}
-
 System::CStringList CVST3PluginPropertyValue::GetPluginFolders() const
 {
     return SplitVST3Folders(m_folders ? m_folders->c_str() : GetDefaultVST3PluginsFolder());
@@ -99,26 +84,6 @@ System::CStringList CVST3PluginPropertyValue::GetPluginFolders() const
 bool CVST3PluginPropertyValue::HasKeptState() const
 {
     return m_keptState != nullptr && m_keptState->GetValues().HasValue("version");
-}
-
-Core::CCharString CVST3PluginPropertyValue::GetPluginName() const
-{
-    std::string name = m_name;
-    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
-    if (name.empty())
-    {
-        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
-    }
-    return Core::CCharString(name.c_str());
-}
-
-void CVST3PluginPropertyValue::SetAutoScaleEditor(bool autoScale)
-{
-    if (autoScale != m_autoScaleEditor)
-    {
-        m_autoScaleEditor = autoScale;
-        Reload();
-    }
 }
 
 bool CVST3PluginPropertyValue::LoadPlugin(const char* path, const FUID& classID)

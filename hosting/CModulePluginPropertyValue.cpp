@@ -1,0 +1,52 @@
+#include "hosting/CModulePluginPropertyValue.h"
+
+#include "foundation/core/IMessageLog.h"
+#include "foundation/coreutilities/Paths.h"
+#include "hosting/PluginValueText.h"
+
+#include <cstring>
+
+namespace Orvik::Audio::PluginHost
+{
+Core::CCharString CModulePluginPropertyValue::GetPluginName() const
+{
+    std::string name = m_name;
+    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
+    if (name.empty())
+    {
+        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
+    }
+    return Core::CCharString(name.c_str());
+}
+
+void CModulePluginPropertyValue::SetAutoScaleEditor(bool autoScale)
+{
+    if (autoScale != m_autoScaleEditor)
+    {
+        m_autoScaleEditor = autoScale;
+        Reload();
+    }
+}
+
+const void* CModulePluginPropertyValue::GetInterface(const char* typeId) const
+{
+    return const_cast<CModulePluginPropertyValue*>(this)->GetInterface(typeId);
+}
+
+void* CModulePluginPropertyValue::GetInterface(const char* typeId)
+{
+    if (typeId != nullptr && std::strcmp(typeId, Runtime::TTypeIdentity<IPluginEditorScaling>::Id) == 0)
+    {
+        return static_cast<IPluginEditorScaling*>(this);
+    }
+    return CAudioPluginPropertyValue::GetInterface(typeId);
+}
+
+void CModulePluginPropertyValue::Log(const std::string& line) const
+{
+    if (m_log != nullptr)
+    {
+        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
+    }
+}
+} // namespace Orvik::Audio::PluginHost
