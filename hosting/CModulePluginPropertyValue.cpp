@@ -42,6 +42,24 @@ void* CModulePluginPropertyValue::GetInterface(const char* typeId)
     return CAudioPluginPropertyValue::GetInterface(typeId);
 }
 
+void CModulePluginPropertyValue::WriteStateAndName(Serialization::IWriteDataStream& stream,
+                                                   const std::string& key,
+                                                   const Serialization::ISerialize* kept) const
+{
+    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
+    stream.WriteBool("savedState", running || kept != nullptr);
+    if (running)
+    {
+        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
+    }
+    else if (kept != nullptr)
+    {
+        stream.WriteObject(key.c_str(), *kept);
+    }
+    stream.WriteString("pluginName", GetPluginName().GetCString());
+    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+}
+
 void CModulePluginPropertyValue::Log(const std::string& line) const
 {
     if (m_log != nullptr)

@@ -3,6 +3,7 @@
 #include "hosting/CAudioPluginPropertyValue.h"
 
 #include "foundation/core/CCharString.h"
+#include "foundation/serialization/IWriteDataStream.h"
 
 #include <string>
 
@@ -41,6 +42,11 @@ protected:
     CModulePluginPropertyValue(const CModulePluginPropertyValue& other) = default;
 
     void Log(const std::string& line) const;
+    // The end of the stored form: "savedState", the running instance's state
+    // (else the kept one, when given) under the key, "pluginName" and
+    // "autoScaleEditor".
+    void WriteStateAndName(Serialization::IWriteDataStream& stream, const std::string& key,
+                           const Serialization::ISerialize* kept) const;
 
     std::string m_path;
     std::string m_name;

@@ -308,20 +308,8 @@ bool CVSTPluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream)
     System::ToForwardSlashes(path);
     stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
     stream.WriteInt("pluginID", m_pluginID);
-    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
     const bool kept = m_keptState != nullptr && m_keptState->HoldsRecord();
-    stream.WriteBool("savedState", running || kept);
-    const std::string key = StateKey(m_pluginID);
-    if (running)
-    {
-        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
-    }
-    else if (kept)
-    {
-        stream.WriteObject(key.c_str(), *m_keptState);
-    }
-    stream.WriteString("pluginName", GetPluginName().GetCString());
-    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+    WriteStateAndName(stream, StateKey(m_pluginID), kept ? m_keptState.get() : nullptr);
     return true;
 }
 

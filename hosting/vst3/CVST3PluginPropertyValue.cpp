@@ -246,20 +246,8 @@ bool CVST3PluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream
     stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
     const std::string id = m_classID.ToString();
     stream.WriteString("pluginID", id.c_str());
-    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
     const bool kept = HasKeptState();
-    stream.WriteBool("savedState", running || kept);
-    const std::string key = StateKey(m_classID);
-    if (running)
-    {
-        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
-    }
-    else if (kept)
-    {
-        stream.WriteObject(key.c_str(), *m_keptState);
-    }
-    stream.WriteString("pluginName", GetPluginName().GetCString());
-    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+    WriteStateAndName(stream, StateKey(m_classID), kept ? m_keptState.get() : nullptr);
     return true;
 }
 
