@@ -10,6 +10,7 @@
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
 #include "foundation/serialization/TextEncodings.h"
+#include "hosting/PluginValueText.h"
 
 #include <cstring>
 
@@ -19,19 +20,6 @@ namespace
 {
 constexpr const char* kStateRoot = "Root";
 constexpr const char* kControllerLocked = "host_controller_locked";
-
-// A string value of the stream; false when absent.
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-    {
-        return false;
-    }
-    text.assign(read != nullptr ? read : "");
-    delete[] read;
-    return true;
-}
 
 bool IsPresetContext(const Serialization::IReadDataStream& stream)
 {

@@ -73,4 +73,10 @@ template <> struct TTypeIdentity<Audio::PluginHost::IAudioPluginPropertyValue>
     static constexpr const char* Name = "IAudioPluginPropertyValue";
     static constexpr const char* Id = "{1CB9A905-C305-400d-8779-1D74B17255AB}";
 };
+
+template <> struct TTypeIdentity<Audio::PluginHost::IPluginEditorScaling>
+{
+    static constexpr const char* Name = "IPluginEditorScaling";
+    static constexpr const char* Id = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
+};
 } // namespace Orvik::Runtime

@@ -1,7 +1,6 @@
 #include "hosting/vst2/CVSTPluginPropertyValue.h"
 
 #include "foundation/core/CScopedLock.h"
-#include "foundation/core/IMessageLog.h"
 #include "foundation/core/MTRefCountItem.h"
 #include "foundation/core/OwnedPtr.h"
 #include "foundation/coreutilities/Paths.h"
@@ -9,14 +8,15 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/CDpiUnawareScope.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
+#include "hosting/PluginValueText.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTPluginFileChecker.h"
 #include "hosting/vst2/VSTPluginFolders.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "system/Folders.h"
-#include "windowing/core/Dpi.h"
 
 #include <sys/stat.h>
 
@@ -24,29 +24,14 @@
 
 namespace Orvik::Audio::VSTHost
 {
+using PluginHost::ReadText;
+using PluginHost::TakeText;
+using PluginHost::WithoutExtension;
+
 namespace
 {
-constexpr const char* kEditorScalingId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
 constexpr const char* kFolderSettingNames[] = {"vst_plugins_paths", "vst_plugins_paths_x64",
                                                "vst_plugins_path", "vst_plugins_path_x64"};
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-    {
-        return false;
-    }
-    std::unique_ptr<char[]> owned(read);
-    text.assign(read != nullptr ? read : "");
-    return true;
-}
-
-std::string TakeText(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned != nullptr ? std::string(owned.get()) : std::string();
-}
 
 // Relative paths name no module: they never resolve against the working folder.
 bool IsRegularFile(const std::string& path)
@@ -55,15 +40,6 @@ bool IsRegularFile(const std::string& path)
     {
     };
     return System::IsAbsolutePath(path.c_str()) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The path without the extension of its file name.
-std::string WithoutExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool inName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return inName ? path.substr(0, dot) : path;
 }
 
 // The first file the search accepts inside the folders (links leading out
@@ -86,35 +62,12 @@ std::string FindInFolders(const System::CStringList& folders, const std::string&
     return {};
 }
 
-// Switches the calling thread to DPI-unaware for a load when asked.
-class CUnawareScope
-{
-public:
-    explicit CUnawareScope(bool active)
-        : m_previous(active ? wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr)
-    {
-    }
-    ~CUnawareScope()
-    {
-        if (m_previous != nullptr)
-        {
-            wl::SetThreadDpiAwarenessContext(m_previous);
-        }
-    }
-    CUnawareScope(const CUnawareScope&) = delete;
-    CUnawareScope& operator=(const CUnawareScope&) = delete;
-
-private:
-    wl::DPI_AWARENESS_CONTEXT m_previous;
-};
 } // namespace
 
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
-      m_pluginID(other.m_pluginID), m_folderSetting(other.m_folderSetting),
+    : CModulePluginPropertyValue(other), m_pluginID(other.m_pluginID), m_folderSetting(other.m_folderSetting),
       m_keptState(other.m_keptState != nullptr ? std::make_unique<CVSTStateData>(*other.m_keptState)
-                                               : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_log(other.m_log)
+                                               : nullptr)
 {
     if (m_folderSetting != nullptr)
     {
@@ -149,11 +102,7 @@ void* CVSTPluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr && std::strcmp(typeId, kEditorScalingId) == 0)
-    {
-        return static_cast<PluginHost::IPluginEditorScaling*>(this);
-    }
-    return CAudioPluginPropertyValue::GetInterface(typeId);
+    return CModulePluginPropertyValue::GetInterface(typeId);
 }
 
 bool CVSTPluginPropertyValue::IsEqual(const DataModel::Objects::IDynamicPropertyValue& other) const
@@ -172,14 +121,6 @@ bool CVSTPluginPropertyValue::DescribesSamePlugin(const CAudioPluginPropertyValu
 {
     const auto& value = static_cast<const CVSTPluginPropertyValue&>(other);
     return value.m_path == m_path && value.m_pluginID == m_pluginID;
-}
-
-void CVSTPluginPropertyValue::Log(const std::string& line) const
-{
-    if (m_log != nullptr)
-    {
-        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
-    }
 }
 
 void CVSTPluginPropertyValue::ConnectPreferences(const Runtime::INamedObjectsFactory* preferences)
@@ -227,31 +168,11 @@ System::CStringList CVSTPluginPropertyValue::GetPluginFolders() const
     return SplitPluginFolders(text.c_str(), m_log);
 }
 
-Core::CCharString CVSTPluginPropertyValue::GetPluginName() const
-{
-    std::string name = m_name;
-    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
-    if (name.empty())
-    {
-        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
-    }
-    return Core::CCharString(name.c_str());
-}
-
-void CVSTPluginPropertyValue::SetAutoScaleEditor(bool autoScale)
-{
-    if (autoScale != m_autoScaleEditor)
-    {
-        m_autoScaleEditor = autoScale;
-        Reload();
-    }
-}
-
 bool CVSTPluginPropertyValue::LoadPlugin(const char* path, std::int32_t pluginID)
 {
     std::unique_ptr<CVSTPluginAdapter> adapter;
     {
-        CUnawareScope unaware(m_autoScaleEditor);
+        PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
         adapter = LoadVSTPlugin(path, pluginID, m_log);
     }
     const std::int32_t effective = adapter != nullptr ? adapter->GetUniqueID() : pluginID;
@@ -387,20 +308,8 @@ bool CVSTPluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream)
     System::ToForwardSlashes(path);
     stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
     stream.WriteInt("pluginID", m_pluginID);
-    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
     const bool kept = m_keptState != nullptr && m_keptState->HoldsRecord();
-    stream.WriteBool("savedState", running || kept);
-    const std::string key = StateKey(m_pluginID);
-    if (running)
-    {
-        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
-    }
-    else if (kept)
-    {
-        stream.WriteObject(key.c_str(), *m_keptState);
-    }
-    stream.WriteString("pluginName", GetPluginName().GetCString());
-    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+    WriteStateAndName(stream, StateKey(m_pluginID), kept ? m_keptState.get() : nullptr);
     return true;
 }
 
@@ -458,7 +367,7 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
             std::unique_ptr<CVSTPluginAdapter> adapter;
             if (PluginHost::MayRestoreModule(found.c_str(), folders))
             {
-                CUnawareScope unaware(m_autoScaleEditor);
+                PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
                 adapter = LoadVSTPlugin(found.c_str(), pluginID, m_log);
             }
             if (adapter != nullptr && (pluginID == 0 || adapter->GetUniqueID() == pluginID))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosting/CAudioPluginPropertyValue.h"
+#include "hosting/CModulePluginPropertyValue.h"
 #include "hosting/vst2/CVSTStateData.h"
 
 #include "datamodel/CaptureIdentities.h"
@@ -13,11 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Orvik::Core
-{
-class IMessageLog;
-}
 
 namespace Orvik::Audio::VSTHost
 {
@@ -36,8 +31,7 @@ class CVSTPluginAdapter;
 // in this process; any other is kept, not running, with one log line. A
 // missing module is looked for in the relocation cache, then by name in the
 // plug-in folders, then under a similar name there.
-class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue,
-                                public virtual PluginHost::IPluginEditorScaling
+class CVSTPluginPropertyValue : public PluginHost::CModulePluginPropertyValue
 {
 public:
     CVSTPluginPropertyValue() = default;
@@ -60,16 +54,8 @@ public:
     // Rebuilt from the setting (or the default folders) at each call.
     System::CStringList GetPluginFolders() const;
 
-    Core::CCharString GetPluginName() const override;
-    const std::string& GetPath() const { return m_path; }
     std::int32_t GetPluginID() const { return m_pluginID; }
     bool HasKeptState() const { return m_keptState != nullptr; }
-    // Lines about refused modules and cut folder settings; not owned.
-    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
-
-    // IPluginEditorScaling.
-    void SetAutoScaleEditor(bool autoScale) override;
-    bool GetAutoScaleEditor() const override { return m_autoScaleEditor; }
 
     void ConnectPreferences(const Runtime::INamedObjectsFactory* preferences) override;
     void DisconnectPreferences() override;
@@ -100,16 +86,11 @@ private:
     std::string Locate(const std::string& candidate, std::int32_t pluginID,
                        const System::CStringList& folders) const;
     bool ReadInstanceState(const Serialization::IReadDataStream& stream, const char* name);
-    void Log(const std::string& line) const;
 
-    std::string m_path;
-    std::string m_name;
     std::int32_t m_pluginID = 0;
     CFolderSetting* m_folderSetting = nullptr;
     mutable System::CCriticalSection m_lock;
     std::unique_ptr<CVSTStateData> m_keptState;
-    bool m_autoScaleEditor = false;
-    Core::IMessageLog* m_log = nullptr;
 };
 } // namespace Orvik::Audio::VSTHost
 

@@ -1,82 +1,31 @@
 #include "hosting/vst3/CVST3PluginPropertyValue.h"
 
-#include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/CDpiUnawareScope.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
+#include "hosting/PluginValueText.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/CVST3PluginFileChecker.h"
 #include "hosting/vst3/VST3ModuleSearch.h"
 #include "hosting/vst3/VST3PluginLoader.h"
-#include "windowing/core/Dpi.h"
 
 #include <cstring>
 
 namespace Orvik::Audio::VST3Host
 {
-namespace
-{
-constexpr const char* kEditorScalingId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-    {
-        return false;
-    }
-    std::unique_ptr<char[]> owned(read);
-    text.assign(read != nullptr ? read : "");
-    return true;
-}
-
-std::string TakeText(char* text)
-{
-    std::unique_ptr<char[]> owned(text);
-    return owned != nullptr ? std::string(owned.get()) : std::string();
-}
-
-// The path without the extension of its file name.
-std::string WithoutExtension(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool inName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return inName ? path.substr(0, dot) : path;
-}
-
-// Switches the calling thread to DPI-unaware for a load when asked.
-class CUnawareScope
-{
-public:
-    explicit CUnawareScope(bool active)
-        : m_previous(active ? wl::SetThreadDpiAwarenessContext(wl::DPI_AWARENESS_CONTEXT_UNAWARE) : nullptr)
-    {
-    }
-    ~CUnawareScope()
-    {
-        if (m_previous != nullptr)
-        {
-            wl::SetThreadDpiAwarenessContext(m_previous);
-        }
-    }
-    CUnawareScope(const CUnawareScope&) = delete;
-    CUnawareScope& operator=(const CUnawareScope&) = delete;
-
-private:
-    wl::DPI_AWARENESS_CONTEXT m_previous;
-};
-} // namespace
+using PluginHost::ReadText;
+using PluginHost::TakeText;
+using PluginHost::WithoutExtension;
 
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue& other)
-    : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name),
-      m_classID(other.m_classID),
+    : CModulePluginPropertyValue(other), m_classID(other.m_classID),
       m_keptState(other.m_keptState != nullptr ? std::make_unique<CVST3StateData>(*other.m_keptState)
                                                : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_folders(other.m_folders), m_log(other.m_log)
+      m_folders(other.m_folders)
 {
 }
 
@@ -106,11 +55,7 @@ void* CVST3PluginPropertyValue::GetInterface(const char* typeId)
     {
         return this;
     }
-    if (typeId != nullptr && std::strcmp(typeId, kEditorScalingId) == 0)
-    {
-        return static_cast<PluginHost::IPluginEditorScaling*>(this);
-    }
-    return CAudioPluginPropertyValue::GetInterface(typeId);
+    return CModulePluginPropertyValue::GetInterface(typeId);
 }
 
 bool CVST3PluginPropertyValue::IsEqual(const DataModel::Objects::IDynamicPropertyValue& other) const
@@ -131,14 +76,6 @@ bool CVST3PluginPropertyValue::DescribesSamePlugin(const CAudioPluginPropertyVal
     return value.m_path == m_path && value.m_classID == m_classID;
 }
 
-void CVST3PluginPropertyValue::Log(const std::string& line) const
-{
-    if (m_log != nullptr)
-    {
-        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
-    }
-}
-
 System::CStringList CVST3PluginPropertyValue::GetPluginFolders() const
 {
     return SplitVST3Folders(m_folders ? m_folders->c_str() : GetDefaultVST3PluginsFolder());
@@ -149,31 +86,11 @@ bool CVST3PluginPropertyValue::HasKeptState() const
     return m_keptState != nullptr && m_keptState->GetValues().HasValue("version");
 }
 
-Core::CCharString CVST3PluginPropertyValue::GetPluginName() const
-{
-    std::string name = m_name;
-    CallPlugin([&](Plugin::IAudioPlugin& plugin) { name = plugin.GetInfo().GetName(); });
-    if (name.empty())
-    {
-        name = TakeText(System::GetFileNameWithoutExtension(m_path.c_str()));
-    }
-    return Core::CCharString(name.c_str());
-}
-
-void CVST3PluginPropertyValue::SetAutoScaleEditor(bool autoScale)
-{
-    if (autoScale != m_autoScaleEditor)
-    {
-        m_autoScaleEditor = autoScale;
-        Reload();
-    }
-}
-
 bool CVST3PluginPropertyValue::LoadPlugin(const char* path, const FUID& classID)
 {
     std::unique_ptr<CVST3PluginAdapter> adapter;
     {
-        CUnawareScope unaware(m_autoScaleEditor);
+        PluginHost::CDpiUnawareScope unaware(m_autoScaleEditor);
         adapter = LoadVST3Plugin(path, classID, m_log);
     }
     if (!(classID == m_classID))
@@ -329,20 +246,8 @@ bool CVST3PluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream
     stream.WriteString("path", WithoutExtension(path.GetCString()).c_str());
     const std::string id = m_classID.ToString();
     stream.WriteString("pluginID", id.c_str());
-    const bool running = GetPlugin() != nullptr && !HasPluginFailed();
     const bool kept = HasKeptState();
-    stream.WriteBool("savedState", running || kept);
-    const std::string key = StateKey(m_classID);
-    if (running)
-    {
-        CallPlugin([&](Plugin::IAudioPlugin& plugin) { stream.WriteObject(key.c_str(), plugin); });
-    }
-    else if (kept)
-    {
-        stream.WriteObject(key.c_str(), *m_keptState);
-    }
-    stream.WriteString("pluginName", GetPluginName().GetCString());
-    stream.WriteBool("autoScaleEditor", m_autoScaleEditor);
+    WriteStateAndName(stream, StateKey(m_classID), kept ? m_keptState.get() : nullptr);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosting/CAudioPluginPropertyValue.h"
+#include "hosting/CModulePluginPropertyValue.h"
 #include "hosting/vst3/CVST3StateData.h"
 #include "hosting/vst3/FUID.h"
 
@@ -11,11 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Orvik::Core
-{
-class IMessageLog;
-}
 
 namespace Orvik::Audio::VST3Host
 {
@@ -34,8 +29,7 @@ class CVST3PluginAdapter;
 // not running, with one log line. A missing module is looked for in the
 // relocation cache, then by name in the plug-in folders, then under a
 // similar name there.
-class CVST3PluginPropertyValue : public PluginHost::CAudioPluginPropertyValue,
-                                 public virtual PluginHost::IPluginEditorScaling
+class CVST3PluginPropertyValue : public PluginHost::CModulePluginPropertyValue
 {
 public:
     CVST3PluginPropertyValue() = default;
@@ -61,16 +55,8 @@ public:
     void SetPluginFolders(std::string folders) { m_folders = std::move(folders); }
     System::CStringList GetPluginFolders() const;
 
-    Core::CCharString GetPluginName() const override;
-    const std::string& GetPath() const { return m_path; }
     const FUID& GetClassID() const { return m_classID; }
     bool HasKeptState() const;
-    // Lines about refused modules; not owned.
-    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
-
-    // IPluginEditorScaling.
-    void SetAutoScaleEditor(bool autoScale) override;
-    bool GetAutoScaleEditor() const override { return m_autoScaleEditor; }
 
     // The VST 3 folders are no setting: nothing to connect.
     void ConnectPreferences(const Runtime::INamedObjectsFactory*) override {}
@@ -104,15 +90,10 @@ private:
     // module, else to the first folder.
     static std::string Resolve(const std::string& path, const System::CStringList& folders);
     bool ReadInstanceState(const Serialization::IReadDataStream& stream, const char* name);
-    void Log(const std::string& line) const;
 
-    std::string m_path;
-    std::string m_name;
     FUID m_classID;
     std::unique_ptr<CVST3StateData> m_keptState;
-    bool m_autoScaleEditor = false;
     std::optional<std::string> m_folders;
-    Core::IMessageLog* m_log = nullptr;
 };
 } // namespace Orvik::Audio::VST3Host
 

@@ -2,6 +2,7 @@
 #include "dsp/CDynamicAudioStreams.h"
 #include "dsp/CMIDIEvent.h"
 #include "dsp/ITransportInfo.h"
+#include "hosting/tests/AudioStreams.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
@@ -16,6 +17,8 @@
 #include <thread>
 
 using namespace Orvik::Audio;
+using Orvik::Audio::PluginHost::Testing::Samples;
+using Orvik::Audio::PluginHost::Testing::Streams;
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
 using namespace OrvikExt::VSTPlugin;
@@ -23,24 +26,6 @@ namespace Probes = Orvik::Audio::VSTHost::Probes;
 
 namespace
 {
-DSP::CDynamicAudioStreams Streams(int count, int length, float value = 0.0f)
-{
-    DSP::CDynamicAudioStreams streams;
-    streams.GetElements().SetSize(count, true);
-    for (int i = 0; i < count; ++i)
-    {
-        DSP::CDynamicAudioStream& stream = streams.GetElements().GetData()[i];
-        stream.SetLength(length);
-        std::fill_n(stream.GetSamples(), length, value);
-    }
-    return streams;
-}
-
-float* Samples(DSP::CDynamicAudioStreams& streams, int index)
-{
-    return streams.GetElements().GetData()[index].GetSamples();
-}
-
 class CTransport : public DSP::ITransportInfo
 {
 public:

@@ -1,6 +1,7 @@
 #include "dsp/CBufferMIDITarget.h"
 #include "dsp/CDynamicAudioStreams.h"
 #include "dsp/CMIDIEvent.h"
+#include "hosting/tests/AudioStreams.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/VST3MIDIConversion.h"
 #include "hosting/vst3/VST3PluginLoader.h"
@@ -16,6 +17,8 @@
 #include <tuple>
 
 using namespace Orvik::Audio;
+using Orvik::Audio::PluginHost::Testing::Samples;
+using Orvik::Audio::PluginHost::Testing::Streams;
 using namespace Orvik::Audio::VST3Host;
 using namespace Orvik::Audio::VST3Host::Testing;
 using namespace OrvikExt::VST3;
@@ -23,24 +26,6 @@ using Probes::ProbeConfig;
 
 namespace
 {
-DSP::CDynamicAudioStreams Streams(int count, int length, float value = 0.0f)
-{
-    DSP::CDynamicAudioStreams streams;
-    streams.GetElements().SetSize(count, true);
-    for (int i = 0; i < count; ++i)
-    {
-        DSP::CDynamicAudioStream& stream = streams.GetElements().GetData()[i];
-        stream.SetLength(length);
-        std::fill_n(stream.GetSamples(), length, value);
-    }
-    return streams;
-}
-
-float* Samples(DSP::CDynamicAudioStreams& streams, int index)
-{
-    return streams.GetElements().GetData()[index].GetSamples();
-}
-
 MIDI::CMIDIEvent Message(unsigned char status, unsigned char a, unsigned char b, double time = 0.0,
                          int size = 3)
 {

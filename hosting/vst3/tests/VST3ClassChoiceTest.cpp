@@ -1,13 +1,7 @@
-#include "gui/tests/GuiTestFixture.h"
+#include "hosting/tests/TPluginChoiceTest.h"
 #include "hosting/vst3/CVST3PluginPropertyLoader.h"
 #include "hosting/vst3/CVST3PluginPropertyValue.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
-#include "windowing/controls/ControlMessages.h"
-#include "windowing/core/Activation.h"
-#include "windowing/core/Focus.h"
-#include "windowing/core/MessageQueue.h"
-#include "windowing/core/Window.h"
-#include "windowing/core/WindowTree.h"
 
 #include <memory>
 #include <string>
@@ -18,78 +12,21 @@ using namespace Orvik::Audio::VST3Host::Testing;
 
 namespace
 {
-// The dialog's child of the class (and caption), depth first; null when none.
-wl::HWND FindDialogChild(wl::HWND parent, const char* className, const char* text = nullptr)
-{
-    for (wl::HWND child = wl::GetWindow(parent, wl::GW_CHILD); child != nullptr;
-         child = wl::GetWindow(child, wl::GW_HWNDNEXT))
-    {
-        char name[64] = {};
-        wl::GetClassName(child, name, sizeof(name));
-        char caption[64] = {};
-        wl::GetWindowText(child, caption, sizeof(caption));
-        if (std::string(name) == className && (text == nullptr || std::string(caption) == text))
-            return child;
-        if (const wl::HWND inner = FindDialogChild(child, className, text))
-            return inner;
-    }
-    return nullptr;
-}
-
-class VST3ClassChoice : public GUI::Testing::GuiTest
+class VST3ClassChoice : public Audio::PluginHost::Testing::TPluginChoiceTest<CVST3PluginPropertyLoader>
 {
 protected:
-    static constexpr wl::UINT kInsideDialog = wl::WM_APP + 12;
-
     void SetUp() override
     {
-        GuiTest::SetUp();
+        TPluginChoiceTest::SetUp();
         state = &ResetProbe();
-        owner = CreateTopLevel(100, 100, 400, 300);
     }
     void TearDown() override
     {
         EXPECT_EQ(state->liveObjects, 0);
-        GuiTest::TearDown();
-    }
-
-    // Loads the module as a file dialog's choice would, the step running
-    // inside the class choice dialog (pick < 0 cancels it); the number of
-    // dialogs shown.
-    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> Load(const std::string& path, int pick,
-                                                                    int& dialogs)
-    {
-        SetProcedure(
-            [&, pick](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
-            {
-                if (hwnd == owner && message == kInsideDialog)
-                {
-                    const wl::HWND dialog = wl::GetLastActivePopup(wl::GetActiveWindow());
-                    ++dialogs;
-                    if (pick < 0)
-                    {
-                        wl::PostMessage(FindDialogChild(dialog, "Button", "Cancel"), wl::BM_CLICK, 0, 0);
-                        return 0;
-                    }
-                    wl::SendMessage(FindDialogChild(dialog, "ComboBox"), wl::CB_SETCURSEL, pick, 0);
-                    wl::PostMessage(FindDialogChild(dialog, "Button", "Ok"), wl::BM_CLICK, 0, 0);
-                    return 0;
-                }
-                return wl::DefWindowProc(hwnd, message, wParam, lParam);
-            });
-        wl::PostMessage(owner, kInsideDialog, 0, 0);
-        CVST3PluginPropertyLoader loader;
-        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(loader.Load(path.c_str()));
-        // A load that showed no dialog leaves the message queued: drain it.
-        wl::MSG message{};
-        while (wl::PeekMessage(&message, owner, kInsideDialog, kInsideDialog, wl::PM_REMOVE))
-        {
-        }
-        return value;
+        TPluginChoiceTest::TearDown();
     }
 
     Probes::ProbeState* state = nullptr;
-    wl::HWND owner = nullptr;
 };
 } // namespace
 

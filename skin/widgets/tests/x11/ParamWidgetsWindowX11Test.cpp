@@ -24,6 +24,7 @@
 
 #include "skin/widgets/tests/TestImages.h"
 #include "skin/widgets/tests/TestParams.h"
+#include "skin/widgets/tests/x11/CServerImage.h"
 
 #include "datamodel/objects/CAction.h"
 #include "datamodel/objects/CCaptureCurve.h"
@@ -35,8 +36,6 @@
 #include "gui/tests/LightWidgetTestSupport.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
-
-#include <cairo.h>
 
 #include <atomic>
 #include <cstdint>
@@ -52,83 +51,13 @@ namespace
 {
 using Controls::Testing::CTestParam;
 using Objects::kParamTypeReal;
+using Testing::CBox;
+using Testing::CServerImage;
 
 // The root light widget's colour, which no widget draws.
 constexpr double kBackgroundLevel = 0.5;
 constexpr std::uint32_t kBackground = 0x7F7F7F;
 constexpr std::uint32_t kLit = 0x00FF00;
-
-struct CBox
-{
-    const char* name;
-    int x, y, width, height;
-};
-
-bool Near(std::uint32_t a, std::uint32_t b)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d > 8 || d < -8)
-            return false;
-    }
-    return true;
-}
-
-// The window as the server shows it, 0xRRGGBB per pixel.
-class CWindowImage
-{
-public:
-    CWindowImage(Display* display, unsigned long window)
-    {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        width = attributes.width;
-        height = attributes.height;
-        XImage* const image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return;
-        pixels.resize(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[static_cast<std::size_t>(y) * width + x] =
-                    static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-        XDestroyImage(image);
-    }
-
-    // The pixels of the box (logical, times the scale) near the colour, or
-    // unlike it.
-    int Count(const CBox& box, int scale, std::uint32_t color, bool like) const
-    {
-        int count = 0;
-        for (int y = box.y * scale; y < (box.y + box.height) * scale && y < height; ++y)
-            for (int x = box.x * scale; x < (box.x + box.width) * scale && x < width; ++x)
-                count += Near(pixels[static_cast<std::size_t>(y) * width + x], color) == like ? 1 : 0;
-        return count;
-    }
-
-    void SavePng(const std::string& path) const
-    {
-        if (pixels.empty())
-            return;
-        cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_surface_flush(surface);
-        unsigned char* const data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] =
-                    pixels[static_cast<std::size_t>(y) * width + x];
-        cairo_surface_mark_dirty(surface);
-        cairo_surface_write_to_png(surface, path.c_str());
-        cairo_surface_destroy(surface);
-    }
-
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 // The viewable windows below the server's root.
 std::set<unsigned long> ViewableWindows(Display* display)
@@ -224,7 +153,7 @@ protected:
         m_boxes.push_back(box);
     }
 
-    CWindowImage Snapshot() { return CWindowImage(m_display, native); }
+    CServerImage Snapshot() { return CServerImage(m_display, native); }
 
     void KeepOnFailure()
     {
@@ -299,13 +228,13 @@ protected:
         EXPECT_TRUE(PumpUntil(
             [&]
             {
-                const CWindowImage image = Snapshot();
+                const CServerImage image = Snapshot();
                 for (const CBox& box : m_boxes)
                     if (image.Count(box, m_scale, kBackground, false) == 0)
                         return false;
                 return true;
             }));
-        const CWindowImage image = Snapshot();
+        const CServerImage image = Snapshot();
         ASSERT_EQ(image.width, 400 * m_scale);
         for (const CBox& box : m_boxes)
             EXPECT_GT(image.Count(box, m_scale, kBackground, false), 0) << box.name;
@@ -334,7 +263,7 @@ protected:
             EXPECT_TRUE(PumpUntil(
                 [&]
                 {
-                    const CWindowImage now = Snapshot();
+                    const CServerImage now = Snapshot();
                     return now.Count(oldThumb, m_scale, 0x2020E0, true) == 0 &&
                            now.Count(newThumb, m_scale, 0x2020E0, true) > 0;
                 }))
