@@ -2,6 +2,7 @@
 
 #include "skin/ui/CControlValue.h"
 #include "skin/ui/CParamInfoConnectCommand.h"
+#include "skin/ui/FontAttributes.h"
 #include "skin/ui/ISkinUI.h"
 #include "skin/ui/ISkinWidgetOpenList.h"
 #include "skin/ui/InputEventWrappers.h"
@@ -171,6 +172,10 @@ void CSkinUIElementsHandler::OpenElementContext(const Containers::IConstNamedAtt
     m_parser.SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
 
     m_fonts.push_back(GetCurrentFont());
+    CElementFont& font = m_fonts.back();
+    CFontEntry entry{&font.GetDescription(), font.GetSizeMode()};
+    ApplyFontAttributes(entry, attributes, GetPixelScale(), m_parser.GetCurrentElementName(), m_log);
+    font.SetSizeMode(entry.sizeMode);
     Core::CColor color = systemStyle ? WindowTextColor() : GetCurrentTextColor();
     m_textColors.push_back(attributes.GetColor("text_color", color));
     const double escapement = attributes.GetDouble("font_escapement", GetCurrentEscapement());
