@@ -146,6 +146,7 @@ void CSkinUIElementsHandler::ResetContext()
     m_containers.clear();
     m_openTables.clear();
     m_topLevelCells.clear();
+    m_rootContainerCells.clear();
     m_postOpenCommands.clear();
     m_scaling = 1.0;
     m_modelFactory.Reset();
@@ -154,6 +155,8 @@ void CSkinUIElementsHandler::ResetContext()
 void CSkinUIElementsHandler::SetState(const CHandlerState& state)
 {
     m_baseState = state;
+    if (state.rootContainer != nullptr)
+        state.rootContainer->SetInsertionPoint(state.rootInsertion);
     m_siblingFrames.push_back(state.sibling);
 }
 
@@ -595,9 +598,10 @@ bool CSkinUIElementsHandler::BuildAfterOpen()
     if (!prototype)
     {
         // The cells lay out now that they are complete, and from then on
-        // whenever something changes.
-        if (m_baseState.rootContainer != nullptr)
-            m_baseState.rootContainer->SetAutoLayout(true, true);
+        // whenever something changes; a root container that batches its
+        // changes lays out once at the batch's end.
+        for (Layout::ILayoutCell* cell : m_rootContainerCells)
+            cell->SetAutoLayout(true, true);
         for (Layout::ILayoutCell* cell : m_topLevelCells)
             cell->SetAutoLayout(true, true);
         PopOpenList();
@@ -613,6 +617,8 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetStateForNextIte
 {
     CHandlerState state = m_baseState;
     state.sibling = GetCurrentSiblingFrame();
+    if (state.rootContainer != nullptr)
+        state.rootInsertion = state.rootContainer->GetInsertionPoint();
     return state;
 }
 
@@ -627,6 +633,8 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
     state.lightMode = m_baseState.lightMode;
     // A skin built here puts its outermost cells where this element stands.
     state.rootContainer = GetCurrentContainer();
+    if (state.rootContainer != nullptr)
+        state.rootInsertion = state.rootContainer->GetInsertionPoint();
     return state;
 }
 

@@ -119,6 +119,8 @@ public:
         // Takes the cells of the outermost layout elements (null: none; they
         // are then the skin's own top-level cells).
         Layout::IGroupLayoutCell* rootContainer = nullptr;
+        // The root container's cell after which they go (null: first).
+        Layout::ILayoutCell* rootInsertion = nullptr;
     };
 
     using CCellFlags = CWidgetCellFlags;
@@ -343,6 +345,8 @@ private:
     std::deque<Layout::IGroupLayoutCell*> m_containers;
     std::deque<Layout::CTableLayoutCell*> m_openTables;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
+    // The cells this build added to the root container.
+    std::vector<Layout::ILayoutCell*> m_rootContainerCells;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
 };

@@ -203,6 +203,8 @@ bool CSkinUIElementsHandler::PushLayoutContainer(Layout::IGroupLayoutCell* cell,
     }
     if (cell != nullptr && (toRoot || !placed))
         m_host.AddOwnedObject(new CSkinOwnedLayoutCell(cell));
+    if (cell != nullptr && toRoot && placed)
+        m_rootContainerCells.push_back(cell);
     if (cell != nullptr && container == nullptr)
     {
         cell->SetScaling(cell->GetScaling() * m_host.GetScaleFactor());
