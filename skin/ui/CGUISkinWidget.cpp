@@ -183,7 +183,7 @@ void CGUISkinWidget::SuspendSkin()
         return;
     if (IsCreated())
     {
-        m_skinData.GetModel().StoreState(m_modelState, nullptr, false);
+        m_skinData.GetModel().StoreState(m_modelState, &m_stateContext, false);
         m_resources.Purge();
     }
     m_refreshTimer.SetEnabled(false);
@@ -222,6 +222,12 @@ void CGUISkinWidget::SetDefaultRightClickAction(Core::ICommand* action, bool own
 void CGUISkinWidget::SetRightClickAction(Core::ICommand* action, bool owned)
 {
     m_root->GetSkinMouseTarget().SetAction(action, owned);
+}
+
+void CGUISkinWidget::SetModelStateContext(const Containers::IConstNamedAttributes& context)
+{
+    m_stateContext = context;
+    m_modelState.SetContext(context);
 }
 
 void CGUISkinWidget::ApplyModelState(const CModelState& state)

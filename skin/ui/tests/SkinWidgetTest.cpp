@@ -1,6 +1,7 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
 #include "datamodel/core/CCapture.h"
+#include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "windowing/core/Geometry.h"
 #include "windowing/core/Styles.h"
@@ -119,6 +120,23 @@ TEST_F(SkinWidgetTest, SecondLoadReplacesTheFirstAndKeepsItsState)
     EXPECT_FALSE(Has("p"));
     EXPECT_EQ(NativeChildren(*widget), 1U);
     EXPECT_TRUE(box.errors.empty());
+}
+
+TEST_F(SkinWidgetTest, TheModelStateContextReachesTheStoredStateAndReplacesThePreviousOne)
+{
+    Containers::CNamedAttributes first;
+    first.SetAttribute("preset", "a");
+    widget->SetModelStateContext(first);
+    EXPECT_STREQ(widget->GetModelState().GetContext().GetValue("preset"), "a");
+    Containers::CNamedAttributes second;
+    second.SetAttribute("program", "2");
+    widget->SetModelStateContext(second);
+    ASSERT_TRUE(widget->LoadSkin(kParamSkin, 1.0, false));
+    Attach();
+    widget->UnloadSkin();
+    const Containers::CNamedAttributes& stored = widget->GetModelState().GetContext();
+    EXPECT_EQ(stored.GetValue("preset"), nullptr);
+    EXPECT_STREQ(stored.GetValue("program"), "2");
 }
 
 TEST_F(SkinWidgetTest, UnloadStoresTheStateAndTheNextLoadRestoresIt)
