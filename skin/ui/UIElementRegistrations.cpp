@@ -1,5 +1,6 @@
 #include "skin/ui/UIElementRegistrations.h"
 
+#include "skin/ui/CSkinUIFactory3D.h"
 #include "skin/ui/CSkinUIFactoryButtons.h"
 #include "skin/ui/CSkinUIFactoryCanvas.h"
 #include "skin/ui/CSkinUIFactoryControls.h"
@@ -30,6 +31,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterControlElements(table);
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
+    Register3DElements(table);
     RegisterCollectionElements(table);
 }
 } // namespace Orvik::AppEngine
