@@ -3,6 +3,7 @@
 #include "skin/ui/C3DGLScriptObject.h"
 #include "skin/ui/CSkin3DViewer.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/GraphAttributes.h"
 #include "skin/ui/ViewerAttributes.h"
 
 #include "datamodel/objects/CAction.h"
@@ -21,8 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace Orvik::AppEngine
@@ -38,29 +37,10 @@ void LogError(CSkinUIElementsHandler& handler, const char* text)
         log->Log(Core::IMessageLog::ErrorLevel, text, 0);
 }
 
-CElementContext MakeContext(CSkinUIElementsHandler& handler, const Attributes& attributes)
-{
-    CSkinModelFactory& factory = handler.GetModelFactory();
-    return CElementContext(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory, attributes,
-                           handler.GetPixelScale());
-}
-
 // The view whose content is being parsed; null outside any VIEW_3D.
 CSkin3DViewer* CurrentViewer(CSkinUIElementsHandler& handler)
 {
     return dynamic_cast<CSkin3DViewer*>(handler.GetCurrentNativeWidget());
-}
-
-// "#RRGGBB"; a text without "#" keeps the default.
-Core::CColor ReadColor(const Attributes& attributes, const char* name, const Core::CColor& defaultColor)
-{
-    const char* text = attributes.GetValue(name);
-    const char* hash = text != nullptr ? std::strchr(text, '#') : nullptr;
-    if (hash == nullptr)
-        return defaultColor;
-    const unsigned long rgb = std::strtoul(hash + 1, nullptr, 16) & 0xFFFFFFUL;
-    return Core::CColor(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                        static_cast<unsigned char>(rgb));
 }
 
 // "width" and "height" in skin pixels; absent or not a number keeps the
@@ -98,7 +78,7 @@ bool OnView3D(CSkinUIElementsHandler& handler, Attributes& attributes)
     view->SetDefaultRotationZ(attributes.GetFloat("transform.rz", 0.0f));
     view->ResetView();
     ApplyViewSize(handler, *view, attributes);
-    const CElementContext context = MakeContext(handler, attributes);
+    const CElementContext context = MakeGraphContext(handler, attributes);
     bool result = true;
     if (context.HasId())
     {
@@ -144,13 +124,13 @@ bool OnColorSurface3D(CSkinUIElementsHandler& handler, Attributes& attributes)
         handler.ConnectControl<DataModel::Controls::ISurfaceCapture>("surface_id", viewer, attributes,
                                                                      nullptr);
     result = ApplyXYZParamViewerConfig(handler, viewer, attributes, nullptr) && result;
-    surface->SetLowColor(ReadColor(attributes, "low_color", Core::CColor(0, 0, 0)));
-    surface->SetHighColor(ReadColor(attributes, "high_color", Core::CColor(255, 255, 255)));
+    surface->SetLowColor(ReadGraphColor(attributes, "low_color", Core::CColor(0, 0, 0)));
+    surface->SetHighColor(ReadGraphColor(attributes, "high_color", Core::CColor(255, 255, 255)));
     const int style = attributes.Equals("draw_style", "points")      ? DataModel::GUIWidgets::k3DDrawPoints
                       : attributes.Equals("draw_style", "wireframe") ? DataModel::GUIWidgets::k3DDrawWireframe
                                                                      : DataModel::GUIWidgets::k3DDrawSolid;
     surface->SetDrawStyle(style);
-    return PublishDrawStyle(MakeContext(handler, attributes), *surface) && result;
+    return PublishDrawStyle(MakeGraphContext(handler, attributes), *surface) && result;
 }
 
 bool OnGrid3D(CSkinUIElementsHandler& handler, Attributes& attributes)
@@ -191,9 +171,9 @@ bool OnXYCurves3D(CSkinUIElementsHandler& handler, Attributes& attributes)
         handler.ConnectControl<Curve>("curve_id", curves->GetYCurveViewer(), attributes, "y_");
     result = ApplyCurveViewerAttributes(handler, curves->GetXCurveViewer(), attributes, "x_curve.") && result;
     result = ApplyCurveViewerAttributes(handler, curves->GetYCurveViewer(), attributes, "y_curve.") && result;
-    curves->SetColor(ReadColor(attributes, "color", handler.GetCurrentTextColor()));
+    curves->SetColor(ReadGraphColor(attributes, "color", handler.GetCurrentTextColor()));
     curves->SetPositionsCount(attributes.GetInt("positions_count", 1024));
-    return Publish3DPositionsCount(MakeContext(handler, attributes), *curves) && result;
+    return Publish3DPositionsCount(MakeGraphContext(handler, attributes), *curves) && result;
 }
 
 // "<id>.Invalidate", an action that makes the view draw the object again.
@@ -245,7 +225,7 @@ bool OnGLObject3D(CSkinUIElementsHandler& handler, Attributes& attributes)
     const bool result = Apply3DObjectAttributes(handler, *object, attributes);
     handler.GetHost().AddDisconnectCommand(new Core::TCommand<Core::IDisconnect>(
         static_cast<Core::IDisconnect*>(object), &Core::IDisconnect::Disconnect));
-    PublishInvalidate(handler, MakeContext(handler, attributes), *object);
+    PublishInvalidate(handler, MakeGraphContext(handler, attributes), *object);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryScales.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
@@ -31,6 +32,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterControlElements(table);
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
+    RegisterScaleElements(table);
     Register3DElements(table);
     RegisterCollectionElements(table);
 }

@@ -1,6 +1,7 @@
 #include "skin/ui/ViewerAttributes.h"
 
 #include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/GraphAttributes.h"
 
 #include "datamodel/objects/ResponseCurves.h"
 #include "foundation/containers/IConstNamedAttributes.h"
@@ -16,20 +17,8 @@
 
 namespace Orvik::AppEngine
 {
-namespace
-{
-using Attributes = Containers::IConstNamedAttributes;
-
-CElementContext MakeContext(CSkinUIElementsHandler& handler, const Attributes& attributes)
-{
-    CSkinModelFactory& factory = handler.GetModelFactory();
-    return CElementContext(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory, attributes,
-                           handler.GetPixelScale());
-}
-} // namespace
-
 bool ApplyParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::IParamViewerConfig& config,
-                            const Attributes& attributes, const char* prefix)
+                            const Containers::IConstNamedAttributes& attributes, const char* prefix)
 {
     const std::string p = prefix != nullptr ? prefix : "";
     const auto name = [&p](const char* suffix) { return p + suffix; };
@@ -46,11 +35,11 @@ bool ApplyParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls
     config.SetMaxPositionsZoom(attributes.GetInt(name("max_positions_zoom").c_str(), -1));
     config.SetLogScale(attributes.Equals(name("scale").c_str(), "log"));
     config.SetUseParameterCurve(!attributes.IsFalse(name("use_parameter_curve").c_str()));
-    return PublishViewerSettings(MakeContext(handler, attributes), config, p) && result;
+    return PublishViewerSettings(MakeGraphContext(handler, attributes), config, p) && result;
 }
 
 bool ApplyXYZParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::ISurfaceViewer& viewer,
-                               const Attributes& attributes, const char* prefix)
+                               const Containers::IConstNamedAttributes& attributes, const char* prefix)
 {
     const std::string p = prefix != nullptr ? prefix : "";
     bool result = ApplyParamViewerConfig(handler, viewer.GetXConfig(), attributes, (p + "x_").c_str());
@@ -59,22 +48,22 @@ bool ApplyXYZParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Contr
 }
 
 bool ApplyCurveViewerAttributes(CSkinUIElementsHandler& handler, DataModel::Controls::ICurveViewer& viewer,
-                                const Attributes& attributes, const char* prefix)
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix)
 {
     const std::string p = prefix != nullptr ? prefix : "";
     bool result = ApplyParamViewerConfig(handler, viewer.GetXConfig(), attributes, (p + "x_").c_str());
     result = ApplyParamViewerConfig(handler, viewer.GetYConfig(), attributes, (p + "y_").c_str()) && result;
     viewer.SetVertical(attributes.Equals("orientation", "vertical"));
-    return PublishCurveOrientation(MakeContext(handler, attributes), viewer, p) && result;
+    return PublishCurveOrientation(MakeGraphContext(handler, attributes), viewer, p) && result;
 }
 
 bool Apply3DObjectAttributes(CSkinUIElementsHandler& handler, GUI::OpenGL::I3DObject& object,
-                             const Attributes& attributes)
+                             const Containers::IConstNamedAttributes& attributes)
 {
     object.SetOpacity(attributes.GetFloat("opacity", 1.0f));
     object.SetVisible(!attributes.IsFalse("visible"));
     object.SetPosition(attributes.GetFloat("x_position", 0.0f), attributes.GetFloat("y_position", 0.0f),
                        attributes.GetFloat("z_position", 0.0f));
-    return Publish3DObjectEntries(MakeContext(handler, attributes), object);
+    return Publish3DObjectEntries(MakeGraphContext(handler, attributes), object);
 }
 } // namespace Orvik::AppEngine
