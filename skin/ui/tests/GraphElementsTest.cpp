@@ -252,4 +252,33 @@ TEST_F(GraphElementsTest, PausedColourMapRestartsItsHistoryWhenResumed)
     paused->SetValue(1.0);
     EXPECT_TRUE(map->GetDrawer().IsPaused());
 }
+
+TEST_F(GraphElementsTest, HostileAttributesLoadAndDrawBounded)
+{
+    LoadGraph("<EXPOSED_OBJECTS object_ids=\"x.positions_count;g.x_subdiv_count;h.x_positions_count\"/>"
+              "<CURVE_GRAPH curve_id=\"c\" x_zoom=\"1e300\" line_width=\"1e12\" sample_rate=\"nan\" "
+              "width=\"1e12\" height=\"40\"/>"
+              "<XY_CURVES_GRAPH id=\"x\" x_curve_id=\"c\" y_curve_id=\"d\" positions_count=\"2147483647\" "
+              "x_curve.x_positions_count=\"-7\" width=\"64\" height=\"64\"/>"
+              "<CURVE_OVER_TIME_COLOR_MAP curve_id=\"c\" duration_ms=\"-1\" sample_rate=\"1e300\" "
+              "width=\"64\" height=\"1e12\"/>"
+              "<SURFACE_COLORMAP_2DPLOT surface_id=\"s\" z_scale=\"log\" x_positions_count=\"2147483647\" "
+              "width=\"64\" height=\"64\"/>"
+              "<CURVE_GRID id=\"g\" curve_id=\"c\" x_subdiv_count=\"2147483647\" width=\"64\" height=\"64\"/>"
+              "<CURVE_XSCALE curve_id=\"c\" h_margin=\"-2147483648\" x_positions_count=\"2147483647\" "
+              "width=\"64\" height=\"12\"/>"
+              "<CURVE_YSCALE curve_id=\"c\" v_margin=\"2147483647\" width=\"20\" height=\"64\"/>"
+              "<COLOR_SCALE id=\"h\" param_info_id=\"p\" positions_count=\"2147483647\" width=\"64\" "
+              "height=\"8\"/>");
+    for (const char* name : {"x.positions_count", "g.x_subdiv_count", "h.x_positions_count"})
+    {
+        if (DataModel::ICaptureParam* param = Param(name))
+            param->SetValue(std::nan(""));
+    }
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(host.root.CreateChildIterator());
+    int drawn = 0;
+    for (children->Reset(); !children->IsDone(); children->Next(), ++drawn)
+        EXPECT_LE(DrawWidget(*children->GetValue()).primitives, 1 << 17) << "widget " << drawn;
+    EXPECT_EQ(drawn, 8);
+}
 } // namespace Orvik::AppEngine::Testing
