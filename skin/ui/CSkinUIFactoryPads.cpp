@@ -1,6 +1,7 @@
 #include "skin/ui/CSkinUIFactoryPads.h"
 
 #include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/ParamControlAttributes.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
@@ -24,8 +25,8 @@ using DataModel::Controls::IParamCapture;
 
 constexpr int kPadWheelEndDelayMs = 200;
 
-// Binds the axis when its "<prefix>param_id" is present and publishes its
-// value either way; false when the publication failed. Sets whether the axis
+// Binds the axis when its "<prefix>param_id" is present and applies its
+// value settings either way; false when one of them failed. Sets whether the axis
 // was present.
 bool ApplyAxis(CSkinUIElementsHandler& handler, CParamControl& control, Attributes& attributes,
                const char* prefix, bool& present)
@@ -33,7 +34,7 @@ bool ApplyAxis(CSkinUIElementsHandler& handler, CParamControl& control, Attribut
     present = attributes.GetValue((std::string(prefix) + "param_id").c_str()) != nullptr;
     if (present)
         handler.ConnectControl<IParamCapture>("param_id", control, attributes, prefix);
-    return handler.ExposeControlValue(control, attributes, prefix);
+    return ApplyParamControlAttributes(handler, control, attributes, prefix);
 }
 
 void WarnNotConnected(CSkinUIElementsHandler& handler, const char* axes)
@@ -129,6 +130,10 @@ bool OnClickPad(CSkinUIElementsHandler& handler, Attributes& attributes)
             controls[axis]->SetEnabled(false);
     }
     handler.ApplyWidgetSize(*pad, attributes);
+    CSkinModelFactory& factory = handler.GetModelFactory();
+    const CElementContext context(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory,
+                                  attributes, handler.GetPixelScale());
+    result = PublishPushedState(context, pad->GetState()) && result;
     return handler.AddLightWidget(pad, attributes, true, true) && result;
 }
 
