@@ -7,6 +7,7 @@
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryTextControls.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
@@ -25,6 +26,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterKnobElements(table);
     RegisterMeterElements(table);
     RegisterTextElements(table);
+    RegisterTextControlElements(table);
     RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);

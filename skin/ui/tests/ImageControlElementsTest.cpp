@@ -23,7 +23,7 @@ using DataModel::GUIWidgets::CGUIImageParamToggleSwitch;
 using DataModel::GUIWidgets::CSkinLinearParamSlider;
 
 // The parameter "gain" (0 to 1, default 0.25), an action and the elements.
-std::string ControlSkin(const std::string& elements, const std::string& exposed = "none")
+std::string PictureControlSkin(const std::string& elements, const std::string& exposed = "none")
 {
     return "<SKIN width=\"300\" height=\"300\"><EXPOSED_OBJECTS object_ids=\"" + exposed +
            "\"/><PARAM id=\"gain\" max=\"1\" default=\"0.25\"/>"
@@ -68,7 +68,7 @@ TEST_F(ImageControlElementsTest, EachTagCreatesItsWidgetSizedToItsPictures)
     {
         for (const double scale : {1.0, 2.0})
         {
-            ASSERT_TRUE(LoadFile(ControlSkin(row.element), scale)) << row.element;
+            ASSERT_TRUE(LoadFile(PictureControlSkin(row.element), scale)) << row.element;
             GUI::ILightWidget* found = row.find(*this);
             ASSERT_NE(found, nullptr) << row.element;
             EXPECT_EQ(found->GetSize().width, row.width * scale) << row.element << " at " << scale;
@@ -80,11 +80,12 @@ TEST_F(ImageControlElementsTest, EachTagCreatesItsWidgetSizedToItsPictures)
 TEST_F(ImageControlElementsTest, ParameterControlsAreBoundAndMoveTheParameter)
 {
     Picture("strip.svg", 20, 60);
-    ASSERT_TRUE(LoadFile(ControlSkin("<IMAGE_PARAM_KNOB param_id='gain' image='strip.svg' images_count='3'/>"
-                                     "<IMAGE_PARAM_SLIDER param_id='gain' image='strip.svg'/>"
-                                     "<IMAGE_PARAM_BUTTON param_id='gain' image='strip.svg'/>"
-                                     "<IMAGE_PARAM_TOGGLE_SWITCH param_id='gain' image='strip.svg'/>"
-                                     "<IMAGE_PARAM_MENU_BUTTON param_id='gain' image='strip.svg'/>")));
+    ASSERT_TRUE(
+        LoadFile(PictureControlSkin("<IMAGE_PARAM_KNOB param_id='gain' image='strip.svg' images_count='3'/>"
+                                    "<IMAGE_PARAM_SLIDER param_id='gain' image='strip.svg'/>"
+                                    "<IMAGE_PARAM_BUTTON param_id='gain' image='strip.svg'/>"
+                                    "<IMAGE_PARAM_TOGGLE_SWITCH param_id='gain' image='strip.svg'/>"
+                                    "<IMAGE_PARAM_MENU_BUTTON param_id='gain' image='strip.svg'/>")));
     EXPECT_EQ(FindOne<CGUIImageParamKnob>()->GetControl().GetParam(), Param("gain"));
     EXPECT_EQ(FindOne<CSkinLinearParamSlider>()->GetControl().GetParam(), Param("gain"));
     EXPECT_EQ(FindOne<CGUIImageParamButton>()->GetControl().GetParam(), Param("gain"));
@@ -125,7 +126,7 @@ TEST_F(ImageControlElementsTest, TheSliderTakesItsNaturalSizeUnlessSized)
         const std::string element = std::string("<IMAGE_PARAM_SLIDER param_id='gain' image='track.svg' "
                                                 "thumb_image='thumb.svg' ") +
                                     row.attributes + "/>";
-        ASSERT_TRUE(LoadFile(ControlSkin(element), row.scale)) << element;
+        ASSERT_TRUE(LoadFile(PictureControlSkin(element), row.scale)) << element;
         auto* slider = FindOne<CSkinLinearParamSlider>();
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->GetSize().width, row.width) << row.attributes;
@@ -137,13 +138,13 @@ TEST_F(ImageControlElementsTest, SliderAndKnobDragsFollowTheirOrientationAndRang
 {
     Picture("track.svg", 20, 100);
     ASSERT_TRUE(
-        LoadFile(ControlSkin("<IMAGE_PARAM_SLIDER param_id='gain' image='track.svg' pixel_range='200' "
-                             "scaling='1.5'/>")));
+        LoadFile(PictureControlSkin("<IMAGE_PARAM_SLIDER param_id='gain' image='track.svg' pixel_range='200' "
+                                    "scaling='1.5'/>")));
     auto* slider = FindOne<CSkinLinearParamSlider>();
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMouseControl().GetPixelRange(), 300);
-    ASSERT_TRUE(LoadFile(ControlSkin("<IMAGE_PARAM_SLIDER param_id='gain' image='track.svg' "
-                                     "margin_before='10' margin_after='20'/>")));
+    ASSERT_TRUE(LoadFile(PictureControlSkin("<IMAGE_PARAM_SLIDER param_id='gain' image='track.svg' "
+                                            "margin_before='10' margin_after='20'/>")));
     slider = FindOne<CSkinLinearParamSlider>();
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMouseControl().GetPixelRange(), 70);
@@ -152,10 +153,10 @@ TEST_F(ImageControlElementsTest, SliderAndKnobDragsFollowTheirOrientationAndRang
 TEST_F(ImageControlElementsTest, AHugeFilmStripCountOverOneFrameIsBounded)
 {
     Picture("one.svg", 20, 20);
-    ASSERT_TRUE(
-        LoadFile(ControlSkin("<IMAGE_PARAM_KNOB param_id='gain' image='one.svg' images_count='1000000'/>"
-                             "<IMAGE_PARAM_BUTTON param_id='gain' image='one.svg' "
-                             "images_count='2147483647'/>")));
+    ASSERT_TRUE(LoadFile(
+        PictureControlSkin("<IMAGE_PARAM_KNOB param_id='gain' image='one.svg' images_count='1000000'/>"
+                           "<IMAGE_PARAM_BUTTON param_id='gain' image='one.svg' "
+                           "images_count='2147483647'/>")));
     auto* knob = FindOne<CGUIImageParamKnob>();
     ASSERT_NE(knob, nullptr);
     EXPECT_GE(knob->GetSize().height, 0);
@@ -168,10 +169,10 @@ TEST_F(ImageControlElementsTest, AHugeFilmStripCountOverOneFrameIsBounded)
 
 TEST_F(ImageControlElementsTest, ValueDisplaySettingsApplyAndArePublished)
 {
-    Load(
-        ControlSkin("<INVISIBLE_PARAM_KNOB id='k' param_id='gain' width='40' height='40' positions_count='5' "
-                    "reverse='true' zoom='2' offset='0.5' fine_ratio='4'/>",
-                    "k.positions_count;k.reverse;k.zoom;k.offset"));
+    Load(PictureControlSkin(
+        "<INVISIBLE_PARAM_KNOB id='k' param_id='gain' width='40' height='40' positions_count='5' "
+        "reverse='true' zoom='2' offset='0.5' fine_ratio='4'/>",
+        "k.positions_count;k.reverse;k.zoom;k.offset"));
     auto* knob = FindOne<DataModel::GUIWidgets::CGUIInvisibleParamKnob>();
     ASSERT_NE(knob, nullptr);
     auto& control = knob->GetControl();
@@ -192,7 +193,7 @@ TEST_F(ImageControlElementsTest, ValueDisplaySettingsApplyAndArePublished)
 
 TEST_F(ImageControlElementsTest, HostileValueDisplaySettingsKeepSaneValues)
 {
-    Load(ControlSkin(
+    Load(PictureControlSkin(
         "<INVISIBLE_PARAM_KNOB param_id='gain' width='40' height='40' positions_count='2147483647' "
         "zoom='NaN' offset='1e300' fine_ratio='-7' max_positions_zoom='2147483647'/>"));
     auto* knob = FindOne<DataModel::GUIWidgets::CGUIInvisibleParamKnob>();
@@ -224,7 +225,7 @@ TEST_F(ImageControlElementsTest, PushedIsPublishedReadOnlyForEveryPushableElemen
     };
     for (const char* element : elements)
     {
-        ASSERT_TRUE(LoadFile(ControlSkin(element, "p.pushed"))) << element;
+        ASSERT_TRUE(LoadFile(PictureControlSkin(element, "p.pushed"))) << element;
         const DataModel::IConstCaptureParam* pushed = ConstParam("p.pushed");
         ASSERT_NE(pushed, nullptr) << element;
         EXPECT_EQ(Param("p.pushed"), nullptr) << element;
