@@ -9,6 +9,7 @@
 #include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/CSkinUIFactoryTextControls.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
+#include "skin/ui/CSkinUIFactoryTooltips.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
@@ -27,6 +28,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterMeterElements(table);
     RegisterTextElements(table);
     RegisterTextControlElements(table);
+    RegisterTooltipElements(table);
     RegisterPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);

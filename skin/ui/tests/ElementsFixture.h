@@ -13,7 +13,7 @@ namespace Orvik::AppEngine::Testing
 {
 // A skin widget per loaded skin, skins read from a temporary folder next to
 // the pictures the tests draw, script actions through the fake engine, and
-// lookups of the widgets a skin created.
+// the test's "WIDGET", and lookups of the widgets a skin created.
 class ElementsTest : public SkinWidgetTest
 {
 protected:
@@ -95,6 +95,7 @@ private:
         widget = std::make_unique<CGUISkinWidget>();
         widget->SetReportBox(&box);
         widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
+        RegisterTestWidget(widget->GetFactory().GetElementsHandler(), true);
     }
 
     CFakeAppScriptEngineFactory engines;
