@@ -16,7 +16,7 @@ namespace
 {
 constexpr long kBalloonStyle = 0x40;
 
-// Two test widgets side by side, 100 pixels wide, each with the content.
+// Two test widgets in a row, each with the content.
 std::string TwoWidgets(const std::string& first, const std::string& second)
 {
     return "<ROW><WIDGET id='a' width='100' height='50'>" + first +
