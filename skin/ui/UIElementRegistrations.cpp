@@ -10,6 +10,7 @@
 #include "skin/ui/CSkinUIFactoryTextControls.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CSkinUIFactoryTooltips.h"
+#include "skin/ui/CSkinUIFactoryZoomPads.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
@@ -30,6 +31,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterTextControlElements(table);
     RegisterTooltipElements(table);
     RegisterPadElements(table);
+    RegisterZoomPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
     RegisterCanvasElements(table);

@@ -93,6 +93,7 @@ private:
         widget.reset();
         wl::headless::Pump();
         widget = std::make_unique<CGUISkinWidget>();
+        box = CRecordingBox();
         widget->SetReportBox(&box);
         widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
         RegisterTestWidget(widget->GetFactory().GetElementsHandler(), true);
