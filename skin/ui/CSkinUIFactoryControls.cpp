@@ -3,6 +3,7 @@
 #include "skin/ui/CForgetDefaultButtons.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/NativeControlSize.h"
+#include "skin/ui/ParamControlAttributes.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "gui/CDefaultButtonManager.h"
@@ -54,7 +55,7 @@ bool OnSystemCheckBox(CSkinUIElementsHandler& handler, Attributes& attributes)
     handler.OpenElementContext(attributes, false);
     auto* box = new CGUISysParamCheckBox(nullptr);
     handler.ConnectControl<IParamCapture>("param_id", box->GetControl(), attributes, nullptr);
-    const bool exposed = handler.ExposeControlValue(box->GetControl(), attributes, nullptr);
+    const bool exposed = ApplyParamControlAttributes(handler, box->GetControl(), attributes, nullptr);
     box->SetPushLike(attributes.IsTrue("button_style"));
     ApplyNativeControlSize(handler, *box, attributes);
     return handler.AddSystemWidget(box, true) && exposed;
@@ -67,7 +68,7 @@ bool OnSystemDropDownList(CSkinUIElementsHandler& handler, Attributes& attribute
     handler.ConnectControl<IParamCapture>("param_id", list->GetControl(), attributes, nullptr);
     handler.ConnectControl<DataModel::Controls::CBaseParamTextViewer::Param>(
         "param_id", list->GetTextViewer(), attributes, nullptr);
-    bool result = handler.ExposeControlValue(list->GetControl(), attributes, nullptr);
+    bool result = ApplyParamControlAttributes(handler, list->GetControl(), attributes, nullptr);
     result = handler.GetModelFactory().ReadDataToText(list->GetTextViewer().GetDataToText(), attributes,
                                                       nullptr) &&
              result;
