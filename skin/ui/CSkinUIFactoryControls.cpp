@@ -2,17 +2,15 @@
 
 #include "skin/ui/CForgetDefaultButtons.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/NativeControlSize.h"
+#include "skin/ui/ParamControlAttributes.h"
 
 #include "foundation/containers/INamedAttributes.h"
-#include "foundation/graphics/I2DSize.h"
 #include "gui/CDefaultButtonManager.h"
 #include "gui/IWindow.h"
 #include "skin/widgets/CGUISysActionButton.h"
 #include "skin/widgets/CGUISysParamCheckBox.h"
 #include "skin/widgets/CGUISysParamDropDownList.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Orvik::AppEngine
 {
@@ -23,21 +21,6 @@ using DataModel::Controls::IParamCapture;
 using DataModel::GUIWidgets::CGUISysActionButton;
 using DataModel::GUIWidgets::CGUISysParamCheckBox;
 using DataModel::GUIWidgets::CGUISysParamDropDownList;
-
-// The native control's "width" and "height" in skin pixels, scaled like a
-// light widget's; -1 or a text that is no number keeps the control's own.
-void ApplyControlSize(CSkinUIElementsHandler& handler, Graphics::I2DSize& control,
-                      const Attributes& attributes)
-{
-    Core::C2DSize size = control.GetSize();
-    const double width = attributes.GetDoubleStrict("width", -1.0);
-    const double height = attributes.GetDoubleStrict("height", -1.0);
-    if (std::isfinite(width) && std::trunc(width) != -1.0)
-        size.width = std::max(0, handler.ScaleToDevice(std::trunc(width)));
-    if (std::isfinite(height) && std::trunc(height) != -1.0)
-        size.height = std::max(0, handler.ScaleToDevice(std::trunc(height)));
-    control.SetSize(size);
-}
 
 bool OnSystemActionButton(CSkinUIElementsHandler& handler, Attributes& attributes)
 {
@@ -60,7 +43,7 @@ bool OnSystemActionButton(CSkinUIElementsHandler& handler, Attributes& attribute
     {
         button->SetDefault(true);
     }
-    ApplyControlSize(handler, *button, attributes);
+    ApplyNativeControlSize(handler, *button, attributes);
     const bool result = handler.AddSystemWidget(button, attributes, true);
     button->UpdateEnabled();
     handler.GetHost().AddCapture(button->GetAction());
@@ -72,9 +55,9 @@ bool OnSystemCheckBox(CSkinUIElementsHandler& handler, Attributes& attributes)
     handler.OpenElementContext(attributes, false);
     auto* box = new CGUISysParamCheckBox(nullptr);
     handler.ConnectControl<IParamCapture>("param_id", box->GetControl(), attributes, nullptr);
-    const bool exposed = handler.ExposeControlValue(box->GetControl(), attributes, nullptr);
+    const bool exposed = ApplyParamControlAttributes(handler, box->GetControl(), attributes, nullptr);
     box->SetPushLike(attributes.IsTrue("button_style"));
-    ApplyControlSize(handler, *box, attributes);
+    ApplyNativeControlSize(handler, *box, attributes);
     return handler.AddSystemWidget(box, attributes, true) && exposed;
 }
 
@@ -85,11 +68,11 @@ bool OnSystemDropDownList(CSkinUIElementsHandler& handler, Attributes& attribute
     handler.ConnectControl<IParamCapture>("param_id", list->GetControl(), attributes, nullptr);
     handler.ConnectControl<DataModel::Controls::CBaseParamTextViewer::Param>(
         "param_id", list->GetTextViewer(), attributes, nullptr);
-    bool result = handler.ExposeControlValue(list->GetControl(), attributes, nullptr);
+    bool result = ApplyParamControlAttributes(handler, list->GetControl(), attributes, nullptr);
     result = handler.GetModelFactory().ReadDataToText(list->GetTextViewer().GetDataToText(), attributes,
                                                       nullptr) &&
              result;
-    ApplyControlSize(handler, *list, attributes);
+    ApplyNativeControlSize(handler, *list, attributes);
     return handler.AddSystemWidget(list, attributes, true) && result;
 }
 

@@ -1,18 +1,24 @@
 #include "skin/ui/CSkinUIFactoryPads.h"
 
 #include "skin/ui/CSkinUIElementsHandler.h"
+#include "skin/ui/ElementImages.h"
+#include "skin/ui/ParamControlAttributes.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
+#include "graphics/DIBSections.h"
 #include "gui/Keys.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/widgets/CGUIImageParamJoystick.h"
 #include "skin/widgets/CGUIInvisibleParamPad.h"
 #include "skin/widgets/CGUIParamMouseCoordinates.h"
 #include "skin/widgets/CParamScratchPad.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ParamWidgetEntries.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Orvik::AppEngine
 {
@@ -24,8 +30,8 @@ using DataModel::Controls::IParamCapture;
 
 constexpr int kPadWheelEndDelayMs = 200;
 
-// Binds the axis when its "<prefix>param_id" is present and publishes its
-// value either way; false when the publication failed. Sets whether the axis
+// Binds the axis when its "<prefix>param_id" is present and applies its
+// value settings either way; false when one of them failed. Sets whether the axis
 // was present.
 bool ApplyAxis(CSkinUIElementsHandler& handler, CParamControl& control, Attributes& attributes,
                const char* prefix, bool& present)
@@ -33,7 +39,7 @@ bool ApplyAxis(CSkinUIElementsHandler& handler, CParamControl& control, Attribut
     present = attributes.GetValue((std::string(prefix) + "param_id").c_str()) != nullptr;
     if (present)
         handler.ConnectControl<IParamCapture>("param_id", control, attributes, prefix);
-    return handler.ExposeControlValue(control, attributes, prefix);
+    return ApplyParamControlAttributes(handler, control, attributes, prefix);
 }
 
 void WarnNotConnected(CSkinUIElementsHandler& handler, const char* axes)
@@ -44,6 +50,15 @@ void WarnNotConnected(CSkinUIElementsHandler& handler, const char* axes)
                                  ", not connected to any parameter (" + axes + ")";
         log->Log(Core::IMessageLog::WarningLevel, text.c_str(), 0);
     }
+}
+
+bool PublishPadPushed(CSkinUIElementsHandler& handler, DataModel::GUIWidgets::CPushableWidgetState& state,
+                      Attributes& attributes)
+{
+    CSkinModelFactory& factory = handler.GetModelFactory();
+    const CElementContext context(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory,
+                                  attributes, handler.GetPixelScale());
+    return PublishPushedState(context, state);
 }
 
 bool OnXYPad(CSkinUIElementsHandler& handler, Attributes& attributes)
@@ -104,21 +119,19 @@ bool OnScratchPad(CSkinUIElementsHandler& handler, Attributes& attributes)
     const CElementContext context(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory,
                                   attributes, handler.GetPixelScale());
     result = PublishPixelRanges(context, *pad) && result;
-    result = PublishPushedState(context, pad->GetState()) && result;
+    result = PublishPadPushed(handler, pad->GetState(), attributes) && result;
     return handler.AddLightWidget(pad, attributes, true, true) && result;
 }
 
 // A present axis follows its "<axis>_enabled" rule; an absent one is
 // switched off.
-bool OnClickPad(CSkinUIElementsHandler& handler, Attributes& attributes)
+template <class Pad>
+bool ApplyAxesEnabled(CSkinUIElementsHandler& handler, Pad& pad, Attributes& attributes,
+                      const bool (&present)[3])
 {
-    handler.OpenElementContext(attributes, false);
-    auto* pad = new DataModel::GUIWidgets::CGUIInvisibleParamPad(
-        nullptr, nullptr, nullptr, handler.GetHost().GetModel().GetTimerProvider());
-    bool present[3] = {};
-    bool result = ApplyPadInput(handler, *pad, attributes, present);
-    CParamControl* const controls[3] = {&pad->GetXControl(), &pad->GetYControl(), &pad->GetZControl()};
+    CParamControl* const controls[3] = {&pad.GetXControl(), &pad.GetYControl(), &pad.GetZControl()};
     const char* const prefixes[3] = {"x_", "y_", "z_"};
+    bool result = true;
     for (int axis = 0; axis < 3; ++axis)
     {
         if (present[axis])
@@ -128,8 +141,59 @@ bool OnClickPad(CSkinUIElementsHandler& handler, Attributes& attributes)
         else
             controls[axis]->SetEnabled(false);
     }
+    return result;
+}
+
+bool OnClickPad(CSkinUIElementsHandler& handler, Attributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* pad = new DataModel::GUIWidgets::CGUIInvisibleParamPad(
+        nullptr, nullptr, nullptr, handler.GetHost().GetModel().GetTimerProvider());
+    bool present[3] = {};
+    bool result = ApplyPadInput(handler, *pad, attributes, present);
+    result = ApplyAxesEnabled(handler, *pad, attributes, present) && result;
     handler.ApplyWidgetSize(*pad, attributes);
+    result = PublishPadPushed(handler, pad->GetState(), attributes) && result;
     return handler.AddLightWidget(pad, attributes, true, true) && result;
+}
+
+// The thumb's size in picture pixels; -1 takes the picture's.
+int ThumbSide(const Attributes& attributes, const char* name)
+{
+    return std::clamp(attributes.GetInt(name, -1), -1, Graphics::kMaxBitmapSide);
+}
+
+// The thumb moves inside the margins: the natural size is the thumb's with
+// both margins around it.
+bool OnJoystick(CSkinUIElementsHandler& handler, Attributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* stick = new DataModel::GUIWidgets::CGUIImageParamJoystick(
+        nullptr, nullptr, nullptr, handler.GetHost().GetModel().GetTimerProvider());
+    bool present[3] = {};
+    bool result = ApplyPadInput(handler, *stick, attributes, present);
+    result = ApplyAxesEnabled(handler, *stick, attributes, present) && result;
+    auto& graphics = stick->GetJoystickGraphics();
+    const int margin = attributes.GetInt("margin", 0);
+    graphics.SetHMargin(std::max(0, handler.ScaleToDevice(attributes.GetInt("h_margin", margin))));
+    graphics.SetVMargin(std::max(0, handler.ScaleToDevice(attributes.GetInt("v_margin", margin))));
+    namespace PushableWidget = DataModel::GUIWidgets::PushableWidget;
+    for (const auto& [state, suffix] :
+         {std::pair{PushableWidget::kNormal, ""}, std::pair{PushableWidget::kDisabled, "_disabled"},
+          std::pair{PushableWidget::kHovered, "_hover"}, std::pair{PushableWidget::kFocused, "_focus"},
+          std::pair{PushableWidget::kPushed, "_pushed"}})
+    {
+        const CElementImage image = LoadElementImage(handler, attributes, {"thumb_image", suffix});
+        graphics.SetImage(state, image.image, image.mouseMask);
+    }
+    graphics.SetThumbSize(ThumbSide(attributes, "thumb_width"), ThumbSide(attributes, "thumb_height"));
+    const Core::C2DSize thumb = graphics.GetThumbSize();
+    stick->SetSize(
+        Core::C2DSize(std::min(Graphics::kMaxBitmapSide, thumb.width + 2 * graphics.GetHMargin()),
+                      std::min(Graphics::kMaxBitmapSide, thumb.height + 2 * graphics.GetVMargin())));
+    handler.ApplyWidgetSize(*stick, attributes);
+    result = PublishPadPushed(handler, stick->GetState(), attributes) && result;
+    return handler.AddLightWidget(stick, attributes, true, true) && result;
 }
 
 bool EndPad(CSkinUIElementsHandler& handler)
@@ -143,5 +207,6 @@ void RegisterPadElements(CSkinUITagTable& table)
     table.SetParseHandlers("XY_PARAM_PAD", OnXYPad, EndPad);
     table.SetParseHandlers("XYZ_PARAM_SCRATCH_PAD", OnScratchPad, EndPad);
     table.SetParseHandlers("XYZ_PARAM_CLICK_PAD", OnClickPad, EndPad);
+    table.SetParseHandlers("XYZ_IMAGE_PARAM_JOYSTICK", OnJoystick, EndPad);
 }
 } // namespace Orvik::AppEngine

@@ -9,7 +9,10 @@
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/CSkinUIFactoryScales.h"
+#include "skin/ui/CSkinUIFactoryTextControls.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
+#include "skin/ui/CSkinUIFactoryTooltips.h"
+#include "skin/ui/CSkinUIFactoryZoomPads.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
 #include "skin/ui/ImageElements.h"
@@ -27,7 +30,10 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterKnobElements(table);
     RegisterMeterElements(table);
     RegisterTextElements(table);
+    RegisterTextControlElements(table);
+    RegisterTooltipElements(table);
     RegisterPadElements(table);
+    RegisterZoomPadElements(table);
     RegisterButtonElements(table);
     RegisterControlElements(table);
     RegisterCanvasElements(table);

@@ -26,6 +26,7 @@ public:
     Controls::CActionControl& GetAction() { return m_action; }
     Controls::CActionControl& GetRightAction() { return m_rightAction; }
     CActionButtonUserControl& GetUserControl() { return m_control; }
+    CPushableWidgetState& GetState() { return m_state; }
     // Copies the main action's enabled state to the widget.
     void FollowActionEnabled();
 

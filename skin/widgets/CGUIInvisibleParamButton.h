@@ -23,6 +23,7 @@ public:
 
     Controls::CParamControl& GetControl() { return m_control; }
     CButtonUserControl& GetUserControl() { return m_user; }
+    CPushableWidgetState& GetState() { return m_state; }
 
 private:
     Controls::CParamControl m_control;

@@ -28,6 +28,7 @@ public:
     Controls::CParamControl& GetControl() { return m_control; }
     CParamSliderMouseTarget& GetMouseControl() { return m_mouse; }
     CParamKnobKeyboardControl& GetKeyboardControl() { return m_keyboard; }
+    CPushableWidgetState& GetState() { return m_state; }
     void SetHorizontal(bool horizontal);
     // Holds until the next resize.
     void SetPixelRange(int pixels);

@@ -31,6 +31,7 @@ public:
     Controls::CParamControl& GetZControl() { return m_z; }
     CParamPadMouseTarget& GetMouseControl() { return m_mouse; }
     CScratchPadKeyboardControl& GetKeyboardControl() { return m_keyboard; }
+    CPushableWidgetState& GetState() { return m_state; }
 
 private:
     void UpdateRanges();

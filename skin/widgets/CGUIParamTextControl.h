@@ -33,6 +33,8 @@ public:
     Controls::CParamTextViewer& GetViewer() { return m_viewer; }
     CPushableWidgetState& GetState() { return m_state; }
     CTextControlGraphics& GetTextGraphics() { return m_graphics; }
+    CParamKnobMouseControl& GetMouseControl() { return m_mouse; }
+    CParamKnobKeyboardControl& GetKeyboardControl() { return m_keyboard; }
 
 private:
     Controls::CParamControl m_control;

@@ -6,14 +6,17 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-// One of each knob, pad, button, native control, canvas, grid, ruler, meter, text, graph, scale and
-// 3D element, every published object referenced, so that teardown meets all their bindings.
+// One of each knob, pad, button, native control, canvas, grid, ruler, meter, text, edit box,
+// tooltip, graph, scale and 3D element, every published object referenced, so that teardown
+// meets all their bindings.
 const char* const kAllElements =
     "<SKIN width=\"300\" height=\"200\"><EXPOSED_OBJECTS "
     "object_ids=\"k.pushed;k.value;k.default_keys_enabled;"
     "s.value;b.loop;b.value;t.value;m.value;a.default_keys_enabled;c.Invalidate;c.text_color.r;x.value;g.x_"
     "subdiv_count;g.y_extra_pixels;r.font_size;sp.x_pixel_range;sp.pushed;xy.x_value;me.value;lm.value;"
-    "tx.font_size;tx.text_color.g;pt.background_color.b\"/>"
+    "tx.font_size;tx.text_color.g;pt.background_color.b;"
+    "ik.pushed;ik.positions_count;is.pushed;is.reverse;ib.loop;ib.pushed;it.pushed;im.pushed;ia.pushed;"
+    "tf.font_size;tb.font_size;pc.value;pc.zoom;pe.font_size;j.pushed;j.x_enabled;j.x_value;z.x_zoom_value\"/>"
     "<EXPOSED_OBJECTS object_ids=\"cg.anti_alias;cg.x_zoom;xg.positions_count;om.paused;sm.x_extra_pixels;"
     "cgr.orientation;v3.transform.rx;v3.vendor;v3.x_ratio;cs.draw_style;g3.opacity;xc.positions_count;"
     "gl.Invalidate;gl.visible\"/>"
@@ -41,6 +44,20 @@ const char* const kAllElements =
     "<IMAGE_PARAM_LINEAR_METER id=\"lm\" param_id=\"gain\" width=\"10\" height=\"40\"/>"
     "<TEXT id=\"tx\" string_id=\"title\"/><TEXT value=\"Decay\"/>"
     "<PARAM_TEXT id=\"pt\" param_id=\"gain\" background_color=\"#000000\"/>"
+    "<IMAGE_PARAM_KNOB id=\"ik\" param_id=\"gain\"><TOOLTIP text=\"knob\"/></IMAGE_PARAM_KNOB>"
+    "<IMAGE_PARAM_SLIDER id=\"is\" param_id=\"gain\"><TOOLTIP string_id=\"title\"/></IMAGE_PARAM_SLIDER>"
+    "<IMAGE_PARAM_BUTTON id=\"ib\" param_id=\"mode\"><PARAM_TOOLTIP param_id=\"gain\"/></IMAGE_PARAM_BUTTON>"
+    "<IMAGE_PARAM_TOGGLE_SWITCH id=\"it\" param_id=\"mode\"><TOOLTIP text=\"own\" shared=\"0\"/>"
+    "</IMAGE_PARAM_TOGGLE_SWITCH>"
+    "<IMAGE_PARAM_MENU_BUTTON id=\"im\" param_id=\"mode\"/>"
+    "<IMAGE_ACTION_BUTTON id=\"ia\" action=\"run\"/>"
+    "<TEXT_FIELD id=\"tf\" string_id=\"title\"/>"
+    "<TEXT_EDIT_BOX id=\"tb\" string_id=\"title\" width=\"60\" height=\"20\"/>"
+    "<PARAM_TEXT_CONTROL id=\"pc\" param_id=\"gain\"/>"
+    "<PARAM_TEXT_EDIT_BOX id=\"pe\" param_id=\"gain\" width=\"60\" height=\"20\"/>"
+    "<XYZ_IMAGE_PARAM_JOYSTICK id=\"j\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<XY_ZOOM_SELECT_PAD id=\"z\" x_zoom_param_id=\"gain\" width=\"30\" height=\"30\"/>"
+    "<PARAM_TOOLTIP param_id=\"gain\" tip_style=\"balloon\"/>"
     "<CURVE_GRAPH id=\"cg\" curve_id=\"curve\" width=\"30\" height=\"20\"/>"
     "<XY_CURVES_GRAPH id=\"xg\" x_curve_id=\"curve\" y_curve_id=\"curve\" width=\"30\" height=\"30\"/>"
     "<CURVE_OVER_TIME_COLOR_MAP id=\"om\" curve_id=\"curve\" width=\"30\" height=\"20\"/>"
