@@ -6,6 +6,7 @@
 
 #include "foundation/containers/IConstNamedAttributes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ namespace Orvik::AppEngine::Testing
 class CFakeGUIAction : public virtual GUIActions::IFileDialogAction
 {
 public:
-    void Execute() override { ++runs; }
+    void Execute() override
+    {
+        ++runs;
+        if (onRun)
+            onRun();
+    }
     Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override
     {
         Core::IMessageLog* previous = m_log;
@@ -34,6 +40,7 @@ public:
     void SetRootPaths(const std::vector<std::string>& roots) override { rootPaths = roots; }
 
     int runs = 0;
+    std::function<void()> onRun;
     bool openBundles = false;
     std::string fileNameStringId, title, resultParamId, rootPathIndexParamId, defaultPath;
     std::vector<std::string> rootPaths;
@@ -55,7 +62,8 @@ public:
         CFakeGUIAction* action;
     };
 
-    ICustomAction* CreateAction(GUIActions::GUIActionKind kind, const Containers::IConstNamedAttributes& attributes,
+    ICustomAction* CreateAction(GUIActions::GUIActionKind kind,
+                                const Containers::IConstNamedAttributes& attributes,
                                 Core::IMessageLog*) override
     {
         auto* action = new CFakeGUIAction;
@@ -67,8 +75,9 @@ public:
                                                           const char* fileTypes, Core::IMessageLog*) override
     {
         auto* action = new CFakeGUIAction;
-        requests.push_back({save ? GUIActions::GUIActionKind::FileSaveDialog : GUIActions::GUIActionKind::FileOpenDialog,
-                            filePathStringId != nullptr ? filePathStringId : "(null)", fileTypes, "", action});
+        requests.push_back(
+            {save ? GUIActions::GUIActionKind::FileSaveDialog : GUIActions::GUIActionKind::FileOpenDialog,
+             filePathStringId != nullptr ? filePathStringId : "(null)", fileTypes, "", action});
         return action;
     }
 
@@ -77,8 +86,7 @@ public:
 
 // Installs a service for the lifetime of a test and puts the previous one
 // back.
-template <class Service, Service* (*Set)(Service*)>
-class TInstalled
+template <class Service, Service* (*Set)(Service*)> class TInstalled
 {
 public:
     explicit TInstalled(Service* service) : m_previous(Set(service)) {}

@@ -22,7 +22,8 @@ public:
     bool LoadAction(const std::string& attributes)
     {
         host.data.Clear();
-        return Load("<SKIN><ACTION id=\"a\" " + attributes + "/><INVISIBLE_ACTION_BUTTON action_id=\"a\"/></SKIN>");
+        return Load("<SKIN><ACTION id=\"a\" " + attributes +
+                    "/><INVISIBLE_ACTION_BUTTON action_id=\"a\"/></SKIN>");
     }
 
     CFakeGUIActionCreator creator;
@@ -31,10 +32,18 @@ public:
 
 TEST_F(GUIActionFactoriesTest, TheTwelveTypesFollowTheBuiltInModelActionsInTheirOrder)
 {
-    const char* const expected[] = {"DisplayFileOpenDialog", "DisplayFileSaveDialog", "DisplayFolderSelectDialog",
-                                    "DisplayMessageBox",     "OpenUrl",               "OpenDirectory",
-                                    "DisplayObjectLoadDialog", "DisplayObjectSaveDialog", "CopyObject",
-                                    "PasteObject",           "LoadObject",            "SaveObject"};
+    const char* const expected[] = {"DisplayFileOpenDialog",
+                                    "DisplayFileSaveDialog",
+                                    "DisplayFolderSelectDialog",
+                                    "DisplayMessageBox",
+                                    "OpenUrl",
+                                    "OpenDirectory",
+                                    "DisplayObjectLoadDialog",
+                                    "DisplayObjectSaveDialog",
+                                    "CopyObject",
+                                    "PasteObject",
+                                    "LoadObject",
+                                    "SaveObject"};
     const CCustomActionFactoryMap& map = ModelFactory().GetModelActionFactories();
     ASSERT_GE(map.GetCount(), 12u);
     const std::size_t first = map.GetCount() - 12;
@@ -81,9 +90,10 @@ TEST_F(GUIActionFactoriesTest, EachTypeAsksTheCreatorForItsKind)
 
 TEST_F(GUIActionFactoriesTest, FileDialogsGetTheSharedSettings)
 {
-    ASSERT_TRUE(LoadAction("type=\"DisplayFileSaveDialog\" file_path_string_id=\"p\" open_bundles=\"0\" "
-                           "file_name_string_id=\"n\" title=\"T\" result_param_id=\"r\" "
-                           "root_path_index_param_id=\"i\" default_path=\"d/./e/\" root_path=\"a;;b/c/..;\""));
+    ASSERT_TRUE(
+        LoadAction("type=\"DisplayFileSaveDialog\" file_path_string_id=\"p\" open_bundles=\"0\" "
+                   "file_name_string_id=\"n\" title=\"T\" result_param_id=\"r\" "
+                   "root_path_index_param_id=\"i\" default_path=\"d/./e/\" root_path=\"a;;b/c/..;\""));
     ASSERT_FALSE(creator.requests.empty());
     const CFakeGUIAction& action = *creator.requests.back().action;
     EXPECT_EQ(creator.requests.back().filePathStringId, "p");
