@@ -1,6 +1,9 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
 #include "skin/ui/CMenuBuildState.h"
+#include "skin/ui/CModelDragSourceCapture.h"
+#include "skin/ui/CModelDropTargetCapture.h"
+#include "skin/ui/CSkinUIFactoryDragDrop.h"
 #include "skin/ui/GUIActionFactories.h"
 
 #include "skin/ui/CControlValue.h"
@@ -290,9 +293,10 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
                                  : attributes.GetDouble("opacity", 1.0);
         widget.SetOpacity(static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0)));
     }
+    const CWidgetDragDrop dragDrop = CreateWidgetDragDrop(*this, widget, attributes);
     const CElementContext context(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory,
                                   attributes, GetPixelScale());
-    return PublishWidgetEntries<CInputWrappers>(context, widget, nullptr, nullptr);
+    return PublishWidgetEntries<CInputWrappers>(context, widget, dragDrop.source, dragDrop.target);
 }
 
 std::string CSkinUIElementsHandler::ControlAttributeName(const char* idAttribute,
