@@ -1,5 +1,11 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
+#include "skin/ui/CMenuBuildState.h"
+#include "skin/ui/CModelDragSourceCapture.h"
+#include "skin/ui/CModelDropTargetCapture.h"
+#include "skin/ui/CSkinUIFactoryDragDrop.h"
+#include "skin/ui/GUIActionFactories.h"
+
 #include "skin/ui/CControlValue.h"
 #include "skin/ui/CParamInfoConnectCommand.h"
 #include "skin/ui/FontAttributes.h"
@@ -69,8 +75,10 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
                                                GUI::IResourcesManager* resources, ISkinUI* collectionHost)
     : m_log(log), m_parser(parser), m_host(host), m_resources(resources), m_collectionHost(collectionHost),
       m_modelFactory(log, &parser, &host.GetModel(),
-                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
+                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr),
+      m_menuState(std::make_unique<CMenuBuildState>())
 {
+    GUIActions::RegisterGUIActionFactories(m_modelFactory);
     ResetContext();
     RegisterElementHandlers();
 }
@@ -149,6 +157,7 @@ void CSkinUIElementsHandler::ResetContext()
     m_rootContainerCells.clear();
     m_postOpenCommands.clear();
     m_scaling = 1.0;
+    m_menuState->Reset();
     m_modelFactory.Reset();
 }
 
@@ -295,9 +304,10 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
                                  : attributes.GetDouble("opacity", 1.0);
         widget.SetOpacity(static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0)));
     }
+    const CWidgetDragDrop dragDrop = CreateWidgetDragDrop(*this, widget, attributes);
     const CElementContext context(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory,
                                   attributes, GetPixelScale());
-    return PublishWidgetEntries<CInputWrappers>(context, widget, nullptr, nullptr);
+    return PublishWidgetEntries<CInputWrappers>(context, widget, dragDrop.source, dragDrop.target);
 }
 
 std::string CSkinUIElementsHandler::ControlAttributeName(const char* idAttribute,

@@ -63,6 +63,7 @@ class ILayoutOptions;
 namespace Orvik::AppEngine
 {
 class CElementContext;
+class CMenuBuildState;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
@@ -302,6 +303,8 @@ public:
     bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    // Where the menu elements being parsed go.
+    CMenuBuildState& GetMenuState() { return *m_menuState; }
     ISkinUI& GetHost() { return m_host; }
     // The skin that a collection item builds into; null for a skin of its
     // own.
@@ -349,5 +352,6 @@ private:
     std::vector<Layout::ILayoutCell*> m_rootContainerCells;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
+    std::unique_ptr<CMenuBuildState> m_menuState;
 };
 } // namespace Orvik::AppEngine

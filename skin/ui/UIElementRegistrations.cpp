@@ -6,6 +6,7 @@
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryMenus.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/CSkinUIFactoryScales.h"
@@ -41,5 +42,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterScaleElements(table);
     Register3DElements(table);
     RegisterCollectionElements(table);
+    RegisterMenuElements(table);
 }
 } // namespace Orvik::AppEngine
