@@ -8,6 +8,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CColor.h"
 #include "foundation/core/IDisconnect.h"
+#include "foundation/core/IMessageLog.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/core/TIConnect.h"
 #include "foundation/core/TIReturnCommand.h"
@@ -311,6 +312,12 @@ public:
     ISkinUI* GetCollectionHost() const { return m_collectionHost; }
     CSkinParser& GetParser() { return m_parser; }
     Core::IMessageLog* GetMessageLog() const { return m_log; }
+    // Logs an error of the skin, when the factory has a log.
+    void LogError(const char* text) const
+    {
+        if (m_log != nullptr)
+            m_log->Log(Core::IMessageLog::ErrorLevel, text, 0);
+    }
     std::size_t GetOpenListDepth() const { return m_openLists.size(); }
     std::size_t GetParentFrameDepth() const { return m_parentFrames.size(); }
 

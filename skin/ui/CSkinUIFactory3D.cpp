@@ -31,12 +31,6 @@ namespace
 using Attributes = Containers::INamedAttributes;
 using GUI::OpenGL::I3DObject;
 
-void LogError(CSkinUIElementsHandler& handler, const char* text)
-{
-    if (Core::IMessageLog* log = handler.GetMessageLog())
-        log->Log(Core::IMessageLog::ErrorLevel, text, 0);
-}
-
 // The view whose content is being parsed; null outside any VIEW_3D.
 CSkin3DViewer* CurrentViewer(CSkinUIElementsHandler& handler)
 {
@@ -62,7 +56,7 @@ bool OnView3D(CSkinUIElementsHandler& handler, Attributes& attributes)
     handler.OpenElementContext(attributes, false);
     if (CSkin3DViewer* outer = CurrentViewer(handler))
     {
-        LogError(handler, "Cannot instantiate a 3D viewer within another");
+        handler.LogError("Cannot instantiate a 3D viewer within another");
         outer->PushRefused(CSkin3DViewer::EEntry::kRefusedView);
         return false;
     }
@@ -107,7 +101,7 @@ CSkin3DViewer* ObjectViewer(CSkinUIElementsHandler& handler)
 {
     CSkin3DViewer* const view = CurrentViewer(handler);
     if (view == nullptr)
-        LogError(handler, "Cannot create 3D Object outside of a 3D Viewer");
+        handler.LogError("Cannot create 3D Object outside of a 3D Viewer");
     return view;
 }
 
@@ -199,14 +193,14 @@ bool OnGLObject3D(CSkinUIElementsHandler& handler, Attributes& attributes)
     IAppScriptEngine* const engine = factory.GetScriptEngine();
     if (engine == nullptr)
     {
-        LogError(handler, "no script engine available, cannot use script.");
+        handler.LogError("no script engine available, cannot use script.");
         view->PushRefused(CSkin3DViewer::EEntry::kRefusedObject);
         return true;
     }
     const char* code = attributes.GetValue("render_script");
     if (code == nullptr || *code == '\0')
     {
-        LogError(handler, "render_script attribute is empty");
+        handler.LogError("render_script attribute is empty");
         view->PushRefused(CSkin3DViewer::EEntry::kRefusedObject);
         return false;
     }

@@ -63,12 +63,6 @@ private:
     CFileMenuBuilder& m_builder;
 };
 
-void LogError(CSkinUIElementsHandler& handler, const char* text)
-{
-    if (Core::IMessageLog* log = handler.GetMessageLog())
-        log->Log(Core::IMessageLog::ErrorLevel, text, 0);
-}
-
 CElementContext MakeContext(CSkinUIElementsHandler& handler, const Attributes& attributes)
 {
     CSkinModelFactory& factory = handler.GetModelFactory();
@@ -127,7 +121,7 @@ bool OnPopupMenu(CSkinUIElementsHandler& handler, Attributes& attributes)
     CMenuBuildState& state = handler.GetMenuState();
     if (state.GetPopupMenu() != nullptr)
     {
-        LogError(handler, "Cannot instantiate a popup menu within another");
+        handler.LogError("Cannot instantiate a popup menu within another");
         return false;
     }
     CPopupMenuWidget& widget = CreatePopupWidget(handler);
@@ -154,7 +148,7 @@ CMenuItemConnect* CreateMenuItem(CSkinUIElementsHandler& handler)
     CMenuItemConnect* parent = state.GetTopItem();
     if (state.GetPopupMenu() == nullptr && parent == nullptr)
     {
-        LogError(handler, "Cannot instantiate a menu item outside of a menu");
+        handler.LogError("Cannot instantiate a menu item outside of a menu");
         return nullptr;
     }
     if (parent != nullptr)

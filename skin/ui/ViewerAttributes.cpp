@@ -3,7 +3,6 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/GraphAttributes.h"
 
-#include "datamodel/objects/ResponseCurves.h"
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "graphics/opengl/I3DObject.h"
 #include "skin/widgets/controls/ICurveViewer.h"
@@ -17,27 +16,6 @@
 
 namespace Orvik::AppEngine
 {
-bool ApplyParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::IParamViewerConfig& config,
-                            const Containers::IConstNamedAttributes& attributes, const char* prefix)
-{
-    const std::string p = prefix != nullptr ? prefix : "";
-    const auto name = [&p](const char* suffix) { return p + suffix; };
-    const int count = attributes.GetInt(name("positions_count").c_str(), -1);
-    if (count != -1)
-        config.SetPositionsCount(count);
-    config.SetResponseCurve(
-        DataModel::Objects::ParseResponseCurveName(attributes, name("response_curve").c_str()));
-    bool result = handler.GetModelFactory().SetupReverseAttribute(config, attributes, p.c_str());
-    config.SetZoom(attributes.GetDouble(name("zoom").c_str(), 1.0));
-    config.SetOffset(attributes.GetDouble(name("offset").c_str(), 0.0));
-    config.EnablePositionsZoom(attributes.IsTrue(name("enable_positions_zoom").c_str()));
-    config.SetPositionsZoomBaseFactor(attributes.GetInt(name("positions_zoom_base_factor").c_str(), 1));
-    config.SetMaxPositionsZoom(attributes.GetInt(name("max_positions_zoom").c_str(), -1));
-    config.SetLogScale(attributes.Equals(name("scale").c_str(), "log"));
-    config.SetUseParameterCurve(!attributes.IsFalse(name("use_parameter_curve").c_str()));
-    return PublishViewerSettings(MakeGraphContext(handler, attributes), config, p) && result;
-}
-
 bool ApplyXYZParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::ISurfaceViewer& viewer,
                                const Containers::IConstNamedAttributes& attributes, const char* prefix)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/ui/ParamControlAttributes.h"
+
 namespace Orvik::Containers
 {
 class IConstNamedAttributes;
@@ -8,7 +10,6 @@ class IConstNamedAttributes;
 namespace Orvik::DataModel::Controls
 {
 class ICurveViewer;
-class IParamViewerConfig;
 class ISurfaceViewer;
 } // namespace Orvik::DataModel::Controls
 
@@ -26,11 +27,6 @@ class CSkinUIElementsHandler;
 // returns false when a reverse setup or a publication failed (the later ones
 // are still tried).
 
-// Value display settings under the prefix (may be empty): positions_count,
-// response_curve, reverse, zoom, offset, the positions zoom, scale and
-// use_parameter_curve, with the published positions_count, zoom and offset.
-bool ApplyParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::IParamViewerConfig& config,
-                            const Containers::IConstNamedAttributes& attributes, const char* prefix);
 // The settings of the surface's x, y and z axes under prefix + "x_", "y_", "z_".
 bool ApplyXYZParamViewerConfig(CSkinUIElementsHandler& handler, DataModel::Controls::ISurfaceViewer& viewer,
                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
