@@ -1,8 +1,14 @@
 #include "skin/app/SkinAppRegistration.h"
 
+#include "skin/app/CGUIActionCreator.h"
+
+#include "skin/ui/SkinAppServices.h"
+
 namespace Orvik::AppEngine
 {
 void RegisterSkinAppClasses()
 {
+    static GUIActions::CGUIActionCreator actionCreator;
+    SetGUIActionCreator(&actionCreator);
 }
 } // namespace Orvik::AppEngine
