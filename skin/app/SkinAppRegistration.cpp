@@ -1,5 +1,6 @@
 #include "skin/app/SkinAppRegistration.h"
 
+#include "skin/app/CDirectoryMenuBuilderCreator.h"
 #include "skin/app/CGUIActionCreator.h"
 
 #include "skin/ui/SkinAppServices.h"
@@ -9,6 +10,8 @@ namespace Orvik::AppEngine
 void RegisterSkinAppClasses()
 {
     static GUIActions::CGUIActionCreator actionCreator;
+    static CDirectoryMenuBuilderCreator menuBuilderCreator;
     SetGUIActionCreator(&actionCreator);
+    SetDirectoryMenuBuilderCreator(&menuBuilderCreator);
 }
 } // namespace Orvik::AppEngine
