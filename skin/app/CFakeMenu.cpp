@@ -9,6 +9,13 @@ CFakeMenu::~CFakeMenu()
     RemoveAllItems(true);
 }
 
+CFakeMenu::CItem CFakeMenu::Of(EKind kind)
+{
+    CItem item;
+    item.kind = kind;
+    return item;
+}
+
 int CFakeMenu::Append(CItem item)
 {
     m_items.push_back(std::move(item));
@@ -17,7 +24,7 @@ int CFakeMenu::Append(CItem item)
 
 int CFakeMenu::AddTextItem(const char* text, const char* shortcut)
 {
-    CItem item{EKind::Item};
+    CItem item = Of(EKind::Item);
     item.text = text != nullptr ? text : "";
     item.shortcut = shortcut != nullptr ? shortcut : "";
     return Append(std::move(item));
@@ -25,7 +32,7 @@ int CFakeMenu::AddTextItem(const char* text, const char* shortcut)
 
 int CFakeMenu::AddCommandItem(DataModel::Objects::IConstAction* action, bool owned, const char* shortcut)
 {
-    CItem item{EKind::Item};
+    CItem item = Of(EKind::Item);
     item.action = action;
     item.owned = owned;
     item.shortcut = shortcut != nullptr ? shortcut : "";
@@ -34,12 +41,12 @@ int CFakeMenu::AddCommandItem(DataModel::Objects::IConstAction* action, bool own
 
 int CFakeMenu::AddSeparator()
 {
-    return Append(CItem{EKind::Separator});
+    return Append(Of(EKind::Separator));
 }
 
 int CFakeMenu::AddSubMenu(IMenu* menu, bool owned)
 {
-    CItem item{EKind::SubMenu};
+    CItem item = Of(EKind::SubMenu);
     item.subMenu = menu;
     item.owned = owned;
     return Append(std::move(item));

@@ -49,7 +49,7 @@ private:
     };
     struct CItem
     {
-        EKind kind;
+        EKind kind = EKind::Item;
         bool checked = false;
         bool enabled = true;
         GUI::IMenu* subMenu = nullptr;
@@ -62,6 +62,7 @@ private:
     };
 
     int Append(CItem item);
+    static CItem Of(EKind kind);
     static void Release(CItem& item);
 
     std::vector<CItem> m_items;
