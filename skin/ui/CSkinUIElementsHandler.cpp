@@ -1,5 +1,6 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
+#include "skin/ui/CMenuBuildState.h"
 #include "skin/ui/GUIActionFactories.h"
 
 #include "skin/ui/CControlValue.h"
@@ -69,7 +70,8 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
                                                GUI::IResourcesManager* resources, ISkinUI* collectionHost)
     : m_log(log), m_parser(parser), m_host(host), m_resources(resources), m_collectionHost(collectionHost),
       m_modelFactory(log, &parser, &host.GetModel(),
-                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
+                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr),
+      m_menuState(std::make_unique<CMenuBuildState>())
 {
     GUIActions::RegisterGUIActionFactories(m_modelFactory);
     ResetContext();
@@ -149,6 +151,7 @@ void CSkinUIElementsHandler::ResetContext()
     m_topLevelCells.clear();
     m_postOpenCommands.clear();
     m_scaling = 1.0;
+    m_menuState->Reset();
     m_modelFactory.Reset();
 }
 

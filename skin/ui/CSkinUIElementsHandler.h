@@ -61,6 +61,7 @@ class ILayoutOptions;
 namespace Orvik::AppEngine
 {
 class CElementContext;
+class CMenuBuildState;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
@@ -267,6 +268,8 @@ public:
     bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    // Where the menu elements being parsed go.
+    CMenuBuildState& GetMenuState() { return *m_menuState; }
     ISkinUI& GetHost() { return m_host; }
     // The skin that a collection item builds into; null for a skin of its
     // own.
@@ -309,5 +312,6 @@ private:
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
+    std::unique_ptr<CMenuBuildState> m_menuState;
 };
 } // namespace Orvik::AppEngine
