@@ -2,6 +2,7 @@
 
 #include "skin/app/CDirectoryMenuBuilderCreator.h"
 #include "skin/app/CGUIActionCreator.h"
+#include "skin/app/CObjectTransferCreator.h"
 
 #include "skin/ui/SkinAppServices.h"
 
@@ -11,7 +12,9 @@ void RegisterSkinAppClasses()
 {
     static GUIActions::CGUIActionCreator actionCreator;
     static CDirectoryMenuBuilderCreator menuBuilderCreator;
+    static CObjectTransferCreator transferCreator;
     SetGUIActionCreator(&actionCreator);
     SetDirectoryMenuBuilderCreator(&menuBuilderCreator);
+    SetObjectTransferCreator(&transferCreator);
 }
 } // namespace Orvik::AppEngine
