@@ -1,0 +1,8 @@
+#include "skin/app/SkinAppRegistration.h"
+
+namespace Orvik::AppEngine
+{
+void RegisterSkinAppClasses()
+{
+}
+} // namespace Orvik::AppEngine
