@@ -9,6 +9,8 @@
 #include "datamodel/objects/IConstAction.h"
 #include "foundation/containers/IConstNamedAttributes.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ private:
     std::vector<std::string>& m_runs;
 };
 
+// Writes the file (and its folders) below the root.
+inline std::string WriteFile(const std::string& root, const std::string& relative, const std::string& content)
+{
+    const std::filesystem::path path = std::filesystem::path(root) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+}
+
 // A model built from a file the test writes, with the engine's model action
 // types in the factory's built-in table and "Record" as an application
 // action type.
@@ -75,6 +86,16 @@ protected:
         for (const CRecordingLog::Entry& entry : log.entries)
             count += entry.level == kError && entry.text.find(text) != std::string::npos ? 1 : 0;
         return count;
+    }
+    std::string Text(const char* id) const
+    {
+        DataModel::ICaptureString* string = String(id);
+        return string != nullptr && string->GetValue() != nullptr ? string->GetValue() : "";
+    }
+    double Value(const char* id) const
+    {
+        DataModel::ICaptureParam* param = Param(id);
+        return param != nullptr ? param->GetValue() : -1234.0;
     }
     DataModel::ICollection* Collection(const char* id) const
     {
