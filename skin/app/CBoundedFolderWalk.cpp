@@ -76,8 +76,8 @@ void CBoundedFolderWalk::WalkFolder(const std::string& folder, int depth, IFolde
         }
         closedir(directory);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const CFolderEntry& a, const CFolderEntry& b)
-                     { return a.name < b.name; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CFolderEntry& a, const CFolderEntry& b) { return a.name < b.name; });
 
     for (const CFolderEntry& entry : entries)
     {

@@ -1,5 +1,7 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
+#include "skin/ui/GUIActionFactories.h"
+
 #include "skin/ui/CControlValue.h"
 #include "skin/ui/CParamInfoConnectCommand.h"
 #include "skin/ui/ISkinUI.h"
@@ -69,6 +71,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
       m_modelFactory(log, &parser, &host.GetModel(),
                      collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
 {
+    GUIActions::RegisterGUIActionFactories(m_modelFactory);
     ResetContext();
     RegisterElementHandlers();
 }

@@ -62,8 +62,8 @@ TEST(BoundedFolderWalk, SortedFoldersFirstThenFiles)
     CRecordingVisitor visitor;
     CBoundedFolderWalk walk;
     walk.Walk(temp.Path().c_str(), visitor);
-    EXPECT_EQ(visitor.lines, (std::vector<std::string>{"+a", "one.wav", "-", "+b", "+inner", "deep.wav", "-", "-",
-                                                         "B.txt", "z.txt"}));
+    EXPECT_EQ(visitor.lines, (std::vector<std::string>{"+a", "one.wav", "-", "+b", "+inner", "deep.wav", "-",
+                                                       "-", "B.txt", "z.txt"}));
     EXPECT_FALSE(walk.WasCut());
 }
 
