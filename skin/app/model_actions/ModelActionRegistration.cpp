@@ -4,6 +4,7 @@
 #include "skin/app/model_actions/CPCAnalyzeAction.h"
 #include "skin/app/model_actions/CPCProjectAction.h"
 #include "skin/app/model_actions/CPCSynthesizeAction.h"
+#include "skin/app/model_actions/CScanDirectoryAction.h"
 #include "skin/app/model_actions/CSequenceAction.h"
 #include "skin/model/BuiltInModelActions.h"
 
@@ -17,6 +18,7 @@ void RegisterModelActions()
     AddBuiltInModelActionPrototype("PCAnalyze", new CPCAnalyzeActionFactory());
     AddBuiltInModelActionPrototype("PCSynthesize", new CPCSynthesizeActionFactory());
     AddBuiltInModelActionPrototype("PCProject", new CPCProjectActionFactory());
+    AddBuiltInModelActionPrototype("ScanDirectory", new CScanDirectoryActionFactory());
     AddBuiltInModelActionPrototype("Sequence", new CSequenceActionFactory());
 }
 } // namespace Orvik::AppEngine::ModelActions

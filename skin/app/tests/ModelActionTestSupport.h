@@ -4,6 +4,7 @@
 
 #include "skin/model/CBaseCustomAction.h"
 #include "skin/model/CBaseCustomActionFactory.h"
+#include "skin/model/IAppModelConnect.h"
 
 #include "datamodel/ICollection.h"
 #include "datamodel/objects/IConstAction.h"
@@ -53,6 +54,24 @@ inline std::string WriteFile(const std::string& root, const std::string& relativ
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
 }
+
+// A connection context over the model of a test, for actions that a test
+// creates and connects itself.
+class CModelConnect : public IAppModelConnect
+{
+public:
+    CModelConnect(ISkinModel& model, System::IThreadInvoker& invoker) : m_model(model), m_invoker(invoker) {}
+    Runtime::IDynamicObject* FindModelObject(const char* identifier) override
+    {
+        return m_model.GetObjectsDictionary()->Find(identifier);
+    }
+    System::IThreadInvoker* GetThreadInvoker() override { return &m_invoker; }
+    System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+
+private:
+    ISkinModel& m_model;
+    System::IThreadInvoker& m_invoker;
+};
 
 // A model built from a file the test writes, with the engine's model action
 // types in the factory's built-in table and "Record" as an application

@@ -32,7 +32,9 @@ TEST_P(SequenceActionTest, RunsItsListInOrderAndPassesOverWhatIsNotAnAction)
     ASSERT_TRUE(Run("s"));
     EXPECT_EQ(runs, c.runs);
     if (*c.logged != '\0')
+    {
         EXPECT_EQ(Logged(c.logged), 1) << log.All();
+    }
     runs.clear();
     ASSERT_TRUE(Run("s"));
     EXPECT_EQ(runs, c.runs) << "a second run does the same";
