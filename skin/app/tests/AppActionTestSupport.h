@@ -40,15 +40,16 @@ protected:
         model.SetAllowedFolders(folders);
     }
 
-    // Loads the body wrapped in MODEL, every object built.
-    bool LoadModel(const std::string& body)
+    // Loads the body wrapped in MODEL, every object built; errors in the log
+    // fail the test unless they are expected.
+    bool LoadModel(const std::string& body, bool expectErrors = false)
     {
         const std::string path = modelFolder.File("test.model");
         std::ofstream(path, std::ios::binary) << "<MODEL>" << body << "</MODEL>";
         const bool loaded = factory->ParseModelFile(path.c_str(), false);
         for (const CRecordingLog::Entry& entry : log.entries)
         {
-            if (entry.level == 0)
+            if (entry.level == 0 && !expectErrors)
             {
                 ADD_FAILURE() << entry.text;
             }
