@@ -83,8 +83,7 @@ bool CPCAnalyzeAction::Connect(IAppModelConnect& model)
         LookUpOptional<DataModel::ICaptureCustomProperty>(model, m_attributes.propertyId, log, "property");
     m_params.clear();
     for (const std::string& id : SplitList(m_attributes.paramIds.c_str()))
-        m_params.push_back(
-            LookUpModelObject<DataModel::IConstCaptureParam>(model, id.c_str(), log, "parameter"));
+        m_params.push_back(LookUp<DataModel::IConstCaptureParam>(model, id, log, "parameter"));
     m_wildcardsString =
         LookUpOptional<DataModel::IConstCaptureString>(model, m_attributes.wildcardsStringId, log, "string");
     m_filesCollection =

@@ -34,7 +34,7 @@ bool CPCProjectAction::Connect(IAppModelConnect& model)
     m_y = LookUpOptional<DataModel::ICaptureParam>(model, m_yParamId, log, "param");
     m_params.clear();
     for (const std::string& id : SplitList(m_paramIds.c_str()))
-        m_params.push_back(LookUpModelObject<DataModel::ICaptureParam>(model, id.c_str(), log, "parameter"));
+        m_params.push_back(LookUp<DataModel::ICaptureParam>(model, id, log, "parameter"));
     return m_property != nullptr && m_x != nullptr && m_y != nullptr;
 }
 

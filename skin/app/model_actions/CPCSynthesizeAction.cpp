@@ -50,7 +50,7 @@ bool CPCSynthesizeAction::Connect(IAppModelConnect& model)
     m_y = LookUpOptional<DataModel::IConstCaptureParam>(model, m_attributes.yParamId, log, "param");
     m_params.clear();
     for (const std::string& id : SplitList(m_attributes.paramIds.c_str()))
-        m_params.push_back(LookUpModelObject<DataModel::ICaptureParam>(model, id.c_str(), log, "parameter"));
+        m_params.push_back(LookUp<DataModel::ICaptureParam>(model, id, log, "parameter"));
     m_closest =
         LookUpOptional<DataModel::ICaptureParam>(model, m_attributes.closestItemParamId, log, "param");
     for (DataModel::IConstCaptureParam* axis : {m_x, m_y})

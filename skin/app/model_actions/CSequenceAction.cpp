@@ -5,6 +5,7 @@
 
 #include "datamodel/objects/IConstAction.h"
 #include "foundation/containers/IConstNamedAttributes.h"
+#include "foundation/core/IMessageLog.h"
 #include "skin/parser/skinmodel/ObjectKindWords.h"
 
 namespace Orvik::AppEngine::ModelActions
@@ -17,8 +18,8 @@ bool CSequenceAction::Connect(IAppModelConnect& model)
     std::vector<std::string> ids = SplitList(m_actionIds.c_str());
     for (const std::string& id : ids)
     {
-        auto* action = LookUpModelObject<DataModel::Objects::IConstAction>(model, id.c_str(), GetMessageLog(),
-                                                                           ObjectKindWords::kAction);
+        auto* action =
+            LookUp<DataModel::Objects::IConstAction>(model, id, GetMessageLog(), ObjectKindWords::kAction);
         result = result && action != nullptr;
         m_actions.push_back(action);
     }
