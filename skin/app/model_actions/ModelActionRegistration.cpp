@@ -1,5 +1,6 @@
 #include "skin/app/model_actions/ModelActionRegistration.h"
 
+#include "skin/app/model_actions/CLoadURLAction.h"
 #include "skin/app/model_actions/CPCADataPropertyValue.h"
 #include "skin/app/model_actions/CPCAnalyzeAction.h"
 #include "skin/app/model_actions/CPCProjectAction.h"
@@ -20,5 +21,6 @@ void RegisterModelActions()
     AddBuiltInModelActionPrototype("PCProject", new CPCProjectActionFactory());
     AddBuiltInModelActionPrototype("ScanDirectory", new CScanDirectoryActionFactory());
     AddBuiltInModelActionPrototype("Sequence", new CSequenceActionFactory());
+    AddBuiltInModelActionPrototype("LoadURL", new CLoadURLActionFactory());
 }
 } // namespace Orvik::AppEngine::ModelActions

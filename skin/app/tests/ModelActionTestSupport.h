@@ -5,6 +5,7 @@
 #include "skin/model/CBaseCustomAction.h"
 #include "skin/model/CBaseCustomActionFactory.h"
 #include "skin/model/IAppModelConnect.h"
+#include "system/CAllowedFolders.h"
 
 #include "datamodel/ICollection.h"
 #include "datamodel/objects/IConstAction.h"
@@ -67,6 +68,9 @@ public:
     }
     System::IThreadInvoker* GetThreadInvoker() override { return &m_invoker; }
     System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+    const System::CAllowedFolders& GetAllowedFolders() override { return folders; }
+
+    System::CAllowedFolders folders;
 
 private:
     ISkinModel& m_model;
