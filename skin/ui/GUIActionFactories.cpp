@@ -17,7 +17,8 @@ namespace Orvik::AppEngine::GUIActions
 {
 namespace
 {
-const char* ValueOr(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback)
+const char* ValueOr(const Containers::IConstNamedAttributes& attributes, const char* name,
+                    const char* fallback)
 {
     const char* value = attributes.GetValue(name);
     return value != nullptr ? value : fallback;
@@ -48,10 +49,11 @@ std::vector<std::string> NormalizedRoots(const char* list)
 }
 } // namespace
 
-ICustomAction* CLaunchFileDialogActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes)
+ICustomAction*
+CLaunchFileDialogActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes)
 {
-    std::unique_ptr<IFileDialogAction> action(
-        CreateDialogAction(attributes.GetValue("file_path_string_id"), ValueOr(attributes, "file_types", "*")));
+    std::unique_ptr<IFileDialogAction> action(CreateDialogAction(attributes.GetValue("file_path_string_id"),
+                                                                 ValueOr(attributes, "file_types", "*")));
     if (action == nullptr)
     {
         return nullptr;
@@ -68,26 +70,29 @@ ICustomAction* CLaunchFileDialogActionFactory::CreateAction(const Containers::IC
 }
 
 IFileDialogAction* CLaunchFileOpenDialogActionFactory::CreateDialogAction(const char* filePathStringId,
-                                                                         const char* fileTypes)
+                                                                          const char* fileTypes)
 {
     IGUIActionCreator* creator = GetGUIActionCreator();
-    return creator != nullptr ? creator->CreateFileDialogAction(false, filePathStringId, fileTypes, GetMessageLog())
-                              : nullptr;
+    return creator != nullptr
+               ? creator->CreateFileDialogAction(false, filePathStringId, fileTypes, GetMessageLog())
+               : nullptr;
 }
 
 IFileDialogAction* CLaunchFileSaveDialogActionFactory::CreateDialogAction(const char* filePathStringId,
-                                                                         const char* fileTypes)
+                                                                          const char* fileTypes)
 {
     IGUIActionCreator* creator = GetGUIActionCreator();
-    return creator != nullptr ? creator->CreateFileDialogAction(true, filePathStringId, fileTypes, GetMessageLog())
-                              : nullptr;
+    return creator != nullptr
+               ? creator->CreateFileDialogAction(true, filePathStringId, fileTypes, GetMessageLog())
+               : nullptr;
 }
 
 void RegisterGUIActionFactories(CSkinModelFactory& factory)
 {
     factory.AddModelActionFactory("DisplayFileOpenDialog", new CLaunchFileOpenDialogActionFactory, true);
     factory.AddModelActionFactory("DisplayFileSaveDialog", new CLaunchFileSaveDialogActionFactory, true);
-    factory.AddModelActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory, true);
+    factory.AddModelActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory,
+                                  true);
     factory.AddModelActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory, true);
     factory.AddModelActionFactory("OpenUrl", new COpenURLActionFactory, true);
     factory.AddModelActionFactory("OpenDirectory", new COpenDirectoryActionFactory, true);

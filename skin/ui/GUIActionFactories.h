@@ -13,8 +13,7 @@ namespace Orvik::AppEngine::GUIActions
 {
 // A factory that hands the ACTION element to the installed action creator
 // as one kind of GUI action; without a creator it makes no action.
-template <class Derived, GUIActionKind Kind>
-class TGUIActionFactory : public CBaseCustomActionFactory
+template <class Derived, GUIActionKind Kind> class TGUIActionFactory : public CBaseCustomActionFactory
 {
 public:
     ICustomActionFactory* Clone() const override { return new Derived; }
@@ -59,13 +58,15 @@ class CLaunchFolderSelectDialogActionFactory
     : public TGUIActionFactory<CLaunchFolderSelectDialogActionFactory, GUIActionKind::FolderSelectDialog>
 {
 };
-class CShowMessageBoxActionFactory : public TGUIActionFactory<CShowMessageBoxActionFactory, GUIActionKind::MessageBox>
+class CShowMessageBoxActionFactory
+    : public TGUIActionFactory<CShowMessageBoxActionFactory, GUIActionKind::MessageBox>
 {
 };
 class COpenURLActionFactory : public TGUIActionFactory<COpenURLActionFactory, GUIActionKind::OpenUrl>
 {
 };
-class COpenDirectoryActionFactory : public TGUIActionFactory<COpenDirectoryActionFactory, GUIActionKind::OpenDirectory>
+class COpenDirectoryActionFactory
+    : public TGUIActionFactory<COpenDirectoryActionFactory, GUIActionKind::OpenDirectory>
 {
 };
 class CLaunchObjectLoadDialogActionFactory
@@ -79,7 +80,8 @@ class CLaunchObjectSaveDialogActionFactory
 class CCopyObjectActionFactory : public TGUIActionFactory<CCopyObjectActionFactory, GUIActionKind::CopyObject>
 {
 };
-class CPasteObjectActionFactory : public TGUIActionFactory<CPasteObjectActionFactory, GUIActionKind::PasteObject>
+class CPasteObjectActionFactory
+    : public TGUIActionFactory<CPasteObjectActionFactory, GUIActionKind::PasteObject>
 {
 };
 class CLoadObjectActionFactory : public TGUIActionFactory<CLoadObjectActionFactory, GUIActionKind::LoadObject>

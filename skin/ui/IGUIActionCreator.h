@@ -46,7 +46,8 @@ public:
     // attributes and reporting to the log (null allowed), or null when the
     // attributes describe none. The file dialog kinds go through
     // CreateFileDialogAction.
-    virtual ICustomAction* CreateAction(GUIActionKind kind, const Containers::IConstNamedAttributes& attributes,
+    virtual ICustomAction* CreateAction(GUIActionKind kind,
+                                        const Containers::IConstNamedAttributes& attributes,
                                         Core::IMessageLog* log) = 0;
     // A new open (save false) or save file dialog action owned by the caller,
     // or null; the factory then hands it the shared settings.

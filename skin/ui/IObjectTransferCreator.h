@@ -26,12 +26,12 @@ class IObjectTransferCreator
 public:
     // Serialises the object for a drag under the context and the applicative
     // type (null or "" for none); null when the object cannot be serialised.
-    virtual GUI::IClipboardDataProvider* CreateDataProvider(Runtime::IDynamicObject& object, const char* context,
-                                                            const char* applicativeType) = 0;
+    virtual GUI::IClipboardDataProvider*
+    CreateDataProvider(Runtime::IDynamicObject& object, const char* context, const char* applicativeType) = 0;
     // Reads dropped data of the same form into the object; the "alive"
     // parameter may be null. Null when the object cannot be deserialised.
-    virtual GUI::IClipboardDataReceiver* CreateDataReceiver(Runtime::IDynamicObject& object, const char* context,
-                                                            const char* applicativeType,
+    virtual GUI::IClipboardDataReceiver* CreateDataReceiver(Runtime::IDynamicObject& object,
+                                                            const char* context, const char* applicativeType,
                                                             DataModel::ICaptureParam* alive) = 0;
     // Loads files into the object; null when no loader can fill it.
     virtual IObjectFileLoader* CreateFileLoader(Runtime::IDynamicObject& object, const char* applicativeType,

@@ -1,19 +1,13 @@
 #include "skin/app/gui_actions/CObjectFileLoader.h"
 
+#include "skin/app/gui_actions/ObjectContent.h"
 #include "skin/app/gui_actions/ReadBoundedFile.h"
+#include "skin/app/gui_actions/ViewOf.h"
 
-#include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/IFileLoader.h"
-#include "datamodel/IObjectsGroup.h"
-#include "datamodel/core/ICapture.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "foundation/containers/CNamedAttributes.h"
-#include "foundation/runtime/IDynamicObject.h"
-#include "foundation/runtime/TTypeInfo.h"
-#include "foundation/runtime/TypedLookup.h"
-#include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CXmlDataObject.h"
-#include "foundation/serialization/IDeSerialize.h"
 
 #include <cstring>
 #include <memory>
@@ -23,38 +17,6 @@ namespace Orvik::AppEngine::GUIActions
 {
 namespace
 {
-template <class T> T* ViewOf(Runtime::IDynamicObject& object)
-{
-    return static_cast<T*>(Runtime::GetTypedInterface(object, Runtime::TTypeInfo<T>::Instance()));
-}
-
-// Reads a group's objects and fails when any of them fails, where the
-// group's own reader takes what it can.
-class CGroupContentReader : public Serialization::IDeSerialize
-{
-public:
-    explicit CGroupContentReader(DataModel::IObjectsGroup& group) : m_group(group) {}
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        return DataModel::ReadModelObjects(stream, m_group.GetObjects(),
-                                           &DataModel::CDataModelPersistencyPolicy::GetInstance());
-    }
-
-private:
-    DataModel::IObjectsGroup& m_group;
-};
-
-bool ReadContent(const Serialization::IReadDataStream& document, Runtime::IDynamicObject& target)
-{
-    if (DataModel::IObjectsGroup* group = ViewOf<DataModel::IObjectsGroup>(target))
-    {
-        CGroupContentReader reader(*group);
-        return document.ReadObject("content", reader);
-    }
-    return DataModel::ReadModelObject(document, "content", target,
-                                      &DataModel::CDataModelPersistencyPolicy::GetInstance());
-}
-
 // A string value of the document, or false when it has none.
 bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
 {
@@ -75,27 +37,8 @@ bool CObjectFileLoader::Load(const char* path)
     {
         return false;
     }
-    Core::ICapture* capture = ViewOf<Core::ICapture>(*m_target);
-    if (capture != nullptr)
-    {
-        capture->BeginCapture();
-    }
-    DataModel::ICaptureParam* heldAlive = nullptr;
-    if (m_alive != nullptr && m_alive->GetValue() != 0.0)
-    {
-        heldAlive = m_alive;
-        heldAlive->SetValue(0.0);
-    }
-    const bool result = LoadIntoTarget(path);
-    if (heldAlive != nullptr)
-    {
-        heldAlive->SetValue(1.0);
-    }
-    if (capture != nullptr)
-    {
-        capture->EndCapture();
-    }
-    return result;
+    const CLoadGesture gesture(*m_target, m_alive);
+    return LoadIntoTarget(path);
 }
 
 void CObjectFileLoader::Disconnect()
@@ -154,18 +97,6 @@ bool CObjectFileLoader::LoadExportedFile(const char* path)
     {
         return false;
     }
-    // A read that fails half-way may have changed part of the value; the
-    // object's value from before comes back then.
-    Serialization::CMemDataObject before;
-    const bool saved = DataModel::WriteModelObject(before, "content", *m_target, nullptr);
-    if (ReadContent(document, *m_target))
-    {
-        return true;
-    }
-    if (saved)
-    {
-        DataModel::ReadModelObject(before, "content", *m_target, nullptr);
-    }
-    return false;
+    return ReadObjectContentOrKeep(document, *m_target);
 }
 } // namespace Orvik::AppEngine::GUIActions
