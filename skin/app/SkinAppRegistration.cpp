@@ -3,6 +3,7 @@
 #include "skin/app/CDirectoryMenuBuilderCreator.h"
 #include "skin/app/CGUIActionCreator.h"
 #include "skin/app/CObjectTransferCreator.h"
+#include "skin/app/model_actions/ModelActionRegistration.h"
 
 #include "skin/ui/SkinAppServices.h"
 
@@ -16,5 +17,6 @@ void RegisterSkinAppClasses()
     SetGUIActionCreator(&actionCreator);
     SetDirectoryMenuBuilderCreator(&menuBuilderCreator);
     SetObjectTransferCreator(&transferCreator);
+    ModelActions::RegisterModelActions();
 }
 } // namespace Orvik::AppEngine
