@@ -11,9 +11,10 @@
 // Generic-convention adapters: each reads the arguments of a generic call
 // through the library's accessors (never by casting its 4-byte aligned stack),
 // calls the native function and stores its result. References and handles
-// arrive as addresses; a returned pointer is a handle whose reference the
-// function already holds; a returned reference is an address; a class
-// returned by value is constructed in the return location.
+// arrive as addresses; a class passed by value is copied from its object; a
+// returned pointer is a handle whose reference the function already holds; a
+// returned reference is an address; a class returned by value is constructed
+// in the return location.
 namespace Orvik::AngelScriptEngine::Generic
 {
 template <class T> T Argument(asIScriptGeneric* call, asUINT index)
@@ -26,6 +27,10 @@ template <class T> T Argument(asIScriptGeneric* call, asUINT index)
     else if constexpr (std::is_pointer_v<T>)
     {
         return static_cast<T>(call->GetArgAddress(index));
+    }
+    else if constexpr (std::is_class_v<V>)
+    {
+        return *static_cast<V*>(call->GetArgObject(index));
     }
     else if constexpr (std::is_same_v<V, bool>)
     {
