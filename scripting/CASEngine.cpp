@@ -7,6 +7,7 @@
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/api/GUIScriptAPI.h"
+#include "scripting/api/GraphicsScriptAPI.h"
 
 #include <scriptbuilder.h>
 
@@ -145,7 +146,7 @@ bool CASEngine::UseAPI(const char* name)
         int (*registration)(asIScriptEngine&);
     } apis[] = {
         {"OpenGL", m_openGLRegistered, nullptr},
-        {"Ov::Graphics", m_graphicsRegistered, nullptr},
+        {"Ov::Graphics", m_graphicsRegistered, RegisterGraphicsScriptAPI},
         {"Ov::GUI", m_guiRegistered, RegisterGUIScriptAPI},
     };
     for (const auto& api : apis)
