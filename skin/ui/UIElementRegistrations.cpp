@@ -1,5 +1,6 @@
 #include "skin/ui/UIElementRegistrations.h"
 
+#include "skin/ui/CSkinUIFactory3D.h"
 #include "skin/ui/CSkinUIFactoryButtons.h"
 #include "skin/ui/CSkinUIFactoryCanvas.h"
 #include "skin/ui/CSkinUIFactoryControls.h"
@@ -7,6 +8,7 @@
 #include "skin/ui/CSkinUIFactoryKnobs.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryScales.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CollectionElements.h"
 #include "skin/ui/FontElements.h"
@@ -30,6 +32,8 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterControlElements(table);
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
+    RegisterScaleElements(table);
+    Register3DElements(table);
     RegisterCollectionElements(table);
 }
 } // namespace Orvik::AppEngine
