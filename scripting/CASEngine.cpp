@@ -8,6 +8,7 @@
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
+#include "scripting/api/OpenGLScriptAPI.h"
 
 #include <scriptbuilder.h>
 
@@ -145,7 +146,7 @@ bool CASEngine::UseAPI(const char* name)
         bool& registered;
         int (*registration)(asIScriptEngine&);
     } apis[] = {
-        {"OpenGL", m_openGLRegistered, nullptr},
+        {"OpenGL", m_openGLRegistered, RegisterOpenGLScriptAPI},
         {"Ov::Graphics", m_graphicsRegistered, RegisterGraphicsScriptAPI},
         {"Ov::GUI", m_guiRegistered, RegisterGUIScriptAPI},
     };
@@ -155,7 +156,7 @@ bool CASEngine::UseAPI(const char* name)
         {
             const bool first = !api.registered;
             api.registered = true;
-            if (first && m_engine != nullptr && api.registration != nullptr)
+            if (first && m_engine != nullptr)
             {
                 api.registration(*m_engine);
             }

@@ -48,9 +48,17 @@ template <class T> T Argument(asIScriptGeneric* call, asUINT index)
     {
         return V(call->GetArgQWord(index));
     }
+    else if constexpr (sizeof(V) == 1)
+    {
+        return V(call->GetArgByte(index));
+    }
+    else if constexpr (sizeof(V) == 2)
+    {
+        return V(call->GetArgWord(index));
+    }
     else
     {
-        static_assert(sizeof(V) == 4, "arguments are references, pointers, bool, 4- or 8-byte numbers");
+        static_assert(sizeof(V) == 4, "arguments are references, pointers, bool, 1- to 8-byte numbers");
         return V(call->GetArgDWord(index));
     }
 }
@@ -103,10 +111,14 @@ template <class R, class F> void Store(asIScriptGeneric* call, F&& invoke)
     {
         call->SetReturnQWord(asQWORD(invoke()));
     }
+    else if constexpr (sizeof(V) == 1)
+    {
+        call->SetReturnByte(asBYTE(invoke()));
+    }
     else
     {
         static_assert(sizeof(V) == 4,
-                      "results are references, pointers, classes, bool, 4- or 8-byte numbers");
+                      "results are references, pointers, classes, bool, 1-, 4- or 8-byte numbers");
         call->SetReturnDWord(asDWORD(invoke()));
     }
 }
