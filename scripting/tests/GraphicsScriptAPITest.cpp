@@ -43,8 +43,9 @@ std::string Qualified(const std::string& code)
         "Bitmap",        "Context",         "DrawPath",          "DrawPattern",  "GradientDrawPattern",
         "XYCoordinates", "Rectangle",       "GetCurrentContext", "CreateBitmap", "LoadImageFile",
         "SaveImageFile", "kTextBoundaries", "kExtendPad",        "kFilterBest",  "k8Bits",
-        "keptContext",   "keptSettings",    "keptPath",          "keptSource",   "keptTransform",
-        "keptFont",      "keptPatterns",    "keptPattern",       "keptGradient", "keptBitmap"};
+        "EPixelFormat",  "keptContext",     "keptSettings",      "keptPath",     "keptSource",
+        "keptTransform", "keptFont",        "keptPatterns",      "keptPattern",  "keptGradient",
+        "keptBitmap"};
     std::string result;
     bool inString = false;
     for (std::size_t i = 0; i < code.size();)
@@ -272,6 +273,13 @@ TEST_P(GraphicsScriptAPI, BitmapsAreBoundedAndEmptyOnesGiveNoContext)
          "null);",
          "0x0true"},
         {"return GetCurrentContext() is null ? \"null\" : \"context\";", "null"},
+        {"Bitmap@ b = CreateBitmap(-5, 3); return \"\" + b.width + \"x\" + b.height + (b.BuildContext() is "
+         "null);",
+         "0x0true"},
+        {"Bitmap@ b = CreateBitmap(4, 4, EPixelFormat(7)); Context@ c = b.BuildContext(); if (c !is null) "
+         "c.Paint(); "
+         "return \"drawn\";",
+         "drawn"},
     };
     for (const auto& [code, result] : cases)
     {
