@@ -17,5 +17,7 @@ enum EScriptUserData : asPWORD
     kRunBudgetUserData = 0x4F57,
     // The script thread a context runs (ASThread).
     kThreadUserData = 550,
+    // The engine's XML types (SXmlScriptTypes).
+    kXmlUserData = 0x4F58,
 };
 } // namespace Orvik::AngelScriptEngine

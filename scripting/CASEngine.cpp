@@ -6,6 +6,9 @@
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMultithreading.h"
+#include "scripting/api/GUIScriptAPI.h"
+#include "scripting/api/GraphicsScriptAPI.h"
+#include "scripting/api/OpenGLScriptAPI.h"
 
 #include <scriptbuilder.h>
 
@@ -137,14 +140,26 @@ bool CASEngine::UseAPI(const char* name)
     {
         return false;
     }
-    // The optional APIs join these flags as they are built.
-    for (bool* flag : {std::strcmp(name, "OpenGL") == 0 ? &m_openGLRegistered : nullptr,
-                       std::strcmp(name, "Ov::Graphics") == 0 ? &m_graphicsRegistered : nullptr,
-                       std::strcmp(name, "Ov::GUI") == 0 ? &m_guiRegistered : nullptr})
+    const struct
     {
-        if (flag != nullptr)
+        const char* name;
+        bool& registered;
+        int (*registration)(asIScriptEngine&);
+    } apis[] = {
+        {"OpenGL", m_openGLRegistered, RegisterOpenGLScriptAPI},
+        {"Ov::Graphics", m_graphicsRegistered, RegisterGraphicsScriptAPI},
+        {"Ov::GUI", m_guiRegistered, RegisterGUIScriptAPI},
+    };
+    for (const auto& api : apis)
+    {
+        if (std::strcmp(name, api.name) == 0)
         {
-            *flag = true;
+            const bool first = !api.registered;
+            api.registered = true;
+            if (first && m_engine != nullptr)
+            {
+                api.registration(*m_engine);
+            }
             return true;
         }
     }

@@ -75,6 +75,10 @@ public:
     // The registry of the engine's running script threads.
     CScriptThreads* GetScriptThreads() const { return m_threads.get(); }
 
+    // The liveness record of the outermost run on the owner's thread: it
+    // turns false when that run ends. Null outside a run.
+    std::shared_ptr<const std::atomic<bool>> GetRunLife() const { return m_runLife; }
+
     // The engine wrapper of a script engine made by Init, or null.
     static CASEngine* Of(asIScriptEngine* engine);
 
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<CScriptThreads> m_threads;
     CRunBudget m_budget;
     int m_runs = 0;
+    std::shared_ptr<std::atomic<bool>> m_runLife;
     std::atomic<bool> m_systemWarned{false};
 };
 

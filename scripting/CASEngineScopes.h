@@ -26,7 +26,8 @@ private:
 };
 
 // One run on the owner's context: the outermost one starts the run's budget
-// and reports a limit it passed; nested runs count in it.
+// and its liveness record, reports a limit it passed and ends the record;
+// nested runs count in it.
 class CASEngine::CRunScope
 {
 public:
@@ -35,11 +36,18 @@ public:
         if (engine.m_runs++ == 0)
         {
             engine.m_budget.Begin(true);
+            engine.m_runLife = std::make_shared<std::atomic<bool>>(true);
         }
     }
     ~CRunScope()
     {
-        if (--m_engine.m_runs == 0 && m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
+        if (--m_engine.m_runs != 0)
+        {
+            return;
+        }
+        m_engine.m_runLife->store(false);
+        m_engine.m_runLife.reset();
+        if (m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
         {
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
         }

@@ -10,6 +10,7 @@
 #include "scripting/StopWatchScriptAPI.h"
 #include "scripting/ThreadScriptAPI.h"
 #include "scripting/UTF8ScriptAPI.h"
+#include "scripting/api/XmlScriptAPI.h"
 
 #include <datetime.h>
 #include <scriptany.h>
@@ -218,6 +219,7 @@ void CASEngine::RegisterAddOns()
     generic ? RegisterScriptAny_Generic(m_engine) : RegisterScriptAny_Native(m_engine);
     generic ? RegisterScriptDictionary_Generic(m_engine) : RegisterScriptDictionary_Native(m_engine);
     RegisterExceptionRoutines(m_engine);
+    RegisterXMLScriptAPI(*m_engine);
     RegisterUTF8ScriptAPI(*m_engine);
     RegisterStopWatchScriptAPI(*m_engine);
     RegisterThreadScriptAPI(*m_engine);

@@ -11,9 +11,10 @@
 // Generic-convention adapters: each reads the arguments of a generic call
 // through the library's accessors (never by casting its 4-byte aligned stack),
 // calls the native function and stores its result. References and handles
-// arrive as addresses; a returned pointer is a handle whose reference the
-// function already holds; a returned reference is an address; a class
-// returned by value is constructed in the return location.
+// arrive as addresses; a class passed by value is copied from its object; a
+// returned pointer is a handle whose reference the function already holds; a
+// returned reference is an address; a class returned by value is constructed
+// in the return location.
 namespace Orvik::AngelScriptEngine::Generic
 {
 template <class T> T Argument(asIScriptGeneric* call, asUINT index)
@@ -26,6 +27,10 @@ template <class T> T Argument(asIScriptGeneric* call, asUINT index)
     else if constexpr (std::is_pointer_v<T>)
     {
         return static_cast<T>(call->GetArgAddress(index));
+    }
+    else if constexpr (std::is_class_v<V>)
+    {
+        return *static_cast<V*>(call->GetArgObject(index));
     }
     else if constexpr (std::is_same_v<V, bool>)
     {
@@ -43,9 +48,17 @@ template <class T> T Argument(asIScriptGeneric* call, asUINT index)
     {
         return V(call->GetArgQWord(index));
     }
+    else if constexpr (sizeof(V) == 1)
+    {
+        return V(call->GetArgByte(index));
+    }
+    else if constexpr (sizeof(V) == 2)
+    {
+        return V(call->GetArgWord(index));
+    }
     else
     {
-        static_assert(sizeof(V) == 4, "arguments are references, pointers, bool, 4- or 8-byte numbers");
+        static_assert(sizeof(V) == 4, "arguments are references, pointers, bool, 1- to 8-byte numbers");
         return V(call->GetArgDWord(index));
     }
 }
@@ -98,10 +111,14 @@ template <class R, class F> void Store(asIScriptGeneric* call, F&& invoke)
     {
         call->SetReturnQWord(asQWORD(invoke()));
     }
+    else if constexpr (sizeof(V) == 1)
+    {
+        call->SetReturnByte(asBYTE(invoke()));
+    }
     else
     {
         static_assert(sizeof(V) == 4,
-                      "results are references, pointers, classes, bool, 4- or 8-byte numbers");
+                      "results are references, pointers, classes, bool, 1-, 4- or 8-byte numbers");
         call->SetReturnDWord(asDWORD(invoke()));
     }
 }

@@ -1,6 +1,7 @@
 #include "skin/ui/C3DGLScriptObject.h"
 
 #include "foundation/core/ICommand.h"
+#include "skin/ui/GLRenderScope.h"
 
 namespace Orvik::AppEngine
 {
@@ -12,6 +13,7 @@ void C3DGLScriptObject::DrawObject()
 
 void C3DGLScriptObject::RunRenderScript()
 {
+    const CGLRenderScope scope;
     m_script->Execute();
 }
 } // namespace Orvik::AppEngine

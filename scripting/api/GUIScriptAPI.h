@@ -1,0 +1,10 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+namespace Orvik::AngelScriptEngine
+{
+// "Ov::Keyboard" (the modifier keys), "Ov::Mouse" (buttons, the pointer's
+// screen position) and its type "Cursor" with LoadCursor and SetCursor.
+int RegisterGUIScriptAPI(asIScriptEngine& engine);
+} // namespace Orvik::AngelScriptEngine
