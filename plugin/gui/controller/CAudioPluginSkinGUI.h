@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,9 +205,19 @@ private:
 
     // The record.
     bool SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
-    bool ReadSkinSettings(const Serialization::IReadDataStream& stream);
+    // The skin settings a record asks for, from the current ones.
+    struct CSkinSettings
+    {
+        bool useDefault = true;
+        std::string path;
+        double zoom = 1.0;
+        std::optional<bool> modified;
+    };
+    void ReadSkinSettings(const Serialization::IReadDataStream& stream, CSkinSettings& settings) const;
+    // True when the skin must be reloaded now (on the window's thread).
+    bool ApplySkinSettings(const CSkinSettings& settings);
     bool DeSerializeSkinSettings(const Serialization::IReadDataStream& stream);
-    void ApplyTempState(CTempState* state);
+    void ApplyTempState(const CTempState& state);
     std::string ConfinedSkinPath(const std::string& path) const;
 
     // Exposure.

@@ -32,7 +32,7 @@ bool IsPresetContext(const Containers::IConstNamedAttributes* context)
 // What a state read on another thread leaves for the window's thread.
 struct CAudioPluginSkinGUI::CTempState
 {
-    bool reload = false;
+    CSkinSettings settings;
     AppEngine::CModelState state;
 };
 
@@ -78,78 +78,88 @@ std::string CAudioPluginSkinGUI::ConfinedSkinPath(const std::string& path) const
     return IsFileInside(path, ".xml", roots.factory, roots.user) ? NormalizeSkinPath(path) : std::string();
 }
 
-bool CAudioPluginSkinGUI::ReadSkinSettings(const Serialization::IReadDataStream& stream)
+void CAudioPluginSkinGUI::ReadSkinSettings(const Serialization::IReadDataStream& stream, CSkinSettings& settings) const
+{
+    Core::CScopedLock lock(m_lock);
+    settings.useDefault = m_useDefaultSkin;
+    settings.path = m_chosenSkinPath;
+    settings.zoom = m_skinZoom;
+    const bool merge = stream.GetFlag();
+
+    int version = 0;
+    if (!stream.ReadInt("version", version))
+        version = 0;
+    bool useDefault = settings.useDefault;
+    const bool flagRead = stream.ReadBool("useDefault", useDefault);
+    if (flagRead && useDefault)
+        settings.useDefault = true;
+    if ((flagRead || merge) && !useDefault)
+    {
+        char* text = nullptr;
+        if (stream.ReadString("skinFile", text) && text != nullptr)
+        {
+            const std::unique_ptr<char[]> owned(text);
+            // A skin from outside the skins folders is refused: the current
+            // selection stays.
+            const std::string path =
+                ConfinedSkinPath(FromPortableSkinPath(text, m_connections.GetDataPaths(), m_dataFolder));
+            if (!path.empty())
+            {
+                settings.path = path;
+                settings.useDefault = false;
+            }
+        }
+    }
+    if (!IsPresetContext(stream.GetContext()))
+    {
+        double zoom = 0.0;
+        if (stream.ReadDouble("skinZoom", zoom))
+        {
+            if (const auto percent = ClampZoomPercent(zoom * kPercent))
+                settings.zoom = *percent / kPercent;
+        }
+    }
+    settings.modified.reset();
+    if (version > 0 || merge)
+    {
+        bool modified = false;
+        if (stream.ReadBool("changedSincePresetLoaded", modified))
+            settings.modified = modified;
+    }
+}
+
+bool CAudioPluginSkinGUI::ApplySkinSettings(const CSkinSettings& settings)
 {
     bool notifyModified = false;
     bool reload = false;
     {
         Core::CScopedLock lock(m_lock);
-        const std::string oldPath = m_chosenSkinPath;
-        const double oldZoom = m_skinZoom;
-        const bool oldFlag = m_useDefaultSkin;
-        const bool merge = stream.GetFlag();
-
-        int version = 0;
-        if (!stream.ReadInt("version", version))
-            version = 0;
-        bool useDefault = m_useDefaultSkin;
-        const bool flagRead = stream.ReadBool("useDefault", useDefault);
-        if (flagRead)
-            m_useDefaultSkin = useDefault;
-        if ((flagRead || merge) && !m_useDefaultSkin)
+        const std::string path = settings.useDefault ? GetGlobalSkinPath() : settings.path;
+        reload = m_useDefaultSkin != settings.useDefault || m_chosenSkinPath != path || m_skinZoom != settings.zoom;
+        m_useDefaultSkin = settings.useDefault;
+        m_chosenSkinPath = path;
+        m_skinZoom = settings.zoom;
+        if (settings.modified && *settings.modified != m_presetModified.load())
         {
-            char* text = nullptr;
-            if (stream.ReadString("skinFile", text) && text != nullptr)
-            {
-                const std::unique_ptr<char[]> owned(text);
-                const std::string path =
-                    ConfinedSkinPath(FromPortableSkinPath(text, m_connections.GetDataPaths(), m_dataFolder));
-                if (!path.empty())
-                {
-                    m_chosenSkinPath = path;
-                }
-                else
-                {
-                    // A skin from outside the skins folders is refused: the
-                    // current selection stays.
-                    m_useDefaultSkin = oldFlag;
-                }
-            }
+            m_presetModified.store(*settings.modified);
+            notifyModified = true;
         }
-        if (!IsPresetContext(stream.GetContext()))
-        {
-            double zoom = 0.0;
-            if (stream.ReadDouble("skinZoom", zoom))
-            {
-                if (const auto percent = ClampZoomPercent(zoom * kPercent))
-                    m_skinZoom = *percent / kPercent;
-            }
-        }
-        if (m_useDefaultSkin)
-            m_chosenSkinPath = GetGlobalSkinPath();
-        if (version > 0 || merge)
-        {
-            bool modified = false;
-            if (stream.ReadBool("changedSincePresetLoaded", modified) && modified != m_presetModified.load())
-            {
-                m_presetModified.store(modified);
-                notifyModified = true;
-            }
-        }
-        reload = m_widget.IsCreated() &&
-                 (m_useDefaultSkin != oldFlag || m_chosenSkinPath != oldPath || m_skinZoom != oldZoom);
     }
     if (notifyModified)
     {
         m_presetModifiedChanged.Notify();
         RefreshRevertEnabled();
     }
-    return reload;
+    // Only the window's thread loads skins; without it the new values take
+    // effect at the next attachment or reload.
+    return reload && m_widget.IsCreated() && m_widget.GetThreadInvoker().IsCurrentThread();
 }
 
 bool CAudioPluginSkinGUI::DeSerializeSkinSettings(const Serialization::IReadDataStream& stream)
 {
-    if (ReadSkinSettings(stream))
+    CSkinSettings settings;
+    ReadSkinSettings(stream, settings);
+    if (ApplySkinSettings(settings))
         LoadSkin();
     return stream.ReadObject("skin", m_widget);
 }
@@ -167,27 +177,22 @@ bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stre
         return true;
     }
     auto temp = std::make_shared<CTempState>();
-    temp->reload = ReadSkinSettings(stream);
+    ReadSkinSettings(stream, temp->settings);
     CStateReader reader(temp->state);
     stream.ReadObject("skin", reader);
-    if (!PostToWindow(new CFunctionCommand([this, temp] { ApplyTempState(temp.get()); })))
+    if (!PostToWindow(new CFunctionCommand([this, temp] { ApplyTempState(*temp); })))
     {
         // The window went meanwhile: the state is applied here.
-        ApplyTempState(temp.get());
+        ApplyTempState(*temp);
     }
     return true;
 }
 
-void CAudioPluginSkinGUI::ApplyTempState(CTempState* state)
+void CAudioPluginSkinGUI::ApplyTempState(const CTempState& state)
 {
-    bool reload = false;
-    {
-        Core::CScopedLock lock(m_lock);
-        reload = m_widget.IsCreated() && state->reload;
-    }
-    if (reload)
+    if (ApplySkinSettings(state.settings))
         LoadSkin();
     Core::CScopedLock lock(m_lock);
-    m_widget.ApplyModelState(state->state);
+    m_widget.ApplyModelState(state.state);
 }
 } // namespace Orvik::Audio::Plugin
