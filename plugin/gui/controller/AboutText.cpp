@@ -6,7 +6,7 @@ namespace Orvik::Audio::Plugin
 {
 namespace
 {
-std::string Text(const char* text)
+std::string OrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
 }
@@ -16,13 +16,13 @@ CAboutText ComposeAboutText(const DataModel::Objects::IConstProductInfo* product
                             const CAboutSkinInfo& skin, const char* webAddress)
 {
     CAboutText about;
-    const std::string name = product != nullptr ? Text(product->GetName()) : "This Plug-in";
+    const std::string name = product != nullptr ? OrEmpty(product->GetName()) : "This Plug-in";
     about.caption = "About " + name;
     about.body = name;
     if (product != nullptr)
     {
-        const std::string version = Text(product->GetVersion());
-        const std::string vendor = Text(product->GetVendor());
+        const std::string version = OrEmpty(product->GetVersion());
+        const std::string vendor = OrEmpty(product->GetVendor());
         if (!version.empty())
             about.body += " (v" + version + ")";
         if (!vendor.empty())
@@ -39,9 +39,9 @@ CAboutText ComposeAboutText(const DataModel::Objects::IConstProductInfo* product
         about.body += "\nSKML engine version: " + skin.engineVersion;
     }
     if (product != nullptr)
-        about.body += "\n\nCopyright " + Text(product->GetCopyright());
+        about.body += "\n\nCopyright " + OrEmpty(product->GetCopyright());
     about.body += "\n\nPowered by Tarnwell Audio";
-    const std::string web = Text(webAddress);
+    const std::string web = OrEmpty(webAddress);
     if (!web.empty())
         about.body += "\n" + web;
     return about;

@@ -153,6 +153,15 @@ public:
     std::size_t GetSetupActionCount() const { return m_setupActions.size(); }
     bool HasMIDIMessageProxy() const { return m_midiProxy != nullptr; }
 
+    // How long the stages of the last skin build took, in milliseconds.
+    struct CLoadTimes
+    {
+        double preParse = 0.0;
+        double exposure = 0.0;
+        double build = 0.0;
+    };
+    CLoadTimes GetLastLoadTimes() const { return m_loadTimes; }
+
     // Values of the exposed objects.
     double GetZoomPercent() const;
     void SetZoomPercent(double percent);
@@ -288,12 +297,12 @@ private:
     std::string m_saveTargetPath;
     std::string m_presetPath;
     std::string m_presetRelativePath;
-    std::string m_globalSkinAtBuild;
     std::atomic<bool> m_presetModified{false};
     std::atomic<int> m_changeCount{0};
     Core::CEventProvider m_presetModifiedChanged;
     std::vector<std::pair<std::string, std::string>> m_attributes;
     bool m_expose = false;
+    CLoadTimes m_loadTimes;
     bool m_changingPreset = false;
     bool m_forceReload = false;
     // Revoked first: work posted to the window's thread never reaches a

@@ -17,6 +17,7 @@
 #include "gui/controls/CFileOpenDialog.h"
 #include "system/CAllowedFolders.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -284,12 +285,19 @@ bool CAudioPluginSkinGUI::BuildSkin(const std::string& path, double scale)
         folders.AddReadFolder(std::filesystem::path(path).parent_path().c_str());
     m_widget.SetAllowedFolders(folders);
     DefineSkinVariables();
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::time_point from, Clock::time_point to)
+    { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    const Clock::time_point begin = Clock::now();
     AppEngine::ISkinModel* model = m_widget.PreParseSkinFile(path.c_str());
     if (model == nullptr)
         return false;
+    const Clock::time_point parsed = Clock::now();
     CExposureBuild(*this, *model).Run();
-    m_globalSkinAtBuild = GetGlobalSkinPath();
-    return m_widget.LoadSkinFile(path.c_str(), scale);
+    const Clock::time_point exposed = Clock::now();
+    const bool built = m_widget.LoadSkinFile(path.c_str(), scale);
+    m_loadTimes = {milliseconds(begin, parsed), milliseconds(parsed, exposed), milliseconds(exposed, Clock::now())};
+    return built;
 }
 
 void CAudioPluginSkinGUI::KeepEmptyWindow()

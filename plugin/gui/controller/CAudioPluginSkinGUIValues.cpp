@@ -21,7 +21,7 @@ namespace
 constexpr double kPercentPerZoom = 100.0;
 
 // The folder with one trailing '/'.
-std::string Folder(const char* path)
+std::string PresetFolderForm(const char* path)
 {
     std::string folder = NormalizeSkinPath(path != nullptr ? path : "");
     if (!folder.empty() && folder.back() != '/')
@@ -29,7 +29,7 @@ std::string Folder(const char* path)
     return folder;
 }
 
-bool Below(const std::string& path, const std::string& folder, std::string& relative)
+bool RelativeBelow(const std::string& path, const std::string& folder, std::string& relative)
 {
     if (folder.empty() || path.compare(0, folder.size(), folder) != 0)
         return false;
@@ -43,8 +43,8 @@ bool CAudioPluginSkinGUI::PresetsInfo(std::string& factory, std::string& user) c
     const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
     if (paths == nullptr)
         return false;
-    factory = Folder(paths->GetFactoryPresetsFolderPath());
-    user = Folder(paths->GetUserPresetsFolderPath());
+    factory = PresetFolderForm(paths->GetFactoryPresetsFolderPath());
+    user = PresetFolderForm(paths->GetUserPresetsFolderPath());
     return true;
 }
 
@@ -73,8 +73,8 @@ void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
         if (!m_presetPath.empty() && PresetsInfo(factory, user))
         {
             const std::string normal = NormalizeSkinPath(m_presetPath);
-            const bool inFactory = Below(normal, factory, m_presetRelativePath);
-            if (!inFactory && !Below(normal, user, m_presetRelativePath))
+            const bool inFactory = RelativeBelow(normal, factory, m_presetRelativePath);
+            if (!inFactory && !RelativeBelow(normal, user, m_presetRelativePath))
                 m_presetRelativePath = m_presetPath;
             if (!inFactory)
                 m_saveTargetPath = m_presetPath;

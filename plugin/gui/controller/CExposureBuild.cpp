@@ -28,11 +28,11 @@ using DataModel::Objects::IConstParamInfo;
 using DataModel::Objects::IConstStringInfo;
 using Self = CAudioPluginSkinGUI;
 
-using ConstFlag = DataModel::TConstCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, bool>;
-using EnabledFlag = DataModel::TConstCaptureValueWrapper<Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
-using ConstText = DataModel::TConstCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*>;
-using Number = DataModel::TCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, double, double>;
-using Text = DataModel::TCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*, const char*>;
+using ExposedConstFlag = DataModel::TConstCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, bool>;
+using ExposedEnabledFlag = DataModel::TConstCaptureValueWrapper<Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
+using ExposedConstText = DataModel::TConstCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*>;
+using ExposedNumber = DataModel::TCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, double, double>;
+using ExposedText = DataModel::TCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*, const char*>;
 
 constexpr double kZoomDefault = 100.0;
 constexpr double kZoomMin = 70.0;
@@ -109,7 +109,7 @@ void CExposureBuild::RegisterNamed()
         const std::string enabledName = entry.first + ".enabled";
         if (!Exposed(enabledName))
             continue;
-        auto* flag = new EnabledFlag(entry.second, &Core::IConstEnable::IsEnabled,
+        auto* flag = new ExposedEnabledFlag(entry.second, &Core::IConstEnable::IsEnabled,
                                      &entry.second->GetEnableChangedEvent(), nullptr);
         CParamInfo& info = flag->GetWritableInfo();
         info = CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, entry.second->IsEnabled() ? 1.0 : 0.0,
@@ -124,7 +124,7 @@ void CExposureBuild::AddPresetValues()
 {
     if (Exposed("current_preset.name"))
     {
-        auto* name = new ConstText(&m_gui, &Self::GetPresetName, &m_gui.m_presetNameChanged, nullptr);
+        auto* name = new ExposedConstText(&m_gui, &Self::GetPresetName, &m_gui.m_presetNameChanged, nullptr);
         name->GetWritableInfo() = CStringInfo("Preset Name", nullptr, "No Name");
         m_model.RegisterObject("current_preset.name", static_cast<DataModel::IConstCaptureString*>(name),
                                m_exposure, 1);
@@ -137,13 +137,13 @@ void CExposureBuild::AddPresetValues()
     {
         if (!Exposed(id))
             continue;
-        auto* text = new Text(&m_gui, access.first, access.second, &m_gui.m_currentPresetChanged, nullptr);
+        auto* text = new ExposedText(&m_gui, access.first, access.second, &m_gui.m_currentPresetChanged, nullptr);
         text->GetWritableInfo() = CStringInfo("Preset Path", nullptr, "");
         m_model.RegisterObject(id, static_cast<DataModel::ICaptureString*>(text), m_exposure, 1);
     }
     if (Exposed("current_preset.modified"))
     {
-        auto* modified = new ConstFlag(&m_gui, &Self::GetPresetModifiedValue, &m_gui.m_presetModifiedChanged,
+        auto* modified = new ExposedConstFlag(&m_gui, &Self::GetPresetModifiedValue, &m_gui.m_presetModifiedChanged,
                                        nullptr,
                                        CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0,
                                                   "Preset Modified"));
@@ -224,7 +224,7 @@ void CExposureBuild::AddGUIValues()
 {
     if (Exposed("gui.zoom"))
     {
-        auto* zoom = new Number(&m_gui, &Self::GetZoomPercent, &Self::SetZoomPercent, nullptr, nullptr,
+        auto* zoom = new ExposedNumber(&m_gui, &Self::GetZoomPercent, &Self::SetZoomPercent, nullptr, nullptr,
                                 CParamInfo(DataModel::Objects::kParamTypeReal, kZoomMin, kZoomMax, kZoomDefault,
                                            "Zoom", "%", nullptr,
                                            new DataModel::Objects::CParamValueToText("%.0f", false, "{value}")));
@@ -233,7 +233,7 @@ void CExposureBuild::AddGUIValues()
     if (Exposed("gui.skin_file"))
     {
         const std::string global = m_gui.GetGlobalSkinPath();
-        auto* file = new Text(&m_gui, &Self::GetSkinFileValue, &Self::SetSkinFileValue, nullptr, nullptr);
+        auto* file = new ExposedText(&m_gui, &Self::GetSkinFileValue, &Self::SetSkinFileValue, nullptr, nullptr);
         file->GetWritableInfo() = CStringInfo("Skin File", nullptr, global.c_str());
         m_model.RegisterObject("gui.skin_file", static_cast<DataModel::ICaptureString*>(file), m_exposure, 1);
     }

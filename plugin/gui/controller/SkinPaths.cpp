@@ -28,24 +28,24 @@ std::string FolderForm(const std::string& folder)
     return normal;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix)
+bool HasPathPrefix(const std::string& text, const std::string& prefix)
 {
     return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The path resolved as far as it exists; empty on any error.
-fs::path Resolved(const std::string& path)
+fs::path ResolvedPath(const std::string& path)
 {
     std::error_code error;
     fs::path resolved = fs::weakly_canonical(fs::path(path), error);
     return error ? fs::path() : resolved;
 }
 
-bool IsInside(const fs::path& file, const std::string& folder)
+bool LiesInside(const fs::path& file, const std::string& folder)
 {
     if (folder.empty())
         return false;
-    const fs::path root = Resolved(folder);
+    const fs::path root = ResolvedPath(folder);
     if (root.empty())
         return false;
     const fs::path relative = file.lexically_relative(root);
@@ -81,15 +81,15 @@ std::string ToPortableSkinPath(const std::string& path, const IAudioPluginDataPa
     if (paths != nullptr)
     {
         const std::string factory = FolderForm(paths->GetFactorySkinsFolderPath());
-        if (StartsWith(normal, factory))
+        if (HasPathPrefix(normal, factory))
             return kFactoryPrefix + normal.substr(factory.size());
         const std::string user = FolderForm(paths->GetUserSkinsFolderPath());
-        if (StartsWith(normal, user))
+        if (HasPathPrefix(normal, user))
             return kUserPrefix + normal.substr(user.size());
         return normal;
     }
     const std::string data = FolderForm(dataFolder);
-    if (StartsWith(normal, data))
+    if (HasPathPrefix(normal, data))
         return normal.substr(data.size());
     return normal;
 }
@@ -103,10 +103,10 @@ std::string FromPortableSkinPath(const std::string& text, const IAudioPluginData
     {
         const std::string factoryPrefix = kFactoryPrefix;
         const std::string userPrefix = kUserPrefix;
-        if (StartsWith(slashed, factoryPrefix))
+        if (HasPathPrefix(slashed, factoryPrefix))
             return NormalizeSkinPath(FolderForm(paths->GetFactorySkinsFolderPath()) +
                                      slashed.substr(factoryPrefix.size()));
-        if (StartsWith(slashed, userPrefix))
+        if (HasPathPrefix(slashed, userPrefix))
             return NormalizeSkinPath(FolderForm(paths->GetUserSkinsFolderPath()) +
                                      slashed.substr(userPrefix.size()));
     }
@@ -124,7 +124,7 @@ bool IsFileInside(const std::string& path, const char* extension, const std::str
     const fs::path file = fs::canonical(fs::path(path), error);
     if (error || !fs::is_regular_file(file, error) || error || file.extension() != extension)
         return false;
-    return IsInside(file, first) || IsInside(file, second);
+    return LiesInside(file, first) || LiesInside(file, second);
 }
 
 bool IsExistingFile(const std::string& path)
