@@ -157,36 +157,42 @@ void CAudioPluginSkinGUI::ReleaseConnection()
     for (const std::string& name : GetPluginHostActionNames())
         registry.RemoveCustomActionFactory(name.c_str());
     registry.RemoveCustomActionFactory("LoadPresetFile");
-    m_redo.reset();
-    m_undo.reset();
-    DeleteSetupCommands();
-    m_midiProxy.reset();
     if (m_idleRunning)
     {
         m_widget.GetTimerProvider().StopTimer(m_connections.GetIdleCommand(), false);
         m_idleRunning = false;
     }
+    std::unique_ptr<DataModel::Objects::CAction> redo;
+    std::unique_ptr<DataModel::Objects::CAction> undo;
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> proxy;
+    {
+        Core::CScopedLock lock(m_lock);
+        redo = std::move(m_redo);
+        undo = std::move(m_undo);
+        proxy = std::move(m_midiProxy);
+    }
+    DeleteSetupCommands();
     if (IConnectNotify* notify = m_connections.GetConnectNotify())
         notify->SetConnected(false);
 }
 
+// Runs on the thread that owns the plug-in's GUI; the lock guards the
+// fields that other threads read, never the window or its timers.
 void CAudioPluginSkinGUI::Connect(IPluginGUIConnections* connections)
 {
-    Core::CScopedLock lock(m_lock);
     ReleaseConnection();
+    {
+        Core::CScopedLock lock(m_lock);
+        m_connections = connections != nullptr ? CGUIConnections(*connections) : CGUIConnections();
+    }
     if (connections != nullptr)
-    {
-        m_connections = CGUIConnections(*connections);
         ConnectNew();
-    }
-    else
-    {
-        m_connections = CGUIConnections();
-    }
+    Core::CScopedLock lock(m_lock);
     if (CAudioPluginDefaultSettings* settings = m_connections.GetGlobalSettings())
     {
         const std::string configured = settings->GetSkinFile().GetCString();
-        m_chosenSkinPath = IsExistingFile(configured) ? configured : std::string(settings->GetDefaultSkinFile().GetCString());
+        m_chosenSkinPath =
+            IsExistingFile(configured) ? configured : std::string(settings->GetDefaultSkinFile().GetCString());
     }
 }
 
@@ -200,12 +206,19 @@ void CAudioPluginSkinGUI::ConnectNew()
     if (Serialization::IHistoryManager* history = m_connections.GetUndoHistory())
     {
         const auto poster = [this](std::function<void()> step) { PostToWindow(new CFunctionCommand(step)); };
-        m_undo = std::make_unique<CHistoryAction>(*history, false, poster);
-        m_redo = std::make_unique<CHistoryAction>(*history, true, poster);
+        auto undo = std::make_unique<CHistoryAction>(*history, false, poster);
+        auto redo = std::make_unique<CHistoryAction>(*history, true, poster);
+        Core::CScopedLock lock(m_lock);
+        m_undo = std::move(undo);
+        m_redo = std::move(redo);
     }
     if (IMIDIController* midi = m_connections.GetMIDIController())
-        m_midiProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(midi->GetLastMessage(),
-                                                                      m_widget.GetTimerProvider());
+    {
+        auto proxy = std::make_unique<CConstMIDICCMessageTimerProxy>(midi->GetLastMessage(),
+                                                                     m_widget.GetTimerProvider());
+        Core::CScopedLock lock(m_lock);
+        m_midiProxy = std::move(proxy);
+    }
     if (IPresetsManager* presets = m_connections.GetPresetsManager())
     {
         presets->GetPresetChangedEvent().Connect(&m_presetRefresher);
@@ -222,9 +235,12 @@ void CAudioPluginSkinGUI::ConnectNew()
         m_idleRunning = m_widget.GetTimerProvider().StartTimer(kIdlePeriodMs, idle);
     const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
     m_actions[kUserManual]->SetEnabled(paths != nullptr && IsExistingFile(paths->GetManualFilePath()));
-    if (paths != nullptr)
-        m_dataFolder = paths->GetDataFolderPath();
-    SetAllowedFoldersFromDataPaths();
+    {
+        Core::CScopedLock lock(m_lock);
+        if (paths != nullptr)
+            m_dataFolder = paths->GetDataFolderPath();
+        SetAllowedFoldersFromDataPaths();
+    }
     if (IConnectNotify* notify = m_connections.GetConnectNotify())
         notify->SetConnected(true);
 }
@@ -255,11 +271,9 @@ void CAudioPluginSkinGUI::Detach()
 
 void CAudioPluginSkinGUI::DisableModel()
 {
-    Core::CScopedLock lock(m_lock);
-    AppEngine::CSkinModel& model = m_widget.GetSkinData().GetSkinModel();
     if (m_widget.IsCreated() && !m_widget.GetThreadInvoker().IsCurrentThread())
     {
-        model.SetProxyUpdatesEnabled(false);
+        m_widget.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
         if (PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::DisableSkinModel)))
             return;
         // The window went meanwhile: the objects come back on here.
@@ -277,7 +291,6 @@ void CAudioPluginSkinGUI::DisableSkinModel()
 
 void CAudioPluginSkinGUI::Refresh()
 {
-    Core::CScopedLock lock(m_lock);
     if (!m_widget.IsCreated() || m_widget.GetThreadInvoker().IsCurrentThread() ||
         !PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RefreshModelEnabled)))
     {
@@ -383,14 +396,20 @@ void CAudioPluginSkinGUI::OnSkinModelChanged()
 
 void CAudioPluginSkinGUI::PostUndoSnapshot()
 {
-    Core::CScopedLock lock(m_lock);
-    Serialization::IHistoryManager* history = m_connections.GetUndoHistory();
-    if (history == nullptr || history->IsRestoring())
-        return;
+    {
+        Core::CScopedLock lock(m_lock);
+        Serialization::IHistoryManager* history = m_connections.GetUndoHistory();
+        if (history == nullptr || history->IsRestoring())
+            return;
+    }
     PostToWindow(new CFunctionCommand(
         [this]
         {
-            Serialization::IHistoryManager* current = m_connections.GetUndoHistory();
+            Serialization::IHistoryManager* current = nullptr;
+            {
+                Core::CScopedLock lock(m_lock);
+                current = m_connections.GetUndoHistory();
+            }
             if (current != nullptr && !current->IsRestoring())
                 current->SaveState();
         }));

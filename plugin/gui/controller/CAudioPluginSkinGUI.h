@@ -214,6 +214,7 @@ private:
 
     // The record.
     bool SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
+    void WriteSkinFields(Serialization::IWriteDataStream& stream) const;
     // The skin settings a record asks for, from the current ones.
     struct CSkinSettings
     {

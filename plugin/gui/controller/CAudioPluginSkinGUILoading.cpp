@@ -224,12 +224,17 @@ void CAudioPluginSkinGUI::SetGlobalSkinFile(const std::string& path)
 
 void CAudioPluginSkinGUI::RequestSkinReload()
 {
-    Core::CScopedLock lock(m_lock);
-    if (m_flags.reloadPosted)
-        return;
-    m_flags.reloadPosted = true;
+    {
+        Core::CScopedLock lock(m_lock);
+        if (m_flags.reloadPosted)
+            return;
+        m_flags.reloadPosted = true;
+    }
     if (!PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RunPostedReload)))
+    {
+        Core::CScopedLock lock(m_lock);
         m_flags.reloadPosted = false;
+    }
 }
 
 void CAudioPluginSkinGUI::RunPostedReload()
@@ -346,7 +351,8 @@ void CAudioPluginSkinGUI::OnSkinWindowDestroyed()
 
 void CAudioPluginSkinGUI::OnTopLevelChanged()
 {
+    NativeWindow parent = m_widget.IsCreated() ? GUI::GetParentWindow(m_widget.GetNativeHandle()) : nullptr;
     Core::CScopedLock lock(m_lock);
-    m_hostParent = m_widget.IsCreated() ? GUI::GetParentWindow(m_widget.GetNativeHandle()) : nullptr;
+    m_hostParent = parent;
 }
 } // namespace Orvik::Audio::Plugin

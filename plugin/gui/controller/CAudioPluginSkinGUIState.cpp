@@ -52,11 +52,21 @@ private:
 
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    Core::CScopedLock lock(m_lock);
     return SerializeSkinSettings(stream);
 }
 
 bool CAudioPluginSkinGUI::SerializeSkinSettings(Serialization::IWriteDataStream& stream) const
+{
+    {
+        Core::CScopedLock lock(m_lock);
+        WriteSkinFields(stream);
+    }
+    // The skin's own state is written without the lock: it reaches the
+    // skin's model, which other locks guard.
+    return stream.WriteObject("skin", m_widget);
+}
+
+void CAudioPluginSkinGUI::WriteSkinFields(Serialization::IWriteDataStream& stream) const
 {
     stream.WriteInt("version", kRecordVersion);
     stream.WriteBool("useDefault", m_useDefaultSkin);
@@ -69,7 +79,6 @@ bool CAudioPluginSkinGUI::SerializeSkinSettings(Serialization::IWriteDataStream&
         stream.WriteDouble("skinZoom", m_skinZoom);
     const bool modified = m_presetModified.load();
     stream.WriteBool("changedSincePresetLoaded", modified);
-    return stream.WriteObject("skin", m_widget);
 }
 
 std::string CAudioPluginSkinGUI::ConfinedSkinPath(const std::string& path) const
