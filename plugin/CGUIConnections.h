@@ -60,6 +60,8 @@ public:
 
     CGUIConnections() = default;
     CGUIConnections(const CGUIConnections& other);
+    // A snapshot of every value another record gives.
+    explicit CGUIConnections(const IPluginGUIConnections& source);
     CGUIConnections& operator=(const CGUIConnections& other);
 
     // Keeps at most kFormatNameSize - 1 bytes; null is empty.

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to a plug-in instance of the product graph, with its
-// impulse-response slots, as its host chunk; then one offline block runs, so
-// the graph takes the values read and rebuilds its impulse responses.
-// Whatever the reader accepts, the instance must then write a chunk that it
-// reads back whole.
+// impulse-response slots and a GUI controller on the headless layer, as its
+// host chunk; then one offline block runs, so the graph takes the values
+// read and rebuilds its impulse responses. Whatever the reader accepts, the
+// instance must then write a chunk that it reads back whole.
 #include "datamodel/DataModelRegistration.h"
 #include "dsp/DSPRegistration.h"
 #include "dsp/tests/StreamBuffers.h"
@@ -13,6 +13,11 @@
 #include "plugin/CAudioPluginDllFilePaths.h"
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/PluginRegistration.h"
+#include "plugin/gui/PluginGUIRegistration.h"
+#include "plugin/gui/controller/CAudioPluginSkinGUI.h"
+#include "skin/ui/SkinUIRegistration.h"
+#include "windowing/core/Layer.h"
+#include "windowing/headless/HeadlessBackend.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/PluginHarness.h"
 
@@ -38,6 +43,8 @@ struct CInstance
         description.filter = new PluginsFilters::CHalcyra(2);
         description.timerProvider = &timers;
         description.options.ioConfigSelection = true;
+        // The "GUI" record is read by the instance's controller.
+        description.gui = new CAudioPluginSkinGUI();
         internals = std::make_unique<CAudioPluginInternals>(description, "VST", config);
         adapters = std::make_unique<Testing::CFakeHostAdapters>(internals->GetInputParamsInfo());
         internals->BindHost(adapters.get(), nullptr, nullptr);
@@ -86,6 +93,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Orvik::Audio::DSP::RegisterDSPClasses();
     Orvik::Audio::DSP::Filters::RegisterFilterClasses();
     RegisterPluginClasses();
+    Orvik::AppEngine::RegisterSkinUIClasses();
+    RegisterPluginGUIClasses();
+    wl::AcquireLayer();
+    wl::headless::UseHeadlessBackend();
     g_instance = new CInstance();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "plugin/gui/PluginGUIRegistration.h"
 
+#include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 #include "plugin/gui/models/CAudioPluginModel.h"
 
 namespace Orvik::Audio::Plugin
@@ -10,12 +11,18 @@ IAudioPluginModel* MakeModels()
 {
     return new CAudioPluginModel();
 }
+
+IPluginGUI* MakeGUI()
+{
+    return new CAudioPluginSkinGUI();
+}
 } // namespace
 
 void RegisterPluginGUIClasses()
 {
-    // The plug-in internals hold their models through this maker: plugin/
-    // itself builds no skin models.
+    // The plug-in internals hold their models and their GUI controller
+    // through these makers: plugin/ itself builds no skin code.
     SetAudioPluginModelMaker(&MakeModels);
+    SetPluginGUIMaker(&MakeGUI);
 }
 } // namespace Orvik::Audio::Plugin

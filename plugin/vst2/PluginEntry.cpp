@@ -76,6 +76,7 @@ AEffect* CreatePluginInstance(AudioMasterCallback audioMaster)
     Orvik::Audio::Plugin::CPluginDescription description;
     std::int32_t uniqueID = GetPluginUniqueID();
     description.filter = CreatePluginFilter();
+    description.gui = Orvik::Audio::Plugin::MakePluginGUI();
     description.productInfo = &Orvik::Audio::Plugin::GetPluginProductInfo();
     description.packageInfo = &Orvik::Audio::Plugin::GetPluginPackageInfo();
     description.outputRefreshRate = GetPluginRefreshRate();

@@ -1,0 +1,435 @@
+#include "plugin/gui/controller/CAudioPluginSkinGUI.h"
+
+#include "plugin/gui/controller/CFunctionCommand.h"
+#include "plugin/gui/controller/SkinPaths.h"
+#include "plugin/gui/controller/CHistoryAction.h"
+#include "plugin/gui/controller/MIDISetupCommands.h"
+#include "plugin/gui/controller/PluginHostActionFactories.h"
+#include "plugin/gui/midi/CConstMIDICCMessageTimerProxy.h"
+
+#include "plugin/CAudioPluginDefaultSettings.h"
+#include "plugin/IAudioPluginDataPath.h"
+#include "plugin/IAudioPluginModel.h"
+#include "plugin/IConnectNotify.h"
+#include "plugin/IMIDIController.h"
+#include "plugin/IPresetsManager.h"
+
+#include "foundation/core/CScopedLock.h"
+#include "foundation/serialization/IHistoryManager.h"
+#include "windowing/core/Layer.h"
+
+#include <filesystem>
+
+namespace Orvik::Audio::Plugin
+{
+namespace
+{
+constexpr int kIdlePeriodMs = 100;
+constexpr int kPresetRefreshMs = 50;
+
+struct CActionSpec
+{
+    CAudioPluginSkinGUI::EAction action;
+    const char* name;
+    void (CAudioPluginSkinGUI::*run)();
+};
+
+// The stand-in of the preset and settings commands that come with the preset
+// dialogs: it does nothing yet.
+void Pending() {}
+} // namespace
+
+CAudioPluginSkinGUI::CLayerHold::CLayerHold()
+{
+    wl::AcquireLayer();
+}
+
+CAudioPluginSkinGUI::CLayerHold::~CLayerHold()
+{
+    wl::ReleaseLayer();
+}
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+    : m_presetRefresher(&m_widget.GetTimerProvider(),
+                        new Core::TCommand<CAudioPluginSkinGUI>(this,
+                                                                &CAudioPluginSkinGUI::UpdateCurrentPresetInfo),
+                        true)
+{
+    MakeActions();
+    m_presetRefresher.SetRefreshTime(kPresetRefreshMs);
+    m_widget.GetModelChangedEvent().Connect(&m_modelChangedCommand);
+    m_widget.GetCreatedEvent().Connect(&m_windowCreated);
+    m_widget.GetDestroyedEvent().Connect(&m_windowDestroyed);
+    m_widget.GetTopLevelChangedEvent().Connect(&m_topLevelCommand);
+    m_widget.SetDefaultRightClickAction(m_actions[kOpenMenu].get(), false);
+}
+
+CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
+{
+    m_posted.Revoke();
+    m_widget.GetModelChangedEvent().RemoveAllOf(&m_modelChangedCommand);
+    m_widget.GetSizeChangedEvent().RemoveAllOf(&m_sizeCommand);
+    m_widget.GetCreatedEvent().RemoveAllOf(&m_windowCreated);
+    m_widget.GetDestroyedEvent().RemoveAllOf(&m_windowDestroyed);
+    m_widget.GetTopLevelChangedEvent().RemoveAllOf(&m_topLevelCommand);
+    Connect(nullptr);
+    m_widget.SetDefaultRightClickAction(nullptr, false);
+    m_widget.UnloadSkin();
+    if (m_widget.IsCreated())
+        m_widget.DestroySystemObject();
+}
+
+void CAudioPluginSkinGUI::MakeActions()
+{
+    using Self = CAudioPluginSkinGUI;
+    const CActionSpec specs[kActionCount] = {
+        {kOpenMenu, nullptr, &Self::OpenMainMenu},
+        {kPresets, "Presets", &Self::OpenPresetsMenu},
+        {kLoad, "Load...", nullptr},
+        {kNextPreset, "Next Preset", nullptr},
+        {kPreviousPreset, "Previous Preset", nullptr},
+        {kAbout, "About", &Self::DisplayAbout},
+        {kRevert, "Revert", nullptr},
+        {kSave, "Save", nullptr},
+        {kSaveAs, "Save As...", nullptr},
+        {kSaveAsUserDefault, "Save As User Default", nullptr},
+        {kClearUserDefault, "Clear User Default", nullptr},
+        {kUserManual, "User Manual", &Self::OpenManual},
+        {kCheckForUpdates, "Check for Updates", &Self::OpenWebsite},
+        {kUseGlobalControlSettings, "Use Global Control Settings", nullptr},
+        {kSaveAsGlobalControlSettings, "Save As Global Control Settings", nullptr},
+        {kLegalInformation, "Legal Information", &Self::OpenLegalInformation},
+        {kCopy, "Copy", nullptr},
+        {kPaste, "Paste", nullptr},
+        {kPresetSettings, "Preset Settings...", nullptr},
+        {kGlobalSettings, "Global Settings...", nullptr},
+        {kReloadSkin, "Reload Skin", nullptr},
+    };
+    for (const CActionSpec& spec : specs)
+    {
+        std::function<void()> run = spec.run != nullptr ? std::function<void()>([this, spec] { (this->*spec.run)(); })
+                                                        : std::function<void()>(&Pending);
+        if (spec.action == kReloadSkin)
+        {
+            run = [this]
+            {
+                {
+                    Core::CScopedLock lock(m_lock);
+                    m_forceReload = true;
+                }
+                RequestSkinReload();
+            };
+        }
+        Core::ICommand* command = nullptr;
+        if (spec.action < kAsyncActionCount)
+            command = new CFunctionCommand([this, run] { PostToWindow(new CFunctionCommand(run)); });
+        else
+            command = new CFunctionCommand(run);
+        m_actions[spec.action] = std::make_unique<DataModel::Objects::CAction>(command, true);
+        if (spec.name != nullptr)
+            m_actions[spec.action]->GetActionInfo().SetName(spec.name);
+    }
+}
+
+bool CAudioPluginSkinGUI::PostToWindow(Core::ICommand* command)
+{
+    if (!m_widget.IsCreated())
+    {
+        delete command;
+        return false;
+    }
+    return m_widget.GetThreadInvoker().InvokeAsync(m_posted.Wrap(command, true), true);
+}
+
+void CAudioPluginSkinGUI::ReleaseConnection()
+{
+    if (IPresetsManager* presets = m_connections.GetPresetsManager())
+        presets->GetPresetChangedEvent().RemoveAllOf(&m_presetRefresher);
+    if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
+    {
+        models->GetObjectChangedEvent().RemoveAllOf(&m_pluginChangedCommand);
+        models->GetFlaggedObjectChangedEvent().RemoveAllOf(&m_pluginEditedCommand);
+    }
+    if (m_widget.IsCreated())
+        m_widget.DestroySystemObject();
+    m_widget.UnloadSkin();
+    AppEngine::CSkinModelFactory& registry = m_widget.GetFactory().GetElementsHandler().GetModelFactory();
+    for (const std::string& name : GetPluginHostActionNames())
+        registry.RemoveCustomActionFactory(name.c_str());
+    registry.RemoveCustomActionFactory("LoadPresetFile");
+    if (m_idleRunning)
+    {
+        m_widget.GetTimerProvider().StopTimer(m_connections.GetIdleCommand(), false);
+        m_idleRunning = false;
+    }
+    std::unique_ptr<DataModel::Objects::CAction> redo;
+    std::unique_ptr<DataModel::Objects::CAction> undo;
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> proxy;
+    {
+        Core::CScopedLock lock(m_lock);
+        redo = std::move(m_redo);
+        undo = std::move(m_undo);
+        proxy = std::move(m_midiProxy);
+    }
+    DeleteSetupCommands();
+    if (IConnectNotify* notify = m_connections.GetConnectNotify())
+        notify->SetConnected(false);
+}
+
+// Runs on the thread that owns the plug-in's GUI; the lock guards the
+// fields that other threads read, never the window or its timers.
+void CAudioPluginSkinGUI::Connect(IPluginGUIConnections* connections)
+{
+    ReleaseConnection();
+    {
+        Core::CScopedLock lock(m_lock);
+        m_connections = connections != nullptr ? CGUIConnections(*connections) : CGUIConnections();
+    }
+    if (connections != nullptr)
+        ConnectNew();
+    Core::CScopedLock lock(m_lock);
+    if (CAudioPluginDefaultSettings* settings = m_connections.GetGlobalSettings())
+    {
+        const std::string configured = settings->GetSkinFile().GetCString();
+        m_chosenSkinPath =
+            IsExistingFile(configured) ? configured : std::string(settings->GetDefaultSkinFile().GetCString());
+    }
+}
+
+void CAudioPluginSkinGUI::ConnectNew()
+{
+    if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
+    {
+        models->GetObjectChangedEvent().Connect(&m_pluginChangedCommand);
+        models->GetFlaggedObjectChangedEvent().Connect(&m_pluginEditedCommand);
+    }
+    if (Serialization::IHistoryManager* history = m_connections.GetUndoHistory())
+    {
+        const auto poster = [this](std::function<void()> step) { PostToWindow(new CFunctionCommand(step)); };
+        auto undo = std::make_unique<CHistoryAction>(*history, false, poster);
+        auto redo = std::make_unique<CHistoryAction>(*history, true, poster);
+        Core::CScopedLock lock(m_lock);
+        m_undo = std::move(undo);
+        m_redo = std::move(redo);
+    }
+    if (IMIDIController* midi = m_connections.GetMIDIController())
+    {
+        auto proxy = std::make_unique<CConstMIDICCMessageTimerProxy>(midi->GetLastMessage(),
+                                                                     m_widget.GetTimerProvider());
+        Core::CScopedLock lock(m_lock);
+        m_midiProxy = std::move(proxy);
+    }
+    if (IPresetsManager* presets = m_connections.GetPresetsManager())
+    {
+        presets->GetPresetChangedEvent().Connect(&m_presetRefresher);
+        UpdateCurrentPresetInfo();
+    }
+    EnableSaveActions();
+    AppEngine::ISkinUI& skin = m_widget.GetSkinUI();
+    for (const CPluginHostActionFactory& entry : GetPluginHostActionFactories())
+    {
+        if (AppEngine::ICustomActionFactory* factory = entry.make(skin, &m_afterPresetChange, m_lock))
+            AddCustomActionFactory(entry.name.c_str(), factory, true);
+    }
+    if (Core::ICommand* idle = m_connections.GetIdleCommand())
+        m_idleRunning = m_widget.GetTimerProvider().StartTimer(kIdlePeriodMs, idle);
+    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+    m_actions[kUserManual]->SetEnabled(paths != nullptr && IsExistingFile(paths->GetManualFilePath()));
+    {
+        Core::CScopedLock lock(m_lock);
+        if (paths != nullptr)
+            m_dataFolder = paths->GetDataFolderPath();
+        SetAllowedFoldersFromDataPaths();
+    }
+    if (IConnectNotify* notify = m_connections.GetConnectNotify())
+        notify->SetConnected(true);
+}
+
+void CAudioPluginSkinGUI::EnableSaveActions()
+{
+    const bool presets = m_connections.GetOptions().saveState;
+    m_actions[kSaveAs]->SetEnabled(presets);
+    m_actions[kSave]->SetEnabled(presets && !m_saveTargetPath.empty());
+    m_actions[kSaveAsUserDefault]->SetEnabled(presets);
+    RefreshRevertEnabled();
+}
+
+void CAudioPluginSkinGUI::Detach()
+{
+    {
+        Core::CScopedLock lock(m_lock);
+        m_widget.GetSizeChangedEvent().RemoveAllOf(&m_sizeCommand);
+        m_sizeListening = false;
+        m_hostParent = nullptr;
+        m_flags.sizeChangePending = false;
+        m_flags.sizeNotificationsHeld = false;
+        m_flags.reloadPosted = false;
+    }
+    if (m_widget.IsCreated())
+        m_widget.DestroySystemObject();
+}
+
+void CAudioPluginSkinGUI::DisableModel()
+{
+    if (m_widget.IsCreated() && !m_widget.GetThreadInvoker().IsCurrentThread())
+    {
+        m_widget.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
+        if (PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::DisableSkinModel)))
+            return;
+        // The window went meanwhile: the objects come back on here.
+    }
+    DisableSkinModel();
+}
+
+void CAudioPluginSkinGUI::DisableSkinModel()
+{
+    Core::CScopedLock lock(m_lock);
+    AppEngine::CSkinModel& model = m_widget.GetSkinData().GetSkinModel();
+    model.SetEnabled(false);
+    model.SetProxyUpdatesEnabled(true);
+}
+
+void CAudioPluginSkinGUI::Refresh()
+{
+    if (!m_widget.IsCreated() || m_widget.GetThreadInvoker().IsCurrentThread() ||
+        !PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RefreshModelEnabled)))
+    {
+        RefreshModelEnabled();
+    }
+}
+
+void CAudioPluginSkinGUI::RefreshModelEnabled()
+{
+    Core::CScopedLock lock(m_lock);
+    m_widget.GetSkinData().GetSkinModel().SetEnabled(m_widget.IsCreated());
+}
+
+bool CAudioPluginSkinGUI::AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
+                                                 bool owned)
+{
+    return m_widget.GetFactory().GetElementsHandler().GetModelFactory().AddCustomActionFactory(name, factory,
+                                                                                               owned);
+}
+
+void CAudioPluginSkinGUI::SetVariable(const char* name, const char* value)
+{
+    if (name == nullptr || *name == '\0')
+        return;
+    Core::CScopedLock lock(m_lock);
+    const std::string text = value != nullptr ? value : "";
+    for (auto& attribute : m_attributes)
+    {
+        if (attribute.first == name)
+        {
+            attribute.second = text;
+            return;
+        }
+    }
+    m_attributes.emplace_back(name, text);
+}
+
+void CAudioPluginSkinGUI::SetAllowedFoldersFromDataPaths()
+{
+    m_baseFolders.Clear();
+    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+    if (paths == nullptr)
+        return;
+    const std::string user = paths->GetUserDataFolderPath();
+    m_baseFolders.AddReadFolder(paths->GetDataFolderPath());
+    if (user.empty())
+        return;
+    m_baseFolders.AddReadFolder(user.c_str());
+    m_baseFolders.AddWriteFolder(user.c_str());
+    // Skins download into the user's folder.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(user) / "Downloads", error);
+}
+
+void CAudioPluginSkinGUI::ClearUseGlobalInput()
+{
+    if (Core::TIValue<bool>* flag = m_connections.GetUseGlobalInputSettings())
+        flag->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::ClearUseGlobalOutput()
+{
+    if (Core::TIValue<bool>* flag = m_connections.GetUseGlobalOutputSettings())
+        flag->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::RunAfterPresetChange()
+{
+    OnPluginStateChanged();
+    OnPluginStateEdited();
+}
+
+void CAudioPluginSkinGUI::OnPluginStateChanged()
+{
+    if (!m_widget.IsCreated())
+        return;
+    if (m_widget.GetThreadInvoker().IsCurrentThread())
+        OnSkinModelChanged();
+    else
+        PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::OnSkinModelChanged));
+}
+
+void CAudioPluginSkinGUI::OnSkinModelChanged()
+{
+    bool notify = false;
+    {
+        Core::CScopedLock lock(m_lock);
+        Serialization::IHistoryManager* history = m_connections.GetUndoHistory();
+        if (m_widget.GetSkinData().IsCaptured() && !m_changingPreset &&
+            (history == nullptr || !history->IsRestoring()) && !m_presetModified.load())
+        {
+            m_presetModified.store(true);
+            notify = true;
+        }
+    }
+    if (notify)
+    {
+        m_presetModifiedChanged.Notify();
+        RefreshRevertEnabled();
+    }
+    m_stateChanged.Notify();
+}
+
+void CAudioPluginSkinGUI::PostUndoSnapshot()
+{
+    {
+        Core::CScopedLock lock(m_lock);
+        Serialization::IHistoryManager* history = m_connections.GetUndoHistory();
+        if (history == nullptr || history->IsRestoring())
+            return;
+    }
+    PostToWindow(new CFunctionCommand(
+        [this]
+        {
+            Serialization::IHistoryManager* current = nullptr;
+            {
+                Core::CScopedLock lock(m_lock);
+                current = m_connections.GetUndoHistory();
+            }
+            if (current != nullptr && !current->IsRestoring())
+                current->SaveState();
+        }));
+}
+
+std::string CAudioPluginSkinGUI::GetChosenSkinPath() const
+{
+    Core::CScopedLock lock(m_lock);
+    return m_chosenSkinPath;
+}
+
+bool CAudioPluginSkinGUI::IsUsingDefaultSkin() const
+{
+    Core::CScopedLock lock(m_lock);
+    return m_useDefaultSkin;
+}
+
+double CAudioPluginSkinGUI::GetSkinZoom() const
+{
+    Core::CScopedLock lock(m_lock);
+    return m_skinZoom;
+}
+} // namespace Orvik::Audio::Plugin

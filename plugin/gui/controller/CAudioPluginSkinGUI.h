@@ -1,0 +1,313 @@
+#pragma once
+
+#include "plugin/CGUIConnections.h"
+#include "plugin/IPluginGUI.h"
+
+#include "datamodel/objects/CAction.h"
+#include "foundation/core/CEventProvider.h"
+#include "foundation/core/TCommand.h"
+#include "foundation/serialization/IDeSerialize.h"
+#include "foundation/serialization/ISerialize.h"
+#include "skin/model/ICustomAppModel.h"
+#include "skin/parser/skinmodel/CModelState.h"
+#include "skin/ui/CGUISkinWidget.h"
+#include "system/CAllowedFolders.h"
+#include "system/CCriticalSection.h"
+#include "system/CPostedWorkGuard.h"
+#include "system/CTimerCommandAdapter.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvik::Audio::Plugin
+{
+class CConstMIDICCMessageTimerProxy;
+
+// The GUI controller of one plug-in instance: it owns the skin widget that
+// shows the plug-in's skin inside the host's editor window, chooses and
+// loads the skin (with its fallbacks), keeps the GUI's part of the plug-in
+// state ("GUI": skin, zoom, modified flag and the skin's own state), offers
+// the editor's actions and values to skins and follows the current preset.
+//
+// Made once per effect, before any host window exists, and destroyed with
+// it; it holds the window layer for its lifetime. Everything runs on the
+// host's GUI thread except Connect, the state calls (Serialize,
+// DeSerialize, BeginStateRestore, EndStateRestore) and RequestSkinReload,
+// which any thread may call. The lock guards fields only: it is never held
+// across a skin build, a message box, a chooser or a menu.
+class CAudioPluginSkinGUI : public virtual IPluginGUI,
+                            public virtual Serialization::ISerialize,
+                            public virtual Serialization::IDeSerialize,
+                            public virtual AppEngine::ICustomAppModel
+{
+public:
+    // The actions, in the order they are made.
+    enum EAction : int
+    {
+        kOpenMenu,
+        kPresets,
+        kLoad,
+        kNextPreset,
+        kPreviousPreset,
+        kAbout,
+        kRevert,
+        kSave,
+        kSaveAs,
+        kSaveAsUserDefault,
+        kClearUserDefault,
+        kUserManual,
+        kCheckForUpdates,
+        kUseGlobalControlSettings,
+        kSaveAsGlobalControlSettings,
+        kLegalInformation,
+        kCopy,
+        kPaste,
+        kPresetSettings,
+        kGlobalSettings,
+        kReloadSkin,
+        kActionCount
+    };
+    static constexpr int kAsyncActionCount = 7;
+
+    class CMIDIAutomSetupCommand;
+    class CMIDITriggerSetupCommand;
+
+    CAudioPluginSkinGUI();
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+    CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+    ~CAudioPluginSkinGUI() override;
+
+    // IPluginGUI
+    void Connect(IPluginGUIConnections* connections) override;
+    bool AttachToParent(NativeWindow parent) override;
+    void Detach() override;
+    bool SetScaleFactor(double scale) override;
+    void SetVisible(bool visible) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+    void OnIdle() override {}
+    void GetSize(int& width, int& height) override;
+    const char* GetInfoText() override { return ""; }
+    NativeWindow GetNativeHandle() override;
+    Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
+    Core::IEventProvider& GetChangedEvent() override { return m_stateChanged; }
+    double GetWindowOpacity() override { return m_widget.GetWindowOpacity(); }
+    Core::IEventProvider& GetSkinWidgetEvent() override { return m_widget.GetWindowOpacityChangedEvent(); }
+    // Before a state is read: the skin's model is switched off.
+    void BeginStateRestore() override { DisableModel(); }
+    // After it: the model follows the window again.
+    void EndStateRestore() override { Refresh(); }
+
+    // The "GUI" record.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Applies the record at once without a window or on the window's thread,
+    // else reads it here and applies it later on the window's thread.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // ICustomAppModel: action types go to the skin widget's registry,
+    // variables to the named attributes defined at every build.
+    bool AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
+                                bool owned) override;
+    void SetVariable(const char* name, const char* value) override;
+
+    void DisableModel();
+    void Refresh();
+
+    // Loads the chosen skin, falling back through the chooser, the global
+    // skin and the factory default skin; false when even that failed (the
+    // window then stays empty at 400 x 300).
+    bool LoadSkin();
+    // Several requests before the GUI thread runs one give one reload.
+    void RequestSkinReload();
+    // Records an undo step on the window's thread, if there is a window.
+    void PostUndoSnapshot();
+    // The skin-based editor of a hosted plug-in: whether its objects are
+    // exposed for hosting, and the skin its preset asks for.
+    void SetExposureFlag(bool expose);
+    void SetPresetSkinFile(const char* path);
+    void UpdateCurrentPresetInfo();
+    void DisplayAbout();
+
+    // Commands made by the editor; the stand-ins of menus, dialogs and web
+    // pages come with their own work.
+    void OpenMainMenu() {}
+    void OpenPresetsMenu() {}
+    void OpenSkinsWebPage() {}
+    void OpenWebsite() {}
+    void OpenManual() {}
+    void OpenLegalInformation() {}
+
+    DataModel::Objects::CAction& GetAction(EAction action) { return *m_actions[action]; }
+    DataModel::Objects::CAction* GetUndoAction() { return m_undo.get(); }
+    DataModel::Objects::CAction* GetRedoAction() { return m_redo.get(); }
+    AppEngine::CGUISkinWidget& GetSkinWidget() { return m_widget; }
+    std::string GetChosenSkinPath() const;
+    bool IsUsingDefaultSkin() const;
+    double GetSkinZoom() const;
+    bool IsPresetModified() const { return m_presetModified.load(); }
+    Core::IEventProvider& GetPresetModifiedChangedEvent() { return m_presetModifiedChanged; }
+    std::size_t GetSetupActionCount() const { return m_setupActions.size(); }
+    bool HasMIDIMessageProxy() const { return m_midiProxy != nullptr; }
+
+    // How long the stages of the last skin build took, in milliseconds.
+    struct CLoadTimes
+    {
+        double preParse = 0.0;
+        double exposure = 0.0;
+        double build = 0.0;
+    };
+    CLoadTimes GetLastLoadTimes() const { return m_loadTimes; }
+
+    // Values of the exposed objects.
+    double GetZoomPercent() const;
+    void SetZoomPercent(double percent);
+    const char* GetSkinFileValue() const;
+    void SetSkinFileValue(const char* path);
+    const char* GetPresetName() const;
+    const char* GetPresetAbsolutePath() const;
+    void SetPresetAbsolutePath(const char* path);
+    const char* GetPresetRelativePath() const;
+    void SetPresetRelativePath(const char* path);
+    bool GetPresetModifiedValue() const { return m_presetModified.load(); }
+
+private:
+    struct CTempState;
+    class CStateReader;
+    friend class CExposureBuild;
+
+    // Construction and connection.
+    void MakeActions();
+    void ReleaseConnection();
+    void ConnectNew();
+    void EnableSaveActions();
+
+    // Attachment and loading.
+    bool ExposeModel();
+    bool BuildSkin(const std::string& path, double scale);
+    bool ChooseSkinFile();
+    std::string GetGlobalSkinPath() const;
+    std::string GetFactoryDefaultSkinPath() const;
+    void SetGlobalSkinFile(const std::string& path);
+    void RunPostedReload();
+    void RefreshModelEnabled();
+    void DisableSkinModel();
+    void NotifySizeChangeIfReady();
+    void KeepEmptyWindow();
+    void OnSkinWindowSized();
+    void OnSkinWindowCreated();
+    void OnSkinWindowDestroyed();
+    void OnTopLevelChanged();
+    void OnSkinModelChanged();
+    void OnPluginStateChanged();
+    void OnPluginStateEdited() { m_changeCount.fetch_add(1); }
+    void RunAfterPresetChange();
+    void ClearUseGlobalInput();
+    void ClearUseGlobalOutput();
+    void SetAllowedFoldersFromDataPaths();
+    // Posts the command to the window's thread; false (command deleted)
+    // when there is no window to run it.
+    bool PostToWindow(Core::ICommand* command);
+
+    // The record.
+    bool SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
+    void WriteSkinFields(Serialization::IWriteDataStream& stream) const;
+    // The skin settings a record asks for, from the current ones.
+    struct CSkinSettings
+    {
+        bool useDefault = true;
+        std::string path;
+        double zoom = 1.0;
+        std::optional<bool> modified;
+    };
+    void ReadSkinSettings(const Serialization::IReadDataStream& stream, CSkinSettings& settings) const;
+    // True when the skin must be reloaded now (on the window's thread).
+    bool ApplySkinSettings(const CSkinSettings& settings);
+    bool DeSerializeSkinSettings(const Serialization::IReadDataStream& stream);
+    void ApplyTempState(const CTempState& state);
+    std::string ConfinedSkinPath(const std::string& path) const;
+
+    // Exposure.
+    void DefineSkinVariables();
+    void DeleteSetupCommands();
+    void SetPresetModified(bool modified, bool notify);
+    void RefreshRevertEnabled();
+    bool PresetsInfo(std::string& factory, std::string& user) const;
+    bool IsAllowedPresetFile(const std::string& path) const;
+
+    // State flags.
+    struct CFlags
+    {
+        bool sizeChangePending = false;
+        bool sizeNotificationsHeld = false;
+        bool notLoading = true;
+        bool reloadPosted = false;
+    };
+
+    // Holds the window layer from before the skin widget is made until after
+    // it is gone.
+    struct CLayerHold
+    {
+        CLayerHold();
+        ~CLayerHold();
+        CLayerHold(const CLayerHold&) = delete;
+        CLayerHold& operator=(const CLayerHold&) = delete;
+    };
+
+    CLayerHold m_layer;
+    mutable System::CCriticalSection m_lock;
+    Core::TCommand<CAudioPluginSkinGUI> m_afterPresetChange{this, &CAudioPluginSkinGUI::RunAfterPresetChange};
+    bool m_useDefaultSkin = true;
+    std::string m_chosenSkinPath;
+    double m_skinZoom = 1.0;
+    double m_hostScale = 1.0;
+    std::string m_dataFolder;
+    // What skins may read and write: the data folders; a skin loaded from
+    // elsewhere adds its own folder for its build.
+    System::CAllowedFolders m_baseFolders;
+    Core::TCommand<CAudioPluginSkinGUI> m_sizeCommand{this, &CAudioPluginSkinGUI::OnSkinWindowSized};
+    Core::CEventProvider m_sizeChanged;
+    Core::CEventProvider m_stateChanged;
+    Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_pluginChangedCommand{this,
+                                                               &CAudioPluginSkinGUI::OnPluginStateChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_pluginEditedCommand{this, &CAudioPluginSkinGUI::OnPluginStateEdited};
+    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalInput{this, &CAudioPluginSkinGUI::ClearUseGlobalInput};
+    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalOutput{this, &CAudioPluginSkinGUI::ClearUseGlobalOutput};
+    Core::TCommand<CAudioPluginSkinGUI> m_windowCreated{this, &CAudioPluginSkinGUI::OnSkinWindowCreated};
+    Core::TCommand<CAudioPluginSkinGUI> m_windowDestroyed{this, &CAudioPluginSkinGUI::OnSkinWindowDestroyed};
+    Core::TCommand<CAudioPluginSkinGUI> m_topLevelCommand{this, &CAudioPluginSkinGUI::OnTopLevelChanged};
+    CFlags m_flags;
+    bool m_sizeListening = false;
+    NativeWindow m_hostParent = nullptr;
+    AppEngine::CGUISkinWidget m_widget;
+    CGUIConnections m_connections;
+    std::array<std::unique_ptr<DataModel::Objects::CAction>, kActionCount> m_actions;
+    std::unique_ptr<DataModel::Objects::CAction> m_undo;
+    std::unique_ptr<DataModel::Objects::CAction> m_redo;
+    std::vector<std::unique_ptr<DataModel::Objects::CAction>> m_setupActions;
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> m_midiProxy;
+    System::CTimerCommandAdapter m_presetRefresher;
+    bool m_idleRunning = false;
+    Core::CEventProvider m_presetNameChanged;
+    Core::CEventProvider m_currentPresetChanged;
+    std::string m_presetName;
+    std::string m_saveTargetPath;
+    std::string m_presetPath;
+    std::string m_presetRelativePath;
+    std::atomic<bool> m_presetModified{false};
+    std::atomic<int> m_changeCount{0};
+    Core::CEventProvider m_presetModifiedChanged;
+    std::vector<std::pair<std::string, std::string>> m_attributes;
+    bool m_expose = false;
+    CLoadTimes m_loadTimes;
+    bool m_changingPreset = false;
+    bool m_forceReload = false;
+    // Revoked first: work posted to the window's thread never reaches a
+    // controller being destroyed.
+    System::CPostedWorkGuard m_posted;
+};
+} // namespace Orvik::Audio::Plugin
