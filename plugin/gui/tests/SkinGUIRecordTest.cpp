@@ -236,6 +236,17 @@ TEST_F(SkinGUIRecordTest, AFailedPostTakesTheNoWindowRoad)
     EXPECT_FALSE(gui->GetSkinWidget().GetSkinData().GetSkinModel().IsEnabled());
     gui->EndStateRestore();
     EXPECT_TRUE(gui->GetSkinWidget().GetSkinData().GetSkinModel().IsEnabled());
+
+    // A reload that could not be posted leaves no "posted" mark behind: the
+    // next request, once the thread is served again, reloads.
+    std::thread([&] { gui->RequestSkinReload(); }).join();
+    wl::headless::SetServiced(wl::GetCurrentThreadId(), true);
+    std::thread([&] { gui->RequestSkinReload(); }).join();
+    wl::headless::Pump();
+    int width = 0;
+    int height = 0;
+    gui->GetSize(width, height);
+    EXPECT_EQ(450, width);
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
