@@ -13,13 +13,13 @@
 #include "plugin/CAudioPluginDllFilePaths.h"
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/PluginRegistration.h"
+#include "plugin/TAudioPluginConfig.h"
 #include "plugin/gui/PluginGUIRegistration.h"
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
+#include "plugin/tests/PluginHarness.h"
 #include "skin/ui/SkinUIRegistration.h"
 #include "windowing/core/Layer.h"
 #include "windowing/headless/HeadlessBackend.h"
-#include "plugin/TAudioPluginConfig.h"
-#include "plugin/tests/PluginHarness.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +84,13 @@ struct CInstance
 
 CInstance* g_instance = nullptr;
 } // namespace
+
+// fontconfig loses memory of its own once per process while the controller's
+// skin widget sets up its fonts.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

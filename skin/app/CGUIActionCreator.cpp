@@ -1,5 +1,6 @@
 #include "skin/app/CGUIActionCreator.h"
 
+#include "skin/app/gui_actions/CCopyObjectAction.h"
 #include "skin/app/gui_actions/CLaunchFileDialogAction.h"
 #include "skin/app/gui_actions/CLaunchFolderSelectDialogAction.h"
 #include "skin/app/gui_actions/CLaunchObjectLoadDialogAction.h"
@@ -7,6 +8,7 @@
 #include "skin/app/gui_actions/CLoadObjectAction.h"
 #include "skin/app/gui_actions/COpenDirectoryAction.h"
 #include "skin/app/gui_actions/COpenURLAction.h"
+#include "skin/app/gui_actions/CPasteObjectAction.h"
 #include "skin/app/gui_actions/CSaveObjectAction.h"
 #include "skin/app/gui_actions/CShowMessageBoxAction.h"
 
@@ -41,6 +43,10 @@ ICustomAction* CGUIActionCreator::CreateAction(GUIActionKind kind,
         return Made(new CLaunchObjectSaveDialogAction(attributes), log);
     case GUIActionKind::LoadObject:
         return Made(new CLoadObjectAction(attributes), log);
+    case GUIActionKind::CopyObject:
+        return Made(new CCopyObjectAction(attributes), log);
+    case GUIActionKind::PasteObject:
+        return Made(new CPasteObjectAction(attributes), log);
     case GUIActionKind::SaveObject:
         return Made(new CSaveObjectAction(attributes), log);
     default:

@@ -1,6 +1,7 @@
 #include "skin/app/CObjectDataProvider.h"
 
 #include "skin/app/CFormatNameIterator.h"
+#include "skin/app/NativeObjectTransfer.h"
 #include "skin/app/ObjectClipboardFormat.h"
 
 #include "datamodel/CDataModelPersistencyPolicy.h"
@@ -41,11 +42,16 @@ Containers::IConstValueIterator<const char*>* CObjectDataProvider::CreateFormats
     return new CFormatNameIterator(ObjectClipboardFormat(m_object, m_applicativeType));
 }
 
-bool CObjectDataProvider::ProvideData(System::IClipboard* target, const char*)
+bool CObjectDataProvider::ProvideData(System::IClipboard* target, const char* format)
 {
-    if (target == nullptr)
+    if (target == nullptr ||
+        (format != nullptr && ObjectClipboardFormat(m_object, m_applicativeType) != format))
     {
         return false;
+    }
+    if (IsNativeTransferType(m_applicativeType))
+    {
+        return PutNativeTransfer(m_applicativeType, m_object, *target);
     }
     Serialization::CObjectClipboard clipboard(*target);
     Containers::CNamedAttributes context;

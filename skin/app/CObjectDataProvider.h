@@ -13,7 +13,8 @@ namespace Orvik::AppEngine
 {
 // Serialises a model object into a clipboard (a drag's data) under the
 // object's format for its applicative type, with the context as the
-// "ApplicativeContext" of the write.
+// "ApplicativeContext" of the write; "system::text" and "system::filepath"
+// put the value in the native text and file-drop formats instead.
 class CObjectDataProvider : public GUI::IClipboardDataProvider
 {
 public:

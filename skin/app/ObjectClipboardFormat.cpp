@@ -3,6 +3,7 @@
 #include "datamodel/serialization/ModelValues.h"
 #include "foundation/core/CCharString.h"
 #include "foundation/serialization/CObjectClipboard.h"
+#include "gui/dragdrop/NativeFormats.h"
 
 namespace Orvik::AppEngine
 {
@@ -14,6 +15,10 @@ std::string ObjectClipboardType(Runtime::IDynamicObject& object)
 
 std::string ObjectClipboardFormat(Runtime::IDynamicObject& object, const std::string& applicativeType)
 {
+    if (applicativeType == "system::text")
+        return GUI::GetNativeUnicodeTextFormatName();
+    if (applicativeType == "system::filepath")
+        return GUI::GetNativeFileDropFormatName();
     Core::CCharString format;
     Serialization::MakeFormatName(ObjectClipboardType(object).c_str(),
                                   applicativeType.empty() ? nullptr : applicativeType.c_str(), format);

@@ -13,6 +13,7 @@ namespace Orvik::AppEngine
 // the model-object marker followed by the object's data type identifier.
 std::string ObjectClipboardType(Runtime::IDynamicObject& object);
 // The clipboard format name of the object for the applicative type ("" for
-// none).
+// none); the native text and file-drop formats for "system::text" and
+// "system::filepath".
 std::string ObjectClipboardFormat(Runtime::IDynamicObject& object, const std::string& applicativeType);
 } // namespace Orvik::AppEngine

@@ -44,8 +44,8 @@ public:
         for (int i = 0; i < kObjects; ++i)
         {
             auto param = std::make_unique<DataModel::Objects::CCaptureParam>();
-            param->GetWritableInfo() = DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeReal, 0.0, 1.0,
-                                                                      0.5, ("Input " + std::to_string(i)).c_str());
+            param->GetWritableInfo() = DataModel::Objects::CParamInfo(
+                DataModel::Objects::kParamTypeReal, 0.0, 1.0, 0.5, ("Input " + std::to_string(i)).c_str());
             m_params.push_back(std::move(param));
         }
     }
@@ -62,8 +62,9 @@ std::string GenerateSkin()
     std::string skin = "<SKIN width='1000' height='700' background_color='#203040'>";
     for (int i = 0; i < kObjects; ++i)
     {
-        skin += "<INVISIBLE_PARAM_KNOB param_id='dsp.input" + std::to_string(i) + "' x='" + std::to_string((i % 20) * 50) +
-                "' y='" + std::to_string((i / 20) * 70) + "' width='40' height='40'/>\n";
+        skin += "<INVISIBLE_PARAM_KNOB param_id='dsp.input" + std::to_string(i) + "' x='" +
+                std::to_string((i % 20) * 50) + "' y='" + std::to_string((i / 20) * 70) +
+                "' width='40' height='40'/>\n";
     }
     return skin + "</SKIN>";
 }
@@ -78,13 +79,15 @@ void ControllerSkinLoad(benchmark::State& state)
     const double zoom = static_cast<double>(state.range(0));
     wl::AcquireLayer();
     wl::headless::UseHeadlessBackend();
-    wl::headless::SetMonitors({wl::MonitorInfo{wl::RECT{0, 0, 2560, 1600}, wl::RECT{0, 0, 2560, 1600}, 96, true}});
+    wl::headless::SetMonitors(
+        {wl::MonitorInfo{wl::RECT{0, 0, 2560, 1600}, wl::RECT{0, 0, 2560, 1600}, 96, true}});
     wl::WNDCLASSEX hostClass;
     hostClass.lpfnWndProc = &wl::DefWindowProc;
     hostClass.lpszClassName = "SkinGUILoadBenchmarkHost";
     wl::RegisterClassEx(&hostClass);
-    const wl::HWND host = wl::CreateWindowEx(0, "SkinGUILoadBenchmarkHost", "host", wl::WS_POPUP | wl::WS_VISIBLE,
-                                             0, 0, 2000, 1400, nullptr, nullptr, nullptr, nullptr);
+    const wl::HWND host =
+        wl::CreateWindowEx(0, "SkinGUILoadBenchmarkHost", "host", wl::WS_POPUP | wl::WS_VISIBLE, 0, 0, 2000,
+                           1400, nullptr, nullptr, nullptr, nullptr);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("skin-gui-benchmark-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

@@ -1,16 +1,17 @@
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 
 #include "plugin/gui/controller/CFunctionCommand.h"
-#include "plugin/gui/controller/SkinPaths.h"
 #include "plugin/gui/controller/CHistoryAction.h"
 #include "plugin/gui/controller/MIDISetupCommands.h"
 #include "plugin/gui/controller/PluginHostActionFactories.h"
+#include "plugin/gui/controller/SkinPaths.h"
 #include "plugin/gui/midi/CConstMIDICCMessageTimerProxy.h"
 
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IAudioPluginModel.h"
 #include "plugin/IConnectNotify.h"
+#include "plugin/IMIDICCMessage.h"
 #include "plugin/IMIDIController.h"
 #include "plugin/IPresetsManager.h"
 
@@ -50,10 +51,9 @@ CAudioPluginSkinGUI::CLayerHold::~CLayerHold()
 }
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
-    : m_presetRefresher(&m_widget.GetTimerProvider(),
-                        new Core::TCommand<CAudioPluginSkinGUI>(this,
-                                                                &CAudioPluginSkinGUI::UpdateCurrentPresetInfo),
-                        true)
+    : m_presetRefresher(
+          &m_widget.GetTimerProvider(),
+          new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::UpdateCurrentPresetInfo), true)
 {
     MakeActions();
     m_presetRefresher.SetRefreshTime(kPresetRefreshMs);
@@ -107,8 +107,9 @@ void CAudioPluginSkinGUI::MakeActions()
     };
     for (const CActionSpec& spec : specs)
     {
-        std::function<void()> run = spec.run != nullptr ? std::function<void()>([this, spec] { (this->*spec.run)(); })
-                                                        : std::function<void()>(&Pending);
+        std::function<void()> run = spec.run != nullptr
+                                        ? std::function<void()>([this, spec] { (this->*spec.run)(); })
+                                        : std::function<void()>(&Pending);
         if (spec.action == kReloadSkin)
         {
             run = [this]
@@ -191,8 +192,9 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections* connections)
     if (CAudioPluginDefaultSettings* settings = m_connections.GetGlobalSettings())
     {
         const std::string configured = settings->GetSkinFile().GetCString();
-        m_chosenSkinPath =
-            IsExistingFile(configured) ? configured : std::string(settings->GetDefaultSkinFile().GetCString());
+        m_chosenSkinPath = IsExistingFile(configured)
+                               ? configured
+                               : std::string(settings->GetDefaultSkinFile().GetCString());
     }
 }
 
@@ -274,7 +276,8 @@ void CAudioPluginSkinGUI::DisableModel()
     if (m_widget.IsCreated() && !m_widget.GetThreadInvoker().IsCurrentThread())
     {
         m_widget.GetSkinData().GetSkinModel().SetProxyUpdatesEnabled(false);
-        if (PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::DisableSkinModel)))
+        if (PostToWindow(
+                new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::DisableSkinModel)))
             return;
         // The window went meanwhile: the objects come back on here.
     }
@@ -292,7 +295,8 @@ void CAudioPluginSkinGUI::DisableSkinModel()
 void CAudioPluginSkinGUI::Refresh()
 {
     if (!m_widget.IsCreated() || m_widget.GetThreadInvoker().IsCurrentThread() ||
-        !PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RefreshModelEnabled)))
+        !PostToWindow(
+            new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RefreshModelEnabled)))
     {
         RefreshModelEnabled();
     }

@@ -274,9 +274,12 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_pluginChangedCommand{this,
                                                                &CAudioPluginSkinGUI::OnPluginStateChanged};
-    Core::TCommand<CAudioPluginSkinGUI> m_pluginEditedCommand{this, &CAudioPluginSkinGUI::OnPluginStateEdited};
-    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalInput{this, &CAudioPluginSkinGUI::ClearUseGlobalInput};
-    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalOutput{this, &CAudioPluginSkinGUI::ClearUseGlobalOutput};
+    Core::TCommand<CAudioPluginSkinGUI> m_pluginEditedCommand{this,
+                                                              &CAudioPluginSkinGUI::OnPluginStateEdited};
+    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalInput{this,
+                                                              &CAudioPluginSkinGUI::ClearUseGlobalInput};
+    Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalOutput{this,
+                                                               &CAudioPluginSkinGUI::ClearUseGlobalOutput};
     Core::TCommand<CAudioPluginSkinGUI> m_windowCreated{this, &CAudioPluginSkinGUI::OnSkinWindowCreated};
     Core::TCommand<CAudioPluginSkinGUI> m_windowDestroyed{this, &CAudioPluginSkinGUI::OnSkinWindowDestroyed};
     Core::TCommand<CAudioPluginSkinGUI> m_topLevelCommand{this, &CAudioPluginSkinGUI::OnTopLevelChanged};

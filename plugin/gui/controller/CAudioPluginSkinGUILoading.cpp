@@ -91,8 +91,8 @@ void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom)
 
 void CAudioPluginSkinGUI::GetSize(int& width, int& height)
 {
-    const Core::C2DSize size = m_widget.IsCreated() ? GUI::GetWindowSize(m_widget.GetNativeHandle())
-                                                    : Core::C2DSize(0, 0);
+    const Core::C2DSize size =
+        m_widget.IsCreated() ? GUI::GetWindowSize(m_widget.GetNativeHandle()) : Core::C2DSize(0, 0);
     width = size.width;
     height = size.height;
 }
@@ -116,9 +116,9 @@ bool CAudioPluginSkinGUI::LoadSkin()
     bool loaded = ExposeModel();
     if (!loaded)
     {
-        GUI::ShowErrorMessageBox(AsWindow(GetNativeHandle()),
-                                 "Could not load skin. Please choose a valid skin file or cancel to load default.",
-                                 "Error");
+        GUI::ShowErrorMessageBox(
+            AsWindow(GetNativeHandle()),
+            "Could not load skin. Please choose a valid skin file or cancel to load default.", "Error");
         loaded = ChooseSkinFile();
     }
     if (!loaded)
@@ -146,7 +146,8 @@ bool CAudioPluginSkinGUI::LoadSkin()
         {
             KeepEmptyWindow();
             GUI::ShowErrorMessageBox(AsWindow(GetNativeHandle()),
-                                     "Could not load factory default skin. Please reinstall the software.", "Error");
+                                     "Could not load factory default skin. Please reinstall the software.",
+                                     "Error");
             return false;
         }
     }
@@ -301,7 +302,8 @@ bool CAudioPluginSkinGUI::BuildSkin(const std::string& path, double scale)
     CExposureBuild(*this, *model).Run();
     const Clock::time_point exposed = Clock::now();
     const bool built = m_widget.LoadSkinFile(path.c_str(), scale);
-    m_loadTimes = {milliseconds(begin, parsed), milliseconds(parsed, exposed), milliseconds(exposed, Clock::now())};
+    m_loadTimes = {milliseconds(begin, parsed), milliseconds(parsed, exposed),
+                   milliseconds(exposed, Clock::now())};
     return built;
 }
 

@@ -72,7 +72,8 @@ void CAudioPluginSkinGUI::WriteSkinFields(Serialization::IWriteDataStream& strea
     stream.WriteBool("useDefault", m_useDefaultSkin);
     if (!m_useDefaultSkin)
     {
-        const std::string portable = ToPortableSkinPath(m_chosenSkinPath, m_connections.GetDataPaths(), m_dataFolder);
+        const std::string portable =
+            ToPortableSkinPath(m_chosenSkinPath, m_connections.GetDataPaths(), m_dataFolder);
         stream.WriteString("skinFile", portable.c_str());
     }
     if (!IsPresetContext(stream.GetContext()))
@@ -87,7 +88,8 @@ std::string CAudioPluginSkinGUI::ConfinedSkinPath(const std::string& path) const
     return IsFileInside(path, ".xml", roots.factory, roots.user) ? NormalizeSkinPath(path) : std::string();
 }
 
-void CAudioPluginSkinGUI::ReadSkinSettings(const Serialization::IReadDataStream& stream, CSkinSettings& settings) const
+void CAudioPluginSkinGUI::ReadSkinSettings(const Serialization::IReadDataStream& stream,
+                                           CSkinSettings& settings) const
 {
     Core::CScopedLock lock(m_lock);
     settings.useDefault = m_useDefaultSkin;
@@ -144,7 +146,8 @@ bool CAudioPluginSkinGUI::ApplySkinSettings(const CSkinSettings& settings)
     {
         Core::CScopedLock lock(m_lock);
         const std::string path = settings.useDefault ? GetGlobalSkinPath() : settings.path;
-        reload = m_useDefaultSkin != settings.useDefault || m_chosenSkinPath != path || m_skinZoom != settings.zoom;
+        reload = m_useDefaultSkin != settings.useDefault || m_chosenSkinPath != path ||
+                 m_skinZoom != settings.zoom;
         m_useDefaultSkin = settings.useDefault;
         m_chosenSkinPath = path;
         m_skinZoom = settings.zoom;

@@ -235,8 +235,8 @@ void CAudioPluginSkinGUI::DefineSkinVariables()
     std::vector<std::pair<std::string, std::string>> attributes;
     {
         Core::CScopedLock lock(m_lock);
-        DefinePluginSkinVariables(m_connections,
-                                  [&factory](const char* name, const char* value) { factory.SetVariable(name, value); });
+        DefinePluginSkinVariables(m_connections, [&factory](const char* name, const char* value)
+                                  { factory.SetVariable(name, value); });
         attributes = m_attributes;
     }
     for (const auto& [name, value] : attributes)

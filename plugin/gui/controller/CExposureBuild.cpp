@@ -10,6 +10,7 @@
 #include "plugin/PluginProductInfo.h"
 
 #include "datamodel/objects/CEnumToText.h"
+#include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CParamValueToText.h"
 #include "datamodel/objects/CStringInfo.h"
 #include "skin/model/ModelObjectExposure.h"
@@ -29,10 +30,13 @@ using DataModel::Objects::IConstStringInfo;
 using Self = CAudioPluginSkinGUI;
 
 using ExposedConstFlag = DataModel::TConstCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, bool>;
-using ExposedEnabledFlag = DataModel::TConstCaptureValueWrapper<Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
-using ExposedConstText = DataModel::TConstCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*>;
+using ExposedEnabledFlag =
+    DataModel::TConstCaptureValueWrapper<Core::IConstEnable, IConstParamInfo, CParamInfo, bool>;
+using ExposedConstText =
+    DataModel::TConstCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*>;
 using ExposedNumber = DataModel::TCaptureValueWrapper<Self, IConstParamInfo, CParamInfo, double, double>;
-using ExposedText = DataModel::TCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*, const char*>;
+using ExposedText =
+    DataModel::TCaptureValueWrapper<Self, IConstStringInfo, CStringInfo, const char*, const char*>;
 
 constexpr double kZoomDefault = 100.0;
 constexpr double kZoomMin = 70.0;
@@ -93,7 +97,8 @@ void CExposureBuild::Run()
     RegisterNamed();
     if (IAudioPluginModel* models = connections.GetAdditionalModels())
     {
-        for (AppEngine::ISkinModel* source : {models->GetModel(), models->GetSharedModel(), models->GetGlobalModel()})
+        for (AppEngine::ISkinModel* source :
+             {models->GetModel(), models->GetSharedModel(), models->GetGlobalModel()})
         {
             if (source != nullptr)
                 AppEngine::ExposeModelWithThreadProxies(m_model, *source, m_exposure);
@@ -110,13 +115,13 @@ void CExposureBuild::RegisterNamed()
         if (!Exposed(enabledName))
             continue;
         auto* flag = new ExposedEnabledFlag(entry.second, &Core::IConstEnable::IsEnabled,
-                                     &entry.second->GetEnableChangedEvent(), nullptr);
+                                            &entry.second->GetEnableChangedEvent(), nullptr);
         CParamInfo& info = flag->GetWritableInfo();
-        info = CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, entry.second->IsEnabled() ? 1.0 : 0.0,
-                          enabledName.c_str(), nullptr, nullptr,
+        info = CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0,
+                          entry.second->IsEnabled() ? 1.0 : 0.0, enabledName.c_str(), nullptr, nullptr,
                           new DataModel::Objects::CEnumToText("disabled;enabled", 0));
-        m_model.RegisterObject(enabledName.c_str(), static_cast<DataModel::IConstCaptureParam*>(flag), m_exposure,
-                               1);
+        m_model.RegisterObject(enabledName.c_str(), static_cast<DataModel::IConstCaptureParam*>(flag),
+                               m_exposure, 1);
     }
 }
 
@@ -129,26 +134,27 @@ void CExposureBuild::AddPresetValues()
         m_model.RegisterObject("current_preset.name", static_cast<DataModel::IConstCaptureString*>(name),
                                m_exposure, 1);
     }
-    const std::pair<const char*, std::pair<const char* (Self::*)() const, void (Self::*)(const char*)>> paths[] = {
-        {"current_preset.absolute_path", {&Self::GetPresetAbsolutePath, &Self::SetPresetAbsolutePath}},
-        {"current_preset.path", {&Self::GetPresetRelativePath, &Self::SetPresetRelativePath}},
-    };
+    const std::pair<const char*, std::pair<const char* (Self::*)() const, void (Self::*)(const char*)>>
+        paths[] = {
+            {"current_preset.absolute_path", {&Self::GetPresetAbsolutePath, &Self::SetPresetAbsolutePath}},
+            {"current_preset.path", {&Self::GetPresetRelativePath, &Self::SetPresetRelativePath}},
+        };
     for (const auto& [id, access] : paths)
     {
         if (!Exposed(id))
             continue;
-        auto* text = new ExposedText(&m_gui, access.first, access.second, &m_gui.m_currentPresetChanged, nullptr);
+        auto* text =
+            new ExposedText(&m_gui, access.first, access.second, &m_gui.m_currentPresetChanged, nullptr);
         text->GetWritableInfo() = CStringInfo("Preset Path", nullptr, "");
         m_model.RegisterObject(id, static_cast<DataModel::ICaptureString*>(text), m_exposure, 1);
     }
     if (Exposed("current_preset.modified"))
     {
-        auto* modified = new ExposedConstFlag(&m_gui, &Self::GetPresetModifiedValue, &m_gui.m_presetModifiedChanged,
-                                       nullptr,
-                                       CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0,
-                                                  "Preset Modified"));
-        m_model.RegisterObject("current_preset.modified", static_cast<DataModel::IConstCaptureParam*>(modified),
-                               m_exposure, 1);
+        auto* modified = new ExposedConstFlag(
+            &m_gui, &Self::GetPresetModifiedValue, &m_gui.m_presetModifiedChanged, nullptr,
+            CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "Preset Modified"));
+        m_model.RegisterObject("current_preset.modified",
+                               static_cast<DataModel::IConstCaptureParam*>(modified), m_exposure, 1);
     }
 }
 
@@ -166,25 +172,28 @@ void CExposureBuild::AddSetupActions()
     Core::ICapture* capture = &m_gui.m_widget.GetSkinData();
     const auto controls = [&](bool output)
     {
-        Containers::IVector<IMIDICCSetting>& settings = output ? midi.GetOutputSettings() : midi.GetInputSettings();
+        Containers::IVector<IMIDICCSetting>& settings =
+            output ? midi.GetOutputSettings() : midi.GetInputSettings();
         int count = settings.GetCount();
         const IConstParamInfo* (*info)(const IPluginGUIConnections&, int) = nullptr;
         if (output)
         {
             auto* params = connections.GetOutputParams();
             count = std::min(count, params != nullptr ? params->GetCount() : 0);
-            info = [](const IPluginGUIConnections& c, int i) { return &c.GetOutputParams()->GetAt(i)->GetInfo(); };
+            info = [](const IPluginGUIConnections& c, int i)
+            { return &c.GetOutputParams()->GetAt(i)->GetInfo(); };
         }
         else
         {
             auto* params = connections.GetInputParams();
             count = std::min(count, params != nullptr ? params->GetCount() : 0);
-            info = [](const IPluginGUIConnections& c, int i) { return &c.GetInputParams()->GetAt(i)->GetInfo(); };
+            info = [](const IPluginGUIConnections& c, int i)
+            { return &c.GetInputParams()->GetAt(i)->GetInfo(); };
         }
         for (int index = 0; index < count; ++index)
         {
-            const std::string name =
-                std::string("Show_") + (output ? "dsp.output" : "dsp.input") + std::to_string(index) + "_ControlSetup";
+            const std::string name = std::string("Show_") + (output ? "dsp.output" : "dsp.input") +
+                                     std::to_string(index) + "_ControlSetup";
             if (!Exposed(name))
                 continue;
             Self::CMIDIAutomSetupCommand::CArguments arguments;
@@ -215,8 +224,8 @@ void CExposureBuild::AddSetupActions()
         std::string name = std::string("Show_") + title + "_ControlSetup";
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
         if (Exposed(name))
-            AddSetupAction(name, new Self::CMIDITriggerSetupCommand(*setting, m_gui.m_midiProxy.get(), title, capture,
-                                                                    &m_gui.m_afterPresetChange));
+            AddSetupAction(name, new Self::CMIDITriggerSetupCommand(*setting, m_gui.m_midiProxy.get(), title,
+                                                                    capture, &m_gui.m_afterPresetChange));
     }
 }
 
@@ -224,16 +233,17 @@ void CExposureBuild::AddGUIValues()
 {
     if (Exposed("gui.zoom"))
     {
-        auto* zoom = new ExposedNumber(&m_gui, &Self::GetZoomPercent, &Self::SetZoomPercent, nullptr, nullptr,
-                                CParamInfo(DataModel::Objects::kParamTypeReal, kZoomMin, kZoomMax, kZoomDefault,
-                                           "Zoom", "%", nullptr,
-                                           new DataModel::Objects::CParamValueToText("%.0f", false, "{value}")));
+        auto* zoom = new ExposedNumber(
+            &m_gui, &Self::GetZoomPercent, &Self::SetZoomPercent, nullptr, nullptr,
+            CParamInfo(DataModel::Objects::kParamTypeReal, kZoomMin, kZoomMax, kZoomDefault, "Zoom", "%",
+                       nullptr, new DataModel::Objects::CParamValueToText("%.0f", false, "{value}")));
         m_model.RegisterObject("gui.zoom", static_cast<DataModel::ICaptureParam*>(zoom), m_exposure, 1);
     }
     if (Exposed("gui.skin_file"))
     {
         const std::string global = m_gui.GetGlobalSkinPath();
-        auto* file = new ExposedText(&m_gui, &Self::GetSkinFileValue, &Self::SetSkinFileValue, nullptr, nullptr);
+        auto* file =
+            new ExposedText(&m_gui, &Self::GetSkinFileValue, &Self::SetSkinFileValue, nullptr, nullptr);
         file->GetWritableInfo() = CStringInfo("Skin File", nullptr, global.c_str());
         m_model.RegisterObject("gui.skin_file", static_cast<DataModel::ICaptureString*>(file), m_exposure, 1);
     }

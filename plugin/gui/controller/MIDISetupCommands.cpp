@@ -29,8 +29,8 @@ CAudioPluginSkinGUI::CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand()
 CAudioPluginSkinGUI::CMIDITriggerSetupCommand::CMIDITriggerSetupCommand(
     IMIDIActionTriggerSetting& setting, CConstMIDICCMessageTimerProxy* lastMessage, const char* title,
     Core::ICapture* capture, Core::ICommand* listener)
-    : m_setting(setting), m_lastMessage(lastMessage), m_title(title != nullptr ? title : ""), m_capture(capture),
-      m_listener(listener)
+    : m_setting(setting), m_lastMessage(lastMessage), m_title(title != nullptr ? title : ""),
+      m_capture(capture), m_listener(listener)
 {
     if (m_listener != nullptr)
         m_setting.GetChangedEvent().Connect(m_listener);

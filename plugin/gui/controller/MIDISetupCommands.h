@@ -42,13 +42,10 @@ public:
     ~CMIDIAutomSetupCommand() override;
 
     void Execute() override {}
-    void SetAutomationItem(bool shown) { m_automationItem = shown; }
-    bool HasAutomationItem() const { return m_automationItem; }
     const CArguments& GetArguments() const { return m_arguments; }
 
 private:
     CArguments m_arguments;
-    bool m_automationItem = true;
 };
 
 // The MIDI setup of one action trigger (next or previous preset).

@@ -26,11 +26,17 @@ std::vector<std::string>& FactoryLog()
 class CLoggedFactory : public AppEngine::ICustomActionFactory
 {
 public:
-    explicit CLoggedFactory(std::string name) : m_name(std::move(name)) { FactoryLog().push_back("make " + m_name); }
+    explicit CLoggedFactory(std::string name) : m_name(std::move(name))
+    {
+        FactoryLog().push_back("make " + m_name);
+    }
     ~CLoggedFactory() override { FactoryLog().push_back("end " + m_name); }
     ICustomActionFactory* Clone() const override { return new CLoggedFactory(m_name); }
     Core::IMessageLog* SetMessageLog(Core::IMessageLog*) override { return nullptr; }
-    AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) override { return nullptr; }
+    AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) override
+    {
+        return nullptr;
+    }
 
 private:
     std::string m_name;
@@ -55,11 +61,12 @@ TEST_F(SkinGUITest, ConnectMakesHostingActionsHistoryActionsAndTheProxyAndASecon
 {
     for (const std::string& name : GetPluginHostActionNames())
     {
-        AddPluginHostActionFactory({name, [name](AppEngine::ISkinUI&, Core::ICommand* after, System::CCriticalSection&)
-                                    {
-                                        EXPECT_NE(nullptr, after);
-                                        return new CLoggedFactory(name);
-                                    }});
+        AddPluginHostActionFactory(
+            {name, [name](AppEngine::ISkinUI&, Core::ICommand* after, System::CCriticalSection&)
+             {
+                 EXPECT_NE(nullptr, after);
+                 return new CLoggedFactory(name);
+             }});
     }
     FactoryLog().clear();
     Connect();

@@ -34,14 +34,36 @@ protected:
     std::vector<std::string> ControllerNames()
     {
         std::vector<std::string> names;
-        for (const char* id : {"OpenMenu", "OpenPresetsMenu", "DisplayAbout", "OpenManual", "OpenWebsite",
-                               "OpenPresetSettings", "OpenGlobalSettings", "Undo", "Redo", "LoadPreset", "SavePreset",
-                               "SaveCurrentPreset", "RevertCurrentPreset", "SaveAsDefaultPreset", "NextPreset",
-                               "PreviousPreset", "current_preset.name", "current_preset.absolute_path",
-                               "current_preset.path", "current_preset.modified", "ResetPresetMIDISettings",
-                               "SavePresetMIDISettingsAsGlobal", "gui.Reload", "gui.zoom", "gui.skin_file",
-                               "Show_dsp.input0_ControlSetup", "Show_AllControls_Setup",
-                               "Show_NextPreset_ControlSetup", "OpenMenu.enabled", "SaveCurrentPreset.enabled"})
+        for (const char* id : {"OpenMenu",
+                               "OpenPresetsMenu",
+                               "DisplayAbout",
+                               "OpenManual",
+                               "OpenWebsite",
+                               "OpenPresetSettings",
+                               "OpenGlobalSettings",
+                               "Undo",
+                               "Redo",
+                               "LoadPreset",
+                               "SavePreset",
+                               "SaveCurrentPreset",
+                               "RevertCurrentPreset",
+                               "SaveAsDefaultPreset",
+                               "NextPreset",
+                               "PreviousPreset",
+                               "current_preset.name",
+                               "current_preset.absolute_path",
+                               "current_preset.path",
+                               "current_preset.modified",
+                               "ResetPresetMIDISettings",
+                               "SavePresetMIDISettingsAsGlobal",
+                               "gui.Reload",
+                               "gui.zoom",
+                               "gui.skin_file",
+                               "Show_dsp.input0_ControlSetup",
+                               "Show_AllControls_Setup",
+                               "Show_NextPreset_ControlSetup",
+                               "OpenMenu.enabled",
+                               "SaveCurrentPreset.enabled"})
         {
             if (Find(id) != nullptr)
                 names.emplace_back(id);

@@ -49,20 +49,21 @@ protected:
         for (int i = 0; i < inputs && static_cast<int>(ids.size()) < kReferences; ++i)
             ids.push_back("dsp.input" + std::to_string(i));
         const auto* outputs = internals->GetGUIConnections().GetOutputParams();
-        for (int i = 0; outputs != nullptr && i < outputs->GetCount() && static_cast<int>(ids.size()) < kReferences;
-             ++i)
+        for (int i = 0;
+             outputs != nullptr && i < outputs->GetCount() && static_cast<int>(ids.size()) < kReferences; ++i)
             ids.push_back("dsp.output" + std::to_string(i));
         for (int i = 0; static_cast<int>(ids.size()) < kReferences; ++i)
             ids.push_back("dsp.input" + std::to_string(i) + ".paused");
         std::string list;
         for (const std::string& id : ids)
             list += id + ";";
-        return SizedSkin(640, 480,
-                         "<EXPOSED_OBJECTS object_ids='" + list +
-                             "current_preset.name;gui.zoom'/>"
-                             "<PARAM id='mark' max='100' exposed='1'/>"
-                             "<PARAM id='trigger' max='10' exposed='1' on_value_changed_script='mark = this + 1;'/>"
-                             "<SCRIPT script='double twice(double x) { return 2 * x; }'/>");
+        return SizedSkin(
+            640, 480,
+            "<EXPOSED_OBJECTS object_ids='" + list +
+                "current_preset.name;gui.zoom'/>"
+                "<PARAM id='mark' max='100' exposed='1'/>"
+                "<PARAM id='trigger' max='10' exposed='1' on_value_changed_script='mark = this + 1;'/>"
+                "<SCRIPT script='double twice(double x) { return 2 * x; }'/>");
     }
 
     TestSupport::CManualTimerProvider timers;

@@ -155,7 +155,10 @@ TEST_F(SkinGUIRecordTest, HostileSkinPathsAndZoomsLeaveTheSelectionAsItWas)
         double read;
         double kept;
     };
-    const Zoom zooms[] = {{1.25, 1.25}, {std::nan(""), 1.25}, {0.0, 0.7}, {1e9, 2.0},
+    const Zoom zooms[] = {{1.25, 1.25},
+                          {std::nan(""), 1.25},
+                          {0.0, 0.7},
+                          {1e9, 2.0},
                           {std::numeric_limits<double>::infinity(), 2.0}};
     for (const Zoom& zoom : zooms)
     {
@@ -174,8 +177,9 @@ TEST_F(SkinGUIRecordTest, OnlyExistingPresetFilesOfThePresetsFoldersBecomeTheCur
     WriteFile(preset, "<preset/>");
     const std::string outside = roots.folder.File("Other.preset");
     WriteFile(outside, "<preset/>");
-    for (const std::string& path : {std::string("/etc/passwd"), outside, roots.UserPresets() + "../Mine.preset",
-                                    roots.UserPresets() + "missing.preset"})
+    for (const std::string& path :
+         {std::string("/etc/passwd"), outside, roots.UserPresets() + "../Mine.preset",
+          roots.UserPresets() + "missing.preset"})
     {
         gui->SetPresetAbsolutePath(path.c_str());
         EXPECT_STREQ("", gui->GetPresetAbsolutePath()) << path;
@@ -199,7 +203,8 @@ TEST_F(SkinGUIRecordTest, ADeferredApplyFromAnotherThreadReturnsWhileAChooserIsO
     std::atomic<bool> returned{false};
     const auto restore = [&]
     {
-        std::thread host([&] { returned = gui->DeSerialize(*SkinRecord("%USER_SKINS_PATH%/next.xml", 1.0)); });
+        std::thread host([&]
+                         { returned = gui->DeSerialize(*SkinRecord("%USER_SKINS_PATH%/next.xml", 1.0)); });
         host.join();
     };
     const std::string broken = UserSkins() + "broken.xml";
@@ -236,6 +241,17 @@ TEST_F(SkinGUIRecordTest, AFailedPostTakesTheNoWindowRoad)
     EXPECT_FALSE(gui->GetSkinWidget().GetSkinData().GetSkinModel().IsEnabled());
     gui->EndStateRestore();
     EXPECT_TRUE(gui->GetSkinWidget().GetSkinData().GetSkinModel().IsEnabled());
+
+    // A reload that could not be posted leaves no "posted" mark behind: the
+    // next request, once the thread is served again, reloads.
+    std::thread([&] { gui->RequestSkinReload(); }).join();
+    wl::headless::SetServiced(wl::GetCurrentThreadId(), true);
+    std::thread([&] { gui->RequestSkinReload(); }).join();
+    wl::headless::Pump();
+    int width = 0;
+    int height = 0;
+    gui->GetSize(width, height);
+    EXPECT_EQ(450, width);
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing

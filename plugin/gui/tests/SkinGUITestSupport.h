@@ -10,8 +10,8 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 #include "system/Folders.h"
 #include "windowing/dialogs/DialogRunner.h"
-#include "windowing/dialogs/MessageBoxAnswers.h"
 #include "windowing/dialogs/MessageBox.h"
+#include "windowing/dialogs/MessageBoxAnswers.h"
 #include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "windowing/headless/ScriptedDialogRunner.h"
 

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 class CSkinFolderPaths : public IAudioPluginDataPath
 {
 public:
-    CSkinFolderPaths(std::string factory, std::string user) : m_factory(std::move(factory)), m_user(std::move(user))
+    CSkinFolderPaths(std::string factory, std::string user)
+        : m_factory(std::move(factory)), m_user(std::move(user))
     {
     }
     const char* GetModelFilePath() const override { return ""; }
@@ -133,7 +134,8 @@ TEST(SkinPaths, ZoomIsClampedAndNonFiniteValuesAreIgnored)
         double percent;
         double expected;
     };
-    const Row rows[] = {{150.0, 150.0}, {0.0, 70.0}, {-5.0, 70.0}, {1e9, 200.0}, {70.0, 70.0}, {200.0, 200.0}};
+    const Row rows[] = {{150.0, 150.0}, {0.0, 70.0},  {-5.0, 70.0},
+                        {1e9, 200.0},   {70.0, 70.0}, {200.0, 200.0}};
     for (const Row& row : rows)
         EXPECT_EQ(row.expected, ClampZoomPercent(row.percent).value()) << row.percent;
     EXPECT_FALSE(ClampZoomPercent(std::nan("")));

@@ -1,11 +1,13 @@
 #include "skin/app/gui_actions/CObjectDataReceiver.h"
 
 #include "skin/app/CFormatNameIterator.h"
+#include "skin/app/NativeObjectTransfer.h"
 #include "skin/app/ObjectClipboardFormat.h"
 #include "skin/app/gui_actions/ObjectContent.h"
 
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CObjectClipboard.h"
+#include "foundation/serialization/IClipboard.h"
 #include "foundation/serialization/IDeSerialize.h"
 
 namespace Orvik::AppEngine::GUIActions
@@ -44,6 +46,10 @@ bool CObjectDataReceiver::CanReceive(System::IClipboard* data)
     {
         return false;
     }
+    if (IsNativeTransferType(m_applicativeType))
+    {
+        return data->HasFormat(ObjectClipboardFormat(m_object, m_applicativeType).c_str());
+    }
     Serialization::CObjectClipboard clipboard(*data);
     return clipboard.CanPaste(ObjectClipboardType(m_object).c_str(),
                               m_applicativeType.empty() ? nullptr : m_applicativeType.c_str());
@@ -51,9 +57,15 @@ bool CObjectDataReceiver::CanReceive(System::IClipboard* data)
 
 bool CObjectDataReceiver::Receive(System::IClipboard* data)
 {
-    if (!CanReceive(data))
+    if (!CanReceive(data) ||
+        !FitsTransferLimit(*data, ObjectClipboardFormat(m_object, m_applicativeType).c_str()))
     {
         return false;
+    }
+    if (IsNativeTransferType(m_applicativeType))
+    {
+        const CLoadGesture gesture(m_object, m_alive);
+        return TakeNativeTransfer(m_applicativeType, m_object, *data);
     }
     Serialization::CObjectClipboard clipboard(*data);
     Containers::CNamedAttributes context;

@@ -15,6 +15,8 @@ namespace Orvik::AppEngine::GUIActions
 // Reads a model object dropped (or pasted) in the object's format for its
 // applicative type into the object: one gesture, "alive" at 0 meanwhile, and
 // all or nothing, so data of another type or a failed read changes nothing.
+// "system::text" and "system::filepath" read the native text and file-drop
+// formats instead. Data above 64 MiB is refused before it is read.
 class CObjectDataReceiver : public GUI::IClipboardDataReceiver
 {
 public:
