@@ -6,6 +6,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/runtime/TypedLookup.h"
 #include "gui/MessageBoxes.h"
+#include "foundation/runtime/IDynamicObject.h"
 #include "skin/parser/skinmodel/ObjectKindWords.h"
 #include "system/CClipboard.h"
 #include "system/ITimerProvider.h"
