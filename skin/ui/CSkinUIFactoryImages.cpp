@@ -34,22 +34,7 @@ CElementContext Context(CSkinUIElementsHandler& handler, const Containers::ICons
 bool Widget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
 {
     handler.OpenElementContext(attributes, false);
-    const char* background = attributes.GetValue("background_color");
-    if (background == nullptr || *background == '\0')
-    {
-        auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(true), true);
-        handler.ApplyWidgetSize(*widget, attributes);
-        return handler.AddLightWidget(widget, attributes, false, true);
-    }
-    auto* drawer = new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true);
-    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
-    handler.ApplyWidgetSize(*widget, attributes);
-    const bool inserted = handler.AddLightWidget(widget, attributes, false, true);
-    const CElementContext context = Context(handler, attributes);
-    const bool exposed =
-        !context.HasId() || ExposeColor(context, context.FullName("background_color"), *drawer,
-                                        &Graphics::CColorDrawer::GetColor, &Graphics::CColorDrawer::SetColor);
-    return inserted && exposed;
+    return AddWidgetElement(handler, attributes, {});
 }
 
 // The attributes of an svg element, kept from its start to its end; the
@@ -147,6 +132,27 @@ bool End(CSkinUIElementsHandler& handler)
     return handler.EndCommon();
 }
 } // namespace
+
+bool AddWidgetElement(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+                      const CWidgetCellFlags& flags)
+{
+    const char* background = attributes.GetValue("background_color");
+    if (background == nullptr || *background == '\0')
+    {
+        auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(true), true);
+        handler.ApplyWidgetSize(*widget, attributes);
+        return handler.AddLightWidget(widget, attributes, false, true, flags);
+    }
+    auto* drawer = new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true);
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
+    handler.ApplyWidgetSize(*widget, attributes);
+    const bool inserted = handler.AddLightWidget(widget, attributes, false, true, flags);
+    const CElementContext context = Context(handler, attributes);
+    const bool exposed =
+        !context.HasId() || ExposeColor(context, context.FullName("background_color"), *drawer,
+                                        &Graphics::CColorDrawer::GetColor, &Graphics::CColorDrawer::SetColor);
+    return inserted && exposed;
+}
 
 void RegisterImageElements(CSkinUITagTable& table)
 {

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "skin/ui/CSkinUIElementsHandler.h"
+
 namespace Orvik::AppEngine
 {
 class CSkinUITagTable;
+
+// A WIDGET element's light widget after its prolog, inserted with the cell
+// flags: the content of a window uses it too.
+bool AddWidgetElement(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+                      const CWidgetCellFlags& flags);
 
 // WIDGET (an empty or plain-coloured area) and svg (SVG markup written in
 // the skin).
