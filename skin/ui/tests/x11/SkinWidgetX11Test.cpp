@@ -7,6 +7,7 @@
 
 #include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "skin/widgets/tests/x11/CServerImage.h"
+#include "windowing/core/WindowTree.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +60,6 @@ protected:
     CRecordingBox box;
     std::unique_ptr<CGUISkinWidget> widget;
 
-private:
     Display* m_display = nullptr;
 };
 
@@ -123,6 +123,39 @@ TEST_F(SkinWidgetX11Test, WidgetsLieWhereTheLayoutPutsThemAtEveryScale)
         KeepOnFailure(image, scale);
     }
     EXPECT_TRUE(box.errors.empty());
+}
+// A WINDOW of the skin is a second top-level window on the server that shows
+// its content.
+TEST_F(SkinWidgetX11Test, AShownWindowIsASecondTopLevelShowingItsContent)
+{
+    ASSERT_TRUE(widget->AttachToParent(root));
+    ASSERT_TRUE(
+        widget->LoadSkin("<SKIN width=\"100\" height=\"50\" background_color=\"#FFFFFF\">"
+                         "<WINDOW id=\"w\" visible=\"1\" borderless=\"true\" width=\"60\" height=\"40\" "
+                         "background_color=\"#00FF00\"/></SKIN>",
+                         1.0, false))
+        << (box.errors.empty() ? "" : box.errors[0]);
+    wl::HWND window = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (wl::HWND candidate = wl::GetWindow(root, wl::GW_HWNDFIRST); candidate != nullptr;
+                 candidate = wl::GetWindow(candidate, wl::GW_HWNDNEXT))
+                if (candidate != root && wl::GetParent(candidate) == root && wl::IsWindowVisible(candidate) &&
+                    wl::GetWindow(candidate, wl::GW_CHILD) != nullptr)
+                    window = candidate;
+            return window != nullptr && wl::IsWindowVisible(window) && wl::GetNativeWindowId(window) != 0;
+        }));
+    const unsigned long id = wl::GetNativeWindowId(window);
+    EXPECT_NE(id, native);
+    const CBox content{"window content", 0, 0, 60, 40};
+    const auto green = [&]
+    { return CServerImage(m_display, id).Count(content, 1, 0x00FF00, true) == 60 * 40; };
+    EXPECT_TRUE(PumpUntil(green));
+    const CServerImage image(m_display, id);
+    EXPECT_EQ(image.width, 60);
+    EXPECT_EQ(image.height, 40);
+    KeepOnFailure(image, 1);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
