@@ -5,14 +5,17 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/IDestroy.h"
 #include "graphics/CColorDrawer.h"
+#include "graphics/CImageGraphics.h"
 #include "graphics/CSVGSourceGraphics.h"
 #include "graphics/DIBSections.h"
+#include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/CSkinParserToXmlString.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/ui/ElementImages.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ColorEntries.h"
 
@@ -29,6 +32,27 @@ CElementContext Context(CSkinUIElementsHandler& handler, const Containers::ICons
     CSkinModelFactory& factory = handler.GetModelFactory();
     return CElementContext(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory, attributes,
                            handler.GetPixelScale());
+}
+
+// A picture from the "image" file, at its size unless "width" or "height"
+// say otherwise, drawn once, tiled ("repeat") or stretched ("stretch", which
+// wins); without a file an empty area.
+bool Image(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* widget = new GUI::LightWidgets::CBitmapLightWidget();
+    Graphics::CImageGraphics& graphics = widget->GetImageGraphics();
+    const CElementImage loaded = LoadElementImage(handler, attributes, {"image"});
+    if (loaded.image != nullptr)
+        graphics.SetImage(loaded.image, loaded.mouseMask);
+    const bool repeat = attributes.IsTrue("repeat");
+    graphics.SetFillMode(attributes.IsTrue("stretch") ? Graphics::CImageGraphics::kFillStretch
+                         : repeat                     ? Graphics::CImageGraphics::kFillRepeat
+                                                      : Graphics::CImageGraphics::kFillPlain);
+    graphics.SizeToImage();
+    widget->SetSize(graphics.GetSize());
+    handler.ApplyWidgetSize(*widget, attributes);
+    return handler.AddLightWidget(widget, attributes, false, true);
 }
 
 bool Widget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
@@ -157,6 +181,7 @@ bool AddWidgetElement(CSkinUIElementsHandler& handler, const Containers::IConstN
 void RegisterImageElements(CSkinUITagTable& table)
 {
     table.SetParseHandlers("WIDGET", &Widget, &End);
+    table.SetParseHandlers("IMAGE", &Image, &End);
     table.SetParseHandlers("svg", &StartSvg, &EndSvg);
 }
 } // namespace Orvik::AppEngine

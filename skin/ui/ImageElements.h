@@ -11,7 +11,7 @@ class CSkinUITagTable;
 bool AddWidgetElement(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
                       const CWidgetCellFlags& flags);
 
-// WIDGET (an empty or plain-coloured area) and svg (SVG markup written in
-// the skin).
+// IMAGE (a picture file), WIDGET (an empty or plain-coloured area) and svg
+// (SVG markup written in the skin).
 void RegisterImageElements(CSkinUITagTable& table);
 } // namespace Orvik::AppEngine

@@ -5,10 +5,17 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSVGSourceGraphics.h"
 #include "graphics/IDrawSurface.h"
+#include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
+#include "system/CAllowedFolders.h"
+#include "testsupport/CTempFolder.h"
+
+#include <cairo.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Orvik::AppEngine::Testing
@@ -136,4 +143,87 @@ TEST_F(ImageElementsTest, SvgMarginsAreBoundedAsTheLargestSurface)
     EXPECT_NE(text.find(" width=\"65540."), std::string::npos) << text;
     EXPECT_NE(text.find(" height=\"-65532."), std::string::npos) << text;
 }
+} // namespace Orvik::AppEngine::Testing
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+// A PNG of the size in one colour (0xAARRGGBB), written with cairo.
+void WritePng(const std::string& path, int width, int height, std::uint32_t argb)
+{
+    cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* const cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
+
+// IMAGE skins in an allowed folder holding the test's pictures.
+class ImageElementTest : public SkinWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWidgetTest::SetUp();
+        WritePng(allowed.File("red.png"), 12, 8, 0xFFFF0000u);
+        WritePng(outside.File("blue.png"), 12, 8, 0xFF0000FFu);
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(allowed.Path().c_str());
+        widget->SetAllowedFolders(folders);
+    }
+    bool Load(const std::string& elements, double scale)
+    {
+        const std::string path = allowed.File("skin.xml");
+        std::ofstream(path) << "<SKIN>" << elements << "</SKIN>";
+        return widget->LoadSkinFile(path.c_str(), scale);
+    }
+    std::vector<Core::C2DSize> Sizes()
+    {
+        std::vector<Core::C2DSize> sizes;
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+            widget->GetLightWidget()->CreateChildIterator());
+        for (children->Reset(); !children->IsDone(); children->Next())
+            sizes.push_back(children->GetValue()->GetSize());
+        return sizes;
+    }
+
+    TestSupport::CTempFolder allowed;
+    TestSupport::CTempFolder outside;
+};
+
+TEST_F(ImageElementTest, AnImageTakesItsPicturesSizeAtTheScaleUnlessTheElementSizesIt)
+{
+    for (const int scale : {1, 2})
+    {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(Load("<IMAGE image='red.png'/><IMAGE image='red.png' width='30'/>"
+                         "<IMAGE image='red.png' repeat='true' height='20'/><IMAGE/>",
+                         scale));
+        const std::vector<Core::C2DSize> expected = {
+            {12 * scale, 8 * scale}, {30 * scale, 8 * scale}, {12 * scale, 20 * scale}, {0, 0}};
+        EXPECT_EQ(Sizes(), expected);
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+            widget->GetLightWidget()->CreateChildIterator());
+        children->Reset();
+        auto* image = dynamic_cast<GUI::LightWidgets::CBitmapLightWidget*>(children->GetValue());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetImageGraphics().GetImageSize(), Core::C2DSize(12 * scale, 8 * scale));
+    }
+}
+
+TEST_F(ImageElementTest, APictureOutsideTheAllowedFoldersIsNotReadAndTheImageStaysEmpty)
+{
+    EXPECT_TRUE(Load("<IMAGE image='" + outside.File("blue.png") + "'/>", 1.0));
+    ASSERT_EQ(Sizes().size(), 1U);
+    EXPECT_EQ(Sizes()[0], Core::C2DSize(0, 0));
+    EXPECT_FALSE(box.warnings.empty()) << "the refused file is reported";
+    // The widget stays usable.
+    EXPECT_TRUE(Load("<IMAGE image='red.png'/>", 1.0));
+    EXPECT_EQ(Sizes()[0], Core::C2DSize(12, 8));
+}
+} // namespace
 } // namespace Orvik::AppEngine::Testing
