@@ -16,6 +16,8 @@
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/ui/ElementImages.h"
+#include "skin/widgets/CGUIImageGroupBox.h"
+#include "skin/widgets/CImageGroupBoxGraphics.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ColorEntries.h"
 
@@ -53,6 +55,29 @@ bool Image(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attrib
     widget->SetSize(graphics.GetSize());
     handler.ApplyWidgetSize(*widget, attributes);
     return handler.AddLightWidget(widget, attributes, false, true);
+}
+
+// A frame of nine pictures around the content: each part's own file, else
+// the base "image" file with the part's suffix, else the base file itself.
+bool ImageGroupBox(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    static constexpr const char* kSuffixes[DataModel::GUIWidgets::CImageGroupBoxGraphics::kParts] = {
+        "_top_left", "_top",         "_top_right", "_left",        "_center",
+        "_right",    "_bottom_left", "_bottom",    "_bottom_right"};
+    handler.OpenElementContext(attributes, false);
+    auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox();
+    DataModel::GUIWidgets::CImageGroupBoxGraphics& graphics = box->GetBoxGraphics();
+    for (int part = 0; part < DataModel::GUIWidgets::CImageGroupBoxGraphics::kParts; ++part)
+    {
+        const CElementImage loaded = LoadElementImage(handler, attributes, {"image", kSuffixes[part]});
+        if (loaded.image != nullptr)
+            graphics.SetPartImage(part, loaded.image, loaded.mouseMask);
+    }
+    graphics.SetFillMode(attributes.IsTrue("stretch") ? Graphics::CImageGraphics::kFillStretch
+                                                      : Graphics::CImageGraphics::kFillRepeat);
+    handler.ApplyWidgetSize(*box, attributes);
+    // The frame takes the size of what it holds where no size is given.
+    return handler.AddLightWidget(box, attributes, false, true, {true, true, true});
 }
 
 bool Widget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
@@ -182,6 +207,7 @@ void RegisterImageElements(CSkinUITagTable& table)
 {
     table.SetParseHandlers("WIDGET", &Widget, &End);
     table.SetParseHandlers("IMAGE", &Image, &End);
+    table.SetParseHandlers("IMAGE_GROUP_BOX", &ImageGroupBox, &End);
     table.SetParseHandlers("svg", &StartSvg, &EndSvg);
 }
 } // namespace Orvik::AppEngine

@@ -7,6 +7,8 @@
 #include "graphics/IGraphicResourcesManager.h"
 #include "gui/IResourcesManager.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/widgets/CPushableImageWidgetGraphics.h"
+#include "skin/widgets/PushableWidget.h"
 
 #include <cstring>
 #include <memory>
@@ -77,5 +79,32 @@ CElementImage LoadElementImage(CSkinUIElementsHandler& handler,
     loaded.mouseMask = mouse != nullptr ? graphics.CreateMaskResource(mouse.get(), scale)
                                         : graphics.CreateAlphaMaskResource(path.get(), scale);
     return loaded;
+}
+
+bool LoadPushableImageStates(CSkinUIElementsHandler& handler,
+                             DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                             const Containers::IConstNamedAttributes& attributes)
+{
+    namespace States = DataModel::GUIWidgets::PushableWidget;
+    struct State
+    {
+        const char* suffix;
+        States::EStateValue state;
+    };
+    static constexpr State kStates[] = {{"", States::kNormal},
+                                        {"_disabled", States::kDisabled},
+                                        {"_hover", States::kHovered},
+                                        {"_focus", States::kFocused},
+                                        {"_pushed", States::kPushed}};
+    for (const State& state : kStates)
+    {
+        const CElementImage loaded = *state.suffix == '\0'
+                                         ? LoadElementImage(handler, attributes, {"image"})
+                                         : LoadElementImage(handler, attributes, {"image", state.suffix});
+        if (loaded.image != nullptr)
+            graphics.SetImage(state.state, loaded.image, loaded.mouseMask);
+    }
+    graphics.FitToImages();
+    return true;
 }
 } // namespace Orvik::AppEngine

@@ -1,12 +1,18 @@
 #include "skin/ui/CEmptyGraphics.h"
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "datamodel/core/TIConstValue.h"
+#include "foundation/core/CEventProvider.h"
 #include "graphics/CColorDrawer.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSVGSourceGraphics.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
+#include "skin/ui/ElementImages.h"
+#include "skin/widgets/CGUIImageGroupBox.h"
+#include "skin/widgets/CPushableImageWidgetGraphics.h"
+#include "skin/widgets/PushableWidget.h"
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
 
@@ -224,6 +230,67 @@ TEST_F(ImageElementTest, APictureOutsideTheAllowedFoldersIsNotReadAndTheImageSta
     // The widget stays usable.
     EXPECT_TRUE(Load("<IMAGE image='red.png'/>", 1.0));
     EXPECT_EQ(Sizes()[0], Core::C2DSize(12, 8));
+}
+// The ARGB word at (x, y) of the drawer drawn on a cleared bitmap.
+std::uint32_t DrawnAt(Graphics::I2DGraphics& drawer, int x, int y)
+{
+    const Core::C2DSize size = drawer.GetSize();
+    Graphics::CDIBBitmap bitmap(size, 32);
+    const std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface());
+    drawer.Draw(*surface);
+    surface->Flush();
+    return static_cast<const std::uint32_t*>(bitmap.GetBits())[y * size.width + x] & 0xFFFFFFu;
+}
+
+TEST_F(ImageElementTest, AGroupBoxPartWithoutAFileOfItsOwnShowsTheBaseImage)
+{
+    WritePng(allowed.File("box.png"), 4, 4, 0xFF00FF00u);
+    WritePng(allowed.File("box_top_left.png"), 4, 4, 0xFFFF0000u);
+    ASSERT_TRUE(Load("<IMAGE_GROUP_BOX image='box.png' width='20' height='20'/>", 1.0));
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+        widget->GetLightWidget()->CreateChildIterator());
+    children->Reset();
+    auto* box = dynamic_cast<DataModel::GUIWidgets::CGUIImageGroupBox*>(children->GetValue());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetSize(), Core::C2DSize(20, 20));
+    EXPECT_EQ(DrawnAt(box->GetGraphics(), 1, 1), 0xFF0000u) << "top left";
+    EXPECT_EQ(DrawnAt(box->GetGraphics(), 10, 1), 0x00FF00u) << "top";
+    EXPECT_EQ(DrawnAt(box->GetGraphics(), 10, 10), 0x00FF00u) << "center";
+    EXPECT_EQ(DrawnAt(box->GetGraphics(), 18, 18), 0x00FF00u) << "bottom right";
+}
+
+// A pushable widget's state that stays normal.
+class CNormalState : public Core::TIConstValue<DataModel::GUIWidgets::PushableWidget::EStateValue>
+{
+public:
+    DataModel::GUIWidgets::PushableWidget::EStateValue GetValue() const override
+    {
+        return DataModel::GUIWidgets::PushableWidget::kNormal;
+    }
+    Core::IEventProvider& GetValueChangedEvent() override { return m_changed; }
+
+private:
+    Core::CEventProvider m_changed;
+};
+
+TEST_F(ImageElementTest, StateImagesFallBackToTheNormalPicture)
+{
+    WritePng(allowed.File("knob_pushed.png"), 12, 8, 0xFF0000FFu);
+    std::vector<std::uint32_t> shown;
+    widget->GetFactory().GetElementsHandler().AddCustomTag(
+        "STATES",
+        [&shown](CSkinUIElementsHandler& h, Containers::INamedAttributes& attributes)
+        {
+            CNormalState state;
+            DataModel::GUIWidgets::CPushableImageWidgetGraphics graphics(state);
+            EXPECT_TRUE(LoadPushableImageStates(h, graphics, attributes));
+            shown.push_back(static_cast<std::uint32_t>(graphics.GetSize().width));
+            return true;
+        },
+        nullptr);
+    ASSERT_TRUE(Load("<STATES image='red.png'/><STATES image='knob.png'/><STATES/>", 1.0));
+    // The knob has only its pushed state's file, which fits the drawer.
+    EXPECT_EQ(shown, (std::vector<std::uint32_t>{12, 12, 0}));
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
