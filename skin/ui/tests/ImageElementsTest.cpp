@@ -7,6 +7,7 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSVGSourceGraphics.h"
 #include "graphics/IDrawSurface.h"
+#include "graphics/tests/ImageFixtures.h"
 #include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/ui/ElementImages.h"
@@ -231,6 +232,22 @@ TEST_F(ImageElementTest, APictureOutsideTheAllowedFoldersIsNotReadAndTheImageSta
     EXPECT_TRUE(Load("<IMAGE image='red.png'/>", 1.0));
     EXPECT_EQ(Sizes()[0], Core::C2DSize(12, 8));
 }
+TEST_F(ImageElementTest, APictureLargerThanTheLargestSurfaceIsRefusedAndTheSkinLoads)
+{
+    // A header of 40000 x 40000 pixels followed by no image data.
+    Graphics::Testing::PNGFixture header;
+    header.width = 40000;
+    header.height = 40000;
+    header.colorType = PNG_COLOR_TYPE_GRAY;
+    header.headerOnly = true;
+    ASSERT_TRUE(Graphics::Testing::WritePNG(allowed.File("huge.png"), header));
+    for (const int scale : {1, 2})
+    {
+        EXPECT_TRUE(Load("<IMAGE image='huge.png'/><IMAGE image='red.png'/>", scale));
+        EXPECT_EQ(Sizes(), (std::vector<Core::C2DSize>{{0, 0}, {12 * scale, 8 * scale}}));
+    }
+}
+
 // The ARGB word at (x, y) of the drawer drawn on a cleared bitmap.
 std::uint32_t DrawnAt(Graphics::I2DGraphics& drawer, int x, int y)
 {
