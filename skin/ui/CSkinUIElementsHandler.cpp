@@ -8,6 +8,7 @@
 
 #include "skin/ui/CControlValue.h"
 #include "skin/ui/CParamInfoConnectCommand.h"
+#include "skin/ui/CWindowController.h"
 #include "skin/ui/FontAttributes.h"
 #include "skin/ui/ISkinUI.h"
 #include "skin/ui/ISkinWidgetOpenList.h"
@@ -18,6 +19,7 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
+#include "foundation/core/TReturnCommand.h"
 #include "gui/CCursor.h"
 #include "gui/CGenericWindow.h"
 #include "gui/CLightWidgetAdapter.h"
@@ -452,6 +454,61 @@ bool CSkinUIElementsHandler::AddWindow(GUI::ICreatableWindow* window)
     return true;
 }
 
+bool CSkinUIElementsHandler::AddWindow(GUI::CGenericWindow* window,
+                                       const Containers::IConstNamedAttributes& attributes)
+{
+    if (window == nullptr)
+        return false;
+    const std::size_t lists = m_openLists.size();
+    const bool applied = ApplyWindowAttributes(*window, attributes);
+    PushLayoutContainer(nullptr, attributes);
+    if (!window->IsCreated())
+    {
+        QueueOpenWindow(window);
+        m_host.AddWindow(window);
+    }
+    m_parentFrames.push_back({window, nullptr, nullptr, false, true, m_openLists.size() > lists});
+    m_siblingFrames.emplace_back();
+    return applied;
+}
+
+bool CSkinUIElementsHandler::ApplyWindowAttributes(GUI::CGenericWindow& window,
+                                                   const Containers::IConstNamedAttributes& attributes)
+{
+    auto* controller = new CWindowController(&window);
+    m_host.GetModel().AddConnection(controller, 1);
+    if (attributes.GetValue("visible") != nullptr)
+        controller->SetVisible(!attributes.IsFalse("visible"));
+    if (attributes.GetValue("modal") != nullptr)
+    {
+        const bool modal = attributes.IsTrue("modal");
+        // A modal window waits for its first show from the model.
+        if (modal)
+            controller->SetVisible(false);
+        controller->SetModal(modal);
+    }
+    m_modelFactory.SetupEnabledAttribute(window, attributes, nullptr);
+    const char* opacity = attributes.GetValue("opacity");
+    if (opacity != nullptr && *opacity != '\0')
+    {
+        const double value = std::strchr(opacity, '%') != nullptr
+                                 ? attributes.GetDouble("opacity", 100.0) * 0.01
+                                 : attributes.GetDouble("opacity", 1.0);
+        window.SetOpacity(static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0)));
+    }
+    window.SetTitle(attributes.GetValue("title"));
+    if (ISkinWidgetOpenList* list = GetCurrentOpenList();
+        list != nullptr && !m_modelFactory.IsTemplateItemBuild())
+        list->AddCommand(
+            new Core::TReturnCommand<CWindowController, bool>(controller, &CWindowController::OnSkinOpened));
+    controller->SetHPosition(attributes.GetDouble("h_position", CWindowController::kNotSet));
+    controller->SetVPosition(attributes.GetDouble("v_position", CWindowController::kNotSet));
+    controller->SetResetPositionOnClose(attributes.IsTrue("reset_position_on_close"));
+    if (!m_modelFactory.IsTemplateItemBuild())
+        PushOpenList(&controller->GetOpenList());
+    return PublishWindowEntries(MakeElementContext(attributes), window, *controller);
+}
+
 void CSkinUIElementsHandler::QueueOpenWindow(GUI::ICreatableWindow* window)
 {
     ISkinWidgetOpenList* const list = GetCurrentOpenList();
@@ -539,6 +596,8 @@ void CSkinUIElementsHandler::PopParentFrame()
     m_siblingFrames.pop_back();
     if (popped.layoutCell)
         PopLayoutContainer();
+    if (popped.openList)
+        PopOpenList();
     if (m_siblingFrames.empty())
         return;
     const CParentFrame& next = m_parentFrames.empty() ? m_baseState.parent : m_parentFrames.back();

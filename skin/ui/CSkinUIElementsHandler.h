@@ -97,6 +97,8 @@ public:
         bool opengl = false;
         // The frame's widget pushed its layout cell: its pop pops the cell.
         bool layoutCell = false;
+        // The frame's window pushed its open list: its pop pops the list.
+        bool openList = false;
     };
     // After which widgets the next sibling goes.
     struct CSiblingFrame
@@ -220,6 +222,14 @@ public:
     // A new window of the skin: the skin takes it and opens it with the
     // skin; its content starts a parent frame of its own.
     bool AddWindow(GUI::ICreatableWindow* window);
+    // The same for a window of the skin with its attributes: its controller,
+    // whose open list takes what the window holds, and no layout container
+    // for its content, whose cells are the skin's top-level cells.
+    bool AddWindow(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
+    // The window's controller, visibility, modality, state, opacity, title
+    // and position, and its published entries.
+    bool ApplyWindowAttributes(GUI::CGenericWindow& window,
+                               const Containers::IConstNamedAttributes& attributes);
     void QueueOpenWindow(GUI::ICreatableWindow* window);
     // The window's style flags from "enable_close", "borderless" and the
     // like; always true.

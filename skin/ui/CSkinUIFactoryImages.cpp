@@ -5,14 +5,19 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/IDestroy.h"
 #include "graphics/CColorDrawer.h"
+#include "graphics/CImageGraphics.h"
 #include "graphics/CSVGSourceGraphics.h"
 #include "graphics/DIBSections.h"
+#include "gui/CBitmapLightWidget.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/CSkinParserToXmlString.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+#include "skin/ui/ElementImages.h"
+#include "skin/widgets/CGUIImageGroupBox.h"
+#include "skin/widgets/CImageGroupBoxGraphics.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ColorEntries.h"
 
@@ -31,25 +36,54 @@ CElementContext Context(CSkinUIElementsHandler& handler, const Containers::ICons
                            handler.GetPixelScale());
 }
 
+// A picture from the "image" file, at its size unless "width" or "height"
+// say otherwise, drawn once, tiled ("repeat") or stretched ("stretch", which
+// wins); without a file an empty area.
+bool Image(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    handler.OpenElementContext(attributes, false);
+    auto* widget = new GUI::LightWidgets::CBitmapLightWidget();
+    Graphics::CImageGraphics& graphics = widget->GetImageGraphics();
+    const CElementImage loaded = LoadElementImage(handler, attributes, {"image"});
+    if (loaded.image != nullptr)
+        graphics.SetImage(loaded.image, loaded.mouseMask);
+    const bool repeat = attributes.IsTrue("repeat");
+    graphics.SetFillMode(attributes.IsTrue("stretch") ? Graphics::CImageGraphics::kFillStretch
+                         : repeat                     ? Graphics::CImageGraphics::kFillRepeat
+                                                      : Graphics::CImageGraphics::kFillPlain);
+    graphics.SizeToImage();
+    widget->SetSize(graphics.GetSize());
+    handler.ApplyWidgetSize(*widget, attributes);
+    return handler.AddLightWidget(widget, attributes, false, true);
+}
+
+// A frame of nine pictures around the content: each part's own file, else
+// the base "image" file with the part's suffix, else the base file itself.
+bool ImageGroupBox(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
+{
+    static constexpr const char* kSuffixes[DataModel::GUIWidgets::CImageGroupBoxGraphics::kParts] = {
+        "_top_left", "_top",         "_top_right", "_left",        "_center",
+        "_right",    "_bottom_left", "_bottom",    "_bottom_right"};
+    handler.OpenElementContext(attributes, false);
+    auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox();
+    DataModel::GUIWidgets::CImageGroupBoxGraphics& graphics = box->GetBoxGraphics();
+    for (int part = 0; part < DataModel::GUIWidgets::CImageGroupBoxGraphics::kParts; ++part)
+    {
+        const CElementImage loaded = LoadElementImage(handler, attributes, {"image", kSuffixes[part]});
+        if (loaded.image != nullptr)
+            graphics.SetPartImage(part, loaded.image, loaded.mouseMask);
+    }
+    graphics.SetFillMode(attributes.IsTrue("stretch") ? Graphics::CImageGraphics::kFillStretch
+                                                      : Graphics::CImageGraphics::kFillRepeat);
+    handler.ApplyWidgetSize(*box, attributes);
+    // The frame takes the size of what it holds where no size is given.
+    return handler.AddLightWidget(box, attributes, false, true, {true, true, true});
+}
+
 bool Widget(CSkinUIElementsHandler& handler, Containers::INamedAttributes& attributes)
 {
     handler.OpenElementContext(attributes, false);
-    const char* background = attributes.GetValue("background_color");
-    if (background == nullptr || *background == '\0')
-    {
-        auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(true), true);
-        handler.ApplyWidgetSize(*widget, attributes);
-        return handler.AddLightWidget(widget, attributes, false, true);
-    }
-    auto* drawer = new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true);
-    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
-    handler.ApplyWidgetSize(*widget, attributes);
-    const bool inserted = handler.AddLightWidget(widget, attributes, false, true);
-    const CElementContext context = Context(handler, attributes);
-    const bool exposed =
-        !context.HasId() || ExposeColor(context, context.FullName("background_color"), *drawer,
-                                        &Graphics::CColorDrawer::GetColor, &Graphics::CColorDrawer::SetColor);
-    return inserted && exposed;
+    return AddWidgetElement(handler, attributes, {});
 }
 
 // The attributes of an svg element, kept from its start to its end; the
@@ -148,9 +182,32 @@ bool End(CSkinUIElementsHandler& handler)
 }
 } // namespace
 
+bool AddWidgetElement(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes,
+                      const CWidgetCellFlags& flags)
+{
+    const char* background = attributes.GetValue("background_color");
+    if (background == nullptr || *background == '\0')
+    {
+        auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(new CEmptyGraphics(true), true);
+        handler.ApplyWidgetSize(*widget, attributes);
+        return handler.AddLightWidget(widget, attributes, false, true, flags);
+    }
+    auto* drawer = new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true);
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(drawer, true);
+    handler.ApplyWidgetSize(*widget, attributes);
+    const bool inserted = handler.AddLightWidget(widget, attributes, false, true, flags);
+    const CElementContext context = Context(handler, attributes);
+    const bool exposed =
+        !context.HasId() || ExposeColor(context, context.FullName("background_color"), *drawer,
+                                        &Graphics::CColorDrawer::GetColor, &Graphics::CColorDrawer::SetColor);
+    return inserted && exposed;
+}
+
 void RegisterImageElements(CSkinUITagTable& table)
 {
     table.SetParseHandlers("WIDGET", &Widget, &End);
+    table.SetParseHandlers("IMAGE", &Image, &End);
+    table.SetParseHandlers("IMAGE_GROUP_BOX", &ImageGroupBox, &End);
     table.SetParseHandlers("svg", &StartSvg, &EndSvg);
 }
 } // namespace Orvik::AppEngine

@@ -12,6 +12,11 @@ namespace Orvik::Graphics
 class ISharedImageResource;
 }
 
+namespace Orvik::DataModel::GUIWidgets
+{
+class CPushableImageWidgetGraphics;
+}
+
 namespace Orvik::AppEngine
 {
 class CSkinUIElementsHandler;
@@ -31,4 +36,12 @@ struct CElementImage
 CElementImage LoadElementImage(CSkinUIElementsHandler& handler,
                                const Containers::IConstNamedAttributes& attributes,
                                const std::vector<const char*>& parts);
+
+// The normal picture and the "_disabled", "_hover", "_focus" and "_pushed"
+// states of a pushable picture widget; a state without a file of its own
+// takes the normal picture's file. The drawer then fits its pictures.
+// Always true.
+bool LoadPushableImageStates(CSkinUIElementsHandler& handler,
+                             DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                             const Containers::IConstNamedAttributes& attributes);
 } // namespace Orvik::AppEngine

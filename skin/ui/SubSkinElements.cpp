@@ -144,11 +144,13 @@ bool OnSkmlWindow(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
     handler.OpenElementContext(attributes, true);
     auto* window = new GUI::CGenericWindow();
     CSkinUIElementsHandler::ApplyWindowStyle(*window, attributes);
-    if (!handler.AddWindow(window))
-        return false;
+    window->SetHideOnClose(true);
+    // The content follows whatever the window's attributes gave: the window
+    // end pops both.
+    const bool inserted = handler.AddWindow(window, attributes);
     Containers::CNamedAttributes content;
     CSkinUIElementsHandler::MakeWindowContentAttributes(content, attributes);
-    return OnSkmlWidget(handler, content);
+    return OnSkmlWidget(handler, content) && inserted;
 }
 } // namespace
 

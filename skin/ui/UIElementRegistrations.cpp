@@ -19,6 +19,7 @@
 #include "skin/ui/ImageElements.h"
 #include "skin/ui/LayoutElements.h"
 #include "skin/ui/SubSkinElements.h"
+#include "skin/ui/WindowElements.h"
 
 namespace Orvik::AppEngine
 {
@@ -27,6 +28,7 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterFontElements(table);
     RegisterLayoutElements(table);
     RegisterImageElements(table);
+    RegisterWindowElements(table);
     RegisterSubSkinElements(table);
     RegisterKnobElements(table);
     RegisterMeterElements(table);
