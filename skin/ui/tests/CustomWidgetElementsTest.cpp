@@ -19,12 +19,10 @@
 
 namespace Orvik::AppEngine::Testing
 {
-namespace
-{
-class CFakeGraphics : public ICustomWidgetGraphics
+class CGadgetGraphics : public ICustomWidgetGraphics
 {
 public:
-    CFakeGraphics(int width, int height) : m_width(width), m_height(height) {}
+    CGadgetGraphics(int width, int height) : m_width(width), m_height(height) {}
     int GetWidth() override { return m_width; }
     int GetHeight() override { return m_height; }
     void SetWidth(int width) override { m_width = width; }
@@ -39,7 +37,7 @@ private:
 };
 
 // What the widgets saw, kept by the test past their deletion.
-struct CRecord
+struct CGadgetRecord
 {
     int created = 0;
     int connects = 0;
@@ -47,10 +45,10 @@ struct CRecord
     std::vector<GUI::IWidget*> currentWidgets;
 };
 
-class CFakeWidget : public ICustomWidget
+class CGadget : public ICustomWidget
 {
 public:
-    CFakeWidget(CRecord& record, std::vector<std::string> wanted, int width, int height)
+    CGadget(CGadgetRecord& record, std::vector<std::string> wanted, int width, int height)
         : m_record(record), m_wanted(std::move(wanted)), m_graphics(width, height)
     {
         ++record.created;
@@ -74,30 +72,29 @@ public:
     ICustomMouseTarget* GetMouseTarget() override { return nullptr; }
 
 private:
-    CRecord& m_record;
+    CGadgetRecord& m_record;
     std::vector<std::string> m_wanted;
-    CFakeGraphics m_graphics;
+    CGadgetGraphics m_graphics;
     Core::IMessageLog* m_log = nullptr;
 };
 
 // Each widget asks for the objects listed in its "wants" attribute.
-class CFakeWidgetFactory : public ICustomWidgetFactory
+class CGadgetFactory : public ICustomWidgetFactory
 {
 public:
-    explicit CFakeWidgetFactory(CRecord& record) : m_record(record) {}
+    explicit CGadgetFactory(CGadgetRecord& record) : m_record(record) {}
     ICustomWidget* CreateWidget(const Containers::IConstNamedAttributes& attributes) const override
     {
         const char* wants = attributes.GetValue("wants");
         std::vector<std::string> ids;
         if (wants != nullptr)
             ids.emplace_back(wants);
-        return new CFakeWidget(m_record, ids, 120, 40);
+        return new CGadget(m_record, ids, 120, 40);
     }
 
 private:
-    CRecord& m_record;
+    CGadgetRecord& m_record;
 };
-} // namespace
 
 class CustomWidgetElementsTest : public SkinUIFactoryTest
 {
@@ -105,7 +102,7 @@ public:
     void SetUp() override
     {
         SkinUIFactoryTest::SetUp();
-        AddCustomWidgetFactory(factory->GetElementsHandler(), "GADGET", new CFakeWidgetFactory(record), true);
+        AddCustomWidgetFactory(factory->GetElementsHandler(), "GADGET", new CGadgetFactory(record), true);
     }
     CCustomWidgetWrapper* Gadget()
     {
@@ -119,7 +116,7 @@ public:
         return nullptr;
     }
 
-    CRecord record;
+    CGadgetRecord record;
 };
 
 TEST_F(CustomWidgetElementsTest, ObjectsAskedInThePreParseAreBuiltAndFoundAtTheLink)
