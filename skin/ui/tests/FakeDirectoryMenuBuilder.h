@@ -6,6 +6,7 @@
 
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
+#include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CEventProvider.h"
 #include "gui/controls/IMenu.h"
 
