@@ -17,6 +17,8 @@
 #include "system/CAllowedFolders.h"
 #include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CQueueThreadInvoker.h"
+#include "windowing/core/Styles.h"
+#include "windowing/core/WindowTree.h"
 
 #include <memory>
 #include <string>
@@ -180,4 +182,19 @@ protected:
     CFakeSkinWidget host;
     std::unique_ptr<CSkinUIFactory> factory;
 };
+
+// The top-level windows with content that the window owns (the skin widget
+// has a hidden one of its own).
+inline std::vector<wl::HWND> OwnedWithContent(wl::HWND owner)
+{
+    std::vector<wl::HWND> owned;
+    for (wl::HWND window = wl::GetWindow(owner, wl::GW_HWNDFIRST); window != nullptr;
+         window = wl::GetWindow(window, wl::GW_HWNDNEXT))
+    {
+        if (window != owner && wl::GetParent(window) == owner &&
+            wl::GetWindow(window, wl::GW_CHILD) != nullptr)
+            owned.push_back(window);
+    }
+    return owned;
+}
 } // namespace Orvik::AppEngine::Testing

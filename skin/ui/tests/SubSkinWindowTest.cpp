@@ -21,20 +21,6 @@ namespace Flags = GUI::GenericWindowFlags;
 constexpr unsigned kDefaultStyle =
     Flags::kCloseBox | Flags::kMinimizeBox | Flags::kMaximizeBox | Flags::kSystemMenu | Flags::kTitleBar;
 
-// The top-level windows with content that the window owns (the skin widget
-// has a hidden one of its own).
-std::vector<wl::HWND> OwnedWithContent(wl::HWND owner)
-{
-    std::vector<wl::HWND> owned;
-    for (wl::HWND window = wl::GetWindow(owner, wl::GW_HWNDFIRST); window != nullptr;
-         window = wl::GetWindow(window, wl::GW_HWNDNEXT))
-    {
-        if (window != owner && wl::GetParent(window) == owner &&
-            wl::GetWindow(window, wl::GW_CHILD) != nullptr)
-            owned.push_back(window);
-    }
-    return owned;
-}
 } // namespace
 
 TEST(WindowElementRoutines, StyleFlagsFollowTheirDefaultsAndOnlyExactWords)

@@ -18,20 +18,6 @@ namespace
 constexpr const char* kReferences =
     "<EXPOSED_OBJECTS object_ids='w.visible;w.modal;w.opacity;w.title;w.h_position;w.v_position'/>";
 
-// The top-level windows the skin's window owns that hold content.
-std::vector<wl::HWND> OwnedWithContent(wl::HWND owner)
-{
-    std::vector<wl::HWND> owned;
-    for (wl::HWND window = wl::GetWindow(owner, wl::GW_HWNDFIRST); window != nullptr;
-         window = wl::GetWindow(window, wl::GW_HWNDNEXT))
-    {
-        if (window != owner && wl::GetParent(window) == owner &&
-            wl::GetWindow(window, wl::GW_CHILD) != nullptr)
-            owned.push_back(window);
-    }
-    return owned;
-}
-
 class WindowElementsTest : public SkinWidgetTest
 {
 protected:
