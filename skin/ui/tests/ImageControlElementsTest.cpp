@@ -6,6 +6,8 @@
 #include "skin/widgets/CGUIImageParamKnob.h"
 #include "skin/widgets/CGUIImageParamToggleSwitch.h"
 #include "skin/widgets/CGUIInvisibleParamKnob.h"
+#include "skin/widgets/CGUIParamTextControl.h"
+#include "skin/widgets/CGUISysParamFineEditDialog.h"
 #include "skin/widgets/CSkinLinearParamSlider.h"
 
 #include <cmath>
@@ -235,6 +237,67 @@ TEST_F(ImageControlElementsTest, PushedIsPublishedReadOnlyForEveryPushableElemen
         EXPECT_EQ(pushed->GetValue(), 1.0) << element;
         Button(false);
         EXPECT_EQ(pushed->GetValue(), 0.0) << element;
+        wl::headless::Pump();
+    }
+}
+
+TEST_F(ImageControlElementsTest, OnlyFalseOrZeroKeepsTheFineEditDialogShut)
+{
+    Picture("face.svg", 40, 40);
+    struct Row
+    {
+        const char* attributes;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"", true},
+        {"fine_edit_dialog_enabled='0'", false},
+        {"fine_edit_dialog_enabled='false'", false},
+        {"fine_edit_dialog_enabled='no'", true},
+    };
+    for (const Row& row : rows)
+    {
+        for (const char* tag :
+             {"IMAGE_PARAM_KNOB", "IMAGE_PARAM_SLIDER", "INVISIBLE_PARAM_KNOB", "PARAM_TEXT_CONTROL"})
+        {
+            const std::string element = std::string("<") + tag +
+                                        " param_id='gain' image='face.svg' width='40' height='40' " +
+                                        row.attributes + "/>";
+            ASSERT_TRUE(LoadFile(PictureControlSkin(element))) << element;
+            MoveTo(10, 10);
+            wl::headless::DoubleClick();
+            wl::headless::Pump();
+            const DataModel::GUIWidgets::CGUISysParamFineEditDialog* dialog = nullptr;
+            if (const auto knob = FindAll<CGUIImageParamKnob>(); !knob.empty())
+                dialog = knob[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto slider = FindAll<CSkinLinearParamSlider>(); !slider.empty())
+                dialog = slider[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto knob = FindAll<DataModel::GUIWidgets::CGUIInvisibleParamKnob>(); !knob.empty())
+                dialog = knob[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto text = FindAll<DataModel::GUIWidgets::CGUIParamTextControl>(); !text.empty())
+                dialog = text[0]->GetMouseControl().GetFineEditDialog();
+            EXPECT_EQ(dialog != nullptr, row.opens) << element;
+        }
+    }
+}
+
+TEST_F(ImageControlElementsTest, ASkinGoesWhileAFineEditDialogIsOpen)
+{
+    for (const bool unload : {false, true})
+    {
+        ASSERT_TRUE(
+            LoadFile(PictureControlSkin("<INVISIBLE_PARAM_KNOB param_id='gain' width='40' height='40'/>")));
+        MoveTo(10, 10);
+        wl::headless::DoubleClick();
+        wl::headless::Pump();
+        auto* knob = FindOne<DataModel::GUIWidgets::CGUIInvisibleParamKnob>();
+        ASSERT_NE(knob, nullptr);
+        ASSERT_NE(knob->GetMouseControl().GetFineEditDialog(), nullptr);
+        // The parameter goes with the skin's model before the knob and its
+        // dialog do: the dialog lets go of it first.
+        if (unload)
+            widget->UnloadSkin();
+        widget.reset();
         wl::headless::Pump();
     }
 }
