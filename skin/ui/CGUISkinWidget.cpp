@@ -77,6 +77,8 @@ void CGUISkinWidget::Report(const char* fileName)
 
 ISkinModel* CGUISkinWidget::PreParseSkinFile(const char* path)
 {
+    if (m_loadedScale != 0.0)
+        UnloadSkin();
     m_preParsedPath.clear();
     ApplyFolders(path);
     const bool parsed = m_factory.PreParseFile(path);
@@ -92,8 +94,9 @@ ISkinModel* CGUISkinWidget::PreParseSkinFile(const char* path)
 bool CGUISkinWidget::LoadSkin(const char* source, double scale, bool isFile)
 {
     m_preParsedPath.clear();
-    m_loadedSource.clear();
-    m_loadedScale = 0.0;
+    // A loaded skin gives way to the new one; its state carries over.
+    if (m_loadedScale != 0.0)
+        UnloadSkin();
     if (source == nullptr)
         return false;
     ApplyFolders(isFile ? source : nullptr);
@@ -159,7 +162,7 @@ void CGUISkinWidget::DisconnectModelListeners()
 
 void CGUISkinWidget::StartSkin()
 {
-    if (m_skinData.IsLoaded())
+    if (m_skinData.IsLoaded() || m_loadedScale == 0.0)
         return;
     m_skinData.GetModel().SetEnabled(true);
     ISkinWidgetOpenList& list = m_skinData.GetWidgetOpenList();
@@ -180,7 +183,7 @@ void CGUISkinWidget::SuspendSkin()
         return;
     if (IsCreated())
     {
-        m_skinData.GetModel().StoreState(m_modelState, nullptr, false);
+        m_skinData.GetModel().StoreState(m_modelState, &m_stateContext, false);
         m_resources.Purge();
     }
     m_refreshTimer.SetEnabled(false);
@@ -219,6 +222,12 @@ void CGUISkinWidget::SetDefaultRightClickAction(Core::ICommand* action, bool own
 void CGUISkinWidget::SetRightClickAction(Core::ICommand* action, bool owned)
 {
     m_root->GetSkinMouseTarget().SetAction(action, owned);
+}
+
+void CGUISkinWidget::SetModelStateContext(const Containers::IConstNamedAttributes& context)
+{
+    m_stateContext = context;
+    m_modelState.SetContext(context);
 }
 
 void CGUISkinWidget::ApplyModelState(const CModelState& state)

@@ -66,6 +66,10 @@ public:
     CGUISkinData& GetSkinData() { return m_skinData; }
     CSkinUIFactory& GetFactory() { return m_factory; }
     const CModelState& GetModelState() const { return m_modelState; }
+    // The context that the skin widget's own stores of the model's state
+    // give the persistence policy, kept by the stored state too; it replaces
+    // the previous one.
+    void SetModelStateContext(const Containers::IConstNamedAttributes& context);
     const std::string& GetLogFilePath() const { return m_logFilePath; }
     // Where load reports are shown (not owned); null: a box modal on the
     // owner window.
@@ -154,6 +158,7 @@ private:
     bool m_ownerLayered = false;
     Core::IMessageBox* m_reportBox = nullptr;
     CModelState m_modelState;
+    Containers::CNamedAttributes m_stateContext;
     // Revoked first: a relay posted from another thread never reaches a
     // widget being destroyed.
     System::CPostedWorkGuard m_relayGuard;

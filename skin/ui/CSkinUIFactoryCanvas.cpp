@@ -23,12 +23,6 @@ namespace
 {
 using Attributes = Containers::INamedAttributes;
 
-void LogError(CSkinUIElementsHandler& handler, const char* text)
-{
-    if (Core::IMessageLog* log = handler.GetMessageLog())
-        log->Log(Core::IMessageLog::ErrorLevel, text, 0);
-}
-
 // The render script, compiled with the skin's scripts and kept by the model;
 // null in a template item's build.
 Core::ICommand* CreateRenderScript(CSkinUIElementsHandler& handler, IAppScriptEngine& engine,
@@ -66,13 +60,13 @@ bool OnCanvas(CSkinUIElementsHandler& handler, Attributes& attributes)
     IAppScriptEngine* const engine = factory.GetScriptEngine();
     if (engine == nullptr)
     {
-        LogError(handler, "No script engine available, cannot use script canvas.");
+        handler.LogError("No script engine available, cannot use script canvas.");
         return true;
     }
     const char* code = attributes.GetValue("render_script");
     if (code == nullptr || *code == '\0')
     {
-        LogError(handler, "render_script attribute is empty");
+        handler.LogError("render_script attribute is empty");
         return false;
     }
     const char* id = attributes.GetValue("id");

@@ -4,6 +4,7 @@ namespace Orvik::AppEngine
 {
 class CSkinUITagTable;
 
-// Gives the GRID and RULER rows of the tag table their parse handlers.
+// Gives the curve and surface graphs, GRID, CURVE_GRID and RULER their
+// parse handlers.
 void RegisterGraphElements(CSkinUITagTable& table);
 } // namespace Orvik::AppEngine

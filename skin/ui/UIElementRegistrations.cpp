@@ -1,12 +1,15 @@
 #include "skin/ui/UIElementRegistrations.h"
 
+#include "skin/ui/CSkinUIFactory3D.h"
 #include "skin/ui/CSkinUIFactoryButtons.h"
 #include "skin/ui/CSkinUIFactoryCanvas.h"
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryMenus.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
+#include "skin/ui/CSkinUIFactoryScales.h"
 #include "skin/ui/CSkinUIFactoryTextControls.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
 #include "skin/ui/CSkinUIFactoryTooltips.h"
@@ -36,6 +39,9 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterControlElements(table);
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
+    RegisterScaleElements(table);
+    Register3DElements(table);
     RegisterCollectionElements(table);
+    RegisterMenuElements(table);
 }
 } // namespace Orvik::AppEngine

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orvik::DataModel::GUIWidgets
 {
 namespace
 {
-// Label offsets stay well inside an int whatever the positions.
+// Label offsets stay well inside an int whatever the positions and margins.
 int Pixel(double value)
 {
     constexpr double kLimit = 1 << 24;
@@ -30,6 +31,14 @@ double PixelStep(double step, double length)
     }
     const double pixels = step * length;
     return pixels < 1.0 ? step * std::ceil(1.0 / pixels) : step;
+}
+
+// The positions whose labels start at most one widget extent outside the
+// widget: a margin far below zero makes the strip much longer than the
+// widget, and walking its labels would then take as long as the strip.
+std::pair<double, double> VisiblePositions(double length, int margin, int extent)
+{
+    return {(-static_cast<double>(extent) - margin) / length, (2.0 * extent - margin) / length};
 }
 } // namespace
 
@@ -107,14 +116,15 @@ void CGUIRulerGraphics::Label(double position)
     m_labelText.Update();
 }
 
-template <class At> void CGUIRulerGraphics::ForEachLabel(double origin, double step, At at)
+template <class At>
+void CGUIRulerGraphics::ForEachLabel(double origin, double step, double visibleLow, double visibleHigh, At at)
 {
     if (!(std::abs(origin) < kMaxStepsFromOrigin * step))
     {
         return;
     }
-    const double low = -step / 2.0;
-    const double high = 1.0 + step / 2.0;
+    const double low = std::max(-step / 2.0, visibleLow);
+    const double high = std::min(1.0 + step / 2.0, visibleHigh);
     // Positions beyond the strip are skipped rather than walked.
     for (double k = std::max(1.0, std::ceil((low - origin) / step)), p = origin + k * step; p <= high;
          ++k, p = origin + k * step)
@@ -164,7 +174,7 @@ void CGUIRulerGraphics::DrawHorizontal(Graphics::IDrawSurface& surface, double s
     {
         Label(position);
         const int half = m_centered ? m_textDrawer.GetSize().width / 2 : 0;
-        return Pixel(position * length + 0.5) + m_margin - half;
+        return Pixel(std::trunc(position * length + 0.5) + m_margin - half);
     };
     int x = place(origin);
     Graphics::IDrawTransform& transform = surface.GetTransform();
@@ -175,7 +185,8 @@ void CGUIRulerGraphics::DrawHorizontal(Graphics::IDrawSurface& surface, double s
     {
         return;
     }
-    ForEachLabel(origin, labelStep,
+    const auto [low, high] = VisiblePositions(length, m_margin, size.width);
+    ForEachLabel(origin, labelStep, low, high,
                  [&](double position)
                  {
                      const int next = place(position);
@@ -195,7 +206,7 @@ void CGUIRulerGraphics::DrawVertical(Graphics::IDrawSurface& surface, double ste
     const auto place = [&](double position)
     {
         Label(position);
-        return size.height - Pixel(position * length + 0.5) - m_margin;
+        return Pixel(size.height - std::trunc(position * length + 0.5) - m_margin);
     };
     Graphics::IDrawTransform& transform = surface.GetTransform();
     int y = place(origin);
@@ -210,7 +221,8 @@ void CGUIRulerGraphics::DrawVertical(Graphics::IDrawSurface& surface, double ste
     {
         return;
     }
-    ForEachLabel(origin, labelStep,
+    const auto [low, high] = VisiblePositions(length, m_margin, size.height);
+    ForEachLabel(origin, labelStep, low, high,
                  [&](double position)
                  {
                      const int next = place(position);

@@ -65,9 +65,10 @@ private:
     void DrawHorizontal(Graphics::IDrawSurface& surface, double step, double origin);
     void DrawVertical(Graphics::IDrawSurface& surface, double step, double origin);
     // Calls at(p) for the label positions from the origin outwards, first
-    // up to 1, then down to 0, each within half a step of the strip; none
-    // for an origin too far away for whole steps to reach the strip.
-    template <class At> static void ForEachLabel(double origin, double step, At at);
+    // up to 1, then down to 0, each within half a step of the strip and
+    // within [low, high]; none for an origin too far away for whole steps to
+    // reach the strip.
+    template <class At> static void ForEachLabel(double origin, double step, double low, double high, At at);
 
     int m_orientation = kHorizontal;
     Controls::IParamViewerConfig& m_axis;

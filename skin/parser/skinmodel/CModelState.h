@@ -102,6 +102,9 @@ public:
     std::vector<Nested>& GetGroups() { return m_groups; }
     std::vector<Nested>& GetMeta() { return m_meta; }
     const Containers::CNamedAttributes& GetContext() const { return m_context; }
+    // The context the persistence policy reads when the state is restored,
+    // in place of the previous one.
+    void SetContext(const Containers::IConstNamedAttributes& context) { m_context = context; }
     bool IsPartial() const { return m_partial; }
     bool AreInitsDone() const { return m_initsDone; }
 

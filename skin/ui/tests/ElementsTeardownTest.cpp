@@ -6,9 +6,9 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-// One of each knob, pad, button, native control, canvas, grid, ruler, meter,
-// text, edit box and tooltip element, every published object referenced, so
-// that teardown meets all their bindings.
+// One of each knob, pad, button, native control, canvas, grid, ruler, meter, text, edit box,
+// tooltip, graph, scale and 3D element, every published object referenced, so that teardown
+// meets all their bindings.
 const char* const kAllElements =
     "<SKIN width=\"300\" height=\"200\"><EXPOSED_OBJECTS "
     "object_ids=\"k.pushed;k.value;k.default_keys_enabled;"
@@ -17,6 +17,10 @@ const char* const kAllElements =
     "tx.font_size;tx.text_color.g;pt.background_color.b;"
     "ik.pushed;ik.positions_count;is.pushed;is.reverse;ib.loop;ib.pushed;it.pushed;im.pushed;ia.pushed;"
     "tf.font_size;tb.font_size;pc.value;pc.zoom;pe.font_size;j.pushed;j.x_enabled;j.x_value;z.x_zoom_value\"/>"
+    "<EXPOSED_OBJECTS object_ids=\"cg.anti_alias;cg.x_zoom;xg.positions_count;om.paused;sm.x_extra_pixels;"
+    "cgr.orientation;v3.transform.rx;v3.vendor;v3.x_ratio;cs.draw_style;g3.opacity;xc.positions_count;"
+    "gl.Invalidate;gl.visible\"/>"
+    "<CURVE id=\"curve\"/><SURFACE id=\"surface\"/>"
     "<STRING id=\"title\"/>"
     "<PARAM id=\"gain\" max=\"1\"/><PARAM id=\"mode\" type=\"integer\" max=\"3\"/>"
     "<ACTION id=\"run\" type=\"Script\" script=\"\"/>"
@@ -53,7 +57,19 @@ const char* const kAllElements =
     "<PARAM_TEXT_EDIT_BOX id=\"pe\" param_id=\"gain\" width=\"60\" height=\"20\"/>"
     "<XYZ_IMAGE_PARAM_JOYSTICK id=\"j\" x_param_id=\"gain\" width=\"30\" height=\"30\"/>"
     "<XY_ZOOM_SELECT_PAD id=\"z\" x_zoom_param_id=\"gain\" width=\"30\" height=\"30\"/>"
-    "<PARAM_TOOLTIP param_id=\"gain\" tip_style=\"balloon\"/></SKIN>";
+    "<PARAM_TOOLTIP param_id=\"gain\" tip_style=\"balloon\"/>"
+    "<CURVE_GRAPH id=\"cg\" curve_id=\"curve\" width=\"30\" height=\"20\"/>"
+    "<XY_CURVES_GRAPH id=\"xg\" x_curve_id=\"curve\" y_curve_id=\"curve\" width=\"30\" height=\"30\"/>"
+    "<CURVE_OVER_TIME_COLOR_MAP id=\"om\" curve_id=\"curve\" width=\"30\" height=\"20\"/>"
+    "<SURFACE_COLORMAP_2DPLOT id=\"sm\" surface_id=\"surface\" width=\"30\" height=\"20\"/>"
+    "<CURVE_GRID id=\"cgr\" curve_id=\"curve\" width=\"30\" height=\"20\"/>"
+    "<CURVE_XSCALE curve_id=\"curve\" width=\"30\" height=\"12\"/>"
+    "<CURVE_YSCALE curve_id=\"curve\" width=\"20\" height=\"30\"/>"
+    "<COLOR_SCALE param_info_id=\"gain\" width=\"30\" height=\"8\"/>"
+    "<VIEW_3D id=\"v3\" persistent_viewpoint=\"true\" width=\"40\" height=\"40\">"
+    "<COLOR_SURFACE_3D id=\"cs\" surface_id=\"surface\"><GRID_3D id=\"g3\" x_param_info_id=\"gain\"/>"
+    "</COLOR_SURFACE_3D><XY_CURVES_3D id=\"xc\" x_curve_id=\"curve\" y_curve_id=\"curve\"/>"
+    "<GL_OBJECT_3D id=\"gl\" render_script=\"draw()\"/></VIEW_3D></SKIN>";
 } // namespace
 
 class ElementsTeardownTest : public SkinWidgetTest

@@ -172,5 +172,23 @@ TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
         }
     }
 }
+
+// A margin far below zero stretches the strip far beyond the widget; only
+// the labels near the widget are written.
+TEST_F(RulerTest, AHugeNegativeMarginWritesOnlyTheLabelsNearTheWidget)
+{
+    for (const int margin : {-kLargestCount - 1, -kLargestCount / 2, kLargestCount})
+    {
+        ruler.GetRulerGraphics().SetMargin(margin);
+        for (const int orientation : {CGUIRulerGraphics::kHorizontal, CGUIRulerGraphics::kVertical})
+        {
+            ruler.GetRulerGraphics().SetOrientation(orientation);
+            ruler.GetRulerGraphics().SetSize({150, 150});
+            CRecordingSurface counted(150, 150, true);
+            ruler.GetGraphics().Draw(counted);
+            EXPECT_LE(counted.texts, 3 * 150 + 2) << margin << " " << orientation;
+        }
+    }
+}
 } // namespace
 } // namespace Orvik::DataModel::GUIWidgets::Testing
