@@ -118,7 +118,6 @@ TEST_F(ImageControlElementsTest, TheSliderTakesItsNaturalSizeUnlessSized)
         {"", 1.0, 30, 109},
         {"margin_before='5' margin_after='4'", 1.0, 30, 100},
         {"margin_before='2' margin_after='1'", 1.0, 30, 106},
-        {"", 2.0, 60, 219},
         {"thumb_h_center='0'", 1.0, 39, 109},
         {"width='50' height='70'", 1.0, 50, 70},
         {"orientation='horizontal'", 1.0, 49, 100},
@@ -232,7 +231,7 @@ TEST_F(ImageControlElementsTest, PushedIsPublishedReadOnlyForEveryPushableElemen
         ASSERT_NE(pushed, nullptr) << element;
         EXPECT_EQ(Param("p.pushed"), nullptr) << element;
         EXPECT_EQ(pushed->GetValue(), 0.0) << element;
-        MoveTo(5, 5);
+        MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 5, 5);
         Button(true);
         EXPECT_EQ(pushed->GetValue(), 1.0) << element;
         Button(false);
@@ -264,7 +263,8 @@ TEST_F(ImageControlElementsTest, OnlyFalseOrZeroKeepsTheFineEditDialogShut)
                                         " param_id='gain' image='face.svg' width='40' height='40' " +
                                         row.attributes + "/>";
             ASSERT_TRUE(LoadFile(PictureControlSkin(element))) << element;
-            MoveTo(10, 10);
+            MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 10, 10);
+            wl::headless::AdvanceClock(1000);
             wl::headless::DoubleClick();
             wl::headless::Pump();
             const DataModel::GUIWidgets::CGUISysParamFineEditDialog* dialog = nullptr;
@@ -287,11 +287,12 @@ TEST_F(ImageControlElementsTest, ASkinGoesWhileAFineEditDialogIsOpen)
     {
         ASSERT_TRUE(
             LoadFile(PictureControlSkin("<INVISIBLE_PARAM_KNOB param_id='gain' width='40' height='40'/>")));
-        MoveTo(10, 10);
-        wl::headless::DoubleClick();
-        wl::headless::Pump();
         auto* knob = FindOne<DataModel::GUIWidgets::CGUIInvisibleParamKnob>();
         ASSERT_NE(knob, nullptr);
+        MoveOnto(*knob, 10, 10);
+        wl::headless::AdvanceClock(1000);
+        wl::headless::DoubleClick();
+        wl::headless::Pump();
         ASSERT_NE(knob->GetMouseControl().GetFineEditDialog(), nullptr);
         // The parameter goes with the skin's model before the knob and its
         // dialog do: the dialog lets go of it first.

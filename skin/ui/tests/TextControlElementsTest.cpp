@@ -154,7 +154,8 @@ TEST_F(TextControlElementsTest, ASkinGoesWhileTheTextFieldsDialogIsOpen)
     for (const bool unload : {false, true})
     {
         Load(EditableTextSkin("<TEXT_FIELD string_id='title' width='80' height='20'/>"));
-        MoveTo(10, 10);
+        MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 10, 10);
+        wl::headless::AdvanceClock(1000);
         wl::headless::DoubleClick();
         wl::headless::Pump();
         auto* field = FindOne<CGUIStringEditableViewer>();
