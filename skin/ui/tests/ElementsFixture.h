@@ -78,6 +78,12 @@ protected:
         wl::headless::MoveToClient(widget->GetNativeHandle(), {x, y});
         wl::headless::Pump();
     }
+    // The pointer to the point inside the widget, wherever the layout put it.
+    void MoveOnto(GUI::ILightWidget& target, int x, int y)
+    {
+        const Core::C2DPoint origin = target.GetPositionInParentWindow();
+        MoveTo(origin.x + x, origin.y + y);
+    }
     static void Button(bool down)
     {
         wl::headless::AdvanceClock(1000);

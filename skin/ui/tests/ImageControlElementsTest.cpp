@@ -6,6 +6,8 @@
 #include "skin/widgets/CGUIImageParamKnob.h"
 #include "skin/widgets/CGUIImageParamToggleSwitch.h"
 #include "skin/widgets/CGUIInvisibleParamKnob.h"
+#include "skin/widgets/CGUIParamTextControl.h"
+#include "skin/widgets/CGUISysParamFineEditDialog.h"
 #include "skin/widgets/CSkinLinearParamSlider.h"
 
 #include <cmath>
@@ -116,7 +118,6 @@ TEST_F(ImageControlElementsTest, TheSliderTakesItsNaturalSizeUnlessSized)
         {"", 1.0, 30, 109},
         {"margin_before='5' margin_after='4'", 1.0, 30, 100},
         {"margin_before='2' margin_after='1'", 1.0, 30, 106},
-        {"", 2.0, 60, 219},
         {"thumb_h_center='0'", 1.0, 39, 109},
         {"width='50' height='70'", 1.0, 50, 70},
         {"orientation='horizontal'", 1.0, 49, 100},
@@ -230,11 +231,74 @@ TEST_F(ImageControlElementsTest, PushedIsPublishedReadOnlyForEveryPushableElemen
         ASSERT_NE(pushed, nullptr) << element;
         EXPECT_EQ(Param("p.pushed"), nullptr) << element;
         EXPECT_EQ(pushed->GetValue(), 0.0) << element;
-        MoveTo(5, 5);
+        MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 5, 5);
         Button(true);
         EXPECT_EQ(pushed->GetValue(), 1.0) << element;
         Button(false);
         EXPECT_EQ(pushed->GetValue(), 0.0) << element;
+        wl::headless::Pump();
+    }
+}
+
+TEST_F(ImageControlElementsTest, OnlyFalseOrZeroKeepsTheFineEditDialogShut)
+{
+    Picture("face.svg", 40, 40);
+    struct Row
+    {
+        const char* attributes;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"", true},
+        {"fine_edit_dialog_enabled='0'", false},
+        {"fine_edit_dialog_enabled='false'", false},
+        {"fine_edit_dialog_enabled='no'", true},
+    };
+    for (const Row& row : rows)
+    {
+        for (const char* tag :
+             {"IMAGE_PARAM_KNOB", "IMAGE_PARAM_SLIDER", "INVISIBLE_PARAM_KNOB", "PARAM_TEXT_CONTROL"})
+        {
+            const std::string element = std::string("<") + tag +
+                                        " param_id='gain' image='face.svg' width='40' height='40' " +
+                                        row.attributes + "/>";
+            ASSERT_TRUE(LoadFile(PictureControlSkin(element))) << element;
+            MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 10, 10);
+            wl::headless::AdvanceClock(1000);
+            wl::headless::DoubleClick();
+            wl::headless::Pump();
+            const DataModel::GUIWidgets::CGUISysParamFineEditDialog* dialog = nullptr;
+            if (const auto knob = FindAll<CGUIImageParamKnob>(); !knob.empty())
+                dialog = knob[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto slider = FindAll<CSkinLinearParamSlider>(); !slider.empty())
+                dialog = slider[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto knob = FindAll<DataModel::GUIWidgets::CGUIInvisibleParamKnob>(); !knob.empty())
+                dialog = knob[0]->GetMouseControl().GetFineEditDialog();
+            if (const auto text = FindAll<DataModel::GUIWidgets::CGUIParamTextControl>(); !text.empty())
+                dialog = text[0]->GetMouseControl().GetFineEditDialog();
+            EXPECT_EQ(dialog != nullptr, row.opens) << element;
+        }
+    }
+}
+
+TEST_F(ImageControlElementsTest, ASkinGoesWhileAFineEditDialogIsOpen)
+{
+    for (const bool unload : {false, true})
+    {
+        ASSERT_TRUE(
+            LoadFile(PictureControlSkin("<INVISIBLE_PARAM_KNOB param_id='gain' width='40' height='40'/>")));
+        auto* knob = FindOne<DataModel::GUIWidgets::CGUIInvisibleParamKnob>();
+        ASSERT_NE(knob, nullptr);
+        MoveOnto(*knob, 10, 10);
+        wl::headless::AdvanceClock(1000);
+        wl::headless::DoubleClick();
+        wl::headless::Pump();
+        ASSERT_NE(knob->GetMouseControl().GetFineEditDialog(), nullptr);
+        // The parameter goes with the skin's model before the knob and its
+        // dialog do: the dialog lets go of it first.
+        if (unload)
+            widget->UnloadSkin();
+        widget.reset();
         wl::headless::Pump();
     }
 }

@@ -76,8 +76,9 @@ TEST_F(TextControlElementsTest, TextFieldAndTextControlAreBoundAndSized)
 
 TEST_F(TextControlElementsTest, EditBoxesShowTheirValuesInNativeEditControls)
 {
-    Load(EditableTextSkin("<TEXT_EDIT_BOX string_id='title' width='80' height='20'/>"
-                          "<PARAM_TEXT_EDIT_BOX param_id='gain' content='{value} dB' width='60' height='20'/>"));
+    Load(EditableTextSkin(
+        "<TEXT_EDIT_BOX string_id='title' width='80' height='20'/>"
+        "<PARAM_TEXT_EDIT_BOX param_id='gain' content='{value} dB' width='60' height='20'/>"));
     const std::vector<std::string> texts = Edits();
     EXPECT_THAT(texts, ::testing::UnorderedElementsAre("Hall", "0.2 dB"));
 }
@@ -146,5 +147,24 @@ TEST_F(TextControlElementsTest, TheTextControlPublishesItsValueAndFont)
     Param("t.value")->SetValue(1.0);
     EXPECT_DOUBLE_EQ(Param("gain")->GetValue(), 1.0);
     EXPECT_TRUE(Has("t.font_size"));
+}
+
+TEST_F(TextControlElementsTest, ASkinGoesWhileTheTextFieldsDialogIsOpen)
+{
+    for (const bool unload : {false, true})
+    {
+        Load(EditableTextSkin("<TEXT_FIELD string_id='title' width='80' height='20'/>"));
+        MoveOnto(*FindAll<GUI::ILightWidget>().at(0), 10, 10);
+        wl::headless::AdvanceClock(1000);
+        wl::headless::DoubleClick();
+        wl::headless::Pump();
+        auto* field = FindOne<CGUIStringEditableViewer>();
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->GetFineEditDialog(), nullptr);
+        if (unload)
+            widget->UnloadSkin();
+        widget.reset();
+        wl::headless::Pump();
+    }
 }
 } // namespace Orvik::AppEngine::Testing

@@ -46,11 +46,11 @@ protected:
     {
         return CContainerTooltips::Find(widget->GetSkinData(), static_cast<GUI::IWidget*>(widget.get()));
     }
-    // Rests the pointer on the skin's point and gives the height of the
+    // Rests the pointer on the label's point and gives the height of the
     // tip, 0 while none shows: a text of more lines makes a taller tip.
     int TipAt(GUI::Widgets::CTooltipBase& tooltip, int x, int y)
     {
-        MoveTo(x, y);
+        MoveOnto(*FindAll<GUI::ILightWidget>().at(0), x, y);
         wl::headless::AdvanceClock(600);
         wl::headless::Pump();
         if (wl::IsWindowVisible(tooltip.GetNativeHandle()) == 0)
@@ -81,7 +81,7 @@ TEST_F(TooltipElementsTest, ATipShowsOverItsWidgetAndFollowsItsText)
         Load(TooltipSkin(Label(row.element)));
         GUI::Widgets::CTooltipBase* tooltip = RootTooltip();
         ASSERT_NE(tooltip, nullptr) << row.element;
-        EXPECT_EQ(TipAt(*tooltip, 250, 150), 0) << "outside the label";
+        EXPECT_EQ(TipAt(*tooltip, 150, 60), 0) << "outside the label";
         const int height = TipAt(*tooltip, 50, 25);
         oneLine = oneLine == 0 ? height : oneLine;
         EXPECT_GT(height, 0) << row.element;

@@ -90,8 +90,8 @@ TEST_F(ZoomPadAndJoystickTest, TheJoystickIsItsThumbWithTheMarginsAround)
         {"margin='5'", 2.0, 60, 40, 10},
         {"thumb_width='8' thumb_height='4'", 1.0, 8, 4, 0},
         {"margin='5' width='100' height='90'", 1.0, 100, 90, 5},
-        {"margin='2147483647' thumb_width='2147483647'", 1.0, Graphics::kMaxBitmapSide, Graphics::kMaxBitmapSide,
-         Graphics::kMaxBitmapSide},
+        {"margin='2147483647' thumb_width='2147483647'", 1.0, Graphics::kMaxBitmapSide,
+         Graphics::kMaxBitmapSide, Graphics::kMaxBitmapSide},
         {"margin='-40'", 1.0, 20, 10, 0},
     };
     for (const Row& row : rows)

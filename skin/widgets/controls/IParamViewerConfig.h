@@ -59,6 +59,7 @@ public:
     virtual Core::IEventProvider& GetChangedEvent() = 0;
     virtual Core::IEventProvider& GetZoomChangedEvent() = 0;
     virtual Core::IEventProvider& GetOffsetChangedEvent() = 0;
+    // After a new description and after the description was dropped.
     virtual Core::IEventProvider& GetParamInfoChangedEvent() = 0;
 };
 } // namespace Orvik::DataModel::Controls

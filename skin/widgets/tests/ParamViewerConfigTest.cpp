@@ -249,8 +249,11 @@ TEST(ParamViewerConfigTest, NotificationsFollowEffectiveChangesOnly)
     config.SetParamInfo(&info);
     EXPECT_EQ(changed.count, 3);
     EXPECT_EQ(described.count, 1);
+    // Dropping the description is a change its followers hear of, once.
     config.SetParamInfo(nullptr);
-    EXPECT_EQ(described.count, 1);
+    EXPECT_EQ(described.count, 2);
+    config.SetParamInfo(nullptr);
+    EXPECT_EQ(described.count, 2);
     info.SetMax(2);
     EXPECT_EQ(changed.count, 3);
     config.SetParamInfo(&info);
