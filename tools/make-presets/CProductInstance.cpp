@@ -3,6 +3,11 @@
 #include "plugin/PluginProductInfo.h"
 #include "plugin/vst2/PluginEntry.h"
 
+#include "foundation/runtime/IDynamicObject.h"
+#include "foundation/runtime/TTypeIdentity.h"
+#include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
+
 namespace Orvik::Tools::Presets
 {
 using namespace Audio::Plugin;
@@ -44,5 +49,20 @@ int CProductInstance::FindParam(const std::string& name) const
         }
     }
     return -1;
+}
+
+DataModel::ICaptureString* CProductInstance::SlotFileName(int slot) const
+{
+    const IAudioPluginModel* models = m_internals->GetPluginModel();
+    AppEngine::ISkinModel* model = models != nullptr ? models->GetModel() : nullptr;
+    if (model == nullptr)
+    {
+        return nullptr;
+    }
+    const std::string id = "slot" + std::to_string(slot + 1) + "_file_name";
+    Runtime::IDynamicObject* object = model->GetObjectsDictionary()->Find(id.c_str());
+    return object != nullptr ? static_cast<DataModel::ICaptureString*>(object->GetInterface(
+                                   Runtime::TTypeIdentity<DataModel::ICaptureString>::Id))
+                             : nullptr;
 }
 } // namespace Orvik::Tools::Presets

@@ -4,6 +4,7 @@
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/TAudioPluginConfig.h"
 
+#include "datamodel/CaptureIdentities.h"
 #include "datamodel/objects/CMTCaptureParam.h"
 
 #include <memory>
@@ -14,7 +15,8 @@ namespace Orvik::Tools::Presets
 {
 // The product's plug-in internals over its own filter graph, description
 // and options, with data folders from the given roots (never the user's),
-// bound to plain parameter captures where a host would bind its adapters.
+// bound to plain parameter captures where a host would bind its adapters,
+// with the plug-in model of the roots' data folder.
 class CProductInstance
 {
 public:
@@ -28,6 +30,9 @@ public:
     DataModel::Objects::CMTCaptureParam& Param(int index) { return *m_params[index]; }
     // The index of the input parameter with this name, -1 when none has it.
     int FindParam(const std::string& name) const;
+    // The plug-in model's file name of the slot (0 to 4); null when the data
+    // folder has no model with it.
+    DataModel::ICaptureString* SlotFileName(int slot) const;
 
 private:
     class CParamList : public virtual Containers::IVector<DataModel::ICaptureParam>

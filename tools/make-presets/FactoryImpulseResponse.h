@@ -6,11 +6,12 @@
 
 namespace Orvik::Tools::Presets
 {
-// How a factory impulse response sounds: its length, the seed of its noise
-// and the time each of three bands (below 400 Hz, 400 Hz to 4 kHz, above)
-// takes to fall by 60 dB.
+// How a factory impulse response sounds: its file name as the slot shows
+// it, its length, the seed of its noise and the time each of three bands
+// (below 400 Hz, 400 Hz to 4 kHz, above) takes to fall by 60 dB.
 struct CImpulseResponseSpec
 {
+    const char* fileName;
     double seconds;
     std::uint64_t seed;
     double lowDecay;

@@ -14,8 +14,8 @@ namespace Orvik::Tools::Presets
 {
 namespace
 {
-// The plug-in creates its user folders when it starts: they go into a
-// scratch folder, never into the user's own.
+// The plug-in creates its user folders and saves its global model: they go
+// into a scratch folder, never into the user's own.
 class CScratchFolder
 {
 public:
@@ -78,16 +78,25 @@ bool ApplyImpulseResponses(CProductInstance& instance, const CFactoryPreset& pre
             error = "preset \"" + preset.name + "\": the plug-in has no slot " + std::to_string(slot + 1);
             return false;
         }
+        DataModel::ICaptureString* fileName = instance.SlotFileName(static_cast<int>(slot));
+        if (fileName == nullptr)
+        {
+            error = "the plug-in model has no file name for slot " + std::to_string(slot + 1);
+            return false;
+        }
+        fileName->SetValue(preset.slots[slot].fileName);
         auto data = std::make_unique<Audio::CAudioData>(MakeImpulseResponse(preset.slots[slot]));
         record.impulseResponses.push_back({static_cast<int>(slot), data->GetSamplesCount(),
-                                           data->GetChannelsCount(), data->GetSampleRate()});
+                                           data->GetChannelsCount(), data->GetSampleRate(),
+                                           fileName->GetValue()});
         properties[static_cast<int>(slot)].Adopt(new Audio::CAudioDataPropertyValue(data.release()));
     }
     return true;
 }
 } // namespace
 
-bool WriteFactoryPresets(const std::string& folder, std::vector<CPresetRecord>& records, std::string& error)
+bool WriteFactoryPresets(const std::string& moduleFile, const std::string& folder,
+                         std::vector<CPresetRecord>& records, std::string& error)
 {
     records.clear();
     std::error_code created;
@@ -106,7 +115,7 @@ bool WriteFactoryPresets(const std::string& folder, std::vector<CPresetRecord>& 
             std::filesystem::remove(entry.path(), created);
         }
     }
-    const Audio::Plugin::CDataRoots roots{scratch.Path() + "/module/Halcyra.so", scratch.Path() + "/settings",
+    const Audio::Plugin::CDataRoots roots{moduleFile, scratch.Path() + "/settings",
                                           scratch.Path() + "/documents"};
     for (const CFactoryPreset& preset : FactoryPresets())
     {

@@ -19,7 +19,8 @@ void WritePresetRecords(std::ostream& out, const std::vector<CPresetRecord>& rec
         for (const auto& ir : record.impulseResponses)
         {
             std::snprintf(number, sizeof(number), "%.17g", ir.sampleRate);
-            out << "ir\t" << ir.slot << "\t" << ir.frames << "\t" << ir.channels << "\t" << number << "\n";
+            out << "ir\t" << ir.slot << "\t" << ir.frames << "\t" << ir.channels << "\t" << number << "\t"
+                << ir.fileName << "\n";
         }
     }
 }
@@ -49,7 +50,8 @@ bool ReadPresetRecords(std::istream& in, std::vector<CPresetRecord>& records, st
         else if (kind == "ir" && !records.empty())
         {
             CPresetRecord::CImpulseResponse ir{};
-            read = static_cast<bool>(fields >> ir.slot >> ir.frames >> ir.channels >> ir.sampleRate);
+            read = fields >> ir.slot >> ir.frames >> ir.channels >> ir.sampleRate && fields.get() == '\t' &&
+                   std::getline(fields, ir.fileName);
             records.back().impulseResponses.push_back(ir);
         }
         if (!read)

@@ -90,6 +90,10 @@ TEST(FactoryPresets, EachLoadsThroughThePresetsManagerWithWhatItsGeneratorRecord
             if (ir == record->impulseResponses.end())
             {
                 EXPECT_TRUE(data == nullptr || data->GetSamplesCount() == 0) << "slot " << slot + 1;
+                if (DataModel::ICaptureString* fileName = instance.SlotFileName(slot))
+                {
+                    EXPECT_STREQ(fileName->GetValue(), "") << "slot " << slot + 1;
+                }
                 continue;
             }
             ASSERT_NE(data, nullptr) << "slot " << slot + 1;
@@ -98,6 +102,10 @@ TEST(FactoryPresets, EachLoadsThroughThePresetsManagerWithWhatItsGeneratorRecord
             EXPECT_EQ(data->GetSampleRate(), ir->sampleRate);
             EXPECT_EQ(ir->channels, 2);
             EXPECT_EQ(ir->sampleRate, kImpulseResponseRate);
+            DataModel::ICaptureString* fileName = instance.SlotFileName(slot);
+            ASSERT_NE(fileName, nullptr);
+            EXPECT_EQ(fileName->GetValue(), ir->fileName);
+            EXPECT_NE(ir->fileName, "");
             EXPECT_LE(static_cast<double>(ir->frames), kMaxImpulseResponseSeconds * kImpulseResponseRate);
         }
     }
@@ -107,8 +115,8 @@ TEST(FactoryPresets, EachLoadsThroughThePresetsManagerWithWhatItsGeneratorRecord
 TEST(FactoryPresets, ASecondGeneratorRunWritesTheSameFiles)
 {
     const TestSupport::CTempFolder folder;
-    const std::string command = std::string("'") + ORVIK_MAKE_PRESETS + "' '" + folder.File("Presets") +
-                                "' '" + folder.File("record.txt") + "'";
+    const std::string command = std::string("'") + ORVIK_MAKE_PRESETS + "' '" + ORVIK_FACTORY_MODULE + "' '" +
+                                folder.File("Presets") + "' '" + folder.File("record.txt") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const auto built =
@@ -127,7 +135,7 @@ TEST(FactoryPresets, ImpulseResponsesDecayFasterInTheHighs)
 {
     // A long low decay and a short high one: the tail's last tenth keeps
     // mostly low-frequency energy, so neighbouring samples correlate.
-    auto data = MakeImpulseResponse({1.0, 5, 1.0, 0.5, 0.1});
+    auto data = MakeImpulseResponse({"test.wav", 1.0, 5, 1.0, 0.5, 0.1});
     ASSERT_EQ(data.GetSamplesCount(), 48000u);
     const float* const samples = data.GetChannel(0).GetSamples();
     auto lagOneCorrelation = [&](std::uint64_t from, std::uint64_t to)
@@ -149,8 +157,9 @@ TEST(FactoryPresets, ImpulseResponsesDecayFasterInTheHighs)
 
 TEST(PresetRecords, ReadBackWhatWasWrittenAndRefuseOtherLines)
 {
-    const std::vector<CPresetRecord> written = {{"A Room", {0.1, -60.0, 22000.0}, {{0, 33600, 2, 48000.0}}},
-                                                {"B", {1.0 / 3.0}, {}}};
+    const std::vector<CPresetRecord> written = {
+        {"A Room", {0.1, -60.0, 22000.0}, {{0, 33600, 2, 48000.0, "Hall & Plate 2.wav"}}},
+        {"B", {1.0 / 3.0}, {}}};
     std::stringstream text;
     WritePresetRecords(text, written);
     std::vector<CPresetRecord> read;
@@ -162,6 +171,7 @@ TEST(PresetRecords, ReadBackWhatWasWrittenAndRefuseOtherLines)
     EXPECT_EQ(read[1].values, written[1].values);
     ASSERT_EQ(read[0].impulseResponses.size(), 1u);
     EXPECT_EQ(read[0].impulseResponses[0].frames, 33600u);
+    EXPECT_EQ(read[0].impulseResponses[0].fileName, "Hall & Plate 2.wav");
 
     for (const char* bad : {"value\t0\t1\n", "preset\tA\nvalue\t1\t1\n", "preset\tA\nir\t0\tx\n", "junk\n"})
     {
