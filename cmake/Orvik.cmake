@@ -157,14 +157,17 @@ function(orvik_add_fuzzer name)
 endfunction()
 
 # orvik_add_module(<name> SOURCES <files...> LIBS <libraries...>
-#                  EXPORTS <symbols...> [DATA_FOLDERS <folders...>])
+#                  EXPORTS <symbols...> [DATA_SOURCE <folder>]
+#                  [DATA_FOLDERS <folders...>])
 # Builds the loadable module <name>.so in <build>/module/, with the factory
-# data folder "<name> data" (holding the given folders) beside it. The module
-# exports only the named symbols. A generated initialiser calls, once when the
-# module is loaded and before any call into it, the registration functions of
-# the linked libraries in layer order.
+# data folder "<name> data" beside it: a copy of the DATA_SOURCE folder's
+# files (kept up to date), plus the given folders even when empty. Generated
+# files join it through orvik_add_module_data. The module exports only the
+# named symbols. A generated initialiser calls, once when the module is loaded
+# and before any call into it, the registration functions of the linked
+# libraries in layer order.
 function(orvik_add_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EXPORTS;DATA_FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DATA_SOURCE" "SOURCES;LIBS;EXPORTS;DATA_FOLDERS" ${ARGN})
   orvik_linked_registrations(registrations ${ARG_LIBS})
   set(initialiser ${CMAKE_CURRENT_BINARY_DIR}/${name}_registrations.cpp)
   orvik_write_registrations(${initialiser} "[[gnu::constructor]] static void RegisterLinkedLibraries()"
@@ -182,10 +185,66 @@ function(orvik_add_module name)
   target_link_options(${name} PRIVATE -Wl,--version-script=${version_script})
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${output_dir}
                         LINK_DEPENDS ${version_script})
+
+  set(data_dir "${output_dir}/${name} data")
+  set_target_properties(${name} PROPERTIES ORVIK_DATA_DIR "${data_dir}")
+  add_custom_target(${name}_data)
+  add_dependencies(${name} ${name}_data)
   foreach(folder IN LISTS ARG_DATA_FOLDERS)
-    add_custom_command(TARGET ${name} POST_BUILD
-                       COMMAND ${CMAKE_COMMAND} -E make_directory "${output_dir}/${name} data/${folder}")
+    add_custom_command(TARGET ${name}_data POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E make_directory "${data_dir}/${folder}")
   endforeach()
+  if(ARG_DATA_SOURCE)
+    get_filename_component(source_dir ${ARG_DATA_SOURCE} ABSOLUTE)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${source_dir} ${source_dir}/*)
+    list(TRANSFORM files PREPEND "${source_dir}/" OUTPUT_VARIABLE sources)
+    orvik_copy_module_data(${name} sources SOURCES ${sources} DESTINATIONS ${files})
+  endif()
+endfunction()
+
+# orvik_add_module_data(<module> FOLDER <folder> FILES <files...>
+#                       [DEPENDS <targets...>])
+# Copies the files (for example outputs of a generator run by
+# add_custom_command; relative paths are in the current binary folder) into
+# the given folder of the module's factory data folder whenever they change;
+# building the module brings them up to date. DEPENDS names the targets that
+# produce them when they come from another directory.
+function(orvik_add_module_data module)
+  cmake_parse_arguments(ARG "" "FOLDER" "FILES;DEPENDS" ${ARGN})
+  set(sources "")
+  set(destinations "")
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    get_filename_component(leaf ${path} NAME)
+    list(APPEND sources ${path})
+    list(APPEND destinations "${ARG_FOLDER}/${leaf}")
+  endforeach()
+  string(MAKE_C_IDENTIFIER "${ARG_FOLDER}" suffix)
+  orvik_copy_module_data(${module} ${suffix} SOURCES ${sources} DESTINATIONS ${destinations}
+                         DEPENDS ${ARG_DEPENDS})
+endfunction()
+
+# orvik_copy_module_data(<module> <suffix> SOURCES <files...>
+#                        DESTINATIONS <paths...> [DEPENDS <targets...>])
+# A target <module>_data_<suffix>, on which the module's data target depends,
+# copying each source to its path in the module's data folder.
+function(orvik_copy_module_data module suffix)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DESTINATIONS;DEPENDS" ${ARGN})
+  get_target_property(data_dir ${module} ORVIK_DATA_DIR)
+  set(outputs "")
+  foreach(source path IN ZIP_LISTS ARG_SOURCES ARG_DESTINATIONS)
+    get_filename_component(subdir "${data_dir}/${path}" DIRECTORY)
+    add_custom_command(OUTPUT "${data_dir}/${path}"
+                       COMMAND ${CMAKE_COMMAND} -E make_directory "${subdir}"
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${data_dir}/${path}"
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND outputs "${data_dir}/${path}")
+  endforeach()
+  add_custom_target(${module}_data_${suffix} DEPENDS ${outputs})
+  if(ARG_DEPENDS)
+    add_dependencies(${module}_data_${suffix} ${ARG_DEPENDS})
+  endif()
+  add_dependencies(${module}_data ${module}_data_${suffix})
 endfunction()
 
 # orvik_add_tool(<name> SOURCES <files...> LIBS <libraries...>)
