@@ -122,6 +122,12 @@ void CAllowedFolders::AddWriteFolder(const char* folder)
     }
 }
 
+const std::string& CAllowedFolders::GetFirstWriteFolder() const
+{
+    static const std::string none;
+    return m_write.empty() ? none : m_write.front();
+}
+
 void CAllowedFolders::Add(const CAllowedFolders& other)
 {
     m_read.insert(m_read.end(), other.m_read.begin(), other.m_read.end());
