@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <openssl/crypto.h>
@@ -37,6 +38,8 @@ std::string& TrustedFile()
     static std::string path;
     return path;
 }
+
+constexpr std::chrono::milliseconds kPublicationInterval{50};
 
 // Whole seconds of the connection time-out; 300 for what is no time.
 time_t ConnectionSeconds(double seconds)
@@ -70,6 +73,7 @@ struct CLoadURLAction::CRequest
     std::uint64_t received = 0;
     std::uint64_t total = 0;
     bool mayPost = true;
+    std::chrono::steady_clock::time_point lastPublication;
     bool overflow = false;
     // A duplicate of the connection's socket, so that a stop can shut it
     // down while the client connects or reads.
@@ -286,18 +290,17 @@ void CLoadURLAction::Post(void (CLoadURLAction::*method)())
 
 void CLoadURLAction::RequestBodyPublication()
 {
-    if (m_request->threaded)
+    // Each publication copies the whole body: they are spaced out in time,
+    // and the end of the run publishes the last state.
+    const auto now = std::chrono::steady_clock::now();
     {
-        {
-            std::lock_guard lock(m_lock);
-            if (!m_request->mayPost)
-                return;
-            m_request->mayPost = false;
-        }
-        Post(&CLoadURLAction::PublishBody);
-        return;
+        std::lock_guard lock(m_lock);
+        if (!m_request->mayPost || now - m_request->lastPublication < kPublicationInterval)
+            return;
+        m_request->mayPost = false;
+        m_request->lastPublication = now;
     }
-    PublishBody();
+    Post(&CLoadURLAction::PublishBody);
 }
 
 void CLoadURLAction::Request()
@@ -477,10 +480,9 @@ void CLoadURLAction::Finish(bool publish)
         finalUrl = m_request->finalUrl.empty() ? m_request->url : m_request->finalUrl;
     }
     if (publish && status == kNoResponse)
-    {
         PublishStatus();
+    if (publish)
         PublishBody();
-    }
     m_running.store(false);
     if (publish && m_urlResponseString != nullptr)
         m_urlResponseString->SetValue(finalUrl.c_str());
