@@ -103,6 +103,28 @@ void PCAnalyze(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
+// The transfer alone, as a stage of the download below: the same body with
+// the bare client into a string.
+void HttpGet16MiB(benchmark::State& state)
+{
+    httplib::Server server;
+    const std::string body(kBodySize, 'x');
+    server.Get("/big", [&body](const httplib::Request&, httplib::Response& response)
+               { response.set_content(body, "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread listener([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::yield();
+    for (auto _ : state)
+    {
+        httplib::Client client("127.0.0.1", port);
+        const httplib::Result result = client.Get("/big");
+        benchmark::DoNotOptimize(result->body.size());
+    }
+    server.stop();
+    listener.join();
+}
+
 void LoadURLBody16MiB(benchmark::State& state)
 {
     httplib::Server server;
@@ -138,4 +160,5 @@ void LoadURLBody16MiB(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PCAnalyze)->Unit(benchmark::kMillisecond);
+BENCHMARK(HttpGet16MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadURLBody16MiB)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include "skin/app/gui_actions/CStagedClipboard.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 
+#include "foundation/runtime/IDynamicObject.h"
 #include "skin/parser/skinmodel/ObjectKindWords.h"
 #include "system/CClipboard.h"
 

@@ -39,7 +39,7 @@ std::string& TrustedFile()
     return path;
 }
 
-constexpr std::chrono::milliseconds kPublicationInterval{50};
+constexpr std::chrono::milliseconds kPublicationInterval{100};
 
 // Whole seconds of the connection time-out; 300 for what is no time.
 time_t ConnectionSeconds(double seconds)
@@ -455,7 +455,12 @@ void CLoadURLAction::PublishBody()
         total = m_request->total;
     }
     if (m_bodyString != nullptr)
-        m_bodyString->SetValue(utf8::replace_invalid(body).c_str());
+    {
+        if (utf8::find_invalid(body.begin(), body.end()) == body.end())
+            m_bodyString->SetValue(body.c_str());
+        else
+            m_bodyString->SetValue(utf8::replace_invalid(body).c_str());
+    }
     if (m_maxProgressParam != nullptr)
         m_maxProgressParam->SetValue(static_cast<double>(std::max(total, received)));
     if (m_progressParam != nullptr)
