@@ -218,6 +218,12 @@ void CLoadURLAction::Execute()
         StopAndWait();
         Finish(true);
     }
+    else if (m_threadStarted)
+    {
+        // The last run has ended here; its thread may still be on its way out.
+        m_thread.Wait(-1);
+        m_threadStarted = false;
+    }
     const char* text = m_urlString->GetValue();
     if (text == nullptr || *text == '\0')
         return;
@@ -421,8 +427,11 @@ void CLoadURLAction::Request()
     else
         file.Discard();
     client.reset();
+    // Once the finish is handed over, the model's thread may start another
+    // run: the request is not touched again.
+    const bool threaded = request.threaded;
     Post(&CLoadURLAction::FinishRun);
-    if (request.threaded)
+    if (threaded)
         OPENSSL_thread_stop();
 }
 
