@@ -25,8 +25,6 @@ public:
     // The first writable folder added, resolved (the user's data folder where
     // the plug-in GUI fills the set); "" when there is none.
     const std::string& GetFirstWriteFolder() const;
-    // The writable folders, resolved, in the order given.
-    const std::vector<std::string>& GetWriteFolders() const { return m_write; }
 
     // Whether the path, with every link followed, lies in a readable or
     // writable folder or below it. A missing path is judged by its existing

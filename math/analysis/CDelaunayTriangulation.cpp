@@ -100,10 +100,14 @@ std::size_t CDelaunayTriangulation::HashKey(double x, double y) const
 {
     const double dx = x - m_centreX;
     const double dy = y - m_centreY;
-    const double q = dx / (std::abs(dx) + std::abs(dy));
+    const double distance = std::abs(dx) + std::abs(dy);
+    // Only finite points get here, but one may lie at the centre (when it
+    // coincides with a seed point): it has no angle and takes the first
+    // bucket.
+    if (!(distance > 0.0))
+        return 0;
+    const double q = dx / distance;
     const double angle = dy > 0.0 ? 3.0 - q : 1.0 + q;
-    // Only finite points get here, and none lies at the centre (it would
-    // have made a smaller seed circle), so the angle is a number.
     const double f = static_cast<double>(m_hashSize) * angle * 0.25;
     return static_cast<std::size_t>(std::floor(f)) % m_hashSize;
 }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace Orvik::AppEngine::GUIActions
 {

@@ -4,6 +4,7 @@
 #include "skin/app/gui_actions/ConnectLookup.h"
 
 #include "foundation/containers/IConstNamedAttributes.h"
+#include "foundation/runtime/IDynamicObject.h"
 #include "foundation/runtime/TypedLookup.h"
 #include "gui/MessageBoxes.h"
 #include "foundation/runtime/IDynamicObject.h"

@@ -1,5 +1,6 @@
 #include "skin/app/model_actions/CDownloadFile.h"
 
+#include "skin/app/DownloadFolder.h"
 #include "skin/app/model_actions/ActionTexts.h"
 
 #include "system/CAllowedFolders.h"
@@ -31,11 +32,8 @@ bool LiesBelow(const std::string& path, const std::string& folder)
 
 std::string CDownloadFile::ResolveTarget(const System::CAllowedFolders& folders, const std::string& path)
 {
-    if (folders.GetWriteFolders().empty() || path.empty())
-        return "";
-    const std::string folder = folders.GetWriteFolders().front() + "/Downloads";
-    if (!IsPlainFolder(folder) &&
-        (!folders.MayWrite(folder.c_str()) || mkdir(folder.c_str(), 0755) != 0 || !IsPlainFolder(folder)))
+    const std::string folder = GetDownloadFolder(folders);
+    if (folder.empty() || path.empty())
         return "";
     const std::string joined = NormalizedPath(
         (System::IsAbsolutePath(path.c_str()) ? path : folder + "/" + NormalizedPath(path.c_str())).c_str());

@@ -28,8 +28,7 @@ public:
     ~CDownloadFile() { Discard(); }
 
     // The target for the path, "" when it does not lie in the download
-    // folder of the folders; creates the download folder when it is missing
-    // and the folders let it be written.
+    // folder of the folders (created on first use).
     static std::string ResolveTarget(const System::CAllowedFolders& folders, const std::string& path);
 
     // Creates the temporary file for the target; false when it cannot.

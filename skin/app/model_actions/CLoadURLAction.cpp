@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <openssl/crypto.h>
@@ -37,6 +38,8 @@ std::string& TrustedFile()
     static std::string path;
     return path;
 }
+
+constexpr std::chrono::milliseconds kPublicationInterval{100};
 
 // Whole seconds of the connection time-out; 300 for what is no time.
 time_t ConnectionSeconds(double seconds)
@@ -70,6 +73,7 @@ struct CLoadURLAction::CRequest
     std::uint64_t received = 0;
     std::uint64_t total = 0;
     bool mayPost = true;
+    std::chrono::steady_clock::time_point lastPublication;
     bool overflow = false;
     // A duplicate of the connection's socket, so that a stop can shut it
     // down while the client connects or reads.
@@ -214,6 +218,12 @@ void CLoadURLAction::Execute()
         StopAndWait();
         Finish(true);
     }
+    else if (m_threadStarted)
+    {
+        // The last run has ended here; its thread may still be on its way out.
+        m_thread.Wait(-1);
+        m_threadStarted = false;
+    }
     const char* text = m_urlString->GetValue();
     if (text == nullptr || *text == '\0')
         return;
@@ -286,18 +296,17 @@ void CLoadURLAction::Post(void (CLoadURLAction::*method)())
 
 void CLoadURLAction::RequestBodyPublication()
 {
-    if (m_request->threaded)
+    // Each publication copies the whole body: they are spaced out in time,
+    // and the end of the run publishes the last state.
+    const auto now = std::chrono::steady_clock::now();
     {
-        {
-            std::lock_guard lock(m_lock);
-            if (!m_request->mayPost)
-                return;
-            m_request->mayPost = false;
-        }
-        Post(&CLoadURLAction::PublishBody);
-        return;
+        std::lock_guard lock(m_lock);
+        if (!m_request->mayPost || now - m_request->lastPublication < kPublicationInterval)
+            return;
+        m_request->mayPost = false;
+        m_request->lastPublication = now;
     }
-    PublishBody();
+    Post(&CLoadURLAction::PublishBody);
 }
 
 void CLoadURLAction::Request()
@@ -418,8 +427,11 @@ void CLoadURLAction::Request()
     else
         file.Discard();
     client.reset();
+    // Once the finish is handed over, the model's thread may start another
+    // run: the request is not touched again.
+    const bool threaded = request.threaded;
     Post(&CLoadURLAction::FinishRun);
-    if (request.threaded)
+    if (threaded)
         OPENSSL_thread_stop();
 }
 
@@ -452,7 +464,12 @@ void CLoadURLAction::PublishBody()
         total = m_request->total;
     }
     if (m_bodyString != nullptr)
-        m_bodyString->SetValue(utf8::replace_invalid(body).c_str());
+    {
+        if (utf8::find_invalid(body.begin(), body.end()) == body.end())
+            m_bodyString->SetValue(body.c_str());
+        else
+            m_bodyString->SetValue(utf8::replace_invalid(body).c_str());
+    }
     if (m_maxProgressParam != nullptr)
         m_maxProgressParam->SetValue(static_cast<double>(std::max(total, received)));
     if (m_progressParam != nullptr)
@@ -477,10 +494,9 @@ void CLoadURLAction::Finish(bool publish)
         finalUrl = m_request->finalUrl.empty() ? m_request->url : m_request->finalUrl;
     }
     if (publish && status == kNoResponse)
-    {
         PublishStatus();
+    if (publish)
         PublishBody();
-    }
     m_running.store(false);
     if (publish && m_urlResponseString != nullptr)
         m_urlResponseString->SetValue(finalUrl.c_str());

@@ -27,7 +27,9 @@ namespace Orvik::AppEngine::ModelActions
 // in the download folder. Normally runs on a thread of its own; a cancel, a
 // new run or Disconnect stops the client at once. The body kept as text is
 // capped at kMaxTextBody, the file at 2 GiB; beyond, the request fails with
-// status 1, as does any request that gets no complete response.
+// status 1, as does any request that gets no complete response. The body and
+// the progress are published at most every 100 ms while the body arrives, and
+// once more when the run ends.
 class CLoadURLAction : public CBaseCustomAction
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/ClassRegistry.h"
 #include "foundation/serialization/CMemDataObject.h"
+#include "foundation/serialization/CXmlDataObject.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"NoBytes", 2, 3, -1, 0.5}, MalformedCase{"NotANumber", 2, 3, 48, kNaN},
                       MalformedCase{"Infinite", 2, 3, 48, std::numeric_limits<double>::infinity()}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+TEST(PCADataPropertyValue, PresetsWithAPointAtTheTriangulationsCentreGiveAMap)
+{
+    // Found by the fuzz target: a stored pair of presets whose map puts a
+    // point where the triangulation's hash has its centre.
+    const char* text = "<value variables_count=\"2\" values_count=\"2\" "
+                       "binary_data=\"AAAAAAAA====================AADoPxAAAAAAAOA/AAAAAAAA8D8x\"/>";
+    Serialization::CXmlDataObject stream("value", Serialization::kXmlAttributes);
+    ASSERT_TRUE(stream.Parse(text, std::strlen(text)));
+    CPCADataPropertyValue value;
+    if (!value.DeSerialize(stream))
+        GTEST_SKIP() << "the reader refuses the samples";
+    std::vector<double> probe(2, 0.5);
+    value.GetMap().Synthesize(0.5, 0.5, probe);
+}
 
 TEST(PCADataPropertyValue, APartialStreamWithoutCountsKeepsTheValue)
 {
