@@ -3,6 +3,8 @@
 // and 2, a click pops its menu up, and a drag carries a value from one box
 // to another. The window's image is kept as a PNG in the build tree.
 #include "skin/ui/CGUISkinWidget.h"
+#include "skin/ui/CSkinUIFactoryCustomWidgets.h"
+#include "skin/ui/tests/CSwatchWidget.h"
 #include "skin/ui/tests/FakeObjectTransfers.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
@@ -44,6 +46,7 @@ std::vector<CColoredBox> SolidBoxes()
             boxes.push_back({{"grid cell", 10 + column * 20, 10 + row * 20, 16, 16}, 0x3060C0});
     boxes.push_back({{"drag source", 10, 140, 60, 40}, 0xC03030});
     boxes.push_back({{"drop target", 80, 140, 60, 40}, 0x30A030});
+    boxes.push_back({{"custom widget", 220, 140, 60, 40}, 0x208080});
     for (int item = 0; item < 3; ++item)
         boxes.push_back({{"collection item", 10 + item * 36, 200, 30, 30}, 0x8040C0});
     return boxes;
@@ -66,6 +69,7 @@ protected:
         System::CAllowedFolders folders;
         folders.AddReadFolder(kGalleryFolder.c_str());
         widget->SetAllowedFolders(folders);
+        AddCustomWidgetFactory(widget->GetFactory().GetElementsHandler(), "SWATCH", &swatches, false);
     }
 
     void TearDown() override
@@ -107,6 +111,7 @@ protected:
     }
 
     CRecordingBox box;
+    CSwatchFactory swatches{wl::RGB(0x20, 0x80, 0x80)};
     std::unique_ptr<CGUISkinWidget> widget;
     CFakeGUIActionCreator actions;
     CInstalledActionCreator installedActions{&actions};
