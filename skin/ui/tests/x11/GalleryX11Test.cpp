@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,11 @@ TEST_F(GalleryX11Test, EveryElementIsDrawnInItsBoxAtEveryScale)
         image.SavePng(std::string(ORVIK_SKIN_UI_TEST_OUTPUT) + "/gallery_" + std::to_string(scale) + ".png");
     }
     EXPECT_TRUE(box.errors.empty()) << (box.errors.empty() ? "" : box.errors[0]);
+    // Each of the twelve GUI action types made its action.
+    std::set<GUIActions::GUIActionKind> kinds;
+    for (const CFakeGUIActionCreator::Request& request : actions.requests)
+        kinds.insert(request.kind);
+    EXPECT_EQ(kinds.size(), 12u);
 }
 
 // A click on the menu's picture pops the menu up as a window of its own;
@@ -178,7 +184,8 @@ TEST_F(GalleryX11Test, AClickOnTheMenuPicturePopsARealMenu)
 }
 
 // The mouse pressed on the source box, moved and released over the target
-// box: the target takes the source's value.
+// box: the target takes the source's value. The target box is a drop
+// target only: it must take the mouse by default for the drag to find it.
 TEST_F(GalleryX11Test, ADragCarriesTheValueFromOneBoxToAnother)
 {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
@@ -197,6 +204,8 @@ TEST_F(GalleryX11Test, ADragCarriesTheValueFromOneBoxToAnother)
                  Screen(110, 161) + " sleep 0.2 mouseup 1) >/dev/null 2>&1 &")
                     .c_str());
     EXPECT_TRUE(PumpUntil([&] { return target->GetValue() == 42; })) << target->GetValue();
+    // Without a modifier it is a move: the source goes back to its default.
+    EXPECT_EQ(level->GetValue(), 5);
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 } // namespace
