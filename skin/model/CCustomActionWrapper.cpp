@@ -17,9 +17,16 @@ void CCustomActionWrapper::Execute()
     {
         return;
     }
+    // A listener or the action itself may destroy this wrapper (an action
+    // that unloads its own skin): nothing is touched after that.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     if (m_running++ == 0)
     {
         m_runningChanged.Notify();
+        if (alive.Destroyed())
+        {
+            return;
+        }
     }
     if (Core::IEventProvider* completion = m_action->GetCompletionEvent())
     {
@@ -37,7 +44,10 @@ void CCustomActionWrapper::Execute()
         ++m_running;
     }
     m_action->Execute();
-    Leave();
+    if (!alive.Destroyed())
+    {
+        Leave();
+    }
 }
 
 void CCustomActionWrapper::SetEnabled(bool enabled)

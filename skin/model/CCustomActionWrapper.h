@@ -3,6 +3,7 @@
 #include "datamodel/objects/CActionInfo.h"
 #include "datamodel/objects/IConstActionWrapper.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 
@@ -15,7 +16,8 @@ class ICustomAction;
 // The model action of an application action (owned). An asynchronous action
 // (one with a completion event) counts as running from the start of a run
 // until its last pending run has completed; a synchronous one only while it
-// executes. Disabled, it does nothing when executed.
+// executes. Disabled, it does nothing when executed. A run that destroys the
+// wrapper (an action unloading its own skin) leaves it untouched afterwards.
 class CCustomActionWrapper : public virtual DataModel::Objects::IConstActionWrapper
 {
 public:
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<Core::TCommand<CCustomActionWrapper>> m_completionListener;
     Core::CEventProvider m_runningChanged;
     Core::CEventProvider m_enableChanged;
+    Core::CDestroyGuard m_destroyGuard;
     int m_running = 0;
     bool m_enabled = true;
 };

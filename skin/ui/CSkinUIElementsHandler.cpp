@@ -294,8 +294,11 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
         widget.SetAutoFocus(!attributes.IsFalse("auto_focus"));
     if (attributes.GetValue("accept_focus") != nullptr)
         widget.SetAcceptFocus(!attributes.IsFalse("accept_focus"));
-    const bool sensitiveByDefault =
-        mouseSensitiveByDefault || attributes.GetValue("drag_source_ids") != nullptr;
+    // Drops are found by the mouse like drags: a drop target needs the mouse
+    // as much as a drag source does.
+    const bool sensitiveByDefault = mouseSensitiveByDefault ||
+                                    attributes.GetValue("drag_source_ids") != nullptr ||
+                                    attributes.GetValue("drop_target_ids") != nullptr;
     widget.SetMouseSensitive(sensitiveByDefault ? !attributes.IsFalse("mouse_sensitive")
                                                 : attributes.IsTrue("mouse_sensitive"));
     const char* opacity = attributes.GetValue("opacity");

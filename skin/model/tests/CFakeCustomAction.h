@@ -7,6 +7,7 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/CEventProvider.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,12 +47,20 @@ public:
     }
     void Disconnect() override { ++disconnects; }
     Core::IEventProvider* GetCompletionEvent() override { return completion.get(); }
-    void Execute() override { ++runs; }
+    void Execute() override
+    {
+        ++runs;
+        if (onRun)
+        {
+            onRun();
+        }
+    }
     void Complete() { completion->Notify(); }
 
     std::vector<std::string> needs;
     std::vector<Runtime::IDynamicObject*> found;
     std::unique_ptr<Core::CEventProvider> completion;
+    std::function<void()> onRun;
     // What every Connect found, kept by the factory beyond the action's life.
     std::vector<std::vector<Runtime::IDynamicObject*>>* connections = nullptr;
     Core::IMessageLog* logDuringConnect = nullptr;

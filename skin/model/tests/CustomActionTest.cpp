@@ -10,6 +10,9 @@
 #include "datamodel/objects/IConstAction.h"
 #include "foundation/containers/CNamedAttributes.h"
 
+#include <functional>
+#include <memory>
+
 namespace Orvik::AppEngine::Testing
 {
 namespace
@@ -18,6 +21,12 @@ struct CCounter : public Core::ICommand
 {
     void Execute() override { ++runs; }
     int runs = 0;
+};
+
+struct CRunner : public Core::ICommand
+{
+    void Execute() override { run(); }
+    std::function<void()> run;
 };
 
 // Puts a fake action type into the built-in table for the life of the
@@ -94,7 +103,9 @@ TEST_F(CustomActionTest, ThePreParseMarksWhatTheActionAsksForAndGivesItNothing)
     // The pre-parse's action gets nulls; the parse pass's gets the objects.
     ASSERT_EQ(fake->connections.size(), 2u);
     EXPECT_EQ(fake->connections[0], (std::vector<Runtime::IDynamicObject*>{nullptr, nullptr}));
-    EXPECT_EQ(fake->connections[1], (std::vector<Runtime::IDynamicObject*>{model.GetObjectsDictionary()->Find("p1"), model.GetObjectsDictionary()->Find("p2")}));
+    EXPECT_EQ(fake->connections[1],
+              (std::vector<Runtime::IDynamicObject*>{model.GetObjectsDictionary()->Find("p1"),
+                                                     model.GetObjectsDictionary()->Find("p2")}));
     EXPECT_TRUE(Exists("p1"));
     EXPECT_TRUE(Exists("p2"));
     EXPECT_FALSE(Exists("p3"));
@@ -208,6 +219,51 @@ TEST_F(CustomActionTest, ADisconnectedWrapperNoLongerHearsCompletions)
     EXPECT_EQ(custom->disconnects, 1);
     custom->Complete();
     EXPECT_TRUE(wrapper.IsExecuting());
+}
+
+TEST_F(CustomActionTest, AWrapperDestroyedDuringItsRunIsNotTouchedAgain)
+{
+    enum class By
+    {
+        Action,
+        StartListener,
+        NestedRun,
+    };
+    const struct
+    {
+        bool async;
+        By by;
+        int runs;
+    } rows[] = {
+        {false, By::Action, 1},       {true, By::Action, 1},     {false, By::StartListener, 0},
+        {true, By::StartListener, 0}, {false, By::NestedRun, 2}, {true, By::NestedRun, 2},
+    };
+    for (const auto& row : rows)
+    {
+        auto* custom = new CFakeCustomAction({}, row.async);
+        auto wrapper = std::make_unique<CCustomActionWrapper>(custom);
+        int runs = 0;
+        custom->onRun = [&]
+        {
+            if (row.by == By::NestedRun && runs++ == 0)
+            {
+                wrapper->Execute();
+                return;
+            }
+            runs += row.by == By::NestedRun ? 0 : 1;
+            wrapper.reset();
+        };
+        CRunner onStart;
+        onStart.run = [&] { wrapper.reset(); };
+        if (row.by == By::StartListener)
+        {
+            wrapper->GetExecutingChangedEvent().AddListener(&onStart);
+        }
+        wrapper->Execute();
+        EXPECT_EQ(wrapper, nullptr);
+        EXPECT_EQ(runs, row.runs) << row.async << static_cast<int>(row.by);
+    }
+    EXPECT_EQ(CFakeCustomAction::alive, 0);
 }
 
 TEST_F(CustomActionTest, ADisabledWrapperDoesNotRun)

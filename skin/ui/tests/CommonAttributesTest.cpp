@@ -40,6 +40,8 @@ TEST_F(CommonAttributesTest, WidgetAttributesTakeTheirOwnWords)
         {"visible='no' mouse_sensitive='yes'", true, false, 1.0F, 2},
         {"drag_source_ids='x'", true, true, 1.0F, 2},
         {"drag_source_ids='x' mouse_sensitive='false'", true, false, 1.0F, 2},
+        {"drop_target_ids='x'", true, true, 1.0F, 2},
+        {"drop_target_ids='x' mouse_sensitive='0'", true, false, 1.0F, 2},
         {"opacity='40%'", true, false, 0.4F, 2},
         {"opacity='7'", true, false, 1.0F, 2},
         {"opacity='-1'", true, false, 0.0F, 2},

@@ -376,4 +376,49 @@ TEST_F(MenuPopupTest, ASkinUnloadedWhileItsMenuIsOpenEndsThePopupCleanly)
     EXPECT_FALSE(hosted->data.IsLoaded());
     EXPECT_FALSE(hosted->data.IsCaptured());
 }
+
+TEST_F(MenuPopupTest, AnActionThatUnloadsItsOwnSkinEndsCleanly)
+{
+    // Chosen in the menu, or run as the button runs it.
+    for (const bool fromMenu : {true, false})
+    {
+        ASSERT_TRUE(LoadMenus(
+            "<POPUP_MENU id=\"m\"><MENU_ITEM action_id=\"copy\"/></POPUP_MENU>"
+            "<INVISIBLE_ACTION_BUTTON action_id=\"m.Popup\"/><INVISIBLE_ACTION_BUTTON action_id=\"copy\"/>"));
+        CFakeGUIAction* copy = LastAction(GUIActions::GUIActionKind::CopyObject);
+        ASSERT_NE(copy, nullptr);
+        int runs = 0;
+        copy->onRun = [this, &runs]
+        {
+            ++runs;
+            hosted->data.Clear();
+        };
+        if (fromMenu)
+            RunWithKeys("m.Popup", {wl::VK_DOWN, wl::VK_RETURN});
+        else
+            const_cast<DataModel::Objects::IConstAction*>(Objects().GetAction("copy", false))->Execute();
+        EXPECT_EQ(runs, 1) << fromMenu;
+        EXPECT_FALSE(hosted->data.IsLoaded()) << fromMenu;
+        EXPECT_FALSE(hosted->data.IsCaptured()) << fromMenu;
+    }
+}
+
+TEST_F(MenuPopupTest, ACollectionItemRemovedWhileItsMenuIsOpenEndsThePopupCleanly)
+{
+    ASSERT_TRUE(LoadMenus("<EXPOSED_OBJECTS object_ids=\"list.count\"/><COLLECTION id=\"list\" count=\"2\">"
+                          "<POPUP_MENU id=\"$item_id$.m\"><MENU_ITEM action_id=\"copy\"/></POPUP_MENU>"
+                          "<INVISIBLE_ACTION_BUTTON action_id=\"$item_id$.m.Popup\"/></COLLECTION>"));
+    CFakeGUIAction* copy = LastAction(GUIActions::GUIActionKind::CopyObject);
+    ASSERT_NE(copy, nullptr);
+    int runs = 0;
+    copy->onRun = [&runs] { ++runs; };
+    DataModel::ICaptureParam* count = Objects().GetParam("list.count", false);
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(Objects().GetAction("list[1].m.Popup", false), nullptr);
+    RunWithKeys("list[1].m.Popup", {wl::VK_DOWN, wl::VK_RETURN}, [count] { count->SetValue(1); });
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Objects().GetAction("list[1].m.Popup", false), nullptr);
+    EXPECT_NE(Objects().GetAction("list[0].m.Popup", false), nullptr);
+    EXPECT_FALSE(hosted->data.IsCaptured());
+}
 } // namespace Orvik::AppEngine::Testing
