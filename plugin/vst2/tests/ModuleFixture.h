@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace OrvikExt::VSTPlugin::Tests
@@ -18,6 +19,8 @@ class ModuleFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        // A headless host: the module finds no display.
+        unsetenv("DISPLAY");
         ASSERT_TRUE(m_module.Load(CTestModuleCopy::Path())) << m_module.GetError();
         ASSERT_TRUE(m_host.Open(m_module));
     }

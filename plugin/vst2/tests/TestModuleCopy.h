@@ -14,8 +14,7 @@ constexpr int kTestSkinHeight = 250;
 
 // The built module copied once per run into a folder of its own, whose
 // factory default skin is a test skin, with home and settings folders of its
-// own and no display: a headless host loading the module. Every test of the
-// suite loads this copy, since a process cannot load two copies of the
+// own. Every test of a suite loads this copy, since a process cannot load two copies of the
 // module one after the other (their static TLS blocks are not given back).
 class CTestModuleCopy
 {
@@ -35,11 +34,12 @@ private:
         fs::create_directories(m_root / "config");
         m_module = m_root / "module" / "Halcyra.so";
         fs::copy_file(ORVIK_VST2_MODULE, m_module);
-        std::ofstream(skins / "default.xml") << "<SKIN width=\"" << kTestSkinWidth << "\" height=\""
-                                             << kTestSkinHeight << "\" background_color=\"#203040\"></SKIN>";
+        std::ofstream(skins / "default.xml")
+            << "<SKIN width=\"" << kTestSkinWidth << "\" height=\"" << kTestSkinHeight
+            << "\" background_color=\"#203040\"><WIDGET width=\"20\" height=\"20\" "
+            << "background_color=\"#FF0000\"/></SKIN>";
         setenv("HOME", (m_root / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        unsetenv("DISPLAY");
     }
     ~CTestModuleCopy() { std::filesystem::remove_all(m_root); }
 
