@@ -22,6 +22,8 @@ public:
     void Add(const CAllowedFolders& other);
     void Clear();
     bool IsEmpty() const { return m_read.empty() && m_write.empty(); }
+    // The writable folders, resolved, in the order given.
+    const std::vector<std::string>& GetWriteFolders() const { return m_write; }
 
     // Whether the path, with every link followed, lies in a readable or
     // writable folder or below it. A missing path is judged by its existing

@@ -268,7 +268,7 @@ bool CTableLayoutCell::SetEventsEnabled(bool enabled)
 
 int CTableLayoutCell::SumRowHeights(bool remeasure)
 {
-    int height = (m_rowCount - 1) * m_vSpacing + 2 * m_margins.height;
+    int height = std::max(m_rowCount - 1, 0) * m_vSpacing + 2 * m_margins.height;
     std::size_t index = 0;
     for (const std::unique_ptr<CRow>& row : m_rows)
     {
@@ -288,10 +288,6 @@ int CTableLayoutCell::SumRowHeights(bool remeasure)
 
 void CTableLayoutCell::ComputeContentSize(bool remeasure)
 {
-    if (m_columnCount == 0)
-    {
-        return;
-    }
     m_columnWidths.assign(static_cast<std::size_t>(m_columnCount), 0);
     m_rowHeights.resize(static_cast<std::size_t>(m_rowCount));
     std::size_t index = 0;
@@ -327,7 +323,7 @@ void CTableLayoutCell::ComputeContentSize(bool remeasure)
             rowHeight = 0;
         }
     }
-    m_contentSize.width = (m_columnCount - 1) * m_hSpacing + 2 * m_margins.width +
+    m_contentSize.width = std::max(m_columnCount - 1, 0) * m_hSpacing + 2 * m_margins.width +
                           std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     m_contentSize.height = SumRowHeights(remeasure);
 }

@@ -143,13 +143,29 @@ TEST(TableLayout, RowsAndCellsComeAndGoWithTheirInsertionPoints)
     EXPECT_EQ(table.GetColumnWidths().size(), 1u);
     EXPECT_EQ(table.GetSize(), Core::C2DSize(10, 10));
 
-    // Rows without cells keep the last content size.
+    // Rows without cells measure nothing.
     table.SetCurrentRow(narrow);
     table.RemoveCell(table.GetInsertionPoint(), true);
     table.UpdateLayout();
-    EXPECT_EQ(table.GetSize(), Core::C2DSize(10, 10));
+    EXPECT_EQ(table.GetSize(), Core::C2DSize(0, 0));
     wide->Remove();
     EXPECT_EQ(table.GetCurrentRow(), narrow);
+}
+
+TEST(TableLayout, ATableEmptiedOfItsRowsShrinksToItsMargins)
+{
+    CTableLayoutCell table(0, 0, 3, 4, 5, 6);
+    table.AddRow({});
+    AddCell(table, 30, 10);
+    AddCell(table, 20, 10);
+    table.AddRow({});
+    AddCell(table, 30, 10);
+    table.SetAutoLayout(true, true);
+    EXPECT_EQ(table.GetSize(), Core::C2DSize(61, 34));
+    table.Clear();
+    table.UpdateLayout();
+    EXPECT_TRUE(table.GetColumnWidths().empty());
+    EXPECT_EQ(table.GetSize(), Core::C2DSize(6, 8));
 }
 
 TEST(TableLayout, ACellTakenOutForgetsItsTableAndIsLaidOutAgainAlone)

@@ -24,4 +24,9 @@ System::ITimerProvider* CLinkAppModel::GetTimerProvider()
 {
     return m_model.GetTimerProvider();
 }
+
+const System::CAllowedFolders& CLinkAppModel::GetAllowedFolders()
+{
+    return m_model.GetAllowedFolders();
+}
 } // namespace Orvik::AppEngine

@@ -17,6 +17,7 @@ public:
     Runtime::IDynamicObject* FindModelObject(const char* identifier) override;
     System::IThreadInvoker* GetThreadInvoker() override;
     System::ITimerProvider* GetTimerProvider() override;
+    const System::CAllowedFolders& GetAllowedFolders() override;
 
 private:
     const IConstAppObjectsDictionary& m_dictionary;

@@ -7,6 +7,7 @@ class IDynamicObject;
 
 namespace Orvik::System
 {
+class CAllowedFolders;
 class IThreadInvoker;
 class ITimerProvider;
 } // namespace Orvik::System
@@ -22,6 +23,9 @@ public:
     virtual Runtime::IDynamicObject* FindModelObject(const char* identifier) = 0;
     virtual System::IThreadInvoker* GetThreadInvoker() = 0;
     virtual System::ITimerProvider* GetTimerProvider() = 0;
+    // The folders the model's files and actions may read and write; a
+    // connector that knows no model admits nothing.
+    virtual const System::CAllowedFolders& GetAllowedFolders();
     virtual ~IAppModelConnect() = default;
 };
 } // namespace Orvik::AppEngine

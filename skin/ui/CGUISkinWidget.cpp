@@ -77,6 +77,8 @@ void CGUISkinWidget::Report(const char* fileName)
 
 ISkinModel* CGUISkinWidget::PreParseSkinFile(const char* path)
 {
+    if (m_loadedScale != 0.0)
+        UnloadSkin();
     m_preParsedPath.clear();
     ApplyFolders(path);
     const bool parsed = m_factory.PreParseFile(path);
@@ -92,8 +94,9 @@ ISkinModel* CGUISkinWidget::PreParseSkinFile(const char* path)
 bool CGUISkinWidget::LoadSkin(const char* source, double scale, bool isFile)
 {
     m_preParsedPath.clear();
-    m_loadedSource.clear();
-    m_loadedScale = 0.0;
+    // A loaded skin gives way to the new one; its state carries over.
+    if (m_loadedScale != 0.0)
+        UnloadSkin();
     if (source == nullptr)
         return false;
     ApplyFolders(isFile ? source : nullptr);
@@ -159,7 +162,7 @@ void CGUISkinWidget::DisconnectModelListeners()
 
 void CGUISkinWidget::StartSkin()
 {
-    if (m_skinData.IsLoaded())
+    if (m_skinData.IsLoaded() || m_loadedScale == 0.0)
         return;
     m_skinData.GetModel().SetEnabled(true);
     ISkinWidgetOpenList& list = m_skinData.GetWidgetOpenList();

@@ -6,6 +6,7 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/CMemMessageLog.h"
+#include "gui/layout/IGroupLayoutCell.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
@@ -28,6 +29,19 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 {
     for (CSkinUICollectionItem* item : m_slots)
         delete item;
+}
+
+void CSkinUICollectionItemFactory::BeginUpdate()
+{
+    if (Layout::IGroupLayoutCell* container = m_states.front().rootContainer)
+        container->BeginUpdate();
+}
+
+void CSkinUICollectionItemFactory::EndUpdate(bool)
+{
+    // Ends the batch in any case: its count must come back to zero.
+    if (Layout::IGroupLayoutCell* container = m_states.front().rootContainer)
+        container->EndUpdate();
 }
 
 void CSkinUICollectionItemFactory::Grow(int delta)

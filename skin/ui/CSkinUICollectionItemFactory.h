@@ -37,7 +37,8 @@ public:
     ~CSkinUICollectionItemFactory() override;
 
     int GetCount() const override { return static_cast<int>(m_slots.size()); }
-    void BeginUpdate() override {}
+    // The items' cells lay out once per batch.
+    void BeginUpdate() override;
     void Grow(int delta) override;
     bool CreateItem(int index, const char* name,
                     const Containers::IConstNamedAttributes& attributes) override;
@@ -46,7 +47,7 @@ public:
     DataModel::ICollectionItem* TakeItem(int index) override;
     DataModel::ICollectionItem* GetItemAt(int index) override;
     void Shrink(int delta) override;
-    void EndUpdate(bool) override {}
+    void EndUpdate(bool relayout) override;
     ISkinModel* GetParentModel() override;
 
 private:

@@ -1,7 +1,14 @@
 #include "skin/ui/CSkinUIElementsHandler.h"
 
+#include "skin/ui/CMenuBuildState.h"
+#include "skin/ui/CModelDragSourceCapture.h"
+#include "skin/ui/CModelDropTargetCapture.h"
+#include "skin/ui/CSkinUIFactoryDragDrop.h"
+#include "skin/ui/GUIActionFactories.h"
+
 #include "skin/ui/CControlValue.h"
 #include "skin/ui/CParamInfoConnectCommand.h"
+#include "skin/ui/FontAttributes.h"
 #include "skin/ui/ISkinUI.h"
 #include "skin/ui/ISkinWidgetOpenList.h"
 #include "skin/ui/InputEventWrappers.h"
@@ -18,6 +25,7 @@
 #include "gui/IResourcesManager.h"
 #include "gui/IWidget.h"
 #include "gui/WindowCreation.h"
+#include "gui/layout/IGroupLayoutCell.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/ParamWidgetEntries.h"
@@ -67,8 +75,10 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
                                                GUI::IResourcesManager* resources, ISkinUI* collectionHost)
     : m_log(log), m_parser(parser), m_host(host), m_resources(resources), m_collectionHost(collectionHost),
       m_modelFactory(log, &parser, &host.GetModel(),
-                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr)
+                     collectionHost != nullptr ? &collectionHost->GetModel() : nullptr),
+      m_menuState(std::make_unique<CMenuBuildState>())
 {
+    GUIActions::RegisterGUIActionFactories(m_modelFactory);
     ResetContext();
     RegisterElementHandlers();
 }
@@ -144,14 +154,18 @@ void CSkinUIElementsHandler::ResetContext()
     m_containers.clear();
     m_openTables.clear();
     m_topLevelCells.clear();
+    m_rootContainerCells.clear();
     m_postOpenCommands.clear();
     m_scaling = 1.0;
+    m_menuState->Reset();
     m_modelFactory.Reset();
 }
 
 void CSkinUIElementsHandler::SetState(const CHandlerState& state)
 {
     m_baseState = state;
+    if (state.rootContainer != nullptr)
+        state.rootContainer->SetInsertionPoint(state.rootInsertion);
     m_siblingFrames.push_back(state.sibling);
 }
 
@@ -171,6 +185,10 @@ void CSkinUIElementsHandler::OpenElementContext(const Containers::IConstNamedAtt
     m_parser.SetVariable("PIXEL_SCALE_FACTOR", FormatNumber(GetPixelScale()).c_str());
 
     m_fonts.push_back(GetCurrentFont());
+    CElementFont& font = m_fonts.back();
+    CFontEntry entry{&font.GetDescription(), font.GetSizeMode()};
+    ApplyFontAttributes(entry, attributes, GetPixelScale(), m_parser.GetCurrentElementName(), m_log);
+    font.SetSizeMode(entry.sizeMode);
     Core::CColor color = systemStyle ? WindowTextColor() : GetCurrentTextColor();
     m_textColors.push_back(attributes.GetColor("text_color", color));
     const double escapement = attributes.GetDouble("font_escapement", GetCurrentEscapement());
@@ -179,7 +197,9 @@ void CSkinUIElementsHandler::OpenElementContext(const Containers::IConstNamedAtt
 
 double CSkinUIElementsHandler::GetPixelScale() const
 {
-    return m_scaling * m_host.GetScaleFactor();
+    // A top-level cell's scaling carries the skin's scale factor.
+    const Layout::IGroupLayoutCell* const container = GetCurrentContainer();
+    return m_scaling * (container != nullptr ? container->GetEffectiveScaling() : m_host.GetScaleFactor());
 }
 
 int CSkinUIElementsHandler::ScaleToDevice(double skinPixels) const
@@ -284,9 +304,10 @@ bool CSkinUIElementsHandler::ApplyWidgetBaseAttributes(GUI::IWidgetBase& widget,
                                  : attributes.GetDouble("opacity", 1.0);
         widget.SetOpacity(static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0)));
     }
+    const CWidgetDragDrop dragDrop = CreateWidgetDragDrop(*this, widget, attributes);
     const CElementContext context(m_host.GetModel(), m_modelFactory.GetReferencedIds(), m_modelFactory,
                                   attributes, GetPixelScale());
-    return PublishWidgetEntries<CInputWrappers>(context, widget, nullptr, nullptr);
+    return PublishWidgetEntries<CInputWrappers>(context, widget, dragDrop.source, dragDrop.target);
 }
 
 std::string CSkinUIElementsHandler::ControlAttributeName(const char* idAttribute,
@@ -327,7 +348,7 @@ bool CSkinUIElementsHandler::ExposeControlValue(DataModel::Controls::IParamContr
 
 bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget* widget,
                                             const Containers::IConstNamedAttributes& attributes,
-                                            bool mouseSensitiveByDefault, bool adopt)
+                                            bool mouseSensitiveByDefault, bool adopt, const CCellFlags& flags)
 {
     if (widget == nullptr)
         return false;
@@ -336,15 +357,16 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget* widget,
     const bool native = (opengl && !m_baseState.parent.opengl) || attributes.IsTrue("system_widget");
     if (parent != nullptr && m_baseState.lightMode && !native)
     {
-        const bool result = ApplyLightWidgetAttributes(*widget, attributes, mouseSensitiveByDefault);
+        const bool applied = ApplyLightWidgetAttributes(*widget, attributes, mouseSensitiveByDefault);
+        const bool cell = CreateLightWidgetLayoutCell(*widget, attributes, flags) != nullptr;
         // A skin data owns the widget (this skin's when adopted, the
         // enclosing one's for a sub-skin); the parent only shows it.
         parent->AddChild(widget, 0, GetCurrentSiblingFrame().previousLightWidget);
         if (adopt)
             m_host.AddLightWidget(widget);
-        CParentFrame frame{GetCurrentNativeParent(), GetCurrentNativeWidget(), widget, IsOpenGL()};
+        CParentFrame frame{GetCurrentNativeParent(), GetCurrentNativeWidget(), widget, IsOpenGL(), true};
         PushParentFrame(frame);
-        return result;
+        return applied && cell;
     }
     // An OpenGL adapter comes with the graphics' OpenGL views; until then an
     // OpenGL widget is hosted like any other native one. The adapter owns an
@@ -352,29 +374,39 @@ bool CSkinUIElementsHandler::AddLightWidget(GUI::ILightWidget* widget,
     auto* adapter = new GUI::CLightWidgetAdapter(widget, adopt);
     m_host.AddNativeWidget(adapter);
     const bool result = ApplyNativeWidgetAttributes(*adapter, attributes, true);
-    return AddWidget(adapter, widget, attributes, true) && result;
+    return AddWidget(adapter, widget, attributes, true, flags) && result;
 }
 
 bool CSkinUIElementsHandler::AddWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget,
-                                       const Containers::IConstNamedAttributes& attributes, bool queueOpen)
+                                       const Containers::IConstNamedAttributes& attributes, bool queueOpen,
+                                       const CCellFlags& flags, bool placeWidget)
 {
+    const bool cell = CreateWidgetLayoutCell(*nativeWidget, attributes, flags, placeWidget) != nullptr;
     if (queueOpen && !nativeWidget->IsCreated())
         QueueOpenWidget(nativeWidget);
     CParentFrame frame{GetCurrentNativeParent(), nativeWidget, lightWidget,
-                       attributes.IsTrue("opengl") || m_baseState.parent.opengl};
+                       attributes.IsTrue("opengl") || m_baseState.parent.opengl, true};
     PushParentFrame(frame);
-    return true;
+    return cell;
 }
 
-bool CSkinUIElementsHandler::AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen)
+bool CSkinUIElementsHandler::AddSystemWidget(GUI::IWidget* nativeWidget,
+                                             const Containers::IConstNamedAttributes& attributes,
+                                             bool queueOpen, const CCellFlags& flags, bool placeWidget)
 {
+    const bool cell = CreateWidgetLayoutCell(*nativeWidget, attributes, flags, placeWidget) != nullptr;
     if (queueOpen && !nativeWidget->IsCreated())
     {
         QueueOpenWidget(nativeWidget);
         m_host.AddNativeWidget(nativeWidget);
     }
-    PushParentFrame({GetCurrentNativeParent(), nativeWidget, nullptr, false});
-    return true;
+    PushParentFrame({GetCurrentNativeParent(), nativeWidget, nullptr, false, true});
+    return cell;
+}
+
+bool CSkinUIElementsHandler::AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen)
+{
+    return AddSystemWidget(nativeWidget, Containers::CNamedAttributes(), queueOpen);
 }
 
 void CSkinUIElementsHandler::PushParentFrame(const CParentFrame& frame)
@@ -505,6 +537,8 @@ void CSkinUIElementsHandler::PopParentFrame()
     const CSiblingFrame poppedSibling = m_siblingFrames.back();
     m_parentFrames.pop_back();
     m_siblingFrames.pop_back();
+    if (popped.layoutCell)
+        PopLayoutContainer();
     if (m_siblingFrames.empty())
         return;
     const CParentFrame& next = m_parentFrames.empty() ? m_baseState.parent : m_parentFrames.back();
@@ -572,7 +606,16 @@ bool CSkinUIElementsHandler::BuildAfterOpen()
     for (const std::unique_ptr<PostOpenCommand>& command : commands)
         result = command->Execute() && result;
     if (!prototype)
+    {
+        // The cells lay out now that they are complete, and from then on
+        // whenever something changes; a root container that batches its
+        // changes lays out once at the batch's end.
+        for (Layout::ILayoutCell* cell : m_rootContainerCells)
+            cell->SetAutoLayout(true, true);
+        for (Layout::ILayoutCell* cell : m_topLevelCells)
+            cell->SetAutoLayout(true, true);
         PopOpenList();
+    }
     if (m_log != nullptr)
         m_log->Log(Core::IMessageLog::InfoLevel, "Building widgets...", 0);
     if (!prototype)
@@ -584,6 +627,8 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetStateForNextIte
 {
     CHandlerState state = m_baseState;
     state.sibling = GetCurrentSiblingFrame();
+    if (state.rootContainer != nullptr)
+        state.rootInsertion = state.rootContainer->GetInsertionPoint();
     return state;
 }
 
@@ -596,6 +641,10 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
     state.font = GetCurrentFont();
     state.textColor = GetCurrentTextColor();
     state.lightMode = m_baseState.lightMode;
+    // A skin built here puts its outermost cells where this element stands.
+    state.rootContainer = GetCurrentContainer();
+    if (state.rootContainer != nullptr)
+        state.rootInsertion = state.rootContainer->GetInsertionPoint();
     return state;
 }
 

@@ -41,6 +41,8 @@ namespace Orvik::GUI
 {
 class CCursor;
 class CGenericWindow;
+class CLightWidgetLayoutCell;
+class CWidgetLayoutCell;
 class ICreatableWindow;
 class ILightWidget;
 class IResourcesManager;
@@ -61,9 +63,21 @@ class ILayoutOptions;
 namespace Orvik::AppEngine
 {
 class CElementContext;
+class CMenuBuildState;
 class CSkinParser;
 class ISkinUI;
 class ISkinWidgetOpenList;
+
+// How a widget's layout cell takes its size. autoSize: an absent "width"
+// or "height" makes that dimension follow the cell's content; baseWidth
+// and baseHeight: the widget's current size in skin pixels becomes the
+// cell's base size.
+struct CWidgetCellFlags
+{
+    bool autoSize = false;
+    bool baseWidth = true;
+    bool baseHeight = true;
+};
 
 // The UI element handlers of one load and the construction context they
 // share: stacks that tell each handler where its widget goes, each falling
@@ -80,6 +94,8 @@ public:
         GUI::IWidget* nativeWidget = nullptr;
         GUI::ILightWidget* lightParent = nullptr;
         bool opengl = false;
+        // The frame's widget pushed its layout cell: its pop pops the cell.
+        bool layoutCell = false;
     };
     // After which widgets the next sibling goes.
     struct CSiblingFrame
@@ -104,7 +120,11 @@ public:
         // Takes the cells of the outermost layout elements (null: none; they
         // are then the skin's own top-level cells).
         Layout::IGroupLayoutCell* rootContainer = nullptr;
+        // The root container's cell after which they go (null: first).
+        Layout::ILayoutCell* rootInsertion = nullptr;
     };
+
+    using CCellFlags = CWidgetCellFlags;
 
     using PostOpenCommand = Core::TIReturnCommand<bool>;
 
@@ -182,10 +202,18 @@ public:
                             const Containers::IConstNamedAttributes& attributes, const char* prefix);
 
     // Insertion of a new widget into the tree, with its deferred opening.
+    // Each widget gets a layout cell in the current container, which holds
+    // the cells of the elements nested in the widget's element; the common
+    // end pops it with the widget's parent frame. placeWidget cleared: the
+    // layout only sizes the native widget.
     bool AddLightWidget(GUI::ILightWidget* widget, const Containers::IConstNamedAttributes& attributes,
-                        bool mouseSensitiveByDefault, bool adopt);
+                        bool mouseSensitiveByDefault, bool adopt, const CCellFlags& flags = {});
     bool AddWidget(GUI::IWidget* nativeWidget, GUI::ILightWidget* lightWidget,
-                   const Containers::IConstNamedAttributes& attributes, bool queueOpen);
+                   const Containers::IConstNamedAttributes& attributes, bool queueOpen,
+                   const CCellFlags& flags = {}, bool placeWidget = true);
+    bool AddSystemWidget(GUI::IWidget* nativeWidget, const Containers::IConstNamedAttributes& attributes,
+                         bool queueOpen, const CCellFlags& flags = {}, bool placeWidget = true);
+    // A system widget without layout attributes of its own.
     bool AddSystemWidget(GUI::IWidget* nativeWidget, bool queueOpen);
     void QueueOpenWidget(GUI::IWidget* widget);
     // A new window of the skin: the skin takes it and opens it with the
@@ -208,6 +236,14 @@ public:
                                     const Containers::IConstNamedAttributes& attributes);
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell,
                                    const Containers::IConstNamedAttributes& attributes);
+    // A widget's layout cell, pushed as the current container; null when a
+    // step failed (the cell then stays in its parent).
+    GUI::CLightWidgetLayoutCell*
+    CreateLightWidgetLayoutCell(GUI::ILightWidget& widget,
+                                const Containers::IConstNamedAttributes& attributes, const CCellFlags& flags);
+    GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(GUI::IWidget& widget,
+                                                   const Containers::IConstNamedAttributes& attributes,
+                                                   const CCellFlags& flags, bool placeWidget);
     // Adds the cell to the current container and makes it the container of
     // the nested elements; a null cell is pushed too, so that the end pops.
     bool PushLayoutContainer(Layout::IGroupLayoutCell* cell,
@@ -267,6 +303,8 @@ public:
     bool OpenSkinLevel(const Containers::IConstNamedAttributes& attributes, bool prototype);
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    // Where the menu elements being parsed go.
+    CMenuBuildState& GetMenuState() { return *m_menuState; }
     ISkinUI& GetHost() { return m_host; }
     // The skin that a collection item builds into; null for a skin of its
     // own.
@@ -281,6 +319,9 @@ private:
                                             const Containers::IConstNamedAttributes& attributes,
                                             const char* prefix);
     void PushParentFrame(const CParentFrame& frame);
+    template <class Cell, class Widget>
+    Cell* CreateWidgetCell(Widget& widget, const Containers::IConstNamedAttributes& attributes,
+                           const CCellFlags& flags, bool placeWidget);
     // What the publishers of the element's properties need.
     CElementContext MakeElementContext(const Containers::IConstNamedAttributes& attributes);
     void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
@@ -307,7 +348,10 @@ private:
     std::deque<Layout::IGroupLayoutCell*> m_containers;
     std::deque<Layout::CTableLayoutCell*> m_openTables;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
+    // The cells this build added to the root container.
+    std::vector<Layout::ILayoutCell*> m_rootContainerCells;
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
+    std::unique_ptr<CMenuBuildState> m_menuState;
 };
 } // namespace Orvik::AppEngine

@@ -7,9 +7,14 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/Align.h"
 #include "foundation/core/TextUtilities.h"
+#include "gui/ILightWidget.h"
+#include "gui/IWidget.h"
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/layout/CLayoutOptions.h"
+#include "gui/layout/CLightWidgetLayoutCell.h"
 #include "gui/layout/CTableLayoutCell.h"
+#include "gui/layout/CWidgetLayoutCell.h"
+#include "gui/layout/ELayoutType.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
 #include "skin/wrappers/LayoutCellEntries.h"
@@ -52,6 +57,32 @@ bool ReadPercentage(const Containers::IConstNamedAttributes& attributes, const c
     fraction = std::clamp(static_cast<float>(number) * 0.01f, 0.0f, 1.0f);
     return true;
 }
+
+Layout::ELayoutType ReadLayoutType(const Containers::IConstNamedAttributes& attributes)
+{
+    if (attributes.Equals("layout_type", "row"))
+        return Layout::kLayoutRow;
+    if (attributes.Equals("layout_type", "layer_stack"))
+        return Layout::kLayoutStacked;
+    return Layout::kLayoutColumn;
+}
+
+// Device pixels as skin pixels at the scale, half away from zero; 0 at a
+// scale that is not positive.
+int ToSkinPixels(int pixels, double scale)
+{
+    if (!(scale > 0.0))
+        return 0;
+    return ToLayoutPixels(std::round(pixels / scale), 0, 0);
+}
+
+// Not placed: the layout only sizes the widget, which stays where its owner
+// put it. A light widget is always placed in its parent.
+void PrepareCell(GUI::CWidgetLayoutCell& cell, bool placeWidget)
+{
+    cell.SetMoveWidget(placeWidget);
+}
+void PrepareCell(GUI::CLightWidgetLayoutCell&, bool) {}
 
 float ReadFlex(const Containers::IConstNamedAttributes& attributes)
 {
@@ -111,6 +142,50 @@ bool CSkinUIElementsHandler::ApplyLayoutCellAttributes(Layout::IGroupLayoutCell&
     return valid && PublishLayoutCellEntries(MakeElementContext(attributes), cell);
 }
 
+template <class Cell, class Widget>
+Cell* CSkinUIElementsHandler::CreateWidgetCell(Widget& widget,
+                                               const Containers::IConstNamedAttributes& attributes,
+                                               const CCellFlags& flags, bool placeWidget)
+{
+    const int margin = ReadLayoutPixels(attributes, "margin", 0, 0);
+    auto* cell = new Cell(&widget, ReadLayoutPixels(attributes, "h_margin", margin, 0),
+                          ReadLayoutPixels(attributes, "v_margin", margin, 0),
+                          ReadLayoutPixels(attributes, "spacing", 0, 0), ReadLayoutType(attributes));
+    if (flags.autoSize)
+    {
+        cell->SetAutoWidth(attributes.GetDoubleStrict("width", -1.0) == -1.0);
+        cell->SetAutoHeight(attributes.GetDoubleStrict("height", -1.0) == -1.0);
+    }
+    // The widget was sized at the pixel scale: the cell keeps skin pixels.
+    const double scale = GetPixelScale();
+    const Core::C2DSize size = widget.GetSize();
+    if (flags.baseWidth)
+        cell->SetBaseWidth(ToSkinPixels(size.width, scale));
+    if (flags.baseHeight)
+        cell->SetBaseHeight(ToSkinPixels(size.height, scale));
+    cell->SetResizeMode(attributes.IsTrue("enable_resize"));
+    PrepareCell(*cell, placeWidget);
+    bool result = ApplyGroupLayoutAttributes(*cell, attributes);
+    result = PushLayoutContainer(cell, attributes) && result;
+    if (result)
+        result = PublishWidgetCellEntries(MakeElementContext(attributes), *cell);
+    return result ? cell : nullptr;
+}
+
+GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(
+    GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes, const CCellFlags& flags)
+{
+    return CreateWidgetCell<GUI::CLightWidgetLayoutCell>(widget, attributes, flags, true);
+}
+
+GUI::CWidgetLayoutCell*
+CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget& widget,
+                                               const Containers::IConstNamedAttributes& attributes,
+                                               const CCellFlags& flags, bool placeWidget)
+{
+    return CreateWidgetCell<GUI::CWidgetLayoutCell>(widget, attributes, flags, placeWidget);
+}
+
 bool CSkinUIElementsHandler::PushLayoutContainer(Layout::IGroupLayoutCell* cell,
                                                  const Containers::IConstNamedAttributes& attributes)
 {
@@ -128,12 +203,18 @@ bool CSkinUIElementsHandler::PushLayoutContainer(Layout::IGroupLayoutCell* cell,
     }
     if (cell != nullptr && (toRoot || !placed))
         m_host.AddOwnedObject(new CSkinOwnedLayoutCell(cell));
+    if (cell != nullptr && toRoot && placed)
+        m_rootContainerCells.push_back(cell);
     if (cell != nullptr && container == nullptr)
     {
         cell->SetScaling(cell->GetScaling() * m_host.GetScaleFactor());
         m_topLevelCells.push_back(cell);
     }
     m_containers.push_back(cell);
+    // The element's scaling is the cell's now, which the pixel scale of
+    // what follows reads through the container.
+    if (cell != nullptr)
+        m_scaling = 1.0;
     return result;
 }
 

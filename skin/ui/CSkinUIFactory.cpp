@@ -245,25 +245,29 @@ bool CSkinUIFactory::InsertRoot(const Containers::IConstNamedAttributes& attribu
 {
     GUI::ICreatableWidget* const native = m_widget.GetCreatableWidget();
     GUI::ILightWidget* const light = m_widget.GetLightWidget();
+    // The root's cell of a skin of its own follows the skin's content when the
+    // skin gives no size; it sizes the skin's own widget but leaves it where
+    // its host put it. A nested skin keeps the size its holder gave it.
+    const CSkinUIElementsHandler::CCellFlags root{rootSize == nullptr && native != nullptr, true, true};
     if (light != nullptr && native != nullptr)
     {
         if (rootSize != nullptr)
             light->SetSize(
                 {m_handler.ScaleToDevice(rootSize->width), m_handler.ScaleToDevice(rootSize->height)});
         const bool applied = m_handler.ApplyNativeWidgetAttributes(*native, attributes, rightClickFlag);
-        return m_handler.AddWidget(native, light, attributes, false) && applied;
+        return m_handler.AddWidget(native, light, attributes, false, root, false) && applied;
     }
     if (light != nullptr)
     {
         if (rootSize != nullptr)
             light->SetSize(
                 {m_handler.ScaleToDevice(rootSize->width), m_handler.ScaleToDevice(rootSize->height)});
-        return m_handler.AddLightWidget(light, attributes, rightClickFlag, false);
+        return m_handler.AddLightWidget(light, attributes, rightClickFlag, false, root);
     }
     if (native != nullptr)
     {
         const bool applied = m_handler.ApplyNativeWidgetAttributes(*native, attributes, rightClickFlag);
-        return m_handler.AddSystemWidget(native, false) && applied;
+        return m_handler.AddSystemWidget(native, attributes, false, root, false) && applied;
     }
     return true;
 }

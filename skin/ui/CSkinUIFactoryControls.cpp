@@ -61,7 +61,7 @@ bool OnSystemActionButton(CSkinUIElementsHandler& handler, Attributes& attribute
         button->SetDefault(true);
     }
     ApplyControlSize(handler, *button, attributes);
-    const bool result = handler.AddSystemWidget(button, true);
+    const bool result = handler.AddSystemWidget(button, attributes, true);
     button->UpdateEnabled();
     handler.GetHost().AddCapture(button->GetAction());
     return result;
@@ -75,7 +75,7 @@ bool OnSystemCheckBox(CSkinUIElementsHandler& handler, Attributes& attributes)
     const bool exposed = handler.ExposeControlValue(box->GetControl(), attributes, nullptr);
     box->SetPushLike(attributes.IsTrue("button_style"));
     ApplyControlSize(handler, *box, attributes);
-    return handler.AddSystemWidget(box, true) && exposed;
+    return handler.AddSystemWidget(box, attributes, true) && exposed;
 }
 
 bool OnSystemDropDownList(CSkinUIElementsHandler& handler, Attributes& attributes)
@@ -90,7 +90,7 @@ bool OnSystemDropDownList(CSkinUIElementsHandler& handler, Attributes& attribute
                                                       nullptr) &&
              result;
     ApplyControlSize(handler, *list, attributes);
-    return handler.AddSystemWidget(list, true) && result;
+    return handler.AddSystemWidget(list, attributes, true) && result;
 }
 
 bool EndControl(CSkinUIElementsHandler& handler)

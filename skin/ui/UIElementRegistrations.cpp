@@ -5,6 +5,7 @@
 #include "skin/ui/CSkinUIFactoryControls.h"
 #include "skin/ui/CSkinUIFactoryGraphs.h"
 #include "skin/ui/CSkinUIFactoryKnobs.h"
+#include "skin/ui/CSkinUIFactoryMenus.h"
 #include "skin/ui/CSkinUIFactoryMeters.h"
 #include "skin/ui/CSkinUIFactoryPads.h"
 #include "skin/ui/CSkinUIFactoryTexts.h"
@@ -31,5 +32,6 @@ void RegisterUIElements(CSkinUITagTable& table)
     RegisterCanvasElements(table);
     RegisterGraphElements(table);
     RegisterCollectionElements(table);
+    RegisterMenuElements(table);
 }
 } // namespace Orvik::AppEngine

@@ -40,16 +40,18 @@ public:
         Change([&](Orvik::Graphics::IFontDescription& description)
                { description.SetSize(*stored, description.GetSizeUnit()); });
     }
-    int GetFontStyle() const { return Description().IsItalic() ? 1 : 0; }
-    void SetFontStyle(int style)
+    // Style and weight take the model's value unrounded: any value but 0
+    // (NaN included) sets italic or bold.
+    double GetFontStyle() const { return Description().IsItalic() ? 1.0 : 0.0; }
+    void SetFontStyle(double style)
     {
-        Change([&](Orvik::Graphics::IFontDescription& description) { description.SetItalic(style != 0); });
+        Change([&](Orvik::Graphics::IFontDescription& description) { description.SetItalic(style != 0.0); });
     }
-    int GetFontWeight() const { return Description().GetWeight() > 699 ? 1 : 0; }
-    void SetFontWeight(int weight)
+    double GetFontWeight() const { return Description().GetWeight() > 699 ? 1.0 : 0.0; }
+    void SetFontWeight(double weight)
     {
         Change([&](Orvik::Graphics::IFontDescription& description)
-               { description.SetWeight(weight != 0 ? 700 : 400); });
+               { description.SetWeight(weight != 0.0 ? 700 : 400); });
     }
     const char* GetFontFace() const { return Description().GetFaceName(); }
     void SetFontFace(const char* face)

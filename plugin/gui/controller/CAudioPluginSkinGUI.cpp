@@ -11,6 +11,7 @@
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IAudioPluginModel.h"
 #include "plugin/IConnectNotify.h"
+#include "plugin/IMIDICCMessage.h"
 #include "plugin/IMIDIController.h"
 #include "plugin/IPresetsManager.h"
 

@@ -24,6 +24,11 @@
 #include <utility>
 #include <vector>
 
+namespace Orvik::DataModel::Objects
+{
+class IConstProductInfo;
+}
+
 namespace Orvik::Audio::Plugin
 {
 class CConstMIDICCMessageTimerProxy;
@@ -229,6 +234,10 @@ private:
     bool DeSerializeSkinSettings(const Serialization::IReadDataStream& stream);
     void ApplyTempState(const CTempState& state);
     std::string ConfinedSkinPath(const std::string& path) const;
+
+    // The about skin, modal; false when its window could not be made.
+    bool ShowAboutSkin(const std::string& path, const DataModel::Objects::IConstProductInfo* product,
+                       double scale);
 
     // Exposure.
     void DefineSkinVariables();

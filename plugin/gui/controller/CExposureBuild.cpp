@@ -10,6 +10,7 @@
 #include "plugin/PluginProductInfo.h"
 
 #include "datamodel/objects/CEnumToText.h"
+#include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CParamValueToText.h"
 #include "datamodel/objects/CStringInfo.h"
 #include "skin/model/ModelObjectExposure.h"

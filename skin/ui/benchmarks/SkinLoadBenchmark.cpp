@@ -1,5 +1,5 @@
-// Pre-parses, loads, starts and unloads a generated skin of 500 widgets,
-// nested a group of four in each of 100 parents, with 200 referenced
+// Pre-parses, loads, starts and unloads a generated skin of 500 widgets in
+// nested rows, a row of four in each of 100 parents, with 200 referenced
 // colour channels, on the headless back-end at skin scales 1 and 2 (the
 // monitor stays at 96 DPI, so the scale is not applied twice). The
 // iteration time is pre-parse, load and start together; each stage is a
@@ -28,6 +28,7 @@ using namespace Orvik;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kParents = 100;
+constexpr int kParentsPerRow = 10;
 constexpr int kChildren = 4;
 constexpr int kReferencedChannels = 200;
 
@@ -40,18 +41,25 @@ std::string GenerateSkin()
                       std::string(1, "rgb"[channel % 3]) + ";";
     }
     std::string skin = "<SKIN width='1000' height='700'><EXPOSED_OBJECTS object_ids='" + references + "'/>";
+    // Ten rows of ten parents in a column; each parent's children in a row.
+    skin += "<COLUMN spacing='2'>";
     int index = 0;
     for (int parent = 0; parent < kParents; ++parent)
     {
+        if (parent % kParentsPerRow == 0)
+            skin += "<ROW spacing='2'>";
         skin += "<WIDGET id='w" + std::to_string(index++) +
-                "' width='40' height='35' background_color='#203040'>";
+                "' width='40' height='35' background_color='#203040'><ROW spacing='1'>";
         for (int child = 0; child < kChildren; ++child)
         {
             skin += "<WIDGET id='w" + std::to_string(index++) + "' width='8' height='8' background_color='#" +
                     (child % 2 == 0 ? "A0B0C0" : "405060") + "'/>";
         }
-        skin += "</WIDGET>\n";
+        skin += "</ROW></WIDGET>\n";
+        if (parent % kParentsPerRow == kParentsPerRow - 1)
+            skin += "</ROW>";
     }
+    skin += "</COLUMN>";
     return skin + "</SKIN>";
 }
 

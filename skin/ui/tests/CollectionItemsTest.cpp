@@ -43,6 +43,40 @@ TEST_F(CollectionItemsTest, ItemsFollowOneAnotherWhereTheElementStoodAsTheCountC
     EXPECT_TRUE(Names().empty());
 }
 
+// The positions of the skin root's children by name.
+std::vector<int> Lefts(GUI::ILightWidget& root)
+{
+    std::vector<int> lefts;
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(root.CreateChildIterator());
+    for (children->Reset(); !children->IsDone(); children->Next())
+        lefts.push_back(children->GetValue()->GetPosition().x);
+    return lefts;
+}
+
+TEST_F(CollectionItemsTest, ItemsTakeTheirPlaceInTheRowAndTheRowLaysOutOncePerChange)
+{
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><EXPOSED_OBJECTS object_ids='list.count'/><ROW>"
+                                 "<WIDGET id='before' width='10' height='10'/>"
+                                 "<COLLECTION id='list' count='1'><WIDGET id='$item_id$.w' width='10' "
+                                 "height='10'/></COLLECTION><WIDGET id='after' width='10' height='10'/>"
+                                 "</ROW></SKIN>",
+                                 1.0, false));
+    Attach();
+    EXPECT_EQ(Lefts(*widget->GetLightWidget()), (std::vector<int>{0, 10, 20}));
+    CNotifyCounter resized;
+    widget->GetSizeChangedEvent().Connect(&resized);
+    Param("list.count")->SetValue(4.0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before", "list[0].w", "list[1].w", "list[2].w", "list[3].w",
+                                                 "after"}));
+    EXPECT_EQ(Lefts(*widget->GetLightWidget()), (std::vector<int>{0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(widget->GetSize().width, 60);
+    EXPECT_EQ(resized.count, 1) << "the skin follows its row once for the three new items";
+    Param("list.count")->SetValue(2.0);
+    EXPECT_EQ(Lefts(*widget->GetLightWidget()), (std::vector<int>{0, 10, 20, 30}));
+    EXPECT_EQ(resized.count, 2);
+    widget->GetSizeChangedEvent().RemoveAllOf(&resized);
+}
+
 TEST_F(CollectionItemsTest, ForEachFollowsTheSmallestCollectionAndSeesItsItems)
 {
     ASSERT_TRUE(

@@ -10,7 +10,7 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-// A widget "w" at (10, 10), 100 x 100 skin pixels, with every input object
+// A widget "w" at the top left, 100 x 100 skin pixels, with every input object
 // referenced.
 std::string InputSkin(const char* handledKeys, const char* scaling = "1")
 {
@@ -19,7 +19,8 @@ std::string InputSkin(const char* handledKeys, const char* scaling = "1")
         "w.mouse_position.x;w.mouse_position.y;w.mouse_screen_position.x;w.mouse_wheel_up;"
         "w.mouse_wheel_down;w.mouse_double_clicked;w.key_pressed;w.key_pressed.characters;w.key_pressed.key;"
         "w.key_released;w.focus;w.opacity\"/>"
-        "<WIDGET id=\"w\" width=\"100\" height=\"100\" accept_focus=\"true\" scaling=\"";
+        "<WIDGET id=\"w\" width=\"100\" height=\"100\" h_position=\"0\" v_position=\"0\" accept_focus=\"true\" "
+        "scaling=\"";
     skin += scaling;
     skin += "\"";
     if (handledKeys != nullptr)

@@ -16,7 +16,9 @@ using DataModel::GUIWidgets::CGUIInvisibleParamLinearSlider;
 // A skin with the parameter "gain" (0 to 1, default 0.25) and one element.
 std::string KnobSkin(const std::string& element, const std::string& exposed = std::string())
 {
-    std::string skin = "<SKIN width=\"300\" height=\"200\">";
+    // The skin takes the size of its content: a widget alone lies at its top
+    // left.
+    std::string skin = "<SKIN>";
     if (!exposed.empty())
         skin += "<EXPOSED_OBJECTS object_ids=\"" + exposed + "\"/>";
     return skin + "<PARAM id=\"gain\" max=\"1\" default=\"0.25\"/>" + element + "</SKIN>";

@@ -11,6 +11,12 @@ namespace Orvik::AppEngine::Testing
 class LayoutElementsTest : public SkinUIFactoryTest
 {
 protected:
+    void SetUp() override
+    {
+        SkinUIFactoryTest::SetUp();
+        host.lightRoot = false;
+    }
+
     // Parses the elements inside a SKIN and keeps the top-level cells, which
     // the skin owns until its clear.
     bool Parse(const std::string& elements)

@@ -7,8 +7,8 @@ namespace Orvik::AppEngine::Testing
 using LayoutPropertiesTest = SkinWidgetTest;
 
 // The referenced names exist, the others not, and each catalogue only where
-// its element has it: a TABLE has no group entries, an outermost cell no
-// placement in a parent.
+// its element has it: a TABLE has no group entries; the outermost cell is
+// placed in the skin's root cell.
 TEST_F(LayoutPropertiesTest, OnlyReferencedPropertiesOfTheirElementKindsArePublished)
 {
     ASSERT_TRUE(widget->LoadSkin(
@@ -19,9 +19,9 @@ TEST_F(LayoutPropertiesTest, OnlyReferencedPropertiesOfTheirElementKindsArePubli
         "</COLUMN><TABLE id='t'/></COLUMN></SKIN>",
         1.0, false));
     for (const char* name : {"c.h_margin", "c.layout_type", "c.h_align", "c.flex", "c.BeginLayoutChange",
-                             "t.h_margin", "t.h_align", "o.display"})
+                             "t.h_margin", "t.h_align", "o.h_align", "o.display"})
         EXPECT_TRUE(Has(name)) << name;
-    for (const char* name : {"t.layout_type", "t.spacing", "o.h_align", "c.v_margin", "c.spacing"})
+    for (const char* name : {"t.layout_type", "t.spacing", "c.v_margin", "c.spacing"})
         EXPECT_FALSE(Has(name)) << name;
 
     DataModel::ICaptureParam* margin = Param("c.h_margin");

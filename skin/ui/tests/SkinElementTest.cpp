@@ -147,7 +147,9 @@ TEST_F(SkinElementTest, WidgetSizesFromAttributesAreBoundedAndScaled)
     EXPECT_EQ(sizes[0].width, 24);
     EXPECT_EQ(sizes[0].height, 32768);
     EXPECT_EQ(sizes[1].width, 30);
-    EXPECT_EQ(sizes[1].height, 10);
+    // The unset side's 10 device pixels are 3 whole skin pixels in the
+    // widget's cell at pixel scale 3.
+    EXPECT_EQ(sizes[1].height, 9);
     EXPECT_EQ(sizes[2].width, 10);
     // The variable holds the pixel scale of the element opened last.
     EXPECT_EQ(ChildNames(host.root).back(), "3");

@@ -57,7 +57,7 @@ public:
     }
 
     GUI::ICreatableWidget* GetCreatableWidget() override { return nullptr; }
-    GUI::ILightWidget* GetLightWidget() override { return &root; }
+    GUI::ILightWidget* GetLightWidget() override { return lightRoot ? &root : nullptr; }
     void SetAuthor(const char* text) override { author = text != nullptr ? text : "(null)"; }
     void SetComment(const char* text) override { comment = text != nullptr ? text : "(null)"; }
     void SetName(const char* text) override { name = text != nullptr ? text : "(null)"; }
@@ -81,6 +81,9 @@ public:
     const System::CAllowedFolders& GetAllowedFolders() const override { return allowed; }
 
     GUI::Testing::CTestLightWidget root{"root"};
+    // Cleared: the skin has no root widget, and its outermost cells are its
+    // own top-level cells.
+    bool lightRoot = true;
     CGUISkinData data;
     std::string author, comment, name, language, engine, logFile;
     bool showInfo = false, showWarnings = true, showMessages = true;

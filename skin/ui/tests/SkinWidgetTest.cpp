@@ -69,6 +69,58 @@ TEST_F(SkinWidgetTest, SkinBuiltBeforeItsWindowStartsWhenTheWindowIsCreated)
     EXPECT_TRUE(widget->GetSkinData().GetWidgetOpenList().Execute());
 }
 
+// The native windows directly under the skin widget's own.
+std::size_t NativeChildren(CGUISkinWidget& widget)
+{
+    std::size_t count = 0;
+    for (wl::HWND child = wl::GetWindow(widget.GetNativeHandle(), wl::GW_CHILD); child != nullptr;
+         child = wl::GetWindow(child, wl::GW_HWNDNEXT))
+        ++count;
+    return count;
+}
+
+TEST_F(SkinWidgetTest, SkinLoadedBeforeOrAfterAttachingOpensItsNativeWidgets)
+{
+    for (const bool attachFirst : {false, true})
+    {
+        SCOPED_TRACE(attachFirst ? "attached first" : "loaded first");
+        widget = std::make_unique<CGUISkinWidget>();
+        widget->SetReportBox(&box);
+        RegisterTestWidget(widget->GetFactory().GetElementsHandler(), true);
+        if (attachFirst)
+            Attach();
+        ASSERT_TRUE(widget->LoadSkin("<SKIN><WIDGET id=\"a\" system_widget=\"true\"/>"
+                                     "<WIDGET id=\"b\" system_widget=\"true\"/></SKIN>",
+                                     1.0, false));
+        if (!attachFirst)
+            Attach();
+        wl::headless::Pump();
+        EXPECT_TRUE(widget->IsLoaded());
+        EXPECT_EQ(NativeChildren(*widget), 2U);
+    }
+}
+
+TEST_F(SkinWidgetTest, SecondLoadReplacesTheFirstAndKeepsItsState)
+{
+    Attach();
+    ASSERT_TRUE(widget->LoadSkin(kParamSkin, 1.0, false));
+    ASSERT_NE(Param("p"), nullptr);
+    Param("p")->SetValue(4.0);
+    for (int load = 0; load < 2; ++load)
+    {
+        ASSERT_TRUE(widget->LoadSkin(kParamSkin, 1.0 + load, false))
+            << (box.errors.empty() ? "" : box.errors[0]);
+        EXPECT_TRUE(widget->IsLoaded());
+        ASSERT_NE(Param("p"), nullptr);
+        EXPECT_DOUBLE_EQ(Param("p")->GetValue(), 4.0);
+    }
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><WIDGET id=\"w\" system_widget=\"true\"/></SKIN>", 1.0, false));
+    wl::headless::Pump();
+    EXPECT_FALSE(Has("p"));
+    EXPECT_EQ(NativeChildren(*widget), 1U);
+    EXPECT_TRUE(box.errors.empty());
+}
+
 TEST_F(SkinWidgetTest, UnloadStoresTheStateAndTheNextLoadRestoresIt)
 {
     ASSERT_TRUE(widget->LoadSkin(kParamSkin, 1.0, false));

@@ -251,12 +251,16 @@ TEST_F(FontEntriesTest, DescriptionsAndWritesThroughTheModel)
 
     Param("t.font_size")->SetValue(13.0);
     EXPECT_EQ(holder.Size(), 26);
-    Param("t.font_style")->SetValue(0.7);
-    EXPECT_FALSE(holder.font->GetDescription().IsItalic()) << "0.7 truncates to 0";
-    Param("t.font_weight")->SetValue(0.7);
+    // Any value but 0 sets the style or the weight, fractions too.
+    Param("t.font_weight")->SetValue(0.0);
     EXPECT_EQ(holder.font->GetDescription().GetWeight(), 400);
-    Param("t.font_style")->SetValue(2.0);
+    Param("t.font_weight")->SetValue(0.4);
+    EXPECT_EQ(holder.font->GetDescription().GetWeight(), 700);
+    EXPECT_DOUBLE_EQ(Param("t.font_weight")->GetValue(), 1.0);
+    Param("t.font_style")->SetValue(0.4);
     EXPECT_TRUE(holder.font->GetDescription().IsItalic());
+    Param("t.font_style")->SetValue(0.0);
+    EXPECT_FALSE(holder.font->GetDescription().IsItalic());
 }
 
 TEST_F(FontEntriesTest, OnlyReferencedValuesAndNoIdNothing)

@@ -1,0 +1,102 @@
+#include "skin/app/gui_actions/CObjectFileLoader.h"
+
+#include "skin/app/gui_actions/ObjectContent.h"
+#include "skin/app/gui_actions/ReadBoundedFile.h"
+#include "skin/app/gui_actions/ViewOf.h"
+
+#include "datamodel/IFileLoader.h"
+#include "datamodel/serialization/ModelValues.h"
+#include "foundation/containers/CNamedAttributes.h"
+#include "foundation/serialization/CXmlDataObject.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Orvik::AppEngine::GUIActions
+{
+namespace
+{
+// A string value of the document, or false when it has none.
+bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
+{
+    char* value = nullptr;
+    if (!stream.ReadString(name, value))
+    {
+        return false;
+    }
+    text = value != nullptr ? value : "";
+    delete[] value;
+    return true;
+}
+} // namespace
+
+bool CObjectFileLoader::Load(const char* path)
+{
+    if (m_target == nullptr || path == nullptr)
+    {
+        return false;
+    }
+    const CLoadGesture gesture(*m_target, m_alive);
+    return LoadIntoTarget(path);
+}
+
+void CObjectFileLoader::Disconnect()
+{
+    m_target = nullptr;
+    m_alive = nullptr;
+}
+
+bool CObjectFileLoader::LoadIntoTarget(const char* path)
+{
+    if (m_applicativeType == "system::filepath")
+    {
+        if (DataModel::ICaptureString* string = ViewOf<DataModel::ICaptureString>(*m_target))
+        {
+            string->SetValue(path);
+            return true;
+        }
+    }
+    if (DataModel::IFileLoader* loader = ViewOf<DataModel::IFileLoader>(*m_target))
+    {
+        if (loader->Load(path))
+        {
+            return true;
+        }
+    }
+    return LoadExportedFile(path);
+}
+
+bool CObjectFileLoader::LoadExportedFile(const char* path)
+{
+    std::vector<char> text;
+    if (!ReadBoundedFile(path, kMaxExportedFileSize, text))
+    {
+        return false;
+    }
+    Containers::CNamedAttributes context;
+    Serialization::CXmlDataObject document("Root", Serialization::kXmlAttributes);
+    if (!m_loadContext.empty())
+    {
+        context.SetAttribute("ApplicativeContext", m_loadContext.c_str());
+        document.SetContext(&context);
+    }
+    if (!document.Parse(text.data(), text.size()))
+    {
+        return false;
+    }
+    std::string fileType;
+    if (!m_applicativeType.empty() && ReadText(document, "applicative_type", fileType) &&
+        fileType != m_applicativeType)
+    {
+        return false;
+    }
+    std::string fileDataType;
+    const char* dataType = DataModel::GetModelObjectTypeId(*m_target);
+    if (dataType != nullptr && ReadText(document, "data_type", fileDataType) && fileDataType != dataType)
+    {
+        return false;
+    }
+    return ReadObjectContentOrKeep(document, *m_target);
+}
+} // namespace Orvik::AppEngine::GUIActions

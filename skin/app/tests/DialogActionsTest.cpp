@@ -1,0 +1,207 @@
+#include "skin/app/tests/AppActionTestSupport.h"
+
+#include <filesystem>
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+namespace fs = std::filesystem;
+using wl::headless::ScriptedDialogRunner;
+
+class DialogActionsTest : public AppActionTest
+{
+protected:
+    void Choose(const std::string& path) { Answer(ScriptedDialogRunner::Chosen(path)); }
+    void Cancel() { Answer(ScriptedDialogRunner::Cancelled()); }
+    bool HasArgument(const std::string& argument)
+    {
+        const Arguments arguments = LastArguments();
+        return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+    }
+};
+
+TEST_F(DialogActionsTest, ObjectLoadDialogLoadsTheChosenFileWhereverItLies)
+{
+    ASSERT_TRUE(
+        LoadModel("<PARAM id='p' max='10'/><PARAM id='done' min='-1' max='1'/><STRING id='path'/>"
+                  "<ACTION id='save' type='SaveObject' object_id='p' file_path_string_id='path'/>"
+                  "<ACTION id='open' type='DisplayObjectLoadDialog' object_id='p' result_param_id='done' "
+                  "file_types='*.obj;*.x' title='Pick'/>"));
+    Param("p")->SetValue(8);
+    String("path")->SetValue(data.File("p.obj").c_str());
+    Run("save");
+    fs::rename(data.File("p.obj"), modelFolder.File("p.obj"));
+    Param("p")->SetValue(1);
+
+    Choose(modelFolder.File("p.obj"));
+    Run("open");
+    EXPECT_EQ(LastArguments(), (Arguments{"zenity", "--file-selection", "--title=Pick",
+                                          "--file-filter=*.obj;*.x | *.obj *.x"}));
+    EXPECT_EQ(Param("p")->GetValue(), 8);
+    EXPECT_EQ(Param("done")->GetValue(), 1);
+
+    Param("p")->SetValue(2);
+    Cancel();
+    Run("open");
+    EXPECT_EQ(Param("p")->GetValue(), 2);
+    EXPECT_EQ(Param("done")->GetValue(), 0);
+
+    Choose(modelFolder.File("test.model"));
+    AnswerNextBox();
+    Run("open");
+    EXPECT_EQ(Boxes("Load File Error"), 1);
+    EXPECT_EQ(Param("done")->GetValue(), 1) << "the result reports the choice, not the load";
+}
+
+TEST_F(DialogActionsTest, ObjectSaveDialogWritesTheChosenFile)
+{
+    ASSERT_TRUE(LoadModel(
+        "<PARAM id='p' max='10'/><ACTION id='save' type='DisplayObjectSaveDialog' object_id='p' "
+        "file_types='*.obj;*.x'/><ACTION id='plain' type='DisplayObjectSaveDialog' object_id='p'/>"));
+    Param("p")->SetValue(5);
+    Choose(modelFolder.File("chosen.obj"));
+    Run("save");
+    EXPECT_TRUE(fs::exists(modelFolder.File("chosen.obj")));
+    EXPECT_TRUE(HasArgument("--save"));
+    EXPECT_TRUE(HasArgument("--file-filter=*.obj;*.x | *.obj *.x"));
+
+    Cancel();
+    Run("plain");
+    EXPECT_TRUE(HasArgument("--file-filter=* | *"));
+}
+
+TEST_F(DialogActionsTest, DefaultFolderIsCreatedOnlyWhereWritingIsAdmitted)
+{
+    ASSERT_TRUE(LoadModel("<PARAM id='p'/>"
+                          "<ACTION id='inside' type='DisplayObjectLoadDialog' object_id='p' default_path='" +
+                          data.File("new/deeper") +
+                          "'/>"
+                          "<ACTION id='outside' type='DisplayObjectSaveDialog' object_id='p' default_path='" +
+                          files.File("new") + "'/>"));
+    Cancel();
+    Run("inside");
+    EXPECT_TRUE(fs::is_directory(data.File("new/deeper")));
+    EXPECT_TRUE(HasArgument("--filename=" + data.File("new/deeper") + "/"));
+    Cancel();
+    Run("outside");
+    EXPECT_FALSE(fs::exists(files.File("new")));
+}
+
+class FileDialogActionsTest : public DialogActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogActionsTest::SetUp();
+        fs::create_directories(files.File("sub"));
+        fs::create_directories(data.File("only"));
+        ASSERT_TRUE(
+            LoadModel("<STRING id='path'/><STRING id='name'/><PARAM id='done' min='-1' max='1'/>"
+                      "<PARAM id='root' min='-1' max='9'/>"
+                      "<ACTION id='open' type='DisplayFileOpenDialog' file_path_string_id='path' "
+                      "file_name_string_id='name' result_param_id='done' root_path_index_param_id='root' "
+                      "root_path='" +
+                      files.Path() + ";" + data.Path() +
+                      "'/>"
+                      "<ACTION id='save' type='DisplayFileSaveDialog' file_path_string_id='path' "
+                      "file_name_string_id='name' file_types='*.wav;*.aif' default_path='" +
+                      data.File("default") +
+                      "'/>"
+                      "<ACTION id='folder' type='DisplayFolderSelectDialog' file_path_string_id='path' "
+                      "root_path='" +
+                      files.Path() + ";" + data.Path() + "'/>"));
+    }
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    // Relative to the temporary folders: "files/..." or "data/...", else taken
+    // as an absolute path below the model folder.
+    const char* chosen;
+    const char* stored;
+    double root;
+};
+
+class FileDialogChoice : public FileDialogActionsTest, public ::testing::WithParamInterface<ChoiceCase>
+{
+protected:
+    std::string Place(const std::string& text)
+    {
+        if (text.rfind("files/", 0) == 0)
+        {
+            return files.File(text.substr(6));
+        }
+        if (text.rfind("data/", 0) == 0)
+        {
+            return data.File(text.substr(5));
+        }
+        return modelFolder.File(text);
+    }
+};
+
+TEST_P(FileDialogChoice, StoresThePathRelativeToItsRoot)
+{
+    const ChoiceCase& choice = GetParam();
+    Choose(Place(choice.chosen));
+    Run("open");
+    EXPECT_EQ(Text("path"), *choice.stored == '/' ? Place(choice.stored + 1) : std::string(choice.stored));
+    EXPECT_EQ(Param("root")->GetValue(), choice.root);
+    EXPECT_EQ(Text("name"), "take");
+    EXPECT_EQ(Param("done")->GetValue(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, FileDialogChoice,
+                         ::testing::Values(ChoiceCase{"FirstRoot", "files/sub/take.wav", "sub/take.wav", 0},
+                                           ChoiceCase{"SecondRoot", "data/take.aif", "take.aif", 1},
+                                           ChoiceCase{"NoRoot", "take.wav", "/take.wav", -1}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(FileDialogActionsTest, RootsMatchWithLetterCase)
+{
+    const std::string upper = files.Path() + "/../" + fs::path(files.Path()).filename().string();
+    std::string shouted = files.File("take.wav");
+    const std::size_t at = shouted.rfind('/');
+    for (std::size_t i = shouted.rfind('/', at - 1) + 1; i < at; ++i)
+    {
+        shouted[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(shouted[i])));
+    }
+    Choose(shouted);
+    Run("open");
+    EXPECT_EQ(Text("path"), shouted) << "a root matches only with the same letter case";
+    EXPECT_EQ(Param("root")->GetValue(), -1);
+}
+
+TEST_F(FileDialogActionsTest, ProposesAStoredPathUnderTheRootWhereItsFolderExists)
+{
+    String("path")->SetValue("only/x.wav");
+    Param("root")->SetValue(0);
+    Cancel();
+    Run("open");
+    EXPECT_TRUE(HasArgument("--filename=" + data.File("only/x.wav")));
+    EXPECT_EQ(Param("done")->GetValue(), 0);
+    EXPECT_EQ(Text("path"), "only/x.wav");
+}
+
+TEST_F(FileDialogActionsTest, SaveProposesTheDefaultFolderWithTheName)
+{
+    String("name")->SetValue("mix.wav");
+    Cancel();
+    Run("save");
+    EXPECT_TRUE(fs::is_directory(data.File("default")));
+    EXPECT_TRUE(HasArgument("--filename=" + data.File("default/mix.wav")));
+}
+
+TEST_F(FileDialogActionsTest, FolderDialogStartsAtTheResolvedFolderAndStoresItRelative)
+{
+    String("path")->SetValue("only");
+    Choose(files.File("sub"));
+    Run("folder");
+    EXPECT_TRUE(HasArgument("--filename=" + data.File("only") + "/"));
+    EXPECT_TRUE(HasArgument("--directory"));
+    EXPECT_EQ(Text("path"), "sub");
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing

@@ -1,0 +1,119 @@
+#include "skin/app/tests/AppActionTestSupport.h"
+
+#include "testsupport/CScopedEnvironmentVariable.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace Orvik::AppEngine::Testing
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string SystemPath()
+{
+    const char* path = std::getenv("PATH");
+    return path != nullptr ? path : "/usr/bin:/bin";
+}
+
+// A fake xdg-open first on PATH that appends its arguments, one line per
+// run, to a log.
+class OpenActionsTest : public AppActionTest
+{
+protected:
+    OpenActionsTest() : m_path("PATH", (bin.Path() + ":" + SystemPath()).c_str())
+    {
+        const std::string script = bin.File("xdg-open");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << bin.File("log") << "'\necho >> '"
+                              << bin.File("log") << "'\n";
+        chmod(script.c_str(), 0700);
+    }
+
+    // The arguments of every run, sorted (the runs are detached): read once
+    // count runs have logged, and again a moment later to catch a run too
+    // many.
+    std::vector<std::string> Runs(std::size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Lines().size() < count && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return Lines();
+    }
+
+    TestSupport::CTempFolder bin;
+
+private:
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        std::istringstream stream(ReadFile(bin.File("log")));
+        for (std::string line; std::getline(stream, line);)
+        {
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    TestSupport::CScopedEnvironmentVariable m_path;
+};
+
+TEST_F(OpenActionsTest, OnlyAdmittedTargetsReachTheDefaultHandler)
+{
+    WriteFile(files.File("manual.txt"), "x");
+    WriteFile(files.File("tool.sh"), "#!/bin/sh\n");
+    chmod(files.File("tool.sh").c_str(), 0700);
+    WriteFile(files.File("launch.desktop"), "[Desktop Entry]\n");
+    WriteFile(modelFolder.File("outside.txt"), "x");
+    ASSERT_TRUE(
+        LoadModel("<STRING id='url'/><STRING id='app' default='explorer.exe'/>"
+                  "<ACTION id='open' type='OpenUrl' url_string_id='url' application_string_id='app'/>"
+                  "<ACTION id='select' type='OpenUrl' url_string_id='url' application='explorer.exe'/>"
+                  "<ACTION id='other' type='OpenUrl' url_string_id='url' application='/bin/rm'/>"
+                  "<ACTION id='rooted' type='OpenUrl' url='manual.txt' root_path='" +
+                  data.Path() + ";" + files.Path() +
+                  "'/>"
+                  "<ACTION id='folder' type='OpenDirectory' url_string_id='url'/>"
+                  "<ACTION id='sentinel' type='OpenUrl' url='https://example.org/sentinel'/>"));
+    const auto open = [&](const char* action, const std::string& target)
+    {
+        String("url")->SetValue(target.c_str());
+        Run(action);
+    };
+    open("open", "javascript:alert(1)");
+    open("open", files.File("tool.sh"));
+    open("open", files.File("launch.desktop"));
+    open("open", "https://example.org/a\nb");
+    open("open", modelFolder.File("outside.txt"));
+    open("open", "https://example.org/a b?c=$HOME");
+    open("open", "mailto:someone@example.org");
+    open("open", files.File("manual.txt"));
+    open("select", files.File("manual.txt"));
+    open("other", "https://example.org/other");
+    Run("rooted");
+    open("folder", files.File("manual.txt"));
+    open("folder", modelFolder.Path());
+    Run("sentinel");
+    std::vector<std::string> expected{"https://example.org/a b?c=$HOME|",
+                                      "mailto:someone@example.org|",
+                                      files.File("manual.txt") + "|",
+                                      files.Path() + "|",
+                                      "https://example.org/other|",
+                                      files.File("manual.txt") + "|",
+                                      files.Path() + "|",
+                                      "https://example.org/sentinel|"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Runs(expected.size()), expected);
+}
+} // namespace
+} // namespace Orvik::AppEngine::Testing

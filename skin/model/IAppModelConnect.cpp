@@ -1,0 +1,12 @@
+#include "skin/model/IAppModelConnect.h"
+
+#include "system/CAllowedFolders.h"
+
+namespace Orvik::AppEngine
+{
+const System::CAllowedFolders& IAppModelConnect::GetAllowedFolders()
+{
+    static const System::CAllowedFolders none;
+    return none;
+}
+} // namespace Orvik::AppEngine

@@ -1,0 +1,106 @@
+#include "skin/ui/GUIActionFactories.h"
+
+#include "skin/ui/IFileDialogAction.h"
+
+#include "foundation/containers/IConstNamedAttributes.h"
+#include "foundation/core/CCharString.h"
+#include "foundation/coreutilities/Paths.h"
+#include "skin/model/CSkinModelFactory.h"
+#include "skin/model/SplitList.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::AppEngine::GUIActions
+{
+namespace
+{
+const char* ValueOr(const Containers::IConstNamedAttributes& attributes, const char* name,
+                    const char* fallback)
+{
+    const char* value = attributes.GetValue(name);
+    return value != nullptr ? value : fallback;
+}
+
+std::string NormalizedPath(const char* text)
+{
+    Core::CCharString path(text);
+    System::NormalizePath(path);
+    return path.GetCString();
+}
+
+std::vector<std::string> NormalizedRoots(const char* list)
+{
+    std::vector<std::string> roots;
+    for (const std::string& piece : SplitList(list))
+    {
+        if (!piece.empty())
+        {
+            std::string root = NormalizedPath(piece.c_str());
+            if (!root.empty())
+            {
+                roots.push_back(std::move(root));
+            }
+        }
+    }
+    return roots;
+}
+} // namespace
+
+ICustomAction*
+CLaunchFileDialogActionFactory::CreateAction(const Containers::IConstNamedAttributes& attributes)
+{
+    std::unique_ptr<IFileDialogAction> action(CreateDialogAction(attributes.GetValue("file_path_string_id"),
+                                                                 ValueOr(attributes, "file_types", "*")));
+    if (action == nullptr)
+    {
+        return nullptr;
+    }
+    const char* bundles = ValueOr(attributes, "open_bundles", "");
+    action->SetOpenBundles(std::strcmp(bundles, "false") != 0 && std::strcmp(bundles, "0") != 0);
+    action->SetFileNameStringId(ValueOr(attributes, "file_name_string_id", ""));
+    action->SetTitle(ValueOr(attributes, "title", ""));
+    action->SetResultParamId(ValueOr(attributes, "result_param_id", ""));
+    action->SetRootPathIndexParamId(ValueOr(attributes, "root_path_index_param_id", ""));
+    action->SetDefaultPath(NormalizedPath(attributes.GetValue("default_path")).c_str());
+    action->SetRootPaths(NormalizedRoots(attributes.GetValue("root_path")));
+    return action.release();
+}
+
+IFileDialogAction* CLaunchFileOpenDialogActionFactory::CreateDialogAction(const char* filePathStringId,
+                                                                          const char* fileTypes)
+{
+    IGUIActionCreator* creator = GetGUIActionCreator();
+    return creator != nullptr
+               ? creator->CreateFileDialogAction(false, filePathStringId, fileTypes, GetMessageLog())
+               : nullptr;
+}
+
+IFileDialogAction* CLaunchFileSaveDialogActionFactory::CreateDialogAction(const char* filePathStringId,
+                                                                          const char* fileTypes)
+{
+    IGUIActionCreator* creator = GetGUIActionCreator();
+    return creator != nullptr
+               ? creator->CreateFileDialogAction(true, filePathStringId, fileTypes, GetMessageLog())
+               : nullptr;
+}
+
+void RegisterGUIActionFactories(CSkinModelFactory& factory)
+{
+    factory.AddModelActionFactory("DisplayFileOpenDialog", new CLaunchFileOpenDialogActionFactory, true);
+    factory.AddModelActionFactory("DisplayFileSaveDialog", new CLaunchFileSaveDialogActionFactory, true);
+    factory.AddModelActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory,
+                                  true);
+    factory.AddModelActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory, true);
+    factory.AddModelActionFactory("OpenUrl", new COpenURLActionFactory, true);
+    factory.AddModelActionFactory("OpenDirectory", new COpenDirectoryActionFactory, true);
+    factory.AddModelActionFactory("DisplayObjectLoadDialog", new CLaunchObjectLoadDialogActionFactory, true);
+    factory.AddModelActionFactory("DisplayObjectSaveDialog", new CLaunchObjectSaveDialogActionFactory, true);
+    factory.AddModelActionFactory("CopyObject", new CCopyObjectActionFactory, true);
+    factory.AddModelActionFactory("PasteObject", new CPasteObjectActionFactory, true);
+    factory.AddModelActionFactory("LoadObject", new CLoadObjectActionFactory, true);
+    factory.AddModelActionFactory("SaveObject", new CSaveObjectActionFactory, true);
+}
+} // namespace Orvik::AppEngine::GUIActions
