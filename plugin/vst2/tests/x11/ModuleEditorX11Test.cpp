@@ -197,10 +197,13 @@ TEST_F(ModuleEditorX11Test, TheEditorDrawsItsSkinAsOneChildOfTheHostWindowAndFol
     for (const std::uint32_t pixel : image.pixels)
         red += pixel == kRed ? 1 : 0;
     EXPECT_EQ(red, 20 * 20);
-    // The rectangle is the skin's first element: at its top left corner.
-    EXPECT_EQ(image.At(0, 0), kRed);
-    EXPECT_EQ(image.At(19, 19), kRed);
-    EXPECT_EQ(image.At(20, 20), kBackground);
+    // The skin's only element: centred in it.
+    const int left = (kTestSkinWidth - 20) / 2;
+    const int top = (kTestSkinHeight - 20) / 2;
+    EXPECT_EQ(image.At(left, top), kRed);
+    EXPECT_EQ(image.At(left + 19, top + 19), kRed);
+    EXPECT_EQ(image.At(left - 1, top - 1), kBackground);
+    EXPECT_EQ(image.At(left + 20, top + 20), kBackground);
 
     // 150 %, as a restored state asks.
     std::vector<char> chunk = host.GetChunk();
