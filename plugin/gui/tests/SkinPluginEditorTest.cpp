@@ -20,7 +20,7 @@
 
 namespace Orvik::Audio::Plugin::Testing
 {
-namespace
+namespace SkinPluginEditor
 {
 constexpr int kParams = 8;
 
@@ -204,5 +204,5 @@ TEST_F(SkinPluginEditorTest, DestructionDisconnectsBeforeThePluginGoes)
     wl::headless::Pump();
     plugin.reset();
 }
-} // namespace
+} // namespace SkinPluginEditor
 } // namespace Orvik::Audio::Plugin::Testing

@@ -10,7 +10,7 @@
 
 namespace OrvikExt::VSTPlugin::Tests
 {
-namespace
+namespace ModuleEditor
 {
 constexpr int kSkinWidth = kTestSkinWidth;
 constexpr int kSkinHeight = kTestSkinHeight;
@@ -100,5 +100,5 @@ TEST_F(ModuleEditorTest, AZoomChangeAsksTheHostForTheNewSizeAcceptedOrNot)
         m_host.CloseEditor();
     }
 }
-} // namespace
+} // namespace ModuleEditor
 } // namespace OrvikExt::VSTPlugin::Tests

@@ -18,7 +18,7 @@
 
 namespace OrvikExt::VSTPlugin::Tests
 {
-namespace
+namespace PlugEditorTest
 {
 using Orvik::Audio::DSP::Testing::CSpyFilter;
 using Orvik::Audio::Plugin::IEditorWindowHook;
@@ -345,5 +345,5 @@ TEST_F(VSTPlugEditorTest, NotificationsPostedFromAnotherThreadReachTheHostAtTheN
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[1].thread, std::this_thread::get_id());
 }
-} // namespace
+} // namespace PlugEditorTest
 } // namespace OrvikExt::VSTPlugin::Tests
