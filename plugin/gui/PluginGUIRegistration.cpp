@@ -1,6 +1,7 @@
 #include "plugin/gui/PluginGUIRegistration.h"
 
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
+#include "plugin/gui/editor/CEditorWindowHook.h"
 #include "plugin/gui/models/CAudioPluginModel.h"
 
 namespace Orvik::Audio::Plugin
@@ -24,5 +25,6 @@ void RegisterPluginGUIClasses()
     // through these makers: plugin/ itself builds no skin code.
     SetAudioPluginModelMaker(&MakeModels);
     SetPluginGUIMaker(&MakeGUI);
+    SetEditorWindowHook(&CEditorWindowHook::GetInstance());
 }
 } // namespace Orvik::Audio::Plugin

@@ -196,6 +196,16 @@ std::intptr_t CVSTEffect::dispatcher(std::int32_t opcode, std::int32_t index, st
         return getNumMidiInputChannels();
     case effGetNumMidiOutputChannels:
         return getNumMidiOutputChannels();
+    case effEditGetRect:
+        return ptr != nullptr && editGetRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+    case effEditOpen:
+        return editOpen(ptr) ? 1 : 0;
+    case effEditClose:
+        editClose();
+        return 0;
+    case effEditIdle:
+        editIdle();
+        return 0;
     default:
         return 0;
     }
@@ -263,6 +273,11 @@ bool CVSTEffect::beginEdit(std::int32_t index)
 bool CVSTEffect::endEdit(std::int32_t index)
 {
     return CallHost(audioMasterEndEdit, index) != 0;
+}
+
+bool CVSTEffect::sizeWindow(std::int32_t width, std::int32_t height)
+{
+    return CallHost(audioMasterSizeWindow, width, height) == 1;
 }
 
 void CVSTEffect::wantEvents()

@@ -7,6 +7,7 @@
 
 namespace OrvikExt::VSTPlugin
 {
+struct ERect;
 struct VstEvents;
 struct VstPinProperties;
 struct VstSpeakerArrangement;
@@ -84,6 +85,13 @@ public:
     virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }
     virtual std::int32_t getVstVersion() { return kVstVersion; }
 
+    // The editor's opcodes; an effect without the editor flag answers none.
+    virtual bool editGetRect(ERect**) { return false; }
+    // The parent is the host's native window (an X window id).
+    virtual bool editOpen(void*) { return false; }
+    virtual void editClose() {}
+    virtual void editIdle() {}
+
     // Host callbacks; each answers 0 or false without a host.
     std::int32_t getMasterVersion();
     bool canHostDo(const char* text);
@@ -96,6 +104,8 @@ public:
     bool updateDisplay();
     bool beginEdit(std::int32_t index);
     bool endEdit(std::int32_t index);
+    // Asks the host to resize the editor's window; true when it did.
+    bool sizeWindow(std::int32_t width, std::int32_t height);
     void wantEvents();
 
     float getSampleRate() const { return m_sampleRate; }
@@ -113,6 +123,7 @@ protected:
     void canProcessReplacing(bool state) { SetFlag(effFlagsCanReplacing, state); }
     void programsAreChunks(bool state) { SetFlag(effFlagsProgramChunks, state); }
     void isSynth(bool state) { SetFlag(effFlagsIsSynth, state); }
+    void hasEditor(bool state) { SetFlag(effFlagsHasEditor, state); }
     std::intptr_t CallHost(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
                            void* ptr = nullptr, float opt = 0.0f);
 

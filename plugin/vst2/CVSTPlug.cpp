@@ -14,7 +14,9 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CPluginDescription.h"
 #include "plugin/CPluginSetup.h"
+#include "plugin/IEditorWindowHook.h"
 #include "plugin/IMIDICCSetting.h"
+#include "plugin/IPluginGUI.h"
 #include "system/IThreadInvoker.h"
 #include "system/ITimerProvider.h"
 
@@ -92,10 +94,19 @@ CVSTPlug::CVSTPlug(AudioMasterCallback audioMaster,
     m_timers = description.timerProvider ? description.timerProvider : m_internals.GetMessageLoopThread();
     if (m_timers)
         m_timers->StartTimer(kIdlePeriodMs, &m_onIdleTimer);
+    Orvik::Audio::Plugin::IPluginGUI* gui = m_internals.GetGUI();
+    Orvik::Audio::Plugin::IEditorWindowHook* hook = Orvik::Audio::Plugin::GetEditorWindowHook();
+    if (gui != nullptr && hook != nullptr)
+    {
+        m_editor = std::make_unique<VSTPlugEditor>(*this, *gui, *hook);
+        hasEditor(true);
+    }
 }
 
 CVSTPlug::~CVSTPlug()
 {
+    // The editor closes before the GUI controller goes with the internals.
+    m_editor.reset();
     if (m_timers)
         m_timers->StopTimer(&m_onIdleTimer, false);
     m_inputParams->Detach();
@@ -501,6 +512,28 @@ void CVSTPlug::onFilterUpdated()
     const auto& values = filter->GetOutputParamsValues();
     for (int i = 0; i < m_outputParams->GetCount() && i < values.GetCount(); ++i)
         m_outputParams->Adapter(i).SetPlainValue(values.GetAt(i));
+}
+
+bool CVSTPlug::editGetRect(ERect** rect)
+{
+    return m_editor != nullptr && m_editor->getRect(rect);
+}
+
+bool CVSTPlug::editOpen(void* parent)
+{
+    return m_editor != nullptr && m_editor->open(parent);
+}
+
+void CVSTPlug::editClose()
+{
+    if (m_editor != nullptr)
+        m_editor->close();
+}
+
+void CVSTPlug::editIdle()
+{
+    if (m_editor != nullptr)
+        m_editor->idle();
 }
 
 void CVSTPlug::Notify(Orvik::Core::ICommand& command)

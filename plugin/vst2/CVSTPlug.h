@@ -3,6 +3,7 @@
 #include "plugin/vst2/CVSTEffect.h"
 #include "plugin/vst2/CVSTMIDIOutBuffer.h"
 #include "plugin/vst2/TVSTParamsAdapter.h"
+#include "plugin/vst2/VSTPlugEditor.h"
 
 #include "dsp/CAudioStream.h"
 #include "dsp/CMIDIEvent.h"
@@ -65,6 +66,10 @@ public:
     std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* ptr, float opt) override;
     std::intptr_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
+    bool editGetRect(ERect** rect) override;
+    bool editOpen(void* parent) override;
+    void editClose() override;
+    void editIdle() override;
 
     // A configuration without outputs passes the inputs through.
     virtual void CopyInputsToOutputs(float** inputs, float** outputs, int frames);
@@ -129,5 +134,7 @@ private:
     bool m_refreshPending = false;
     // What configuration inputs beyond the host's read.
     float m_zero = 0.0f;
+    // With a GUI and a window hook; closed and gone before the internals.
+    std::unique_ptr<VSTPlugEditor> m_editor;
 };
 } // namespace OrvikExt::VSTPlugin

@@ -1,5 +1,6 @@
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 
+#include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <algorithm>
@@ -223,6 +224,37 @@ bool CVSTTestHost::SetChunk(const std::vector<char>& chunk)
     return Dispatch(effSetChunk, 0, static_cast<std::intptr_t>(copy.size()), copy.data()) != 0;
 }
 
+bool CVSTTestHost::GetEditorRect(int& width, int& height)
+{
+    ERect* rect = nullptr;
+    if (Dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return false;
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    return true;
+}
+
+bool CVSTTestHost::OpenEditor(std::uint64_t windowId)
+{
+    return Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(windowId))) != 0;
+}
+
+void CVSTTestHost::IdleEditor()
+{
+    Dispatch(effEditIdle);
+}
+
+void CVSTTestHost::CloseEditor()
+{
+    Dispatch(effEditClose);
+}
+
+void CVSTTestHost::SetSizeWindowHandler(SizeWindowHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_sizeWindow = std::move(handler);
+}
+
 std::intptr_t CVSTTestHost::Callback(AEffect* effect, std::int32_t opcode, std::int32_t index,
                                      std::intptr_t value, void* ptr, float opt)
 {
@@ -261,6 +293,8 @@ std::intptr_t CVSTTestHost::Answer(AEffect* effect, std::int32_t opcode, std::in
     case audioMasterCanDo:
     {
         std::lock_guard lock(m_mutex);
+        if (text == "sizeWindow")
+            return m_sizeWindow ? 1 : 0;
         return m_capabilities.count(text) ? 1 : 0;
     }
     case audioMasterGetTime:
@@ -290,6 +324,15 @@ std::intptr_t CVSTTestHost::Answer(AEffect* effect, std::int32_t opcode, std::in
     }
     case audioMasterGetBlockSize:
         return m_blockSize;
+    case audioMasterSizeWindow:
+    {
+        SizeWindowHandler handler;
+        {
+            std::lock_guard lock(m_mutex);
+            handler = m_sizeWindow;
+        }
+        return handler && handler(index, static_cast<int>(value)) ? 1 : 0;
+    }
     case audioMasterWantMidi:
     case audioMasterIOChanged:
     case audioMasterUpdateDisplay:

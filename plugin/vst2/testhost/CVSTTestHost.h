@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -87,6 +88,18 @@ public:
     // effSetChunk; true when the effect accepted the state.
     bool SetChunk(const std::vector<char>& chunk);
 
+    // The editor, as the host's GUI thread drives it. The rectangle of
+    // effEditGetRect; false when the effect gives none.
+    bool GetEditorRect(int& width, int& height);
+    // effEditOpen with the host's window (an X window id).
+    bool OpenEditor(std::uint64_t windowId);
+    void IdleEditor();
+    void CloseEditor();
+    // Answers the effect's audioMasterSizeWindow (width, height) and makes the
+    // host answer 1 to canDo "sizeWindow"; without a handler both answer 0.
+    using SizeWindowHandler = std::function<bool(int width, int height)>;
+    void SetSizeWindowHandler(SizeWindowHandler handler);
+
     CHostCallLog& GetCalls() { return m_calls; }
     std::int32_t GetBlockSize() const { return m_blockSize; }
 
@@ -106,6 +119,7 @@ private:
     VSTPlugin::VstTimeInfo m_timeInfo{};
     bool m_hasTimeInfo = false;
     std::vector<CHostMidiEvent> m_midiOut;
+    SizeWindowHandler m_sizeWindow;
 
     // The events handed to the effect stay alive until the next block.
     std::vector<VSTPlugin::VstMidiEvent> m_midiIn;

@@ -2,22 +2,26 @@
 
 #include "plugin/vst2/testhost/CVSTModule.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
+#include "plugin/vst2/tests/TestModuleCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace OrvikExt::VSTPlugin::Tests
 {
-// The built module, loaded for each test, and one host with an open effect.
+// The module copy, loaded for each test, and one host with an open effect.
 class ModuleFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_module.Load(ORVIK_VST2_MODULE)) << m_module.GetError();
+        // A headless host: the module finds no display.
+        unsetenv("DISPLAY");
+        ASSERT_TRUE(m_module.Load(CTestModuleCopy::Path())) << m_module.GetError();
         ASSERT_TRUE(m_host.Open(m_module));
     }
     void TearDown() override

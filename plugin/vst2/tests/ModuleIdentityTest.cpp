@@ -32,8 +32,8 @@ TEST_F(IdentityTest, TheEffectRecordIdentifiesTheProduct)
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_EQ(effect->flags & effFlagsCanReplacing, effFlagsCanReplacing);
     EXPECT_EQ(effect->flags & effFlagsProgramChunks, effFlagsProgramChunks);
-    EXPECT_EQ(effect->flags & (effFlagsHasEditor | effFlagsIsSynth | effFlagsCanDoubleReplacing), 0)
-        << "no editor before the GUI exists, no synth, no doubles";
+    EXPECT_EQ(effect->flags & effFlagsHasEditor, effFlagsHasEditor);
+    EXPECT_EQ(effect->flags & (effFlagsIsSynth | effFlagsCanDoubleReplacing), 0) << "no synth, no doubles";
     EXPECT_EQ(m_host.Dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(m_host.Dispatch(effGetVendorVersion), 100);
     EXPECT_EQ(m_host.Dispatch(effGetPlugCategory), kPlugCategRoomFx);

@@ -1,6 +1,7 @@
 #include "plugin/vst2/abi/Opcodes.h"
 #include "plugin/vst2/testhost/CVSTModule.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
+#include "plugin/vst2/tests/TestModuleCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::string RunCommand(const std::string& command)
 TEST(ModuleLifecycle, AHostAnsweringVersionZeroGetsNoEffect)
 {
     CVSTModule module;
-    ASSERT_TRUE(module.Load(ORVIK_VST2_MODULE)) << module.GetError();
+    ASSERT_TRUE(module.Load(CTestModuleCopy::Path())) << module.GetError();
     {
         CVSTTestHost host;
         host.versionAnswer = 0;
@@ -55,7 +56,7 @@ TEST(ModuleLifecycle, UnloadAndReloadAfterAudioRan)
     CVSTModule module;
     for (int round = 0; round < 2; ++round)
     {
-        ASSERT_TRUE(module.Load(ORVIK_VST2_MODULE)) << module.GetError();
+        ASSERT_TRUE(module.Load(CTestModuleCopy::Path())) << module.GetError();
         {
             CVSTTestHost first;
             CVSTTestHost second;

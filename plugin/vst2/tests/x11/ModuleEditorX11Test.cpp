@@ -1,0 +1,292 @@
+// The test framework first: Xlib defines None as a macro.
+#include "skin/widgets/tests/x11/CServerImage.h"
+
+#include "plugin/vst2/testhost/CVSTModule.h"
+#include "plugin/vst2/testhost/CVSTTestHost.h"
+#include "plugin/vst2/tests/TestModuleCopy.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace OrvikExt::VSTPlugin::Tests
+{
+namespace
+{
+using Orvik::DataModel::GUIWidgets::Testing::CServerImage;
+
+constexpr std::uint32_t kBackground = 0x203040;
+constexpr std::uint32_t kRed = 0xFF0000;
+
+// A host with its own X connection and top-level window, idling the editor
+// at 30 Hz from its own loop.
+class ModuleEditorX11Test : public testing::Test
+{
+protected:
+    // One connection for the whole suite: a virtual server whose last client
+    // leaves resets, and refuses connections meanwhile.
+    static void SetUpTestSuite() { s_display = XOpenDisplay(nullptr); }
+    static void TearDownTestSuite()
+    {
+        if (s_display != nullptr)
+            XCloseDisplay(s_display);
+        s_display = nullptr;
+    }
+
+    void SetUp() override
+    {
+        m_display = s_display;
+        if (m_display == nullptr)
+            GTEST_SKIP() << "no X server";
+        m_threadsBefore = Count("/proc/self/task", false);
+        m_socketsBefore = Count("/proc/self/fd", true);
+        ASSERT_TRUE(m_module.Load(CTestModuleCopy::Path())) << m_module.GetError();
+    }
+    void TearDown() override
+    {
+        if (m_display == nullptr)
+            return;
+        m_hosts.clear();
+        if (m_module.IsLoaded())
+            EXPECT_TRUE(m_module.Unload());
+        for (const Window window : m_windows)
+            XDestroyWindow(m_display, window);
+        XSync(m_display, False);
+    }
+
+    VSTHost::CVSTTestHost& AddHost()
+    {
+        m_hosts.push_back(std::make_unique<VSTHost::CVSTTestHost>());
+        EXPECT_TRUE(m_hosts.back()->Open(m_module));
+        return *m_hosts.back();
+    }
+
+    Window MakeWindow(int width, int height)
+    {
+        const Window window =
+            XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+        XMapWindow(m_display, window);
+        XSync(m_display, False);
+        m_windows.push_back(window);
+        return window;
+    }
+
+    // Accepts the editor's size by resizing the window.
+    void ResizeOnRequest(VSTHost::CVSTTestHost& host, Window window)
+    {
+        host.SetSizeWindowHandler(
+            [this, window](int width, int height)
+            {
+                XResizeWindow(m_display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                XSync(m_display, False);
+                return true;
+            });
+    }
+
+    void Idle(int calls)
+    {
+        for (int i = 0; i < calls; ++i)
+        {
+            for (const auto& host : m_hosts)
+                host->IdleEditor();
+            XSync(m_display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        }
+    }
+
+    std::vector<Window> Children(Window window)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(m_display, window, &root, &parent, &children, &count) != 0)
+            result.assign(children, children + count);
+        if (children != nullptr)
+            XFree(children);
+        return result;
+    }
+
+    std::pair<int, int> Size(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    static std::pair<int, int> EditorRect(VSTHost::CVSTTestHost& host)
+    {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host.GetEditorRect(width, height));
+        return {width, height};
+    }
+
+    // Kept in the test's working folder of the build tree on every run.
+    void Keep(const CServerImage& image)
+    {
+        const std::string path = std::string("plugin_vst2_x11_") +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        image.SavePng(path);
+    }
+
+    static std::uint32_t Dominant(const CServerImage& image)
+    {
+        std::map<std::uint32_t, int> counts;
+        for (const std::uint32_t pixel : image.pixels)
+            ++counts[pixel];
+        std::uint32_t best = 0;
+        int most = -1;
+        for (const auto& [pixel, count] : counts)
+            if (count > most)
+            {
+                best = pixel;
+                most = count;
+            }
+        return best;
+    }
+
+    // The entries of the folder; of the descriptors only the sockets.
+    static int Count(const char* folder, bool sockets)
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+            count += !sockets || target.rfind("socket:", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    static Display* s_display;
+    Display* m_display = nullptr;
+    int m_threadsBefore = 0;
+    int m_socketsBefore = 0;
+    VSTHost::CVSTModule m_module;
+    std::vector<std::unique_ptr<VSTHost::CVSTTestHost>> m_hosts;
+    std::vector<Window> m_windows;
+};
+
+Display* ModuleEditorX11Test::s_display = nullptr;
+
+TEST_F(ModuleEditorX11Test, TheEditorDrawsItsSkinAsOneChildOfTheHostWindowAndFollowsAZoom)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const auto rect = EditorRect(host);
+    EXPECT_EQ(rect, std::make_pair(kTestSkinWidth, kTestSkinHeight));
+    const Window window = MakeWindow(rect.first, rect.second);
+    ResizeOnRequest(host, window);
+    ASSERT_TRUE(host.OpenEditor(window));
+    Idle(10);
+
+    const std::vector<Window> children = Children(window);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(Size(children[0]), rect);
+    const CServerImage image(m_display, window);
+    Keep(image);
+    EXPECT_EQ(Dominant(image), kBackground);
+    int red = 0;
+    for (const std::uint32_t pixel : image.pixels)
+        red += pixel == kRed ? 1 : 0;
+    EXPECT_EQ(red, 20 * 20);
+    // The skin's only element: centred in it.
+    const int left = (kTestSkinWidth - 20) / 2;
+    const int top = (kTestSkinHeight - 20) / 2;
+    EXPECT_EQ(image.At(left, top), kRed);
+    EXPECT_EQ(image.At(left + 19, top + 19), kRed);
+    EXPECT_EQ(image.At(left - 1, top - 1), kBackground);
+    EXPECT_EQ(image.At(left + 20, top + 20), kBackground);
+
+    // 150 %, as a restored state asks.
+    std::vector<char> chunk = host.GetChunk();
+    std::string text(chunk.begin(), chunk.end());
+    const std::size_t key = text.find("skinZoom");
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t open = text.find('"', key);
+    text.replace(open + 1, text.find('"', open + 1) - open - 1, "1.5");
+    ASSERT_TRUE(host.SetChunk({text.begin(), text.end()}));
+    Idle(10);
+    const std::pair<int, int> zoomed{kTestSkinWidth * 3 / 2, kTestSkinHeight * 3 / 2};
+    EXPECT_EQ(Size(window), zoomed);
+    const std::vector<Window> after = Children(window);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(Size(after[0]), zoomed);
+
+    host.CloseEditor();
+    XSync(m_display, False);
+    EXPECT_TRUE(Children(window).empty());
+}
+
+TEST_F(ModuleEditorX11Test, AHostDestroyingItsWindowFirstCostsNothingAndTheNextOpenWorks)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const auto rect = EditorRect(host);
+    const Window first = MakeWindow(rect.first, rect.second);
+    ASSERT_TRUE(host.OpenEditor(first));
+    Idle(3);
+    XDestroyWindow(m_display, first);
+    m_windows.clear();
+    XSync(m_display, False);
+    Idle(3);
+    host.CloseEditor();
+
+    const Window second = MakeWindow(rect.first, rect.second);
+    ASSERT_TRUE(host.OpenEditor(second));
+    Idle(3);
+    EXPECT_EQ(Children(second).size(), 1u);
+    host.CloseEditor();
+}
+
+TEST_F(ModuleEditorX11Test, TwentyOpensAndClosesThenTheEffectAndTheModuleGo)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const auto rect = EditorRect(host);
+    const Window window = MakeWindow(rect.first, rect.second);
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE(host.OpenEditor(window));
+        Idle(1);
+        host.CloseEditor();
+        XSync(m_display, False);
+        ASSERT_TRUE(Children(window).empty()) << round;
+    }
+    ASSERT_TRUE(host.OpenEditor(window));
+    Idle(1);
+    // The effect closes with its editor open; then the module goes.
+    m_hosts.clear();
+    EXPECT_TRUE(m_module.Unload());
+    EXPECT_EQ(Count("/proc/self/task", false), m_threadsBefore) << "a thread of the module is left";
+    EXPECT_EQ(Count("/proc/self/fd", true), m_socketsBefore) << "an X connection of the module is left";
+}
+
+TEST_F(ModuleEditorX11Test, TwoEditorsDrawAtOnceAndClosingOneLeavesTheOther)
+{
+    VSTHost::CVSTTestHost& first = AddHost();
+    VSTHost::CVSTTestHost& second = AddHost();
+    const auto rect = EditorRect(first);
+    const Window one = MakeWindow(rect.first, rect.second);
+    const Window two = MakeWindow(rect.first, rect.second);
+    ASSERT_TRUE(first.OpenEditor(one));
+    ASSERT_TRUE(second.OpenEditor(two));
+    Idle(5);
+    EXPECT_EQ(Children(one).size(), 1u);
+    EXPECT_EQ(Children(two).size(), 1u);
+    first.CloseEditor();
+    XSync(m_display, False);
+    Idle(5);
+    EXPECT_TRUE(Children(one).empty());
+    const CServerImage image(m_display, two);
+    Keep(image);
+    EXPECT_EQ(Dominant(image), kBackground);
+    second.CloseEditor();
+}
+} // namespace
+} // namespace OrvikExt::VSTPlugin::Tests
