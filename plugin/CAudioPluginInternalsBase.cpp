@@ -253,6 +253,13 @@ void CAudioPluginInternalsBase::Shutdown()
     {
         return;
     }
+    // The GUI lets go of its skin first: the skin's proxies watch the
+    // instance's models and the inputs unloaded and purged below.
+    if (m_gui != nullptr)
+    {
+        m_gui->GetChangedEvent().RemoveAllOf(&m_inputsChangedCommand);
+        m_gui->Connect(nullptr);
+    }
     // The instance's models hold proxies over the objects purged below.
     if (m_pluginModel != nullptr)
     {
@@ -284,11 +291,6 @@ void CAudioPluginInternalsBase::Shutdown()
     m_invoker.reset();
     m_afterUpdate.store(nullptr);
 
-    if (m_gui != nullptr)
-    {
-        m_gui->GetChangedEvent().RemoveAllOf(&m_inputsChangedCommand);
-        m_gui->Connect(nullptr);
-    }
     m_inputSnapshots.ReleaseValues();
 
     DisconnectEach(m_inputStrings, &m_inputsChangedCommand);

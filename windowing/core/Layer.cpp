@@ -79,4 +79,9 @@ void SelectBackend(Backend* backend)
 {
     detail::Layer().backend.store(backend);
 }
+
+bool HasBackend()
+{
+    return detail::Layer().backend.load() != nullptr;
+}
 } // namespace wl

@@ -19,4 +19,7 @@ void AtLastRelease(std::function<void()> callback);
 
 // Makes the back-end the layer's (the caller keeps it alive).
 void SelectBackend(Backend* backend);
+// Whether a back-end is selected: without one nothing is shown and no user
+// input arrives.
+bool HasBackend();
 } // namespace wl

@@ -6,6 +6,7 @@
 #include "windowing/core/Activation.h"
 #include "windowing/core/Focus.h"
 #include "windowing/core/Geometry.h"
+#include "windowing/core/Layer.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/Messages.h"
 #include "windowing/core/Monitors.h"
@@ -303,13 +304,18 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
     }
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
-    if (const std::optional<int> answer = detail::TakeMessageBoxAnswer())
+    const std::optional<int> scripted = detail::TakeMessageBoxAnswer();
+    if (scripted)
     {
-        ActLikeTheUser(box, *answer);
+        ActLikeTheUser(box, *scripted);
     }
-    const bool answered = detail::RunDialogLoop(
-        box, state.done,
-        [&](UINT key) { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
+    // Without a back-end no one sees the box and nothing can answer it: it
+    // ends at once, unanswered, rather than waiting for ever.
+    const bool unanswerable = !scripted && timeoutSeconds == 0 && !HasBackend();
+    const bool answered =
+        !unanswerable &&
+        detail::RunDialogLoop(box, state.done, [&](UINT key)
+                              { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
     // The owner comes back first, so it is active again when the box goes.
     if (disable && IsWindow(owner) != 0)
     {

@@ -1,8 +1,10 @@
 #include "windowing/dialogs/MessageBox.h"
 #include "windowing/core/Activation.h"
 #include "windowing/core/Geometry.h"
+#include "windowing/core/Layer.h"
 #include "windowing/core/UpdateRegion.h"
 #include "windowing/gdi/DeviceContext.h"
+#include "windowing/headless/HeadlessBackend.h"
 #include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "windowing/tests/ControlTestFixture.h"
 
@@ -212,6 +214,15 @@ TEST_F(MessageBoxes, AutomaticAnswersActAsTheUserWould)
     EXPECT_EQ(MessageBox(parent, "t", "c", MB_OK), IDOK) << "a plain box has no cancel";
     EXPECT_EQ(spy.Count("B", BM_CLICK), 1);
 }
+TEST_F(MessageBoxes, WithoutABackEndTheBoxEndsAtOnceUnanswered)
+{
+    SelectBackend(nullptr);
+    const int answer = MessageBox(parent, "Nobody sees this.", "Box", MB_OK);
+    headless::UseHeadlessBackend();
+    EXPECT_EQ(answer, 0);
+    EXPECT_NE(IsWindowEnabled(parent), 0) << "the owner is enabled again";
+}
+
 TEST_F(MessageBoxes, TheIconIsDrawnInItsColourBesideTheText)
 {
     const auto count = [&](UINT style)
