@@ -1,4 +1,5 @@
 #include "plugin/gui/tests/FactoryDataTestSupport.h"
+#include "plugin/gui/tests/PluginGUITestSupport.h"
 #include "plugin/gui/tests/SkinGUITestSupport.h"
 
 #include "filters/graph/CHalcyra.h"
@@ -8,9 +9,12 @@
 #include "skin/widgets/CGUIImageParamKnob.h"
 #include "skin/widgets/CGUIInvisibleParamButton.h"
 #include "windowing/headless/HeadlessBackend.h"
+#include "windowing/headless/ScriptedDialogRunner.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,28 @@ namespace
 using DataModel::GUIWidgets::CGUIImageParamButton;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
 using DataModel::GUIWidgets::CGUIInvisibleParamButton;
+using wl::headless::ScriptedDialogRunner;
+
+// A short stereo impulse response: decaying noise from a fixed seed.
+void WriteImpulseResponse(const std::string& path)
+{
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 48000;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(nullptr, file) << path;
+    std::vector<float> frames(2 * 4800);
+    unsigned seed = 85;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        seed = seed * 1664525U + 1013904223U;
+        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1U << 24) - 0.5F;
+        frames[i] = noise * std::exp(-static_cast<float>(i / 2) / 1200.0F);
+    }
+    EXPECT_EQ(4800, sf_writef_float(file, frames.data(), 4800));
+    EXPECT_EQ(0, sf_close(file));
+}
 
 template <class W> void Collect(GUI::ILightWidget& widget, std::vector<W*>& found)
 {
@@ -250,6 +276,32 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     wl::headless::Wheel(-120);
     Settle();
     EXPECT_LT(Plugin(kLevel2), dragged);
+}
+// The load button of slot 3 opens the file dialog: a cancel changes nothing,
+// a chosen file loads into the slot's impulse response.
+TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlot)
+{
+    const std::string file = roots.folder.File("hall.wav");
+    WriteImpulseResponse(file);
+    Open();
+    DataModel::ICaptureCustomProperty* response =
+        internals->GetGUIConnections().GetInputCustomProperties()->GetAt(2);
+    CCounter loads;
+    response->GetValueChangedEvent().AddListener(&loads);
+    DataModel::Objects::IConstAction* load = Objects().GetAction("load_ir3", false);
+    ASSERT_NE(nullptr, load);
+    chooser->Script({{nullptr, ScriptedDialogRunner::Cancelled(), nullptr},
+                     {nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
+    const int expected[] = {0, 1};
+    for (const int count : expected)
+    {
+        load->Execute();
+        Settle();
+        EXPECT_EQ(count, loads.count);
+    }
+    EXPECT_EQ(2U, chooser->Recorded().size());
+    EXPECT_EQ("", Diagnostics());
+    response->GetValueChangedEvent().RemoveAllOf(&loads);
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
