@@ -1,0 +1,307 @@
+#include "plugin/gui/tests/FactoryDataTestSupport.h"
+#include "plugin/gui/tests/PluginGUITestSupport.h"
+#include "plugin/gui/tests/SkinGUITestSupport.h"
+
+#include "filters/graph/CHalcyra.h"
+
+#include "foundation/containers/I2WaysIterator.h"
+#include "skin/widgets/CGUIImageParamButton.h"
+#include "skin/widgets/CGUIImageParamKnob.h"
+#include "skin/widgets/CGUIInvisibleParamButton.h"
+#include "windowing/headless/HeadlessBackend.h"
+#include "windowing/headless/ScriptedDialogRunner.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::Audio::Plugin::Testing
+{
+namespace
+{
+using DataModel::GUIWidgets::CGUIImageParamButton;
+using DataModel::GUIWidgets::CGUIImageParamKnob;
+using DataModel::GUIWidgets::CGUIInvisibleParamButton;
+using wl::headless::ScriptedDialogRunner;
+
+// A short stereo impulse response: decaying noise from a fixed seed.
+void WriteImpulseResponse(const std::string& path)
+{
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 48000;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(nullptr, file) << path;
+    std::vector<float> frames(2 * 4800);
+    unsigned seed = 85;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        seed = seed * 1664525U + 1013904223U;
+        const float noise = static_cast<float>(seed >> 8) / static_cast<float>(1U << 24) - 0.5F;
+        frames[i] = noise * std::exp(-static_cast<float>(i / 2) / 1200.0F);
+    }
+    EXPECT_EQ(4800, sf_writef_float(file, frames.data(), 4800));
+    EXPECT_EQ(0, sf_close(file));
+}
+
+template <class W> void Collect(GUI::ILightWidget& widget, std::vector<W*>& found)
+{
+    if (auto* typed = dynamic_cast<W*>(&widget); typed != nullptr)
+        found.push_back(typed);
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+    for (children->Reset(); !children->IsDone(); children->Next())
+        Collect(*children->GetValue(), found);
+}
+
+// The name of the plug-in parameter a control writes.
+template <class W> std::string BoundName(W& widget)
+{
+    auto* param = widget.GetControl().GetEditableParam();
+    return param != nullptr ? param->GetInfo().GetName() : "";
+}
+
+// The factory default skin over the product graph's instance, as the entry
+// point makes it, with the factory data installed in the test's data folder.
+class FactorySkinTest : public SkinGUITest
+{
+protected:
+    void SetUp() override
+    {
+        SkinGUITest::SetUp();
+        gui.reset();
+        plugin.reset();
+        InstallFactoryData(roots);
+        CPluginDescription description;
+        description.filter = new PluginsFilters::CHalcyra(2);
+        description.gui = controller = new CAudioPluginSkinGUI();
+        description.timerProvider = &timers;
+        controller->GetSkinWidget().SetReportBox(&report);
+        internals = std::make_unique<CAudioPluginInternals>(description, "VST", roots.config);
+        adapters = std::make_unique<CFakeHostAdapters>(internals->GetInputParamsInfo());
+        internals->BindHost(adapters.get(), nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        // The host closes the editor before the plug-in.
+        controller->Detach();
+        controller->GetSkinWidget().UnloadSkin();
+        wl::headless::Pump();
+        internals->Shutdown();
+        internals.reset();
+        adapters.reset();
+        SkinGUITest::TearDown();
+    }
+
+    void Open()
+    {
+        ASSERT_TRUE(controller->AttachToParent(host));
+        Settle();
+        ASSERT_EQ(FactoryDefault(), controller->GetChosenSkinPath());
+    }
+    void Settle()
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            timers.Tick();
+            wl::headless::AdvanceClock(50);
+            wl::headless::Pump();
+        }
+    }
+    AppEngine::IAppObjectsDictionary& Objects()
+    {
+        return *controller->GetSkinWidget().GetSkinData().GetModel().GetObjectsDictionary();
+    }
+    double Skin(const char* id)
+    {
+        DataModel::ICaptureParam* param = Objects().GetParam(id, false);
+        EXPECT_NE(nullptr, param) << id;
+        return param != nullptr ? param->GetValue() : -1.0;
+    }
+    double Plugin(int index)
+    {
+        return internals->GetGUIConnections().GetInputParams()->GetAt(index)->GetValue();
+    }
+    template <class W> std::vector<W*> Widgets()
+    {
+        std::vector<W*> found;
+        Collect(*controller->GetSkinWidget().GetLightWidget(), found);
+        return found;
+    }
+    template <class W> W* Bound(const std::string& name)
+    {
+        for (W* widget : Widgets<W>())
+            if (BoundName(*widget) == name)
+                return widget;
+        return nullptr;
+    }
+    // Moves the mouse to the middle of a widget, offset by the given pixels.
+    static void Point(GUI::ILightWidget& widget, int dx = 0, int dy = 0)
+    {
+        const Core::C2DPoint origin = widget.GetScreenPosition();
+        wl::headless::MoveTo({static_cast<int>(origin.x + widget.GetSize().width / 2) + dx,
+                              static_cast<int>(origin.y + widget.GetSize().height / 2) + dy});
+        wl::headless::Pump();
+    }
+    std::string Diagnostics() const
+    {
+        std::string text;
+        for (const std::string& line : report.errors)
+            text += "error: " + line + "\n";
+        for (const std::string& line : report.warnings)
+            text += "warning: " + line + "\n";
+        return text;
+    }
+
+    TestSupport::CManualTimerProvider timers;
+    CAudioPluginSkinGUI* controller = nullptr;
+    std::unique_ptr<CAudioPluginInternals> internals;
+    std::unique_ptr<CFakeHostAdapters> adapters;
+};
+
+TEST_F(FactorySkinTest, BuildsAtEachZoomWithoutDiagnostics)
+{
+    Open();
+    EXPECT_EQ("", Diagnostics());
+    int width = 0;
+    int height = 0;
+    controller->GetSize(width, height);
+    for (const double zoom : {150.0, 100.0})
+    {
+        SCOPED_TRACE(zoom);
+        controller->SetZoomPercent(zoom);
+        Settle();
+        EXPECT_EQ(FactoryDefault(), controller->GetChosenSkinPath());
+        EXPECT_EQ("", Diagnostics());
+        int zoomedWidth = 0;
+        int zoomedHeight = 0;
+        controller->GetSize(zoomedWidth, zoomedHeight);
+        // Text is laid out at each size, so the proportion holds only nearly.
+        EXPECT_NEAR(width * zoom / 100.0, zoomedWidth, width * 0.04);
+        EXPECT_NEAR(height * zoom / 100.0, zoomedHeight, height * 0.04);
+    }
+}
+
+// Each slot's controls reach that slot's block of parameters, whatever the
+// selected panel; the head and tail controls reach theirs.
+TEST_F(FactorySkinTest, ControlsAreBoundToTheProductParameters)
+{
+    Open();
+    std::vector<std::string> knobs;
+    for (CGUIImageParamKnob* knob : Widgets<CGUIImageParamKnob>())
+        knobs.push_back(BoundName(*knob));
+    std::vector<std::string> buttons;
+    for (CGUIImageParamButton* button : Widgets<CGUIImageParamButton>())
+        buttons.push_back(BoundName(*button));
+    auto has = [](const std::vector<std::string>& names, const std::string& name)
+    { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        const std::string k = " " + std::to_string(slot);
+        for (const char* name :
+             {"Level",        "Chan. Select", "Pre-Delay",    "IR Shift", "IR Gain",      "IR Start",
+              "IR Length",    "Comb Freq",    "Comb Mix",     "Spread",   "Pan",          "LC Frequency",
+              "LS Frequency", "LS Gain",      "P1 Frequency", "P1 Gain",  "P2 Frequency", "P2 Gain",
+              "P3 Frequency", "P3 Gain",      "HS Frequency", "HS Gain",  "HC Frequency", "Gain"})
+            EXPECT_TRUE(has(knobs, name + k)) << name << k;
+        for (const char* name : {"Mute", "IR Reverse", "Analysis"})
+            EXPECT_TRUE(has(buttons, name + k)) << name << k;
+    }
+    for (const char* name :
+         {"Dry", "Wet", "Pre-Delay", "Duck Attack", "Duck Release", "Duck Thres.", "Duck Amnt", "Out Gain"})
+        EXPECT_TRUE(has(knobs, name)) << name;
+    for (const char* name : {"Bypass", "Dry On", "Wet On", "Latency Comp", "Duck"})
+        EXPECT_TRUE(has(buttons, name)) << name;
+}
+
+TEST_F(FactorySkinTest, SelectingSlotThreeShowsOnlyItsPanel)
+{
+    Open();
+    EXPECT_EQ(1.0, Skin("selected_slot"));
+    EXPECT_EQ(1.0, Skin("panel1.display"));
+    EXPECT_EQ(0.0, Skin("panel2.display"));
+    CGUIInvisibleParamButton* selector = nullptr;
+    for (CGUIInvisibleParamButton* button : Widgets<CGUIInvisibleParamButton>())
+        if (button->GetControl().GetEditableParam() == Objects().GetParam("select3", false))
+            selector = button;
+    ASSERT_NE(nullptr, selector);
+    Point(*selector);
+    wl::headless::Click();
+    Settle();
+    EXPECT_EQ(3.0, Skin("selected_slot"));
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        const std::string panel = "panel" + std::to_string(slot) + ".display";
+        EXPECT_EQ(slot == 3 ? 1.0 : 0.0, Skin(panel.c_str())) << panel;
+    }
+}
+
+TEST_F(FactorySkinTest, SlotsBeyondCountAreDimmed)
+{
+    Open();
+    Objects().GetParam("dsp.input7", false)->SetValue(2.0);
+    Settle();
+    EXPECT_EQ(2.0, Plugin(7));
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        const std::string dim = "dim" + std::to_string(slot) + ".opacity";
+        if (slot <= 2)
+            EXPECT_EQ(0.0, Skin(dim.c_str())) << dim;
+        else
+            EXPECT_GT(Skin(dim.c_str()), 0.5) << dim;
+    }
+}
+
+// The level of slot 2 (index 8 + 37 + 36) starts at its maximum: dragging
+// down and wheeling down lower it.
+TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
+{
+    Open();
+    constexpr int kLevel2 = 8 + 37 + 36;
+    CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Level 2");
+    ASSERT_NE(nullptr, knob);
+    const double start = Plugin(kLevel2);
+    Point(*knob);
+    wl::headless::Button(0, true);
+    Point(*knob, 0, 30);
+    wl::headless::Button(0, false);
+    Settle();
+    const double dragged = Plugin(kLevel2);
+    EXPECT_LT(dragged, start);
+    Point(*knob);
+    wl::headless::Wheel(-120);
+    Settle();
+    EXPECT_LT(Plugin(kLevel2), dragged);
+}
+// The load button of slot 3 opens the file dialog: a cancel changes nothing,
+// a chosen file loads into the slot's impulse response.
+TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlot)
+{
+    const std::string file = roots.folder.File("hall.wav");
+    WriteImpulseResponse(file);
+    Open();
+    DataModel::ICaptureCustomProperty* response =
+        internals->GetGUIConnections().GetInputCustomProperties()->GetAt(2);
+    CCounter loads;
+    response->GetValueChangedEvent().AddListener(&loads);
+    DataModel::Objects::IConstAction* load = Objects().GetAction("load_ir3", false);
+    ASSERT_NE(nullptr, load);
+    chooser->Script({{nullptr, ScriptedDialogRunner::Cancelled(), nullptr},
+                     {nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
+    const int expected[] = {0, 1};
+    for (const int count : expected)
+    {
+        load->Execute();
+        Settle();
+        EXPECT_EQ(count, loads.count);
+    }
+    EXPECT_EQ(2U, chooser->Recorded().size());
+    EXPECT_EQ("", Diagnostics());
+    response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+} // namespace
+} // namespace Orvik::Audio::Plugin::Testing
