@@ -44,6 +44,34 @@ void WriteHalves(const std::string& path, std::uint32_t left, std::uint32_t righ
     cairo_surface_destroy(surface);
 }
 
+// The same picture as a 24-bit BMP, which carries no alpha.
+void WriteHalvesBmp(const std::string& path, std::uint32_t left, std::uint32_t right)
+{
+    constexpr int kSide = 8;
+    constexpr int kPixels = kSide * kSide * 3;
+    std::vector<unsigned char> file(54 + kPixels, 0);
+    const auto put = [&file](std::size_t at, std::uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            file[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, kSide, 4);
+    put(22, kSide, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, kPixels, 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            put(54 + (y * kSide + x) * 3, (x < kSide / 2 ? left : right) & 0xFFFFFFu, 3);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -104,6 +132,8 @@ protected:
         WriteHalves(allowed.File("masked.png"), kRed, kRed);
         WriteHalves(allowed.File("masked_mask.png"), kBlack, kWhite);
         WriteHalves(outside.File("right_mask.png"), kBlack, kWhite);
+        WriteHalvesBmp(allowed.File("pic.bmp"), kRed, kRed);
+        WriteHalvesBmp(allowed.File("pic_mask.bmp"), kWhite, kBlack);
         std::ofstream(allowed.File("pic.svg"))
             << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
                "<rect width='4' height='8' fill='#0000FF'/></svg>";
@@ -149,6 +179,10 @@ TEST_F(ImageMasksTest, MaskFilesShapeThePictureAndMouseMasksWhereItIsHit)
         {"image='other.png' ignore_mouse_mask_file='true'", {255, 255, true, true}},
         {"image='pic.png' ignore_mouse_mask_file='true'", {255, 0, true, false}},
         {"image='masked.png' ignore_mask_files='true' ignore_mask_file='false'", {255, 255, true, true}},
+        // A BMP finds its mask file by name, which also decides where it is hit.
+        {"image='pic.bmp'", {255, 0, true, false}},
+        {"image='pic.bmp' ignore_mask_file='true'", {255, 255, true, false}},
+        {"image='pic.bmp' ignore_mask_files='true'", {255, 255, true, true}},
         {"image='pic.svg'", {255, 0, true, false}},
         {"image='pic.svg' image_mouse_mask='right_mask.png'", {255, 0, false, true}},
     };
