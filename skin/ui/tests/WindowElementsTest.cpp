@@ -19,7 +19,7 @@ constexpr const char* kReferences =
     "<EXPOSED_OBJECTS object_ids='w.visible;w.modal;w.opacity;w.title;w.h_position;w.v_position'/>";
 
 // The top-level windows the skin's window owns that hold content.
-std::vector<wl::HWND> OwnedWithContent(wl::HWND owner)
+std::vector<wl::HWND> WindowsWithContentOwnedBy(wl::HWND owner)
 {
     std::vector<wl::HWND> owned;
     for (wl::HWND window = wl::GetWindow(owner, wl::GW_HWNDFIRST); window != nullptr;
@@ -47,7 +47,7 @@ protected:
     double Value(const char* id) { return Param(id) != nullptr ? Param(id)->GetValue() : -1.0; }
     wl::HWND Window()
     {
-        const std::vector<wl::HWND> owned = OwnedWithContent(top);
+        const std::vector<wl::HWND> owned = WindowsWithContentOwnedBy(top);
         return owned.size() == 1 ? owned[0] : nullptr;
     }
     wl::POINT Position(wl::HWND window)
