@@ -153,6 +153,9 @@ void CSVGImage::Draw(IDrawSurface& surface) const
     const RsvgRectangle viewport{0.0, 0.0, m_width, m_height};
     const std::lock_guard<std::mutex> lock(m_renderLock);
     cairo_save(cairo);
+    // A path the caller left behind (a clip keeps its path) would be filled
+    // with the document's first shape.
+    cairo_new_path(cairo);
     GError* error = nullptr;
     rsvg_handle_render_document(m_handle, cairo, &viewport, &error);
     if (error != nullptr)

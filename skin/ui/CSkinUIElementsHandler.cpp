@@ -27,6 +27,7 @@
 #include "gui/IResourcesManager.h"
 #include "gui/IWidget.h"
 #include "gui/WindowCreation.h"
+#include "gui/layout/CTableLayoutCell.h"
 #include "gui/layout/IGroupLayoutCell.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/wrappers/CElementContext.h"
@@ -166,6 +167,9 @@ void CSkinUIElementsHandler::ResetContext()
 void CSkinUIElementsHandler::SetState(const CHandlerState& state)
 {
     m_baseState = state;
+    // The row first: a null cell then stands at the front of that row.
+    if (state.table != nullptr)
+        state.table->SetCurrentRow(state.tableRow);
     if (state.rootContainer != nullptr)
         state.rootContainer->SetInsertionPoint(state.rootInsertion);
     m_siblingFrames.push_back(state.sibling);
@@ -691,6 +695,9 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetStateForNextIte
     state.sibling = GetCurrentSiblingFrame();
     if (state.rootContainer != nullptr)
         state.rootInsertion = state.rootContainer->GetInsertionPoint();
+    state.table = GetDefaultTable();
+    if (state.table != nullptr)
+        state.tableRow = state.table->GetCurrentRow();
     return state;
 }
 
@@ -707,6 +714,9 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetCurrentState()
     state.rootContainer = GetCurrentContainer();
     if (state.rootContainer != nullptr)
         state.rootInsertion = state.rootContainer->GetInsertionPoint();
+    state.table = GetCurrentTable() != nullptr ? GetCurrentTable() : GetDefaultTable();
+    if (state.table != nullptr)
+        state.tableRow = state.table->GetCurrentRow();
     return state;
 }
 

@@ -59,6 +59,7 @@ class CTableLayoutCell;
 class IGroupLayoutCell;
 class ILayoutCell;
 class ILayoutOptions;
+class ITableLayoutRow;
 } // namespace Orvik::Layout
 
 namespace Orvik::AppEngine
@@ -125,6 +126,10 @@ public:
         Layout::IGroupLayoutCell* rootContainer = nullptr;
         // The root container's cell after which they go (null: first).
         Layout::ILayoutCell* rootInsertion = nullptr;
+        // The table that takes the rows of TABLE_ROW elements outside a TABLE
+        // of their own, and its row after which they go (null: first).
+        Layout::CTableLayoutCell* table = nullptr;
+        Layout::ITableLayoutRow* tableRow = nullptr;
     };
 
     using CCellFlags = CWidgetCellFlags;

@@ -276,6 +276,7 @@ Layout::CTableLayoutCell* CSkinUIElementsHandler::GetCurrentTable() const
 
 Layout::CTableLayoutCell* CSkinUIElementsHandler::GetDefaultTable() const
 {
-    return dynamic_cast<Layout::CTableLayoutCell*>(m_baseState.rootContainer);
+    return m_baseState.table != nullptr ? m_baseState.table
+                                        : dynamic_cast<Layout::CTableLayoutCell*>(m_baseState.rootContainer);
 }
 } // namespace Orvik::AppEngine

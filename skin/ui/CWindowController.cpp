@@ -1,8 +1,14 @@
 #include "skin/ui/CWindowController.h"
 
+#include "skin/ui/LayoutNumbers.h"
+
 #include "foundation/core/C2DPoint.h"
+#include "foundation/core/C2DRectangle.h"
+#include "gui/CDpiAwarenessScope.h"
 #include "gui/CenterWindow.h"
 #include "gui/IWindow.h"
+#include "gui/WindowGeometry.h"
+#include "windowing/core/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +18,11 @@ namespace Orvik::AppEngine
 {
 namespace
 {
+// Positions are bounded like the skin's sizes, so no edge overflows.
 int ToScreen(double position)
 {
     const double rounded = position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
-    return static_cast<int>(std::clamp(rounded, -2147483648.0, 2147483647.0));
+    return static_cast<int>(std::clamp(rounded, double{-kMaxLayoutPixels}, double{kMaxLayoutPixels}));
 }
 } // namespace
 
@@ -71,8 +78,9 @@ void CWindowController::SetVisible(bool visible)
         }
         if (m_window->IsCreated())
         {
-            Place();
             m_tracking = true;
+            Place();
+            KeepInsideScreen();
         }
     }
     if (m_window->IsCreated())
@@ -127,6 +135,24 @@ void CWindowController::Place()
         position.y = ToScreen(m_vPosition);
     m_window->SetPosition(position);
     m_tracking = tracking;
+}
+
+// In device pixels, as the virtual screen is measured. A tracked move: the
+// model hears where the window ended up.
+void CWindowController::KeepInsideScreen()
+{
+    const wl::HWND handle = m_window->GetNativeHandle();
+    wl::RECT rect{};
+    {
+        GUI::CDpiAwarenessScope unaware;
+        if (!wl::GetWindowRect(handle, &rect))
+            return;
+    }
+    const Core::C2DPoint position(rect.left, rect.top);
+    const Core::C2DPoint inside = GUI::ClampPositionToVirtualScreen(
+        Core::C2DRectangle(position, Core::C2DSize(rect.right - rect.left, rect.bottom - rect.top)));
+    if (inside != position)
+        GUI::SetWindowScreenPosition(handle, inside);
 }
 
 void CWindowController::ForgetPositions()

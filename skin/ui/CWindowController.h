@@ -58,6 +58,7 @@ private:
     bool IsOpenAndShown() const;
     void SetPosition(double& stored, double position, Core::CEventProvider& changed);
     void Place();
+    void KeepInsideScreen();
     void ForgetPositions();
     void OnMoved();
     void OnVisibilityChanged();
