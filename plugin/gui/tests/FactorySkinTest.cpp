@@ -87,9 +87,9 @@ protected:
     }
     void TearDown() override
     {
-        // The host closes the editor before the plug-in.
+        // The host closes the editor and then the plug-in, whose internals
+        // make the GUI let go of its skin before the models it watches go.
         controller->Detach();
-        controller->GetSkinWidget().UnloadSkin();
         wl::headless::Pump();
         internals->Shutdown();
         internals.reset();
