@@ -102,8 +102,8 @@ void CVSTParamAdapter::SetPlainValue(double value)
     value = ToParamRange(m_info, value);
     bool changed = value != m_plainValue.load();
     m_plainValue = value;
-    if (m_effect)
-        m_effect->setParameter(m_hostIndex, static_cast<float>(ToNormalized(value)));
+    if (CVSTEffect* const effect = m_effect.load())
+        effect->setParameter(m_hostIndex, static_cast<float>(ToNormalized(value)));
     if (changed)
         m_valueChanged.Notify();
 }
@@ -114,16 +114,16 @@ void CVSTParamAdapter::SetValue(double value)
     bool changed = value != m_plainValue.load();
     m_plainValue = value;
     float normalized = static_cast<float>(ToNormalized(value));
-    if (m_effect)
+    if (CVSTEffect* const effect = m_effect.load())
     {
         if (m_notificationsEnabled && m_inGesture)
         {
-            if (!Post(new CAutomateCommand(m_effect, m_hostIndex, normalized)))
-                m_effect->setParameterAutomated(m_hostIndex, normalized);
+            if (!Post(new CAutomateCommand(effect, m_hostIndex, normalized)))
+                effect->setParameterAutomated(m_hostIndex, normalized);
         }
         else
         {
-            m_effect->setParameter(m_hostIndex, normalized);
+            effect->setParameter(m_hostIndex, normalized);
         }
     }
     if (changed)
@@ -135,7 +135,8 @@ void CVSTParamAdapter::BeginCapture()
     if (m_inGesture)
         return;
     m_inGesture = true;
-    if (!m_invoker || m_invoker->IsCurrentThread() || !m_invoker->InvokeAsync(&m_beginEditCommand, false))
+    Orvik::System::IThreadInvoker* const invoker = m_invoker.load();
+    if (!invoker || invoker->IsCurrentThread() || !invoker->InvokeAsync(&m_beginEditCommand, false))
         CallBeginEdit();
     m_captureBegun.Notify();
 }
@@ -145,32 +146,34 @@ void CVSTParamAdapter::EndCapture()
     if (!m_inGesture)
         return;
     m_inGesture = false;
-    if (!m_invoker || m_invoker->IsCurrentThread() || !m_invoker->InvokeAsync(&m_endEditCommand, false))
+    Orvik::System::IThreadInvoker* const invoker = m_invoker.load();
+    if (!invoker || invoker->IsCurrentThread() || !invoker->InvokeAsync(&m_endEditCommand, false))
         CallEndEdit();
     m_captureEnded.Notify();
 }
 
 bool CVSTParamAdapter::Post(Orvik::Core::ICommand* command)
 {
-    if (!m_invoker || m_invoker->IsCurrentThread())
+    Orvik::System::IThreadInvoker* const invoker = m_invoker.load();
+    if (!invoker || invoker->IsCurrentThread())
     {
         delete command;
         return false;
     }
     // A refused command has been deleted by the invoker.
-    return m_invoker->InvokeAsync(command, true);
+    return invoker->InvokeAsync(command, true);
 }
 
 void CVSTParamAdapter::CallBeginEdit()
 {
-    if (m_effect)
-        m_effect->beginEdit(m_hostIndex);
+    if (CVSTEffect* const effect = m_effect.load())
+        effect->beginEdit(m_hostIndex);
 }
 
 void CVSTParamAdapter::CallEndEdit()
 {
-    if (m_effect)
-        m_effect->endEdit(m_hostIndex);
+    if (CVSTEffect* const effect = m_effect.load())
+        effect->endEdit(m_hostIndex);
 }
 
 char* CVSTParamAdapter::GetValueAsText() const

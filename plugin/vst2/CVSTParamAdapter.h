@@ -81,7 +81,9 @@ private:
     Orvik::Core::TCommand<CVSTParamAdapter> m_endEditCommand;
     bool m_notificationsEnabled = true;
     int m_hostIndex;
-    CVSTEffect* m_effect;
+    // Cleared by Detach on the host's thread while the message loop may be
+    // delivering a value: each use reads them once.
+    std::atomic<CVSTEffect*> m_effect;
     Orvik::DataModel::Objects::CParamInfo m_info;
     Orvik::Audio::Plugin::IMIDICCSetting* m_setting;
     Orvik::Core::CEventProvider m_valueChanged;
@@ -89,6 +91,6 @@ private:
     Orvik::Core::CEventProvider m_captureEnded;
     bool m_inGesture = false;
     std::atomic<double> m_plainValue;
-    Orvik::System::IThreadInvoker* m_invoker;
+    std::atomic<Orvik::System::IThreadInvoker*> m_invoker;
 };
 } // namespace OrvikExt::VSTPlugin

@@ -12,10 +12,10 @@ struct UrlCase
 {
     const char* text;
     bool parses;
-    bool secure;
-    const char* host;
-    int port;
-    const char* target;
+    bool secure = false;
+    const char* host = "";
+    int port = 0;
+    const char* target = "";
 };
 
 class HttpUrlTest : public ::testing::TestWithParam<UrlCase>
