@@ -1,6 +1,7 @@
 #include "hosting/HostingRegistration.h"
 
 #include "hosting/CBuiltInPluginPropertyValue.h"
+#include "hosting/actions/CParamsMappingTable.h"
 
 #include "foundation/runtime/TStaticFactory.h"
 
@@ -11,5 +12,6 @@ void RegisterHostingClasses()
     Runtime::TStaticFactory<CBuiltInPluginPropertyValue, IAudioPluginPropertyValue>::Register();
     Runtime::TStaticFactory<CBuiltInPluginPropertyValue,
                             DataModel::Objects::IDynamicPropertyValue>::Register();
+    Runtime::TStaticFactory<CParamsMappingTable, DataModel::Objects::IDynamicPropertyValue>::Register();
 }
 } // namespace Orvik::Audio::PluginHost
