@@ -61,6 +61,8 @@ struct CFakeRecord
 class CFakeProcessor : public virtual Plugin::IAudioProcessor
 {
 public:
+    // The parameters shown (not owned); none when null.
+    CParams* params = nullptr;
     explicit CFakeProcessor(CFakeRecord& record) : info(DSP::MakeChannelsProcessInfo(2)), m_record(record) {}
 
     const DSP::IProcessInfo& GetProcessInfo() const override { return info; }
@@ -173,8 +175,11 @@ public:
     }
     bool IsBypassed() const override { return m_bypassed; }
     Core::IEventProvider* GetBypassChangedEvent() override { return &m_bypassChanged; }
-    const CParams& GetParams() const override { return m_params; }
-    CParams& GetParams() override { return m_params; }
+    const CParams& GetParams() const override
+    {
+        return params != nullptr ? *params : static_cast<const CParams&>(m_params);
+    }
+    CParams& GetParams() override { return params != nullptr ? *params : static_cast<CParams&>(m_params); }
     const CStringParams* GetStringParams() const override { return nullptr; }
     CStringParams* GetStringParams() override { return nullptr; }
     void SetParameterValue(int, double) override {}
