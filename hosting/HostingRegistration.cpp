@@ -2,6 +2,7 @@
 
 #include "hosting/CBuiltInPluginPropertyValue.h"
 #include "hosting/actions/CListPluginParametersAction.h"
+#include "hosting/actions/CLoadPluginPresetAction.h"
 #include "hosting/actions/CParamsMappingTable.h"
 #include "hosting/actions/CPluginParameterStringToValueAction.h"
 #include "hosting/actions/CPluginParameterValueToStringAction.h"
@@ -29,6 +30,7 @@ void RegisterHostingClasses()
     Runtime::TStaticFactory<CBuiltInPluginPropertyValue,
                             DataModel::Objects::IDynamicPropertyValue>::Register();
     Runtime::TStaticFactory<CParamsMappingTable, DataModel::Objects::IDynamicPropertyValue>::Register();
+    AddActionFactory<CLoadPluginPresetActionFactory>();
     AddActionFactory<CListPluginParametersActionFactory>();
     AddActionFactory<CPluginParameterValueToStringActionFactory>();
     AddActionFactory<CPluginParameterStringToValueActionFactory>();

@@ -247,7 +247,7 @@ public:
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
     DataModel::IFileLoader* GetPresetFileLoader() override { return nullptr; }
     DataModel::IFileSaver* GetPresetFileSaver() override { return nullptr; }
-    Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
+    Plugin::IPresetsManager* GetPresetsManager() override { return presetsManager; }
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
         const auto call = const_cast<CFakeProcessor&>(processor).Enter();
@@ -265,6 +265,8 @@ public:
     const CFakeRecord& Record() const { return m_record; }
 
     CFakeProcessor processor;
+    // The presets manager shown (not owned); none when null.
+    Plugin::IPresetsManager* presetsManager = nullptr;
     int state = 0;
     std::string lockedContext;
 

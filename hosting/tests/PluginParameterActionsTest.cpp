@@ -63,10 +63,10 @@ private:
 
 // The skin objects: "plugin" (a fake plug-in with the given parameters),
 // "index" (unclipped), "position" (0 to 1) and "text".
-class CSkin : public virtual AppEngine::IAppModelConnect
+class CParameterSkin : public virtual AppEngine::IAppModelConnect
 {
 public:
-    explicit CSkin(const std::vector<std::string>& names) : params(names)
+    explicit CParameterSkin(const std::vector<std::string>& names) : params(names)
     {
         CFakePlugin* fake = nullptr;
         const auto value = MakeValue(record, &fake);
@@ -177,7 +177,7 @@ TEST(PluginParameterActions, TheIndexIsRoundedHalfAwayFromZeroAndNeverConvertedW
 
 TEST(PluginParameterActions, ListsTheNamesWithSemicolonsAsBlanksAndFollowsThePlugin)
 {
-    CSkin skin({"a", "b;x", "c"});
+    CParameterSkin skin({"a", "b;x", "c"});
     CoreUtilities::CMemMessageLog log;
     const auto action = Create<CListPluginParametersActionFactory>(
         {{"plugin_property_id", "plugin"}, {"params_list_string_id", "text"}, {"sync", "1"}}, &log);
@@ -199,7 +199,7 @@ TEST(PluginParameterActions, ShowsTheTextOfTheSelectedParameterAtThePosition)
         double index;
         const char* text;
     };
-    CSkin skin({"a", "b", "c", "d"});
+    CParameterSkin skin({"a", "b", "c", "d"});
     const auto action = Create<CPluginParameterValueToStringActionFactory>(TextAttributes(true));
     skin.position.SetValue(0.25);
     ASSERT_TRUE(action->Connect(skin));
@@ -222,7 +222,7 @@ TEST(PluginParameterActions, ShowsTheTextOfTheSelectedParameterAtThePosition)
 TEST(PluginParameterActions, TypedTextSetsThePositionAndAnUnconvertibleTextIsRestoredOnlyWithSync)
 {
     {
-        CSkin skin({"a", "b"});
+        CParameterSkin skin({"a", "b"});
         const auto action = Create<CPluginParameterStringToValueActionFactory>(TextAttributes(true));
         ASSERT_TRUE(action->Connect(skin));
         skin.index.SetValue(1.0);
@@ -241,7 +241,7 @@ TEST(PluginParameterActions, TypedTextSetsThePositionAndAnUnconvertibleTextIsRes
         EXPECT_DOUBLE_EQ(skin.position.GetValue(), 0.25);
     }
     {
-        CSkin skin({"a"});
+        CParameterSkin skin({"a"});
         const auto action = Create<CPluginParameterStringToValueActionFactory>(TextAttributes(false));
         ASSERT_TRUE(action->Connect(skin));
         skin.position.SetValue(0.5);
