@@ -1,6 +1,8 @@
 #include "hosting/HostingRegistration.h"
 
 #include "hosting/CBuiltInPluginPropertyValue.h"
+#include "hosting/actions/CAssignPluginParametersAction.h"
+#include "hosting/actions/CLearnPluginParameterAction.h"
 #include "hosting/actions/CListPluginParametersAction.h"
 #include "hosting/actions/CLoadPluginPresetAction.h"
 #include "hosting/actions/CParamsMappingTable.h"
@@ -34,5 +36,7 @@ void RegisterHostingClasses()
     AddActionFactory<CListPluginParametersActionFactory>();
     AddActionFactory<CPluginParameterValueToStringActionFactory>();
     AddActionFactory<CPluginParameterStringToValueActionFactory>();
+    AddActionFactory<CLearnPluginParameterActionFactory>();
+    AddActionFactory<CAssignPluginParametersActionFactory>();
 }
 } // namespace Orvik::Audio::PluginHost
