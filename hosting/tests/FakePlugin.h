@@ -61,6 +61,8 @@ struct CFakeRecord
 class CFakeProcessor : public virtual Plugin::IAudioProcessor
 {
 public:
+    // The parameters shown (not owned); none when null.
+    CParams* params = nullptr;
     explicit CFakeProcessor(CFakeRecord& record) : info(DSP::MakeChannelsProcessInfo(2)), m_record(record) {}
 
     const DSP::IProcessInfo& GetProcessInfo() const override { return info; }
@@ -173,8 +175,11 @@ public:
     }
     bool IsBypassed() const override { return m_bypassed; }
     Core::IEventProvider* GetBypassChangedEvent() override { return &m_bypassChanged; }
-    const CParams& GetParams() const override { return m_params; }
-    CParams& GetParams() override { return m_params; }
+    const CParams& GetParams() const override
+    {
+        return params != nullptr ? *params : static_cast<const CParams&>(m_params);
+    }
+    CParams& GetParams() override { return params != nullptr ? *params : static_cast<CParams&>(m_params); }
     const CStringParams* GetStringParams() const override { return nullptr; }
     CStringParams* GetStringParams() override { return nullptr; }
     void SetParameterValue(int, double) override {}
@@ -242,7 +247,7 @@ public:
     Containers::IVector<Plugin::IPreset>& GetPresets() override { return m_presets; }
     DataModel::IFileLoader* GetPresetFileLoader() override { return nullptr; }
     DataModel::IFileSaver* GetPresetFileSaver() override { return nullptr; }
-    Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
+    Plugin::IPresetsManager* GetPresetsManager() override { return presetsManager; }
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
         const auto call = const_cast<CFakeProcessor&>(processor).Enter();
@@ -260,6 +265,8 @@ public:
     const CFakeRecord& Record() const { return m_record; }
 
     CFakeProcessor processor;
+    // The presets manager shown (not owned); none when null.
+    Plugin::IPresetsManager* presetsManager = nullptr;
     int state = 0;
     std::string lockedContext;
 
