@@ -5,13 +5,10 @@
 // Properties of the image read back, never stored images; on failure the
 // image is kept as a PNG in the working folder.
 #include "skin/ui/CContainerTooltips.h"
-#include "skin/ui/CGUISkinWidget.h"
-#include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
 #include "gui/controls/CTooltipBase.h"
-#include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "skin/widgets/CGUIImageParamKnob.h"
-#include "skin/widgets/tests/x11/CServerImage.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/core/WindowTree.h"
 
@@ -28,7 +25,6 @@ namespace
 {
 using DataModel::GUIWidgets::CGUIImageParamKnob;
 using DataModel::GUIWidgets::Testing::CBox;
-using DataModel::GUIWidgets::Testing::CServerImage;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000;
@@ -57,16 +53,14 @@ constexpr const char* kSkin =
     "<PARAM_TEXT_EDIT_BOX param_id='gain' width='50' height='20'/>"
     "</ROW></COLUMN></SKIN>";
 
-class ControlElementsX11Test : public GUI::Widgets::Testing::ControlsX11Test
+class ControlElementsX11Test : public SkinWidgetX11Fixture
 {
 protected:
     void SetUp() override
     {
-        ControlsX11Test::SetUp();
+        SkinWidgetX11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
         Picture("strip.svg", 20, 40,
                 "<rect width='20' height='20' fill='#FF0000'/>"
                 "<rect y='20' width='20' height='20' fill='#0000FF'/>");
@@ -74,14 +68,6 @@ protected:
         Picture("thumb.svg", 16, 6, "<rect width='16' height='6' fill='#0000FF'/>");
         Picture("face.svg", 16, 16, "<rect width='16' height='16' fill='#FF0000'/>");
         std::ofstream(folder.File("skin.xml")) << kSkin;
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        ControlsX11Test::TearDown();
     }
 
     void Picture(const std::string& name, int width, int height, const std::string& content) const
@@ -144,25 +130,7 @@ protected:
         return nullptr;
     }
 
-    CServerImage Snapshot() { return CServerImage(m_display, native); }
-
-    void KeepOnFailure(const CServerImage& image, int scale)
-    {
-        if (!HasFailure())
-            return;
-        const std::string path = std::string("skin_ui_x11_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(scale) + ".png";
-        image.SavePng(path);
-        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
-    }
-
     TestSupport::CTempFolder folder;
-    CRecordingBox box;
-    std::unique_ptr<CGUISkinWidget> widget;
-
-private:
-    Display* m_display = nullptr;
 };
 
 TEST_F(ControlElementsX11Test, EveryControlDrawsInItsBoxAtEveryScale)

@@ -2,16 +2,13 @@
 // window on an X server: every element's box holds drawn pixels at scales 1
 // and 2, a click pops its menu up, and a drag carries a value from one box
 // to another. The window's image is kept as a PNG in the build tree.
-#include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/CSkinUIFactoryCustomWidgets.h"
 #include "skin/ui/tests/CSwatchWidget.h"
 #include "skin/ui/tests/FakeObjectTransfers.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
-#include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
-#include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
-#include "skin/widgets/tests/x11/CServerImage.h"
 #include "system/CAllowedFolders.h"
 
 #include <cstdint>
@@ -26,7 +23,6 @@ namespace Orvik::AppEngine::Testing
 namespace
 {
 using DataModel::GUIWidgets::Testing::CBox;
-using DataModel::GUIWidgets::Testing::CServerImage;
 
 const std::string kGalleryFolder = std::string(ORVIK_SKIN_UI_TEST_SKINS) + "/gallery";
 constexpr int kWidth = 420;
@@ -55,30 +51,18 @@ std::vector<CColoredBox> SolidBoxes()
 
 const CBox kMenuPicture{"menu picture", 150, 140, 60, 40};
 
-class GalleryX11Test : public GUI::Widgets::Testing::ControlsX11Test
+class GalleryX11Test : public SkinWidgetX11Fixture
 {
 protected:
     void SetUp() override
     {
-        ControlsX11Test::SetUp();
+        SkinWidgetX11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-        widget = std::make_unique<CGUISkinWidget>();
-        widget->SetReportBox(&box);
         System::CAllowedFolders folders;
         folders.AddReadFolder(kGalleryFolder.c_str());
         widget->SetAllowedFolders(folders);
         AddCustomWidgetFactory(widget->GetFactory().GetElementsHandler(), "SWATCH", &swatches, false);
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        ControlsX11Test::TearDown();
     }
 
     // The root sized to the skin at the scale, the gallery loaded into it.
@@ -111,14 +95,11 @@ protected:
         return found;
     }
 
-    CRecordingBox box;
     CSwatchFactory swatches{wl::RGB(0x20, 0x80, 0x80)};
-    std::unique_ptr<CGUISkinWidget> widget;
     CFakeGUIActionCreator actions;
     CInstalledActionCreator installedActions{&actions};
     CFakeObjectTransferCreator transfers;
     TInstalled<IObjectTransferCreator, &SetObjectTransferCreator> installedTransfers{&transfers};
-    Display* m_display = nullptr;
 };
 
 TEST_F(GalleryX11Test, EveryElementIsDrawnInItsBoxAtEveryScale)

@@ -1,11 +1,8 @@
 // An IMAGE showing an SVG picture of text, in a skin widget in a real
 // top-level window: the server's image is read back and the dark pixels of
 // the text counted where the layout puts the picture.
-#include "skin/ui/CGUISkinWidget.h"
-#include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
-#include "gui/controls/tests/x11/ControlsX11Test.h"
-#include "skin/widgets/tests/x11/CServerImage.h"
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
 
@@ -19,47 +16,8 @@ namespace Orvik::AppEngine::Testing
 namespace
 {
 using DataModel::GUIWidgets::Testing::CBox;
-using DataModel::GUIWidgets::Testing::CServerImage;
 
-class ImageTextX11Test : public GUI::Widgets::Testing::ControlsX11Test
-{
-protected:
-    void SetUp() override
-    {
-        ControlsX11Test::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-        widget = std::make_unique<CGUISkinWidget>();
-        widget->SetReportBox(&box);
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        ControlsX11Test::TearDown();
-    }
-
-    CServerImage Snapshot() { return CServerImage(m_display, native); }
-
-    void KeepOnFailure(const CServerImage& image, int scale)
-    {
-        if (!HasFailure())
-            return;
-        const std::string path = std::string("skin_ui_x11_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(scale) + ".png";
-        image.SavePng(path);
-        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
-    }
-
-    CRecordingBox box;
-    std::unique_ptr<CGUISkinWidget> widget;
-    Display* m_display = nullptr;
-};
+using ImageTextX11Test = SkinWidgetX11Fixture;
 
 TEST_F(ImageTextX11Test, TextOfAnSvgPictureLiesInsideTheImagesBoxAtEveryScale)
 {

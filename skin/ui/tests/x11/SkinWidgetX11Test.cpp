@@ -2,11 +2,8 @@
 // image the server shows is read back and checked for properties, never
 // against a stored image; on failure it is kept as a PNG in the working
 // folder.
-#include "skin/ui/CGUISkinWidget.h"
-#include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
-#include "gui/controls/tests/x11/ControlsX11Test.h"
-#include "skin/widgets/tests/x11/CServerImage.h"
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/core/WindowTree.h"
@@ -21,7 +18,6 @@ namespace Orvik::AppEngine::Testing
 namespace
 {
 using DataModel::GUIWidgets::Testing::CBox;
-using DataModel::GUIWidgets::Testing::CServerImage;
 
 // A PNG of the size in one colour (0xAARRGGBB).
 void WritePng(const std::string& path, int width, int height, std::uint32_t argb)
@@ -36,47 +32,7 @@ void WritePng(const std::string& path, int width, int height, std::uint32_t argb
     cairo_surface_destroy(surface);
 }
 
-class SkinWidgetX11Test : public GUI::Widgets::Testing::ControlsX11Test
-{
-protected:
-    void SetUp() override
-    {
-        ControlsX11Test::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-        widget = std::make_unique<CGUISkinWidget>();
-        widget->SetReportBox(&box);
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        ControlsX11Test::TearDown();
-    }
-
-    CServerImage Snapshot() { return CServerImage(m_display, native); }
-
-    // Keeps the image beside the test log when the test failed.
-    void KeepOnFailure(const CServerImage& image, int scale)
-    {
-        if (!HasFailure())
-            return;
-        const std::string path = std::string("skin_ui_x11_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(scale) + ".png";
-        image.SavePng(path);
-        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
-    }
-
-    CRecordingBox box;
-    std::unique_ptr<CGUISkinWidget> widget;
-
-    Display* m_display = nullptr;
-};
+using SkinWidgetX11Test = SkinWidgetX11Fixture;
 
 TEST_F(SkinWidgetX11Test, LoadedSkinShowsItsBackgroundInTheWindow)
 {

@@ -1,0 +1,59 @@
+#pragma once
+
+// A skin widget in a real top-level window on an X server, with a second
+// connection that reads back the image the server shows.
+#include "skin/ui/CGUISkinWidget.h"
+#include "skin/ui/tests/SkinUITestSupport.h"
+
+#include "gui/controls/tests/x11/ControlsX11Test.h"
+#include "skin/widgets/tests/x11/CServerImage.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace Orvik::AppEngine::Testing
+{
+class SkinWidgetX11Fixture : public GUI::Widgets::Testing::ControlsX11Test
+{
+protected:
+    using CServerImage = DataModel::GUIWidgets::Testing::CServerImage;
+
+    void SetUp() override
+    {
+        ControlsX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        widget = std::make_unique<CGUISkinWidget>();
+        widget->SetReportBox(&box);
+    }
+
+    void TearDown() override
+    {
+        widget.reset();
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        ControlsX11Test::TearDown();
+    }
+
+    CServerImage Snapshot() { return CServerImage(m_display, native); }
+
+    // Keeps the image beside the test log when the test failed.
+    void KeepOnFailure(const CServerImage& image, int scale)
+    {
+        if (!HasFailure())
+            return;
+        const std::string path = std::string("skin_ui_x11_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                 std::to_string(scale) + ".png";
+        image.SavePng(path);
+        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
+    }
+
+    CRecordingBox box;
+    std::unique_ptr<CGUISkinWidget> widget;
+    Display* m_display = nullptr;
+};
+} // namespace Orvik::AppEngine::Testing
