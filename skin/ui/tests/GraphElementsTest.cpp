@@ -42,6 +42,7 @@ public:
     void SetLineWidth(double width) override
     {
         lineWidth = width;
+        widest = std::max(widest, width);
         CairoDrawSurface::SetLineWidth(width);
     }
     void SetAntialias(int mode) override
@@ -52,6 +53,7 @@ public:
 
     long long primitives = 0;
     double lineWidth = 0.0;
+    double widest = 0.0;
     int antialias = -1;
 };
 
@@ -60,6 +62,7 @@ struct CDrawn
 {
     long long primitives;
     double lineWidth;
+    double widest;
     int antialias;
 };
 CDrawn DrawWidget(GUI::ILightWidget& widget)
@@ -72,7 +75,7 @@ CDrawn DrawWidget(GUI::ILightWidget& widget)
     {
         CCountingSurface surface(cairo);
         widget.GetGraphics().GetDrawer().Draw(surface);
-        drawn = {surface.primitives, surface.lineWidth, surface.antialias};
+        drawn = {surface.primitives, surface.lineWidth, surface.widest, surface.antialias};
     }
     cairo_destroy(cairo);
     cairo_surface_destroy(image);
@@ -190,6 +193,28 @@ TEST_F(GraphElementsTest, CurveGraphDrawerAttributesAtScale)
         EXPECT_GT(drawn.primitives, 0) << row.attributes;
         EXPECT_DOUBLE_EQ(drawn.lineWidth, row.lineWidth) << row.attributes;
         EXPECT_EQ(drawn.antialias, row.antialias) << row.attributes;
+    }
+}
+
+TEST_F(GraphElementsTest, GridLineWidthsAreScaledWithoutRounding)
+{
+    const struct
+    {
+        const char* element;
+        double widest;
+    } rows[] = {
+        {"<GRID x_param_info_id=\"p\" line_width=\"2\" scaling=\"1.5\"", 3.0},
+        {"<GRID x_param_info_id=\"p\" line_width=\"2\" origin_line_width=\"5\" scaling=\"1.5\"", 7.5},
+        {"<GRID x_param_info_id=\"p\" line_width=\"NaN\" scaling=\"2\"", 2.0},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(LoadGraph(std::string(row.element) + " width=\"64\" height=\"64\"/>")) << row.element;
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+            host.root.CreateChildIterator());
+        children->Reset();
+        ASSERT_FALSE(children->IsDone());
+        EXPECT_DOUBLE_EQ(DrawWidget(*children->GetValue()).widest, row.widest) << row.element;
     }
 }
 
