@@ -13,8 +13,6 @@
 
 namespace Orvik::AppEngine::Testing
 {
-namespace
-{
 // An engine whose commands append their code to one list when they run.
 class CDrawOrderEngine : public CFakeAppScriptEngine
 {
@@ -45,7 +43,6 @@ public:
     }
     std::vector<std::string> runs;
 };
-} // namespace
 
 class View3DElementsTest : public SkinUIFactoryTest
 {
