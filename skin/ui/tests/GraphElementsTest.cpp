@@ -1,11 +1,13 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 
+#include "graphics/CTextDrawer.h"
 #include "graphics/CairoDrawSurface.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/widgets/CGUIColorScaleViewer.h"
 #include "skin/widgets/CGUICurveGridViewer.h"
 #include "skin/widgets/CGUICurveOverTimeColorMap.h"
 #include "skin/widgets/CGUICurveViewer.h"
+#include "skin/widgets/CGUIRuler.h"
 #include "skin/widgets/CGUISurfaceColorMap.h"
 #include "skin/widgets/CGUIXCurveRuler.h"
 #include "skin/widgets/CGUIYCurveRuler.h"
@@ -215,6 +217,36 @@ TEST_F(GraphElementsTest, GridLineWidthsAreScaledWithoutRounding)
         children->Reset();
         ASSERT_FALSE(children->IsDone());
         EXPECT_DOUBLE_EQ(DrawWidget(*children->GetValue()).widest, row.widest) << row.element;
+    }
+}
+
+TEST_F(GraphElementsTest, RulerLabelsAlignToTheTopOfAHorizontalRulerAndTheRightOfAVerticalOne)
+{
+    constexpr int kStart = 0, kCentre = 1, kEnd = 2;
+    const struct
+    {
+        const char* attributes;
+        int horizontal;
+        int vertical;
+        bool centered;
+    } rows[] = {
+        {"", kCentre, kStart, false},
+        {"text_h_align=\"center\" text_v_align=\"Bottom\"", kCentre, kCentre, true},
+        {"orientation=\"vertical\"", kEnd, kCentre, false},
+        {"orientation=\"vertical\" text_h_align=\"left\" text_v_align=\"center\"", kStart, kCentre, true},
+        {"orientation=\"vertical\" text_v_align=\"bottom\"", kEnd, kEnd, false},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(LoadGraph(std::string("<RULER param_info_id=\"p\" ") + row.attributes + "/>"))
+            << row.attributes;
+        auto* ruler = Find<Widgets::CGUIRuler>();
+        ASSERT_NE(ruler, nullptr);
+        const Graphics::CTextLayoutOptions layout =
+            ruler->GetRulerGraphics().GetTextDrawer().GetLayoutOptions();
+        EXPECT_EQ(layout.horizontalAlignment, row.horizontal) << row.attributes;
+        EXPECT_EQ(layout.verticalAlignment, row.vertical) << row.attributes;
+        EXPECT_EQ(ruler->GetRulerGraphics().IsCentered(), row.centered) << row.attributes;
     }
 }
 
