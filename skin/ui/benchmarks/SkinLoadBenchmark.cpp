@@ -1,9 +1,9 @@
 // Pre-parses, loads, starts and unloads a generated skin of 500 widgets in
 // nested rows, a row of four in each of 100 parents, with 200 referenced
-// colour channels, on the headless back-end at skin scales 1 and 2 (the
-// monitor stays at 96 DPI, so the scale is not applied twice). The
-// iteration time is pre-parse, load and start together; each stage is a
-// counter of its own (milliseconds per skin).
+// colour channels and one of each graph, scale and 3D element, on the
+// headless back-end at skin scales 1 and 2 (the monitor stays at 96 DPI, so
+// the scale is not applied twice). The iteration time is pre-parse, load and
+// start together; each stage is a counter of its own (milliseconds per skin).
 #include "skin/ui/CGUISkinWidget.h"
 
 #include "windowing/core/Layer.h"
@@ -31,6 +31,27 @@ constexpr int kParents = 100;
 constexpr int kParentsPerRow = 10;
 constexpr int kChildren = 4;
 constexpr int kReferencedChannels = 200;
+
+// One of each graph, grid, scale and 3D element over model curves and a
+// surface, with their main published objects referenced.
+std::string GraphAndViewElements()
+{
+    return "<EXPOSED_OBJECTS object_ids='cg.x_extra_pixels;xg.positions_count;om.paused;v3.transform.rx;"
+           "cs.draw_style'/><PARAM id='gp' max='1'/><CURVE id='gc'/><SURFACE id='gs'/>"
+           "<CURVE_GRAPH id='cg' curve_id='gc' width='100' height='40'/>"
+           "<XY_CURVES_GRAPH id='xg' x_curve_id='gc' y_curve_id='gc' width='60' height='60'/>"
+           "<CURVE_OVER_TIME_COLOR_MAP id='om' curve_id='gc' width='100' height='40'/>"
+           "<SURFACE_COLORMAP_2DPLOT surface_id='gs' width='60' height='60'/>"
+           "<GRID x_param_info_id='gp' width='100' height='40'/><CURVE_GRID curve_id='gc' width='100' "
+           "height='40'/>"
+           "<RULER param_info_id='gp' width='100' height='12'/><CURVE_XSCALE curve_id='gc' width='100' "
+           "height='12'/>"
+           "<CURVE_YSCALE curve_id='gc' width='30' height='40'/>"
+           "<COLOR_SCALE param_info_id='gp' width='100' height='8'/>"
+           "<VIEW_3D id='v3' width='100' height='100'><COLOR_SURFACE_3D id='cs' surface_id='gs'>"
+           "<GRID_3D x_param_info_id='gp'/></COLOR_SURFACE_3D>"
+           "<XY_CURVES_3D x_curve_id='gc' y_curve_id='gc'/></VIEW_3D>\n";
+}
 
 std::string GenerateSkin()
 {
@@ -60,7 +81,7 @@ std::string GenerateSkin()
             skin += "</ROW>";
     }
     skin += "</COLUMN>";
-    return skin + "</SKIN>";
+    return skin + GraphAndViewElements() + "</SKIN>";
 }
 
 // The headless layer with one 96-DPI monitor and a top-level window of the
