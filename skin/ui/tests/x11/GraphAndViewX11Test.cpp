@@ -28,14 +28,14 @@ constexpr std::uint32_t kSurfaceColor = 0xFF0000;
 std::string Skin(const std::string& element)
 {
     return "<SKIN width=\"80\" height=\"60\" background_color=\"#00FF00\" text_color=\"#000000\">"
-           "<PARAM id=\"p\" max=\"10\"/><CURVE id=\"c\"/><SURFACE id=\"s\"/>" +
-           element + "</SKIN>";
+           "<PARAM id=\"p\" max=\"10\"/><CURVE id=\"c\"/><SURFACE id=\"s\"/>"
+           "<COLUMN h_position=\"0\" v_position=\"0\">" +
+           element + "</COLUMN></SKIN>";
 }
 
 const char* const kElements[] = {
     "<CURVE_GRAPH curve_id=\"c\" width=\"60\" height=\"40\" line_width=\"2\"/>",
-    "<XY_CURVES_GRAPH x_curve_id=\"c\" y_curve_id=\"c\" line_width=\"3\" width=\"60\" "
-    "height=\"40\"/>",
+    "<XY_CURVES_GRAPH x_curve_id=\"c\" y_curve_id=\"c\" line_width=\"3\" width=\"60\" height=\"40\"/>",
     "<CURVE_OVER_TIME_COLOR_MAP curve_id=\"c\" width=\"60\" height=\"40\"/>",
     "<SURFACE_COLORMAP_2DPLOT surface_id=\"s\" width=\"60\" height=\"40\"/>",
     "<GRID x_param_info_id=\"p\" y_param_info_id=\"p\" width=\"60\" height=\"40\"/>",
