@@ -66,7 +66,8 @@ constexpr const char* kStrip = "<svg xmlns='http://www.w3.org/2000/svg' width='2
 // objects referenced.
 std::string ControlElements()
 {
-    return "<EXPOSED_OBJECTS object_ids='ik.pushed;is.pushed;ib.loop;ms.x_pixel_range;j.x_value;z.x_zoom_value;"
+    return "<EXPOSED_OBJECTS "
+           "object_ids='ik.pushed;is.pushed;ib.loop;ms.x_pixel_range;j.x_value;z.x_zoom_value;"
            "pc.zoom;tx.font_size'/><PARAM id='cp' max='1'/><PARAM id='cm' type='integer' max='3'/>"
            "<STRING id='ct' default='Hall'/><ACTION id='ca' type='Script' script=''/><ROW spacing='2'>"
            "<IMAGE_PARAM_KNOB id='ik' param_id='cp' image='strip.svg' images_count='3'>"
