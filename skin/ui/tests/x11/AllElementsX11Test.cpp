@@ -108,6 +108,7 @@ constexpr const char* kAllElementsSkin =
     "<TEXT_EDIT_BOX string_id='title' width='40' height='16'/>"
     "<PARAM_TEXT_EDIT_BOX param_id='gain' width='40' height='16'/>"
     "</ROW></COLUMN></SKIN>";
+} // namespace
 
 // An engine whose render scripts paint their whole surface red; with no
 // surface (a 3D object's script) they do nothing.
@@ -140,7 +141,6 @@ public:
         return new CPaintingEngine();
     }
 };
-} // namespace
 
 class AllElementsX11Test : public GUI::Widgets::Testing::ControlsX11Test
 {
