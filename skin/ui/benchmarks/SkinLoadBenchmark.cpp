@@ -1,7 +1,7 @@
 // Pre-parses, loads, starts and unloads a generated skin of 500 widgets in
 // nested rows, a row of four in each of 100 parents, with 200 referenced
 // colour channels and one of each knob, slider, pad, button, native control,
-// meter, text, edit box, tooltip, graph, scale and 3D element, on the
+// meter, text, edit box, tooltip, canvas, graph, scale and 3D element, on the
 // headless back-end at skin scales 1 and 2 (the monitor stays at 96 DPI, so
 // the scale is not applied twice). The iteration time is pre-parse, load and
 // start together; each stage is a counter of its own (milliseconds per skin).
@@ -61,7 +61,8 @@ constexpr const char* kStrip = "<svg xmlns='http://www.w3.org/2000/svg' width='2
                                "<rect width='20' height='60' fill='#80ff00'/></svg>";
 
 // One of each knob, slider, pad, button, native control, meter, text, text
-// control, edit box and tooltip element, in a row of their own, over a
+// control, edit box, tooltip, canvas and script 3D object element, in a row
+// of their own, over a
 // parameter, a choice, a string and an action, with their main published
 // objects referenced.
 std::string ControlElements()
@@ -99,7 +100,9 @@ std::string ControlElements()
            "<TEXT id='tx' string_id='ct'/><TEXT value='Decay'/><PARAM_TEXT param_id='cp'/>"
            "<TEXT_FIELD string_id='ct'/><TEXT_EDIT_BOX string_id='ct' width='60' height='20'/>"
            "<PARAM_TEXT_CONTROL id='pc' param_id='cp'/>"
-           "<PARAM_TEXT_EDIT_BOX param_id='cp' width='60' height='20'/></ROW>\n";
+           "<PARAM_TEXT_EDIT_BOX param_id='cp' width='60' height='20'/>"
+           "<CANVAS render_script='draw()' width='20' height='20'/>"
+           "<VIEW_3D width='20' height='20'><GL_OBJECT_3D render_script='draw()'/></VIEW_3D></ROW>\n";
 }
 
 std::string GenerateSkin()
@@ -179,8 +182,8 @@ void LoadStartUnload(benchmark::State& state)
     const std::string path = (folder / "skin.xml").string();
     std::ofstream(path) << GenerateSkin();
     std::ofstream(folder / "strip.svg") << kStrip;
-    // The action buttons' script action needs an engine; the fake one builds
-    // and runs nothing.
+    // The action buttons' script action, the canvas and the script 3D object
+    // need an engine; the fake one builds and runs nothing.
     AppEngine::Testing::CFakeAppScriptEngineFactory engines;
     double preParse = 0.0;
     double load = 0.0;
