@@ -7,6 +7,8 @@
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "graphics/CFont.h"
+#include "graphics/CTextDrawer.h"
+#include "graphics/CTextLayoutOptions.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/widgets/CGUICurveGridViewer.h"
@@ -202,6 +204,19 @@ bool OnCurveGrid(CSkinUIElementsHandler& handler, Attributes& attributes)
     return handler.AddLightWidget(grid, attributes, false, true) && result;
 }
 
+// A label alignment: the start word 0, the end word 2, any other text the
+// centre 1, and the default when absent.
+int LabelAlignment(const Attributes& attributes, const char* name, const char* start, const char* end,
+                   int absent)
+{
+    if (attributes.GetValue(name) == nullptr)
+        return absent;
+    if (attributes.Equals(name, start))
+        return Graphics::CTextLayoutOptions::kLeft;
+    return attributes.Equals(name, end) ? Graphics::CTextLayoutOptions::kRight
+                                        : Graphics::CTextLayoutOptions::kCentre;
+}
+
 // The ruler's font is published once, through its drawer, which lays out
 // and redraws the whole ruler on a change; its label drawer publishes none,
 // so that referring to a font property never meets a second registration.
@@ -223,6 +238,15 @@ bool OnRuler(CSkinUIElementsHandler& handler, Attributes& attributes)
     const int margin = attributes.GetInt(vertical ? "v_margin" : "h_margin", attributes.GetInt("margin", 0));
     drawer.SetMargin(handler.ScaleToDevice(margin));
     drawer.SetCentered(attributes.Equals(vertical ? "text_v_align" : "text_h_align", "center"));
+    Graphics::CTextLayoutOptions layout = drawer.GetTextDrawer().GetLayoutOptions();
+    layout.horizontalAlignment = LabelAlignment(attributes, "text_h_align", "left", "right",
+                                                vertical ? Graphics::CTextLayoutOptions::kRight
+                                                         : Graphics::CTextLayoutOptions::kCentre);
+    layout.verticalAlignment = LabelAlignment(attributes, "text_v_align", "top", "bottom",
+                                              vertical ? Graphics::CTextLayoutOptions::kCentre
+                                                       : Graphics::CTextLayoutOptions::kLeft);
+    layout.angle = handler.GetCurrentEscapement();
+    drawer.GetTextDrawer().SetLayoutOptions(layout);
     drawer.SetFont(Graphics::CFont(handler.GetCurrentFont().GetDescription()));
     drawer.UpdateSize();
     handler.ApplyWidgetSize(*ruler, attributes);

@@ -49,6 +49,7 @@ public:
     void SetMargin(int margin);
     // Labels centred on their positions, or starting there.
     void SetCentered(bool centered);
+    bool IsCentered() const { return m_centered; }
     void SetColor(const Core::CColor& color);
     void SetFont(const Graphics::IFont& font);
     const Graphics::IFont& GetFont() const { return *m_font; }

@@ -1,11 +1,13 @@
 #include "skin/ui/tests/SkinUITestSupport.h"
 
+#include "graphics/CTextDrawer.h"
 #include "graphics/CairoDrawSurface.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/widgets/CGUIColorScaleViewer.h"
 #include "skin/widgets/CGUICurveGridViewer.h"
 #include "skin/widgets/CGUICurveOverTimeColorMap.h"
 #include "skin/widgets/CGUICurveViewer.h"
+#include "skin/widgets/CGUIRuler.h"
 #include "skin/widgets/CGUISurfaceColorMap.h"
 #include "skin/widgets/CGUIXCurveRuler.h"
 #include "skin/widgets/CGUIYCurveRuler.h"
@@ -42,6 +44,7 @@ public:
     void SetLineWidth(double width) override
     {
         lineWidth = width;
+        widest = std::max(widest, width);
         CairoDrawSurface::SetLineWidth(width);
     }
     void SetAntialias(int mode) override
@@ -52,6 +55,7 @@ public:
 
     long long primitives = 0;
     double lineWidth = 0.0;
+    double widest = 0.0;
     int antialias = -1;
 };
 
@@ -60,6 +64,7 @@ struct CDrawn
 {
     long long primitives;
     double lineWidth;
+    double widest;
     int antialias;
 };
 CDrawn DrawWidget(GUI::ILightWidget& widget)
@@ -72,7 +77,7 @@ CDrawn DrawWidget(GUI::ILightWidget& widget)
     {
         CCountingSurface surface(cairo);
         widget.GetGraphics().GetDrawer().Draw(surface);
-        drawn = {surface.primitives, surface.lineWidth, surface.antialias};
+        drawn = {surface.primitives, surface.lineWidth, surface.widest, surface.antialias};
     }
     cairo_destroy(cairo);
     cairo_surface_destroy(image);
@@ -190,6 +195,58 @@ TEST_F(GraphElementsTest, CurveGraphDrawerAttributesAtScale)
         EXPECT_GT(drawn.primitives, 0) << row.attributes;
         EXPECT_DOUBLE_EQ(drawn.lineWidth, row.lineWidth) << row.attributes;
         EXPECT_EQ(drawn.antialias, row.antialias) << row.attributes;
+    }
+}
+
+TEST_F(GraphElementsTest, GridLineWidthsAreScaledWithoutRounding)
+{
+    const struct
+    {
+        const char* element;
+        double widest;
+    } rows[] = {
+        {"<GRID x_param_info_id=\"p\" line_width=\"2\" scaling=\"1.5\"", 3.0},
+        {"<GRID x_param_info_id=\"p\" line_width=\"2\" origin_line_width=\"5\" scaling=\"1.5\"", 7.5},
+        {"<GRID x_param_info_id=\"p\" line_width=\"NaN\" scaling=\"2\"", 2.0},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(LoadGraph(std::string(row.element) + " width=\"64\" height=\"64\"/>")) << row.element;
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+            host.root.CreateChildIterator());
+        children->Reset();
+        ASSERT_FALSE(children->IsDone());
+        EXPECT_DOUBLE_EQ(DrawWidget(*children->GetValue()).widest, row.widest) << row.element;
+    }
+}
+
+TEST_F(GraphElementsTest, RulerLabelsAlignToTheTopOfAHorizontalRulerAndTheRightOfAVerticalOne)
+{
+    constexpr int kStart = 0, kCentre = 1, kEnd = 2;
+    const struct
+    {
+        const char* attributes;
+        int horizontal;
+        int vertical;
+        bool centered;
+    } rows[] = {
+        {"", kCentre, kStart, false},
+        {"text_h_align=\"center\" text_v_align=\"Bottom\"", kCentre, kCentre, true},
+        {"orientation=\"vertical\"", kEnd, kCentre, false},
+        {"orientation=\"vertical\" text_h_align=\"left\" text_v_align=\"center\"", kStart, kCentre, true},
+        {"orientation=\"vertical\" text_v_align=\"bottom\"", kEnd, kEnd, false},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(LoadGraph(std::string("<RULER param_info_id=\"p\" ") + row.attributes + "/>"))
+            << row.attributes;
+        auto* ruler = Find<Widgets::CGUIRuler>();
+        ASSERT_NE(ruler, nullptr);
+        const Graphics::CTextLayoutOptions layout =
+            ruler->GetRulerGraphics().GetTextDrawer().GetLayoutOptions();
+        EXPECT_EQ(layout.horizontalAlignment, row.horizontal) << row.attributes;
+        EXPECT_EQ(layout.verticalAlignment, row.vertical) << row.attributes;
+        EXPECT_EQ(ruler->GetRulerGraphics().IsCentered(), row.centered) << row.attributes;
     }
 }
 

@@ -29,6 +29,12 @@ std::string Label(const std::string& content)
     return "<TEXT value='a' mouse_sensitive='true' width='100' height='50'>" + content + "</TEXT>";
 }
 
+// A window of the skin with the content.
+std::string Window(const std::string& content, const char* id = "w")
+{
+    return std::string("<WINDOW id='") + id + "' width='220' height='60'>" + content + "</WINDOW>";
+}
+
 std::string TooltipSkin(const std::string& elements)
 {
     return "<SKIN width='300' height='200'><PARAM id='gain' max='1' default='0.25'/>"
@@ -116,6 +122,17 @@ TEST_F(TooltipElementsTest, WindowCountsFollowSharingAndWindows)
         {TwoWidgets("<TOOLTIP text='a'/>", "<TOOLTIP text='b' shared='no'/>"), 1},
         {TwoWidgets("<TOOLTIP text='a'/>", "<PARAM_TOOLTIP param_id='gain'/>"), 1},
         {TwoWidgets("<PARAM_TOOLTIP param_id='gain'/>", "<PARAM_TOOLTIP param_id='gain' shared='0'/>"), 2},
+        // A window's first tooltip is a window of its own; its later ones
+        // share it.
+        {TwoWidgets("<TOOLTIP text='a'/>", "") + Window(Label("<TOOLTIP text='w'/>")), 2},
+        {TwoWidgets("<TOOLTIP text='a'/>", "<TOOLTIP text='b'/>") +
+             Window("<ROW>" + Label("<TOOLTIP text='w'/>") + Label("<PARAM_TOOLTIP param_id='gain'/>") +
+                    "</ROW>"),
+         2},
+        {"<WIDGET id='a' width='100' height='50'><TOOLTIP text='a'/>" + Window("<TOOLTIP text='w'/>") +
+             "<TOOLTIP text='b'/></WIDGET>",
+         2},
+        {Window(Label("<TOOLTIP text='w'/>")) + Window(Label("<TOOLTIP text='v'/>"), "v"), 2},
     };
     for (const Row& row : rows)
     {

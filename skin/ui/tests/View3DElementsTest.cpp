@@ -9,11 +9,10 @@
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "skin/parser/tests/CFakeAppScriptEngine.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Orvik::AppEngine::Testing
-{
-namespace
 {
 // An engine whose commands append their code to one list when they run.
 class CDrawOrderEngine : public CFakeAppScriptEngine
@@ -45,7 +44,6 @@ public:
     }
     std::vector<std::string> runs;
 };
-} // namespace
 
 class View3DElementsTest : public SkinUIFactoryTest
 {
@@ -114,6 +112,18 @@ TEST_F(View3DElementsTest, SiblingsAreDrawnInReverseDocumentOrderAndChildrenInsi
     ASSERT_EQ(probed.size(), 1U);
     EXPECT_EQ(DrawScene(), (std::vector<std::string>{"C", "B", "A", "A2", "A1"}));
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(View3DElementsTest, CollectionItemsInsideAViewAddTheirObjectsToIt)
+{
+    ASSERT_TRUE(Load3D("<VIEW_3D><GL_OBJECT_3D render_script=\"A\"/>"
+                       "<COLLECTION id=\"c\" count=\"2\"><GL_OBJECT_3D render_script=\"I\"/></COLLECTION>"
+                       "<PROBE/></VIEW_3D><VIEW_3D/>"));
+    ASSERT_EQ(probed.size(), 1U);
+    const std::vector<std::string> drawn = DrawScene();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "I"), 2);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "A"), 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(View3DElementsTest, HidingAnObjectHidesItsChildren)

@@ -154,7 +154,7 @@ TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
     // beyond where whole steps can be told apart: that must not stall the
     // walk either.
     ruler.GetConfig().SetOffset(0.5);
-    for (const auto [positions, zoom] : {std::pair{kLargestCount, 1e9}, std::pair{-1, 1e300}})
+    for (const auto& [positions, zoom] : {std::pair{kLargestCount, 1e9}, std::pair{-1, 1e300}})
     {
         ruler.GetConfig().SetPositionsCount(positions);
         ruler.GetConfig().SetZoom(zoom);
