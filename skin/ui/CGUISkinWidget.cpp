@@ -3,6 +3,7 @@
 #include "skin/ui/COwnedMessageBox.h"
 
 #include "foundation/runtime/CDynamicObject.h"
+#include "foundation/serialization/IHistoryManager.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
 #include "gui/CWidgetAdapter.h"
@@ -30,13 +31,13 @@ CGUISkinWidget::CGUISkinWidget()
       m_factory(&m_log, m_parser, *this, &m_resources)
 {
     m_skinData.SetWindowThreadInvoker(&GetThreadInvoker());
-    m_skinData.GetBeginCaptureEvent().Connect(&m_captureBegin);
+    m_skinData.GetEndCaptureEvent().Connect(&m_captureEnd);
 }
 
 CGUISkinWidget::~CGUISkinWidget()
 {
     m_relayGuard.Revoke();
-    m_skinData.GetBeginCaptureEvent().RemoveAllOf(&m_captureBegin);
+    m_skinData.GetEndCaptureEvent().RemoveAllOf(&m_captureEnd);
     ReleaseSkin();
     m_root->GetBackground().SetInner(nullptr);
 }
@@ -301,6 +302,20 @@ void CGUISkinWidget::OnModelStateChanged()
             m_relayGuard.Wrap(new Core::TCommand<CGUISkinWidget>(this, &CGUISkinWidget::RaiseModelChanged),
                               true),
             true);
+}
+
+void CGUISkinWidget::OnCaptureEnd()
+{
+    const int counted = m_editCount.load();
+    if (counted == 0 || m_undoHistory == nullptr || m_undoHistory->IsRestoring())
+        return;
+    m_undoSnapshot.Notify();
+    // A listener may have taken the history away.
+    if (m_undoHistory == nullptr)
+        return;
+    m_undoHistory->SaveState();
+    // Changes counted meanwhile on other threads stay for the next state.
+    m_editCount.fetch_sub(counted);
 }
 
 bool CGUISkinWidget::Serialize(Serialization::IWriteDataStream& stream) const

@@ -21,6 +21,11 @@
 #include <memory>
 #include <string>
 
+namespace Orvik::Serialization
+{
+class IHistoryManager;
+}
+
 namespace Orvik::AppEngine
 {
 // Holds the root light widget so that it exists before the adapter that
@@ -54,7 +59,21 @@ public:
     void SetDPIScaleFactor(double scale) { m_skinData.SetDPIScaleFactor(scale); }
     bool AttachToParent(wl::HWND parent);
     void SetDefaultRightClickAction(Core::ICommand* action, bool owned);
+    // The change counter: changes of the skin's tracked state, and whatever
+    // its increment command is run for, since the last undo state the widget
+    // saved.
     int GetEditCount() const { return m_editCount.load(); }
+    // Adds one to the change counter; any thread.
+    Core::ICommand& GetChangeCounterIncrement() { return m_editCounter; }
+    // Fires the model-changed event on the window's thread while the window
+    // exists; any thread.
+    Core::ICommand& GetModelChangeNotifier() { return m_modelChangedRelay; }
+    // When a gesture on the skin ends with counted changes, the widget saves
+    // an undo state in this history (not owned; null: none), unless it is
+    // restoring one.
+    void SetUndoHistory(Serialization::IHistoryManager* history) { m_undoHistory = history; }
+    // Fired just before that undo state is saved, with the counter still set.
+    Core::IEventProvider& GetUndoSnapshotEvent() { return m_undoSnapshot; }
     void ApplyModelState(const CModelState& state);
     Core::IEventProvider& GetModelChangedEvent() { return m_modelChanged; }
     Core::IEventProvider& GetWindowOpacityChangedEvent() { return m_opacityChanged; }
@@ -121,7 +140,7 @@ private:
     void OnModelStateChanged();
     void RaiseModelChanged() { m_modelChanged.Notify(); }
     void OnModelValueChanged() { m_editCount.fetch_add(1); }
-    void OnCaptureBegin() { m_editCount.exchange(0); }
+    void OnCaptureEnd();
     void ApplyFolders(const char* skinFile);
     void ConnectModelListeners();
     void DisconnectModelListeners();
@@ -130,8 +149,10 @@ private:
     CoreUtilities::CMemMessageLog m_log;
     Core::TCommand<CGUISkinWidget> m_modelChangedRelay{this, &CGUISkinWidget::OnModelStateChanged};
     Core::TCommand<CGUISkinWidget> m_editCounter{this, &CGUISkinWidget::OnModelValueChanged};
-    Core::TCommand<CGUISkinWidget> m_captureBegin{this, &CGUISkinWidget::OnCaptureBegin};
+    Core::TCommand<CGUISkinWidget> m_captureEnd{this, &CGUISkinWidget::OnCaptureEnd};
     std::atomic<int> m_editCount{0};
+    Serialization::IHistoryManager* m_undoHistory = nullptr;
+    Core::CEventProvider m_undoSnapshot;
     std::string m_author;
     std::string m_name;
     std::string m_comment;

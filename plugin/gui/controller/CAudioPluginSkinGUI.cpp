@@ -58,6 +58,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     MakeActions();
     m_presetRefresher.SetRefreshTime(kPresetRefreshMs);
     m_widget.GetModelChangedEvent().Connect(&m_modelChangedCommand);
+    m_widget.GetUndoSnapshotEvent().Connect(&m_undoSnapshotCommand);
     m_widget.GetCreatedEvent().Connect(&m_windowCreated);
     m_widget.GetDestroyedEvent().Connect(&m_windowDestroyed);
     m_widget.GetTopLevelChangedEvent().Connect(&m_topLevelCommand);
@@ -68,6 +69,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     m_posted.Revoke();
     m_widget.GetModelChangedEvent().RemoveAllOf(&m_modelChangedCommand);
+    m_widget.GetUndoSnapshotEvent().RemoveAllOf(&m_undoSnapshotCommand);
     m_widget.GetSizeChangedEvent().RemoveAllOf(&m_sizeCommand);
     m_widget.GetCreatedEvent().RemoveAllOf(&m_windowCreated);
     m_widget.GetDestroyedEvent().RemoveAllOf(&m_windowDestroyed);
@@ -148,8 +150,8 @@ void CAudioPluginSkinGUI::ReleaseConnection()
         presets->GetPresetChangedEvent().RemoveAllOf(&m_presetRefresher);
     if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
     {
-        models->GetObjectChangedEvent().RemoveAllOf(&m_pluginChangedCommand);
-        models->GetFlaggedObjectChangedEvent().RemoveAllOf(&m_pluginEditedCommand);
+        models->GetObjectChangedEvent().RemoveAllOf(&m_widget.GetModelChangeNotifier());
+        models->GetFlaggedObjectChangedEvent().RemoveAllOf(&m_widget.GetChangeCounterIncrement());
     }
     if (m_widget.IsCreated())
         m_widget.DestroySystemObject();
@@ -186,6 +188,7 @@ void CAudioPluginSkinGUI::Connect(IPluginGUIConnections* connections)
         Core::CScopedLock lock(m_lock);
         m_connections = connections != nullptr ? CGUIConnections(*connections) : CGUIConnections();
     }
+    m_widget.SetUndoHistory(m_connections.GetUndoHistory());
     if (connections != nullptr)
         ConnectNew();
     Core::CScopedLock lock(m_lock);
@@ -202,8 +205,8 @@ void CAudioPluginSkinGUI::ConnectNew()
 {
     if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
     {
-        models->GetObjectChangedEvent().Connect(&m_pluginChangedCommand);
-        models->GetFlaggedObjectChangedEvent().Connect(&m_pluginEditedCommand);
+        models->GetObjectChangedEvent().Connect(&m_widget.GetModelChangeNotifier());
+        models->GetFlaggedObjectChangedEvent().Connect(&m_widget.GetChangeCounterIncrement());
     }
     if (Serialization::IHistoryManager* history = m_connections.GetUndoHistory())
     {
@@ -284,9 +287,10 @@ void CAudioPluginSkinGUI::DisableModel()
     DisableSkinModel();
 }
 
+// The skin's model is switched without the controller's lock: its proxies
+// notify under their own locks, and the listeners take the controller's.
 void CAudioPluginSkinGUI::DisableSkinModel()
 {
-    Core::CScopedLock lock(m_lock);
     AppEngine::CSkinModel& model = m_widget.GetSkinData().GetSkinModel();
     model.SetEnabled(false);
     model.SetProxyUpdatesEnabled(true);
@@ -304,7 +308,6 @@ void CAudioPluginSkinGUI::Refresh()
 
 void CAudioPluginSkinGUI::RefreshModelEnabled()
 {
-    Core::CScopedLock lock(m_lock);
     m_widget.GetSkinData().GetSkinModel().SetEnabled(m_widget.IsCreated());
 }
 
@@ -363,39 +366,52 @@ void CAudioPluginSkinGUI::ClearUseGlobalOutput()
 
 void CAudioPluginSkinGUI::RunAfterPresetChange()
 {
-    OnPluginStateChanged();
-    OnPluginStateEdited();
-}
-
-void CAudioPluginSkinGUI::OnPluginStateChanged()
-{
-    if (!m_widget.IsCreated())
-        return;
-    if (m_widget.GetThreadInvoker().IsCurrentThread())
-        OnSkinModelChanged();
-    else
-        PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::OnSkinModelChanged));
+    m_widget.GetModelChangeNotifier().Execute();
+    m_widget.GetChangeCounterIncrement().Execute();
 }
 
 void CAudioPluginSkinGUI::OnSkinModelChanged()
 {
-    bool notify = false;
+    Serialization::IHistoryManager* history = nullptr;
+    bool changingPreset = false;
     {
         Core::CScopedLock lock(m_lock);
-        Serialization::IHistoryManager* history = m_connections.GetUndoHistory();
-        if (m_widget.GetSkinData().IsCaptured() && !m_changingPreset &&
-            (history == nullptr || !history->IsRestoring()) && !m_presetModified.load())
-        {
-            m_presetModified.store(true);
-            notify = true;
-        }
+        history = m_connections.GetUndoHistory();
+        changingPreset = m_changingPreset;
     }
+    // Reached from the skin model's proxies under their locks: the history is
+    // asked outside the controller's lock.
+    bool unmarked = false;
+    const bool notify = m_widget.GetSkinData().IsCaptured() && !changingPreset &&
+                        (history == nullptr || !history->IsRestoring()) &&
+                        m_presetModified.compare_exchange_strong(unmarked, true);
     if (notify)
     {
         m_presetModifiedChanged.Notify();
         RefreshRevertEnabled();
     }
     m_stateChanged.Notify();
+}
+
+// The skin widget is about to save an undo state for counted changes: those
+// made since the last preset load mark the preset modified.
+void CAudioPluginSkinGUI::OnUndoSnapshot()
+{
+    int countAtLoad = 0;
+    bool changingPreset = false;
+    {
+        Core::CScopedLock lock(m_lock);
+        countAtLoad = m_changeCountAtLoad;
+        changingPreset = m_changingPreset;
+        m_changeCountAtLoad = 0;
+    }
+    bool unmarked = false;
+    if (!changingPreset && m_widget.GetEditCount() > countAtLoad &&
+        m_presetModified.compare_exchange_strong(unmarked, true))
+    {
+        m_presetModifiedChanged.Notify();
+        RefreshRevertEnabled();
+    }
 }
 
 void CAudioPluginSkinGUI::PostUndoSnapshot()

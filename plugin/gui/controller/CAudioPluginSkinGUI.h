@@ -207,8 +207,7 @@ private:
     void OnSkinWindowDestroyed();
     void OnTopLevelChanged();
     void OnSkinModelChanged();
-    void OnPluginStateChanged();
-    void OnPluginStateEdited() { m_changeCount.fetch_add(1); }
+    void OnUndoSnapshot();
     void RunAfterPresetChange();
     void ClearUseGlobalInput();
     void ClearUseGlobalOutput();
@@ -281,10 +280,7 @@ private:
     Core::CEventProvider m_sizeChanged;
     Core::CEventProvider m_stateChanged;
     Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
-    Core::TCommand<CAudioPluginSkinGUI> m_pluginChangedCommand{this,
-                                                               &CAudioPluginSkinGUI::OnPluginStateChanged};
-    Core::TCommand<CAudioPluginSkinGUI> m_pluginEditedCommand{this,
-                                                              &CAudioPluginSkinGUI::OnPluginStateEdited};
+    Core::TCommand<CAudioPluginSkinGUI> m_undoSnapshotCommand{this, &CAudioPluginSkinGUI::OnUndoSnapshot};
     Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalInput{this,
                                                               &CAudioPluginSkinGUI::ClearUseGlobalInput};
     Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalOutput{this,
@@ -311,7 +307,8 @@ private:
     std::string m_presetPath;
     std::string m_presetRelativePath;
     std::atomic<bool> m_presetModified{false};
-    std::atomic<int> m_changeCount{0};
+    // The skin widget's change counter as a preset load left it.
+    int m_changeCountAtLoad = 0;
     Core::CEventProvider m_presetModifiedChanged;
     std::vector<std::pair<std::string, std::string>> m_attributes;
     bool m_expose = false;

@@ -204,7 +204,8 @@ void CAudioPluginSkinGUI::ApplyTempState(const CTempState& state)
 {
     if (ApplySkinSettings(state.settings))
         LoadSkin();
-    Core::CScopedLock lock(m_lock);
+    // Without the lock: loading the state fires the model's events, whose
+    // listeners take the controller's lock under their own.
     m_widget.ApplyModelState(state.state);
 }
 } // namespace Orvik::Audio::Plugin

@@ -91,8 +91,8 @@ void CExposureBuild::Run()
     Add("gui.Reload", action(Self::kReloadSkin));
     AddGUIValues();
 
-    ExposePluginModelToSkin(connections, m_model, m_exposure, &m_gui.m_pluginChangedCommand,
-                            &m_gui.m_pluginEditedCommand, &m_gui.m_clearUseGlobalInput,
+    ExposePluginModelToSkin(connections, m_model, m_exposure, &m_gui.m_widget.GetModelChangeNotifier(),
+                            &m_gui.m_widget.GetChangeCounterIncrement(), &m_gui.m_clearUseGlobalInput,
                             &m_gui.m_clearUseGlobalOutput, m_gui.m_expose);
     RegisterNamed();
     if (IAudioPluginModel* models = connections.GetAdditionalModels())

@@ -1,6 +1,5 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
-#include "datamodel/core/CCapture.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "windowing/core/Geometry.h"
@@ -152,19 +151,16 @@ TEST_F(SkinWidgetTest, UnloadStoresTheStateAndTheNextLoadRestoresIt)
     EXPECT_DOUBLE_EQ(Param("p")->GetValue(), 7.0);
 }
 
-TEST_F(SkinWidgetTest, EditCounterCountsChangesSinceTheGestureBeganButNotStates)
+TEST_F(SkinWidgetTest, EditCounterCountsChangesButNotStates)
 {
     ASSERT_TRUE(widget->LoadSkin(kParamSkin, 1.0, false));
     Attach();
-    Core::CCapture gesture;
-    widget->GetSkinData().AddCapture(gesture);
-    Param("p")->SetValue(2.0);
-    gesture.BeginCapture();
     EXPECT_EQ(widget->GetEditCount(), 0);
     Param("p")->SetValue(3.0);
-    gesture.EndCapture();
     const int edits = widget->GetEditCount();
     EXPECT_GT(edits, 0);
+    widget->GetChangeCounterIncrement().Execute();
+    EXPECT_EQ(widget->GetEditCount(), edits + 1);
 
     Serialization::CMemDataObject record;
     ASSERT_TRUE(widget->Serialize(record));
@@ -173,7 +169,6 @@ TEST_F(SkinWidgetTest, EditCounterCountsChangesSinceTheGestureBeganButNotStates)
     ASSERT_TRUE(widget->DeSerialize(record));
     EXPECT_DOUBLE_EQ(Param("p")->GetValue(), 3.0);
     EXPECT_EQ(widget->GetEditCount(), before);
-    widget->GetSkinData().RemoveCapture(gesture);
 }
 
 TEST_F(SkinWidgetTest, WindowOpacityZeroLeavesTheOwnerAtAlpha35)
