@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <iterator>
 #include <thread>
 
 namespace Orvik::AppEngine::Testing
@@ -23,46 +23,48 @@ std::string SystemPath()
     return path != nullptr ? path : "/usr/bin:/bin";
 }
 
-// A fake xdg-open first on PATH that appends its arguments, one line per
-// run, to a log.
+// A fake xdg-open first on PATH. The runs are detached and may overlap, so
+// each writes its arguments to a file of its own and renames it into the
+// runs folder when complete: a run is seen whole or not at all.
 class OpenActionsTest : public AppActionTest
 {
 protected:
     OpenActionsTest() : m_path("PATH", (bin.Path() + ":" + SystemPath()).c_str())
     {
+        fs::create_directory(bin.File("partial"));
+        fs::create_directory(bin.File("runs"));
         const std::string script = bin.File("xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << bin.File("log") << "'\necho >> '"
-                              << bin.File("log") << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nrun=$(mktemp '" << bin.File("partial") << "/XXXXXX') || exit 1\n"
+                              << "printf '%s|' \"$@\" > \"$run\"\nmv \"$run\" '" << bin.File("runs") << "/'\n";
         chmod(script.c_str(), 0700);
     }
 
-    // The arguments of every run, sorted (the runs are detached): read once
-    // count runs have logged, and again a moment later to catch a run too
-    // many.
+    // The arguments of every run, sorted: read once count runs are complete,
+    // and again a moment later to catch a run too many.
     std::vector<std::string> Runs(std::size_t count)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Lines().size() < count && std::chrono::steady_clock::now() < deadline)
+        while (RunCount() < count && std::chrono::steady_clock::now() < deadline)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return Lines();
+        std::vector<std::string> runs;
+        for (const fs::directory_entry& entry : fs::directory_iterator(bin.File("runs")))
+        {
+            runs.push_back(ReadFile(entry.path().string()));
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs;
     }
 
     TestSupport::CTempFolder bin;
 
 private:
-    std::vector<std::string> Lines()
+    std::size_t RunCount() const
     {
-        std::vector<std::string> lines;
-        std::istringstream stream(ReadFile(bin.File("log")));
-        for (std::string line; std::getline(stream, line);)
-        {
-            lines.push_back(line);
-        }
-        std::sort(lines.begin(), lines.end());
-        return lines;
+        const fs::directory_iterator runs(bin.File("runs"));
+        return static_cast<std::size_t>(std::distance(fs::begin(runs), fs::end(runs)));
     }
 
     TestSupport::CScopedEnvironmentVariable m_path;
