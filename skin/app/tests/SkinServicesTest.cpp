@@ -1,4 +1,5 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
+#include "skin/ui/tests/skins/MenuDragDropSkins.h"
 
 #include "testsupport/CTempFolder.h"
 
@@ -26,24 +27,28 @@ using GUI::DragDropOperation::kNone;
 
 constexpr std::uint32_t kCtrlKey = 0x0008;
 
-// Skins of the UI factory's menus, drags and drops with the application's
-// real services behind them.
+// The UI factory's shared menu and drag-and-drop test skins with the
+// application's real services behind them, over a temporary data folder.
 class SkinServicesTest : public SkinWidgetTest
 {
 protected:
-    GUI::ILightWidget* Child(const std::string& name)
+    bool LoadShared(const char* skin)
+    {
+        widget->GetFactory().GetElementsHandler().GetModelFactory().SetVariable("DATA_FOLDER",
+                                                                                 tree.Path().c_str());
+        return widget->LoadSkin(skin, 1.0, false);
+    }
+    // The widget at position k among the skin's top widgets.
+    GUI::ILightWidget* Child(int k)
     {
         std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
             widget->GetLightWidget()->CreateChildIterator());
-        for (children->Reset(); !children->IsDone(); children->Next())
+        children->Reset();
+        for (int i = 0; i < k && !children->IsDone(); ++i)
         {
-            auto* test = dynamic_cast<GUI::Testing::CTestLightWidget*>(children->GetValue());
-            if (test != nullptr && test->name == name)
-            {
-                return test;
-            }
+            children->Next();
         }
-        return nullptr;
+        return children->IsDone() ? nullptr : children->GetValue();
     }
     DataModel::ICaptureString* String(const char* id)
     {
@@ -51,12 +56,16 @@ protected:
     }
     // One drag from the source widget onto the target widget, as the drag
     // loop runs it; the operation done.
-    int Drag(const std::string& from, const std::string& to, std::uint32_t keys)
+    int Drag(int from, int to, std::uint32_t keys)
     {
         GUI::IDragDropSource* source = Child(from)->GetDragSourceAt({1, 1});
         GUI::IDragDropTarget* target = Child(to)->GetDropTargetAt({1, 1});
         EXPECT_NE(source, nullptr);
         EXPECT_NE(target, nullptr);
+        if (source == nullptr || target == nullptr)
+        {
+            return kNone;
+        }
         const GUI::CDragDropMouseEvent event(keys, {1, 1});
         const int allowed = source->BeginDrag({1, 1}, event);
         Serialization::Testing::CMemoryClipboard data;
@@ -89,36 +98,33 @@ TEST_F(SkinServicesTest, FileSelectMenuListsATemporaryTree)
     {
         std::ofstream(tree.File(name)) << "x";
     }
-    const std::string skin = "<SKIN><STRING id='path'/><STRING id='name'/>"
-                             "<FILE_SELECT_MENU id='f' name='Files' directories='" +
-                             tree.Path() + "' file_types='*.wav' root_path='" + tree.Path() +
-                             "' file_path_string_id='path' file_name_string_id='name'/>"
-                             "<PARAM_TEXT param_id='f.selected_file_index'/></SKIN>";
-    ASSERT_TRUE(widget->LoadSkin(skin.c_str(), 1.0, false));
-    DataModel::ICaptureParam* selected = Param("f.selected_file_index");
+    ASSERT_TRUE(LoadShared(kMenuTestSkin));
+    DataModel::ICaptureParam* selected = Param("files.selected_file_index");
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->GetInfo().GetMax(), 2) << "three files listed";
     selected->SetValue(0);
-    EXPECT_STREQ(String("path")->GetValue(), "kit/c.wav");
-    EXPECT_STREQ(String("name")->GetValue(), "c");
-    String("path")->SetValue("b.wav");
+    EXPECT_STREQ(String("file_path")->GetValue(), "kit/c.wav");
+    EXPECT_STREQ(String("file_name")->GetValue(), "c");
+    EXPECT_EQ(Param("root_index")->GetValue(), 0);
+    String("file_path")->SetValue("b.wav");
     EXPECT_EQ(selected->GetValue(), 2);
+
+    std::ofstream(tree.File("d.wav")) << "x";
+    auto* refresh = widget->GetSkinData().GetModel().GetObjectsDictionary()->GetAction("files.Refresh", false);
+    ASSERT_NE(refresh, nullptr);
+    refresh->Execute();
+    EXPECT_EQ(selected->GetInfo().GetMax(), 3) << "the new file listed after a refresh";
 }
 
 TEST_F(SkinServicesTest, ACopyDragCarriesAParameterAndAnotherTypeIsRefused)
 {
-    ASSERT_TRUE(
-        widget->LoadSkin("<SKIN><PARAM id='a' max='100' default='5'/><PARAM id='b' max='100'/>"
-                         "<STRING id='s' default='kept'/>"
-                         "<WIDGET id='from' drag_source_ids='a'/><WIDGET id='to' drop_target_ids='b'/>"
-                         "<WIDGET id='text' drop_target_ids='s'/></SKIN>",
-                         1.0, false));
-    Param("a")->SetValue(42);
-    EXPECT_EQ(Drag("from", "to", kCtrlKey), kCopy);
-    EXPECT_EQ(Param("b")->GetValue(), 42);
-    EXPECT_EQ(Param("a")->GetValue(), 42);
-    EXPECT_EQ(Drag("from", "text", kCtrlKey), kNone);
-    EXPECT_STREQ(String("s")->GetValue(), "kept");
+    ASSERT_TRUE(LoadShared(kDragDropTestSkin));
+    Param("source")->SetValue(42);
+    EXPECT_EQ(Drag(0, 1, kCtrlKey), kCopy);
+    EXPECT_EQ(Param("target")->GetValue(), 42);
+    EXPECT_EQ(Param("source")->GetValue(), 42);
+    EXPECT_EQ(Drag(0, 2, kCtrlKey), kNone);
+    EXPECT_STREQ(String("text")->GetValue(), "");
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
