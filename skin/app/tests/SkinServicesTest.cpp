@@ -126,5 +126,27 @@ TEST_F(SkinServicesTest, ACopyDragCarriesAParameterAndAnotherTypeIsRefused)
     EXPECT_EQ(Drag(0, 2, kCtrlKey), kNone);
     EXPECT_STREQ(String("text")->GetValue(), "");
 }
+TEST_F(SkinServicesTest, AFileDropTakesOnlyWavFilesAsPathsBelowTheRoot)
+{
+    fs::create_directories(tree.File("sub"));
+    std::ofstream(tree.File("sub/a.wav")) << "x";
+    std::ofstream(tree.File("sub/notes.txt")) << "x";
+    ASSERT_TRUE(LoadShared(kFileDropTestSkin));
+    GUI::IDragDropTarget* drop = Child(0)->GetDropTargetAt({1, 1});
+    ASSERT_NE(drop, nullptr);
+    const GUI::CDragDropMouseEvent event(0, {1, 1});
+    Serialization::Testing::CMemoryClipboard text;
+    GUI::SetDroppedFilePath(&text, tree.File("sub/notes.txt").c_str());
+    EXPECT_EQ(drop->DragEnter(&text, event, kCopy), kNone);
+    drop->DragLeave();
+
+    Serialization::Testing::CMemoryClipboard wav;
+    GUI::SetDroppedFilePath(&wav, tree.File("sub/a.wav").c_str());
+    ASSERT_EQ(drop->DragEnter(&wav, event, kCopy), kCopy);
+    EXPECT_EQ(drop->Drop(&wav, event, kCopy), kCopy);
+    EXPECT_STREQ(String("loaded")->GetValue(), "sub/a.wav") << "stored below its root";
+    EXPECT_STREQ(String("dropped_path")->GetValue(), "sub/a.wav");
+    EXPECT_STREQ(String("dropped_name")->GetValue(), "a");
+}
 } // namespace
 } // namespace Orvik::AppEngine::Testing
