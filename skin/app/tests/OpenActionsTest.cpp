@@ -35,7 +35,8 @@ protected:
         fs::create_directory(bin.File("runs"));
         const std::string script = bin.File("xdg-open");
         std::ofstream(script) << "#!/bin/sh\nrun=$(mktemp '" << bin.File("partial") << "/XXXXXX') || exit 1\n"
-                              << "printf '%s|' \"$@\" > \"$run\"\nmv \"$run\" '" << bin.File("runs") << "/'\n";
+                              << "printf '%s|' \"$@\" > \"$run\"\nmv \"$run\" '" << bin.File("runs")
+                              << "/'\n";
         chmod(script.c_str(), 0700);
     }
 

@@ -35,7 +35,7 @@ protected:
     bool LoadShared(const char* skin)
     {
         widget->GetFactory().GetElementsHandler().GetModelFactory().SetVariable("DATA_FOLDER",
-                                                                                 tree.Path().c_str());
+                                                                                tree.Path().c_str());
         return widget->LoadSkin(skin, 1.0, false);
     }
     // The widget at position k among the skin's top widgets.
@@ -110,7 +110,8 @@ TEST_F(SkinServicesTest, FileSelectMenuListsATemporaryTree)
     EXPECT_EQ(selected->GetValue(), 2);
 
     std::ofstream(tree.File("d.wav")) << "x";
-    auto* refresh = widget->GetSkinData().GetModel().GetObjectsDictionary()->GetAction("files.Refresh", false);
+    auto* refresh =
+        widget->GetSkinData().GetModel().GetObjectsDictionary()->GetAction("files.Refresh", false);
     ASSERT_NE(refresh, nullptr);
     refresh->Execute();
     EXPECT_EQ(selected->GetInfo().GetMax(), 3) << "the new file listed after a refresh";
