@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace Orvik::AngelScriptEngine
+namespace Orvik::AngelScriptEngine::SkinCanvasTests
 {
 namespace
 {
@@ -154,4 +154,4 @@ TEST_F(SkinCanvasScripts, ACanvasScriptThatNeverReturnsIsAbortedAndItsNextPaintD
     EXPECT_TRUE(IsNear(At(*next, 5, 5), kGreen)) << Messages();
 }
 } // namespace
-} // namespace Orvik::AngelScriptEngine
+} // namespace Orvik::AngelScriptEngine::SkinCanvasTests
