@@ -51,7 +51,7 @@ public:
     bool AddScriptFile(const char* path, Core::IMessageLog* log) override;
     bool AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log,
                           int lineOffset) override;
-    bool UseAPI(const char* name);
+    bool UseAPI(const char* name) override;
     Core::ICommand* CreateScriptCommand(const char* code, const char* ownerId, const char* sourceFile,
                                         int lineOffset) override;
     bool Build(Core::IMessageLog* log) override;

@@ -29,7 +29,7 @@ void CASEngine::CASScript::ReleaseFunction()
 {
     if (m_function != nullptr)
     {
-        m_function->Release();
+        ReleaseLocalFunction(*m_function);
         m_function = nullptr;
     }
 }
@@ -79,6 +79,12 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
     {
         context->PopState();
         owner.StopOuterRunWhenOverLimit();
+    }
+    else
+    {
+        // The context lets go of the function, which must be released last
+        // by its module (ReleaseLocalFunction).
+        context->Unprepare();
     }
     return finished;
 }

@@ -1,5 +1,6 @@
 #include "scripting/ScriptExecution.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -8,7 +9,10 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 constexpr const char* kLocalScript = "_LocalScript_";
-}
+
+// Numbers the local functions: nested ones live in the module side by side.
+std::atomic<unsigned> g_localFunctions{0};
+} // namespace
 
 asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* code, int returnTypeId,
                                         asIScriptModule* module, const char* sectionName, int lineNumber)
@@ -18,7 +22,7 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
         return nullptr;
     }
     const std::string text = std::string(engine.GetTypeDeclaration(returnTypeId, true)) + " " + kLocalScript +
-                             "() {\n" + code + "\n;}";
+                             std::to_string(g_localFunctions.fetch_add(1)) + "() {\n" + code + "\n;}";
     // The return type keeps a reference while a replaced module might drop it.
     asITypeInfo* returnType =
         (returnTypeId & asTYPEID_MASK_OBJECT) != 0 ? engine.GetTypeInfoById(returnTypeId) : nullptr;
@@ -32,8 +36,9 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     }
     asIScriptFunction* function = nullptr;
     const char* section = sectionName != nullptr && sectionName[0] != 0 ? sectionName : kLocalScript;
-    const int result =
-        module != nullptr ? module->CompileFunction(section, text.c_str(), lineNumber - 1, 0, &function) : -1;
+    const int result = module != nullptr ? module->CompileFunction(section, text.c_str(), lineNumber - 1,
+                                                                   asCOMP_ADD_TO_MODULE, &function)
+                                         : -1;
     if (returnType != nullptr)
     {
         returnType->Release();
@@ -42,11 +47,23 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     {
         if (function != nullptr)
         {
-            function->Release();
+            ReleaseLocalFunction(*function);
         }
         return nullptr;
     }
     return function;
+}
+
+void ReleaseLocalFunction(asIScriptFunction& function)
+{
+    // The module's own reference keeps the function while the caller's goes;
+    // removing it then deletes it as the module's, never as an orphan.
+    asIScriptModule* module = function.GetModule();
+    function.Release();
+    if (module != nullptr)
+    {
+        module->RemoveFunction(&function);
+    }
 }
 
 void CopyReturnValue(asIScriptEngine& engine, asIScriptContext& context, void* result, int typeId)
@@ -83,7 +100,7 @@ int ExecuteString(asIScriptEngine& engine, const char* code, void* result, int r
     asIScriptContext* run = context != nullptr ? context : engine.CreateContext();
     if (run == nullptr)
     {
-        function->Release();
+        ReleaseLocalFunction(*function);
         return -1;
     }
     const bool nested = active == run;
@@ -103,12 +120,16 @@ int ExecuteString(asIScriptEngine& engine, const char* code, void* result, int r
         {
             run->PopState();
         }
+        else
+        {
+            run->Unprepare();
+        }
     }
     else
     {
         state = -1;
     }
-    function->Release();
+    ReleaseLocalFunction(*function);
     if (run != context)
     {
         run->Release();

@@ -4,14 +4,21 @@
 
 namespace Orvik::AngelScriptEngine
 {
-// Compiles the code as the body of a function "_LocalScript_" returning the
-// given type (0: void) that sees the module's globals without joining it.
-// Without a module, a fresh module "_LocalScript_" replaces the previous one.
-// The section names the code in messages ("_LocalScript_" when null or
-// empty); the code's first line is reported as line lineNumber. Returns the
-// function with one reference owned by the caller, or null.
+// Compiles the code as the body of a function "_LocalScript_<n>" returning
+// the given type (0: void) that sees the module's globals. The function
+// joins the module while it lives, so that the lambdas in the code belong to
+// the module and may outlive the function (held by a global or a script
+// thread). Without a module, a fresh module "_LocalScript_" replaces the
+// previous one. The section names the code in messages ("_LocalScript_"
+// when null or empty); the code's first line is reported as line
+// lineNumber. Returns the function with one reference owned by the caller
+// (given back with ReleaseLocalFunction), or null.
 asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* code, int returnTypeId,
                                         asIScriptModule* module, const char* sectionName, int lineNumber);
+
+// Gives back the caller's reference on a function of CompileLocalFunction
+// and takes it out of its module (when the module still exists).
+void ReleaseLocalFunction(asIScriptFunction& function);
 
 // Compiles the code as above and runs it on the context (a new one when
 // null; nested on it when it is the active context). When it finished and a

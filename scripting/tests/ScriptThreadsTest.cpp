@@ -23,6 +23,7 @@ void executor() { try { exec("int a;"); } catch { Thread::Send(any(getExceptionI
 Thread@ keptWaiter;
 Thread@ keptLooper;
 Thread@ keptDrainer;
+ThreadFunction@ keptFunction;
 void deep() { deep(); }
 void slow() { for (int i = 0; i < 200000; i++) {} Thread::Send(any(1)); }
 void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
@@ -127,6 +128,40 @@ TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
     EXPECT_LE(GetScriptHeapBytes(), heapBefore) << "the threads and the engine are gone";
     ASSERT_TRUE(engine.Init(&log, true, false));
     EXPECT_EQ(Evaluate("return \"again\";"), "again");
+}
+
+TEST_P(ScriptThreads, LambdasOutlivingTheirRunAreReleasedWithTheEngine)
+{
+    // Each lambda outlives the compiled code that made it: kept in a global,
+    // by a thread kept in a global, by a thread dropped later or by one that
+    // never ran.
+    const struct
+    {
+        const char* run;
+        const char* later;
+    } cases[] = {
+        {"@keptFunction = function() {};", ""},
+        {"@keptWaiter = Thread::CreateThread(function() { Thread::ReceiveForever(); }); keptWaiter.run();",
+         ""},
+        {"@keptLooper = Thread::CreateThread(function() { while (true) {} }); keptLooper.run();", ""},
+        {"@keptWaiter = Thread::CreateThread(function() { Thread::Send(any(2)); });", ""},
+        {"@keptWaiter = Thread::CreateThread(function() { Thread::Send(any(2)); }); keptWaiter.run();",
+         "keptWaiter.wait(); @keptWaiter = null;"},
+        {"@keptFunction = function() {};", "@keptFunction = null;"},
+    };
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(Run(test.run)) << test.run << "\n" << log.All();
+        EXPECT_EQ(
+            Evaluate("Thread@ t = Thread::CreateThread(function() {}); t.run(); return formatInt(t.wait());"),
+            "1")
+            << test.run;
+        EXPECT_TRUE(Run(test.later)) << test.run;
+        engine.CollectGarbage();
+        engine.Reset();
+        ASSERT_TRUE(engine.Init(&log, true, false));
+        ASSERT_TRUE(Build(kThreadFunctions)) << log.All();
+    }
 }
 
 TEST_P(ScriptThreads, AnOwnersWaitForAThreadEndsWithTheRunsTime)

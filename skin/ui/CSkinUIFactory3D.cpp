@@ -204,6 +204,7 @@ bool OnGLObject3D(CSkinUIElementsHandler& handler, Attributes& attributes)
         view->PushRefused(CSkin3DViewer::EEntry::kRefusedObject);
         return false;
     }
+    engine->UseAPI("OpenGL");
     const char* id = attributes.GetValue("id");
     Core::ICommand* script = nullptr;
     if (!factory.IsTemplateItemBuild())

@@ -69,6 +69,7 @@ bool OnCanvas(CSkinUIElementsHandler& handler, Attributes& attributes)
         handler.LogError("render_script attribute is empty");
         return false;
     }
+    engine->UseAPI("Ov::Graphics");
     const char* id = attributes.GetValue("id");
     auto* canvas = new CScriptCanvasGraphics(CreateRenderScript(handler, *engine, code, id),
                                              attributes.IsTrue("mouse_sensitive"));

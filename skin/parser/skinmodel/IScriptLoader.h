@@ -19,6 +19,9 @@ public:
     // Adds named code whose line numbers are reported shifted by lineOffset.
     virtual bool AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log,
                                   int lineOffset) = 0;
+    // Makes an optional script API ("Ov::Graphics", "OpenGL", "Ov::GUI")
+    // available to the skin's scripts; false for an unknown name.
+    virtual bool UseAPI(const char* name) = 0;
     // A new command, owned by the caller, whose code Build compiles later; the
     // whole word "this" in the code stands for the owner object's script
     // object (ownerId may be null). Null when no command could be made.

@@ -41,6 +41,11 @@ public:
         sections.emplace_back(std::string(sectionName) + ":" + code);
         return true;
     }
+    bool UseAPI(const char* name) override
+    {
+        apis.emplace_back(name);
+        return true;
+    }
     Core::ICommand* CreateScriptCommand(const char* code, const char* ownerId, const char*, int) override
     {
         commands.emplace_back(std::string(ownerId != nullptr ? ownerId : "") + ":" + code);
@@ -64,6 +69,7 @@ public:
     std::vector<std::string> files;
     std::vector<std::string> sections;
     std::vector<std::string> commands;
+    std::vector<std::string> apis;
     bool buildResult = true;
     bool built = false;
     bool disconnected = false;

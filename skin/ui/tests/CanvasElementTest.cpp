@@ -170,6 +170,7 @@ TEST_F(CanvasElementTest, TheScriptRunsOnTheCurrentSurfaceScaledAndColouredWhich
     ASSERT_EQ(engines.last->runs.size(), 1U);
     const CRun& run = engines.last->runs[0];
     EXPECT_EQ(run.code, "one()");
+    EXPECT_EQ(engines.last->apis, std::vector<std::string>{"Ov::Graphics"});
     EXPECT_EQ(run.current, &image.surface);
     EXPECT_DOUBLE_EQ(run.scale, 2.0);
     EXPECT_NEAR(run.red, 128.0 / 255.0, 1e-9);
