@@ -302,10 +302,16 @@ void CAudioPluginSkinGUI::Refresh()
     }
 }
 
+// Enabling refreshes the model's proxies, whose listeners take the lock: it
+// runs outside the lock, so the lock is never taken under a proxy's.
 void CAudioPluginSkinGUI::RefreshModelEnabled()
 {
-    Core::CScopedLock lock(m_lock);
-    m_widget.GetSkinData().GetSkinModel().SetEnabled(m_widget.IsCreated());
+    bool created = false;
+    {
+        Core::CScopedLock lock(m_lock);
+        created = m_widget.IsCreated();
+    }
+    m_widget.GetSkinData().GetSkinModel().SetEnabled(created);
 }
 
 bool CAudioPluginSkinGUI::AddCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory,
