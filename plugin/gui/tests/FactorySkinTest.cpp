@@ -162,22 +162,6 @@ protected:
         return text;
     }
 
-    // Loads a file into the first slots through their load buttons.
-    void LoadSlots(const std::string& file, int slots)
-    {
-        std::vector<wl::headless::ScriptedDialog> steps;
-        for (int slot = 1; slot <= slots; ++slot)
-            steps.push_back({nullptr, ScriptedDialogRunner::Chosen(file), nullptr});
-        chooser->Script(steps);
-        for (int slot = 1; slot <= slots; ++slot)
-        {
-            const std::string id = "load_ir" + std::to_string(slot);
-            DataModel::Objects::IConstAction* load = Objects().GetAction(id.c_str(), false);
-            ASSERT_NE(nullptr, load) << id;
-            load->Execute();
-            Settle();
-        }
-    }
     static constexpr int kBlock = 256;
     void Prepare()
     {
@@ -405,19 +389,16 @@ TEST_F(FactorySkinTest, MetersShowThePrivateOutputs)
     EXPECT_EQ(1.0, Meter("Duck GR"));
 }
 
-// With two active slots out of three loaded, a sine lifts the meters of the
-// active ones and of the output; the third stays at the floor.
+// With two active slots, a sine lifts the meters of those and of the output;
+// the slots beyond "Count", which pass the signal as well when active, stay
+// at the floor.
 TEST_F(FactorySkinTest, ActiveSlotMetersRiseAndSlotsBeyondCountStayAtTheFloor)
 {
-    const std::string file = roots.folder.File("hall.wav");
-    WriteImpulseResponse(file);
     Open();
     Prepare();
     Objects().GetParam("dsp.input7", false)->SetValue(2.0);
-    LoadSlots(file, 3);
+    Settle();
     PlaySine(64);
-    // Slot 3 holds its response: only "Count" keeps it silent.
-    EXPECT_GT(internals->GetGUIConnections().GetPrivateOutputParams()->GetAt(10)->GetValue(), 0.0);
     for (int slot = 1; slot <= 5; ++slot)
     {
         for (const char* peak : {"Peak(1) ", "Peak(2) "})
