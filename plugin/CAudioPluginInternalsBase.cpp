@@ -139,14 +139,7 @@ void CAudioPluginInternalsBase::BuildObjects()
     m_inputSurfaces.Build(m_filter->GetInputSurfacesInfo(), &m_paramLock);
     m_inputCustomProperties.Build(m_filter->GetInputCustomPropertiesInfo(), &m_paramLock);
 
-    const auto& privateInfos = m_filter->GetPrivateOutputParamsInfo();
-    for (int i = 0; i < privateInfos.GetCount(); ++i)
-    {
-        auto capture = std::make_unique<DataModel::Objects::CMTCaptureParam>();
-        capture->GetWritableInfo().CopyParamFields(*privateInfos.GetAt(i));
-        capture->SetValue(privateInfos.GetAt(i)->GetDefaultValue());
-        m_privateOutputs.push_back(std::move(capture));
-    }
+    m_privateOutputs.Build(m_filter->GetPrivateOutputParamsInfo());
 
     m_outputCurves.Build(m_filter->GetOutputCurvesInfo(), m_filter->GetOutputCurvesValues(),
                          &m_outputValuesLock);

@@ -168,7 +168,7 @@ public:
     COutputCurves& GetOutputCurves() { return m_outputCurves; }
     COutputSurfaces& GetOutputSurfaces() { return m_outputSurfaces; }
     COutputCustomProperties& GetOutputCustomProperties() { return m_outputCustomProperties; }
-    DataModel::Objects::CMTCaptureParam& GetPrivateOutputParam(int index) { return *m_privateOutputs[index]; }
+    DataModel::Objects::CMTCaptureParam& GetPrivateOutputParam(int index) { return m_privateOutputs[index]; }
     // The processing-setup values.
     const Core::TIConstValue<double>& GetSampleRate() const { return m_sampleRate; }
     const Core::TIConstValue<double>& GetMaxBlockSize() const { return m_maxBlockSize; }
@@ -308,7 +308,7 @@ private:
     CInputSurfaces m_inputSurfaces;
     CInputCustomProperties m_inputCustomProperties;
     std::vector<std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler>> m_delayLoadHandlers;
-    std::vector<std::unique_ptr<DataModel::Objects::CMTCaptureParam>> m_privateOutputs;
+    CPrivateOutputParams m_privateOutputs;
     COutputCurves m_outputCurves;
     COutputStrings m_outputStrings;
     COutputSurfaces m_outputSurfaces;

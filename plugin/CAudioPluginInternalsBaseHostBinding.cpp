@@ -28,6 +28,7 @@ void CAudioPluginInternalsBase::BindHost(CInputAdapters* inputAdapters, COutputA
     fields.inputSurfaces = &m_inputSurfaces;
     fields.inputCustomProperties = &m_inputCustomProperties;
     fields.outputParams = outputAdapters;
+    fields.privateOutputParams = &m_privateOutputs;
     fields.outputStrings = &m_outputStrings;
     fields.outputCurves = &m_outputCurves;
     fields.outputSurfaces = &m_outputSurfaces;

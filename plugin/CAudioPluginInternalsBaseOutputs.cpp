@@ -87,9 +87,9 @@ void CAudioPluginInternalsBase::PublishOutputsLocked()
 bool CAudioPluginInternalsBase::RefreshOutputs(bool wait)
 {
     const auto& privateValues = m_filter->GetPrivateOutputParamsValues();
-    for (std::size_t i = 0; i < m_privateOutputs.size(); ++i)
+    for (int i = 0; i < m_privateOutputs.GetCount(); ++i)
     {
-        m_privateOutputs[i]->SetValue(privateValues.GetAt(static_cast<int>(i)));
+        m_privateOutputs[i].SetValue(privateValues.GetAt(i));
     }
     if (m_outputStrings.GetCount() + m_outputCurves.GetCount() + m_outputSurfaces.GetCount() +
             m_outputCustomProperties.GetCount() ==

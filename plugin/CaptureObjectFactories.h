@@ -3,8 +3,10 @@
 #include "plugin/TMTCaptureObjectFactory.h"
 #include "plugin/TMTRefCountCaptureObjectFactory.h"
 
+#include "datamodel/CaptureIdentities.h"
 #include "datamodel/objects/CCurveInfo.h"
 #include "datamodel/objects/CCustomPropertyInfo.h"
+#include "datamodel/objects/CMTCaptureParam.h"
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/objects/CSurfaceInfo.h"
 
@@ -78,6 +80,23 @@ public:
         for (int i = 0; i < infos.GetCount(); ++i)
         {
             (*this)[i].Init(*infos.GetAt(i), values.GetAt(i), lock);
+        }
+    }
+};
+
+// The private output parameters: one capture per filter description, holding
+// the value the last outputs refresh read from the filter.
+class CPrivateOutputParams
+    : public TCaptureObjectFactoryList<DataModel::Objects::CMTCaptureParam, DataModel::IConstCaptureParam>
+{
+public:
+    void Build(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos)
+    {
+        this->Resize(infos.GetCount());
+        for (int i = 0; i < infos.GetCount(); ++i)
+        {
+            (*this)[i].GetWritableInfo().CopyParamFields(*infos.GetAt(i));
+            (*this)[i].SetValue(infos.GetAt(i)->GetDefaultValue());
         }
     }
 };

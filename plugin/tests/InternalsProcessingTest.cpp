@@ -219,7 +219,11 @@ TEST(InternalsOutputs, OutputsRefreshAfterBlocksAndThroughTheWatchdog)
     harness.Block(64);
     harness.Block(64);
     EXPECT_EQ(status.count, 2);
-    EXPECT_EQ(harness.internals->GetPrivateOutputParam(0).GetValue(), harness.filter->blocks);
+    // The GUI reads the private outputs through its connections.
+    auto* privates = harness.internals->GetGUIConnections().GetPrivateOutputParams();
+    ASSERT_NE(privates, nullptr);
+    ASSERT_EQ(privates->GetCount(), harness.filter->GetPrivateOutputParamsInfo().GetCount());
+    EXPECT_EQ(privates->GetAt(0)->GetValue(), harness.filter->blocks);
     EXPECT_EQ(harness.AfterUpdates(), 0);
 
     // The watchdog waits 1.5 s (30 ticks) without blocks, then refreshes

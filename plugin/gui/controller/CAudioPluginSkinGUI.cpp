@@ -306,6 +306,8 @@ void CAudioPluginSkinGUI::Refresh()
     }
 }
 
+// Enabling refreshes the model's proxies, whose listeners take the lock: it
+// runs outside the lock, so the lock is never taken under a proxy's.
 void CAudioPluginSkinGUI::RefreshModelEnabled()
 {
     m_widget.GetSkinData().GetSkinModel().SetEnabled(m_widget.IsCreated());

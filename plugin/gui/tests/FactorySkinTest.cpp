@@ -4,10 +4,13 @@
 
 #include "filters/graph/CHalcyra.h"
 
+#include "dsp/tests/StreamBuffers.h"
 #include "foundation/containers/I2WaysIterator.h"
 #include "skin/widgets/CGUIImageParamButton.h"
 #include "skin/widgets/CGUIImageParamKnob.h"
+#include "skin/widgets/CGUIImageParamLinearMeter.h"
 #include "skin/widgets/CGUIInvisibleParamButton.h"
+#include "system/CWorkerThreadsPool.h"
 #include "windowing/headless/HeadlessBackend.h"
 #include "windowing/headless/ScriptedDialogRunner.h"
 
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ namespace
 {
 using DataModel::GUIWidgets::CGUIImageParamButton;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
+using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIInvisibleParamButton;
 using wl::headless::ScriptedDialogRunner;
 
@@ -155,6 +160,67 @@ protected:
         for (const std::string& line : report.warnings)
             text += "warning: " + line + "\n";
         return text;
+    }
+
+    static constexpr int kBlock = 256;
+    void Prepare()
+    {
+        CPluginSetup setup;
+        setup.maxBlockSize = kBlock;
+        setup.numInputs = 2;
+        setup.numOutputs = 2;
+        internals->Prepare(48000.0, setup);
+    }
+    // Runs blocks of a 1 kHz sine through the instance with its editor open,
+    // as the wrapper runs them, the GUI's timers ticking in between.
+    void PlaySine(int blocks)
+    {
+        DSP::IFilter& filter = *internals->GetFilter();
+        const auto& configuration = filter.GetCurrentIOConfiguration();
+        std::vector<std::vector<float>> in(configuration.GetInputs().GetCount(), std::vector<float>(kBlock));
+        DSP::Testing::CStreamBuffers out(std::vector<std::vector<float>>(
+            configuration.GetOutputs().GetCount(), std::vector<float>(kBlock)));
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (auto& channel : in)
+                for (int i = 0; i < kBlock; ++i)
+                    channel[i] = 0.5F * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 *
+                                                                    (block * kBlock + i) / 48000.0));
+            DSP::Testing::CStreamBuffers input(in);
+            System::CWorkerThreadsPool::GetInstance().SyncWithAudioBlock();
+            internals->UpdateEditCountdowns(kBlock);
+            internals->BeginProcessing();
+            internals->GetBypassManager().SetBypass(false);
+            DSP::ProcessContext context;
+            context.inputs = &input.Streams();
+            context.outputs = &out.Streams();
+            context.samples = kBlock;
+            context.variations = internals->BeginBlockParamChanges(kBlock);
+            context.hostValue = 1;
+            internals->GetBypassManager().ProcessBlock(context);
+            internals->EndBlockOutputSync(kBlock);
+            internals->ReleaseBlockParamChanges();
+            internals->PublishOutputsLocked();
+            filter.UpdateOutputValues();
+            internals->RefreshOutputs(false);
+            internals->EndProcessing(kBlock);
+            if (block % 8 == 0)
+                Settle();
+        }
+        Settle();
+    }
+    // The position of the linear meter showing the named private output,
+    // -1 without one.
+    double Meter(const std::string& output)
+    {
+        for (CGUIImageParamLinearMeter* meter : Widgets<CGUIImageParamLinearMeter>())
+        {
+            const auto* param = meter->GetViewer().GetParam();
+            if (param != nullptr && output == param->GetInfo().GetName())
+                return meter->GetViewer().GetPosition();
+        }
+        ADD_FAILURE() << "no meter shows " << output;
+        return -1.0;
     }
 
     TestSupport::CManualTimerProvider timers;
@@ -302,6 +368,51 @@ TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlot)
     EXPECT_EQ(2U, chooser->Recorded().size());
     EXPECT_EQ("", Diagnostics());
     response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+
+// The skin's meters show the product's private outputs: each slot's peaks,
+// the ducking gain reduction and the output peaks, at rest at the floor.
+TEST_F(FactorySkinTest, MetersShowThePrivateOutputs)
+{
+    Open();
+    const auto& infos = internals->GetFilter()->GetPrivateOutputParamsInfo();
+    ASSERT_EQ(30, infos.GetCount());
+    DataModel::IConstCaptureParam* duck = Objects().GetConstParam("dsp.private_output25", false);
+    ASSERT_NE(nullptr, duck);
+    EXPECT_STREQ("Duck GR", duck->GetInfo().GetName());
+    for (int slot = 1; slot <= 5; ++slot)
+        for (const char* peak : {"Peak(1) ", "Peak(2) "})
+            EXPECT_EQ(0.0, Meter(peak + std::to_string(slot)));
+    EXPECT_EQ(0.0, Meter("Peak(1)"));
+    EXPECT_EQ(0.0, Meter("Peak(2)"));
+    // No reduction: the gain reduction meter is full.
+    EXPECT_EQ(1.0, Meter("Duck GR"));
+}
+
+// With two active slots, a sine lifts the meters of those and of the output;
+// the slots beyond "Count", which pass the signal as well when active, stay
+// at the floor.
+TEST_F(FactorySkinTest, ActiveSlotMetersRiseAndSlotsBeyondCountStayAtTheFloor)
+{
+    Open();
+    Prepare();
+    Objects().GetParam("dsp.input7", false)->SetValue(2.0);
+    Settle();
+    PlaySine(64);
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        for (const char* peak : {"Peak(1) ", "Peak(2) "})
+        {
+            const std::string name = peak + std::to_string(slot);
+            if (slot <= 2)
+                EXPECT_GT(Meter(name), 0.2) << name;
+            else
+                EXPECT_EQ(0.0, Meter(name)) << name;
+        }
+    }
+    EXPECT_GT(Meter("Peak(1)"), 0.2);
+    EXPECT_GT(Meter("Peak(2)"), 0.2);
+    EXPECT_EQ("", Diagnostics());
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing

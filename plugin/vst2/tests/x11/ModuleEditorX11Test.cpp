@@ -5,6 +5,7 @@
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 #include "plugin/vst2/tests/TestModuleCopy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace OrvikExt::VSTPlugin::Tests
@@ -22,6 +24,11 @@ using Orvik::DataModel::GUIWidgets::Testing::CServerImage;
 
 constexpr std::uint32_t kBackground = 0x203040;
 constexpr std::uint32_t kRed = 0xFF0000;
+
+struct CBox
+{
+    int left, top, right, bottom;
+};
 
 // A host with its own X connection and top-level window, idling the editor
 // at 30 Hz from its own loop.
@@ -287,6 +294,115 @@ TEST_F(ModuleEditorX11Test, TwoEditorsDrawAtOnceAndClosingOneLeavesTheOther)
     Keep(image);
     EXPECT_EQ(Dominant(image), kBackground);
     second.CloseEditor();
+}
+// The bounding boxes of the 4-connected areas of one colour covering at
+// least the given number of pixels.
+std::vector<CBox> Areas(const CServerImage& image, std::uint32_t colour, int minimum)
+{
+    std::vector<CBox> areas;
+    std::vector<bool> seen(image.pixels.size(), false);
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(image.pixels.size()); ++start)
+    {
+        if (seen[start] || image.pixels[start] != colour)
+            continue;
+        CBox box{image.width, image.height, -1, -1};
+        int count = 0;
+        stack.push_back(start);
+        seen[start] = true;
+        while (!stack.empty())
+        {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % image.width;
+            const int y = at / image.width;
+            ++count;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+            for (const auto& [dx, dy] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+            {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                const int next = ny * image.width + nx;
+                if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && !seen[next] &&
+                    image.pixels[next] == colour)
+                {
+                    seen[next] = true;
+                    stack.push_back(next);
+                }
+            }
+        }
+        if (count >= minimum)
+            areas.push_back(box);
+    }
+    return areas;
+}
+
+// The shipped default skin, chosen through the state, drawn in a plain X
+// window: its size, its background, the five slot selectors, the header text.
+TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    std::vector<char> chunk = host.GetChunk();
+    std::string text(chunk.begin(), chunk.end());
+    const std::string useDefault = "useDefault=\"1\"";
+    const std::size_t key = text.find(useDefault);
+    ASSERT_NE(key, std::string::npos);
+    text.replace(key, useDefault.size(),
+                 "useDefault=\"0\" skinFile=\"" + CTestModuleCopy::FactorySkin() + "\"");
+    ASSERT_TRUE(host.SetChunk({text.begin(), text.end()}));
+    // Every slot active, so none is dimmed.
+    host.SetParameter(7, 1.0F);
+
+    const Window window = MakeWindow(100, 100);
+    ASSERT_TRUE(host.OpenEditor(window));
+    Idle(15);
+    const auto rect = EditorRect(host);
+    XResizeWindow(m_display, window, static_cast<unsigned>(rect.first), static_cast<unsigned>(rect.second));
+    Idle(5);
+    EXPECT_GT(rect.first, kTestSkinWidth);
+    EXPECT_GT(rect.second, kTestSkinHeight);
+    const std::vector<Window> children = Children(window);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(Size(children[0]), rect);
+    const CServerImage image(m_display, children[0]);
+    Keep(image);
+    ASSERT_EQ(std::make_pair(image.width, image.height), rect);
+
+    // The header band of the background image dominates the rows it covers.
+    // (The whole image is not asked: the empty curve grids draw solid.)
+    std::map<std::uint32_t, int> header;
+    for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < image.width; ++x)
+            ++header[image.At(x, y)];
+    const auto most = std::max_element(header.begin(), header.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(most->first, 0x1a2128U);
+
+    // Slot 1 selected, slots 2 to 5 not: one area of the selected fill, four
+    // of the other, side by side in one row, of one size.
+    std::vector<CBox> selectors = Areas(image, 0x27323c, 2000);
+    const std::vector<CBox> others = Areas(image, 0x222a32, 2000);
+    EXPECT_EQ(selectors.size(), 1u);
+    selectors.insert(selectors.end(), others.begin(), others.end());
+    ASSERT_EQ(selectors.size(), 5u);
+    std::sort(selectors.begin(), selectors.end(),
+              [](const CBox& a, const CBox& b) { return a.left < b.left; });
+    for (std::size_t i = 1; i < selectors.size(); ++i)
+    {
+        EXPECT_GT(selectors[i].left, selectors[i - 1].right) << i;
+        EXPECT_EQ(selectors[i].top, selectors[0].top) << i;
+        EXPECT_EQ(selectors[i].right - selectors[i].left, selectors[0].right - selectors[0].left) << i;
+    }
+
+    // The title's letters, in the accent colour, in the header band.
+    int title = 0;
+    for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < image.width; ++x)
+            title += image.At(x, y) == 0x4fa3c7 ? 1 : 0;
+    EXPECT_GT(title, 50);
+    host.CloseEditor();
 }
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
