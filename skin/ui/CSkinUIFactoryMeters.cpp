@@ -2,6 +2,7 @@
 
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/ElementImages.h"
+#include "skin/ui/ParamControlAttributes.h"
 
 #include "foundation/containers/INamedAttributes.h"
 #include "skin/widgets/CGUIImageParamLinearMeter.h"
@@ -27,10 +28,11 @@ bool BindViewer(CSkinUIElementsHandler& handler, DataModel::Controls::CParamView
                 Attributes& attributes)
 {
     handler.ConnectControl<IConstParamCapture>("param_id", viewer, attributes, nullptr);
+    const bool result = ApplyParamViewerConfig(handler, viewer, attributes, nullptr);
     CSkinModelFactory& factory = handler.GetModelFactory();
     const CElementContext context(handler.GetHost().GetModel(), factory.GetReferencedIds(), factory,
                                   attributes, handler.GetPixelScale());
-    return PublishMeterValue(context, viewer);
+    return PublishMeterValue(context, viewer) && result;
 }
 
 bool OnImageMeter(CSkinUIElementsHandler& handler, Attributes& attributes)

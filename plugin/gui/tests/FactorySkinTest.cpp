@@ -385,8 +385,9 @@ TEST_F(FactorySkinTest, MetersShowThePrivateOutputs)
             EXPECT_EQ(0.0, Meter(peak + std::to_string(slot)));
     EXPECT_EQ(0.0, Meter("Peak(1)"));
     EXPECT_EQ(0.0, Meter("Peak(2)"));
-    // No reduction: the gain reduction meter is full.
-    EXPECT_EQ(1.0, Meter("Duck GR"));
+    // No reduction (0 dB at the top of the range): the reversed gain
+    // reduction meter is empty.
+    EXPECT_EQ(0.0, Meter("Duck GR"));
 }
 
 // With two active slots, a sine lifts the meters of those and of the output;

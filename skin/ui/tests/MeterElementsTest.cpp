@@ -222,6 +222,21 @@ TEST_F(MeterElementsTest, ValueIsPublishedReadOnlyAndFollowsTheParameter)
         Param("gain")->SetValue(0.25);
     }
 }
+TEST_F(MeterElementsTest, MetersTakeTheValueDisplaySettings)
+{
+    Load(MeterSkin("<IMAGE_PARAM_METER param_id=\"gain\" reverse=\"true\" images_count=\"5\"/>"
+                   "<IMAGE_PARAM_LINEAR_METER param_id=\"gain\" reverse=\"true\" positions_count=\"11\"/>"));
+    const auto meters = FindAll<CGUIImageParamMeter>();
+    const auto linear = FindAll<CGUIImageParamLinearMeter>();
+    ASSERT_EQ(meters.size(), 1u);
+    ASSERT_EQ(linear.size(), 1u);
+    EXPECT_TRUE(meters[0]->GetViewer().IsReversed());
+    EXPECT_TRUE(linear[0]->GetViewer().IsReversed());
+    EXPECT_EQ(linear[0]->GetViewer().GetPositionsCount(), 11);
+    // The parameter's 0.25, reversed, is 0.75: the nearest of 11 positions.
+    EXPECT_DOUBLE_EQ(linear[0]->GetViewer().GetPosition(), 0.8);
+}
+
 TEST_F(MeterElementsTest, HostileCountsMarginsAndSizesAreBounded)
 {
     Picture("strip.svg", 10, 60);
