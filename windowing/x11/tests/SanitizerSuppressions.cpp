@@ -8,10 +8,11 @@
 #include <vector>
 
 // Mesa's software rasteriser shares memory between its own threads in ways
-// ThreadSanitizer cannot follow.
+// ThreadSanitizer cannot follow; so does Pango, which matches fonts through
+// fontconfig on a thread of its own and hands the result over through GLib.
 extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
 {
-    return "race:_dri.so\n";
+    return "race:_dri.so\nrace:libpangoft2-1.0.so\nrace:libfontconfig.so\n";
 }
 
 namespace wl::testing
