@@ -3,6 +3,7 @@
 #include "skin/app/CBoundedFolderWalk.h"
 #include "skin/app/IFolderWalkVisitor.h"
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ParamIndex.h"
 
 #include "datamodel/objects/CAction.h"
 #include "datamodel/objects/IParamInfo.h"
@@ -171,7 +172,7 @@ void CDirectoryMenuBuilder::Disconnect()
 
 int CDirectoryMenuBuilder::RootIndexValue() const
 {
-    return m_rootIndexParam != nullptr ? static_cast<int>(std::trunc(m_rootIndexParam->GetValue())) : -1;
+    return GUIActions::ParamIndex(m_rootIndexParam);
 }
 
 void CDirectoryMenuBuilder::Rebuild()
@@ -323,7 +324,7 @@ void CDirectoryMenuBuilder::SelectEntry(int index)
 
 void CDirectoryMenuBuilder::OnSelectedIndexChanged()
 {
-    const int index = static_cast<int>(std::trunc(m_selectedIndexParam->GetValue()));
+    const int index = GUIActions::ParamIndex(m_selectedIndexParam);
     if (index >= 0 && index < GetEntryCount())
     {
         SelectEntry(index);

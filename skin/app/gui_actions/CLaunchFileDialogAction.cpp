@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/CLaunchFileDialogAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 #include "skin/app/gui_actions/DialogSupport.h"
 
@@ -113,7 +114,7 @@ std::string CLaunchFileDialogAction::ProposedPath(int preferred) const
 void CLaunchFileDialogAction::Propose(GUI::Dialogs::CFileDialog& dialog)
 {
     const int preferred = m_roots.ValidIndex(
-        m_rootIndexParam != nullptr ? static_cast<int>(std::trunc(m_rootIndexParam->GetValue())) : -1);
+        ParamIndex(m_rootIndexParam));
     const char* name = m_fileNameString != nullptr ? m_fileNameString->GetValue() : nullptr;
     const std::string fileName = name != nullptr ? name : "";
     const std::string proposed = ProposedPath(preferred);

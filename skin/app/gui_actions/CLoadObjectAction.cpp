@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/CLoadObjectAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 
 #include "foundation/coreutilities/Paths.h"
@@ -64,7 +65,7 @@ void CLoadObjectAction::Execute()
         path = value != nullptr ? value : "";
     }
     const int preferred =
-        m_rootIndexParam != nullptr ? static_cast<int>(std::trunc(m_rootIndexParam->GetValue())) : -1;
+        ParamIndex(m_rootIndexParam);
     path = m_roots.Resolve(path, preferred, true);
     // A path stored as a string needs no file; any other is read only inside
     // the model's folders, and a relative one never above its roots.

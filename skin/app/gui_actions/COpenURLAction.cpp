@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/COpenURLAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 
 #include "skin/model/MayOpenWithShell.h"
@@ -56,7 +57,7 @@ void COpenURLAction::Execute()
     if (!m_roots.IsEmpty())
     {
         const int preferred =
-            m_rootIndexParam != nullptr ? static_cast<int>(std::trunc(m_rootIndexParam->GetValue())) : -1;
+            ParamIndex(m_rootIndexParam);
         target = m_roots.Resolve(target, preferred, true);
     }
     if (!MayOpenWithShell(target.c_str(), m_folders))

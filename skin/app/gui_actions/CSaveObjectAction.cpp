@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/CSaveObjectAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 #include "skin/app/gui_actions/SaveObjectToFile.h"
 
@@ -64,7 +65,7 @@ void CSaveObjectAction::Execute()
         path = value != nullptr ? value : "";
     }
     const int preferred =
-        m_rootIndexParam != nullptr ? static_cast<int>(std::trunc(m_rootIndexParam->GetValue())) : -1;
+        ParamIndex(m_rootIndexParam);
     path = m_roots.Resolve(path, preferred, false);
     // Only an absolute path inside the model's write folders is written.
     if (!System::IsAbsolutePath(path.c_str()) || !m_folders.MayWrite(path.c_str()))
