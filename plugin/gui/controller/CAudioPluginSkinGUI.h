@@ -2,6 +2,7 @@
 
 #include "plugin/CGUIConnections.h"
 #include "plugin/IPluginGUI.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/CEventProvider.h"
@@ -179,6 +180,10 @@ public:
     void SetPresetRelativePath(const char* path);
     bool GetPresetModifiedValue() const { return m_presetModified.load(); }
 
+    // MIDI learning: the menus, setup dialogs and settings panes of this
+    // controller register their learn switches here, so one learns at a time.
+    CMIDILearnExclusion& GetMIDILearnExclusion() { return m_learnExclusion; }
+
 private:
     struct CTempState;
     class CStateReader;
@@ -318,5 +323,9 @@ private:
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.
     System::CPostedWorkGuard m_posted;
+
+    // MIDI learning. The setup commands holding learners go at Connect(nullptr)
+    // in the destructor, before this.
+    CMIDILearnExclusion m_learnExclusion;
 };
 } // namespace Orvik::Audio::Plugin
