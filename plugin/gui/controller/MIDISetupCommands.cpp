@@ -34,16 +34,6 @@ enum ETriggerMenuItem : int
     kTriggerSettingsItem
 };
 
-// Shows the menu at the mouse for the owner; the chosen position, -1 for
-// none. The pointer names the menu meanwhile.
-int TrackAtMouse(GUI::CPopupMenu& menu, GUI::IWidget* owner, GUI::IMenu*& open)
-{
-    open = &menu;
-    const int choice = menu.TrackForWidget(owner, GUI::GetMouseScreenPosition());
-    open = nullptr;
-    return choice;
-}
-
 // Drops a learner, first from the exclusion.
 template <class Learner>
 void Forget(std::unique_ptr<Learner>& learner, CMIDILearnExclusion* exclusion)
@@ -115,9 +105,11 @@ void CAudioPluginSkinGUI::CMIDIAutomSetupCommand::Execute()
     }
 
     const Core::CDestroyGuard::Scope alive(m_destroyGuard);
-    const int choice = TrackAtMouse(menu, m_arguments.owner, m_openMenu);
+    m_openMenu = &menu;
+    const int choice = menu.TrackForWidget(m_arguments.owner, GUI::GetMouseScreenPosition());
     if (!alive.Destroyed())
     {
+        m_openMenu = nullptr;
         switch (choice)
         {
         case kLearnItem:
@@ -247,9 +239,11 @@ void CAudioPluginSkinGUI::CMIDITriggerSetupCommand::Execute()
     menu.SetItemChecked(kTriggerLearnItem, IsLearning());
 
     const Core::CDestroyGuard::Scope alive(m_destroyGuard);
-    const int choice = TrackAtMouse(menu, m_arguments.owner, m_openMenu);
+    m_openMenu = &menu;
+    const int choice = menu.TrackForWidget(m_arguments.owner, GUI::GetMouseScreenPosition());
     if (!alive.Destroyed())
     {
+        m_openMenu = nullptr;
         switch (choice)
         {
         case kTriggerLearnItem:
