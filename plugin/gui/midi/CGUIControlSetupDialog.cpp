@@ -28,11 +28,10 @@ CParamInfo RangeInfo(const IConstParamInfo& info, double defaultValue)
 {
     CParamInfo copy(info);
     copy.SetDefaultValue(defaultValue);
-    if (auto* converter = dynamic_cast<DataModel::Objects::CParamValueToText*>(info.GetValueToText().Clone()))
-    {
-        converter->SetUseSuffix(true);
-        copy.SetValueToText(converter, true);
-    }
+    DataModel::Objects::IParamValueToText* converter = info.GetValueToText().Clone();
+    if (auto* text = dynamic_cast<DataModel::Objects::CParamValueToText*>(converter))
+        text->SetUseSuffix(true);
+    copy.SetValueToText(converter, true);
     return copy;
 }
 } // namespace
