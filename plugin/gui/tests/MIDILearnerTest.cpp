@@ -162,7 +162,9 @@ TYPED_TEST(MIDILearner, LearnsWholeMessagesWhileAnotherThreadWrites)
             }
         });
     int torn = 0;
-    for (int i = 0; i < 2000 || written.load() < 1000; ++i)
+    // Until enough was written and learned; bounded for a writer that never
+    // gets to run.
+    for (int i = 0; (i < 2000 || written.load() < 1000 || f.setting.GetChannel() == 0) && i < 10000000; ++i)
     {
         f.timers.Tick();
         if (i % 50 == 0)
