@@ -35,8 +35,7 @@ enum ETriggerMenuItem : int
 };
 
 // Drops a learner, first from the exclusion.
-template <class Learner>
-void Forget(std::unique_ptr<Learner>& learner, CMIDILearnExclusion* exclusion)
+template <class Learner> void Forget(std::unique_ptr<Learner>& learner, CMIDILearnExclusion* exclusion)
 {
     if (learner != nullptr && exclusion != nullptr)
         exclusion->Remove(*learner);
@@ -288,9 +287,9 @@ void CAudioPluginSkinGUI::CMIDITriggerSetupCommand::ShowDialog()
     if (m_arguments.lastMessage == nullptr)
         return;
     if (m_dialog == nullptr)
-        m_dialog = std::make_unique<CGUIActionTriggerSetupDialog>(*m_arguments.setting, *m_arguments.lastMessage,
-                                                                  m_arguments.title.c_str(), m_arguments.capture,
-                                                                  m_arguments.exclusion);
+        m_dialog = std::make_unique<CGUIActionTriggerSetupDialog>(
+            *m_arguments.setting, *m_arguments.lastMessage, m_arguments.title.c_str(), m_arguments.capture,
+            m_arguments.exclusion);
     m_dialog->ShowAt(m_arguments.owner != nullptr ? m_arguments.owner->GetOwnerWindowHandle() : nullptr,
                      GUI::GetMouseScreenPosition());
 }

@@ -137,7 +137,8 @@ private:
     CArguments m_arguments;
     std::unique_ptr<CMIDITriggerLearner> m_learner;
     std::unique_ptr<CGUIActionTriggerSetupDialog> m_dialog;
-    Core::TCommand<CMIDITriggerSetupCommand> m_ownerDestroyed{this, &CMIDITriggerSetupCommand::OnOwnerDestroyed};
+    Core::TCommand<CMIDITriggerSetupCommand> m_ownerDestroyed{this,
+                                                              &CMIDITriggerSetupCommand::OnOwnerDestroyed};
     GUI::IMenu* m_openMenu = nullptr;
     Core::CDestroyGuard m_destroyGuard;
 };

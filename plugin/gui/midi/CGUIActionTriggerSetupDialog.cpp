@@ -7,14 +7,17 @@ namespace Orvik::Audio::Plugin
 {
 CGUIActionTriggerSetupDialog::CGUIActionTriggerSetupDialog(IMIDIActionTriggerSetting& setting,
                                                            IConstMIDICCMessage& message, const char* name,
-                                                           Core::ICapture* capture, CMIDILearnExclusion* exclusion)
-    : CMIDISetupDialogBase(std::make_unique<CMIDITriggerLearner>(message, setting, false), capture, exclusion),
+                                                           Core::ICapture* capture,
+                                                           CMIDILearnExclusion* exclusion)
+    : CMIDISetupDialogBase(std::make_unique<CMIDITriggerLearner>(message, setting, false), capture,
+                           exclusion),
       m_name(name != nullptr ? name : "")
 {
     using S = IMIDIActionTriggerSetting;
     using DataModel::Objects::kParamTypeBoolean;
     using DataModel::Objects::kParamTypeInteger;
-    AddValue("midiEnabled", &setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, kParamTypeBoolean, 0.0, 1.0, 0.0);
+    AddValue("midiEnabled", &setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, kParamTypeBoolean, 0.0, 1.0,
+             0.0);
     AddValue("channel", &setting, &S::GetChannel, &S::SetChannel, kParamTypeInteger, 0.0, 16.0, 0.0);
     AddValue("number", &setting, &S::GetNumber, &S::SetNumber, kParamTypeInteger, 0.0, 127.0, 65.0);
 }

@@ -44,8 +44,8 @@ const char* CurveItemLabel(int item, bool output)
 }
 
 CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, IConstMIDICCMessage& message,
-                                               const IConstParamInfo& info, Core::ICapture* capture, bool output,
-                                               CMIDILearnExclusion* exclusion)
+                                               const IConstParamInfo& info, Core::ICapture* capture,
+                                               bool output, CMIDILearnExclusion* exclusion)
     : CMIDISetupDialogBase(std::make_unique<CMIDILearner>(message, setting, false), capture, exclusion),
       m_info(info), m_output(output)
 {
@@ -53,7 +53,8 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, IConstMI
     if (m_output)
         AddValue("automationEnabled", &setting, &S::IsAutomationEnabled, &S::SetAutomationEnabled,
                  kParamTypeBoolean, 0.0, 1.0, 0.0);
-    AddValue("midiEnabled", &setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, kParamTypeBoolean, 0.0, 1.0, 0.0);
+    AddValue("midiEnabled", &setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, kParamTypeBoolean, 0.0, 1.0,
+             0.0);
     const double firstChannel = m_output ? 1.0 : 0.0;
     AddValue("channel", &setting, &S::GetChannel, &S::SetChannel, kParamTypeInteger, firstChannel, 16.0,
              firstChannel);
@@ -66,8 +67,8 @@ CGUIControlSetupDialog::CGUIControlSetupDialog(IMIDICCSetting& setting, IConstMI
 
 std::string CGUIControlSetupDialog::MakeTitle() const
 {
-    return std::string("\"") + m_info.GetName() + "\" - MIDI & Automation " + (m_output ? "Output" : "Input") +
-           " Settings";
+    return std::string("\"") + m_info.GetName() + "\" - MIDI & Automation " +
+           (m_output ? "Output" : "Input") + " Settings";
 }
 
 void CGUIControlSetupDialog::AddRows()

@@ -24,8 +24,8 @@ class CGUIControlSetupDialog : public CMIDISetupDialogBase
 {
 public:
     CGUIControlSetupDialog(IMIDICCSetting& setting, IConstMIDICCMessage& message,
-                           const DataModel::Objects::IConstParamInfo& info, Core::ICapture* capture, bool output,
-                           CMIDILearnExclusion* exclusion);
+                           const DataModel::Objects::IConstParamInfo& info, Core::ICapture* capture,
+                           bool output, CMIDILearnExclusion* exclusion);
 
 protected:
     std::string MakeTitle() const override;

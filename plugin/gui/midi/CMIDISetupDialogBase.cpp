@@ -54,10 +54,12 @@ CMIDISetupDialogBase::CMIDISetupDialogBase(std::unique_ptr<Core::IEnable> learne
       m_root(new Graphics::CColorDrawer(GUI::Widgets::GetSystemColorOf(wl::COLOR_BTNFACE), true), true),
       m_adapter(&m_root, false)
 {
-    using LearnWrapper = DataModel::TCaptureValueWrapper<Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;
-    Register("learn", new LearnWrapper(m_learner.get(), &Core::IConstEnable::IsEnabled, &Core::IEnable::SetEnabled,
-                                       &m_learner->GetEnableChangedEvent(), nullptr,
-                                       CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "learn")));
+    using LearnWrapper =
+        DataModel::TCaptureValueWrapper<Core::IEnable, IConstParamInfo, CParamInfo, bool, bool>;
+    Register("learn",
+             new LearnWrapper(m_learner.get(), &Core::IConstEnable::IsEnabled, &Core::IEnable::SetEnabled,
+                              &m_learner->GetEnableChangedEvent(), nullptr,
+                              CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0, 0.0, "learn")));
     if (m_exclusion != nullptr)
         m_exclusion->Add(*m_learner);
 }
@@ -107,7 +109,8 @@ bool CMIDISetupDialogBase::OnCreate(const GUI::IEvent& event)
 
     auto root = std::make_unique<GUI::CWidgetLayoutCell>(content, 0, 0, 0, Layout::kLayoutColumn);
     root->SetAutoSize(true);
-    auto* const adapterCell = new GUI::CWidgetLayoutCell(&m_adapter, kMargin, kMargin, 0, Layout::kLayoutColumn);
+    auto* const adapterCell =
+        new GUI::CWidgetLayoutCell(&m_adapter, kMargin, kMargin, 0, Layout::kLayoutColumn);
     adapterCell->SetAutoSize(true);
     m_table = new Layout::CTableLayoutCell(0, 0, 0, 0, kColumnSpacing, kRowSpacing);
     adapterCell->AddCell(m_table, CentredOptions(), 1);
@@ -143,17 +146,16 @@ void CMIDISetupDialogBase::AddCell(Layout::ILayoutCell* cell)
 void CMIDISetupDialogBase::AddHeader(const char* top, const char* bottom, bool bottomBold)
 {
     auto* const group = new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kLayoutColumn);
-    const std::pair<const char*, const Graphics::IFont*> labels[] = {{top, m_boldFont.get()},
-                                                                     {bottom, bottomBold ? m_boldFont.get()
-                                                                                         : m_font.get()}};
+    const std::pair<const char*, const Graphics::IFont*> labels[] = {
+        {top, m_boldFont.get()}, {bottom, bottomBold ? m_boldFont.get() : m_font.get()}};
     for (const auto& [text, font] : labels)
     {
         auto label = std::make_unique<GUI::LightWidgets::CTextLightWidget>(true, true);
         label->GetDrawer().SetFont(*font);
         label->GetText().SetValue(text);
         m_root.AddChild(label.get(), 0, nullptr);
-        group->AddCell(new GUI::CLightWidgetLayoutCell(label.get(), 0, 0, 0, Layout::kLayoutRow), CentredOptions(),
-                       1);
+        group->AddCell(new GUI::CLightWidgetLayoutCell(label.get(), 0, 0, 0, Layout::kLayoutRow),
+                       CentredOptions(), 1);
         m_children.push_back(std::move(label));
     }
     AddCell(group);
@@ -252,7 +254,8 @@ void CMIDISetupDialogBase::AddDropDownList(const char* name, const std::vector<c
     AddNative(name, native, control.GetBeginCaptureEvent(), control.GetEndCaptureEvent());
 }
 
-void CMIDISetupDialogBase::AddTextControl(const char* name, const char* textTemplate, const Core::C2DSize& size)
+void CMIDISetupDialogBase::AddTextControl(const char* name, const char* textTemplate,
+                                          const Core::C2DSize& size)
 {
     DataModel::ICaptureParam* const param = m_model.GetObjectsDictionary()->GetParam(name, false);
     if (param == nullptr)
@@ -260,8 +263,8 @@ void CMIDISetupDialogBase::AddTextControl(const char* name, const char* textTemp
         AddEmptyCells(1);
         return;
     }
-    auto text = std::make_unique<DataModel::GUIWidgets::CGUIParamTextControl>(param, &GetTimerProvider(), true,
-                                                                               false);
+    auto text = std::make_unique<DataModel::GUIWidgets::CGUIParamTextControl>(param, &GetTimerProvider(),
+                                                                              true, false);
     text->SetPixelRange(kTextControlPixelRange);
     text->SetHorizontal(false);
     text->GetViewer().GetDataToText().SetTemplate(textTemplate);

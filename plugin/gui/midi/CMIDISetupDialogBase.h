@@ -88,16 +88,16 @@ protected:
     // Registers a boolean or integer object of the given range over the
     // getter and setter of a setting, following the setting's event.
     template <class Setting, class G, class S>
-    void AddValue(const char* name, Setting* setting, G (Setting::*getter)() const, void (Setting::*setter)(S),
-                  int type, double min, double max, double defaultValue)
+    void AddValue(const char* name, Setting* setting, G (Setting::*getter)() const,
+                  void (Setting::*setter)(S), int type, double min, double max, double defaultValue)
     {
         AddValue(name, setting, getter, setter,
                  DataModel::Objects::CParamInfo(type, min, max, defaultValue, name));
     }
     // The same with a description of the caller's.
     template <class Setting, class G, class S>
-    void AddValue(const char* name, Setting* setting, G (Setting::*getter)() const, void (Setting::*setter)(S),
-                  const DataModel::Objects::IConstParamInfo& info)
+    void AddValue(const char* name, Setting* setting, G (Setting::*getter)() const,
+                  void (Setting::*setter)(S), const DataModel::Objects::IConstParamInfo& info)
     {
         using Wrapper = DataModel::TCaptureValueWrapper<Setting, DataModel::Objects::IConstParamInfo,
                                                         DataModel::Objects::CParamInfo, G, S>;
@@ -123,8 +123,12 @@ private:
     };
 
     void AddCell(Layout::ILayoutCell* cell);
-    void AddNative(const char* name, GUI::IWidget* widget, Core::IEventProvider& begin, Core::IEventProvider& end);
+    void AddNative(const char* name, GUI::IWidget* widget, Core::IEventProvider& begin,
+                   Core::IEventProvider& end);
     void Watch(Core::IEventProvider& begin, Core::IEventProvider& end);
+    // The capture's bracket around a widget's gesture.
+    void BeginCapture();
+    void EndCapture();
     void TearDown();
 
     std::unique_ptr<Core::IEnable> m_learner;
@@ -148,8 +152,5 @@ private:
     Core::TCommand<CMIDISetupDialogBase> m_beginCapture{this, &CMIDISetupDialogBase::BeginCapture};
     Core::TCommand<CMIDISetupDialogBase> m_endCapture{this, &CMIDISetupDialogBase::EndCapture};
     Core::TCommand<Core::CEventProvider> m_editStartedCommand{&m_editStarted, &Core::CEventProvider::Notify};
-
-    void BeginCapture();
-    void EndCapture();
 };
 } // namespace Orvik::Audio::Plugin

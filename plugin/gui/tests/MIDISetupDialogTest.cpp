@@ -44,8 +44,8 @@ protected:
         if (kind == EKind::kTrigger)
             return std::make_unique<CGUIActionTriggerSetupDialog>(trigger, proxy, "Next Preset", &capture,
                                                                   &exclusion);
-        return std::make_unique<CGUIControlSetupDialog>(setting, proxy, info, &capture, kind == EKind::kOutput,
-                                                        &exclusion);
+        return std::make_unique<CGUIControlSetupDialog>(setting, proxy, info, &capture,
+                                                        kind == EKind::kOutput, &exclusion);
     }
 
     void Open(EKind kind)
@@ -101,7 +101,8 @@ TEST_F(MIDISetupDialogTest, TitleColumnsAndRangesFollowTheVariant)
         ASSERT_NE(nullptr, dialog->GetTable());
         EXPECT_EQ(row.columns, dialog->GetTable()->GetColumnWidths().size()) << row.title;
         EXPECT_EQ(row.automation, dialog->FindWidget("automationEnabled") != nullptr) << row.title;
-        DataModel::ICaptureParam* channel = dialog->GetModel().GetObjectsDictionary()->GetParam("channel", false);
+        DataModel::ICaptureParam* channel =
+            dialog->GetModel().GetObjectsDictionary()->GetParam("channel", false);
         ASSERT_NE(nullptr, channel);
         EXPECT_EQ(row.firstChannel, channel->GetInfo().GetMin()) << row.title;
         EXPECT_EQ((Core::C2DPoint{300, 200}), dialog->GetPosition()) << "placed at the point given";
@@ -112,7 +113,8 @@ TEST_F(MIDISetupDialogTest, TitleColumnsAndRangesFollowTheVariant)
 
 TEST_F(MIDISetupDialogTest, ATitleKeepsQuotesOfTheName)
 {
-    dialog = std::make_unique<CGUIActionTriggerSetupDialog>(trigger, proxy, "Tap \"Tempo\"", nullptr, nullptr);
+    dialog =
+        std::make_unique<CGUIActionTriggerSetupDialog>(trigger, proxy, "Tap \"Tempo\"", nullptr, nullptr);
     dialog->ShowAt(top, {0, 0});
     EXPECT_STREQ("\"Tap \"Tempo\"\" - MIDI Control Settings", dialog->GetTitle());
 }

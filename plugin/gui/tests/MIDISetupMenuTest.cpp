@@ -174,7 +174,8 @@ TEST_F(MIDISetupMenuTest, ItemsOfInputOutputAndTransportControls)
          true,
          true,
          true,
-         {"MIDI Learn", "MIDI Unlearn", "*~Enable Automation", "Control Settings...", "All Controls Settings..."}},
+         {"MIDI Learn", "MIDI Unlearn", "*~Enable Automation", "Control Settings...",
+          "All Controls Settings..."}},
         {"output",
          true,
          true,
@@ -188,7 +189,12 @@ TEST_F(MIDISetupMenuTest, ItemsOfInputOutputAndTransportControls)
          false,
          true,
          {"MIDI Learn", "MIDI Unlearn", "*Enable Automation Output", "Control Output Settings..."}},
-        {"transport switch", false, false, false, true, {"MIDI Learn", "MIDI Unlearn", "-", "Control Settings..."}},
+        {"transport switch",
+         false,
+         false,
+         false,
+         true,
+         {"MIDI Learn", "MIDI Unlearn", "-", "Control Settings..."}},
     };
     for (const Row& row : rows)
     {
