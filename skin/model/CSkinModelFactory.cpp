@@ -90,6 +90,24 @@ bool CSkinModelFactory::AddCustomActionFactory(const char* name, ICustomActionFa
     return m_customActionFactories.Add(name, factory, owned, this);
 }
 
+void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
+{
+    const auto inherit = [this](const CCustomActionFactoryMap& types,
+                                bool (CSkinModelFactory::*add)(const char*, ICustomActionFactory*, bool))
+    {
+        for (std::size_t i = 0; i < types.GetCount(); ++i)
+        {
+            const CCustomActionFactoryMap::Entry& entry = types.GetEntry(i);
+            if (entry.factory.Get() != nullptr)
+            {
+                (this->*add)(entry.name.c_str(), entry.factory->Clone(), true);
+            }
+        }
+    };
+    inherit(host.m_customActionFactories, &CSkinModelFactory::AddCustomActionFactory);
+    inherit(host.m_modelActionFactories, &CSkinModelFactory::AddModelActionFactory);
+}
+
 bool CSkinModelFactory::RemoveCustomActionFactory(const char* name)
 {
     return m_customActionFactories.Remove(name);

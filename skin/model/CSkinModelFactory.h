@@ -104,6 +104,11 @@ public:
     bool AddModelActionFactory(const char* name, ICustomActionFactory* factory, bool owned);
     bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned) override;
     bool RemoveCustomActionFactory(const char* name);
+    // Gives this factory a clone of every model and custom action type of the
+    // host factory (a name this factory holds keeps its own), so that a worker
+    // model built by it knows the application's actions; those actions
+    // connect to this factory's own model and run on its thread.
+    void InheritActionTypes(const CSkinModelFactory& host);
     const CCustomActionFactoryMap& GetCustomActionFactories() const { return m_customActionFactories; }
     const CCustomActionFactoryMap& GetModelActionFactories() const { return m_modelActionFactories; }
     // The custom types first, so that they hide model actions of the same name.

@@ -52,6 +52,7 @@ bool CSkinModelFactory::BuildWorkerModel(CWorkerSkinModel& worker, const std::st
     CSkinParser parser(m_log);
     CSkinModelFactory factory(m_log, &parser, &model, nullptr);
     factory.SetEnableAtEnd(false);
+    factory.InheritActionTypes(*this);
     factory.m_workerDepth = m_workerDepth + 1;
     bool ok = factory.PreParse(path.c_str());
     for (const std::string& id : SplitList(importedModels))
