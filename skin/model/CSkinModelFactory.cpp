@@ -8,6 +8,7 @@
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <memory>
@@ -98,7 +99,15 @@ void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
         for (std::size_t i = 0; i < types.GetCount(); ++i)
         {
             const CCustomActionFactoryMap::Entry& entry = types.GetEntry(i);
-            if (entry.factory.Get() != nullptr)
+            if (entry.factory.Get() == nullptr)
+            {
+                continue;
+            }
+            if (entry.factory->ShowsUserInterface())
+            {
+                m_hostOnlyActionTypes.push_back(entry.name);
+            }
+            else
             {
                 (this->*add)(entry.name.c_str(), entry.factory->Clone(), true);
             }
@@ -117,6 +126,19 @@ const CCustomActionFactoryMap::Entry* CSkinModelFactory::FindActionType(const ch
 {
     const CCustomActionFactoryMap::Entry* entry = m_customActionFactories.Find(type);
     return entry != nullptr ? entry : m_modelActionFactories.Find(type);
+}
+
+void CSkinModelFactory::LogUnbuildableActionType(const char* type) const
+{
+    const std::string name = type != nullptr ? type : "";
+    if (std::find(m_hostOnlyActionTypes.begin(), m_hostOnlyActionTypes.end(), name) !=
+        m_hostOnlyActionTypes.end())
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Cannot create action of type " + name +
+                                               ": it shows user interface and cannot run in a worker model.");
+        return;
+    }
+    Log(Core::IMessageLog::ErrorLevel, name + ": unkown action type");
 }
 
 void CSkinModelFactory::SetVariable(const char* name, const char* value)

@@ -96,6 +96,10 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
     }
     CSkinModel& model = worker->GetModel();
     model.SetAllowedFolders(m_model->GetAllowedFolders());
+    if (m_log != nullptr && m_model->GetThreadInvoker() != nullptr)
+    {
+        worker->SetHostLog(*m_log, *m_model->GetThreadInvoker());
+    }
     if (!BuildWorkerModel(*worker, path, attributes.GetValue("imported_models")))
     {
         return false;

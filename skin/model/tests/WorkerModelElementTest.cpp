@@ -134,7 +134,8 @@ TEST_F(WorkerModelElementTest, WorkerModelsBuildTheHostsActionTypesWithTheirOwnF
     const int factories = CFakeCustomActionFactory::alive;
     Write("worker.model", "<MODEL><PARAM id='gain'/><ACTION id='a' type='Fake' needs='gain'/>"
                           "<ACTION id='b' type='FakeApp'/><REQUIRED_OBJECTS object_ids='a;b'/></MODEL>");
-    ASSERT_TRUE(LoadModel("<WORKER_MODEL id='w' src='worker.model'/><REQUIRED_OBJECTS object_ids='w.a;w.b'/>"));
+    ASSERT_TRUE(
+        LoadModel("<WORKER_MODEL id='w' src='worker.model'/><REQUIRED_OBJECTS object_ids='w.a;w.b'/>"));
     EXPECT_NE(Find<DataModel::Objects::IConstAction>("w.a"), nullptr);
     EXPECT_NE(Find<DataModel::Objects::IConstAction>("w.b"), nullptr);
     EXPECT_EQ(CFakeCustomAction::alive, actions + 2);
@@ -142,6 +143,34 @@ TEST_F(WorkerModelElementTest, WorkerModelsBuildTheHostsActionTypesWithTheirOwnF
     EXPECT_EQ(CFakeCustomActionFactory::alive, factories) << "the clones went with the worker's factory";
     model.ClearAll();
     EXPECT_EQ(CFakeCustomAction::alive, actions);
+}
+
+TEST_F(WorkerModelElementTest, ActionTypesShowingUserInterfaceFailInAWorkerWithTheirName)
+{
+    ASSERT_TRUE(factory->AddCustomActionFactory("FakeDialog", new CFakeCustomActionFactory(true), true));
+    ASSERT_TRUE(factory->AddModelActionFactory("FakeBox", new CFakeCustomActionFactory(true), true));
+    for (const char* type : {"FakeDialog", "FakeBox"})
+    {
+        SCOPED_TRACE(type);
+        model.ClearAll();
+        log.entries.clear();
+        Write("worker.model", std::string("<MODEL><PARAM id='gain'/><ACTION id='a' type='") + type +
+                                  "'/><REQUIRED_OBJECTS object_ids='a;gain'/></MODEL>");
+        EXPECT_FALSE(LoadModel("<WORKER_MODEL id='w' src='worker.model'/>"
+                               "<REQUIRED_OBJECTS object_ids='w.a;w.gain'/>"));
+        EXPECT_TRUE(log.Has(Core::IMessageLog::ErrorLevel,
+                            std::string("Cannot create action of type ") + type +
+                                ": it shows user interface and cannot run in a worker model."));
+        EXPECT_FALSE(Exists("w"));
+        EXPECT_FALSE(Exists("w.gain"));
+    }
+    // The host itself still builds them.
+    model.ClearAll();
+    log.entries.clear();
+    EXPECT_TRUE(LoadModel("<ACTION id='a' type='FakeDialog'/><ACTION id='b' type='FakeBox'/>"
+                          "<REQUIRED_OBJECTS object_ids='a;b'/>"));
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("a"), nullptr);
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("b"), nullptr);
 }
 
 struct CFailureCase
