@@ -115,6 +115,9 @@ void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
     };
     inherit(host.m_customActionFactories, &CSkinModelFactory::AddCustomActionFactory);
     inherit(host.m_modelActionFactories, &CSkinModelFactory::AddModelActionFactory);
+    // A worker of a worker knows why its host lacks these.
+    m_hostOnlyActionTypes.insert(m_hostOnlyActionTypes.end(), host.m_hostOnlyActionTypes.begin(),
+                                 host.m_hostOnlyActionTypes.end());
 }
 
 bool CSkinModelFactory::RemoveCustomActionFactory(const char* name)

@@ -149,17 +149,26 @@ TEST_F(WorkerModelElementTest, ActionTypesShowingUserInterfaceFailInAWorkerWithT
 {
     ASSERT_TRUE(factory->AddCustomActionFactory("FakeDialog", new CFakeCustomActionFactory(true), true));
     ASSERT_TRUE(factory->AddModelActionFactory("FakeBox", new CFakeCustomActionFactory(true), true));
-    for (const char* type : {"FakeDialog", "FakeBox"})
+    struct CCase
     {
-        SCOPED_TRACE(type);
+        const char* type;
+        bool nested;
+    };
+    for (const CCase c : {CCase{"FakeDialog", false}, CCase{"FakeBox", false}, CCase{"FakeDialog", true}})
+    {
+        SCOPED_TRACE(std::string(c.type) + (c.nested ? " in a worker's worker" : ""));
         model.ClearAll();
         log.entries.clear();
-        Write("worker.model", std::string("<MODEL><PARAM id='gain'/><ACTION id='a' type='") + type +
-                                  "'/><REQUIRED_OBJECTS object_ids='a;gain'/></MODEL>");
+        const std::string actions = std::string("<MODEL><PARAM id='gain'/><ACTION id='a' type='") + c.type +
+                                    "'/><REQUIRED_OBJECTS object_ids='a;gain'/></MODEL>";
+        Write("inner.model", actions);
+        Write("worker.model", c.nested ? "<MODEL><WORKER_MODEL id='i' src='inner.model'/><PARAM id='gain'/>"
+                                         "<REQUIRED_OBJECTS object_ids='i.a;gain'/></MODEL>"
+                                       : actions);
         EXPECT_FALSE(LoadModel("<WORKER_MODEL id='w' src='worker.model'/>"
-                               "<REQUIRED_OBJECTS object_ids='w.a;w.gain'/>"));
+                               "<REQUIRED_OBJECTS object_ids='w.gain'/>"));
         EXPECT_TRUE(log.Has(Core::IMessageLog::ErrorLevel,
-                            std::string("Cannot create action of type ") + type +
+                            std::string("Cannot create action of type ") + c.type +
                                 ": it shows user interface and cannot run in a worker model."));
         EXPECT_FALSE(Exists("w"));
         EXPECT_FALSE(Exists("w.gain"));
