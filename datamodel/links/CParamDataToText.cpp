@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Orvik::DataModel::Objects
 {
@@ -21,25 +22,33 @@ bool IsToken(const char* token, int length, const char* name)
     return static_cast<int>(std::strlen(name)) == length && std::strncmp(token, name, length) == 0;
 }
 
-void AppendOwned(char* owned, Core::CCharString& text)
+void AppendText(const char* part, std::string& text)
+{
+    if (part != nullptr)
+    {
+        text += part;
+    }
+}
+
+void AppendOwned(char* owned, std::string& text)
 {
     const std::unique_ptr<char[]> buffer(owned);
-    text.Append(owned);
+    AppendText(owned, text);
 }
 
 // The "display_name" item of the metadata, or the name.
-void AppendDisplayName(const IConstParamInfo& info, Core::CCharString& text)
+void AppendDisplayName(const IConstParamInfo& info, std::string& text)
 {
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetMetaData();
     const char* id = Runtime::TTypeIdentity<StringCapture>::Id;
     void* object = metadata != nullptr ? metadata->Create("display_name", id, nullptr) : nullptr;
     if (object == nullptr)
     {
-        text.Append(info.GetName());
+        AppendText(info.GetName(), text);
         return;
     }
     auto* capture = static_cast<StringCapture*>(object);
-    text.Append(capture->GetValue());
+    AppendText(capture->GetValue(), text);
     if (!metadata->DestroyObject(object, id))
     {
         delete capture;
@@ -76,9 +85,9 @@ void CParamDataToText::OnNumbersChanged()
 
 void CParamDataToText::Convert(const Capture& capture, char** text) const
 {
-    Core::CCharString result("");
     const char* t = m_template.GetCString();
     const int length = static_cast<int>(std::strlen(t));
+    std::string result;
     int i = 0;
     while (i < length)
     {
@@ -86,61 +95,60 @@ void CParamDataToText::Convert(const Capture& capture, char** text) const
         {
             const char* brace = std::strchr(t + i, '{');
             const int literal = brace != nullptr ? static_cast<int>(brace - (t + i)) : length - i;
-            result.Append(t + i, literal, false);
+            result.append(t + i, static_cast<std::size_t>(literal));
             i += literal;
             continue;
         }
         if (t[i + 1] == '{')
         {
-            result.Append("{");
+            result += '{';
             i += 2;
             continue;
         }
         const char* close = std::strchr(t + i, '}');
         if (close == nullptr)
         {
-            result.Append(t + i);
+            result.append(t + i);
             break;
         }
         const int tokenLength = static_cast<int>(close - (t + i)) + 1;
         AppendToken(capture, t + i, tokenLength, result);
         i += tokenLength;
     }
-    char* detached = result.Detach();
-    *text = detached != nullptr ? detached : CoreUtilities::DuplicateString("");
+    *text = CoreUtilities::DuplicateString(result.c_str());
 }
 
 void CParamDataToText::AppendToken(const Capture& capture, const char* token, int length,
-                                   Core::CCharString& text) const
+                                   std::string& text) const
 {
     const IConstParamInfo& info = capture.GetInfo();
     if (IsToken(token, length, "{value}"))
     {
-        text.Append(m_numbers.FormatValue(capture.GetValue()));
+        m_numbers.AppendValue(capture.GetValue(), text);
     }
     else if (IsToken(token, length, "{unit}"))
     {
-        text.Append(info.GetUnit());
+        AppendText(info.GetUnit(), text);
     }
     else if (IsToken(token, length, "{min}"))
     {
-        text.Append(m_numbers.FormatValue(info.GetMin()));
+        m_numbers.AppendValue(info.GetMin(), text);
     }
     else if (IsToken(token, length, "{max}"))
     {
-        text.Append(m_numbers.FormatValue(info.GetMax()));
+        m_numbers.AppendValue(info.GetMax(), text);
     }
     else if (IsToken(token, length, "{default}"))
     {
-        text.Append(m_numbers.FormatValue(info.GetDefaultValue()));
+        m_numbers.AppendValue(info.GetDefaultValue(), text);
     }
     else if (IsToken(token, length, "{comment}"))
     {
-        text.Append(info.GetDescription());
+        AppendText(info.GetDescription(), text);
     }
     else if (IsToken(token, length, "{name}"))
     {
-        text.Append(info.GetName());
+        AppendText(info.GetName(), text);
     }
     else if (IsToken(token, length, "{display_name}"))
     {
@@ -158,7 +166,7 @@ void CParamDataToText::AppendToken(const Capture& capture, const char* token, in
     }
     else
     {
-        text.Append(token, length, false);
+        text.append(token, static_cast<std::size_t>(length));
     }
 }
 } // namespace Orvik::DataModel::Objects

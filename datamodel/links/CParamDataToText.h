@@ -8,6 +8,8 @@
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
 
+#include <string>
+
 namespace Orvik::DataModel::Objects
 {
 // Renders a text template with the data of a parameter capture. Tokens:
@@ -40,7 +42,7 @@ public:
 
 private:
     void OnNumbersChanged();
-    void AppendToken(const Capture& capture, const char* token, int length, Core::CCharString& text) const;
+    void AppendToken(const Capture& capture, const char* token, int length, std::string& text) const;
 
     CParamValueToText m_numbers;
     Core::TCommand<CParamDataToText> m_numbersListener;

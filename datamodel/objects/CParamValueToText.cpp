@@ -90,44 +90,55 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 void CParamValueToText::ValueToText(double value, char*& text) const
 {
     const char* t = m_template.GetCString();
-    Core::CCharString result("");
-    const int length = static_cast<int>(std::strlen(t));
-    int i = 0;
+    const std::size_t length = std::strlen(t);
+    std::string result;
+    result.reserve(length + kValueTextCapacity);
+    std::size_t i = 0;
     while (i < length)
     {
         if (t[i] != '{')
         {
-            result.Append(t + i, 1, false);
-            ++i;
+            const char* brace = std::strchr(t + i, '{');
+            const std::size_t literal =
+                brace != nullptr ? static_cast<std::size_t>(brace - (t + i)) : length - i;
+            result.append(t + i, literal);
+            i += literal;
             continue;
         }
         if (t[i + 1] == '{')
         {
-            result.Append("{");
+            result += '{';
             i += 2;
             continue;
         }
         const char* close = std::strchr(t + i + 1, '}');
         if (close == nullptr)
         {
-            result.Append(t + i);
+            result.append(t + i);
             break;
         }
-        const int tokenLength = static_cast<int>(close - (t + i)) + 1;
+        const std::size_t tokenLength = static_cast<std::size_t>(close - (t + i)) + 1;
         if (tokenLength == 7 && std::strncmp(t + i, "{value}", 7) == 0)
         {
-            result.Append(FormatValue(value));
+            AppendValue(value, result);
         }
         else
         {
-            result.Append(t + i, tokenLength, false);
+            result.append(t + i, tokenLength);
         }
         i += tokenLength;
     }
-    text = result.Duplicate();
+    text = CoreUtilities::DuplicateString(result.c_str());
 }
 
 Core::CCharString CParamValueToText::FormatValue(double value) const
+{
+    std::string text;
+    AppendValue(value, text);
+    return Core::CCharString(text.c_str());
+}
+
+void CParamValueToText::AppendValue(double value, std::string& text) const
 {
     if (m_significantDigits > 0)
     {
@@ -163,13 +174,15 @@ Core::CCharString CParamValueToText::FormatValue(double value) const
             printed[last] = '\0';
         }
     }
-    Core::CCharString result(printed);
+    text += printed;
     if (m_addSpaceAfterValue)
     {
-        result.Append(" ");
+        text += ' ';
     }
-    result.Append(suffix);
-    return result;
+    if (suffix != nullptr)
+    {
+        text += suffix;
+    }
 }
 
 bool CParamValueToText::TextToValue(const char* text, double& value) const

@@ -5,6 +5,8 @@
 #include "foundation/core/CCharString.h"
 #include "foundation/core/CEventProvider.h"
 
+#include <string>
+
 namespace Orvik::DataModel::Objects
 {
 // Formats numbers through a text template ("{value}" stands for the number,
@@ -33,6 +35,8 @@ public:
 
     // The number alone as ValueToText prints it for "{value}".
     Core::CCharString FormatValue(double value) const;
+    // The same appended to the text.
+    void AppendValue(double value, std::string& text) const;
 
     // True for null, "" and the part of a safe format between "%" and the
     // conversion (".2", "+08.3", "-5").

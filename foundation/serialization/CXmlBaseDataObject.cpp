@@ -18,6 +18,8 @@ namespace Orvik::Serialization
 namespace
 {
 const char kNameAttribute[] = "name";
+// A look-up that walks this many children indexes them for the next ones.
+constexpr int kIndexedChildren = 16;
 
 // The number of elements from the document down to this one, itself included.
 int ElementDepth(const tinyxml2::XMLNode* node)
@@ -42,6 +44,12 @@ CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement* element, EXmlLayout
 {
 }
 
+CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement* element, const CXmlBaseDataObject& parent)
+    : CXmlBaseDataObject(element, parent.m_layout, parent.m_context, parent.m_partial)
+{
+    m_mayIndex = true;
+}
+
 void CXmlBaseDataObject::SetContext(const Containers::IConstNamedAttributes* context)
 {
     m_context = context;
@@ -55,6 +63,7 @@ EXmlLayout CXmlBaseDataObject::GetLayout() const
 void CXmlBaseDataObject::SetElement(tinyxml2::XMLElement* element)
 {
     m_element = element;
+    m_index.reset();
 }
 
 tinyxml2::XMLElement* CXmlBaseDataObject::GetElement() const
@@ -68,20 +77,45 @@ tinyxml2::XMLElement* CXmlBaseDataObject::FindChild(const char* name) const
     {
         return nullptr;
     }
-    if (m_layout != kXmlTypedElements)
+    if (m_index != nullptr)
     {
-        return m_element->FirstChildElement(name);
+        const auto found = m_index->find(name);
+        return found != m_index->end() ? found->second : nullptr;
     }
+    int walked = 0;
+    tinyxml2::XMLElement* child = m_element->FirstChildElement();
+    for (; child != nullptr; child = child->NextSiblingElement(), ++walked)
+    {
+        const char* key = KeyOf(*child);
+        if (key != nullptr && std::strcmp(key, name) == 0)
+        {
+            break;
+        }
+    }
+    if (m_mayIndex && walked >= kIndexedChildren)
+    {
+        BuildIndex();
+    }
+    return child;
+}
+
+const char* CXmlBaseDataObject::KeyOf(const tinyxml2::XMLElement& child) const
+{
+    return m_layout == kXmlTypedElements ? child.Attribute(kNameAttribute) : child.Name();
+}
+
+void CXmlBaseDataObject::BuildIndex() const
+{
+    auto index = std::make_unique<ChildIndex>();
     for (tinyxml2::XMLElement* child = m_element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement())
     {
-        const char* childName = child->Attribute(kNameAttribute);
-        if (childName != nullptr && std::strcmp(childName, name) == 0)
+        if (const char* key = KeyOf(*child))
         {
-            return child;
+            index->emplace(key, child);
         }
     }
-    return nullptr;
+    m_index = std::move(index);
 }
 
 const char* CXmlBaseDataObject::FindText(const char* name) const
@@ -120,6 +154,10 @@ tinyxml2::XMLElement* CXmlBaseDataObject::AppendChild(const char* name, const ch
         child->SetAttribute(kNameAttribute, name);
     }
     m_element->InsertEndChild(child);
+    if (m_index != nullptr)
+    {
+        m_index->emplace(KeyOf(*child), child);
+    }
     return child;
 }
 
@@ -173,6 +211,9 @@ bool CXmlBaseDataObject::RemoveValue(const char* name)
     }
     if (tinyxml2::XMLElement* child = FindChild(name))
     {
+        // A later child of the same name becomes the first: the index is
+        // built anew when needed.
+        m_index.reset();
         m_element->DeleteChild(child);
     }
     return true;
@@ -191,6 +232,7 @@ void CXmlBaseDataObject::Clear()
             m_element->DeleteAttribute(attribute->Name());
         }
     }
+    m_index.reset();
     m_element->DeleteChildren();
 }
 
@@ -211,7 +253,7 @@ bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& reader) cons
     {
         return false;
     }
-    CXmlBaseDataObject nested(child, m_layout, m_context, m_partial);
+    CXmlBaseDataObject nested(child, *this);
     return reader.DeSerialize(nested);
 }
 
@@ -354,7 +396,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& writer)
         return false;
     }
     RemoveValue(name);
-    CXmlBaseDataObject nested(AppendChild(name, "OBJECT"), m_layout, m_context, m_partial);
+    CXmlBaseDataObject nested(AppendChild(name, "OBJECT"), *this);
     return writer.Serialize(nested);
 }
 

@@ -4,6 +4,10 @@
 
 #include <tinyxml2.h>
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
 namespace Orvik::Serialization
 {
 // Where an XML data object keeps its values.
@@ -38,6 +42,10 @@ inline constexpr int kXmlMaxElementDepth = 98;
 // In the attribute and element layouts a name that is not an XML name fails
 // the write. Writing under an existing name replaces the value, which moves to
 // the end of the attributes or children. Used by one thread at a time.
+//
+// The streams of nested objects, which nobody else reaches, find the values
+// of an element with many children through an index of its children, so that
+// a long list is written and read in linear time.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
@@ -91,8 +99,17 @@ protected:
     tinyxml2::XMLElement* GetElement() const;
 
 private:
-    // The child element that holds the value of the name, or null.
+    using ChildIndex = std::unordered_map<std::string_view, tinyxml2::XMLElement*>;
+
+    // A stream of a nested object, which may index the children.
+    CXmlBaseDataObject(tinyxml2::XMLElement* element, const CXmlBaseDataObject& parent);
+
+    // The child element that holds the value of the name (the first one), or
+    // null.
     tinyxml2::XMLElement* FindChild(const char* name) const;
+    // The name a child element holds a value of, or null.
+    const char* KeyOf(const tinyxml2::XMLElement& child) const;
+    void BuildIndex() const;
     // The text of a value: its attribute or its element's text; null when missing.
     const char* FindText(const char* name) const;
     // Whether a value of that name can be written; addsElement when the value
@@ -108,5 +125,8 @@ private:
     EXmlLayout m_layout;
     const Containers::IConstNamedAttributes* m_context;
     bool m_partial;
+    bool m_mayIndex = false;
+    // The first child for each name; null until a look-up walks many children.
+    mutable std::unique_ptr<ChildIndex> m_index;
 };
 } // namespace Orvik::Serialization

@@ -357,6 +357,90 @@ TEST(XmlDataObjectValues, RemoveValueDeletesAttributeAndChildOfTheName)
     EXPECT_FALSE(data.HasValue("b"));
 }
 
+// Nested objects with many children find them through an index: the first
+// child of a name wins, a rewrite moves the value to the end, whatever the
+// look-ups before.
+TEST(XmlDataObjectValues, LongNestedListsKeepTheRulesOfShortOnes)
+{
+    constexpr int kChildren = 40;
+    const auto child = [](int index) { return "v" + std::to_string(index); };
+    const auto readX = [](const IReadDataStream& stream, const std::string& name)
+    {
+        int x = -1;
+        const bool found = stream.ReadObject(
+            name.c_str(), *std::make_unique<CLambdaReader>([&](const IReadDataStream& item)
+                                                           { return item.ReadInt("x", x); }));
+        return found ? x : -1;
+    };
+    for (const EXmlLayout layout : kLayouts)
+    {
+        SCOPED_TRACE(layout);
+        CXmlDataObject data("R", layout);
+        const CLambdaWriter list(
+            [&](IWriteDataStream& stream)
+            {
+                bool ok = true;
+                for (int index = 0; index < kChildren; ++index)
+                {
+                    ok = stream.WriteObject(child(index).c_str(),
+                                            CLambdaWriter([index](IWriteDataStream& item)
+                                                          { return item.WriteInt("x", index); })) &&
+                         ok;
+                }
+                return ok && stream.WriteObject("v30", CLambdaWriter([](IWriteDataStream& item)
+                                                                     { return item.WriteInt("x", 100); }));
+            });
+        ASSERT_TRUE(data.WriteObject("list", list));
+        const std::unique_ptr<CXmlDataObject> copy = Reparse(data);
+        std::vector<int> read;
+        ASSERT_TRUE(
+            copy->ReadObject("list", *std::make_unique<CLambdaReader>(
+                                         [&](const IReadDataStream& stream)
+                                         {
+                                             for (const char* name : {"v39", "v30", "v0", "v40", "v6"})
+                                             {
+                                                 read.push_back(readX(stream, name));
+                                             }
+                                             return true;
+                                         })));
+        EXPECT_EQ(read, (std::vector<int>{39, 100, 0, -1, 6}));
+        const std::string text = XmlText(*copy);
+        EXPECT_GT(text.find("v30"), text.find("v39")) << "the rewritten v30 alone, at the end";
+    }
+}
+
+TEST(XmlDataObjectValues, DuplicateNamesInALongNestedListReadTheFirst)
+{
+    std::string body = "<R><list>";
+    for (int index = 0; index < 30; ++index)
+    {
+        body += "<c" + std::to_string(index) + " x=\"" + std::to_string(index) + "\"/>";
+        if (index == 10 || index == 20)
+        {
+            body += "<d x=\"" + std::to_string(index) + "\"/>";
+        }
+    }
+    body += "</list></R>";
+    CXmlDataObject data("R", kXmlAttributes);
+    ASSERT_TRUE(data.Parse(body.c_str()));
+    int last = -1;
+    int duplicate = -1;
+    ASSERT_TRUE(data.ReadObject("list", *std::make_unique<CLambdaReader>(
+                                            [&](const IReadDataStream& stream)
+                                            {
+                                                const auto x = [&](const char* name, int& value)
+                                                {
+                                                    return stream.ReadObject(
+                                                        name, *std::make_unique<CLambdaReader>(
+                                                                  [&](const IReadDataStream& item)
+                                                                  { return item.ReadInt("x", value); }));
+                                                };
+                                                return x("c29", last) && x("d", duplicate);
+                                            })));
+    EXPECT_EQ(last, 29);
+    EXPECT_EQ(duplicate, 10);
+}
+
 TEST(XmlDataObjectValues, MissingValuesFailAndLeaveTargetsUntouched)
 {
     for (EXmlLayout layout : kLayouts)

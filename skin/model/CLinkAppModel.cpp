@@ -29,4 +29,14 @@ const System::CAllowedFolders& CLinkAppModel::GetAllowedFolders()
 {
     return m_model.GetAllowedFolders();
 }
+
+bool CLinkAppModel::IsUserInterfaceAllowed()
+{
+    return m_model.IsUserInterfaceAllowed();
+}
+
+Core::IMessageLog* CLinkAppModel::GetActionLog()
+{
+    return m_model.GetActionLog();
+}
 } // namespace Orvik::AppEngine

@@ -18,6 +18,8 @@ public:
     System::IThreadInvoker* GetThreadInvoker() override;
     System::ITimerProvider* GetTimerProvider() override;
     const System::CAllowedFolders& GetAllowedFolders() override;
+    bool IsUserInterfaceAllowed() override;
+    Core::IMessageLog* GetActionLog() override;
 
 private:
     const IConstAppObjectsDictionary& m_dictionary;

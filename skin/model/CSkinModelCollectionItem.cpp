@@ -12,6 +12,8 @@ CSkinModelCollectionItem::CSkinModelCollectionItem(const char* name, ISkinModel&
 {
     m_model.SetCustomPropertyInitFactory(parent.GetCustomPropertyInitFactory());
     m_model.SetAllowedFolders(parent.GetAllowedFolders());
+    m_model.SetUserInterfaceAllowed(parent.IsUserInterfaceAllowed());
+    m_model.SetActionLog(parent.GetActionLog());
     m_model.SetName(name);
 }
 

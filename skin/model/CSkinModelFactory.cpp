@@ -8,6 +8,7 @@
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <memory>
@@ -90,6 +91,35 @@ bool CSkinModelFactory::AddCustomActionFactory(const char* name, ICustomActionFa
     return m_customActionFactories.Add(name, factory, owned, this);
 }
 
+void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
+{
+    const auto inherit = [this](const CCustomActionFactoryMap& types,
+                                bool (CSkinModelFactory::*add)(const char*, ICustomActionFactory*, bool))
+    {
+        for (std::size_t i = 0; i < types.GetCount(); ++i)
+        {
+            const CCustomActionFactoryMap::Entry& entry = types.GetEntry(i);
+            if (entry.factory.Get() == nullptr)
+            {
+                continue;
+            }
+            if (entry.factory->ShowsUserInterface())
+            {
+                m_hostOnlyActionTypes.push_back(entry.name);
+            }
+            else
+            {
+                (this->*add)(entry.name.c_str(), entry.factory->Clone(), true);
+            }
+        }
+    };
+    inherit(host.m_customActionFactories, &CSkinModelFactory::AddCustomActionFactory);
+    inherit(host.m_modelActionFactories, &CSkinModelFactory::AddModelActionFactory);
+    // A worker of a worker knows why its host lacks these.
+    m_hostOnlyActionTypes.insert(m_hostOnlyActionTypes.end(), host.m_hostOnlyActionTypes.begin(),
+                                 host.m_hostOnlyActionTypes.end());
+}
+
 bool CSkinModelFactory::RemoveCustomActionFactory(const char* name)
 {
     return m_customActionFactories.Remove(name);
@@ -99,6 +129,19 @@ const CCustomActionFactoryMap::Entry* CSkinModelFactory::FindActionType(const ch
 {
     const CCustomActionFactoryMap::Entry* entry = m_customActionFactories.Find(type);
     return entry != nullptr ? entry : m_modelActionFactories.Find(type);
+}
+
+void CSkinModelFactory::LogUnbuildableActionType(const char* type) const
+{
+    const std::string name = type != nullptr ? type : "";
+    if (std::find(m_hostOnlyActionTypes.begin(), m_hostOnlyActionTypes.end(), name) !=
+        m_hostOnlyActionTypes.end())
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Cannot create action of type " + name +
+                                               ": it shows user interface and cannot run in a worker model.");
+        return;
+    }
+    Log(Core::IMessageLog::ErrorLevel, name + ": unkown action type");
 }
 
 void CSkinModelFactory::SetVariable(const char* name, const char* value)

@@ -104,6 +104,13 @@ public:
     bool AddModelActionFactory(const char* name, ICustomActionFactory* factory, bool owned);
     bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned) override;
     bool RemoveCustomActionFactory(const char* name);
+    // Gives this factory a clone of every model and custom action type of the
+    // host factory that shows no user interface (a name this factory holds
+    // keeps its own), so that a worker model built by it knows the
+    // application's actions; those actions connect to this factory's own
+    // model and run on its thread. An ACTION of a host type left out fails
+    // with a message saying it cannot run in a worker model.
+    void InheritActionTypes(const CSkinModelFactory& host);
     const CCustomActionFactoryMap& GetCustomActionFactories() const { return m_customActionFactories; }
     const CCustomActionFactoryMap& GetModelActionFactories() const { return m_modelActionFactories; }
     // The custom types first, so that they hide model actions of the same name.
@@ -387,6 +394,10 @@ private:
     std::map<std::string, int> m_scriptSections;
     CCustomActionFactoryMap m_customActionFactories;
     CCustomActionFactoryMap m_modelActionFactories;
+    // The host's action types that show user interface, left out of a worker.
+    std::vector<std::string> m_hostOnlyActionTypes;
+    // The error for an ACTION whose type this factory does not build.
+    void LogUnbuildableActionType(const char* type) const;
     bool m_enableAtEnd = true;
     Core::ICapture* m_guiCapture = nullptr;
     bool m_templateItemBuild = false;

@@ -97,8 +97,7 @@ bool CSkinModelFactory::OnAction(Containers::INamedAttributes& attributes)
         }
         if (entry == nullptr)
         {
-            Log(Core::IMessageLog::ErrorLevel,
-                std::string(type != nullptr ? type : "") + ": unkown action type");
+            LogUnbuildableActionType(type);
         }
         return result;
     }

@@ -209,7 +209,7 @@ bool CSkinModelFactory::PreParseAction(Containers::INamedAttributes& attributes)
     }
     else
     {
-        Log(Core::IMessageLog::ErrorLevel, std::string(type != nullptr ? type : "") + ": unkown action type");
+        LogUnbuildableActionType(type);
         result = false;
     }
     ApplyDeclarationRule(attributes);

@@ -52,6 +52,7 @@ bool CSkinModelFactory::BuildWorkerModel(CWorkerSkinModel& worker, const std::st
     CSkinParser parser(m_log);
     CSkinModelFactory factory(m_log, &parser, &model, nullptr);
     factory.SetEnableAtEnd(false);
+    factory.InheritActionTypes(*this);
     factory.m_workerDepth = m_workerDepth + 1;
     bool ok = factory.PreParse(path.c_str());
     for (const std::string& id : SplitList(importedModels))
@@ -95,6 +96,10 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
     }
     CSkinModel& model = worker->GetModel();
     model.SetAllowedFolders(m_model->GetAllowedFolders());
+    if (m_log != nullptr && m_model->GetThreadInvoker() != nullptr)
+    {
+        worker->SetHostLog(*m_log, *m_model->GetThreadInvoker());
+    }
     if (!BuildWorkerModel(*worker, path, attributes.GetValue("imported_models")))
     {
         return false;

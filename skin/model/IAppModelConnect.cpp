@@ -9,4 +9,14 @@ const System::CAllowedFolders& IAppModelConnect::GetAllowedFolders()
     static const System::CAllowedFolders none;
     return none;
 }
+
+bool IAppModelConnect::IsUserInterfaceAllowed()
+{
+    return true;
+}
+
+Core::IMessageLog* IAppModelConnect::GetActionLog()
+{
+    return nullptr;
+}
 } // namespace Orvik::AppEngine

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace Orvik::Core
+{
+class IMessageLog;
+}
+
 namespace Orvik::Runtime
 {
 class IDynamicObject;
@@ -26,6 +31,12 @@ public:
     // The folders the model's files and actions may read and write; a
     // connector that knows no model admits nothing.
     virtual const System::CAllowedFolders& GetAllowedFolders();
+    // Whether the model's actions may open windows, dialogs and message
+    // boxes; a connector that knows no model allows them.
+    virtual bool IsUserInterfaceAllowed();
+    // The log the model's actions report to when they run, or null (also
+    // for a connector that knows no model).
+    virtual Core::IMessageLog* GetActionLog();
     virtual ~IAppModelConnect() = default;
 };
 } // namespace Orvik::AppEngine

@@ -25,6 +25,10 @@ public:
     // A new action owned by the caller, or null when the attributes do not
     // describe one.
     virtual ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) = 0;
+    // False only for a type whose actions never open a window, dialog or
+    // message box, nor touch the clipboard: only such types are handed to
+    // worker models, whose actions run off the GUI thread.
+    virtual bool ShowsUserInterface() const { return true; }
     virtual ~ICustomActionFactory() = default;
 };
 } // namespace Orvik::AppEngine

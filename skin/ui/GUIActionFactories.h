@@ -22,6 +22,13 @@ public:
         IGUIActionCreator* creator = AppEngine::GetGUIActionCreator();
         return creator != nullptr ? creator->CreateAction(Kind, attributes, GetMessageLog()) : nullptr;
     }
+    // Loading, saving and handing a target to the desktop open no window of
+    // their own; in a worker model the load reports its failures to the log.
+    bool ShowsUserInterface() const override
+    {
+        return Kind != GUIActionKind::LoadObject && Kind != GUIActionKind::SaveObject &&
+               Kind != GUIActionKind::OpenUrl && Kind != GUIActionKind::OpenDirectory;
+    }
 };
 
 // The base of the open and save file dialog factories: it reads the

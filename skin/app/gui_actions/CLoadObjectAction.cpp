@@ -4,6 +4,7 @@
 #include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 
+#include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/runtime/IDynamicObject.h"
 #include "gui/MessageBoxes.h"
@@ -29,6 +30,8 @@ bool CLoadObjectAction::Connect(IAppModelConnect& model)
     Core::IMessageLog* log = GetMessageLog();
     bool result = true;
     m_folders = model.GetAllowedFolders();
+    m_userInterface = model.IsUserInterfaceAllowed();
+    m_actionLog = model.GetActionLog();
     Runtime::IDynamicObject* target =
         LookUp<Runtime::IDynamicObject>(model, m_objectId, log, ObjectKindWords::kObject);
     m_loader.SetTarget(target);
@@ -74,7 +77,7 @@ void CLoadObjectAction::Execute()
         !m_roots.IsEmpty() && !System::IsAbsolutePath(path.c_str()) && CRootFolders::ClimbsOut(path);
     if (!pathOnly && (escapes || !m_folders.MayRead(path.c_str())))
     {
-        GUI::ShowErrorMessageBox(nullptr, "Could not load data from file.", "Load File Error");
+        ReportFailure(path);
         return;
     }
     LoadOrReport(path);
@@ -89,7 +92,20 @@ void CLoadObjectAction::LoadOrReport(const std::string& path)
 {
     if (!m_loader.Load(path.c_str()))
     {
+        ReportFailure(path);
+    }
+}
+
+void CLoadObjectAction::ReportFailure(const std::string& path) const
+{
+    if (m_userInterface)
+    {
         GUI::ShowErrorMessageBox(nullptr, "Could not load data from file.", "Load File Error");
+    }
+    else if (m_actionLog != nullptr)
+    {
+        const std::string text = "Could not load data from file " + path + ".";
+        m_actionLog->Log(Core::IMessageLog::ErrorLevel, text.c_str(), 0);
     }
 }
 } // namespace Orvik::AppEngine::GUIActions

@@ -19,7 +19,8 @@ namespace Orvik::AppEngine::GUIActions
 // "LoadObject": loads the file that a fixed path or a model string names,
 // relative paths resolved against the root folders, into a model object.
 // Paths from the skin or the model are read only where the model's folders
-// admit; a failed load shows the "Load File Error" box.
+// admit; a failed load shows the "Load File Error" box, or, in a model that
+// allows no user interface (a worker model's), is reported to the log.
 class CLoadObjectAction : public CBaseCustomAction
 {
 public:
@@ -37,6 +38,7 @@ public:
 
 private:
     void LoadOrReport(const std::string& path);
+    void ReportFailure(const std::string& path) const;
 
     std::string m_objectId;
     std::string m_filePath;
@@ -47,5 +49,7 @@ private:
     const DataModel::IConstCaptureString* m_filePathString = nullptr;
     const DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
     System::CAllowedFolders m_folders;
+    bool m_userInterface = true;
+    Core::IMessageLog* m_actionLog = nullptr;
 };
 } // namespace Orvik::AppEngine::GUIActions

@@ -72,14 +72,20 @@ public:
 };
 
 // Makes fake actions; an element with "fail" "1" makes none. Remembers the
-// last action it made.
+// last action it made. Its type counts as showing user interface when asked.
 class CFakeCustomActionFactory : public CBaseCustomActionFactory
 {
 public:
     CFakeCustomActionFactory() { ++alive; }
     ~CFakeCustomActionFactory() override { --alive; }
 
-    ICustomActionFactory* Clone() const override { return new CFakeCustomActionFactory(); }
+    explicit CFakeCustomActionFactory(bool userInterface) : CFakeCustomActionFactory()
+    {
+        m_userInterface = userInterface;
+    }
+
+    ICustomActionFactory* Clone() const override { return new CFakeCustomActionFactory(m_userInterface); }
+    bool ShowsUserInterface() const override { return m_userInterface; }
     ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override
     {
         if (attributes.IsTrue("fail"))
@@ -105,5 +111,8 @@ public:
     std::vector<std::vector<Runtime::IDynamicObject*>> connections;
     int created = 0;
     static inline int alive = 0;
+
+private:
+    bool m_userInterface = false;
 };
 } // namespace Orvik::AppEngine::Testing

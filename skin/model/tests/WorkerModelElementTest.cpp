@@ -1,5 +1,7 @@
 #include "skin/model/tests/RuntimeElementsTestSupport.h"
 
+#include "skin/model/tests/CFakeCustomAction.h"
+
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 
 #include <atomic>
@@ -120,6 +122,64 @@ TEST_F(WorkerModelElementTest, ImportedWorkersAreReachedThroughTheirNames)
                   "<REQUIRED_OBJECTS object_ids='second.first.gain'/>"));
     ASSERT_NE(Param("second.first.gain"), nullptr);
     EXPECT_EQ(Param("second.first.gain")->GetValue(), 3.0);
+}
+
+TEST_F(WorkerModelElementTest, WorkerModelsBuildTheHostsActionTypesWithTheirOwnFactories)
+{
+    auto* custom = new CFakeCustomActionFactory();
+    auto* application = new CFakeCustomActionFactory();
+    ASSERT_TRUE(factory->AddCustomActionFactory("Fake", custom, true));
+    ASSERT_TRUE(factory->AddModelActionFactory("FakeApp", application, true));
+    const int actions = CFakeCustomAction::alive;
+    const int factories = CFakeCustomActionFactory::alive;
+    Write("worker.model", "<MODEL><PARAM id='gain'/><ACTION id='a' type='Fake' needs='gain'/>"
+                          "<ACTION id='b' type='FakeApp'/><REQUIRED_OBJECTS object_ids='a;b'/></MODEL>");
+    ASSERT_TRUE(
+        LoadModel("<WORKER_MODEL id='w' src='worker.model'/><REQUIRED_OBJECTS object_ids='w.a;w.b'/>"));
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("w.a"), nullptr);
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("w.b"), nullptr);
+    EXPECT_EQ(CFakeCustomAction::alive, actions + 2);
+    EXPECT_EQ(custom->created + application->created, 0) << "the worker's clones made the actions";
+    EXPECT_EQ(CFakeCustomActionFactory::alive, factories) << "the clones went with the worker's factory";
+    model.ClearAll();
+    EXPECT_EQ(CFakeCustomAction::alive, actions);
+}
+
+TEST_F(WorkerModelElementTest, ActionTypesShowingUserInterfaceFailInAWorkerWithTheirName)
+{
+    ASSERT_TRUE(factory->AddCustomActionFactory("FakeDialog", new CFakeCustomActionFactory(true), true));
+    ASSERT_TRUE(factory->AddModelActionFactory("FakeBox", new CFakeCustomActionFactory(true), true));
+    struct CCase
+    {
+        const char* type;
+        bool nested;
+    };
+    for (const CCase c : {CCase{"FakeDialog", false}, CCase{"FakeBox", false}, CCase{"FakeDialog", true}})
+    {
+        SCOPED_TRACE(std::string(c.type) + (c.nested ? " in a worker's worker" : ""));
+        model.ClearAll();
+        log.entries.clear();
+        const std::string actions = std::string("<MODEL><PARAM id='gain'/><ACTION id='a' type='") + c.type +
+                                    "'/><REQUIRED_OBJECTS object_ids='a;gain'/></MODEL>";
+        Write("inner.model", actions);
+        Write("worker.model", c.nested ? "<MODEL><WORKER_MODEL id='i' src='inner.model'/><PARAM id='gain'/>"
+                                         "<REQUIRED_OBJECTS object_ids='i.a;gain'/></MODEL>"
+                                       : actions);
+        EXPECT_FALSE(LoadModel("<WORKER_MODEL id='w' src='worker.model'/>"
+                               "<REQUIRED_OBJECTS object_ids='w.gain'/>"));
+        EXPECT_TRUE(log.Has(Core::IMessageLog::ErrorLevel,
+                            std::string("Cannot create action of type ") + c.type +
+                                ": it shows user interface and cannot run in a worker model."));
+        EXPECT_FALSE(Exists("w"));
+        EXPECT_FALSE(Exists("w.gain"));
+    }
+    // The host itself still builds them.
+    model.ClearAll();
+    log.entries.clear();
+    EXPECT_TRUE(LoadModel("<ACTION id='a' type='FakeDialog'/><ACTION id='b' type='FakeBox'/>"
+                          "<REQUIRED_OBJECTS object_ids='a;b'/>"));
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("a"), nullptr);
+    EXPECT_NE(Find<DataModel::Objects::IConstAction>("b"), nullptr);
 }
 
 struct CFailureCase

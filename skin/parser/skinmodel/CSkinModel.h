@@ -92,6 +92,10 @@ public:
     void LoadState(const CModelState& state) override;
     void SetAllowedFolders(const System::CAllowedFolders& folders) override { m_allowedFolders = folders; }
     const System::CAllowedFolders& GetAllowedFolders() const override { return m_allowedFolders; }
+    void SetUserInterfaceAllowed(bool allowed) override { m_userInterfaceAllowed = allowed; }
+    bool IsUserInterfaceAllowed() const override { return m_userInterfaceAllowed; }
+    void SetActionLog(Core::IMessageLog* log) override { m_actionLog = log; }
+    Core::IMessageLog* GetActionLog() const override { return m_actionLog; }
 
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChanged; }
@@ -321,5 +325,7 @@ private:
     DataModel::Objects::ICustomPropertyInitFactory* m_initFactory;
     DataModel::CDynamicObjectBuilder m_objectBuilder;
     System::CAllowedFolders m_allowedFolders;
+    bool m_userInterfaceAllowed = true;
+    Core::IMessageLog* m_actionLog = nullptr;
 };
 } // namespace Orvik::AppEngine

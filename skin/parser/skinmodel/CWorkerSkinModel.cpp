@@ -6,12 +6,21 @@ CWorkerSkinModel::CWorkerSkinModel()
     : m_timers(m_loop), m_model(&m_timers, &m_loop, nullptr, nullptr),
       m_enableCommand(this, &CWorkerSkinModel::Enable), m_disableCommand(this, &CWorkerSkinModel::Disable)
 {
+    // A GUI thread may wait for the loop in a synchronous call: a window
+    // opened on the loop would hang both.
+    m_model.SetUserInterfaceAllowed(false);
 }
 
 CWorkerSkinModel::~CWorkerSkinModel()
 {
     m_loop.Stop();
     m_loop.Clear();
+}
+
+void CWorkerSkinModel::SetHostLog(Core::IMessageLog& log, System::IThreadInvoker& thread)
+{
+    m_hostLog = std::make_unique<CPostedMessageLog>(log, thread);
+    m_model.SetActionLog(m_hostLog.get());
 }
 
 void CWorkerSkinModel::PostEnable()

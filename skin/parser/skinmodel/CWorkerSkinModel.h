@@ -2,9 +2,11 @@
 
 #include "foundation/core/IDisconnect.h"
 #include "foundation/core/TCommand.h"
+#include "skin/parser/skinmodel/CPostedMessageLog.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "system/CMessageLoop.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +21,9 @@ namespace Orvik::AppEngine
 // provider holds every timer started while the worker is not enabled yet (a
 // TIMER, an animator, a timer proxy) and starts them on the loop's thread
 // right before the model is enabled there.
+//
+// The model allows no user interface: its actions report to the host's log,
+// through messages posted to the host's thread.
 class CWorkerSkinModel : public virtual Core::IDisconnect
 {
 public:
@@ -36,6 +41,9 @@ public:
     // on the loop's own thread, or when the loop does not run, at once.
     void Disconnect() override;
 
+    // The log and thread that the model's actions report to; both outlive
+    // the worker, which is destroyed on that thread.
+    void SetHostLog(Core::IMessageLog& log, System::IThreadInvoker& thread);
     System::CMessageLoop& GetMessageLoop() { return m_loop; }
     CSkinModel& GetModel() { return m_model; }
     // The timers that wait for the worker to be enabled.
@@ -68,6 +76,8 @@ private:
     void Enable();
     void Disable();
 
+    // First, so that it goes after the loop's thread and the model.
+    std::unique_ptr<CPostedMessageLog> m_hostLog;
     System::CMessageLoop m_loop;
     CHeldTimerProvider m_timers;
     CSkinModel m_model;

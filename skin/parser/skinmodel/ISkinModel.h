@@ -10,6 +10,7 @@ namespace Orvik::Core
 class IDestroy;
 class IDisconnect;
 class IEventProvider;
+class IMessageLog;
 } // namespace Orvik::Core
 
 namespace Orvik::Runtime
@@ -131,6 +132,15 @@ public:
     // write; empty until the owner sets them.
     virtual void SetAllowedFolders(const System::CAllowedFolders& folders) = 0;
     virtual const System::CAllowedFolders& GetAllowedFolders() const = 0;
+    // Whether actions of the model may open windows, dialogs and message
+    // boxes (true by default); a model off the GUI thread allows none, and
+    // its actions report to the action log instead.
+    virtual void SetUserInterfaceAllowed(bool allowed) = 0;
+    virtual bool IsUserInterfaceAllowed() const = 0;
+    // The log, not owned, that the model's actions report to while they run
+    // on the model's thread; null (the default) for none.
+    virtual void SetActionLog(Core::IMessageLog* log) = 0;
+    virtual Core::IMessageLog* GetActionLog() const = 0;
 
     virtual bool RegisterObject(const char* name, DataModel::Objects::CCaptureParam* object, Ids ids,
                                 int owned) = 0;
