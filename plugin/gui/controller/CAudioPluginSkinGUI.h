@@ -351,6 +351,7 @@ private:
     // Menus, skin choices and shell openings.
     void LoadMenuPreset(IPreset* preset);
     void RecordUndoStep();
+    std::string WebAddress() const;
     void OpenWebPage(const char* path);
     // Unset: the product's own web address.
     std::optional<std::string> m_webAddress;

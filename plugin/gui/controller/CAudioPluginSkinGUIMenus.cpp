@@ -1,5 +1,5 @@
-// The main menu and the presets menu, the skin choices, the program change
-// channel and the openings with the desktop's default application.
+// The main menu and the presets menu, and the program change channel that
+// the presets menu sets.
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 
 #include "plugin/gui/controller/CFunctionCommand.h"
@@ -13,19 +13,15 @@
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IPreset.h"
 #include "plugin/IPresetsManager.h"
-#include "plugin/PluginProductInfo.h"
 
 #include "foundation/core/CScopedLock.h"
-#include "foundation/serialization/IHistoryManager.h"
 #include "gui/WindowGeometry.h"
 #include "gui/controls/CMenu.h"
 #include "gui/controls/CPopupMenu.h"
 #include "system/Folders.h"
-#include "system/ShellOpen.h"
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace Orvik::Audio::Plugin
 {
@@ -136,12 +132,7 @@ void CAudioPluginSkinGUI::BuildMainMenu(GUI::IMenu& menu)
     if (paths != nullptr && IsExistingFile(paths->GetManualFilePath()))
         menu.AddCommandItem(m_actions[kUserManual].get(), false, "");
     const char* vendor = product != nullptr ? product->GetVendor() : nullptr;
-    std::string address;
-    {
-        Core::CScopedLock lock(m_lock);
-        address = m_webAddress.value_or(GetPluginWebAddress());
-    }
-    if (vendor != nullptr && std::strcmp(vendor, kMakerVendor) == 0 && !address.empty())
+    if (vendor != nullptr && std::strcmp(vendor, kMakerVendor) == 0 && !WebAddress().empty())
     {
         menu.AddCommandItem(m_actions[kCheckForUpdates].get(), false, "");
         menu.AddSeparator();
@@ -226,111 +217,6 @@ void CAudioPluginSkinGUI::LoadMenuPreset(IPreset* preset)
         preset->Load();
 }
 
-void CAudioPluginSkinGUI::RecordUndoStep()
-{
-    Serialization::IHistoryManager* history = nullptr;
-    {
-        Core::CScopedLock lock(m_lock);
-        history = m_connections.GetUndoHistory();
-    }
-    if (history != nullptr && !history->IsRestoring())
-        history->SaveState();
-}
-
-void CAudioPluginSkinGUI::SelectSkinFile(const std::string& path)
-{
-    {
-        Core::CScopedLock lock(m_lock);
-        m_chosenSkinPath = path;
-        m_useDefaultSkin = false;
-    }
-    // The fallbacks of a failed load end on the global skin: the preset's
-    // skin did not change then.
-    if (!LoadSkin() || IsUsingDefaultSkin())
-        return;
-    SetPresetModified(true, true);
-    RecordUndoStep();
-}
-
-void CAudioPluginSkinGUI::ChoosePresetSkin()
-{
-    std::string rememberedPath;
-    bool rememberedFlag = true;
-    {
-        Core::CScopedLock lock(m_lock);
-        rememberedPath = m_chosenSkinPath;
-        rememberedFlag = m_useDefaultSkin;
-        m_useDefaultSkin = false;
-    }
-    bool loaded = ChooseSkinFile();
-    if (!loaded && GetChosenSkinPath() != rememberedPath)
-    {
-        // Picks that failed to build left the skin empty: the skin in use
-        // before comes back as it was.
-        {
-            Core::CScopedLock lock(m_lock);
-            m_chosenSkinPath = rememberedPath;
-            m_useDefaultSkin = rememberedFlag;
-        }
-        LoadSkin();
-        return;
-    }
-    if (!loaded)
-    {
-        Core::CScopedLock lock(m_lock);
-        m_useDefaultSkin = rememberedFlag;
-        return;
-    }
-    {
-        Core::CScopedLock lock(m_lock);
-        m_useDefaultSkin = false;
-    }
-    SetPresetModified(true, true);
-    RecordUndoStep();
-}
-
-void CAudioPluginSkinGUI::UseGlobalSkin()
-{
-    std::string global;
-    bool changed = false;
-    {
-        Core::CScopedLock lock(m_lock);
-        if (m_useDefaultSkin)
-            return;
-        m_useDefaultSkin = true;
-        global = GetGlobalSkinPath();
-        changed = global != m_chosenSkinPath;
-        m_chosenSkinPath = global;
-    }
-    if (!changed)
-        return;
-    LoadSkin();
-    SetPresetModified(true, true);
-    RecordUndoStep();
-}
-
-void CAudioPluginSkinGUI::SaveAsGlobalSkin()
-{
-    std::string path;
-    bool presetSkin = false;
-    CAudioPluginDefaultSettings* settings = nullptr;
-    {
-        Core::CScopedLock lock(m_lock);
-        settings = m_connections.GetGlobalSettings();
-        if (settings == nullptr)
-            return;
-        presetSkin = !m_useDefaultSkin;
-        m_useDefaultSkin = true;
-        path = m_chosenSkinPath;
-    }
-    // The preset no longer names a skin of its own: that is a change of the
-    // preset; edits made before stay marked.
-    if (presetSkin)
-        SetPresetModified(true, true);
-    if (path != settings->GetSkinFile().GetCString())
-        SetGlobalSkinFile(path);
-}
-
 void CAudioPluginSkinGUI::SetProgramChangeChannel(int channel)
 {
     if (channel < kFirstChannel || channel > kLastChannel)
@@ -351,57 +237,5 @@ void CAudioPluginSkinGUI::SetProgramChangeChannel(int channel)
         settings->SetProgramChangeChannel(channel);
         settings->Save();
     }
-}
-
-void CAudioPluginSkinGUI::SetWebAddress(const char* address)
-{
-    Core::CScopedLock lock(m_lock);
-    m_webAddress = address != nullptr ? address : "";
-}
-
-void CAudioPluginSkinGUI::OpenWebPage(const char* path)
-{
-    std::string address;
-    {
-        Core::CScopedLock lock(m_lock);
-        address = m_webAddress.value_or(GetPluginWebAddress());
-    }
-    if (address.empty())
-        return;
-    while (!address.empty() && address.back() == '/')
-        address.pop_back();
-    System::ShellOpen((address + path + "?plugin").c_str(), nullptr);
-}
-
-void CAudioPluginSkinGUI::OpenWebsite()
-{
-    OpenWebPage("/");
-}
-
-void CAudioPluginSkinGUI::OpenSkinsWebPage()
-{
-    OpenWebPage("/Skins/");
-}
-
-void CAudioPluginSkinGUI::OpenManual()
-{
-    const IAudioPluginDataPath* paths = nullptr;
-    {
-        Core::CScopedLock lock(m_lock);
-        paths = m_connections.GetDataPaths();
-    }
-    if (paths != nullptr && *paths->GetManualFilePath() != '\0')
-        System::ShellOpen(paths->GetManualFilePath(), nullptr);
-}
-
-void CAudioPluginSkinGUI::OpenLegalInformation()
-{
-    const IAudioPluginDataPath* paths = nullptr;
-    {
-        Core::CScopedLock lock(m_lock);
-        paths = m_connections.GetDataPaths();
-    }
-    if (paths != nullptr && *paths->GetLegalFolderPath() != '\0')
-        System::ShellOpen(paths->GetLegalFolderPath(), nullptr);
 }
 } // namespace Orvik::Audio::Plugin
