@@ -323,7 +323,9 @@ TEST_F(SkinGUIPresetsMenu, PresetsAreNumberedOnlyWithProgramChangeInBothLayouts)
         ConnectWith(row.channel, row.layout);
         EXPECT_EQ(row.expected, PresetsMenu()) << row.channel << " " << row.layout;
         if (!row.bank.empty())
+        {
             EXPECT_EQ(row.bank, MenuTexts(SubMenuOf(Top(), row.expected[0])));
+        }
     }
     const wl::HMENU factory = SubMenuOf(Top(), "000 - Factory Presets");
     EXPECT_EQ((Texts{"000 - Bank", "000/002 - Warm"}), MenuTexts(factory));
@@ -376,8 +378,10 @@ TEST_F(SkinGUIPresetsMenu, TheProgramChangeChannelIsCheckedAndKeptGloballyOnlyBy
         EXPECT_EQ(app ? 5 : -1, Settings().GetProgramChangeChannel()) << format;
         EXPECT_EQ(app, std::filesystem::exists(Paths().GetGlobalSettingsFilePath())) << format;
         if (app)
+        {
             EXPECT_NE(std::string::npos,
                       ReadFile(Paths().GetGlobalSettingsFilePath()).find("programChangeChannel=\"5\""));
+        }
     }
 }
 
