@@ -210,6 +210,8 @@ TEST_F(SkinGUIMenus, ASkinEntryBecomesThePresetSkinAndGlobalSkinEntriesUndoThat)
     EXPECT_EQ(FactoryDefault(), LoadedSkin());
     EXPECT_TRUE(gui->IsUsingDefaultSkin());
     EXPECT_EQ(2, history.saves);
+    gui->SaveAsGlobalSkin();
+    EXPECT_TRUE(gui->IsPresetModified()) << "saving the global skin as such keeps the edits marked";
 
     ChooseMenuItem(SkinMenu(), "Solo");
     ChooseMenuItem(SkinMenu(), "Save As Global Skin");
