@@ -50,7 +50,7 @@ public:
         CAudioPluginDefaultSettings* globalSettings = nullptr;
         Core::TIValue<bool>* useGlobalInputSettings = nullptr;
         Core::TIValue<bool>* useGlobalOutputSettings = nullptr;
-        const Core::TIConstValue<int>* programChangeChannel = nullptr;
+        Core::TIValue<int>* programChangeChannel = nullptr;
         IPresetsManager* presetsManager = nullptr;
         const IAudioPluginDataPath* dataPaths = nullptr;
         IAudioEngineControl* engineControl = nullptr;
@@ -134,10 +134,7 @@ public:
     {
         return m_fields.useGlobalOutputSettings;
     }
-    const Core::TIConstValue<int>* GetProgramChangeChannel() const override
-    {
-        return m_fields.programChangeChannel;
-    }
+    Core::TIValue<int>* GetProgramChangeChannel() const override { return m_fields.programChangeChannel; }
     IPresetsManager* GetPresetsManager() const override { return m_fields.presetsManager; }
     const IAudioPluginDataPath* GetDataPaths() const override { return m_fields.dataPaths; }
     IAudioEngineControl* GetEngineControl() const override { return m_fields.engineControl; }

@@ -99,7 +99,7 @@ public:
     virtual Core::TIValue<bool>* GetUseGlobalInputSettings() const = 0;
     virtual Core::TIValue<bool>* GetUseGlobalOutputSettings() const = 0;
     // The MIDI channel of program changes: -1 off, 0 any channel, 1 to 16.
-    virtual const Core::TIConstValue<int>* GetProgramChangeChannel() const = 0;
+    virtual Core::TIValue<int>* GetProgramChangeChannel() const = 0;
     virtual IPresetsManager* GetPresetsManager() const = 0;
     virtual const IAudioPluginDataPath* GetDataPaths() const = 0;
     // Only for a plug-in that runs its own audio engine.

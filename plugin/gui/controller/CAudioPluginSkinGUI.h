@@ -30,9 +30,15 @@ namespace Orvik::DataModel::Objects
 class IConstProductInfo;
 }
 
+namespace Orvik::GUI
+{
+class IMenu;
+}
+
 namespace Orvik::Audio::Plugin
 {
 class CConstMIDICCMessageTimerProxy;
+class IPreset;
 
 // The GUI controller of one plug-in instance: it owns the skin widget that
 // shows the plug-in's skin inside the host's editor window, chooses and
@@ -138,14 +144,17 @@ public:
     void UpdateCurrentPresetInfo();
     void DisplayAbout();
 
-    // Commands made by the editor; the stand-ins of menus, dialogs and web
-    // pages come with their own work.
-    void OpenMainMenu() {}
-    void OpenPresetsMenu() {}
-    void OpenSkinsWebPage() {}
-    void OpenWebsite() {}
-    void OpenManual() {}
-    void OpenLegalInformation() {}
+    // The main menu and the presets menu at the mouse position; the chosen
+    // entry runs before they return.
+    void OpenMainMenu();
+    void OpenPresetsMenu();
+    // The openings with the desktop's default application; the web pages
+    // only while there is a web address, the manual and the legal folder
+    // only with data paths.
+    void OpenSkinsWebPage();
+    void OpenWebsite();
+    void OpenManual();
+    void OpenLegalInformation();
 
     DataModel::Objects::CAction& GetAction(EAction action) { return *m_actions[action]; }
     DataModel::Objects::CAction* GetUndoAction() { return m_undo.get(); }
@@ -183,6 +192,26 @@ public:
     // MIDI learning: the menus, setup dialogs and settings panes of this
     // controller register their learn switches here, so one learns at a time.
     CMIDILearnExclusion& GetMIDILearnExclusion() { return m_learnExclusion; }
+
+    // Menus, skin choices, program change channel and shell openings.
+    // The entries of the two menus, into the given menus; what they make
+    // belongs to the menus.
+    void BuildMainMenu(GUI::IMenu& menu);
+    void FillPresetsMenu(GUI::IMenu& menu);
+    // The skin file becomes the preset's skin; the preset is modified when
+    // it loaded.
+    void SelectSkinFile(const std::string& path);
+    // The preset's skin from the chooser; a cancel after failed picks
+    // restores the skin in use before.
+    void ChoosePresetSkin();
+    void UseGlobalSkin();
+    // The skin in use becomes the global skin.
+    void SaveAsGlobalSkin();
+    // -1 disabled, 0 all channels, 1 to 16; other values are ignored. The
+    // standalone application ("App") keeps it in the global settings too.
+    void SetProgramChangeChannel(int channel);
+    // The maker's web address that the web pages start with; empty: none.
+    void SetWebAddress(const char* address);
 
 private:
     struct CTempState;
@@ -320,12 +349,21 @@ private:
     CLoadTimes m_loadTimes;
     bool m_changingPreset = false;
     bool m_forceReload = false;
-    // Revoked first: work posted to the window's thread never reaches a
-    // controller being destroyed.
-    System::CPostedWorkGuard m_posted;
 
     // MIDI learning. The setup commands holding learners go at Connect(nullptr)
     // in the destructor, before this.
     CMIDILearnExclusion m_learnExclusion;
+
+    // Menus, skin choices and shell openings.
+    void LoadMenuPreset(IPreset* preset);
+    void RecordUndoStep();
+    std::string WebAddress() const;
+    void OpenWebPage(const char* path);
+    // Unset: the product's own web address.
+    std::optional<std::string> m_webAddress;
+
+    // Revoked first: work posted to the window's thread never reaches a
+    // controller being destroyed.
+    System::CPostedWorkGuard m_posted;
 };
 } // namespace Orvik::Audio::Plugin

@@ -1,3 +1,4 @@
+#include "plugin/gui/tests/MenuTestSupport.h"
 #include "plugin/gui/tests/SkinGUITestSupport.h"
 
 #include "plugin/gui/controller/PluginHostActionFactories.h"
@@ -132,9 +133,12 @@ TEST_F(SkinGUITest, ARightClickOnTheSkinRunsTheMenuActionOnTheWindowThread)
     int executions = 0;
     AppEngine::Testing::CNotifyCounter counter;
     gui->GetAction(Self::kOpenMenu).GetExecutingChangedEvent().Connect(&counter);
+    CMenuKeys close(host, {wl::VK_ESCAPE}, &gui->GetAction(Self::kOpenMenu));
+    SetProcedure(close.Procedure());
     wl::headless::MoveToClient(static_cast<wl::HWND>(gui->GetNativeHandle()), wl::POINT{20, 20});
     wl::headless::Click(1);
     wl::headless::Pump();
+    EXPECT_TRUE(close.Pressed()) << "the main menu opened and was closed";
     executions = counter.count;
     gui->GetAction(Self::kOpenMenu).GetExecutingChangedEvent().RemoveAllOf(&counter);
     EXPECT_EQ(2, executions) << "one start and one end";
