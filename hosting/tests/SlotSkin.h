@@ -113,6 +113,7 @@ public:
     explicit CSlotSkin(int params = 4) : hosted(params)
     {
         plugin.SetValue(*hosted.value);
+        alive.GetWritableInfo().SetMax(1.0);
         alive.SetValue(1.0);
         rate.GetWritableInfo().SetMax(192000.0);
         rate.SetValue(48000.0);
