@@ -228,6 +228,23 @@ TEST_F(PluginEditorWindows, IdleRunsWhileTheWindowIsOpenAndClosingAndShowingAgai
     window.GetUserClosedEvent().RemoveAllOf(&closedByUser);
 }
 
+TEST_F(PluginEditorWindows, AWindowForADpiUnawareEditorIsMadeUnawareAndTheThreadKeepsItsContext)
+{
+    for (const bool unaware : {false, true})
+    {
+        CFakeEditor editor;
+        CPluginEditorWindow window(nullptr);
+        const wl::DPI_AWARENESS_CONTEXT before = wl::GetThreadDpiAwarenessContext();
+        ASSERT_TRUE(window.OpenEditor(&editor, &info, nullptr, unaware));
+        EXPECT_NE(wl::AreDpiAwarenessContextsEqual(wl::GetThreadDpiAwarenessContext(), before), 0) << unaware;
+        EXPECT_EQ(wl::AreDpiAwarenessContextsEqual(wl::GetWindowDpiAwarenessContext(window.GetNativeHandle()),
+                                                   wl::DPI_AWARENESS_CONTEXT_UNAWARE) != 0,
+                  unaware);
+        Settle();
+        EXPECT_EQ(editor.opens, 1) << unaware;
+    }
+}
+
 TEST_F(PluginEditorWindows, NothingOpensWithoutEditorOrWithAnOwnerThatHasNoWindow)
 {
     CFakeEditor editor;
