@@ -124,6 +124,8 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     }
     ListenTo(m_aliveParam, m_aliveChangedCommand);
     ListenTo(m_trackUndoParam, m_trackUndoChangedCommand);
+    // A skin restored with undo tracking off starts without it.
+    OnTrackUndoChanged();
     ListenTo(m_pluginBypassParam, m_bypassParamChangedCommand);
     ListenTo(m_showEditorParam, m_showEditorChangedCommand);
     ListenTo(m_editorHPositionParam, m_editorPositionChangedCommand);

@@ -113,12 +113,12 @@ public:
     explicit CSlotSkin(int params = 4) : hosted(params)
     {
         plugin.SetValue(*hosted.value);
+        alive.GetWritableInfo().SetMax(1.0);
         alive.SetValue(1.0);
         rate.GetWritableInfo().SetMax(192000.0);
         rate.SetValue(48000.0);
         map.SetValue(CParamsMappingTable());
         routing.SetValue(MIDI::CMIDIRoutingTable());
-        undo.SetValue(1.0);
         for (int i = 0; i < 2; ++i)
         {
             controls.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
@@ -157,6 +157,7 @@ public:
             param->GetWritableInfo().SetMax(1.0);
             Add(id, static_cast<DataModel::ICaptureParam*>(param));
         }
+        undo.SetValue(1.0);
     }
 
     Runtime::IDynamicObject* FindModelObject(const char* identifier) override
