@@ -2,6 +2,7 @@
 
 #include "hosting/IAudioPluginPropertyValue.h"
 #include "hosting/actions/CLoadAudioPluginActionListeners.h"
+#include "hosting/actions/CPluginEditorWindow.h"
 #include "hosting/actions/CSharedFolderMenu.h"
 
 #include "datamodel/objects/CCustomPropertyDelayLoadHandler.h"
@@ -287,7 +288,7 @@ void CLoadAudioPluginAction::OnDelayedLoadDone()
 {
     if (!IsEditorShown())
     {
-        UpdateEditorAndLoadReport(true, true);
+        ReportLoadError(true, true);
     }
 }
 
@@ -329,6 +330,12 @@ void CLoadAudioPluginAction::OnPluginChanged()
         {
             ReleaseEditorWindow();
         }
+        else if (m_editorWindow != nullptr)
+        {
+            // The window stays for the next plug-in; the editor goes with
+            // its plug-in.
+            m_editorWindow->OpenEditor(nullptr, nullptr, nullptr, false);
+        }
         DetachPlugin();
     }
     if (item != nullptr)
@@ -357,9 +364,9 @@ void CLoadAudioPluginAction::OnPluginChanged()
     {
         m_pluginLoadedParam->SetValue(processor != nullptr ? 1.0 : 0.0);
     }
-    if (processor != nullptr && wasShown && m_skinWidget != nullptr)
+    if (processor != nullptr)
     {
-        OpenEditorWindow();
+        ShowPluginEditor(wasShown, false);
     }
 }
 

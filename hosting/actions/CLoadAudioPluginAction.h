@@ -6,13 +6,16 @@
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/objects/CCaptureString.h"
+#include "dsp/CAudioInitSetup.h"
 #include "foundation/core/C2DPoint.h"
 #include "foundation/core/IRefCountItem.h"
 #include "foundation/core/TCommand.h"
 #include "system/CCriticalSection.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +48,16 @@ class CCustomPropertyDelayLoadHandler;
 
 namespace Orvik::Audio::Plugin
 {
+class CSkinPluginEditor;
 class IAudioPlugin;
 class IAudioProcessor;
+class IPluginEditor;
 } // namespace Orvik::Audio::Plugin
+
+namespace Orvik::DataModel::GUIWidgets
+{
+class CGUISysStringFineEditDialog;
+}
 
 namespace Orvik::Audio::MIDI
 {
@@ -170,6 +180,7 @@ public:
     void LoadVSTPlugin();
     void LoadVST3Plugin();
     void RelocateVSTPlugin();
+    void RelocateVST3Plugin();
     void RemovePlugin();
     void OpenPresetFile();
     void SavePresetFile();
@@ -190,6 +201,22 @@ public:
     void SetOversamplingRatio(double ratio);
     void SetOversamplingQuality(int quality);
     void SelectPluginColor();
+
+    // Loading and the editor window.
+    // The audio configuration a new plug-in value is prepared with.
+    DSP::CAudioInitSetup FillAudioInitInfo() const;
+    // Builds a new value of the property's value class from its stored form,
+    // applies the change to it and sets it into the property; the reload
+    // then replaces the instance. The change answers false when the new value
+    // does not offer what it changes: nothing is set then.
+    void RebuildPluginValue(const std::function<bool(DataModel::Objects::IDynamicPropertyValue&)>& change);
+    // Shows or hides the running plug-in's editor; update writes the
+    // show-editor parameter.
+    void ShowPluginEditor(bool show, bool updateParam);
+    // Then reports why a set plug-in does not run, unless it is still loading.
+    void ReportLoadError(bool show, bool updateParam);
+    bool HasEditorPosition() const;
+    CPluginEditorWindow* GetEditorWindow() const { return m_editorWindow; }
 
 private:
     friend class CParamLearner;
@@ -243,11 +270,27 @@ private:
     void OnWidgetShown();
     void OnWidgetHidden();
     void OpenEditorWindow();
-    void UpdateEditorAndLoadReport(bool showEditor, bool reportErrors);
     void OnLoadSaveFileChosen();
     void ReleaseEditorWindow();
     void ReleaseGenericEditor();
     void ReleaseNameEditDialog();
+    // Loading and the editor window.
+    void ChoosePluginFile(const char* folders, const char* kind);
+    void RelocatePlugin(const char* kind);
+    // Empties the custom name and gives the colour its default.
+    void ResetSlotLook();
+    // One gesture of the writable plug-in property.
+    void SetPluginValue(const DataModel::Objects::IDynamicPropertyValue& value);
+    Plugin::IPluginEditor* GetEditor(Plugin::IAudioPlugin& plugin);
+    // Top-most when the skin asks for it, else in front.
+    void RaiseEditorWindow();
+    // Moves the window there, or centres it on its owner for none.
+    void PlaceEditorWindow(const std::optional<Core::C2DPoint>& position);
+    void WriteEditorPosition(const Core::C2DPoint& position);
+    void ShowLoadErrorBox();
+    // The editor window took its editor's size: a centred window is centred
+    // again, a stored position is kept on the screens with the new size.
+    void OnEditorResized();
 
     CConfiguration m_config;
     AppEngine::ICustomAction* m_saveObjectAction = nullptr;
@@ -339,7 +382,7 @@ private:
     // One reference on the running plug-in's holder.
     Core::IRefCountItem<Plugin::IAudioPlugin*>* m_pluginItem = nullptr;
     // The skin-based editor of a plug-in without its own (owned).
-    Core::IDestroy* m_genericEditor = nullptr;
+    Plugin::CSkinPluginEditor* m_genericEditor = nullptr;
     GUI::IWidget* m_skinWidget = nullptr;
     Core::ILock* m_guiLock;
     Core::ICommand* m_changeCommand;
@@ -351,10 +394,17 @@ private:
     bool m_editorSyncEnabled = true;
     bool m_learnMode = false;
     // The "Rename..." dialog (owned).
-    Core::IDestroy* m_nameEditDialog = nullptr;
+    DataModel::GUIWidgets::CGUISysStringFineEditDialog* m_nameEditDialog = nullptr;
     Core::C2DPoint m_menuPosition;
     std::string m_presetFileFolder;
     Core::TCommand<CLoadAudioPluginAction>* m_bypassPollCommand = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_pluginPropertyLoadHandler;
+    // Loading and the editor window.
+    Core::TCommand<CLoadAudioPluginAction> m_editorResizedCommand{this, &CLoadAudioPluginAction::OnEditorResized};
+    // The action centred the editor window and nobody moved it since.
+    bool m_editorCentred = false;
+    // Where the action itself last put the editor window.
+    std::optional<Core::C2DPoint> m_ownPlacement;
+    bool m_placingEditor = false;
 };
 } // namespace Orvik::Audio::PluginHost
