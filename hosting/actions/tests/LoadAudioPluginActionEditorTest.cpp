@@ -96,7 +96,10 @@ void ChooseOneInput(wl::HWND window)
 class CSizedEditor : public virtual Plugin::IPluginEditor
 {
 public:
-    Core::C2DSize GetSize() const override { return parent != nullptr ? Core::C2DSize{320, 200} : Core::C2DSize{}; }
+    Core::C2DSize GetSize() const override
+    {
+        return parent != nullptr ? Core::C2DSize{320, 200} : Core::C2DSize{};
+    }
     Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
     bool Open(void* window) override
     {
@@ -447,11 +450,13 @@ TEST_F(SlotEditor, ASetPluginThatDoesNotRunReadsMissingAndMoreInfoExplainsIt)
     EXPECT_EQ(skin->slot.error.GetValue(), 1.0);
     EXPECT_EQ(skin->slot.loaded.GetValue(), 0.0);
     EXPECT_EQ(skin->slot.bypass.GetValue(), 0.0) << "a plug-in that does not run is not bypassed";
-    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE), 0);
+    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE),
+              0);
 
     wl::headless::AutoAnswerMessageBox(wl::IDOK);
     action->ToggleEditor();
-    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE), 1);
+    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE),
+              1);
     EXPECT_EQ(action->GetEditorWindow(), nullptr);
     EXPECT_EQ(skin->show.GetValue(), 0.0) << "no editor is shown for a plug-in that does not run";
 }

@@ -242,8 +242,8 @@ TEST_F(SlotModuleDialogs, RelocationAsksAgainAfterAWrongModuleUntilTheRightOneLo
     EXPECT_EQ(spy.Count("Error Relocating the Plug-In", wl::WM_CREATE), 1);
     EXPECT_EQ(skin->slot.loaded.GetValue(), 1.0);
     EXPECT_EQ(skin->slot.error.GetValue(), 0.0);
-    const auto* value = static_cast<const CVSTPluginPropertyValue*>(skin->slot.plugin.GetValue().GetInterface(
-        Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id));
+    const auto* value = static_cast<const CVSTPluginPropertyValue*>(
+        skin->slot.plugin.GetValue().GetInterface(Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->GetPath(), right);
 }
