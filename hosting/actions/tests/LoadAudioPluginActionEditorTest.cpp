@@ -569,5 +569,31 @@ TEST_F(SlotEditor, APluginWithoutEditorShowsTheSkinBasedEditor)
     action.reset();
     std::filesystem::remove(skinFile);
 }
+
+TEST_F(SlotEditor, RenameEditsTheCustomNameInADialogAndTheNameAndTitleFollow)
+{
+    constexpr wl::UINT kInside = wl::WM_APP + 32;
+    SetProcedure(
+        [](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            if (message == kInside)
+            {
+                wl::headless::TypeText("Lead");
+                wl::headless::Key(wl::VK_RETURN, true, "\r");
+                wl::headless::Key(wl::VK_RETURN, false);
+                return 0;
+            }
+            return wl::DefWindowProc(hwnd, message, wParam, lParam);
+        });
+    ConnectSlot();
+    CEditedValue edited("Delay");
+    ShowEdited(edited);
+    wl::PostMessage(host, kInside, 0, 0);
+    action->RenamePlugin();
+    EXPECT_EQ(skin->slot.Text(skin->slot.name), "Lead");
+    EXPECT_EQ(skin->Name(), "Lead");
+    ASSERT_NE(action->GetEditorWindow(), nullptr);
+    EXPECT_EQ(TitleOf(action->GetEditorWindow()->GetNativeHandle()), "FX: Lead / Delay");
+}
 } // namespace
 } // namespace Orvik::Audio::PluginHost::Testing::SlotEditorTests

@@ -220,6 +220,30 @@ TEST_F(SlotModuleDialogs, LoadVSTOpensInTheFirstFolderAndTheChosenModuleRunsInTh
     EXPECT_EQ(action->GetRunningPlugin(), running);
 }
 
+TEST_F(SlotModuleDialogs, TheLoaderIsNamedAfterTheLowerCaseExtensionAndAFileWithoutOneLoadsNothing)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> asked;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"caps/FX.SO", {"so_file_loader"}, true},
+        {"plain/fx", {}, false},
+        {"dotted.dir/fx", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        CModuleLoaders::asked.clear();
+        Plugin::IAudioPlugin* before = action->GetRunningPlugin();
+        Choose({Copy("probe_effect", c.file)});
+        action->LoadVSTPlugin();
+        EXPECT_EQ(CModuleLoaders::asked, c.asked) << c.file;
+        EXPECT_EQ(action->GetRunningPlugin() != before, c.loads) << c.file;
+    }
+}
+
 TEST_F(SlotModuleDialogs, RelocationAsksAgainAfterAWrongModuleUntilTheRightOneLoads)
 {
     SetMissingProbe();
