@@ -168,6 +168,14 @@ public:
             Add(id, static_cast<DataModel::ICaptureParam*>(param));
         }
         Add("slotname", static_cast<DataModel::ICaptureString*>(&slotName));
+        const char* components[] = {"colour.r", "colour.g", "colour.b"};
+        for (int i = 0; i < 3; ++i)
+        {
+            colour[i].GetWritableInfo().SetMax(1.0);
+            colour[i].GetWritableInfo().SetDefaultValue(0.25);
+            colour[i].SetValue(1.0);
+            Add(components[i], static_cast<DataModel::ICaptureParam*>(&colour[i]));
+        }
     }
 
     Runtime::IDynamicObject* FindModelObject(const char* identifier) override
@@ -198,6 +206,7 @@ public:
     DataModel::Objects::CCaptureParam hpos;
     DataModel::Objects::CCaptureParam vpos;
     DataModel::Objects::CCaptureString slotName;
+    DataModel::Objects::CCaptureParam colour[3];
 
 private:
     template <class I> void Add(const char* name, I* view, const char* id = Runtime::TTypeIdentity<I>::Id)
@@ -239,6 +248,7 @@ protected:
         attributes["plugin_editor_v_position_param_id"] = "vpos";
         attributes["plugin_name_string_id"] = "slotname";
         attributes["display_prefix"] = "FX: ";
+        attributes["plugin_color_id"] = "colour";
         for (const auto& [name, value] : extra)
         {
             attributes[name] = value;
@@ -380,6 +390,7 @@ TEST_F(SlotEditor, ReplacingThePluginKeepsTheWindowAndRemovingItForgetsWindowAnd
     EXPECT_EQ(TitleOf(window->GetNativeHandle()), "FX: Chorus");
 
     skin->slot.error.SetValue(1.0);
+    skin->slot.name.SetValue("Lead");
     action->RemovePlugin();
     EXPECT_EQ(action->GetEditorWindow(), nullptr);
     EXPECT_EQ(skin->hpos.GetValue(), kNoPosition);
@@ -389,6 +400,10 @@ TEST_F(SlotEditor, ReplacingThePluginKeepsTheWindowAndRemovingItForgetsWindowAnd
     EXPECT_EQ(skin->slot.error.GetValue(), 0.0);
     EXPECT_EQ(skin->Name(), "No Plug-in");
     EXPECT_EQ(skin->slot.Text(skin->slot.name), "");
+    for (const auto& component : skin->colour)
+    {
+        EXPECT_EQ(component.GetValue(), 0.25) << "the colour returns to its default";
+    }
 }
 
 TEST_F(SlotEditor, TheShowEditorParameterOpensAndHidesAndClosingTheWindowResetsIt)
