@@ -434,6 +434,25 @@ TEST_F(SlotEditor, TheShowEditorParameterOpensAndHidesAndClosingTheWindowResetsI
     EXPECT_EQ(action->GetEditorWindow(), window) << "the window object stays for the next showing";
 }
 
+TEST_F(SlotEditor, WithoutShowEditorParameterTheEditorShowsAgainWhenAlive)
+{
+    ConnectSlot({{"plugin_show_editor_param_id", ""}});
+    skin->slot.alive.SetValue(0.0);
+    CEditedValue edited;
+    skin->Set(*edited.value);
+    action->ToggleEditor();
+    Settle();
+    CPluginEditorWindow* window = action->GetEditorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(action->IsEditorShown());
+    skin->slot.alive.SetValue(1.0);
+    Settle();
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(window->IsEditorOpen());
+    EXPECT_TRUE(action->IsEditorShown());
+}
+
 TEST_F(SlotEditor, WhileNotAliveTheEditorStaysHiddenAndShowsWhenAliveAgain)
 {
     ConnectSlot();
