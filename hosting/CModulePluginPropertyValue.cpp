@@ -39,6 +39,10 @@ void* CModulePluginPropertyValue::GetInterface(const char* typeId)
     {
         return static_cast<IPluginEditorScaling*>(this);
     }
+    if (typeId != nullptr && std::strcmp(typeId, Runtime::TTypeIdentity<CModulePluginPropertyValue>::Id) == 0)
+    {
+        return this;
+    }
     return CAudioPluginPropertyValue::GetInterface(typeId);
 }
 

@@ -27,6 +27,9 @@ public:
     // file name.
     Core::CCharString GetPluginName() const override;
     const std::string& GetPath() const { return m_path; }
+    // Loads the plug-in from the module chosen for a moved plug-in: false when
+    // it does not load or holds another plug-in.
+    virtual bool LoadFile(const char* path) = 0;
     // Warnings (refused modules, cut folder settings); not owned.
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
@@ -54,3 +57,12 @@ protected:
     Core::IMessageLog* m_log = nullptr;
 };
 } // namespace Orvik::Audio::PluginHost
+
+namespace Orvik::Runtime
+{
+template <> struct TTypeIdentity<Audio::PluginHost::CModulePluginPropertyValue>
+{
+    static constexpr const char* Name = "CModulePluginPropertyValue";
+    static constexpr const char* Id = "{6A0C7E42-3B1D-4F58-9E26-B4D17C08A5F3}";
+};
+} // namespace Orvik::Runtime

@@ -50,7 +50,7 @@ public:
     bool Reload() override;
     // The module chosen for a moved plug-in: false when it does not load or
     // holds another plug-in.
-    bool LoadFile(const char* path);
+    bool LoadFile(const char* path) override;
     // Rebuilt from the setting (or the default folders) at each call.
     System::CStringList GetPluginFolders() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosting/IPresetFileFormat.h"
+
 #include "datamodel/IFileLoader.h"
 #include "datamodel/IFileSaver.h"
 #include <string>
@@ -10,15 +12,17 @@ class CVSTEffectCaller;
 
 // Loads and saves the program (".fxp") and bank (".fxb") files of one hosted
 // effect. Usable while the effect is open.
-class CVSTPresetFile : public virtual DataModel::IFileLoader, public virtual DataModel::IFileSaver
+class CVSTPresetFile : public virtual DataModel::IFileLoader,
+                       public virtual DataModel::IFileSaver,
+                       public virtual PluginHost::IPresetFileFormat
 {
 public:
     // The default folder is the user's documents folder, or its parent when
     // it does not exist.
     explicit CVSTPresetFile(CVSTEffectCaller& effect);
 
-    const char* GetFileFilter() const { return "*.fxp;*.fxb"; }
-    const char* GetDefaultFolder() const { return m_defaultFolder.c_str(); }
+    const char* GetFileFilter() const override { return "*.fxp;*.fxb"; }
+    const char* GetDefaultFolder() const override { return m_defaultFolder.c_str(); }
 
     // Reads the whole file (at most 64 MiB) and applies it; false for a file
     // that cannot be read or is malformed, and then nothing is applied.

@@ -48,7 +48,7 @@ public:
     bool Reload() override;
     // Another module file for the current class, chosen for a moved
     // plug-in: false when the class does not load from it.
-    bool LoadFile(const char* path);
+    bool LoadFile(const char* path) override;
 
     // The folders searched and trusted, ";"-separated: the default VST 3
     // folders unless set.

@@ -2,6 +2,7 @@
 
 #include "datamodel/IFileLoader.h"
 #include "datamodel/IFileSaver.h"
+#include "hosting/IPresetFileFormat.h"
 #include "hosting/vst3/FUID.h"
 
 #include <string>
@@ -19,7 +20,9 @@ class CVST3Guard;
 // Loads and saves the ".vstpreset" files of one hosted VST 3 plug-in
 // instance. The component and controller are not owned; calls into them go
 // through the instance's guard.
-class CVST3PresetFile : public virtual DataModel::IFileLoader, public virtual DataModel::IFileSaver
+class CVST3PresetFile : public virtual DataModel::IFileLoader,
+                        public virtual DataModel::IFileSaver,
+                        public virtual PluginHost::IPresetFileFormat
 {
 public:
     // The default folder is "VST3 Presets" in the user's documents folder,
@@ -27,8 +30,8 @@ public:
     CVST3PresetFile(CVST3Guard& guard, const FUID& classID, OrvikExt::VST3::IComponent* component,
                     OrvikExt::VST3::IEditController* controller);
 
-    const char* GetFileFilter() const { return "*.vstpreset"; }
-    const char* GetDefaultFolder() const { return m_defaultFolder.c_str(); }
+    const char* GetFileFilter() const override { return "*.vstpreset"; }
+    const char* GetDefaultFolder() const override { return m_defaultFolder.c_str(); }
 
     // Reads the whole file (at most 64 MiB) and checks all of it before the
     // plug-in sees any state: false, with nothing applied, for a file that

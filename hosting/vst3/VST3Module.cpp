@@ -73,6 +73,18 @@ std::string GetVST3ModuleBinary(const char* path)
     return bundle + "/Contents/x86_64-linux/" + name + ".so";
 }
 
+std::string GetVST3BundleOfFile(const std::string& path)
+{
+    for (std::size_t contents = path.rfind("/Contents/"); contents != std::string::npos && contents > 0;
+         contents = path.rfind("/Contents/", contents - 1))
+    {
+        const std::string bundle = path.substr(0, contents);
+        if (EndsWith(bundle, ".vst3") && bundle.find_last_of('/') + 1 < bundle.size() - 5)
+            return bundle;
+    }
+    return path;
+}
+
 PluginHost::PluginModule OpenVST3Module(const char* path, Core::IMessageLog* log)
 {
     std::string binary = GetVST3ModuleBinary(path);

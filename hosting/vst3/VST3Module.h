@@ -21,6 +21,9 @@ namespace Orvik::Audio::VST3Host
 // The shared object of the module at the path: the bundle's binary for a
 // directory, else the path itself; empty for neither.
 std::string GetVST3ModuleBinary(const char* path);
+// The bundle a file inside a bundle stands for (the nearest folder named
+// "*.vst3" holding it under "Contents"); any other path as it is.
+std::string GetVST3BundleOfFile(const std::string& path);
 // Null when the module cannot be opened; the reason goes to the log.
 PluginHost::PluginModule OpenVST3Module(const char* path, Core::IMessageLog* log = nullptr);
 // Gives one load back: "ModuleExit" first when it is the last.

@@ -2,8 +2,8 @@
 
 #include "datamodel/TICaptureObject.h"
 #include "datamodel/objects/CParamInfo.h"
-#include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
+#include "system/CMTEventProvider.h"
 
 #include <atomic>
 
@@ -86,9 +86,11 @@ private:
     std::atomic<CVSTEffect*> m_effect;
     Orvik::DataModel::Objects::CParamInfo m_info;
     Orvik::Audio::Plugin::IMIDICCSetting* m_setting;
-    Orvik::Core::CEventProvider m_valueChanged;
-    Orvik::Core::CEventProvider m_captureBegun;
-    Orvik::Core::CEventProvider m_captureEnded;
+    // The host fires them on its own threads while listeners (a skin hosting
+    // the effect as a plug-in) come and go on the GUI thread.
+    Orvik::System::CMTEventProvider m_valueChanged;
+    Orvik::System::CMTEventProvider m_captureBegun;
+    Orvik::System::CMTEventProvider m_captureEnded;
     bool m_inGesture = false;
     std::atomic<double> m_plainValue;
     std::atomic<Orvik::System::IThreadInvoker*> m_invoker;
