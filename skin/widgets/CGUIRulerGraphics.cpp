@@ -21,21 +21,62 @@ int Pixel(double value)
     return static_cast<int>(std::clamp(std::trunc(value), -kLimit, kLimit));
 }
 
-// The step widened to the smallest whole multiple a pixel apart on a strip
-// of length pixels; 0 when the strip has room for one label only.
-double PixelStep(double step, double length)
+// Pixels left free between two labels.
+constexpr double kLabelGap = 4.0;
+
+// The step widened to the smallest whole multiple at least extent pixels
+// long on a strip of length pixels; 0 when the strip has room for one label
+// only.
+double LabelStep(double step, double length, double extent)
 {
     if (!(length >= 1.0))
     {
         return 0.0;
     }
     const double pixels = step * length;
-    return pixels < 1.0 ? step * std::ceil(1.0 / pixels) : step;
+    const double least = std::max(extent, 1.0);
+    return pixels < least ? step * std::ceil(least / pixels) : step;
 }
 
 // The positions whose labels start at most one widget extent outside the
 // widget: a margin far below zero makes the strip much longer than the
 // widget, and walking its labels would then take as long as the strip.
+// The extent of one label along the strip, [start, end) in pixels.
+struct CLabelSpan
+{
+    int start;
+    int end;
+};
+
+// The labels written so far from the origin outwards: a label is taken only
+// when it lies at least the gap beyond the last one taken on its side, so
+// that no two touch. The first label taken stands on both sides.
+class CLabelWalk
+{
+public:
+    // forwards: the label lies towards larger coordinates.
+    bool Take(const CLabelSpan& box, bool forwards)
+    {
+        if (!m_any)
+        {
+            m_any = true;
+            m_after = m_before = box;
+            return true;
+        }
+        if (forwards ? !(m_after.end + kLabelGap <= box.start) : !(box.end + kLabelGap <= m_before.start))
+        {
+            return false;
+        }
+        (forwards ? m_after : m_before) = box;
+        return true;
+    }
+
+private:
+    bool m_any = false;
+    CLabelSpan m_after{};
+    CLabelSpan m_before{};
+};
+
 std::pair<double, double> VisiblePositions(double length, int margin, int extent)
 {
     return {(-static_cast<double>(extent) - margin) / length, (2.0 * extent - margin) / length};
@@ -119,22 +160,26 @@ void CGUIRulerGraphics::Label(double position)
 template <class At>
 void CGUIRulerGraphics::ForEachLabel(double origin, double step, double visibleLow, double visibleHigh, At at)
 {
-    if (!(std::abs(origin) < kMaxStepsFromOrigin * step))
+    const double low = std::max(-step / 2.0, visibleLow);
+    const double high = std::min(1.0 + step / 2.0, visibleHigh);
+    if (origin >= low && origin <= high)
+    {
+        at(origin, true);
+    }
+    if (step == 0.0 || !(std::abs(origin) < kMaxStepsFromOrigin * step))
     {
         return;
     }
-    const double low = std::max(-step / 2.0, visibleLow);
-    const double high = std::min(1.0 + step / 2.0, visibleHigh);
     // Positions beyond the strip are skipped rather than walked.
     for (double k = std::max(1.0, std::ceil((low - origin) / step)), p = origin + k * step; p <= high;
          ++k, p = origin + k * step)
     {
-        at(p);
+        at(p, true);
     }
     for (double k = std::max(1.0, std::ceil((origin - high) / step)), p = origin - k * step; p >= low;
          ++k, p = origin - k * step)
     {
-        at(p);
+        at(p, false);
     }
 }
 
@@ -146,13 +191,15 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface)
         return;
     }
     const double visible = m_axis.GetVisiblePositionsCount();
-    const double count = visible == -1.0 ? GetSize().width : visible;
+    const Core::C2DSize size = GetSize();
+    const double span = (m_orientation == kVertical ? size.height : size.width) - 2.0 * m_margin - 1.0;
+    const double count = visible == -1.0 ? ContinuousPositionsCount(span) : visible;
     if (!(count > 1.0))
     {
         return;
     }
     m_labelValue.GetWritableInfo().Copy(*info);
-    const double origin = m_axis.GetDefaultPosition(false);
+    const double origin = LatticeOrigin(m_axis.GetDefaultPosition(false));
     if (m_orientation == kVertical)
     {
         DrawVertical(surface, 1.0 / (count - 1.0), origin);
@@ -163,6 +210,18 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface)
     }
 }
 
+double CGUIRulerGraphics::LabelExtent(double origin)
+{
+    double extent = 0.0;
+    for (const double position : {origin, 0.0, 1.0})
+    {
+        Label(position);
+        const Core::C2DSize size = m_textDrawer.GetSize();
+        extent = std::max<double>(extent, m_orientation == kVertical ? size.height : size.width);
+    }
+    return extent + kLabelGap;
+}
+
 void CGUIRulerGraphics::DrawHorizontal(Graphics::IDrawSurface& surface, double step, double origin)
 {
     const Core::C2DSize size = GetSize();
@@ -170,30 +229,24 @@ void CGUIRulerGraphics::DrawHorizontal(Graphics::IDrawSurface& surface, double s
     m_textDrawer.SetSize(size);
     m_textDrawer.SetAutoSize(true, false);
     const double length = size.width - 2.0 * m_margin - 1.0;
-    const auto place = [&](double position)
+    const double labelStep = LabelStep(step, length, LabelExtent(origin));
+    const auto [low, high] = VisiblePositions(length, m_margin, size.width);
+    Graphics::IDrawTransform& transform = surface.GetTransform();
+    int x = 0;
+    CLabelWalk walk;
+    const auto label = [&](double position, bool upwards)
     {
         Label(position);
-        const int half = m_centered ? m_textDrawer.GetSize().width / 2 : 0;
-        return Pixel(std::trunc(position * length + 0.5) + m_margin - half);
+        const int width = m_textDrawer.GetSize().width;
+        const int next = Pixel(std::trunc(position * length + 0.5) + m_margin - (m_centered ? width / 2 : 0));
+        if (walk.Take({next, next + width}, upwards))
+        {
+            transform.Translate(next - x, 0.0);
+            x = next;
+            m_textDrawer.Draw(surface);
+        }
     };
-    int x = place(origin);
-    Graphics::IDrawTransform& transform = surface.GetTransform();
-    transform.Translate(x, 0.0);
-    m_textDrawer.Draw(surface);
-    const double labelStep = PixelStep(step, length);
-    if (labelStep == 0.0)
-    {
-        return;
-    }
-    const auto [low, high] = VisiblePositions(length, m_margin, size.width);
-    ForEachLabel(origin, labelStep, low, high,
-                 [&](double position)
-                 {
-                     const int next = place(position);
-                     transform.Translate(next - x, 0.0);
-                     x = next;
-                     m_textDrawer.Draw(surface);
-                 });
+    ForEachLabel(origin, labelStep, low, high, label);
 }
 
 void CGUIRulerGraphics::DrawVertical(Graphics::IDrawSurface& surface, double step, double origin)
@@ -203,32 +256,28 @@ void CGUIRulerGraphics::DrawVertical(Graphics::IDrawSurface& surface, double ste
     m_textDrawer.SetSize(size);
     m_textDrawer.SetAutoSize(false, true);
     const double length = size.height - 2.0 * m_margin - 1.0;
-    const auto place = [&](double position)
-    {
-        Label(position);
-        return Pixel(size.height - std::trunc(position * length + 0.5) - m_margin);
-    };
+    const double labelStep = LabelStep(step, length, LabelExtent(origin));
+    const auto [low, high] = VisiblePositions(length, m_margin, size.height);
     Graphics::IDrawTransform& transform = surface.GetTransform();
-    int y = place(origin);
     if (m_centered)
     {
         transform.Translate(0.0, -(m_textDrawer.GetSize().height / 2));
     }
-    transform.Translate(0.0, y);
-    m_textDrawer.Draw(surface);
-    const double labelStep = PixelStep(step, length);
-    if (labelStep == 0.0)
+    int y = 0;
+    // Upwards is towards the top, where the coordinates fall.
+    CLabelWalk walk;
+    const auto label = [&](double position, bool upwards)
     {
-        return;
-    }
-    const auto [low, high] = VisiblePositions(length, m_margin, size.height);
-    ForEachLabel(origin, labelStep, low, high,
-                 [&](double position)
-                 {
-                     const int next = place(position);
-                     transform.Translate(0.0, next - y);
-                     y = next;
-                     m_textDrawer.Draw(surface);
-                 });
+        Label(position);
+        const int height = m_textDrawer.GetSize().height;
+        const int next = Pixel(size.height - std::trunc(position * length + 0.5) - m_margin);
+        if (walk.Take({next, next + height}, !upwards))
+        {
+            transform.Translate(0.0, next - y);
+            y = next;
+            m_textDrawer.Draw(surface);
+        }
+    };
+    ForEachLabel(origin, labelStep, low, high, label);
 }
 } // namespace Orvik::DataModel::GUIWidgets

@@ -20,9 +20,11 @@ namespace Orvik::DataModel::GUIWidgets
 // Labels the positions of one parameter axis with the parameter's values as
 // text, along a horizontal or a vertical strip: one label per position
 // step from the axis origin, first towards position 1, then towards 0.
-// Steps closer than a pixel are widened to whole multiples, so a ruler
-// writes at most one label per pixel whatever count its axis has. The
-// surface origin is left at the last label.
+// Steps shorter than the longest label are widened to whole multiples, and a
+// label that would still touch the one before it is left out, so labels
+// never overlap whatever count its axis has; a continuous axis is divided
+// about every 30 pixels of its length. The surface origin is left at the
+// last label.
 class CGUIRulerGraphics : public Graphics::C2DGraphicsBase
 {
 public:
@@ -63,12 +65,16 @@ private:
     void Redraw() { Invalidate(); }
     // Puts the value at the position into the label and rebuilds its text.
     void Label(double position);
+    // The longest extent along the strip of the labels at the origin and at
+    // both ends, with the gap kept between two labels.
+    double LabelExtent(double origin);
     void DrawHorizontal(Graphics::IDrawSurface& surface, double step, double origin);
     void DrawVertical(Graphics::IDrawSurface& surface, double step, double origin);
-    // Calls at(p) for the label positions from the origin outwards, first
-    // up to 1, then down to 0, each within half a step of the strip and
-    // within [low, high]; none for an origin too far away for whole steps to
-    // reach the strip.
+    // Calls at(p, upwards) for the label positions from the origin outwards,
+    // first up to 1, then down to 0, each within half a step of the strip
+    // and within [low, high], the origin included; none but the origin for
+    // a step of 0 or an origin too far away for whole steps to reach the
+    // strip.
     template <class At> static void ForEachLabel(double origin, double step, double low, double high, At at);
 
     int m_orientation = kHorizontal;

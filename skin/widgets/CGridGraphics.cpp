@@ -149,14 +149,14 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface)
     };
 
     const double n = m_xAxis.GetVisiblePositionsCount();
-    const double xCount = n == -1.0 ? size.width : n;
+    const double xCount = n == -1.0 ? ContinuousPositionsCount(size.width - 1.0) : n;
     const CGridAxisLines xLines(xCount, size.width, m_xAxis.GetDefaultPosition(false), m_xSubdivisions);
     if (xCount > 1.0 && m_showX)
     {
         xLines.DrawSteps(column);
     }
     const double m = m_yAxis.GetVisiblePositionsCount();
-    const double yCount = m == -1.0 ? size.height : m;
+    const double yCount = m == -1.0 ? ContinuousPositionsCount(size.height - 1.0) : m;
     if (yCount > 1.0 && m_showY)
     {
         const CGridAxisLines yLines(yCount, size.height, m_yAxis.GetDefaultPosition(false), m_ySubdivisions);

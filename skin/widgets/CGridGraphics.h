@@ -15,9 +15,10 @@ namespace Orvik::DataModel::GUIWidgets
 // The grid lines of two parameter axes: a main line at every position step
 // counted from the axis origin (the position of the default value), the
 // origin line in a style of its own and subdivision lines between main
-// lines. Lines closer than a pixel are thinned to whole multiples of the
-// step, so a grid draws at most one line of each style per pixel along an
-// axis whatever counts it is given. Pen styles are kept, lines are solid.
+// lines. Lines closer than four pixels are thinned to whole multiples of the
+// step, so lines of one style never merge into a fill whatever counts the
+// grid is given; a continuous axis is divided about every 30 pixels. Pen
+// styles are kept, lines are solid.
 class CGridGraphics : public Graphics::C2DGraphicsBase
 {
 public:

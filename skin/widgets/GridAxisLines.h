@@ -9,6 +9,25 @@ namespace Orvik::DataModel::GUIWidgets
 // it, one more step may not change a double.
 constexpr double kMaxStepsFromOrigin = 0x1p45;
 
+// Grid lines of one style closer than this many pixels would merge into a
+// fill: three background pixels at least between two lines.
+constexpr double kMinGridLineSpacing = 4.0;
+
+// A continuous axis has no positions of its own: it is divided into whole
+// divisions about this many pixels long.
+constexpr double kContinuousDivisionPixels = 30.0;
+
+// The positions a continuous axis is drawn with, for a span of the given
+// pixels between its first and its last pixel: at least two.
+double ContinuousPositionsCount(double span);
+
+// The origin a lattice is counted from: one that is no finite number (an
+// axis whose mapping fails on its default value) counts from the start.
+inline double LatticeOrigin(double origin)
+{
+    return std::isfinite(origin) ? origin : 0.0;
+}
+
 enum EGridLine
 {
     kGridMain = 0,
@@ -18,23 +37,23 @@ enum EGridLine
 
 // The lines of one grid axis as pixel indices along it (0 the first pixel,
 // length - 1 the last): the origin, a main line every step from it both
-// ways, and subdivisions between main lines. Steps closer than a pixel are
-// widened to the smallest whole multiple that is not, and subdivisions
-// thinned to at most one per pixel, so an axis draws at most one line of
-// each style per pixel however many positions it has. Lines wholly outside
-// the axis are skipped without being walked.
+// ways, and subdivisions between main lines. Steps closer than
+// kMinGridLineSpacing pixels are widened to the smallest whole multiple that
+// is not, and subdivisions thinned to the same spacing, so lines of one style
+// never merge however many positions an axis has. Lines wholly outside the
+// axis are skipped without being walked.
 class CGridAxisLines
 {
 public:
     // count: the visible positions (with their fraction); the step is
-    // 1 / (count - 1).
+    // 1 / (count - 1). The origin is taken through LatticeOrigin.
     CGridAxisLines(double count, int length, double origin, int subdivisions);
 
     // Calls line(kind, index) for the origin; an origin far outside the axis
-    // is drawn just outside it, one that is not a number at the start.
+    // is drawn just outside it.
     template <class Line> void DrawOrigin(Line line) const
     {
-        const double index = std::isnan(m_origin) ? 0.0 : std::clamp(Index(m_origin), -1.0, m_length);
+        const double index = std::clamp(Index(m_origin), -1.0, m_length);
         line(kGridOrigin, static_cast<int>(index));
     }
 
@@ -110,7 +129,7 @@ private:
     // 0 when no main line is drawn.
     double m_step = 0.0;
     double m_subdivisions = 0.0;
-    // Pixels between two subdivision lines, at least 1.
-    double m_spacing = 1.0;
+    // Pixels between two subdivision lines, at least kMinGridLineSpacing.
+    double m_spacing = kMinGridLineSpacing;
 };
 } // namespace Orvik::DataModel::GUIWidgets

@@ -6,11 +6,15 @@
 
 #include "dsp/tests/StreamBuffers.h"
 #include "foundation/containers/I2WaysIterator.h"
+#include "skin/widgets/CGUICurveViewer.h"
 #include "skin/widgets/CGUIImageParamButton.h"
 #include "skin/widgets/CGUIImageParamKnob.h"
 #include "skin/widgets/CGUIImageParamLinearMeter.h"
 #include "skin/widgets/CGUIInvisibleParamButton.h"
 #include "system/CWorkerThreadsPool.h"
+#include "windowing/core/InputMessages.h"
+#include "windowing/dnd/OleTypes.h"
+#include "windowing/headless/FakeTransfers.h"
 #include "windowing/headless/HeadlessBackend.h"
 #include "windowing/headless/ScriptedDialogRunner.h"
 
@@ -368,6 +372,57 @@ TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlot)
     EXPECT_EQ(2U, chooser->Recorded().size());
     EXPECT_EQ("", Diagnostics());
     response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+
+// A WAV dropped on slot 4's waveform loads into slot 4 only, and its name
+// shows in slot 4's strip only.
+TEST_F(FactorySkinTest, AFileDroppedOnSlotFoursWaveformLoadsIntoSlotFour)
+{
+    const std::string file = roots.folder.File("plate.wav");
+    WriteImpulseResponse(file);
+    Open();
+    DataModel::ICaptureParam* selected = Objects().GetParam("selected_slot", false);
+    ASSERT_NE(nullptr, selected);
+    selected->SetValue(4.0);
+    Settle();
+    // Slot 4's waveform is the product's output curve 5 + 10 * 3.
+    const void* waveform = dynamic_cast<const void*>(Objects().GetConstCurve("dsp.output_curve35", false));
+    ASSERT_NE(nullptr, waveform);
+    GUI::ILightWidget* target = nullptr;
+    for (DataModel::GUIWidgets::CGUICurveViewer* graph : Widgets<DataModel::GUIWidgets::CGUICurveViewer>())
+        if (dynamic_cast<const void*>(graph->GetCurveViewer().GetCurve()) == waveform)
+            target = graph;
+    ASSERT_NE(nullptr, target);
+    std::vector<std::unique_ptr<CCounter>> loads;
+    Containers::IVector<DataModel::ICaptureCustomProperty>& responses =
+        *internals->GetGUIConnections().GetInputCustomProperties();
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        loads.push_back(std::make_unique<CCounter>());
+        responses.GetAt(slot)->GetValueChangedEvent().AddListener(loads.back().get());
+    }
+
+    const Core::C2DPoint origin = target->GetScreenPosition();
+    const wl::POINT middle{static_cast<int>(origin.x + target->GetSize().width / 2),
+                           static_cast<int>(origin.y + target->GetSize().height / 2)};
+    const std::string list = "file://" + file + "\r\n";
+    wl::headless::FakeTransfers& transfers = wl::headless::UseFakeTransfers();
+    transfers.BeginExternalDrag({{"text/uri-list", std::vector<unsigned char>(list.begin(), list.end())}},
+                                wl::POINT{middle.x + 1, middle.y}, wl::MK_LBUTTON, wl::DROPEFFECT_COPY);
+    EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDragMove(middle, wl::MK_LBUTTON));
+    EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDrop(middle, wl::MK_LBUTTON));
+    Settle();
+
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        EXPECT_EQ(slot == 4 ? 1 : 0, loads[slot - 1]->count) << slot;
+        const std::string id = "model.slot" + std::to_string(slot) + "_file_name";
+        DataModel::ICaptureString* name = Objects().GetString(id.c_str(), false);
+        ASSERT_NE(nullptr, name) << id;
+        EXPECT_EQ(slot == 4 ? "plate" : "", std::string(name->GetValue())) << id;
+        responses.GetAt(slot - 1)->GetValueChangedEvent().RemoveAllOf(loads[slot - 1].get());
+    }
+    EXPECT_EQ("", Diagnostics());
 }
 
 // The skin's meters show the product's private outputs: each slot's peaks,

@@ -7,6 +7,7 @@
 
 #include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
+#include "foundation/core/ILock.h"
 #include "foundation/core/TCommand.h"
 #include "system/CCriticalSection.h"
 #include "system/ITimerProvider.h"
@@ -25,7 +26,8 @@ namespace Orvik::DataModel
 // until the next one. A paused proxy keeps its copy and announces nothing;
 // the change pending then is announced at the first tick after resuming.
 // Construction, ticks, reads and destruction run on the timer's thread; the
-// source and the timer provider outlive the proxy.
+// source and the timer provider outlive the proxy. A source that is also a
+// Core::ILock is copied under that lock.
 template <class IConstInfo>
 class TConstCaptureObjectTimerProxy
     : public virtual TIConstCaptureObjectTimerProxy<
@@ -37,7 +39,7 @@ public:
     static constexpr int kDefaultRefreshTimeMs = 50;
 
     TConstCaptureObjectTimerProxy(IConstCaptureObject* source, System::ITimerProvider* timers)
-        : m_source(source), m_timers(timers)
+        : m_source(source), m_sourceLock(dynamic_cast<Core::ILock*>(source)), m_timers(timers)
     {
         m_beginListener = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceBeginCapture);
         m_source->GetBeginCaptureEvent().AddListener(m_beginListener);
@@ -70,7 +72,17 @@ public:
     {
         if (!m_cacheFilled)
         {
+            // A source that other threads repoint (a plug-in output) is
+            // copied under its lock.
+            if (m_sourceLock != nullptr)
+            {
+                m_sourceLock->Lock();
+            }
             m_cache.SetValue(m_source->GetValue());
+            if (m_sourceLock != nullptr)
+            {
+                m_sourceLock->Unlock();
+            }
             m_cacheFilled = true;
         }
         return m_cache.GetValue();
@@ -187,6 +199,7 @@ private:
     mutable Holder m_cache;
     mutable bool m_cacheFilled = false;
     IConstCaptureObject* const m_source;
+    Core::ILock* const m_sourceLock;
     System::ITimerProvider* const m_timers;
     Core::ICommand* m_timerCommand = nullptr;
     Core::ICommand* m_valueListener = nullptr;

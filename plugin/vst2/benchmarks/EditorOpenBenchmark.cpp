@@ -2,8 +2,10 @@
 // effEditOpen up to its first frame presented, for a generated skin of 200
 // knobs each on one of the product's inputs, at zoom 100 % and 200 %, and
 // effEditClose. The module is a copy in a temporary folder whose factory
-// default skin is the generated one. Without an X server the benchmark
-// reports an error.
+// default skin is the generated one. Then the shipped default skin at 100 %:
+// the first effEditOpen of an effect, which reads, builds and shows the skin,
+// a later one, which shows the skin kept from the first, and effEditClose.
+// Without an X server the benchmarks report an error.
 #include "plugin/vst2/testhost/CVSTModule.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 
@@ -112,4 +114,82 @@ void EditorOpenAndClose(benchmark::State& state)
     fs::remove_all(root);
 }
 BENCHMARK(EditorOpenAndClose)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The module copy with the shipped default skin, its art and the model files
+// it reads as the factory default skin.
+fs::path MakeShippedSkinCopy()
+{
+    const fs::path root = MakeModuleCopy();
+    const fs::path shipped = fs::path(ORVIK_VST2_MODULE).parent_path() / "Halcyra data";
+    const fs::path data = root / "module" / "Halcyra data";
+    fs::copy_file(shipped / "Skins" / "default.xml", data / "Skins" / "default.xml");
+    fs::copy(shipped / "Skins" / "default", data / "Skins" / "default", fs::copy_options::recursive);
+    fs::copy(shipped / "Model", data / "Model",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    return root;
+}
+
+void DefaultSkinEditor(benchmark::State& state)
+{
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+    {
+        state.SkipWithError("no X server");
+        return;
+    }
+    const fs::path root = MakeShippedSkinCopy();
+    OrvikExt::VSTHost::CVSTModule module;
+    if (!module.Load((root / "module" / "Halcyra.so").c_str()))
+    {
+        state.SkipWithError("the module did not load");
+        XCloseDisplay(display);
+        return;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1200, 800, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    double firstOpenMs = 0.0;
+    double reopenMs = 0.0;
+    double closeMs = 0.0;
+    for (auto _ : state)
+    {
+        // A new effect each time, so that its first open reads the skin.
+        state.PauseTiming();
+        OrvikExt::VSTHost::CVSTTestHost host;
+        if (!host.Open(module))
+        {
+            state.SkipWithError("the effect did not open");
+            break;
+        }
+        state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
+        host.OpenEditor(window);
+        XSync(display, False);
+        const Clock::time_point opened = Clock::now();
+        host.CloseEditor();
+        XSync(display, False);
+        const Clock::time_point closed = Clock::now();
+        host.OpenEditor(window);
+        XSync(display, False);
+        const Clock::time_point reopened = Clock::now();
+        host.CloseEditor();
+        XSync(display, False);
+        firstOpenMs += Milliseconds(begin, opened);
+        closeMs += Milliseconds(opened, closed);
+        reopenMs += Milliseconds(closed, reopened);
+        state.PauseTiming();
+        host.Close();
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["first_open_ms"] = benchmark::Counter(firstOpenMs / iterations);
+    state.counters["reopen_ms"] = benchmark::Counter(reopenMs / iterations);
+    state.counters["close_ms"] = benchmark::Counter(closeMs / iterations);
+    module.Unload();
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    fs::remove_all(root);
+}
+BENCHMARK(DefaultSkinEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

@@ -23,6 +23,13 @@ public:
     static const char* Path() { return Instance().m_module.c_str(); }
     // The shipped default skin, inside the copy's factory skins folder.
     static std::string FactorySkin() { return (Instance().m_skins / "factory.xml").string(); }
+    // A factory preset file the build made, by name.
+    static std::string FactoryPreset(const std::string& name)
+    {
+        return (std::filesystem::path(ORVIK_VST2_MODULE).parent_path() / "Halcyra data" / "Presets" /
+                (name + ".preset"))
+            .string();
+    }
 
 private:
     CTestModuleCopy()

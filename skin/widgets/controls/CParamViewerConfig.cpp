@@ -76,12 +76,11 @@ void CParamViewerConfig::OnInfoChanged()
     m_inverseLogRatio = 0.0;
     if (m_max != m_min)
         m_inverseRange = 1.0 / (m_max - m_min);
-    if (m_min != 0.0)
-    {
-        m_ratio = m_max / m_min;
-        if (m_ratio != 1.0)
-            m_inverseLogRatio = 1.0 / std::log(m_ratio);
-    }
+    // A logarithmic scale needs a range of one sign without 0; on any other
+    // it maps linearly.
+    m_ratio = m_min != 0.0 ? m_max / m_min : 0.0;
+    if (m_ratio > 0.0 && m_ratio != 1.0 && std::isfinite(m_ratio))
+        m_inverseLogRatio = 1.0 / std::log(m_ratio);
     m_changed.Notify();
 }
 
@@ -262,9 +261,14 @@ double CParamViewerConfig::GetMaxPosition(bool clip) const
     return ValueToPosition(m_reversed ? m_info->GetMin() : m_info->GetMax(), clip);
 }
 
+bool CParamViewerConfig::MapsLogarithmically() const
+{
+    return m_logScale && m_inverseLogRatio != 0.0;
+}
+
 double CParamViewerConfig::UnitToValue(double unit) const
 {
-    if (m_logScale)
+    if (MapsLogarithmically())
         return m_min * std::pow(m_ratio, unit);
     if (m_info != nullptr && m_useParamCurve)
         return m_info->GetPositionMapper().PositionToValue(unit);
@@ -273,8 +277,8 @@ double CParamViewerConfig::UnitToValue(double unit) const
 
 double CParamViewerConfig::ValueToUnit(double value) const
 {
-    if (m_logScale)
-        return m_min == 0.0 ? 0.0 : std::log(value / m_min) * m_inverseLogRatio;
+    if (MapsLogarithmically())
+        return std::log(value / m_min) * m_inverseLogRatio;
     if (m_info != nullptr && m_useParamCurve)
         return m_info->GetPositionMapper().ValueToPosition(value);
     return (value - m_min) * m_inverseRange;

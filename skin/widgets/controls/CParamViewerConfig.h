@@ -74,6 +74,8 @@ private:
     // Disconnect's work; derived bindings give Disconnect a wider meaning.
     void DropParamInfo();
     double PositionsZoomFactor() const;
+    // The logarithmic scale is set and the range allows it.
+    bool MapsLogarithmically() const;
     double UnitToValue(double unit) const;
     double ValueToUnit(double value) const;
     void OnInfoChanged();

@@ -117,15 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // start, line -14 gives 5 (-8 and -2 are outside).
                       AxisRow{"OffsetOrigin", 5, 100, 0.1, 3,
                               "s29 s23 s16 m35 s53 s47 s40 m59 s78 s72 s65 m84 s97 s90 s5 o10 "},
-                      // Ten positions on five pixels: every third one, one line each; the
-                      // line just before the origin truncates to 0 as well.
-                      AxisRow{"ThinnedToPixels", 10, 5, 0.0, 0, "m1 m3 m4 m0 o0 "},
-                      // Subdivisions closer than a pixel fill the pixels between main lines.
-                      AxisRow{"ThinnedSubdivisions", 3, 9, 0.0, 1000, "s3 s2 s1 m4 s7 s6 s5 m8 s0 o0 "},
+                      // Ten positions on nine pixels, 8/9 of a pixel apart: every fifth
+                      // one, 4.4 pixels apart.
+                      AxisRow{"ThinnedToSpacing", 10, 9, 0.0, 0, "m4 o0 "},
+                      // Subdivisions are thinned to the same spacing: of a thousand between
+                      // lines eight pixels apart, one is left.
+                      AxisRow{"ThinnedSubdivisions", 3, 17, 0.0, 1000, "s4 m8 s12 m16 o0 "},
                       AxisRow{"OnePixel", 5, 1, 0.0, 3, "o0 "},
                       AxisRow{"OneLinePerPixelOrLess", 1, 50, 0.5, 3, "o25 "},
-                      // An origin far outside walks nothing outside the axis.
-                      AxisRow{"FarOrigin", 1e9, 4, -1e6, 0, "m0 m1 m2 m3 o-1 "},
+                      // An origin far outside walks nothing outside the axis; on four
+                      // pixels, one line fits.
+                      AxisRow{"FarOrigin", 1e9, 4, -1e6, 0, "m0 o-1 "},
                       AxisRow{"NaNOrigin", 5, 4, std::numeric_limits<double>::quiet_NaN(), 0, "o0 "}),
     [](const ::testing::TestParamInfo<AxisRow>& info) { return std::string(info.param.name); });
 
@@ -159,18 +161,20 @@ TEST_F(GridTest, HiddenAxesDrawNothingOfTheirs)
     EXPECT_TRUE(empty.primitives.empty());
 }
 
-TEST_F(GridTest, AContinuousAxisDrawsOneLinePerPixel)
+// A continuous axis is divided into whole divisions about 30 pixels long.
+TEST_F(GridTest, AContinuousAxisIsDividedEveryThirtyPixelsOrSo)
 {
-    CGUIGrid grid(&x, nullptr);
-    SetUpGrid(grid, 8, 4);
-    grid.GetGridGraphics().SetShowY(false);
-    CRecordingSurface surface(8, 4);
+    CGUIGrid grid(&x, &y);
+    SetUpGrid(grid, 121, 50);
+    CRecordingSurface surface(121, 50);
     grid.GetGraphics().Draw(surface);
-    EXPECT_EQ(Lines(surface).main, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+    const GridLines lines = Lines(surface);
+    EXPECT_EQ(lines.main, (std::vector<int>{30, 60, 90, 120, 24, 0}));
+    EXPECT_EQ(lines.origin, (std::vector<int>{49, 0}));
 }
 
-// Whatever counts a skin publishes, a grid draws at most one line of each
-// style per pixel along each axis, and allocates next to nothing.
+// Whatever counts a skin publishes, lines of one style stay apart along each
+// axis, and the grid allocates next to nothing.
 TEST_F(GridTest, HugeCountsDrawAtMostOneLineOfEachStylePerPixel)
 {
     x.SetDefaultValue(0.37);
@@ -224,8 +228,12 @@ TEST_F(GridTest, HugeCountsDrawAtMostOneLineOfEachStylePerPixel)
         }
     }
     std::sort(columns.begin(), columns.end());
-    EXPECT_EQ(std::adjacent_find(columns.begin(), columns.end()), columns.end()) << "no column twice";
-    EXPECT_GE(columns.size(), static_cast<std::size_t>(kWidth - 2)) << "every column but the origin's";
+    EXPECT_EQ(std::adjacent_find(columns.begin(), columns.end(),
+                                 [](int a, int b)
+                                 { return b - a < static_cast<int>(kMinGridLineSpacing) - 1; }),
+              columns.end())
+        << "no two columns closer than the spacing allows";
+    EXPECT_GE(columns.size(), static_cast<std::size_t>(kWidth / 5)) << "every fourth or fifth column";
 }
 
 TEST_F(GridTest, ExtraPixelsFollowZoomAndSize)

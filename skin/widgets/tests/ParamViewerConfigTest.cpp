@@ -181,13 +181,37 @@ TEST(ParamViewerConfigTest, ZoomBelowOneIsStoredAsOneButNotifies)
     config.GetZoomChangedEvent().RemoveAllOf(&zoomChanged);
 }
 
-TEST(ParamViewerConfigTest, LogScaleWithZeroMinimumGivesZero)
+// A logarithmic scale over a range that holds 0, changes sign or is empty
+// has no meaning: it maps linearly, so every value keeps a position of its
+// own and every position a finite value.
+TEST(ParamViewerConfigTest, ALogScaleOverARangeItCannotMapIsLinear)
 {
-    CParamInfo info(kParamTypeReal, 0, 100);
+    const struct
+    {
+        double min, max, value, position;
+    } rows[] = {{0, 100, 60, 0.6}, {-40, 40, 20, 0.75}, {100, 0, 40, 0.6}, {5, 5, 5, 0.0}};
+    for (const auto& row : rows)
+    {
+        CParamInfo info(kParamTypeReal, row.min, row.max);
+        CParamViewerConfig config(&info);
+        config.SetUseParameterCurve(false);
+        config.SetLogScale(true);
+        EXPECT_NEAR(config.ValueToPosition(row.value, false), row.position, 1e-12)
+            << row.min << " " << row.max;
+        if (row.min != row.max)
+            EXPECT_NEAR(config.PositionToValue(row.position), row.value, 1e-9) << row.min << " " << row.max;
+        else
+            EXPECT_EQ(config.PositionToValue(0.5), row.min);
+    }
+}
+
+TEST(ParamViewerConfigTest, ALogScaleOverNegativeValuesMapsDecades)
+{
+    CParamInfo info(kParamTypeReal, -1000, -10);
     CParamViewerConfig config(&info);
     config.SetLogScale(true);
-    EXPECT_EQ(config.ValueToPosition(50, false), 0.0);
-    EXPECT_EQ(config.PositionToValue(0.6), 0.0);
+    EXPECT_NEAR(config.ValueToPosition(-100, false), 0.5, 1e-12);
+    EXPECT_NEAR(config.PositionToValue(0.5), -100, 1e-9);
 }
 
 TEST(ParamViewerConfigTest, LogScaleMapsDecades)

@@ -79,18 +79,18 @@ TEST_F(RulerTest, HorizontalLabelsStartAtTheirPositions)
 {
     ruler.GetConfig().SetPositionsCount(5);
     ruler.GetRulerGraphics().SetCentered(false);
-    const std::vector<Label> labels = Draw(100, 20);
+    const std::vector<Label> labels = Draw(200, 20);
     EXPECT_EQ(Texts(labels), (std::vector<std::string>{"10.00", "12.50", "15.00", "17.50", "20.00"}));
-    EXPECT_EQ(Offsets(labels, false), (std::vector<double>{0, 25, 50, 74, 99}));
+    EXPECT_EQ(Offsets(labels, false), (std::vector<double>{0, 50, 100, 149, 199}));
 }
 
 TEST_F(RulerTest, CentredLabelsMoveLeftByHalfTheirWidth)
 {
     ruler.GetConfig().SetPositionsCount(5);
     ruler.GetRulerGraphics().SetCentered(false);
-    const std::vector<Label> left = Draw(100, 20);
+    const std::vector<Label> left = Draw(200, 20);
     ruler.GetRulerGraphics().SetCentered(true);
-    const std::vector<Label> centred = Draw(100, 20);
+    const std::vector<Label> centred = Draw(200, 20);
     ASSERT_EQ(centred.size(), left.size());
     const double shift = left[0].x - centred[0].x;
     EXPECT_GT(shift, 5.0);
@@ -125,14 +125,27 @@ protected:
 TEST_F(RulerFromTheMiddleTest, LabelsTheOriginFirstThenUpwardsThenDownwards)
 {
     ruler.GetConfig().SetPositionsCount(5);
-    EXPECT_EQ(Texts(Draw(100, 20)), (std::vector<std::string>{"15.00", "17.50", "20.00", "12.50", "10.00"}));
+    EXPECT_EQ(Texts(Draw(200, 20)), (std::vector<std::string>{"15.00", "17.50", "20.00", "12.50", "10.00"}));
 }
 
-TEST_F(RulerTest, AContinuousAxisLabelsEveryColumnOfTheWidthInEitherOrientation)
+// Labels closer than their own length are thinned to every second, third...
+// position, evenly, so that none touches the next.
+TEST_F(RulerTest, PositionsCloserThanALabelAreThinnedEvenly)
 {
-    EXPECT_EQ(Draw(12, 20).size(), 12u);
+    ruler.GetRulerGraphics().SetCentered(false);
+    ruler.GetConfig().SetPositionsCount(5);
+    EXPECT_EQ(Texts(Draw(100, 20)), (std::vector<std::string>{"10.00", "15.00", "20.00"}));
+    ruler.GetConfig().SetPositionsCount(9);
+    EXPECT_EQ(Texts(Draw(200, 20)), (std::vector<std::string>{"10.00", "12.50", "15.00", "17.50", "20.00"}));
+}
+
+// A continuous axis is divided along its own length, about every 30 pixels,
+// whatever the orientation.
+TEST_F(RulerTest, AContinuousAxisIsDividedAlongItsLength)
+{
     ruler.GetRulerGraphics().SetOrientation(CGUIRulerGraphics::kVertical);
-    EXPECT_EQ(Draw(12, 200).size(), 12u);
+    ruler.GetRulerGraphics().SetCentered(false);
+    EXPECT_EQ(Texts(Draw(12, 121)), (std::vector<std::string>{"10.00", "12.50", "15.00", "17.50", "20.00"}));
 }
 
 TEST(RulerWithoutAxisTest, DrawsNothing)
@@ -144,9 +157,8 @@ TEST(RulerWithoutAxisTest, DrawsNothing)
     EXPECT_TRUE(surface.primitives.empty());
 }
 
-// Whatever count a skin publishes, a ruler writes at most one label per
-// pixel.
-TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
+// Whatever count a skin publishes, a ruler writes few labels quickly.
+TEST_F(RulerTest, AHugeCountWritesAFewLabels)
 {
     ruler.GetConfig().EnablePositionsZoom(true);
     ruler.GetConfig().SetMaxPositionsZoom(kLargestCount);
@@ -165,8 +177,10 @@ TEST_F(RulerTest, AHugeCountWritesAtMostOneLabelPerPixel)
             CRecordingSurface counted(150, 150, true);
             const std::size_t allocations =
                 TestSupport::CAllocationCounter::CountDuring([&] { ruler.GetGraphics().Draw(counted); });
-            EXPECT_LE(counted.texts, 150 + 2) << orientation;
-            EXPECT_GT(counted.texts, 0) << orientation;
+            // A label is at least one text line high or one digit wide.
+            EXPECT_LE(counted.texts, 150 / 5 + 2) << orientation;
+            // The origin beyond reach at the larger zoom leaves no label.
+            EXPECT_EQ(counted.texts > 0, zoom == 1e9) << orientation;
             // Formatting and measuring a label allocates a few small blocks.
             EXPECT_LE(allocations, 16u * 152) << orientation;
         }

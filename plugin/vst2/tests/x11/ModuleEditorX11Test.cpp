@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -137,10 +139,11 @@ protected:
     }
 
     // Kept in the test's working folder of the build tree on every run.
-    void Keep(const CServerImage& image)
+    void Keep(const CServerImage& image, const std::string& suffix = "")
     {
         const std::string path = std::string("plugin_vst2_x11_") +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() + suffix +
+                                 ".png";
         image.SavePng(path);
     }
 
@@ -339,8 +342,67 @@ std::vector<CBox> Areas(const CServerImage& image, std::uint32_t colour, int min
     return areas;
 }
 
+constexpr std::uint32_t kGridColour = 0x26303a;
+
+int Luminance(std::uint32_t pixel)
+{
+    return static_cast<int>((((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10);
+}
+
+// The box inside the spectrum's grid: the grid lines of the slot panel's two
+// graphs are the columns and rows mostly of the grid colour; the spectrum is
+// the right-hand graph. Empty when no such grid is found.
+CBox SpectrumGrid(const CServerImage& image, std::vector<int>& columns, std::vector<int>& rows)
+{
+    std::vector<int> all;
+    for (int x = 0; x < image.width; ++x)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            count += image.At(x, y) == kGridColour ? 1 : 0;
+        if (count >= 60)
+            all.push_back(x);
+    }
+    // The columns after the widest gap between two grid columns.
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < all.size(); ++i)
+        if (all[i] - all[i - 1] > 40)
+            first = i;
+    columns.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    if (columns.empty())
+        return {0, 0, -1, -1};
+    for (int y = 0; y < image.height; ++y)
+    {
+        int count = 0;
+        for (int x = columns.front(); x <= columns.back(); ++x)
+            count += image.At(x, y) == kGridColour ? 1 : 0;
+        if (count >= (columns.back() - columns.front()) / 2)
+            rows.push_back(y);
+    }
+    if (rows.empty())
+        return {0, 0, -1, -1};
+    return {columns.front(), rows.front(), columns.back(), rows.back()};
+}
+
+// The columns of the box holding a pixel much brighter than grid and origin
+// lines: the curve's, drawn in the skin's text colour.
+int CurveColumns(const CServerImage& image, const CBox& box)
+{
+    int columns = 0;
+    for (int x = box.left; x <= box.right; ++x)
+    {
+        bool curve = false;
+        for (int y = box.top; y <= box.bottom && !curve; ++y)
+            curve = Luminance(image.At(x, y)) >= 96;
+        columns += curve ? 1 : 0;
+    }
+    return columns;
+}
+
 // The shipped default skin, chosen through the state, drawn in a plain X
-// window: its size, its background, the five slot selectors, the header text.
+// window: its size, its background, the five slot selectors, the header
+// text, the spectrum's grid, and its curve once an impulse response is
+// restored with a state.
 TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
 {
     VSTHost::CVSTTestHost& host = AddHost();
@@ -352,8 +414,10 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
     text.replace(key, useDefault.size(),
                  "useDefault=\"0\" skinFile=\"" + CTestModuleCopy::FactorySkin() + "\"");
     ASSERT_TRUE(host.SetChunk({text.begin(), text.end()}));
-    // Every slot active, so none is dimmed.
+    // Every slot active, so none is dimmed; running, so that impulse
+    // responses are prepared.
     host.SetParameter(7, 1.0F);
+    host.Resume(48000.0F, 512);
 
     const Window window = MakeWindow(100, 100);
     ASSERT_TRUE(host.OpenEditor(window));
@@ -370,15 +434,8 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
     Keep(image);
     ASSERT_EQ(std::make_pair(image.width, image.height), rect);
 
-    // The header band of the background image dominates the rows it covers.
-    // (The whole image is not asked: the empty curve grids draw solid.)
-    std::map<std::uint32_t, int> header;
-    for (int y = 0; y < 46; ++y)
-        for (int x = 0; x < image.width; ++x)
-            ++header[image.At(x, y)];
-    const auto most = std::max_element(header.begin(), header.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_EQ(most->first, 0x1a2128U);
+    // The skin's background colour dominates the whole image.
+    EXPECT_EQ(Dominant(image), 0x161b21U);
 
     // Slot 1 selected, slots 2 to 5 not: one area of the selected fill, four
     // of the other, side by side in one row, of one size.
@@ -396,12 +453,61 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
         EXPECT_EQ(selectors[i].right - selectors[i].left, selectors[0].right - selectors[0].left) << i;
     }
 
-    // The title's letters, in the accent colour, in the header band.
+    // The header band, above the selectors: the title's letters in the
+    // accent colour, and the preset name and labels in light text.
     int title = 0;
-    for (int y = 0; y < 46; ++y)
+    int light = 0;
+    for (int y = 0; y < selectors[0].top; ++y)
         for (int x = 0; x < image.width; ++x)
+        {
             title += image.At(x, y) == 0x4fa3c7 ? 1 : 0;
+            light += Luminance(image.At(x, y)) >= 160 ? 1 : 0;
+        }
     EXPECT_GT(title, 50);
+    EXPECT_GT(light, 200);
+
+    // The spectrum's grid: lines apart from each other, not a fill, across
+    // most of a 300 by 110 graph.
+    std::vector<int> columns;
+    std::vector<int> rows;
+    const CBox spectrum = SpectrumGrid(image, columns, rows);
+    ASSERT_GE(columns.size(), 5u);
+    ASSERT_GE(rows.size(), 3u);
+    for (const std::vector<int>* lines : {&columns, &rows})
+        for (std::size_t i = 1; i < lines->size(); ++i)
+            EXPECT_GE((*lines)[i] - (*lines)[i - 1], 3) << i;
+    EXPECT_GE(spectrum.right - spectrum.left, 200);
+    EXPECT_GE(spectrum.bottom - spectrum.top, 60);
+    std::vector<std::uint32_t> before;
+    for (int y = spectrum.top; y <= spectrum.bottom; ++y)
+        for (int x = spectrum.left; x <= spectrum.right; ++x)
+            before.push_back(image.At(x, y));
+
+    // An impulse response in slot 1, restored with the state of a factory
+    // preset: the spectrum's curve spans the graph.
+    std::ifstream preset(CTestModuleCopy::FactoryPreset("Small Room"));
+    const std::string stored((std::istreambuf_iterator<char>(preset)), std::istreambuf_iterator<char>());
+    const std::string open = "<inputCustomProperties";
+    const std::string close = "</inputCustomProperties>";
+    const std::size_t from = stored.find(open);
+    const std::size_t to = stored.find(close);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+    std::vector<char> current = host.GetChunk();
+    std::string state(current.begin(), current.end());
+    const std::size_t at = state.find(open);
+    ASSERT_NE(at, std::string::npos);
+    state.replace(at, state.find(close, at) + close.size() - at,
+                  stored.substr(from, to + close.size() - from));
+    ASSERT_TRUE(host.SetChunk({state.begin(), state.end()}));
+    Idle(15);
+    const CServerImage loaded(m_display, children[0]);
+    Keep(loaded, "_Loaded");
+    std::vector<std::uint32_t> after;
+    for (int y = spectrum.top; y <= spectrum.bottom; ++y)
+        for (int x = spectrum.left; x <= spectrum.right; ++x)
+            after.push_back(loaded.At(x, y));
+    EXPECT_NE(before, after) << "the spectrum shows the impulse response";
+    EXPECT_GE(CurveColumns(loaded, spectrum) * 10, (spectrum.right - spectrum.left + 1) * 9);
     host.CloseEditor();
 }
 } // namespace

@@ -53,7 +53,8 @@ constexpr const char* kAllElementsModel =
     "<STRING id='title' default='Hall'/><CURVE id='curve'/><SURFACE id='surface'/>"
     "<ACTION id='run' type='Script' script=''/></TEMPLATE>";
 
-// Rows of elements on green, 200 × 150 so that scale 2 fits the root.
+// Rows of elements on green, 200 × 150 so that scale 2 fits the root; the
+// vertical scale is high enough for two labels.
 constexpr const char* kAllElementsSkin =
     "<SKIN width='200' height='150' background_color='#00FF00' text_color='#000000'>"
     "<INCLUDE file='model.xml'/><ALL_ELEMENTS_MODEL/>"
@@ -94,7 +95,7 @@ constexpr const char* kAllElementsSkin =
     "</ROW><ROW spacing='2'>"
     "<RULER param_info_id='gain' width='30' height='20'/>"
     "<CURVE_XSCALE curve_id='curve' width='30' height='20'/>"
-    "<CURVE_YSCALE curve_id='curve' width='20' height='20'/>"
+    "<CURVE_YSCALE curve_id='curve' width='20' height='40'/>"
     "<COLOR_SCALE param_info_id='gain' width='20' height='20'/>"
     "<CANVAS render_script='paint' width='20' height='20'/>"
     "<VIEW_3D width='40' height='20'><COLOR_SURFACE_3D surface_id='surface' low_color='#FF0000' "
