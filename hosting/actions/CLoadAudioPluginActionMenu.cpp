@@ -169,8 +169,12 @@ bool CLoadAudioPluginAction::BuildPluginMenu(GUI::IMenu& menu)
         return false;
     }
     const DataModel::Objects::IDynamicPropertyValue& viewValue = m_pluginPropertyView->GetValue();
-    const bool set = PluginValueOf(viewValue) != nullptr;
-    Plugin::IAudioPlugin* plugin = GetRunningPlugin();
+    const IAudioPluginPropertyValue* slotValue = PluginValueOf(viewValue);
+    const bool set = slotValue != nullptr;
+    // An instance that threw is never called again, so it counts as not
+    // running: building the menu would call it.
+    Plugin::IAudioPlugin* plugin =
+        slotValue != nullptr && slotValue->HasPluginFailed() ? nullptr : GetRunningPlugin();
     const bool running = plugin != nullptr;
     const bool writable = m_pluginProperty != nullptr;
 

@@ -70,8 +70,9 @@ private:
 
 void CLoadAudioPluginAction::ToggleBypass()
 {
+    const IAudioPluginPropertyValue* value = PluginValueOf(m_pluginPropertyView);
     Plugin::IAudioPlugin* plugin = GetPropertyPlugin();
-    if (plugin == nullptr)
+    if (plugin == nullptr || value->HasPluginFailed())
     {
         return;
     }
