@@ -13,11 +13,22 @@
 #include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "windowing/headless/SpyRecorder.h"
 
+#include "windowing/controls/ControlMessages.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace Orvik::Audio::PluginHost::Testing::SlotEditorTests
 {
@@ -37,6 +48,48 @@ wl::RECT RectOf(wl::HWND window)
     wl::RECT rect{};
     wl::GetWindowRect(window, &rect);
     return rect;
+}
+
+void CollectChildren(wl::HWND parent, const char* className, std::vector<wl::HWND>& found)
+{
+    for (wl::HWND child = wl::GetWindow(parent, wl::GW_CHILD); child != nullptr;
+         child = wl::GetWindow(child, wl::GW_HWNDNEXT))
+    {
+        char name[64] = {};
+        wl::GetClassName(child, name, sizeof(name));
+        if (std::string(name) == className)
+        {
+            found.push_back(child);
+        }
+        CollectChildren(child, className, found);
+    }
+}
+
+// Presses the routing window's button.
+void PressButton(wl::HWND window, const char* caption)
+{
+    std::vector<wl::HWND> buttons;
+    CollectChildren(window, "Button", buttons);
+    for (wl::HWND button : buttons)
+    {
+        char text[32] = {};
+        wl::GetWindowText(button, text, sizeof(text));
+        if (std::string(text) == caption)
+        {
+            wl::PostMessage(button, wl::BM_CLICK, 0, 0);
+        }
+    }
+}
+
+// Chooses the routing window's input count "1 Input" as the user does.
+void ChooseOneInput(wl::HWND window)
+{
+    std::vector<wl::HWND> lists;
+    CollectChildren(window, "ComboBox", lists);
+    std::reverse(lists.begin(), lists.end());
+    wl::SendMessage(lists[0], wl::CB_SETCURSEL, 3, 0);
+    wl::SendMessage(lists[0], wl::WM_KEYDOWN, wl::VK_UP, 0);
+    wl::headless::Pump();
 }
 
 // An editor of a fixed size, open while it has a parent.
@@ -419,6 +472,97 @@ TEST_F(SlotEditor, CenterEditorShowsAHiddenEditorAndCentresIt)
     const wl::RECT owner = RectOf(host);
     EXPECT_EQ((rect.left + rect.right) / 2, (owner.left + owner.right) / 2);
     EXPECT_EQ(skin->hpos.GetValue(), rect.left) << "the centred position is stored";
+}
+
+TEST_F(SlotEditor, TheRoutingWindowRebuildsThePluginOnlyForAnAcceptedChange)
+{
+    RegisterFakePlugin();
+    constexpr wl::UINT kInside = wl::WM_APP + 31;
+    std::function<void(wl::HWND)> inside;
+    SetProcedure(
+        [&inside](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            if (message == kInside)
+            {
+                inside(wl::GetActiveWindow());
+                return 0;
+            }
+            return wl::DefWindowProc(hwnd, message, wParam, lParam);
+        });
+    ConnectSlot();
+    skin->slot.name.SetValue("Lead");
+    struct Case
+    {
+        const char* what;
+        std::function<void(wl::HWND)> inside;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"Ok without change", [](wl::HWND window) { PressButton(window, "Ok"); }, false},
+        {"Cancel after a change",
+         [](wl::HWND window)
+         {
+             ChooseOneInput(window);
+             PressButton(window, "Cancel");
+         },
+         false},
+        {"Ok after a change",
+         [](wl::HWND window)
+         {
+             ChooseOneInput(window);
+             PressButton(window, "Ok");
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        Plugin::IAudioPlugin* before = action->GetRunningPlugin();
+        ASSERT_NE(before, nullptr);
+        std::string title;
+        inside = [&](wl::HWND window)
+        {
+            title = TitleOf(window);
+            c.inside(window);
+        };
+        wl::PostMessage(host, kInside, 0, 0);
+        action->ShowAudioIOWindow();
+        EXPECT_EQ(title, "Lead Audio I/O") << c.what;
+        EXPECT_EQ(action->GetRunningPlugin() != before, c.rebuilt) << c.what;
+        const auto* value = static_cast<const IAudioPluginPropertyValue*>(
+            skin->slot.plugin.GetValue().GetInterface(Runtime::TTypeIdentity<IAudioPluginPropertyValue>::Id));
+        ASSERT_NE(value, nullptr) << c.what;
+        EXPECT_EQ(value->GetIOMap().GetInputsCount(), c.rebuilt ? 1 : -1) << c.what;
+        EXPECT_EQ(skin->slot.loaded.GetValue(), 1.0) << c.what;
+    }
+}
+
+TEST_F(SlotEditor, APluginWithoutEditorShowsTheSkinBasedEditor)
+{
+    const std::filesystem::path skinFile =
+        std::filesystem::temp_directory_path() / ("generic-editor-" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(skinFile) << "<SKIN width=\"240\" height=\"120\" background_color=\"#102030\"/>";
+    ConnectSlot({{"generic_editor_skin_path", skinFile.string()}});
+    CEditorSkin::Write(skin->show, 1.0);
+    CSlotPlugin plain(2);
+    skin->Set(*plain.value);
+    Settle();
+    CPluginEditorWindow* window = action->GetEditorWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetEditor(), nullptr) << "the plug-in has none of its own";
+    EXPECT_TRUE(window->IsEditorOpen());
+    ASSERT_NE(window->GetNativeHandle(), nullptr);
+    wl::RECT client{};
+    wl::GetClientRect(window->GetNativeHandle(), &client);
+    EXPECT_EQ(client.right - client.left, 240);
+    EXPECT_EQ(client.bottom - client.top, 120);
+
+    // Replaced by a plug-in with its own editor: that one is shown instead.
+    CEditedValue edited;
+    skin->Set(*edited.value);
+    Settle();
+    EXPECT_EQ(window->GetEditor(), &edited.plugin->editor);
+    action.reset();
+    std::filesystem::remove(skinFile);
 }
 } // namespace
 } // namespace Orvik::Audio::PluginHost::Testing::SlotEditorTests

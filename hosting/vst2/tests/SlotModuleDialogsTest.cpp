@@ -97,7 +97,7 @@ public:
     DataModel::Objects::CCaptureString slotName;
 
 private:
-    void Add(const char* name, void* view, const char* id)
+    template <class I> void Add(const char* name, I* view, const char* id)
     {
         auto object = std::make_unique<Runtime::CDynamicObject>();
         object->AddView(view, false, id);
@@ -209,7 +209,8 @@ TEST_F(SlotModuleDialogs, LoadVSTOpensInTheFirstFolderAndTheChosenModuleRunsInTh
     EXPECT_EQ(CModuleLoaders::asked, std::vector<std::string>{"so_file_loader"});
     EXPECT_EQ(skin->slot.loaded.GetValue(), 1.0);
     EXPECT_EQ(skin->slot.error.GetValue(), 0.0);
-    EXPECT_NE(action->GetRunningPlugin(), nullptr);
+    ASSERT_NE(action->GetRunningPlugin(), nullptr);
+    EXPECT_NE(action->GetRunningPlugin(), skin->slot.hosted.fake) << "the probe replaced the slot's plug-in";
     EXPECT_TRUE(PluginHost::IsUserChosenModule(module.c_str())) << "the user's choice may be restored later";
 
     // Cancelling changes nothing.
