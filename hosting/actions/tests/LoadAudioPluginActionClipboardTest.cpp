@@ -60,11 +60,13 @@ void PutParamsMapText(System::IClipboard& clipboard, const std::string& data)
 
 using SlotClipboard = SlotCommandsTest;
 
-TEST_F(SlotClipboard, PasteWithMapGivesTheOtherSlotThePlugInItsNameAndItsParametersOnFreeControls)
+TEST_F(SlotClipboard,
+       PasteWithMapGivesTheOtherSlotThePlugInItsNameTheExtraObjectAndItsParametersOnFreeControls)
 {
-    CLoadAudioPluginAction& source = AddSlot();
-    CLoadAudioPluginAction& target = AddSlot();
+    CLoadAudioPluginAction& source = AddSlot({{"copy_paste_extra_object_id", "extra"}});
+    CLoadAudioPluginAction& target = AddSlot({{"copy_paste_extra_object_id", "extra"}});
     Skin(0).slot.name.SetValue("Lead Delay");
+    Skin(0).extra.SetValue(0.25);
     source.MapParameter(5);
     source.MapParameter(2);
     Skin(0).plugin->state = 42;
@@ -81,6 +83,7 @@ TEST_F(SlotClipboard, PasteWithMapGivesTheOtherSlotThePlugInItsNameAndItsParamet
     EXPECT_EQ(pasted->state, 42);
     EXPECT_EQ(NameOf(Skin(1).slot.name), "Lead Delay");
     EXPECT_EQ(Skin(1).Mapped(), (Lists{{5}, {2}}));
+    EXPECT_EQ(Skin(1).extra.GetValue(), 0.25);
     EXPECT_EQ(Skin(0).Mapped(), (Lists{{5}, {2}})) << "the source keeps its own";
 }
 

@@ -2,6 +2,7 @@
 
 #include "hosting/tests/SlotSkin.h"
 
+#include "datamodel/CDynamicObjectBuilder.h"
 #include "foundation/runtime/TStaticFactory.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/IWidget.h"
@@ -90,7 +91,8 @@ inline std::unique_ptr<CBuiltInPluginPropertyValue> ValueOf(CParamsPlugin* plugi
 
 // One slot's objects with those of the commands: the skin widget over a host
 // window, the colour parameters "color.r", ".g", ".b", the show-editor
-// parameter "show" and the name string "slotname".
+// parameter "show", the name string "slotname" and the parameter "extra"
+// (0 to 1), a model object of its own.
 class CCommandsSkin : public AppEngine::IAppModelConnect
 {
 public:
@@ -107,6 +109,9 @@ public:
             Add(id, static_cast<DataModel::ICaptureParam*>(param));
         }
         Add("slotname", static_cast<DataModel::ICaptureString*>(&slotName));
+        extra.GetWritableInfo().SetMax(1.0);
+        m_objects["extra"].reset(DataModel::CDynamicObjectBuilder().CreateDynamicObject(
+            static_cast<DataModel::ICaptureParam*>(&extra), false));
         plugin = new CParamsPlugin(params);
         Put(*ValueOf(plugin));
     }
@@ -156,6 +161,7 @@ public:
     DataModel::Objects::CCaptureParam blue;
     DataModel::Objects::CCaptureParam show;
     DataModel::Objects::CCaptureString slotName;
+    DataModel::Objects::CCaptureParam extra;
 
 private:
     template <class I> void Add(const char* name, I* view, const char* id = Runtime::TTypeIdentity<I>::Id)
