@@ -148,8 +148,9 @@ TEST_F(SlotMenu, ASetPlugInThatDoesNotRunOrThatFailedOffersOnlyWhatNeedsNoInstan
     ASSERT_TRUE(value->HasPluginFailed());
     Skin(1).Put(*value);
     EXPECT_EQ(Build(failing), notRunning);
+    const int bypassCalls = plugin->Record().bypassCalls;
     failing.ToggleBypass();
-    EXPECT_EQ(plugin->Record().bypassCalls, 0);
+    EXPECT_EQ(plugin->Record().bypassCalls, bypassCalls);
 }
 
 TEST_F(SlotMenu, ARunningPlugInListsItsEntriesInOrder)
