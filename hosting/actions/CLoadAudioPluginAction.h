@@ -223,7 +223,7 @@ public:
     // Whether the clipboard holds a plug-in value.
     bool CanPastePlugin() const;
     // Fills the menu that ShowPluginMenu shows; true when it holds the
-    // shared folder menu, which then reports its choices to the action.
+    // shared folder menu, whose choices ShowPluginMenu follows while shown.
     bool BuildPluginMenu(GUI::IMenu& menu);
 
 private:

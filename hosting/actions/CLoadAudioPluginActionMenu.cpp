@@ -142,6 +142,10 @@ void CLoadAudioPluginAction::ShowPluginMenu()
     }
     GUI::CPopupMenu menu;
     const bool folderAdded = BuildPluginMenu(menu);
+    if (folderAdded)
+    {
+        m_directoryMenu->GetMenu().GetItemSelectedEvent().AddListener(&m_fileChosenCommand);
+    }
     if (m_skinWidget != nullptr)
     {
         m_menuPosition = GUI::GetMouseScreenPosition();
@@ -155,7 +159,7 @@ void CLoadAudioPluginAction::ShowPluginMenu()
             menu.TrackForWidget(m_skinWidget, m_menuPosition);
         }
     }
-    if (folderAdded && m_directoryMenu != nullptr)
+    if (folderAdded)
     {
         m_directoryMenu->GetMenu().GetItemSelectedEvent().RemoveAllOf(&m_fileChosenCommand);
         m_directoryMenu->GetBuilder().Disconnect();
@@ -231,7 +235,6 @@ bool CLoadAudioPluginAction::BuildPluginMenu(GUI::IMenu& menu)
             GUI::IMenu& folder = m_directoryMenu->GetMenu();
             const int position = menu.AddSubMenu(&folder, false);
             menu.SetItemEnabled(position, folder.GetItemCount() > 0);
-            folder.GetItemSelectedEvent().AddListener(&m_fileChosenCommand);
             folderAdded = true;
         }
         AddEntry(menu, "Load VST...", [this] { LoadVSTPlugin(); });

@@ -2,6 +2,8 @@
 
 #include "datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "gui/controls/CPopupMenu.h"
+#include "system/CAllowedFolders.h"
+#include "testsupport/CTempFolder.h"
 #include "windowing/controls/Menu.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/VirtualKeys.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +83,12 @@ wl::HMENU SubMenu(wl::HMENU menu, const std::string& text)
 class SlotMenu : public SlotCommandsTest
 {
 protected:
+    void TearDown() override
+    {
+        menu.reset();
+        SlotCommandsTest::TearDown();
+    }
+
     // The menu the slot would show now, entry by entry.
     Entries Build(CLoadAudioPluginAction& slot)
     {
@@ -273,6 +283,38 @@ TEST_F(SlotMenu, APortOnChannelsThreeAndFiveIsCheckedThereAndChoosingAChannelDis
     ChooseWithKeys(slot, keys);
     ASSERT_EQ(Skin(0).slot.Routes().GetConnections().size(), 1u);
     EXPECT_EQ(Skin(0).slot.Routes().GetConnections().front().channel, 5);
+}
+
+TEST_F(SlotMenu, TheLoadSaveObjectAddsSaveAsAndTheFolderMenuGreyedWhileEmpty)
+{
+    TestSupport::CTempFolder root;
+    System::CAllowedFolders folders;
+    folders.AddReadFolder(root.Path().c_str());
+    CAttributes attributes = SlotAttributes();
+    attributes["load_save_object_id"] = "dsp.input_property2";
+    attributes["load_save_directories"] = root.Path();
+    attributes["load_save_file_types"] = "*.preset";
+    skins.push_back(std::make_unique<CCommandsSkin>(HostWidget()));
+    actions.push_back(MakeSlot(attributes, nullptr, nullptr, &log, &folders));
+    CLoadAudioPluginAction& slot = *actions.back();
+    slot.Connect(Skin(0));
+
+    Entries entries = Build(slot);
+    ASSERT_GE(entries.size(), 8u);
+    EXPECT_EQ(entries[5], "Save As...");
+    EXPECT_EQ(entries[6], "---");
+    EXPECT_EQ(entries[7], "~Select>");
+
+    for (const char* name : {"one.preset", "two.preset", "notes.txt"})
+    {
+        std::ofstream(root.File(name)) << "x";
+    }
+    entries = Build(slot);
+    EXPECT_EQ(entries[7], "Select>");
+    EXPECT_EQ(TextsOf(Sub("Select>")).size(), 2u) << "only the preset files";
+    menu.reset();
+    entries = Build(slot);
+    EXPECT_EQ(TextsOf(Sub("Select>")).size(), 2u) << "the shared menu outlives the menus it was shown in";
 }
 
 TEST_F(SlotMenu, OversamplingShowsTheRatesAndTheCurrentChoices)
