@@ -4,8 +4,9 @@
 
 namespace Orvik::Core
 {
+class ICommand;
 class ILock;
-}
+} // namespace Orvik::Core
 
 namespace Orvik::System
 {

@@ -114,6 +114,50 @@ TEST_F(SlotMappingTest, AnAssignedControlFollowsTheHostedParameterOnlyInsideItsG
     EXPECT_FALSE(control.IsCaptured());
 }
 
+TEST_F(SlotMappingTest, AnEntrysRangeSpreadsOverTheWholeControl)
+{
+    struct SRow
+    {
+        double min;
+        double max;
+        double hosted;
+        double control;
+    };
+    for (const SRow& row : {SRow{0.25, 0.75, 0.5, 0.0}, SRow{0.25, 0.75, 0.2, -1.0},
+                            SRow{0.25, 0.75, 0.8, 1.0}, SRow{0.4, 0.4, 0.9, -0.2}, SRow{0.4, 0.4, 0.1, -0.2}})
+    {
+        SCOPED_TRACE(std::to_string(row.min) + " " + std::to_string(row.max) + " " +
+                     std::to_string(row.hosted));
+        CParamsMappingTable table(1);
+        table[0].Add(2, 1);
+        table[0][0].min = row.min;
+        table[0][0].max = row.max;
+        skin.map.SetValue(table);
+        skin.hosted.params.Edit(1, row.hosted);
+        skin.invoker.Drain();
+        EXPECT_NEAR(skin.controls[0]->GetValue(), row.control, 1e-12);
+    }
+}
+
+TEST_F(SlotMappingTest, DroppingAMappedParameterEndsTheGestureItBeganOnTheControl)
+{
+    action->AssignParameter(1);
+    skin.hosted.params[1].BeginCapture();
+    skin.invoker.Drain();
+    ASSERT_TRUE(skin.controls[0]->IsCaptured());
+    action->AssignParameter(-1);
+    EXPECT_FALSE(skin.controls[0]->IsCaptured());
+    skin.hosted.params[1].EndCapture();
+    skin.invoker.Drain();
+    EXPECT_FALSE(skin.controls[0]->IsCaptured());
+
+    skin.controls[1]->BeginCapture();
+    action->AssignParameter(2);
+    action->AssignParameter(2);
+    EXPECT_TRUE(skin.controls[1]->IsCaptured()) << "the user's own gesture is left alone";
+    skin.controls[1]->EndCapture();
+}
+
 TEST_F(SlotMappingTest, AnEditedControlNameIsKept)
 {
     skin.names[0]->SetValue("Drive");
