@@ -1,8 +1,8 @@
 #include "hosting/PluginModuleFormats.h"
 
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <vector>
 
 namespace Orvik::Audio::PluginHost
 {
@@ -11,7 +11,8 @@ namespace
 struct CFormats
 {
     std::mutex lock;
-    std::vector<CPluginModuleFormat> formats;
+    // Entries stay where they are: lookups hand out pointers to them.
+    std::deque<CPluginModuleFormat> formats;
 };
 
 // Leaky: registration runs at load and lookups may come at unload.
@@ -53,13 +54,7 @@ void AddPluginModuleFormat(const CPluginModuleFormat& format)
             return;
         }
     }
-    // Entries are never erased, so pointers to them stay valid; reserve keeps
-    // them in place for the few formats there are.
-    formats.formats.reserve(8);
-    if (formats.formats.size() < formats.formats.capacity())
-    {
-        formats.formats.push_back(format);
-    }
+    formats.formats.push_back(format);
 }
 
 const CPluginModuleFormat* FindPluginModuleFormat(const char* kind)

@@ -231,7 +231,9 @@ void CLoadAudioPluginAction::OnAliveChanged()
     if (m_editorWindow != nullptr && alive)
     {
         ApplyEditorPosition();
-        OnShowEditorParamChanged();
+        // Without a show-editor parameter the window shows again as it was.
+        m_editorWindow->SetVisible(m_showEditorParam == nullptr || !m_editorSyncEnabled ||
+                                   m_showEditorParam->GetValue() != 0.0);
     }
     for (CMappedParameter* mapped : m_mappedParameters)
     {

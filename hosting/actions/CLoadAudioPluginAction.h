@@ -417,7 +417,8 @@ private:
     Core::TCommand<CLoadAudioPluginAction>* m_bypassPollCommand = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_pluginPropertyLoadHandler;
     // Loading and the editor window.
-    Core::TCommand<CLoadAudioPluginAction> m_editorResizedCommand{this, &CLoadAudioPluginAction::OnEditorResized};
+    Core::TCommand<CLoadAudioPluginAction> m_editorResizedCommand{this,
+                                                                  &CLoadAudioPluginAction::OnEditorResized};
     // The action centred the editor window and nobody moved it since.
     bool m_editorCentred = false;
     // Where the action itself last put the editor window.

@@ -14,8 +14,8 @@
 #include "gui/WindowGeometry.h"
 
 #include <climits>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <string>
 
 // The editor window of the running plug-in: when it opens and closes, where
@@ -127,10 +127,9 @@ void CLoadAudioPluginAction::OpenEditorWindow()
     }
     m_editorWindow->SetVisible(false);
     const IAudioPluginPropertyValue* value = PluginValueOf(m_pluginPropertyView);
-    const auto* scaling =
-        value != nullptr ? static_cast<const IPluginEditorScaling*>(
-                               value->GetInterface(Runtime::TTypeIdentity<IPluginEditorScaling>::Id))
-                         : nullptr;
+    const auto* scaling = value != nullptr ? static_cast<const IPluginEditorScaling*>(value->GetInterface(
+                                                 Runtime::TTypeIdentity<IPluginEditorScaling>::Id))
+                                           : nullptr;
     const bool autoScale = scaling != nullptr && scaling->GetAutoScaleEditor();
     m_editorWindow->GetMoveEvent().RemoveAllOf(&m_editorMovedCommand);
     m_editorWindow->ShowEditor(GetEditor(*plugin), &plugin->GetInfo(), m_skinWidget, autoScale);

@@ -253,11 +253,11 @@ void CLoadAudioPluginAction::RelocatePlugin(const char* kind)
             SetPluginValue(*copy);
             return;
         }
-        GUI::ShowErrorMessageBox(owner,
-                                 ("Could not reload \"" + name +
-                                  "\" from this file.\n\nPlease select a compatible plug-in.")
-                                     .c_str(),
-                                 "Error Relocating the Plug-In");
+        GUI::ShowErrorMessageBox(
+            owner,
+            ("Could not reload \"" + name + "\" from this file.\n\nPlease select a compatible plug-in.")
+                .c_str(),
+            "Error Relocating the Plug-In");
     }
 }
 
@@ -358,8 +358,9 @@ void CLoadAudioPluginAction::RebuildPluginValue(
     {
         return;
     }
-    const std::unique_ptr<IDynamicPropertyValue> rebuilt(static_cast<IDynamicPropertyValue*>(
-        Runtime::CreateRegisteredObject(current.GetTypeId(), Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
+    const std::unique_ptr<IDynamicPropertyValue> rebuilt(
+        static_cast<IDynamicPropertyValue*>(Runtime::CreateRegisteredObject(
+            current.GetTypeId(), Runtime::TTypeIdentity<IDynamicPropertyValue>::Id)));
     if (rebuilt == nullptr)
     {
         return;
@@ -419,13 +420,14 @@ void CLoadAudioPluginAction::ShowLoadErrorBox()
         value.GetInterface(Runtime::TTypeIdentity<CModulePluginPropertyValue>::Id));
     if (vst != nullptr && module != nullptr && value.GetInterface(vst->valueTypeId) != nullptr)
     {
-        GUI::ShowInfoMessageBox(owner,
-                                ("Could not load the following plug-in:\n" + module->GetPath() +
-                                 "\n\nPlease check that your VST plug-in is properly installed and 64-bit Intel "
-                                 "compatible.\n\nYou may also want to verify your VST plug-ins directory in the "
-                                 "preferences.")
-                                    .c_str(),
-                                title.c_str());
+        GUI::ShowInfoMessageBox(
+            owner,
+            ("Could not load the following plug-in:\n" + module->GetPath() +
+             "\n\nPlease check that your VST plug-in is properly installed and 64-bit Intel "
+             "compatible.\n\nYou may also want to verify your VST plug-ins directory in the "
+             "preferences.")
+                .c_str(),
+            title.c_str());
         return;
     }
     if (value.GetInterface(Runtime::TTypeIdentity<CAudioPluginPropertyValue>::Id) != nullptr)

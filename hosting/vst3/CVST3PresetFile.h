@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hosting/IPresetFileFormat.h"
 #include "datamodel/IFileLoader.h"
 #include "datamodel/IFileSaver.h"
+#include "hosting/IPresetFileFormat.h"
 #include "hosting/vst3/FUID.h"
 
 #include <string>

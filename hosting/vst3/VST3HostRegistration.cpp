@@ -17,8 +17,8 @@ void RegisterVST3HostClasses()
     Runtime::TStaticFactory<CVST3PluginPropertyValue, PluginHost::IAudioPluginPropertyValue>::Register();
     Runtime::TStaticFactory<CVST3PluginPropertyValue, DataModel::Objects::IDynamicPropertyValue>::Register();
     // A bundle is a folder: its binary stands for it in the module dialogs.
-    PluginHost::AddPluginModuleFormat({"VST3", Runtime::TTypeIdentity<CVST3PluginPropertyValue>::Id, "*.vst3;*.so",
-                                       [] { return std::string(GetDefaultVST3PluginsFolder()); },
-                                       &GetVST3BundleOfFile});
+    PluginHost::AddPluginModuleFormat(
+        {"VST3", Runtime::TTypeIdentity<CVST3PluginPropertyValue>::Id, "*.vst3;*.so",
+         [] { return std::string(GetDefaultVST3PluginsFolder()); }, &GetVST3BundleOfFile});
 }
 } // namespace Orvik::Audio::VST3Host

@@ -96,7 +96,10 @@ void ChooseOneInput(wl::HWND window)
 class CSizedEditor : public virtual Plugin::IPluginEditor
 {
 public:
-    Core::C2DSize GetSize() const override { return parent != nullptr ? Core::C2DSize{320, 200} : Core::C2DSize{}; }
+    Core::C2DSize GetSize() const override
+    {
+        return parent != nullptr ? Core::C2DSize{320, 200} : Core::C2DSize{};
+    }
     Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
     bool Open(void* window) override
     {
@@ -165,6 +168,14 @@ public:
             Add(id, static_cast<DataModel::ICaptureParam*>(param));
         }
         Add("slotname", static_cast<DataModel::ICaptureString*>(&slotName));
+        const char* components[] = {"colour.r", "colour.g", "colour.b"};
+        for (int i = 0; i < 3; ++i)
+        {
+            colour[i].GetWritableInfo().SetMax(1.0);
+            colour[i].GetWritableInfo().SetDefaultValue(0.25);
+            colour[i].SetValue(1.0);
+            Add(components[i], static_cast<DataModel::ICaptureParam*>(&colour[i]));
+        }
     }
 
     Runtime::IDynamicObject* FindModelObject(const char* identifier) override
@@ -195,6 +206,7 @@ public:
     DataModel::Objects::CCaptureParam hpos;
     DataModel::Objects::CCaptureParam vpos;
     DataModel::Objects::CCaptureString slotName;
+    DataModel::Objects::CCaptureParam colour[3];
 
 private:
     template <class I> void Add(const char* name, I* view, const char* id = Runtime::TTypeIdentity<I>::Id)
@@ -236,6 +248,7 @@ protected:
         attributes["plugin_editor_v_position_param_id"] = "vpos";
         attributes["plugin_name_string_id"] = "slotname";
         attributes["display_prefix"] = "FX: ";
+        attributes["plugin_color_id"] = "colour";
         for (const auto& [name, value] : extra)
         {
             attributes[name] = value;
@@ -377,6 +390,7 @@ TEST_F(SlotEditor, ReplacingThePluginKeepsTheWindowAndRemovingItForgetsWindowAnd
     EXPECT_EQ(TitleOf(window->GetNativeHandle()), "FX: Chorus");
 
     skin->slot.error.SetValue(1.0);
+    skin->slot.name.SetValue("Lead");
     action->RemovePlugin();
     EXPECT_EQ(action->GetEditorWindow(), nullptr);
     EXPECT_EQ(skin->hpos.GetValue(), kNoPosition);
@@ -386,6 +400,10 @@ TEST_F(SlotEditor, ReplacingThePluginKeepsTheWindowAndRemovingItForgetsWindowAnd
     EXPECT_EQ(skin->slot.error.GetValue(), 0.0);
     EXPECT_EQ(skin->Name(), "No Plug-in");
     EXPECT_EQ(skin->slot.Text(skin->slot.name), "");
+    for (const auto& component : skin->colour)
+    {
+        EXPECT_EQ(component.GetValue(), 0.25) << "the colour returns to its default";
+    }
 }
 
 TEST_F(SlotEditor, TheShowEditorParameterOpensAndHidesAndClosingTheWindowResetsIt)
@@ -414,6 +432,25 @@ TEST_F(SlotEditor, TheShowEditorParameterOpensAndHidesAndClosingTheWindowResetsI
     EXPECT_EQ(skin->show.GetValue(), 0.0);
     EXPECT_EQ(edited.plugin->editor.opens, opens);
     EXPECT_EQ(action->GetEditorWindow(), window) << "the window object stays for the next showing";
+}
+
+TEST_F(SlotEditor, WithoutShowEditorParameterTheEditorShowsAgainWhenAlive)
+{
+    ConnectSlot({{"plugin_show_editor_param_id", ""}});
+    skin->slot.alive.SetValue(0.0);
+    CEditedValue edited;
+    skin->Set(*edited.value);
+    action->ToggleEditor();
+    Settle();
+    CPluginEditorWindow* window = action->GetEditorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(action->IsEditorShown());
+    skin->slot.alive.SetValue(1.0);
+    Settle();
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(window->IsEditorOpen());
+    EXPECT_TRUE(action->IsEditorShown());
 }
 
 TEST_F(SlotEditor, WhileNotAliveTheEditorStaysHiddenAndShowsWhenAliveAgain)
@@ -447,11 +484,13 @@ TEST_F(SlotEditor, ASetPluginThatDoesNotRunReadsMissingAndMoreInfoExplainsIt)
     EXPECT_EQ(skin->slot.error.GetValue(), 1.0);
     EXPECT_EQ(skin->slot.loaded.GetValue(), 0.0);
     EXPECT_EQ(skin->slot.bypass.GetValue(), 0.0) << "a plug-in that does not run is not bypassed";
-    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE), 0);
+    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE),
+              0);
 
     wl::headless::AutoAnswerMessageBox(wl::IDOK);
     action->ToggleEditor();
-    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE), 1);
+    EXPECT_EQ(spy.Count("Error Loading " + std::string(missing.GetPluginName().GetCString()), wl::WM_CREATE),
+              1);
     EXPECT_EQ(action->GetEditorWindow(), nullptr);
     EXPECT_EQ(skin->show.GetValue(), 0.0) << "no editor is shown for a plug-in that does not run";
 }
@@ -563,6 +602,32 @@ TEST_F(SlotEditor, APluginWithoutEditorShowsTheSkinBasedEditor)
     EXPECT_EQ(window->GetEditor(), &edited.plugin->editor);
     action.reset();
     std::filesystem::remove(skinFile);
+}
+
+TEST_F(SlotEditor, RenameEditsTheCustomNameInADialogAndTheNameAndTitleFollow)
+{
+    constexpr wl::UINT kInside = wl::WM_APP + 32;
+    SetProcedure(
+        [](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            if (message == kInside)
+            {
+                wl::headless::TypeText("Lead");
+                wl::headless::Key(wl::VK_RETURN, true, "\r");
+                wl::headless::Key(wl::VK_RETURN, false);
+                return 0;
+            }
+            return wl::DefWindowProc(hwnd, message, wParam, lParam);
+        });
+    ConnectSlot();
+    CEditedValue edited("Delay");
+    ShowEdited(edited);
+    wl::PostMessage(host, kInside, 0, 0);
+    action->RenamePlugin();
+    EXPECT_EQ(skin->slot.Text(skin->slot.name), "Lead");
+    EXPECT_EQ(skin->Name(), "Lead");
+    ASSERT_NE(action->GetEditorWindow(), nullptr);
+    EXPECT_EQ(TitleOf(action->GetEditorWindow()->GetNativeHandle()), "FX: Lead / Delay");
 }
 } // namespace
 } // namespace Orvik::Audio::PluginHost::Testing::SlotEditorTests

@@ -1,4 +1,5 @@
 #include "hosting/ModuleTrust.h"
+#include "hosting/actions/CPluginEditorWindow.h"
 #include "hosting/tests/SlotSkin.h"
 #include "hosting/vst2/CVSTPluginPropertyLoader.h"
 #include "hosting/vst2/CVSTPluginPropertyValue.h"
@@ -10,6 +11,7 @@
 #include "gui/IWidget.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "testsupport/CTempFolder.h"
+#include "windowing/core/Geometry.h"
 #include "windowing/core/Messages.h"
 #include "windowing/dialogs/DialogRunner.h"
 #include "windowing/dialogs/MessageBox.h"
@@ -220,6 +222,30 @@ TEST_F(SlotModuleDialogs, LoadVSTOpensInTheFirstFolderAndTheChosenModuleRunsInTh
     EXPECT_EQ(action->GetRunningPlugin(), running);
 }
 
+TEST_F(SlotModuleDialogs, TheLoaderIsNamedAfterTheLowerCaseExtensionAndAFileWithoutOneLoadsNothing)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> asked;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"caps/FX.SO", {"so_file_loader"}, true},
+        {"plain/fx", {}, false},
+        {"dotted.dir/fx", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        CModuleLoaders::asked.clear();
+        Plugin::IAudioPlugin* before = action->GetRunningPlugin();
+        Choose({Copy("probe_effect", c.file)});
+        action->LoadVSTPlugin();
+        EXPECT_EQ(CModuleLoaders::asked, c.asked) << c.file;
+        EXPECT_EQ(action->GetRunningPlugin() != before, c.loads) << c.file;
+    }
+}
+
 TEST_F(SlotModuleDialogs, RelocationAsksAgainAfterAWrongModuleUntilTheRightOneLoads)
 {
     SetMissingProbe();
@@ -242,8 +268,8 @@ TEST_F(SlotModuleDialogs, RelocationAsksAgainAfterAWrongModuleUntilTheRightOneLo
     EXPECT_EQ(spy.Count("Error Relocating the Plug-In", wl::WM_CREATE), 1);
     EXPECT_EQ(skin->slot.loaded.GetValue(), 1.0);
     EXPECT_EQ(skin->slot.error.GetValue(), 0.0);
-    const auto* value = static_cast<const CVSTPluginPropertyValue*>(skin->slot.plugin.GetValue().GetInterface(
-        Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id));
+    const auto* value = static_cast<const CVSTPluginPropertyValue*>(
+        skin->slot.plugin.GetValue().GetInterface(Runtime::TTypeIdentity<CVSTPluginPropertyValue>::Id));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->GetPath(), right);
 }
@@ -295,6 +321,32 @@ TEST_F(SlotModuleDialogs, ThePresetDialogStartsOnTheLastFileUntilThePluginIsRepl
     action->OpenPresetFile();
     recorded = runner->Recorded();
     EXPECT_FALSE(HasArgument(recorded.back(), "--filename=" + preset));
+}
+
+TEST_F(SlotModuleDialogs, AProbeWithoutEditorShowsTheSkinBasedEditor)
+{
+    const std::string skinFile = temp.File("generic.xml");
+    std::ofstream(skinFile) << "<SKIN width=\"260\" height=\"140\" background_color=\"#304050\"/>";
+    PluginHost::Testing::CAttributes attributes = PluginHost::Testing::SlotAttributes();
+    attributes["generic_editor_skin_path"] = skinFile;
+    action = PluginHost::Testing::MakeSlot(attributes);
+    action->Connect(*skin);
+    CProbeModule probe("probe_effect");
+    Choose({probe.path});
+    action->LoadVSTPlugin();
+    wl::headless::Pump();
+    wl::headless::AdvanceClock(50);
+    wl::headless::Pump();
+
+    PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
+    ASSERT_NE(window, nullptr) << "a module chosen in the dialog shows its editor";
+    EXPECT_TRUE(window->IsEditorOpen());
+    ASSERT_NE(window->GetNativeHandle(), nullptr);
+    wl::RECT client{};
+    wl::GetClientRect(window->GetNativeHandle(), &client);
+    EXPECT_EQ(client.right - client.left, 260);
+    EXPECT_EQ(client.bottom - client.top, 140);
+    EXPECT_EQ(probe.state->editorParent, nullptr) << "the probe has no editor of its own";
 }
 } // namespace
 } // namespace Orvik::Audio::VSTHost::Testing::SlotModuleDialogs

@@ -38,10 +38,10 @@
 
 #include <chrono>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -316,8 +316,9 @@ TEST_P(PluginEditorWindowX11Test, ASkinSlotLoadsThePluginThroughTheModuleDialogA
     hostClass.lpfnWndProc = &wl::DefWindowProc;
     hostClass.lpszClassName = "SlotSkinWindow";
     wl::RegisterClassEx(&hostClass);
-    const wl::HWND host = wl::CreateWindowEx(0, "SlotSkinWindow", "Skin", wl::WS_OVERLAPPEDWINDOW | wl::WS_VISIBLE,
-                                             100, 100, 500, 300, nullptr, nullptr, nullptr, nullptr);
+    const wl::HWND host =
+        wl::CreateWindowEx(0, "SlotSkinWindow", "Skin", wl::WS_OVERLAPPEDWINDOW | wl::WS_VISIBLE, 100, 100,
+                           500, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(host, nullptr);
     auto chooser = std::make_shared<CModuleChooser>(c.path);
     wl::SetDialogRunner(chooser);
@@ -330,7 +331,8 @@ TEST_P(PluginEditorWindowX11Test, ASkinSlotLoadsThePluginThroughTheModuleDialogA
     action->LoadVSTPlugin();
     EXPECT_EQ(chooser->titles, std::vector<std::string>{"Open VST (64-bit)"});
     ASSERT_NE(action->GetRunningPlugin(), nullptr);
-    EXPECT_NE(action->GetRunningPlugin(), objects->slot.hosted.fake) << "the module replaced the slot's plug-in";
+    EXPECT_NE(action->GetRunningPlugin(), objects->slot.hosted.fake)
+        << "the module replaced the slot's plug-in";
     EXPECT_EQ(objects->slot.loaded.GetValue(), 1.0);
     EXPECT_EQ(objects->show.GetValue(), 1.0) << "a module loaded from the dialog shows its editor";
     for (int showing = 0; showing < 2; ++showing)
