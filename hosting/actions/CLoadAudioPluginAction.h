@@ -37,6 +37,7 @@ class INamedObjectsFactory;
 namespace Orvik::GUI
 {
 class IWidget;
+class IMenu;
 class IClipboardDataProvider;
 class IClipboardDataReceiver;
 } // namespace Orvik::GUI
@@ -218,6 +219,13 @@ public:
     bool HasEditorPosition() const;
     CPluginEditorWindow* GetEditorWindow() const { return m_editorWindow; }
 
+    // Clipboard, options and the menu.
+    // Whether the clipboard holds a plug-in value.
+    bool CanPastePlugin() const;
+    // Fills the menu that ShowPluginMenu shows; true when it holds the
+    // shared folder menu, whose choices ShowPluginMenu follows while shown.
+    bool BuildPluginMenu(GUI::IMenu& menu);
+
 private:
     friend class CParamLearner;
 
@@ -291,6 +299,15 @@ private:
     // The editor window took its editor's size: a centred window is centred
     // again, a stored position is kept on the screens with the new size.
     void OnEditorResized();
+    // Clipboard, options and the menu.
+    class CColorCallback;
+    // One gesture of the plug-in property: a copy of its value, changed, is
+    // set when the change answers true.
+    void EditPluginValueCopy(const std::function<bool(DataModel::Objects::IDynamicPropertyValue&)>& change);
+    void AddPresetsMenu(GUI::IMenu& menu, Plugin::IAudioPlugin& plugin);
+    void AddParamsMapMenu(GUI::IMenu& menu, Plugin::IAudioPlugin& plugin);
+    void AddMIDIMenus(GUI::IMenu& menu);
+    void AddOptionEntries(GUI::IMenu& menu);
 
     CConfiguration m_config;
     AppEngine::ICustomAction* m_saveObjectAction = nullptr;
