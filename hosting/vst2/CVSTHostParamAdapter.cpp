@@ -255,11 +255,10 @@ void CVSTHostParamAdapter::SetValue(double value)
 
 void CVSTHostParamAdapter::BeginCapture()
 {
-    if (m_capturing)
+    if (m_capturing.exchange(true))
     {
         return;
     }
-    m_capturing = true;
     if (m_host != nullptr && m_effect != nullptr)
     {
         m_host(m_effect->GetEffect(), audioMasterBeginEdit, m_index, 0, nullptr, 0.0f);
@@ -268,11 +267,10 @@ void CVSTHostParamAdapter::BeginCapture()
 
 void CVSTHostParamAdapter::EndCapture()
 {
-    if (!m_capturing)
+    if (!m_capturing.exchange(false))
     {
         return;
     }
-    m_capturing = false;
     if (m_host != nullptr && m_effect != nullptr)
     {
         m_host(m_effect->GetEffect(), audioMasterEndEdit, m_index, 0, nullptr, 0.0f);
@@ -318,13 +316,13 @@ void CVSTHostParamAdapter::SetValueDirect(double value)
 
 void CVSTHostParamAdapter::OnBeginEdit()
 {
-    m_capturing = true;
+    m_capturing.store(true);
     m_beginCapture.Notify();
 }
 
 void CVSTHostParamAdapter::OnEndEdit()
 {
-    m_capturing = false;
+    m_capturing.store(false);
     m_endCapture.Notify();
 }
 } // namespace Orvik::Audio::VSTHost

@@ -8,6 +8,7 @@
 #include "foundation/core/CEventProvider.h"
 #include "system/CMTEventProvider.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -93,7 +94,7 @@ public:
     double GetValue() const override;
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCapture; }
     Core::IEventProvider& GetEndCaptureEvent() override { return m_endCapture; }
-    bool IsCaptured() const override { return m_capturing; }
+    bool IsCaptured() const override { return m_capturing.load(); }
     const DataModel::Objects::IConstParamInfo& GetInfo() const override { return m_info; }
     char* GetValueAsText() const override;
     // A value the effect already holds (as a float) changes nothing.
@@ -121,7 +122,8 @@ private:
     System::CMTEventProvider m_valueChanged;
     System::CMTEventProvider m_beginCapture;
     System::CMTEventProvider m_endCapture;
-    bool m_capturing = false;
+    // Set by the effect's gestures on its own threads, read on the GUI thread.
+    std::atomic<bool> m_capturing{false};
     CHostCallback m_host = nullptr;
     CVSTParamInfoAdapter m_info{*this};
     std::string m_label;

@@ -72,13 +72,16 @@ TEST(SlotActionVST2Probe, EditsOnTheEffectsThreadWhileTheSlotIsRemappedAndDiscon
 {
     CProbeSlot slot;
     ASSERT_NE(slot.effect, nullptr);
-    std::atomic<bool> stop{false};
     std::thread editor(
         [&]
         {
-            for (int i = 0; !stop.load(); ++i)
+            // The gestures and notifications only: the probe keeps its
+            // values unguarded, as a plug-in's own storage is its business.
+            for (int i = 0; i < 3000; ++i)
             {
-                slot.Edit(i % 3, static_cast<float>(i % 10) / 10.0f);
+                slot.probe.state->host(slot.effect, audioMasterBeginEdit, i % 3, 0, nullptr, 0.0f);
+                slot.probe.state->host(slot.effect, audioMasterAutomate, i % 3, 0, nullptr, 0.5f);
+                slot.probe.state->host(slot.effect, audioMasterEndEdit, i % 3, 0, nullptr, 0.0f);
             }
         });
     for (int round = 0; round < 50; ++round)
@@ -95,7 +98,6 @@ TEST(SlotActionVST2Probe, EditsOnTheEffectsThreadWhileTheSlotIsRemappedAndDiscon
         slot.skin.invoker.Drain();
     }
     slot.action->Disconnect();
-    stop.store(true);
     editor.join();
     slot.skin.invoker.Drain();
     EXPECT_GE(slot.change.runs, 1);
