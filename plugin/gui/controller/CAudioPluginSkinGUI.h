@@ -18,6 +18,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@ class IConstProductInfo;
 namespace Orvik::Audio::Plugin
 {
 class CConstMIDICCMessageTimerProxy;
+class IPreset;
 
 // The GUI controller of one plug-in instance: it owns the skin widget that
 // shows the plug-in's skin inside the host's editor window, chooses and
@@ -179,6 +182,30 @@ public:
     void SetPresetRelativePath(const char* path);
     bool GetPresetModifiedValue() const { return m_presetModified.load(); }
 
+    // Preset files, dialogs, copy and paste, control settings.
+    // A paste reads at most this much from the clipboard.
+    static constexpr std::size_t kMaxPastedPresetBytes = std::size_t{64} * 1024 * 1024;
+    // Loads inside the preset change bracket; context null reads as "Preset".
+    bool LoadPresetFile(const char* path, const char* context);
+    // Whether the skin's "LoadPresetFile" action may load the path: an
+    // existing regular ".preset" file (links followed) that the skin may read.
+    bool MayLoadPresetFile(const std::string& path) const;
+    bool LoadPresetWithDialog();
+    bool SaveCurrentPreset();
+    bool SavePresetAsWithDialog();
+    bool RevertPreset();
+    bool LoadNextPreset();
+    bool LoadPreviousPreset();
+    bool LoadPresetFromMenu(IPreset* preset);
+    bool SaveAsUserDefault();
+    void ClearUserDefault();
+    bool CopyPresetToClipboard();
+    bool CanPastePreset();
+    bool PastePresetFromClipboard();
+    void UseGlobalControlSettings();
+    bool SaveControlSettingsAsGlobal();
+    std::string GetPresetClipboardType() const;
+
 private:
     struct CTempState;
     class CStateReader;
@@ -318,5 +345,11 @@ private:
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.
     System::CPostedWorkGuard m_posted;
+
+    // Preset files: the bracket around a load that keeps its model changes
+    // from counting as edits.
+    bool ChangePreset(const std::function<bool()>& load, bool afterChange);
+    bool SavePresetTo(const std::string& path);
+    void ShowPresetError(const char* text, const char* caption);
 };
 } // namespace Orvik::Audio::Plugin
