@@ -3,8 +3,11 @@
 
 #include "datamodel/CaptureIdentities.h"
 #include "foundation/containers/CNamedAttributes.h"
+#include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/TTypeIdentity.h"
+#include "skin/model/IAppModelConnect.h"
 #include "skin/parser/skinmodel/IConstAppObjectsDictionary.h"
+#include "skin/parser/tests/SkinParserTestSupport.h"
 #include "windowing/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,45 @@ TEST_F(LoadPresetActionTest, OnlyPresetFilesTheSkinMayReadAreLoaded)
         EXPECT_EQ(test.expected, RunWith(test.text));
     }
     EXPECT_EQ(0, Boxes("Load Preset Error")) << "a refused or failed load shows nothing";
+}
+
+// Finds one object without a string view under "number"; nothing else.
+class CNumberOnlyModel : public AppEngine::IAppModelConnect
+{
+public:
+    Runtime::IDynamicObject* FindModelObject(const char* identifier) override
+    {
+        return std::string(identifier) == "number" ? &m_number : nullptr;
+    }
+    System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
+    System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+
+private:
+    Runtime::CDynamicObject m_number{1};
+};
+
+TEST_F(PresetTest, AStringIdentifierThatNamesNoStringIsReportedAndFailsTheConnection)
+{
+    struct Case
+    {
+        const char* id;
+        bool connects;
+        const char* message;
+    };
+    for (const Case& test : {Case{"", true, nullptr},
+                             Case{"nothing", false, "nothing: Unknown identifier (object does not exist)."},
+                             Case{"number", false, "number: Unknown object identifier (wrong object type)."}})
+    {
+        SCOPED_TRACE(test.id);
+        const auto action = MakeAction(*gui, {{"file_path_string_id", test.id}});
+        AppEngine::Testing::CRecordingLog log;
+        action->SetMessageLog(&log);
+        CNumberOnlyModel model;
+        EXPECT_EQ(test.connects, action->Connect(model));
+        EXPECT_EQ(test.message != nullptr ? 1 : 0, log.Count(AppEngine::Testing::kError));
+        if (test.message != nullptr)
+            EXPECT_TRUE(log.Has(AppEngine::Testing::kError, test.message)) << log.All();
+    }
 }
 
 } // namespace
