@@ -113,22 +113,22 @@ void CAudioPluginDefaultSettings::Load()
     }
 }
 
-void CAudioPluginDefaultSettings::Save()
+bool CAudioPluginDefaultSettings::Save()
 {
     const char* path = m_paths.GetGlobalSettingsFilePath();
     if (*path == 0)
     {
-        return;
+        return false;
     }
     Core::CCharString folder;
     folder.Attach(System::GetParentFolder(path));
     if (!System::CreateFolderRecursive(folder.GetCString()))
     {
-        return;
+        return false;
     }
     Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
     Serialize(file);
-    SaveXmlFileReplacing(file, path);
+    return SaveXmlFileReplacing(file, path);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)

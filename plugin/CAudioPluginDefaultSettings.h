@@ -41,7 +41,7 @@ public:
                     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs);
 
     void Load() override;
-    void Save() override;
+    bool Save() override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
     void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;

@@ -22,9 +22,9 @@ class IAudioPluginDefaultSettings
 public:
     // Resets to the defaults, then reads the settings file when there is one.
     virtual void Load() = 0;
-    // Writes the settings file, creating its folder; failures leave the file
-    // as it was and are not reported.
-    virtual void Save() = 0;
+    // Writes the settings file, creating its folder; false, with the file as
+    // it was, when it could not be written.
+    virtual bool Save() = 0;
     virtual void SetSkinFile(const char* path) = 0;
     virtual void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) = 0;
     virtual void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) = 0;

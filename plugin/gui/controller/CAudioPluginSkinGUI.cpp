@@ -6,6 +6,7 @@
 #include "plugin/gui/controller/PluginHostActionFactories.h"
 #include "plugin/gui/controller/SkinPaths.h"
 #include "plugin/gui/midi/CConstMIDICCMessageTimerProxy.h"
+#include "plugin/gui/presets/CLoadPresetAction.h"
 
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
@@ -32,11 +33,11 @@ struct CActionSpec
 {
     CAudioPluginSkinGUI::EAction action;
     const char* name;
-    void (CAudioPluginSkinGUI::*run)();
+    std::function<void(CAudioPluginSkinGUI&)> run;
 };
 
-// The stand-in of the preset and settings commands that come with the preset
-// dialogs: it does nothing yet.
+// The stand-in of the settings commands that come with the settings dialogs:
+// it does nothing yet.
 void Pending() {}
 } // namespace
 
@@ -87,22 +88,22 @@ void CAudioPluginSkinGUI::MakeActions()
     const CActionSpec specs[kActionCount] = {
         {kOpenMenu, nullptr, &Self::OpenMainMenu},
         {kPresets, "Presets", &Self::OpenPresetsMenu},
-        {kLoad, "Load...", nullptr},
-        {kNextPreset, "Next Preset", nullptr},
-        {kPreviousPreset, "Previous Preset", nullptr},
+        {kLoad, "Load...", &Self::LoadPresetWithDialog},
+        {kNextPreset, "Next Preset", &Self::LoadNextPreset},
+        {kPreviousPreset, "Previous Preset", &Self::LoadPreviousPreset},
         {kAbout, "About", &Self::DisplayAbout},
-        {kRevert, "Revert", nullptr},
-        {kSave, "Save", nullptr},
-        {kSaveAs, "Save As...", nullptr},
-        {kSaveAsUserDefault, "Save As User Default", nullptr},
-        {kClearUserDefault, "Clear User Default", nullptr},
+        {kRevert, "Revert", &Self::RevertPreset},
+        {kSave, "Save", &Self::SaveCurrentPreset},
+        {kSaveAs, "Save As...", &Self::SavePresetAsWithDialog},
+        {kSaveAsUserDefault, "Save As User Default", &Self::SaveAsUserDefault},
+        {kClearUserDefault, "Clear User Default", &Self::ClearUserDefault},
         {kUserManual, "User Manual", &Self::OpenManual},
         {kCheckForUpdates, "Check for Updates", &Self::OpenWebsite},
-        {kUseGlobalControlSettings, "Use Global Control Settings", nullptr},
-        {kSaveAsGlobalControlSettings, "Save As Global Control Settings", nullptr},
+        {kUseGlobalControlSettings, "Use Global Control Settings", &Self::UseGlobalControlSettings},
+        {kSaveAsGlobalControlSettings, "Save As Global Control Settings", &Self::SaveControlSettingsAsGlobal},
         {kLegalInformation, "Legal Information", &Self::OpenLegalInformation},
-        {kCopy, "Copy", nullptr},
-        {kPaste, "Paste", nullptr},
+        {kCopy, "Copy", &Self::CopyPresetToClipboard},
+        {kPaste, "Paste", &Self::PastePresetFromClipboard},
         {kPresetSettings, "Preset Settings...", nullptr},
         {kGlobalSettings, "Global Settings...", nullptr},
         {kReloadSkin, "Reload Skin", nullptr},
@@ -110,7 +111,7 @@ void CAudioPluginSkinGUI::MakeActions()
     for (const CActionSpec& spec : specs)
     {
         std::function<void()> run = spec.run != nullptr
-                                        ? std::function<void()>([this, spec] { (this->*spec.run)(); })
+                                        ? std::function<void()>([this, spec] { spec.run(*this); })
                                         : std::function<void()>(&Pending);
         if (spec.action == kReloadSkin)
         {
@@ -236,6 +237,8 @@ void CAudioPluginSkinGUI::ConnectNew()
         if (AppEngine::ICustomActionFactory* factory = entry.make(skin, &m_afterPresetChange, m_lock))
             AddCustomActionFactory(entry.name.c_str(), factory, true);
     }
+    if (m_connections.GetPresetsManager() != nullptr)
+        AddCustomActionFactory("LoadPresetFile", new CLoadPresetActionFactory(*this), true);
     if (Core::ICommand* idle = m_connections.GetIdleCommand())
         m_idleRunning = m_widget.GetTimerProvider().StartTimer(kIdlePeriodMs, idle);
     const IAudioPluginDataPath* paths = m_connections.GetDataPaths();

@@ -19,6 +19,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -213,6 +215,30 @@ public:
     // The maker's web address that the web pages start with; empty: none.
     void SetWebAddress(const char* address);
 
+    // Preset files, dialogs, copy and paste, control settings.
+    // A paste reads at most this much from the clipboard.
+    static constexpr std::size_t kMaxPastedPresetBytes = std::size_t{64} * 1024 * 1024;
+    // Loads inside the preset change bracket; context null reads as "Preset".
+    bool LoadPresetFile(const char* path, const char* context);
+    // Whether the skin's "LoadPresetFile" action may load the path: an
+    // existing regular ".preset" file (links followed) that the skin may read.
+    bool MayLoadPresetFile(const std::string& path) const;
+    bool LoadPresetWithDialog();
+    bool SaveCurrentPreset();
+    bool SavePresetAsWithDialog();
+    bool RevertPreset();
+    bool LoadNextPreset();
+    bool LoadPreviousPreset();
+    bool LoadPresetFromMenu(IPreset* preset);
+    bool SaveAsUserDefault();
+    void ClearUserDefault();
+    bool CopyPresetToClipboard();
+    bool CanPastePreset();
+    bool PastePresetFromClipboard();
+    void UseGlobalControlSettings();
+    bool SaveControlSettingsAsGlobal();
+    std::string GetPresetClipboardType() const;
+
 private:
     struct CTempState;
     class CStateReader;
@@ -355,12 +381,17 @@ private:
     CMIDILearnExclusion m_learnExclusion;
 
     // Menus, skin choices and shell openings.
-    void LoadMenuPreset(IPreset* preset);
     void RecordUndoStep();
     std::string WebAddress() const;
     void OpenWebPage(const char* path);
     // Unset: the product's own web address.
     std::optional<std::string> m_webAddress;
+
+    // Preset files: the bracket around a load that keeps its model changes
+    // from counting as edits.
+    bool ChangePreset(const std::function<bool()>& load, bool afterChange);
+    bool SavePresetTo(const std::string& path);
+    void ShowPresetError(const char* text, const char* caption);
 
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.

@@ -166,7 +166,7 @@ void CAudioPluginSkinGUI::FillPresetsMenu(GUI::IMenu& menu)
     if (factory.GetCount() == 0 && user.GetCount() == 0)
         menu.SetItemEnabled(menu.AddTextItem("(None)", nullptr), false);
     int current = presets->GetCurrentPresetIndex();
-    CPresetsMenuBuilder builder([this](IPreset* preset) { LoadMenuPreset(preset); },
+    CPresetsMenuBuilder builder([this](IPreset* preset) { LoadPresetFromMenu(preset); },
                                 m_widget.GetFactory().GetElementsHandler().GetMessageLog());
     if (factory.GetCount() > 0)
     {
@@ -207,14 +207,6 @@ void CAudioPluginSkinGUI::FillPresetsMenu(GUI::IMenu& menu)
     menu.AddSeparator();
     menu.AddCommandItem(m_actions[kSaveAsUserDefault].get(), false, "");
     menu.AddCommandItem(m_actions[kClearUserDefault].get(), false, "");
-}
-
-// The preset change bracket belongs to the preset operations; a menu item
-// loads its preset through them.
-void CAudioPluginSkinGUI::LoadMenuPreset(IPreset* preset)
-{
-    if (preset != nullptr)
-        preset->Load();
 }
 
 void CAudioPluginSkinGUI::SetProgramChangeChannel(int channel)

@@ -75,7 +75,8 @@ TEST_F(SkinGUITest, ConnectMakesHostingActionsHistoryActionsAndTheProxyAndASecon
     for (const std::string& name : GetPluginHostActionNames())
         made.push_back("make " + name);
     EXPECT_EQ(made, FactoryLog());
-    EXPECT_EQ(made.size(), Registry(*gui).GetCount());
+    // With a presets manager "LoadPresetFile" comes too.
+    EXPECT_EQ(made.size() + 1, Registry(*gui).GetCount());
     DataModel::Objects::CAction* undo = gui->GetUndoAction();
     ASSERT_NE(nullptr, undo);
     ASSERT_NE(nullptr, gui->GetRedoAction());
