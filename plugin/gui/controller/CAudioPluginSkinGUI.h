@@ -6,6 +6,7 @@
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
+#include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IDeSerialize.h"
 #include "foundation/serialization/ISerialize.h"
 #include "skin/model/ICustomAppModel.h"
@@ -32,6 +33,7 @@ class IConstProductInfo;
 namespace Orvik::Audio::Plugin
 {
 class CConstMIDICCMessageTimerProxy;
+class CPluginSettingsDialog;
 
 // The GUI controller of one plug-in instance: it owns the skin widget that
 // shows the plug-in's skin inside the host's editor window, chooses and
@@ -179,6 +181,13 @@ public:
     void SetPresetRelativePath(const char* path);
     bool GetPresetModifiedValue() const { return m_presetModified.load(); }
 
+    // Settings dialogs: the current preset's settings opened on a tab (-1
+    // keeps the remembered one, 1 "Control Input", 2 "Control Output"), and
+    // the global settings; each applies its working copies only on "Ok".
+    void OpenPresetSettings(int tab);
+    void OpenRememberedPresetSettings() { OpenPresetSettings(-1); }
+    void OpenGlobalSettings();
+
 private:
     struct CTempState;
     class CStateReader;
@@ -318,5 +327,11 @@ private:
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.
     System::CPostedWorkGuard m_posted;
+
+    // Settings dialogs: what each mode's dialog remembered (its tab).
+    void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
+                            Serialization::CMemDataObject& snapshot, int tab);
+    Serialization::CMemDataObject m_presetSettingsSnapshot;
+    Serialization::CMemDataObject m_globalSettingsSnapshot;
 };
 } // namespace Orvik::Audio::Plugin

@@ -212,7 +212,7 @@ void CExposureBuild::AddSetupActions()
     controls(true);
     if (Exposed("Show_AllControls_Setup"))
     {
-        AddSetupAction("Show_AllControls_Setup", new CFunctionCommand([] {}));
+        AddSetupAction("Show_AllControls_Setup", new CFunctionCommand([this] { m_gui.OpenPresetSettings(1); }));
         m_gui.m_setupActions.back()->GetActionInfo().SetName("Control Settings Window...");
     }
     const std::pair<const char*, IMIDIActionTriggerSetting*> triggers[] = {
