@@ -136,9 +136,11 @@ Layout::ILayoutCell* CMIDICCSettingsPane::ResponseCell(GUI::CWidget* list)
 }
 
 Layout::ILayoutCell* CMIDICCSettingsPane::TextControl(DataModel::ICaptureParam* param,
-                                                      const DataModel::IConstCaptureParam& row)
+                                                      const DataModel::IConstCaptureParam& row,
+                                                      DataModel::GUIWidgets::CGUIParamTextControl*& made)
 {
     auto* text = new DataModel::GUIWidgets::CGUIParamTextControl(param, nullptr, true, false);
+    made = text;
     const char* unit = row.GetInfo().GetUnit();
     DataModel::Objects::CParamDataToText& format = text->GetViewer().GetDataToText();
     format.SetTemplate(unit != nullptr && *unit != '\0' ? "{text_value} {unit}" : "{text_value}");
@@ -253,11 +255,11 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
     range.SetDefaultValue(info.GetMin());
     range.SetName(("Min " + name).c_str());
     auto* min = Keep(CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, nullptr));
-    AddAligned(table, TextControl(min, param), Core::Align::kLeft, Core::Align::kVCenter);
+    AddAligned(table, TextControl(min, param, row.min), Core::Align::kLeft, Core::Align::kVCenter);
     range.SetDefaultValue(info.GetMax());
     range.SetName(("Max " + name).c_str());
     auto* max = Keep(CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, nullptr));
-    AddAligned(table, TextControl(max, param), Core::Align::kLeft, Core::Align::kVCenter);
+    AddAligned(table, TextControl(max, param, row.max), Core::Align::kLeft, Core::Align::kVCenter);
     m_rows.push_back(row);
 }
 

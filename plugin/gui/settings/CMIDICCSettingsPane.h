@@ -29,6 +29,11 @@ namespace Orvik::Graphics
 class IFont;
 }
 
+namespace Orvik::DataModel::GUIWidgets
+{
+class CGUIParamTextControl;
+}
+
 namespace Orvik::Layout
 {
 class CTableLayoutCell;
@@ -75,8 +80,8 @@ public:
         GUI::CWidget* number = nullptr;
         GUI::CWidget* learn = nullptr;
         GUI::CWidget* response = nullptr;
-        GUI::ILightWidget* min = nullptr;
-        GUI::ILightWidget* max = nullptr;
+        DataModel::GUIWidgets::CGUIParamTextControl* min = nullptr;
+        DataModel::GUIWidgets::CGUIParamTextControl* max = nullptr;
     };
     struct CMasterControls
     {
@@ -105,7 +110,8 @@ private:
     GUI::CWidget* ResponseList(DataModel::ICaptureParam* param);
     // The list as a control, with the response names in the page's order.
     Cell ResponseCell(GUI::CWidget* list);
-    Cell TextControl(DataModel::ICaptureParam* param, const DataModel::IConstCaptureParam& row);
+    Cell TextControl(DataModel::ICaptureParam* param, const DataModel::IConstCaptureParam& row,
+                     DataModel::GUIWidgets::CGUIParamTextControl*& made);
     void BuildHeader(Layout::CTableLayoutCell& table);
     void BuildMasterRow(Layout::CTableLayoutCell& table);
     void BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetting& setting,

@@ -129,5 +129,154 @@ TEST_F(SettingsPanesTest, TheOutputPageHasTheAutomationColumnAndTheInputPageDoes
         midiPane.reset();
     }
 }
+
+TEST_F(SettingsPanesTest, MasterControlsWriteTheirColumnOnlyWhenChanged)
+{
+    for (const bool output : {false, true})
+    {
+        SCOPED_TRACE(output ? "output" : "input");
+        settings = MakeSettings(kRows);
+        settings.GetAt(1)->SetMIDIEnabled(true);
+        settings.GetAt(2)->SetCurve(0);
+        CMIDICCSettingsPane& pane = MakeMIDIPane(output, false);
+        const CMIDICCSettingsPane::CMasterControls& masters = pane.GetMasters();
+        // Building the page leaves the rows as they were.
+        EXPECT_FALSE(settings.GetAt(0)->IsMIDIEnabled());
+        EXPECT_TRUE(settings.GetAt(1)->IsMIDIEnabled());
+        EXPECT_EQ(settings.GetAt(2)->GetCurve(), 0);
+        EXPECT_EQ(settings.GetAt(0)->GetChannel(), 5);
+        EXPECT_DOUBLE_EQ(masters.channel->GetValue(), output ? 1.0 : 0.0);
+        masters.midi->SetValue(1.0);
+        masters.channel->SetValue(9.0);
+        masters.response->SetValue(3.0);
+        for (int i = 0; i < kRows; ++i)
+        {
+            EXPECT_TRUE(settings.GetAt(i)->IsMIDIEnabled());
+            EXPECT_TRUE(Checked(pane.GetRows()[static_cast<std::size_t>(i)].midi));
+            EXPECT_EQ(settings.GetAt(i)->GetChannel(), 9);
+            EXPECT_EQ(settings.GetAt(i)->GetCurve(), 3);
+            EXPECT_EQ(settings.GetAt(i)->GetNumber(), 10 + i);
+        }
+        if (output)
+        {
+            masters.automation->SetValue(0.0);
+            EXPECT_FALSE(settings.GetAt(0)->IsAutomationEnabled());
+        }
+        midiPane.reset();
+    }
+}
+
+TEST_F(SettingsPanesTest, UseGlobalSettingDisablesEverythingButItself)
+{
+    useGlobal.SetValue(true);
+    CMIDICCSettingsPane& pane = MakeMIDIPane(false, true);
+    std::vector<Core::IConstEnable*> bound = {pane.GetSendMIDIBox()};
+    for (const CMIDICCSettingsPane::CRowControls& row : pane.GetRows())
+        bound.insert(bound.end(), {row.midi, row.channel, row.number, row.response, row.min, row.max});
+    const auto expectEnabled = [&](bool enabled)
+    {
+        for (Core::IConstEnable* control : bound)
+            EXPECT_EQ(control->IsEnabled(), enabled);
+        EXPECT_TRUE(pane.GetUseGlobalBox()->IsEnabled());
+    };
+    expectEnabled(false);
+    Click(pane.GetUseGlobalBox());
+    EXPECT_FALSE(useGlobal.GetValue());
+    expectEnabled(true);
+    Click(pane.GetUseGlobalBox());
+    EXPECT_TRUE(useGlobal.GetValue());
+    expectEnabled(false);
+}
+
+TEST_F(SettingsPanesTest, WithoutAUseGlobalFlagNothingIsDisabled)
+{
+    useGlobal.SetValue(true);
+    CMIDICCSettingsPane& pane = MakeMIDIPane(true, false);
+    EXPECT_EQ(pane.GetUseGlobalBox(), nullptr);
+    EXPECT_TRUE(pane.GetRows()[0].midi->IsEnabled());
+}
+
+TEST_F(SettingsPanesTest, MinAndMaxShowTheValueWithTheParametersUnitIfAny)
+{
+    settings.GetAt(0)->SetMin(-20.0);
+    settings.GetAt(0)->SetMax(6.0);
+    settings.GetAt(1)->SetMin(0.25);
+    CMIDICCSettingsPane& pane = MakeMIDIPane(false, false);
+    const auto text = [](CGUIParamTextControl* control) { return std::string(control->GetViewer().GetValue()); };
+    EXPECT_EQ(text(pane.GetRows()[0].min), "-20.00 dB");
+    EXPECT_EQ(text(pane.GetRows()[0].max), "6.00 dB");
+    EXPECT_EQ(text(pane.GetRows()[1].min), "0.25");
+    EXPECT_EQ(text(pane.GetRows()[1].max), "1.00");
+}
+
+TEST_F(SettingsPanesTest, ResponseListsRunFromFastToSlowOnInputAndBackOnOutput)
+{
+    settings.GetAt(0)->SetCurve(0);
+    for (const bool output : {false, true})
+    {
+        CMIDICCSettingsPane& pane = MakeMIDIPane(output, false);
+        auto* list = static_cast<CGUISysParamDropDownList*>(pane.GetRows()[0].response);
+        EXPECT_EQ(list->GetItemCount(), CMIDICCSettingsPane::kCurveCount);
+        EXPECT_EQ(list->GetSelectedIndex(), 0);
+        midiPane.reset();
+    }
+    EXPECT_STREQ(CMIDICCSettingsPane::GetResponseName(0, false), "Fast 5");
+    EXPECT_STREQ(CMIDICCSettingsPane::GetResponseName(0, true), "Slow 5");
+    EXPECT_STREQ(CMIDICCSettingsPane::GetResponseName(6, true), "Linear");
+    EXPECT_EQ(CMIDICCSettingsPane::GetResponseName(13, false), nullptr);
+}
+
+// Typed channels and controller numbers: out of range shows the bound,
+// unreadable text restores the value.
+TEST_F(SettingsPanesTest, TypedChannelsAndNumbersStayWithinTheirRanges)
+{
+    struct Row
+    {
+        bool output;
+        bool channel;
+        const char* typed;
+        int stored;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {false, true, "12", 12, "12"},   {false, true, "99", 16, "16"},     {false, true, "-3", 0, "0"},
+        {false, true, "abc", 5, "5"},    {false, true, "", 5, "5"},         {true, true, "0", 1, "1"},
+        {true, true, "17", 16, "16"},    {false, false, "200", 127, "127"}, {false, false, "-1", 0, "0"},
+        {false, false, "nan", 10, "10"}, {false, false, "64", 64, "64"},    {true, false, "99999999999", 127, "127"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.typed) + (row.output ? " output" : " input") + (row.channel ? " channel" : " CC"));
+        settings = MakeSettings(kRows);
+        CMIDICCSettingsPane& pane = MakeMIDIPane(row.output, false);
+        GUI::CWidget* box = row.channel ? pane.GetRows()[0].channel : pane.GetRows()[0].number;
+        Type(box, row.typed);
+        EXPECT_EQ(row.channel ? settings.GetAt(0)->GetChannel() : settings.GetAt(0)->GetNumber(), row.stored);
+        EXPECT_EQ(Text(box), row.shown);
+        midiPane.reset();
+    }
+}
+
+// Min and Max of a 0-1 parameter take typed values within 0-1 only.
+TEST_F(SettingsPanesTest, TypedMinAndMaxStayWithinTheParametersRange)
+{
+    struct Row
+    {
+        const char* typed;
+        double stored;
+    };
+    const Row rows[] = {{"0.5", 0.5}, {"7", 1.0}, {"-2", 0.0}, {"nan", 0.25}, {"x", 0.25}, {"1e999", 0.25}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        settings = MakeSettings(kRows);
+        settings.GetAt(1)->SetMin(0.25);
+        CMIDICCSettingsPane& pane = MakeMIDIPane(false, false);
+        CGUIParamTextControl* min = pane.GetRows()[1].min;
+        min->GetControl().GetEditableParam()->SetValueFromText(row.typed);
+        EXPECT_DOUBLE_EQ(settings.GetAt(1)->GetMin(), row.stored);
+        midiPane.reset();
+    }
+}
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
