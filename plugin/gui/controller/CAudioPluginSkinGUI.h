@@ -2,6 +2,7 @@
 
 #include "plugin/CGUIConnections.h"
 #include "plugin/IPluginGUI.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/CEventProvider.h"
@@ -181,6 +182,10 @@ public:
     void SetPresetRelativePath(const char* path);
     bool GetPresetModifiedValue() const { return m_presetModified.load(); }
 
+    // MIDI learning: the menus, setup dialogs and settings panes of this
+    // controller register their learn switches here, so one learns at a time.
+    CMIDILearnExclusion& GetMIDILearnExclusion() { return m_learnExclusion; }
+
     // Settings dialogs: the current preset's settings opened on a tab (-1
     // keeps the remembered one, 1 "Control Input", 2 "Control Output"), and
     // the global settings; each applies its working copies only on "Ok".
@@ -327,6 +332,10 @@ private:
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.
     System::CPostedWorkGuard m_posted;
+
+    // MIDI learning. The setup commands holding learners go at Connect(nullptr)
+    // in the destructor, before this.
+    CMIDILearnExclusion m_learnExclusion;
 
     // Settings dialogs: what each mode's dialog remembered (its tab).
     void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
