@@ -92,6 +92,7 @@ void CAudioPluginSkinGUI::ShowSettingsDialog(CPluginSettingsDialog& dialog, bool
         skins = m_connections.GetOptions().guiOption1;
     }
     dialog.ShowSkinSettings(skins);
+    dialog.SetLearnExclusion(&m_learnExclusion);
     dialog.SetVisible(false);
     dialog.CreateNativeWindow(m_widget.IsCreated() ? m_widget.GetNativeHandle() : nullptr);
     std::string title;

@@ -35,6 +35,7 @@ constexpr int kTextControlRange = 100;
 constexpr int kResizeVerticalCursor = 7;
 const Core::C2DSize kNumberBoxSize{30, 20};
 const Core::C2DSize kResponseSize{72, 22};
+const Core::C2DSize kLearnSize{60, 25};
 const Core::C2DSize kMinSize{70, 14};
 const Core::C2DSize kMaxSize{70, 10};
 
@@ -64,12 +65,20 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& message,
 
 CMIDICCSettingsPane::~CMIDICCSettingsPane()
 {
+    StopLearning();
     SetContent(nullptr, false);
     m_enableBindings.Clear();
     m_columnLinks.clear();
     m_controls.clear();
+    m_learnSwitches.clear();
     m_content.reset();
     m_captures.clear();
+}
+
+void CMIDICCSettingsPane::StopLearning()
+{
+    for (const std::unique_ptr<CLearnSwitch>& learn : m_learnSwitches)
+        learn->Stop();
 }
 
 DataModel::ICaptureParam* CMIDICCSettingsPane::Keep(DataModel::ICaptureParam* capture)
@@ -246,7 +255,16 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
                                                 &IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber, nullptr));
     row.number = NumberBox(number);
     AddAligned(table, Control(row.number, true));
-    AddEmpty(table, 3);
+    m_learnSwitches.push_back(
+        std::make_unique<CLearnSwitch>(m_message, setting, m_exclusion != nullptr ? *m_exclusion : m_ownExclusion));
+    row.learnSwitch = m_learnSwitches.back().get();
+    auto* learn = new DataModel::GUIWidgets::CGUISysParamCheckBox(&row.learnSwitch->GetParam());
+    learn->SetPushLike(true);
+    learn->SetText("Learn");
+    learn->SetSize(kLearnSize);
+    row.learn = learn;
+    AddAligned(table, Control(row.learn, true), Core::Align::kLeft, Core::Align::kVCenter);
+    AddEmpty(table, 2);
     auto* curve = column(Keep(CreateCurveParam(setting)));
     row.response = ResponseList(curve);
     AddAligned(table, ResponseCell(row.response));

@@ -2,6 +2,8 @@
 
 #include "plugin/gui/settings/CColumnLink.h"
 #include "plugin/gui/settings/CDisableWhileOn.h"
+#include "plugin/gui/settings/CLearnSwitch.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "plugin/IConstMIDICCMessage.h"
 #include "plugin/IMIDICCSetting.h"
@@ -63,6 +65,11 @@ public:
     // Set by the dialog before the page is created.
     void SetOutput(bool output) { m_isOutput = output; }
     void SetSendMIDIOnChange(Core::TIValue<bool>* flag) { m_sendMIDIOnChange = flag; }
+    // The controller's exclusion that the rows' learn switches join; without
+    // one they are exclusive among themselves only.
+    void SetLearnExclusion(CMIDILearnExclusion* exclusion) { m_exclusion = exclusion; }
+    // Turns off the learning of every row.
+    void StopLearning();
     bool IsOutput() const { return m_isOutput; }
 
     GUI::IWidgetEventsTarget& GetEventsTarget() override { return *this; }
@@ -79,6 +86,7 @@ public:
         GUI::CWidget* channel = nullptr;
         GUI::CWidget* number = nullptr;
         GUI::CWidget* learn = nullptr;
+        CLearnSwitch* learnSwitch = nullptr;
         GUI::CWidget* response = nullptr;
         DataModel::GUIWidgets::CGUIParamTextControl* min = nullptr;
         DataModel::GUIWidgets::CGUIParamTextControl* max = nullptr;
@@ -128,6 +136,9 @@ private:
     std::vector<std::unique_ptr<GUI::CWidget>> m_controls;
     std::vector<std::unique_ptr<DataModel::IConstCaptureParam>> m_captures;
     std::vector<std::unique_ptr<CColumnLink>> m_columnLinks;
+    CMIDILearnExclusion m_ownExclusion;
+    CMIDILearnExclusion* m_exclusion = nullptr;
+    std::vector<std::unique_ptr<CLearnSwitch>> m_learnSwitches;
     CDisableWhileOn m_enableBindings;
     std::unique_ptr<Graphics::IFont> m_headerFont;
     std::unique_ptr<Graphics::IFont> m_masterFont;

@@ -62,6 +62,8 @@ CPluginSettingsDialog::CPluginSettingsDialog(
 
 CPluginSettingsDialog::~CPluginSettingsDialog()
 {
+    m_inputPane.StopLearning();
+    m_outputPane.StopLearning();
     if (m_okConnection != nullptr)
         m_okButton.GetClickEvent().RemoveAllOf(m_okConnection);
     if (m_cancelConnection != nullptr)
@@ -129,15 +131,27 @@ bool CPluginSettingsDialog::OnCreate(const GUI::IEvent& event)
     return true;
 }
 
+void CPluginSettingsDialog::SetLearnExclusion(CMIDILearnExclusion* exclusion)
+{
+    m_inputPane.SetLearnExclusion(exclusion);
+    m_outputPane.SetLearnExclusion(exclusion);
+}
+
 void CPluginSettingsDialog::OnOk()
 {
-    m_accepted = true;
-    DestroySystemObject();
+    Close(true);
 }
 
 void CPluginSettingsDialog::OnCancel()
 {
-    m_accepted = false;
+    Close(false);
+}
+
+void CPluginSettingsDialog::Close(bool accepted)
+{
+    m_accepted = accepted;
+    m_inputPane.StopLearning();
+    m_outputPane.StopLearning();
     DestroySystemObject();
 }
 

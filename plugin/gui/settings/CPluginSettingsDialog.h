@@ -38,6 +38,8 @@ public:
 
     // Whether the general page shows the skin controls; before creation.
     void ShowSkinSettings(bool shown) { m_generalPane.ShowSkinSettings(shown); }
+    // The controller's learn exclusion, joined by both MIDI pages.
+    void SetLearnExclusion(CMIDILearnExclusion* exclusion);
     // By index in the full order ("General" 0, "Control Input" 1, "Control
     // Output" 2); without "General" the index is lowered by one. Negative
     // changes nothing.
@@ -65,6 +67,7 @@ public:
 private:
     void OnOk();
     void OnCancel();
+    void Close(bool accepted);
     bool HasGeneralPage() const;
 
     Core::ICommand* m_okConnection = nullptr;

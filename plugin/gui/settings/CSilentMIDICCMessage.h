@@ -6,15 +6,15 @@
 
 namespace Orvik::Audio::Plugin
 {
-// The message shown when the plug-in has no MIDI controller: channel 1,
-// controller 0, value 0, and it never changes, so nothing is ever learned.
+// The message shown when the plug-in has no MIDI controller: channel 0 (no
+// message received), and it never changes, so nothing is ever learned.
 class CSilentMIDICCMessage : public virtual IConstMIDICCMessage
 {
 public:
-    int GetChannel() const override { return 1; }
+    int GetChannel() const override { return 0; }
     int GetNumber() const override { return 0; }
     int GetValue() const override { return 0; }
-    CMIDICCRecord GetRecord() const override { return {1, 0, 0}; }
+    CMIDICCRecord GetRecord() const override { return {}; }
     Core::IEventProvider& GetChangedEvent() override { return m_never; }
     Core::IEventProvider& GetReceivedEvent() override { return m_never; }
 

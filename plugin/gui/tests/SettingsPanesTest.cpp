@@ -4,6 +4,8 @@
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/CMIDICCMessage.h"
 #include "plugin/TAtomicValue.h"
+#include "plugin/gui/midi/CMIDILearner.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/ParamValueType.h"
@@ -83,6 +85,7 @@ protected:
                                                          withUseGlobal ? &useGlobal : nullptr);
         midiPane->SetOutput(output);
         midiPane->SetSendMIDIOnChange(&sendMIDI);
+        midiPane->SetLearnExclusion(&exclusion);
         midiPane->SetSize({695, 510});
         EXPECT_TRUE(midiPane->CreateInWidget(m_host));
         wl::headless::Pump();
@@ -109,6 +112,7 @@ protected:
     }
 
     CMIDICCMessage source;
+    CMIDILearnExclusion exclusion;
     CRowParams params;
     CMIDICCSettings settings = MakeSettings(kRows);
     TAtomicValue<bool> useGlobal{false};
@@ -277,6 +281,58 @@ TEST_F(SettingsPanesTest, TypedMinAndMaxStayWithinTheParametersRange)
         EXPECT_DOUBLE_EQ(settings.GetAt(1)->GetMin(), row.stored);
         midiPane.reset();
     }
+}
+
+TEST_F(SettingsPanesTest, LearnTakesTheLastMessageAtOnceThenEveryMessageEvenARepeatedOne)
+{
+    CMIDICCSettingsPane& pane = MakeMIDIPane(false, false);
+    const CMIDICCSettingsPane::CRowControls& row = pane.GetRows()[1];
+    // No control change received yet: switching on teaches nothing.
+    Click(row.learn);
+    EXPECT_TRUE(row.learnSwitch->IsLearning());
+    EXPECT_EQ(settings.GetAt(1)->GetChannel(), 5);
+    Click(row.learn);
+    source.Set({3, 74, 100}, true);
+    Click(row.learn);
+    EXPECT_EQ(settings.GetAt(1)->GetChannel(), 3);
+    EXPECT_EQ(settings.GetAt(1)->GetNumber(), 74);
+    EXPECT_EQ(Text(row.number), "74");
+    source.Set({4, 20, 1}, true);
+    EXPECT_EQ(settings.GetAt(1)->GetNumber(), 20);
+    // The user changes the row by hand; the same message again teaches again.
+    settings.GetAt(1)->SetNumber(33);
+    source.Set({4, 20, 1}, true);
+    EXPECT_EQ(settings.GetAt(1)->GetNumber(), 20);
+    EXPECT_EQ(settings.GetAt(1)->GetChannel(), 4);
+    // The other rows learned nothing.
+    EXPECT_EQ(settings.GetAt(0)->GetNumber(), 10);
+    EXPECT_EQ(settings.GetAt(2)->GetNumber(), 12);
+}
+
+TEST_F(SettingsPanesTest, LearningIsExclusiveAcrossRowsAndTheControllersOtherLearners)
+{
+    CMIDILearner menu(source, *settings.GetAt(0), false);
+    exclusion.Add(menu);
+    CMIDICCSettingsPane& pane = MakeMIDIPane(true, false);
+    const auto learning = [&pane](std::size_t row) { return pane.GetRows()[row].learnSwitch->IsLearning(); };
+    Click(pane.GetRows()[0].learn);
+    Click(pane.GetRows()[2].learn);
+    EXPECT_FALSE(learning(0));
+    EXPECT_FALSE(Checked(pane.GetRows()[0].learn));
+    EXPECT_TRUE(learning(2));
+    EXPECT_TRUE(Checked(pane.GetRows()[2].learn));
+    menu.SetEnabled(true);
+    EXPECT_FALSE(learning(2));
+    EXPECT_FALSE(Checked(pane.GetRows()[2].learn));
+    Click(pane.GetRows()[1].learn);
+    EXPECT_FALSE(menu.IsEnabled());
+    // A page that goes stops its learning and leaves the exclusion.
+    midiPane.reset();
+    source.Set({9, 99, 5}, true);
+    EXPECT_NE(settings.GetAt(1)->GetNumber(), 99);
+    menu.SetEnabled(true);
+    EXPECT_TRUE(menu.IsEnabled());
+    exclusion.Remove(menu);
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
