@@ -49,7 +49,7 @@ CGeneralSettingsPane::~CGeneralSettingsPane()
     SetContent(nullptr, false);
     m_enableBindings.Clear();
     if (m_browseConnection != nullptr)
-        m_browseButton.GetClickEvent().RemoveAllOf(m_browseConnection);
+        m_browseButton.GetClickEvent().RemoveListener(m_browseConnection, true);
     // The controls go before the parameters they show.
     m_refreshRateBox.reset();
     m_useGlobalSkinBox.reset();

@@ -65,9 +65,9 @@ CPluginSettingsDialog::~CPluginSettingsDialog()
     m_inputPane.StopLearning();
     m_outputPane.StopLearning();
     if (m_okConnection != nullptr)
-        m_okButton.GetClickEvent().RemoveAllOf(m_okConnection);
+        m_okButton.GetClickEvent().RemoveListener(m_okConnection, true);
     if (m_cancelConnection != nullptr)
-        m_cancelButton.GetClickEvent().RemoveAllOf(m_cancelConnection);
+        m_cancelButton.GetClickEvent().RemoveListener(m_cancelConnection, true);
     // The window goes first, while the pages it shows still exist.
     if (IsCreated())
         DestroySystemObject();
