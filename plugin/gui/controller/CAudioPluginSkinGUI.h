@@ -340,6 +340,7 @@ private:
     // Settings dialogs: what each mode's dialog remembered (its tab).
     void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
                             Serialization::CMemDataObject& snapshot, int tab);
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog);
     Serialization::CMemDataObject m_presetSettingsSnapshot;
     Serialization::CMemDataObject m_globalSettingsSnapshot;
 };

@@ -3,6 +3,7 @@
 // when the dialog closes with "Ok".
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 
+#include "plugin/gui/controller/CFunctionCommand.h"
 #include "plugin/gui/midi/CConstMIDICCMessageTimerProxy.h"
 #include "plugin/gui/settings/CPluginSettingsDialog.h"
 #include "plugin/gui/settings/CSilentMIDICCMessage.h"
@@ -107,6 +108,17 @@ void CAudioPluginSkinGUI::ShowSettingsDialog(CPluginSettingsDialog& dialog, bool
     dialog.SetVisible(true);
 }
 
+// The editor's window may go while the dialog is open (the host closes the
+// editor): the dialog then closes as if cancelled.
+bool CAudioPluginSkinGUI::RunSettingsDialog(CPluginSettingsDialog& dialog)
+{
+    CFunctionCommand closer([&dialog] { dialog.Cancel(); });
+    m_widget.GetDestroyedEvent().AddListener(&closer);
+    const bool accepted = dialog.ShowModal();
+    m_widget.GetDestroyedEvent().RemoveAllOf(&closer);
+    return accepted;
+}
+
 void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
 {
     CGUIConnections connections;
@@ -138,7 +150,7 @@ void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
                                      &useGlobalSkin, presetInput != nullptr ? &useGlobalInput : nullptr,
                                      presetOutput != nullptr ? &useGlobalOutput : nullptr, sendMIDIOnChange);
         ShowSettingsDialog(dialog, true, m_presetSettingsSnapshot, tab);
-        accepted = dialog.ShowModal();
+        accepted = RunSettingsDialog(dialog);
         m_presetSettingsSnapshot.Clear();
         dialog.Serialize(m_presetSettingsSnapshot);
     }
@@ -222,7 +234,7 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
                                      std::move(outputParams), outputSettings, &refreshRate, nullptr, nullptr,
                                      nullptr, sendMIDIOnChange);
         ShowSettingsDialog(dialog, false, m_globalSettingsSnapshot, -1);
-        accepted = dialog.ShowModal();
+        accepted = RunSettingsDialog(dialog);
         m_globalSettingsSnapshot.Clear();
         dialog.Serialize(m_globalSettingsSnapshot);
     }

@@ -152,7 +152,8 @@ void CPluginSettingsDialog::Close(bool accepted)
     m_accepted = accepted;
     m_inputPane.StopLearning();
     m_outputPane.StopLearning();
-    DestroySystemObject();
+    if (IsCreated())
+        DestroySystemObject();
 }
 
 void CPluginSettingsDialog::SelectTab(int index)

@@ -46,6 +46,8 @@ public:
     void SelectTab(int index);
     // The modal loop; true only when "Ok" closed the window.
     bool ShowModal();
+    // Stops learning and closes the window as "Cancel" does.
+    void Cancel() { Close(false); }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

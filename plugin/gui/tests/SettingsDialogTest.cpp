@@ -3,7 +3,10 @@
 #include "plugin/gui/settings/CPluginSettingsDialog.h"
 #include "plugin/gui/settings/CSilentMIDICCMessage.h"
 
+#include "plugin/IMIDICCMessage.h"
 #include "plugin/IMIDIController.h"
+#include "plugin/gui/midi/CMIDILearner.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 #include "plugin/TAtomicValue.h"
 
 #include "foundation/serialization/CMemDataObject.h"
@@ -20,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -222,6 +227,225 @@ TEST_F(SettingsDialogTest, ARecordReselectsTheSameTabPositionWhateverTheTabs)
     EXPECT_STREQ(fewer.GetTabTitle(1), "Control Output");
     Serialization::CMemDataObject empty;
     EXPECT_FALSE(fewer.DeSerialize(empty));
+}
+
+TEST_F(SettingsDialogTest, PresetOkWithUseGlobalInputCopiesTheGlobalAssignments)
+{
+    Connect();
+    Attach();
+    Serialization::IHistoryManager& history = *Connections().GetUndoHistory();
+    history.Clear();
+    history.SaveState();
+    CMIDICCSettings global(MIDI().GetInputSettings());
+    global.GetAt(0)->SetNumber(77);
+    global.GetAt(0)->SetMIDIEnabled(true);
+    Settings().SetInputCCSettings(global);
+    Settings().SetMIDIOutForInputParamsEnabled(true);
+    MIDI().GetInputSettings().GetAt(0)->SetNumber(12);
+    MIDI().GetOutputSettings().GetAt(0)->SetNumber(13);
+    Connections().GetUseGlobalInputSettings()->SetValue(false);
+    Connections().GetUseGlobalOutputSettings()->SetValue(false);
+    GUI::Widgets::Testing::CCounter stateChanged;
+    gui->GetChangedEvent().AddListener(&stateChanged);
+    OpenPreset(1,
+               [](CPluginSettingsDialog& dialog)
+               {
+                   CMIDICCSettingsPane& input = dialog.GetInputPane();
+                   // An edit made before following the global settings is dropped.
+                   input.GetMasters().channel->SetValue(9.0);
+                   Click(input.GetUseGlobalBox());
+                   dialog.GetOkButton().Click();
+               });
+    gui->GetChangedEvent().RemoveAllOf(&stateChanged);
+    const IMIDICCSetting& input = *MIDI().GetInputSettings().GetAt(0);
+    EXPECT_EQ(input.GetNumber(), 77);
+    EXPECT_TRUE(input.IsMIDIEnabled());
+    EXPECT_NE(input.GetChannel(), 9);
+    EXPECT_TRUE(MIDI().IsMIDIOutForInputParamsEnabled());
+    EXPECT_TRUE(Connections().GetUseGlobalInputSettings()->GetValue());
+    EXPECT_FALSE(Connections().GetUseGlobalOutputSettings()->GetValue());
+    EXPECT_EQ(MIDI().GetOutputSettings().GetAt(0)->GetNumber(), 13);
+    EXPECT_TRUE(gui->IsPresetModified());
+    EXPECT_TRUE(history.CanUndo());
+    EXPECT_GE(stateChanged.count, 1);
+}
+
+TEST_F(SettingsDialogTest, PresetOkWithoutChangesStillMarksThePreset)
+{
+    Connect();
+    Attach();
+    ASSERT_FALSE(gui->IsPresetModified());
+    OpenPreset(-1, [](CPluginSettingsDialog& dialog) { dialog.GetOkButton().Click(); });
+    EXPECT_TRUE(gui->IsPresetModified());
+}
+
+TEST_F(SettingsDialogTest, CancelAndEscapeApplyNothing)
+{
+    Connect();
+    Attach();
+    MIDI().GetInputSettings().GetAt(0)->SetChannel(4);
+    const std::function<void(CPluginSettingsDialog&)> closers[] = {
+        [](CPluginSettingsDialog& dialog) { dialog.GetCancelButton().Click(); },
+        [](CPluginSettingsDialog& dialog)
+        {
+            wl::SetFocus(dialog.GetNativeHandle());
+            wl::headless::Key(wl::VK_ESCAPE, true);
+            wl::headless::Key(wl::VK_ESCAPE, false);
+        },
+        [](CPluginSettingsDialog& dialog) { wl::PostMessage(dialog.GetNativeHandle(), wl::WM_CLOSE, 0, 0); },
+    };
+    for (const auto& close : closers)
+    {
+        OpenPreset(1,
+                   [&close](CPluginSettingsDialog& dialog)
+                   {
+                       dialog.GetInputPane().GetMasters().channel->SetValue(11.0);
+                       Click(dialog.GetInputPane().GetRows()[0].learn);
+                       close(dialog);
+                   });
+        EXPECT_EQ(MIDI().GetInputSettings().GetAt(0)->GetChannel(), 4);
+        EXPECT_FALSE(gui->IsPresetModified());
+    }
+    OpenGlobal([](CPluginSettingsDialog& dialog) { dialog.GetCancelButton().Click(); });
+    EXPECT_FALSE(std::filesystem::exists(Paths().GetGlobalSettingsFilePath()));
+}
+
+// The host closes the editor while the dialog is open and learning: the
+// dialog goes with the editor's window, learning stops, nothing is applied.
+TEST_F(SettingsDialogTest, TheHostClosingTheEditorEndsTheDialogAndItsLearning)
+{
+    Connect();
+    Attach();
+    CMIDILearnExclusion& exclusion = gui->GetMIDILearnExclusion();
+    CMIDILearner menu(MIDI().GetLastMessage(), *MIDI().GetInputSettings().GetAt(2), false);
+    exclusion.Add(menu);
+    OpenPreset(1,
+               [this](CPluginSettingsDialog& dialog)
+               {
+                   Click(dialog.GetInputPane().GetRows()[1].learn);
+                   EXPECT_TRUE(dialog.GetInputPane().GetRows()[1].learnSwitch->IsLearning());
+                   gui->Detach();
+               });
+    EXPECT_EQ(FindDialog(), nullptr);
+    EXPECT_FALSE(gui->IsPresetModified());
+    // Only the menu's learner is left in the exclusion.
+    menu.SetEnabled(true);
+    EXPECT_TRUE(menu.IsEnabled());
+    exclusion.Remove(menu);
+}
+
+TEST_F(SettingsDialogTest, UseGlobalSkinDisablesThePathAndBrowseWithoutChangingThePath)
+{
+    Connect();
+    Attach();
+    ASSERT_TRUE(gui->IsUsingDefaultSkin());
+    OpenPreset(0,
+               [](CPluginSettingsDialog& dialog)
+               {
+                   CGeneralSettingsPane& general = dialog.GetGeneralPane();
+                   ASSERT_NE(general.GetUseGlobalSkinBox(), nullptr);
+                   EXPECT_EQ(general.GetRefreshRateBox(), nullptr);
+                   const std::string path = general.GetSkinFileBox().GetText();
+                   EXPECT_FALSE(general.GetSkinFileBox().IsEnabled());
+                   EXPECT_FALSE(general.GetBrowseButton().IsEnabled());
+                   Click(general.GetUseGlobalSkinBox());
+                   EXPECT_TRUE(general.GetSkinFileBox().IsEnabled());
+                   EXPECT_TRUE(general.GetBrowseButton().IsEnabled());
+                   Click(general.GetUseGlobalSkinBox());
+                   EXPECT_FALSE(general.GetSkinFileBox().IsEnabled());
+                   EXPECT_FALSE(general.GetBrowseButton().IsEnabled());
+                   EXPECT_EQ(general.GetSkinFileBox().GetText(), path);
+                   dialog.GetCancelButton().Click();
+               });
+    OpenGlobal(
+        [](CPluginSettingsDialog& dialog)
+        {
+            CGeneralSettingsPane& general = dialog.GetGeneralPane();
+            EXPECT_EQ(general.GetUseGlobalSkinBox(), nullptr);
+            ASSERT_NE(general.GetRefreshRateBox(), nullptr);
+            EXPECT_TRUE(general.GetSkinFileBox().IsEnabled());
+            EXPECT_TRUE(general.GetBrowseButton().IsEnabled());
+            EXPECT_STREQ(general.GetRefreshRateBox()->GetText(), "50");
+            dialog.GetCancelButton().Click();
+        });
+}
+
+TEST_F(SettingsDialogTest, GlobalOkWritesTheFileWithTheFactoryDefaultForAMissingSkin)
+{
+    Connect();
+    Attach();
+    Settings().SetSkinFile((UserSkins() + "/gone.xml").c_str());
+    OpenGlobal(
+        [this](CPluginSettingsDialog& dialog)
+        {
+            CGeneralSettingsPane& general = dialog.GetGeneralPane();
+            EXPECT_EQ(std::string(general.GetSkinFileBox().GetText()), FactoryDefault());
+            general.GetRefreshRateBox()->GetBinding().SetValue("30");
+            dialog.GetOkButton().Click();
+        });
+    EXPECT_EQ(std::string(Settings().GetSkinFile().GetCString()), FactoryDefault());
+    EXPECT_DOUBLE_EQ(Settings().GetOutputRefreshRate(), 30.0);
+    const std::string file = ReadFile(Paths().GetGlobalSettingsFilePath());
+    EXPECT_NE(file.find("outputRefreshRate"), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, AReadOnlySettingsFolderKeepsTheOldFileWithOneLogLine)
+{
+    Connect();
+    Attach();
+    Settings().Save();
+    const std::string path = Paths().GetGlobalSettingsFilePath();
+    const std::string before = ReadFile(path);
+    ASSERT_FALSE(before.empty());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string probe = (folder / "probe").string();
+    if (std::ofstream(probe).good())
+    {
+        std::filesystem::remove(probe);
+        chmod(folder.c_str(), 0755);
+        GTEST_SKIP() << "the settings folder stays writable (running as root)";
+    }
+    testing::internal::CaptureStderr();
+    OpenGlobal(
+        [](CPluginSettingsDialog& dialog)
+        {
+            dialog.GetGeneralPane().GetRefreshRateBox()->GetBinding().SetValue("120");
+            dialog.GetOkButton().Click();
+        });
+    const std::string log = testing::internal::GetCapturedStderr();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(path), std::string::npos);
+}
+
+TEST_F(SettingsDialogTest, WithoutAMIDIControllerOnlyTheGlobalSettingsOpen)
+{
+    Connections().GetFields().midiController = nullptr;
+    Connect();
+    Attach();
+    OpenGlobal(
+        [](CPluginSettingsDialog& dialog)
+        {
+            CMIDICCSettingsPane& input = dialog.GetInputPane();
+            dialog.SelectTab(CPluginSettingsDialog::kInputTab);
+            Click(input.GetRows()[0].learn);
+            EXPECT_EQ(input.GetRows()[0].learnSwitch->IsLearning(), true);
+            dialog.GetCancelButton().Click();
+        });
+    bool opened = false;
+    SetProcedure(
+        [&](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            opened = opened || (message == kDialogProbe && FindDialog() != nullptr);
+            return wl::DefWindowProc(hwnd, message, wParam, lParam);
+        });
+    wl::PostMessage(host, kDialogProbe, 0, 0);
+    gui->OpenPresetSettings(-1);
+    wl::headless::Pump();
+    SetProcedure(nullptr);
+    EXPECT_FALSE(opened);
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
