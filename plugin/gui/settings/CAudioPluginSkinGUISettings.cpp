@@ -31,8 +31,7 @@ namespace Orvik::Audio::Plugin
 {
 namespace
 {
-template <class I>
-CPluginSettingsDialog::Params ListParams(Containers::IVector<I>* params)
+template <class I> CPluginSettingsDialog::Params ListParams(Containers::IVector<I>* params)
 {
     CPluginSettingsDialog::Params list;
     if (params == nullptr)
@@ -53,7 +52,10 @@ public:
         if (midi != nullptr)
             m_proxy.emplace(midi->GetLastMessage(), timers);
     }
-    IConstMIDICCMessage& Get() { return m_proxy.has_value() ? static_cast<IConstMIDICCMessage&>(*m_proxy) : m_silent; }
+    IConstMIDICCMessage& Get()
+    {
+        return m_proxy.has_value() ? static_cast<IConstMIDICCMessage&>(*m_proxy) : m_silent;
+    }
 
 private:
     CSilentMIDICCMessage m_silent;
@@ -145,9 +147,10 @@ void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
     TAtomicValue<bool> sendMIDIOnChange(midi->IsMIDIOutForInputParamsEnabled());
     bool accepted = false;
     {
-        CPluginSettingsDialog dialog(message.Get(), skinFile, ListParams(connections.GetInputParams()), inputSettings,
-                                     ListParams(connections.GetOutputParams()), outputSettings, nullptr,
-                                     &useGlobalSkin, presetInput != nullptr ? &useGlobalInput : nullptr,
+        CPluginSettingsDialog dialog(message.Get(), skinFile, ListParams(connections.GetInputParams()),
+                                     inputSettings, ListParams(connections.GetOutputParams()), outputSettings,
+                                     nullptr, &useGlobalSkin,
+                                     presetInput != nullptr ? &useGlobalInput : nullptr,
                                      presetOutput != nullptr ? &useGlobalOutput : nullptr, sendMIDIOnChange);
         ShowSettingsDialog(dialog, true, m_presetSettingsSnapshot, tab);
         accepted = RunSettingsDialog(dialog);
@@ -185,7 +188,8 @@ void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
         presetInput->SetValue(useGlobalInput.GetValue());
     if (presetOutput != nullptr)
         presetOutput->SetValue(useGlobalOutput.GetValue());
-    const std::string newSkin = useGlobalSkin.GetValue() ? GetGlobalSkinPath() : std::string(skinFile.GetValue());
+    const std::string newSkin =
+        useGlobalSkin.GetValue() ? GetGlobalSkinPath() : std::string(skinFile.GetValue());
     bool reload = false;
     {
         Core::CScopedLock lock(m_lock);
@@ -199,7 +203,8 @@ void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
     if (reload)
         LoadSkin();
     SetPresetModified(true, true);
-    if (Serialization::IHistoryManager* history = connections.GetUndoHistory(); history != nullptr && !history->IsRestoring())
+    if (Serialization::IHistoryManager* history = connections.GetUndoHistory();
+        history != nullptr && !history->IsRestoring())
         history->SaveState();
     m_stateChanged.Notify();
 }
@@ -227,7 +232,7 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
     TAtomicValue<double> refreshRate(global->GetOutputRefreshRate());
     const std::string configured = global->GetSkinFile().GetCString();
     DataModel::CCaptureText skinFile(IsExistingFile(configured) ? configured.c_str()
-                                                                 : global->GetDefaultSkinFile().GetCString());
+                                                                : global->GetDefaultSkinFile().GetCString());
     bool accepted = false;
     {
         CPluginSettingsDialog dialog(message.Get(), skinFile, std::move(inputParams), inputSettings,
@@ -260,7 +265,8 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
         return;
     LoadSkin();
     SetPresetModified(true, true);
-    if (Serialization::IHistoryManager* history = connections.GetUndoHistory(); history != nullptr && !history->IsRestoring())
+    if (Serialization::IHistoryManager* history = connections.GetUndoHistory();
+        history != nullptr && !history->IsRestoring())
         history->SaveState();
 }
 } // namespace Orvik::Audio::Plugin

@@ -2,7 +2,8 @@
 
 namespace Orvik::Audio::Plugin
 {
-CColumnLink::CColumnLink(DataModel::ICaptureParam& source) : m_source(source), m_listener(this, &CColumnLink::OnSourceChanged)
+CColumnLink::CColumnLink(DataModel::ICaptureParam& source)
+    : m_source(source), m_listener(this, &CColumnLink::OnSourceChanged)
 {
     m_source.GetValueChangedEvent().AddListener(&m_listener);
 }

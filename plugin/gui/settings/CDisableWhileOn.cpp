@@ -2,7 +2,8 @@
 
 namespace Orvik::Audio::Plugin
 {
-CDisableWhileOn::CDisableWhileOn(Core::TIValue<bool>* flag) : m_flag(flag), m_listener(this, &CDisableWhileOn::Apply)
+CDisableWhileOn::CDisableWhileOn(Core::TIValue<bool>* flag)
+    : m_flag(flag), m_listener(this, &CDisableWhileOn::Apply)
 {
     if (m_flag != nullptr)
         m_flag->GetValueChangedEvent().AddListener(&m_listener);

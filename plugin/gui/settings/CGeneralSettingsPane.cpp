@@ -21,12 +21,14 @@ constexpr double kMaxRate = 500.0;
 constexpr double kDefaultRate = 20.0;
 } // namespace
 
-CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText& skinFile, Core::TIValue<bool>* useGlobalSkin,
+CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText& skinFile,
+                                           Core::TIValue<bool>* useGlobalSkin,
                                            Core::TIValue<double>* refreshRate)
     : CWidgetEventsTarget(CScrollablePane::GetEventsTarget()), m_content(MakePageContent()),
       m_skinFileBox(&skinFile), m_enableBindings(useGlobalSkin)
 {
-    m_browseConnection = AddMemberListener(m_browseButton.GetClickEvent(), this, &CGeneralSettingsPane::OnBrowse);
+    m_browseConnection =
+        AddMemberListener(m_browseButton.GetClickEvent(), this, &CGeneralSettingsPane::OnBrowse);
     if (useGlobalSkin != nullptr)
     {
         m_useGlobalSkinParam.reset(CreateFlagParam(*useGlobalSkin));
@@ -38,7 +40,8 @@ CGeneralSettingsPane::CGeneralSettingsPane(DataModel::CCaptureText& skinFile, Co
         DataModel::Objects::CParamInfo info =
             MakeParamInfo(DataModel::Objects::kParamTypeReal, kMinRate, kMaxRate, kDefaultRate);
         m_refreshRateParam.reset(CreateParamValueWrapper(refreshRate, info));
-        m_refreshRateBox = std::make_unique<DataModel::GUIWidgets::CGUISysParamTextEditBox>(m_refreshRateParam.get());
+        m_refreshRateBox =
+            std::make_unique<DataModel::GUIWidgets::CGUISysParamTextEditBox>(m_refreshRateParam.get());
         m_refreshRateBox->GetBinding().GetDataToText().GetNumberConverter().SetFormat("%.0f");
         m_refreshRateBox->GetBinding().GetDataToText().SetTemplate("{value}");
     }

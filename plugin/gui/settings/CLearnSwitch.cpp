@@ -13,7 +13,8 @@ constexpr int kLowestChannel = 1;
 constexpr int kHighestChannel = 16;
 } // namespace
 
-CLearnSwitch::CLearnSwitch(IConstMIDICCMessage& message, IMIDICCSetting& setting, CMIDILearnExclusion& exclusion)
+CLearnSwitch::CLearnSwitch(IConstMIDICCMessage& message, IMIDICCSetting& setting,
+                           CMIDILearnExclusion& exclusion)
     : m_message(message), m_setting(setting), m_exclusion(exclusion), m_learner(message, setting, false),
       m_param(CreateFreeParam(MakeParamInfo(DataModel::Objects::kParamTypeBoolean, 0, 1, 0)))
 {

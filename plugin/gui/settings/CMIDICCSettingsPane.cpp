@@ -40,8 +40,8 @@ const Core::C2DSize kMinSize{70, 14};
 const Core::C2DSize kMaxSize{70, 10};
 
 constexpr const char* kResponseNames[CMIDICCSettingsPane::kCurveCount] = {
-    "Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast", "Linear",
-    "Slow", "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
+    "Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
+    "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
 
 const DataModel::Objects::CParamInfo kBoolInfo = MakeParamInfo(kParamTypeBoolean, 0, 1, 0);
 } // namespace
@@ -55,9 +55,11 @@ const char* CMIDICCSettingsPane::GetResponseName(int curve, bool output)
 
 CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& message,
                                          std::vector<const DataModel::IConstCaptureParam*> params,
-                                         Containers::IVector<IMIDICCSetting>& settings, Core::TIValue<bool>* useGlobal)
-    : CWidgetEventsTarget(CScrollablePane::GetEventsTarget()), m_settings(settings), m_params(std::move(params)),
-      m_message(message), m_useGlobal(useGlobal), m_content(MakePageContent()), m_enableBindings(useGlobal)
+                                         Containers::IVector<IMIDICCSetting>& settings,
+                                         Core::TIValue<bool>* useGlobal)
+    : CWidgetEventsTarget(CScrollablePane::GetEventsTarget()), m_settings(settings),
+      m_params(std::move(params)), m_message(message), m_useGlobal(useGlobal), m_content(MakePageContent()),
+      m_enableBindings(useGlobal)
 {
     SetHorizontalLineStep(5);
     SetVerticalLineStep(20);
@@ -96,7 +98,8 @@ Layout::ILayoutCell* CMIDICCSettingsPane::Label(const char* text, const Graphics
     return MakeCell(*label);
 }
 
-Layout::ILayoutCell* CMIDICCSettingsPane::Stack(const char* top, const char* bottom, const Graphics::IFont& bottomFont)
+Layout::ILayoutCell* CMIDICCSettingsPane::Stack(const char* top, const char* bottom,
+                                                const Graphics::IFont& bottomFont)
 {
     auto* column = MakeGroup(Layout::kLayoutColumn, 0, 0, 0);
     AddAligned(*column, Label(top, *m_headerFont), Core::Align::kHCenter);
@@ -236,8 +239,9 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
     };
     if (m_isOutput)
     {
-        auto* automation = column(Keep(CreateParamValueWrapper(&setting, kBoolInfo, &IMIDICCSetting::IsAutomationEnabled,
-                                                               &IMIDICCSetting::SetAutomationEnabled, nullptr)));
+        auto* automation =
+            column(Keep(CreateParamValueWrapper(&setting, kBoolInfo, &IMIDICCSetting::IsAutomationEnabled,
+                                                &IMIDICCSetting::SetAutomationEnabled, nullptr)));
         row.automation = CheckBox(automation);
         AddAligned(table, Control(row.automation, true), Core::Align::kHCenter);
     }
@@ -250,13 +254,13 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
         &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel, nullptr)));
     row.channel = NumberBox(channel);
     AddAligned(table, Control(row.channel, true));
-    auto* number = Keep(CreateParamValueWrapper(&setting,
-                                                MakeParamInfo(kParamTypeInteger, 0, kMaxNumberValue, kDefaultNumber),
-                                                &IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber, nullptr));
+    auto* number = Keep(CreateParamValueWrapper(
+        &setting, MakeParamInfo(kParamTypeInteger, 0, kMaxNumberValue, kDefaultNumber),
+        &IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber, nullptr));
     row.number = NumberBox(number);
     AddAligned(table, Control(row.number, true));
-    m_learnSwitches.push_back(
-        std::make_unique<CLearnSwitch>(m_message, setting, m_exclusion != nullptr ? *m_exclusion : m_ownExclusion));
+    m_learnSwitches.push_back(std::make_unique<CLearnSwitch>(
+        m_message, setting, m_exclusion != nullptr ? *m_exclusion : m_ownExclusion));
     row.learnSwitch = m_learnSwitches.back().get();
     auto* learn = new DataModel::GUIWidgets::CGUISysParamCheckBox(&row.learnSwitch->GetParam());
     learn->SetPushLike(true);
@@ -272,11 +276,13 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
     DataModel::Objects::CParamInfo range(info);
     range.SetDefaultValue(info.GetMin());
     range.SetName(("Min " + name).c_str());
-    auto* min = Keep(CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, nullptr));
+    auto* min = Keep(
+        CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin, nullptr));
     AddAligned(table, TextControl(min, param, row.min), Core::Align::kLeft, Core::Align::kVCenter);
     range.SetDefaultValue(info.GetMax());
     range.SetName(("Max " + name).c_str());
-    auto* max = Keep(CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, nullptr));
+    auto* max = Keep(
+        CreateParamValueWrapper(&setting, range, &IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax, nullptr));
     AddAligned(table, TextControl(max, param, row.max), Core::Align::kLeft, Core::Align::kVCenter);
     m_rows.push_back(row);
 }

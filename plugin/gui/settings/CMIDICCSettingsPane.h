@@ -1,9 +1,9 @@
 #pragma once
 
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
 #include "plugin/gui/settings/CColumnLink.h"
 #include "plugin/gui/settings/CDisableWhileOn.h"
 #include "plugin/gui/settings/CLearnSwitch.h"
-#include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "plugin/IConstMIDICCMessage.h"
 #include "plugin/IMIDICCSetting.h"
@@ -58,7 +58,8 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane,
 public:
     static constexpr int kCurveCount = 13;
 
-    CMIDICCSettingsPane(IConstMIDICCMessage& message, std::vector<const DataModel::IConstCaptureParam*> params,
+    CMIDICCSettingsPane(IConstMIDICCMessage& message,
+                        std::vector<const DataModel::IConstCaptureParam*> params,
                         Containers::IVector<IMIDICCSetting>& settings, Core::TIValue<bool>* useGlobal);
     ~CMIDICCSettingsPane() override;
 

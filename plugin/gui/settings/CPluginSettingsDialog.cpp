@@ -49,8 +49,8 @@ CPluginSettingsDialog::CPluginSettingsDialog(
     IConstMIDICCMessage& message, DataModel::CCaptureText& skinFile, Params inputParams,
     Containers::IVector<IMIDICCSetting>& inputSettings, Params outputParams,
     Containers::IVector<IMIDICCSetting>& outputSettings, Core::TIValue<double>* refreshRate,
-    Core::TIValue<bool>* useGlobalSkin, Core::TIValue<bool>* useGlobalInput, Core::TIValue<bool>* useGlobalOutput,
-    Core::TIValue<bool>& sendMIDIOnChange)
+    Core::TIValue<bool>* useGlobalSkin, Core::TIValue<bool>* useGlobalInput,
+    Core::TIValue<bool>* useGlobalOutput, Core::TIValue<bool>& sendMIDIOnChange)
     : CWidgetEventsTarget(CWindow::GetEventsTarget()), m_generalPane(skinFile, useGlobalSkin, refreshRate),
       m_inputPane(message, std::move(inputParams), inputSettings, useGlobalInput),
       m_outputPane(message, std::move(outputParams), outputSettings, useGlobalOutput),
@@ -87,7 +87,8 @@ bool CPluginSettingsDialog::HasGeneralPage() const
 
 const char* CPluginSettingsDialog::GetTabTitle(int position) const
 {
-    return position >= 0 && position < GetTabCount() ? m_tabTitles[static_cast<std::size_t>(position)] : nullptr;
+    return position >= 0 && position < GetTabCount() ? m_tabTitles[static_cast<std::size_t>(position)]
+                                                     : nullptr;
 }
 
 bool CPluginSettingsDialog::OnCreate(const GUI::IEvent& event)
@@ -127,7 +128,8 @@ bool CPluginSettingsDialog::OnCreate(const GUI::IEvent& event)
     if (m_okConnection == nullptr)
         m_okConnection = AddMemberListener(m_okButton.GetClickEvent(), this, &CPluginSettingsDialog::OnOk);
     if (m_cancelConnection == nullptr)
-        m_cancelConnection = AddMemberListener(m_cancelButton.GetClickEvent(), this, &CPluginSettingsDialog::OnCancel);
+        m_cancelConnection =
+            AddMemberListener(m_cancelButton.GetClickEvent(), this, &CPluginSettingsDialog::OnCancel);
     return true;
 }
 

@@ -31,9 +31,10 @@ public:
 
     CPluginSettingsDialog(IConstMIDICCMessage& message, DataModel::CCaptureText& skinFile, Params inputParams,
                           Containers::IVector<IMIDICCSetting>& inputSettings, Params outputParams,
-                          Containers::IVector<IMIDICCSetting>& outputSettings, Core::TIValue<double>* refreshRate,
-                          Core::TIValue<bool>* useGlobalSkin, Core::TIValue<bool>* useGlobalInput,
-                          Core::TIValue<bool>* useGlobalOutput, Core::TIValue<bool>& sendMIDIOnChange);
+                          Containers::IVector<IMIDICCSetting>& outputSettings,
+                          Core::TIValue<double>* refreshRate, Core::TIValue<bool>* useGlobalSkin,
+                          Core::TIValue<bool>* useGlobalInput, Core::TIValue<bool>* useGlobalOutput,
+                          Core::TIValue<bool>& sendMIDIOnChange);
     ~CPluginSettingsDialog() override;
 
     // Whether the general page shows the skin controls; before creation.

@@ -50,7 +50,8 @@ GUI::CLightWidgetAdapter* MakePageContent()
     return new GUI::CLightWidgetAdapter(background, true);
 }
 
-void FinishPage(Layout::ILayoutCell& root, GUI::CLightWidgetAdapter& content, GUI::Widgets::CScrollablePane& pane)
+void FinishPage(Layout::ILayoutCell& root, GUI::CLightWidgetAdapter& content,
+                GUI::Widgets::CScrollablePane& pane)
 {
     root.LayoutAt({0.0, 0.0});
     content.SetSize(root.GetSize());

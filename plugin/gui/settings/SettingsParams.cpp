@@ -22,9 +22,9 @@ CParamInfo MakeParamInfo(int type, double min, double max, double defaultValue)
 
 DataModel::ICaptureParam* CreateFlagParam(Core::TIValue<bool>& flag)
 {
-    return DataModel::MakeCaptureValueWrapper(&flag, MakeParamInfo(DataModel::Objects::kParamTypeBoolean, 0, 1, 0),
-                                              &Core::TIValue<bool>::GetValue, &Core::TIValue<bool>::SetValue,
-                                              &flag.GetValueChangedEvent(), nullptr);
+    return DataModel::MakeCaptureValueWrapper(
+        &flag, MakeParamInfo(DataModel::Objects::kParamTypeBoolean, 0, 1, 0), &Core::TIValue<bool>::GetValue,
+        &Core::TIValue<bool>::SetValue, &flag.GetValueChangedEvent(), nullptr);
 }
 
 DataModel::ICaptureParam* CreateFreeParam(const DataModel::Objects::IConstParamInfo& info)
@@ -37,8 +37,8 @@ DataModel::ICaptureParam* CreateFreeParam(const DataModel::Objects::IConstParamI
 
 DataModel::ICaptureParam* CreateCurveParam(IMIDICCSetting& setting)
 {
-    return DataModel::MakeCaptureValueWrapper(&setting, MakeParamInfo(DataModel::Objects::kParamTypeInteger, 0, 12, 6),
-                                              &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve,
-                                              &setting.GetChangedEvent(), nullptr);
+    return DataModel::MakeCaptureValueWrapper(
+        &setting, MakeParamInfo(DataModel::Objects::kParamTypeInteger, 0, 12, 6), &IMIDICCSetting::GetCurve,
+        &IMIDICCSetting::SetCurve, &setting.GetChangedEvent(), nullptr);
 }
 } // namespace Orvik::Audio::Plugin

@@ -5,9 +5,9 @@
 
 #include "plugin/IMIDICCMessage.h"
 #include "plugin/IMIDIController.h"
-#include "plugin/gui/midi/CMIDILearner.h"
-#include "plugin/gui/midi/CMIDILearnExclusion.h"
 #include "plugin/TAtomicValue.h"
+#include "plugin/gui/midi/CMIDILearnExclusion.h"
+#include "plugin/gui/midi/CMIDILearner.h"
 
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IHistoryManager.h"
@@ -141,8 +141,8 @@ TEST_F(SettingsDialogTest, PagesFollowTheInputsAndSelectTabSkipsAMissingGeneralP
         outputs.GetElements().SetSize(row.outputs, true);
         TAtomicValue<double> rate(20.0);
         TAtomicValue<bool> send(false);
-        CPluginSettingsDialog dialog(message, skin, {}, inputs, {}, outputs, row.refreshRate ? &rate : nullptr, nullptr,
-                                     nullptr, nullptr, send);
+        CPluginSettingsDialog dialog(message, skin, {}, inputs, {}, outputs,
+                                     row.refreshRate ? &rate : nullptr, nullptr, nullptr, nullptr, send);
         dialog.ShowSkinSettings(row.skins);
         ASSERT_TRUE(dialog.CreateNativeWindow(host));
         wl::headless::Pump();
@@ -153,7 +153,8 @@ TEST_F(SettingsDialogTest, PagesFollowTheInputsAndSelectTabSkipsAMissingGeneralP
         for (int index = 0; index < 3; ++index)
         {
             dialog.SelectTab(index);
-            EXPECT_EQ(dialog.GetTabs().GetSelectedIndex(), row.selected[static_cast<std::size_t>(index)]) << index;
+            EXPECT_EQ(dialog.GetTabs().GetSelectedIndex(), row.selected[static_cast<std::size_t>(index)])
+                << index;
         }
         const int before = dialog.GetTabs().GetSelectedIndex();
         dialog.SelectTab(-1);
@@ -208,7 +209,8 @@ TEST_F(SettingsDialogTest, ARecordReselectsTheSameTabPositionWhateverTheTabs)
     TAtomicValue<double> rate(20.0);
     Serialization::CMemDataObject record;
     {
-        CPluginSettingsDialog dialog(message, skin, {}, settings, {}, settings, &rate, nullptr, nullptr, nullptr, send);
+        CPluginSettingsDialog dialog(message, skin, {}, settings, {}, settings, &rate, nullptr, nullptr,
+                                     nullptr, send);
         ASSERT_TRUE(dialog.CreateNativeWindow(host));
         dialog.SelectTab(CPluginSettingsDialog::kInputTab);
         EXPECT_TRUE(dialog.Serialize(record));
@@ -219,7 +221,8 @@ TEST_F(SettingsDialogTest, ARecordReselectsTheSameTabPositionWhateverTheTabs)
     EXPECT_TRUE(record.ReadInt("tab", value));
     EXPECT_EQ(value, 1);
     // Without "General" position 1 is "Control Output".
-    CPluginSettingsDialog fewer(message, skin, {}, settings, {}, settings, nullptr, nullptr, nullptr, nullptr, send);
+    CPluginSettingsDialog fewer(message, skin, {}, settings, {}, settings, nullptr, nullptr, nullptr, nullptr,
+                                send);
     fewer.ShowSkinSettings(false);
     ASSERT_TRUE(fewer.CreateNativeWindow(host));
     EXPECT_TRUE(fewer.DeSerialize(record));

@@ -4,17 +4,17 @@
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/CMIDICCMessage.h"
 #include "plugin/TAtomicValue.h"
-#include "plugin/gui/midi/CMIDILearner.h"
 #include "plugin/gui/midi/CMIDILearnExclusion.h"
+#include "plugin/gui/midi/CMIDILearner.h"
 
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/ParamValueType.h"
 #include "gui/controls/tests/ControlsTestFixture.h"
-#include "windowing/controls/ControlMessages.h"
 #include "skin/widgets/CGUIParamTextControl.h"
 #include "skin/widgets/CGUISysParamCheckBox.h"
 #include "skin/widgets/CGUISysParamDropDownList.h"
 #include "skin/widgets/CGUISysParamTextEditBox.h"
+#include "windowing/controls/ControlMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,10 @@ protected:
         return *midiPane;
     }
 
-    static std::string Text(GUI::CWidget* box) { return static_cast<CGUISysParamTextEditBox*>(box)->GetText(); }
+    static std::string Text(GUI::CWidget* box)
+    {
+        return static_cast<CGUISysParamTextEditBox*>(box)->GetText();
+    }
     static bool Checked(GUI::CWidget* box) { return static_cast<CGUISysParamCheckBox*>(box)->IsChecked(); }
     static void Click(GUI::CWidget* box)
     {
@@ -206,7 +209,8 @@ TEST_F(SettingsPanesTest, MinAndMaxShowTheValueWithTheParametersUnitIfAny)
     settings.GetAt(0)->SetMax(6.0);
     settings.GetAt(1)->SetMin(0.25);
     CMIDICCSettingsPane& pane = MakeMIDIPane(false, false);
-    const auto text = [](CGUIParamTextControl* control) { return std::string(control->GetViewer().GetValue()); };
+    const auto text = [](CGUIParamTextControl* control)
+    { return std::string(control->GetViewer().GetValue()); };
     EXPECT_EQ(text(pane.GetRows()[0].min), "-20.00 dB");
     EXPECT_EQ(text(pane.GetRows()[0].max), "6.00 dB");
     EXPECT_EQ(text(pane.GetRows()[1].min), "0.25");
@@ -243,14 +247,17 @@ TEST_F(SettingsPanesTest, TypedChannelsAndNumbersStayWithinTheirRanges)
         const char* shown;
     };
     const Row rows[] = {
-        {false, true, "12", 12, "12"},   {false, true, "99", 16, "16"},     {false, true, "-3", 0, "0"},
-        {false, true, "abc", 5, "5"},    {false, true, "", 5, "5"},         {true, true, "0", 1, "1"},
-        {true, true, "17", 16, "16"},    {false, false, "200", 127, "127"}, {false, false, "-1", 0, "0"},
-        {false, false, "nan", 10, "10"}, {false, false, "64", 64, "64"},    {true, false, "99999999999", 127, "127"},
+        {false, true, "12", 12, "12"},  {false, true, "99", 16, "16"},
+        {false, true, "-3", 0, "0"},    {false, true, "abc", 5, "5"},
+        {false, true, "", 5, "5"},      {true, true, "0", 1, "1"},
+        {true, true, "17", 16, "16"},   {false, false, "200", 127, "127"},
+        {false, false, "-1", 0, "0"},   {false, false, "nan", 10, "10"},
+        {false, false, "64", 64, "64"}, {true, false, "99999999999", 127, "127"},
     };
     for (const Row& row : rows)
     {
-        SCOPED_TRACE(std::string(row.typed) + (row.output ? " output" : " input") + (row.channel ? " channel" : " CC"));
+        SCOPED_TRACE(std::string(row.typed) + (row.output ? " output" : " input") +
+                     (row.channel ? " channel" : " CC"));
         settings = MakeSettings(kRows);
         CMIDICCSettingsPane& pane = MakeMIDIPane(row.output, false);
         GUI::CWidget* box = row.channel ? pane.GetRows()[0].channel : pane.GetRows()[0].number;
