@@ -30,8 +30,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -144,6 +147,11 @@ void PresetSettingsDialogOpening(benchmark::State& state)
     probe.host = wl::CreateWindowEx(0, "SettingsDialogBenchmarkHost", "host", wl::WS_POPUP | wl::WS_VISIBLE,
                                     0, 0, 1000, 800, nullptr, nullptr, nullptr, nullptr);
     g_probe = &probe;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("settings-dialog-benchmark-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string skin = (folder / "skin.xml").string();
+    std::ofstream(skin) << "<SKIN width='400' height='300' background_color='#203040'/>";
     {
         CParams<DataModel::ICaptureParam> inputs(kInputs, "Input ");
         CParams<DataModel::IConstCaptureParam> outputs(kOutputs, "Output ");
@@ -155,7 +163,9 @@ void PresetSettingsDialogOpening(benchmark::State& state)
         CAudioPluginSkinGUI gui;
         gui.GetSkinWidget().SetShowMessages(false);
         gui.Connect(&connections);
-        gui.AttachToParent(probe.host);
+        gui.SetPresetSkinFile(skin.c_str());
+        if (!gui.AttachToParent(probe.host) || gui.GetChosenSkinPath() != skin)
+            state.SkipWithError("the skin did not load");
         wl::headless::Pump();
         double open = 0.0;
         double output = 0.0;
@@ -181,6 +191,7 @@ void PresetSettingsDialogOpening(benchmark::State& state)
         gui.Connect(nullptr);
     }
     g_probe = nullptr;
+    std::filesystem::remove_all(folder);
     wl::DestroyWindow(probe.host);
     wl::headless::Pump();
     wl::ReleaseLayer();

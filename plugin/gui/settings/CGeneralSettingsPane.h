@@ -3,6 +3,7 @@
 #include "plugin/gui/settings/CDisableWhileOn.h"
 
 #include "datamodel/CCaptureText.h"
+#include "datamodel/CaptureIdentities.h"
 #include "datamodel/core/TIValue.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CTextLightWidget.h"
