@@ -198,6 +198,8 @@ void CExposureBuild::AddSetupActions()
             if (!Exposed(name))
                 continue;
             Self::CMIDIAutomSetupCommand::CArguments arguments;
+            arguments.owner = &m_gui.m_widget;
+            arguments.exclusion = &m_gui.m_learnExclusion;
             arguments.setting = settings.GetAt(index);
             arguments.lastMessage = m_gui.m_midiProxy.get();
             arguments.info = info(connections, index);
@@ -226,9 +228,17 @@ void CExposureBuild::AddSetupActions()
     {
         std::string name = std::string("Show_") + title + "_ControlSetup";
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        if (Exposed(name))
-            AddSetupAction(name, new Self::CMIDITriggerSetupCommand(*setting, m_gui.m_midiProxy.get(), title,
-                                                                    capture, &m_gui.m_afterPresetChange));
+        if (!Exposed(name))
+            continue;
+        Self::CMIDITriggerSetupCommand::CArguments arguments;
+        arguments.owner = &m_gui.m_widget;
+        arguments.setting = setting;
+        arguments.lastMessage = m_gui.m_midiProxy.get();
+        arguments.title = title;
+        arguments.capture = capture;
+        arguments.exclusion = &m_gui.m_learnExclusion;
+        arguments.listener = &m_gui.m_afterPresetChange;
+        AddSetupAction(name, new Self::CMIDITriggerSetupCommand(arguments));
     }
 }
 

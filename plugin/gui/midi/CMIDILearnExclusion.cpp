@@ -46,9 +46,9 @@ void CMIDILearnExclusion::Add(Core::IEnable& learn)
 
 void CMIDILearnExclusion::Remove(Core::IEnable& learn)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&learn](const std::unique_ptr<CEntry>& entry)
-                                    { return &entry->Learn() == &learn; });
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(),
+                     [&learn](const std::unique_ptr<CEntry>& entry) { return &entry->Learn() == &learn; });
     if (found != m_entries.end())
         m_entries.erase(found);
 }

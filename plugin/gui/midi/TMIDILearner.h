@@ -21,8 +21,7 @@ namespace Orvik::Audio::Plugin
 // The learner neither enables MIDI on the setting nor touches its other
 // fields. The message and the setting outlive it. GUI thread only: the
 // message is the GUI's timer proxy, whose events fire at its ticks.
-template <class Setting>
-class TMIDILearner : public virtual Core::IEnable
+template <class Setting> class TMIDILearner : public virtual Core::IEnable
 {
 public:
     TMIDILearner(IConstMIDICCMessage& message, Setting& setting, bool enabled)

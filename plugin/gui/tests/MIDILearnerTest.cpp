@@ -20,8 +20,7 @@ namespace
 {
 using Testing::CCounter;
 
-template <class Learner, class Setting>
-struct LearnerKind
+template <class Learner, class Setting> struct LearnerKind
 {
     using LearnerType = Learner;
     using SettingType = Setting;
@@ -29,8 +28,7 @@ struct LearnerKind
 
 // The audio side's message, the GUI's proxy over it and one setting that
 // learns through a learner over the proxy.
-template <class Kind>
-struct LearnerFixture
+template <class Kind> struct LearnerFixture
 {
     explicit LearnerFixture(bool enabled)
         : learner(std::make_unique<typename Kind::LearnerType>(proxy, setting, enabled))
@@ -53,8 +51,7 @@ struct LearnerFixture
     std::unique_ptr<typename Kind::LearnerType> learner;
 };
 
-template <class Kind>
-class MIDILearner : public ::testing::Test
+template <class Kind> class MIDILearner : public ::testing::Test
 {
 };
 using LearnerKinds = ::testing::Types<LearnerKind<CMIDILearner, CMIDICCSetting>,
@@ -162,7 +159,9 @@ TYPED_TEST(MIDILearner, LearnsWholeMessagesWhileAnotherThreadWrites)
             }
         });
     int torn = 0;
-    for (int i = 0; i < 2000 || written.load() < 1000; ++i)
+    // Until enough was written and learned; bounded for a writer that never
+    // gets to run.
+    for (int i = 0; (i < 2000 || written.load() < 1000 || f.setting.GetChannel() == 0) && i < 10000000; ++i)
     {
         f.timers.Tick();
         if (i % 50 == 0)
