@@ -341,6 +341,11 @@ private:
     void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
                             Serialization::CMemDataObject& snapshot, int tab);
     bool RunSettingsDialog(CPluginSettingsDialog& dialog);
+    // The "All Controls Settings..." entries of the MIDI menus.
+    void OpenInputSettings() { OpenPresetSettings(1); }
+    void OpenOutputSettings() { OpenPresetSettings(2); }
+    Core::TCommand<CAudioPluginSkinGUI> m_openInputSettings{this, &CAudioPluginSkinGUI::OpenInputSettings};
+    Core::TCommand<CAudioPluginSkinGUI> m_openOutputSettings{this, &CAudioPluginSkinGUI::OpenOutputSettings};
     Serialization::CMemDataObject m_presetSettingsSnapshot;
     Serialization::CMemDataObject m_globalSettingsSnapshot;
 };

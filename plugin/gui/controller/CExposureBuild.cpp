@@ -208,6 +208,7 @@ void CExposureBuild::AddSetupActions()
                 output ? connections.GetUseGlobalOutputSettings() : connections.GetUseGlobalInputSettings();
             arguments.output = output;
             arguments.listener = &m_gui.m_afterPresetChange;
+            arguments.allControls = output ? &m_gui.m_openOutputSettings : &m_gui.m_openInputSettings;
             AddSetupAction(name, new Self::CMIDIAutomSetupCommand(arguments));
         }
     };

@@ -15,6 +15,7 @@
 #include "gui/controls/tests/ControlsTestFixture.h"
 #include "windowing/controls/ControlMessages.h"
 #include "windowing/core/Messages.h"
+#include "windowing/core/Timers.h"
 #include "windowing/core/VirtualKeys.h"
 #include "windowing/core/WindowTree.h"
 
@@ -449,6 +450,61 @@ TEST_F(SettingsDialogTest, WithoutAMIDIControllerOnlyTheGlobalSettingsOpen)
     wl::headless::Pump();
     SetProcedure(nullptr);
     EXPECT_FALSE(opened);
+}
+
+// "All Controls Settings..." of a control's MIDI menu opens the preset
+// settings on the control's direction.
+TEST_F(SettingsDialogTest, TheMIDIMenusAllControlsEntryOpensTheInputPage)
+{
+    Connect();
+    const std::string skin = UserSkins() + "midi.xml";
+    Settings().SetSkinFile(skin.c_str());
+    WriteFile(skin, SizedSkin(200, 100, "<EXPOSED_OBJECTS object_ids='Show_dsp.input0_ControlSetup'/>"));
+    Attach();
+    DataModel::Objects::IConstAction* setup =
+        gui->GetSkinWidget().GetSkinData().GetModel().GetObjectsDictionary()->GetAction(
+            "Show_dsp.input0_ControlSetup", false);
+    ASSERT_NE(setup, nullptr);
+    constexpr wl::UINT kDuringMenu = wl::WM_APP + 12;
+    constexpr wl::UINT_PTR kDialogTimer = 77;
+    std::string opened;
+    SetProcedure(
+        [&](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            if (message == kDuringMenu)
+            {
+                for (int down = 0; down < 4; ++down)
+                {
+                    wl::headless::Key(wl::VK_DOWN, true);
+                    wl::headless::Key(wl::VK_DOWN, false);
+                }
+                wl::headless::Key(wl::VK_RETURN, true, "\r");
+                wl::headless::Key(wl::VK_RETURN, false);
+                // A timer comes after the keys: the dialog opens once the
+                // menu has ended.
+                wl::SetTimer(host, kDialogTimer, 10, nullptr);
+                wl::headless::AdvanceClock(20);
+                return 0;
+            }
+            if (message == wl::WM_TIMER && wParam == kDialogTimer)
+            {
+                if (CPluginSettingsDialog* dialog = FindDialog())
+                {
+                    wl::KillTimer(host, kDialogTimer);
+                    opened = SelectedTitle(*dialog);
+                    dialog->Cancel();
+                }
+                else
+                    wl::headless::AdvanceClock(20);
+                return 0;
+            }
+            return wl::DefWindowProc(hwnd, message, wParam, lParam);
+        });
+    wl::PostMessage(host, kDuringMenu, 0, 0);
+    setup->Execute();
+    wl::headless::Pump();
+    SetProcedure(nullptr);
+    EXPECT_EQ(opened, "Control Input");
 }
 } // namespace
 } // namespace Orvik::Audio::Plugin::Testing
