@@ -104,8 +104,8 @@ void CAudioPluginSkinGUI::MakeActions()
         {kLegalInformation, "Legal Information", &Self::OpenLegalInformation},
         {kCopy, "Copy", &Self::CopyPresetToClipboard},
         {kPaste, "Paste", &Self::PastePresetFromClipboard},
-        {kPresetSettings, "Preset Settings...", nullptr},
-        {kGlobalSettings, "Global Settings...", nullptr},
+        {kPresetSettings, "Preset Settings...", &Self::OpenRememberedPresetSettings},
+        {kGlobalSettings, "Global Settings...", &Self::OpenGlobalSettings},
         {kReloadSkin, "Reload Skin", nullptr},
     };
     for (const CActionSpec& spec : specs)

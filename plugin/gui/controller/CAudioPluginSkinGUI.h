@@ -7,6 +7,7 @@
 #include "datamodel/objects/CAction.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TCommand.h"
+#include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IDeSerialize.h"
 #include "foundation/serialization/ISerialize.h"
 #include "skin/model/ICustomAppModel.h"
@@ -41,6 +42,7 @@ namespace Orvik::Audio::Plugin
 {
 class CConstMIDICCMessageTimerProxy;
 class IPreset;
+class CPluginSettingsDialog;
 
 // The GUI controller of one plug-in instance: it owns the skin widget that
 // shows the plug-in's skin inside the host's editor window, chooses and
@@ -239,6 +241,13 @@ public:
     bool SaveControlSettingsAsGlobal();
     std::string GetPresetClipboardType() const;
 
+    // Settings dialogs: the current preset's settings opened on a tab (-1
+    // keeps the remembered one, 1 "Control Input", 2 "Control Output"), and
+    // the global settings; each applies its working copies only on "Ok".
+    void OpenPresetSettings(int tab);
+    void OpenRememberedPresetSettings() { OpenPresetSettings(-1); }
+    void OpenGlobalSettings();
+
 private:
     struct CTempState;
     class CStateReader;
@@ -392,6 +401,18 @@ private:
     bool ChangePreset(const std::function<bool()>& load, bool afterChange);
     bool SavePresetTo(const std::string& path);
     void ShowPresetError(const char* text, const char* caption);
+
+    // Settings dialogs: what each mode's dialog remembered (its tab).
+    void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
+                            Serialization::CMemDataObject& snapshot, int tab);
+    bool RunSettingsDialog(CPluginSettingsDialog& dialog);
+    // The "All Controls Settings..." entries of the MIDI menus.
+    void OpenInputSettings() { OpenPresetSettings(1); }
+    void OpenOutputSettings() { OpenPresetSettings(2); }
+    Core::TCommand<CAudioPluginSkinGUI> m_openInputSettings{this, &CAudioPluginSkinGUI::OpenInputSettings};
+    Core::TCommand<CAudioPluginSkinGUI> m_openOutputSettings{this, &CAudioPluginSkinGUI::OpenOutputSettings};
+    Serialization::CMemDataObject m_presetSettingsSnapshot;
+    Serialization::CMemDataObject m_globalSettingsSnapshot;
 
     // Revoked first: work posted to the window's thread never reaches a
     // controller being destroyed.

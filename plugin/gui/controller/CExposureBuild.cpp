@@ -4,6 +4,7 @@
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 #include "plugin/gui/controller/CFunctionCommand.h"
 #include "plugin/gui/controller/MIDISetupCommands.h"
+#include "plugin/gui/settings/CPluginSettingsDialog.h"
 
 #include "plugin/IAudioPluginModel.h"
 #include "plugin/IMIDIController.h"
@@ -207,6 +208,7 @@ void CExposureBuild::AddSetupActions()
                 output ? connections.GetUseGlobalOutputSettings() : connections.GetUseGlobalInputSettings();
             arguments.output = output;
             arguments.listener = &m_gui.m_afterPresetChange;
+            arguments.allControls = output ? &m_gui.m_openOutputSettings : &m_gui.m_openInputSettings;
             AddSetupAction(name, new Self::CMIDIAutomSetupCommand(arguments));
         }
     };
@@ -214,7 +216,9 @@ void CExposureBuild::AddSetupActions()
     controls(true);
     if (Exposed("Show_AllControls_Setup"))
     {
-        AddSetupAction("Show_AllControls_Setup", new CFunctionCommand([] {}));
+        AddSetupAction(
+            "Show_AllControls_Setup",
+            new CFunctionCommand([this] { m_gui.OpenPresetSettings(CPluginSettingsDialog::kInputTab); }));
         m_gui.m_setupActions.back()->GetActionInfo().SetName("Control Settings Window...");
     }
     const std::pair<const char*, IMIDIActionTriggerSetting*> triggers[] = {
