@@ -25,7 +25,7 @@ CMIDICCSettingCollection Settings(int count, int firstNumber)
     return settings;
 }
 
-struct CCounter
+struct CChangeCount
 {
     void Count() { ++count; }
     int count = 0;
@@ -43,11 +43,11 @@ TEST(MIDICCSettingCollections, OnlyTheCommonSettingsAreCopiedAndEachFiresForWhat
         SCOPED_TRACE(std::to_string(test.source) + " into " + std::to_string(test.destination));
         const CMIDICCSettingCollection source = Settings(test.source, 40);
         CMIDICCSettingCollection destination = Settings(test.destination, 10);
-        std::vector<CCounter> counters(static_cast<std::size_t>(test.destination));
-        std::vector<std::unique_ptr<Core::TCommand<CCounter>>> listeners;
+        std::vector<CChangeCount> counters(static_cast<std::size_t>(test.destination));
+        std::vector<std::unique_ptr<Core::TCommand<CChangeCount>>> listeners;
         for (int i = 0; i < test.destination; ++i)
         {
-            listeners.push_back(std::make_unique<Core::TCommand<CCounter>>(&counters[i], &CCounter::Count));
+            listeners.push_back(std::make_unique<Core::TCommand<CChangeCount>>(&counters[i], &CChangeCount::Count));
             destination.GetAt(i)->GetChangedEvent().Connect(listeners.back().get());
         }
         CopyMIDICCSettingValues(source, destination);
