@@ -108,6 +108,10 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
     // is skipped unread: libpng would otherwise buffer some (a suggested
     // palette among them) at the length they declare, whatever the file holds.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // The image data's own Adler-32 check is skipped (a tenth of the decode
+    // time): every chunk's CRC is still checked, so damage after encoding is
+    // still refused, and a bad stream inflates at most into the bitmap's size.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
