@@ -26,18 +26,18 @@ std::uint32_t PremultiplyOne(std::uint32_t pixel)
 }
 
 // Each 16-bit lane of two pixels is multiplied by its pixel's alpha, the
-// alpha lane by 255 (which gives alpha back), plus 127, then divided by 255
-// as above: every sum stays below 65,535, inside its lane. Red and blue
-// trade places.
+// alpha lane by 255 (which gives alpha back); (p + 128) * 257 / 65536,
+// rounded down, is p / 255 rounded to nearest for every such product p
+// (all 65,536 channel and alpha pairs agree), and p + 128 stays inside its
+// lane. Red and blue trade places.
 __m128i PremultiplyTwo(__m128i channels)
 {
     const __m128i alphas =
         _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     const __m128i factors = _mm_or_si128(_mm_and_si128(alphas, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
                                          _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    const __m128i products = _mm_add_epi16(_mm_mullo_epi16(channels, factors), _mm_set1_epi16(127));
-    const __m128i quotients = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(products, _mm_set1_epi16(1)), _mm_srli_epi16(products, 8)), 8);
+    const __m128i products = _mm_add_epi16(_mm_mullo_epi16(channels, factors), _mm_set1_epi16(128));
+    const __m128i quotients = _mm_mulhi_epu16(products, _mm_set1_epi16(257));
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(quotients, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
 }
 } // namespace
