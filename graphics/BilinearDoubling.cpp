@@ -51,7 +51,8 @@ void DoubleBilinear(const std::uint32_t* source, int width, int height, std::uin
         int x = 0;
         for (; x + 1 < width; x += 2)
         {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums[(x + 1) * 4]), RowSums(nearRow + x, farRow + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums[(x + 1) * 4]),
+                             RowSums(nearRow + x, farRow + x));
         }
         if (x < width)
         {

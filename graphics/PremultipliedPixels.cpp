@@ -38,7 +38,8 @@ __m128i PremultiplyTwo(__m128i channels)
                                          _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
     const __m128i products = _mm_add_epi16(_mm_mullo_epi16(channels, factors), _mm_set1_epi16(128));
     const __m128i quotients = _mm_mulhi_epu16(products, _mm_set1_epi16(257));
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(quotients, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(quotients, _MM_SHUFFLE(3, 0, 1, 2)),
+                               _MM_SHUFFLE(3, 0, 1, 2));
 }
 } // namespace
 

@@ -352,8 +352,8 @@ TEST_F(ImageFilesTest, TheChunkChecksumsVouchForTheImageDataAndTheStreamChecksum
     // data ends in the stream's Adler-32, which the flip below breaks.
     const std::size_t start = 33;
     ASSERT_EQ(good.substr(start + 4, 4), "IDAT");
-    const std::size_t length = static_cast<std::uint8_t>(good[start + 2]) << 8 |
-                               static_cast<std::uint8_t>(good[start + 3]);
+    const std::size_t length =
+        static_cast<std::uint8_t>(good[start + 2]) << 8 | static_cast<std::uint8_t>(good[start + 3]);
     std::string data = good.substr(start + 8, length);
     data.back() = static_cast<char>(data.back() ^ 0x01);
     const std::string before = good.substr(0, start);
