@@ -1,5 +1,7 @@
 #include "graphics/BilinearDoubling.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -9,22 +11,18 @@ namespace Orvik::Graphics
 {
 namespace
 {
-// The four channels of two pixels, widened to 16 bits.
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
-using PixelPair = std::uint8_t __attribute__((vector_size(8)));
-
-Lanes Widen(const std::uint32_t* pixels)
+// The row sums 3 n + f of the four channels of two pixels, in 16-bit lanes.
+__m128i RowSums(const std::uint32_t* near, const std::uint32_t* far)
 {
-    PixelPair pair;
-    std::memcpy(&pair, pixels, sizeof(pair));
-    return __builtin_convertvector(pair, Lanes);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i n = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near)), zero);
+    const __m128i f = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(far)), zero);
+    return _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(n, n), n), f);
 }
 
-Lanes LanesAt(const std::uint16_t* channels)
+__m128i LanesAt(const std::uint16_t* channels)
 {
-    Lanes lanes;
-    std::memcpy(&lanes, channels, sizeof(lanes));
-    return lanes;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels));
 }
 } // namespace
 
@@ -53,8 +51,8 @@ void DoubleBilinear(const std::uint32_t* source, int width, int height, std::uin
         int x = 0;
         for (; x + 1 < width; x += 2)
         {
-            const Lanes rowSums = 3 * Widen(nearRow + x) + Widen(farRow + x);
-            std::memcpy(&sums[(x + 1) * 4], &rowSums, sizeof(rowSums));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums[(x + 1) * 4]),
+                             RowSums(nearRow + x, farRow + x));
         }
         if (x < width)
         {
@@ -67,19 +65,24 @@ void DoubleBilinear(const std::uint32_t* source, int width, int height, std::uin
         }
         std::copy_n(&sums[4], 4, &sums[0]);
         std::copy_n(&sums[width * 4], 4, &sums[(width + 1) * 4]);
+        // Two source columns give four output pixels: the left and right
+        // pixel of each, interleaved.
         std::uint32_t* const out = target + static_cast<std::size_t>(y) * targetWidth;
         for (x = 0; x < width; x += 2)
         {
-            const Lanes middle = 3 * LanesAt(&sums[(x + 1) * 4]);
-            const PixelPair left = __builtin_convertvector((middle + LanesAt(&sums[x * 4])) >> 4, PixelPair);
-            const PixelPair right =
-                __builtin_convertvector((middle + LanesAt(&sums[(x + 2) * 4])) >> 4, PixelPair);
-            std::memcpy(&out[2 * x], &left, 4);
-            std::memcpy(&out[2 * x + 1], &right, 4);
+            const __m128i middle = LanesAt(&sums[(x + 1) * 4]);
+            const __m128i tripled = _mm_add_epi16(_mm_add_epi16(middle, middle), middle);
+            const __m128i left = _mm_srli_epi16(_mm_add_epi16(tripled, LanesAt(&sums[x * 4])), 4);
+            const __m128i right = _mm_srli_epi16(_mm_add_epi16(tripled, LanesAt(&sums[(x + 2) * 4])), 4);
+            const __m128i four =
+                _mm_packus_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
             if (x + 1 < width)
             {
-                std::memcpy(&out[2 * x + 2], reinterpret_cast<const std::uint8_t*>(&left) + 4, 4);
-                std::memcpy(&out[2 * x + 3], reinterpret_cast<const std::uint8_t*>(&right) + 4, 4);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[2 * x]), four);
+            }
+            else
+            {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[2 * x]), four);
             }
         }
     }

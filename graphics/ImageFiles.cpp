@@ -1,13 +1,13 @@
 #include "graphics/ImageFiles.h"
 
 #include "graphics/DIBSections.h"
+#include "graphics/PremultipliedPixels.h"
 #include "graphics/SVGImages.h"
 #include "windowing/gdi/GdiObjects.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <csetjmp>
 #include <cstdint>
@@ -56,32 +56,6 @@ unsigned long long RemainingBytes(std::FILE* file)
     return static_cast<unsigned long long>(end - start);
 }
 
-static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
-
-// v / 255 rounded down, for v up to 65534, in each 16-bit lane.
-std::uint32_t DivideLanesBy255(std::uint32_t v)
-{
-    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// R, G, B, A bytes become premultiplied B, G, R, A (each channel times
-// alpha / 255, rounded); the alphas are and-ed into alphas. Red and blue
-// are worked on together, one in each half of a word.
-void Premultiply(std::uint32_t* pixels, std::size_t count, std::uint32_t& alphas)
-{
-    std::uint32_t all = alphas;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const std::uint32_t pixel = pixels[i];
-        const std::uint32_t alpha = pixel >> 24;
-        const std::uint32_t redBlue = DivideLanesBy255((pixel & 0x00FF00FFu) * alpha + 0x007F007Fu);
-        const std::uint32_t green = DivideLanesBy255(((pixel >> 8) & 0xFFu) * alpha + 0x7Fu);
-        pixels[i] = (pixel & 0xFF000000u) | (redBlue & 0xFFu) << 16 | green << 8 | redBlue >> 16;
-        all &= pixel;
-    }
-    alphas = all;
-}
-
 // Decodes into a new DIB section of premultiplied pixels, each row
 // premultiplied as soon as it is final (while it is in the cache), and tells
 // whether any alpha is below 255. The bitmap is made once the first row has
@@ -108,6 +82,10 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
     // is skipped unread: libpng would otherwise buffer some (a suggested
     // palette among them) at the length they declare, whatever the file holds.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // The image data's own Adler-32 check is skipped (a tenth of the decode
+    // time): every chunk's CRC is still checked, so damage after encoding is
+    // still refused, and a bad stream inflates at most into the bitmap's size.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -171,11 +149,11 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
     auto* const words = reinterpret_cast<std::uint32_t*>(bits);
     if (passes == 1)
     {
-        Premultiply(words, width, alphas);
+        PremultiplyRGBAIntoBGRA(words, width, alphas);
         for (png_uint_32 y = 1; y < height; ++y)
         {
             png_read_row(png, bits + y * stride, nullptr);
-            Premultiply(words + static_cast<std::size_t>(y) * width, width, alphas);
+            PremultiplyRGBAIntoBGRA(words + static_cast<std::size_t>(y) * width, width, alphas);
         }
     }
     else
@@ -187,7 +165,7 @@ wl::HBITMAP ReadPNG(png_structp png, png_infop info, std::FILE* file, unsigned l
                 png_read_row(png, bits + y * stride, nullptr);
             }
         }
-        Premultiply(words, static_cast<std::size_t>(width) * height, alphas);
+        PremultiplyRGBAIntoBGRA(words, static_cast<std::size_t>(width) * height, alphas);
     }
     hasAlpha = (alphas >> 24) != 0xFFu;
     return bitmap;

@@ -42,7 +42,7 @@ TEST(BilinearDoubling, GivesCairosPixelsForEveryShapeAndAlpha)
     {
         int width;
         int height;
-    } sizes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 3}, {33, 17}};
+    } sizes[] = {{1, 1}, {1, 6}, {7, 1}, {5, 3}, {8, 2}, {33, 17}};
     for (const auto& size : sizes)
     {
         std::vector<std::uint32_t> source(static_cast<std::size_t>(size.width) * size.height);

@@ -343,6 +343,45 @@ TEST_F(ImageFilesTest, AncillaryChunksAreSkippedWithoutBuffering)
     EXPECT_LT(largest, std::size_t{1} << 20);
 }
 
+TEST_F(ImageFilesTest, TheChunkChecksumsVouchForTheImageDataAndTheStreamChecksumIsNotRead)
+{
+    const std::string path = folder.File("checksums.png");
+    ASSERT_TRUE(WritePNG(path, SolidRGBA(16, 4, 10, 20, 30, 255)));
+    const std::string good = ReadBytes(path);
+    // The one image data chunk follows the signature and the header; its
+    // data ends in the stream's Adler-32, which the flip below breaks.
+    const std::size_t start = 33;
+    ASSERT_EQ(good.substr(start + 4, 4), "IDAT");
+    const std::size_t length =
+        static_cast<std::uint8_t>(good[start + 2]) << 8 | static_cast<std::uint8_t>(good[start + 3]);
+    std::string data = good.substr(start + 8, length);
+    data.back() = static_cast<char>(data.back() ^ 0x01);
+    const std::string before = good.substr(0, start);
+    const std::string after = good.substr(start + 12 + length);
+    std::string staleCRC = good;
+    staleCRC[start + 8 + length - 1] = data.back();
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"stream checksum wrong, chunk CRC right", before + PNGChunk("IDAT", data) + after, true},
+        {"chunk CRC wrong", staleCRC, false},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        ASSERT_TRUE(WriteBytes(path, entry.bytes));
+        const Loaded image = Load(path);
+        ASSERT_EQ(image.loaded, entry.loads);
+        if (entry.loads)
+        {
+            EXPECT_EQ(image.pixels, std::vector<std::uint32_t>(64, 0xFF0A141Eu));
+        }
+    }
+}
+
 TEST_F(ImageFilesTest, AnImageAboveAMegapixelNeedsAByteOfInputPerThousandPixels)
 {
     // Flat 1-bit grey images compress to a few hundred bytes.
