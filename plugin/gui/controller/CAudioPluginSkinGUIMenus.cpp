@@ -14,6 +14,9 @@
 #include "plugin/IPreset.h"
 #include "plugin/IPresetsManager.h"
 
+#include "datamodel/objects/IConstProductInfo.h"
+#include "dsp/IConstFilterProductInfo.h"
+
 #include "foundation/core/CScopedLock.h"
 #include "gui/WindowGeometry.h"
 #include "gui/controls/CMenu.h"
