@@ -2,6 +2,9 @@
 
 #include "dsp/TCircularBuffer.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace Orvik::Audio::DSP::Filters
@@ -45,6 +48,38 @@ public:
         const double fraction = delayFrac;
         int position = line.ring.position;
         double last = line.last;
+        if (delay + count <= mask + 1)
+        {
+            // No write of this run lands on a sample that an earlier read of
+            // it needs: all writes first, then the reads in one pass over at
+            // most two contiguous stretches of the ring.
+            Write(line.ring, samples, count);
+            int read = (position + 1 - delay) & mask;
+            for (int k = 0; k < count;)
+            {
+                const int stretch = std::min(count - k, mask + 1 - read);
+                const double* c = data + read;
+                double* out = samples + k;
+                out[0] = (last - c[0]) * fraction + c[0];
+                int j = 1;
+                const __m128d f = _mm_set1_pd(fraction);
+                for (; j + 2 <= stretch; j += 2)
+                {
+                    const __m128d now = _mm_loadu_pd(c + j);
+                    _mm_storeu_pd(out + j,
+                                  _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(c + j - 1), now), f), now));
+                }
+                for (; j < stretch; ++j)
+                {
+                    out[j] = (c[j - 1] - c[j]) * fraction + c[j];
+                }
+                last = c[stretch - 1];
+                k += stretch;
+                read = 0;
+            }
+            line.last = last;
+            return;
+        }
         for (int k = 0; k < count; ++k)
         {
             position = (position + 1) & mask;
@@ -61,6 +96,16 @@ public:
     double delayFrac = 0.0;
 
 private:
+    // Writes count samples after the ring's position, which ends on the last.
+    static void Write(Core::TCircularBuffer<double>& ring, const double* samples, int count)
+    {
+        const int start = (ring.position + 1) & ring.mask;
+        const int first = std::min(count, ring.mask + 1 - start);
+        std::copy_n(samples, first, ring.data + start);
+        std::copy_n(samples + first, count - first, ring.data);
+        ring.position = (ring.position + count) & ring.mask;
+    }
+
     struct Line
     {
         Core::TCircularBuffer<double> ring;

@@ -59,11 +59,11 @@ template <class Filter, class... Args> Pair MakePair(Args... args)
     return {std::make_unique<Filter>(args...), std::move(framed), std::move(operation)};
 }
 
-CPreDelaySettings DelaySettings(int channels)
+CPreDelaySettings DelaySettings(int channels, double maxDelay = 50.0)
 {
     CPreDelaySettings settings;
     settings.channels = channels;
-    settings.maxDelay = 50.0;
+    settings.maxDelay = maxDelay;
     return settings;
 }
 
@@ -91,6 +91,14 @@ TEST(ChunkedChannels, EqualTheFrameOperationToTheBit)
          2,
          [] { return MakePair<CPreDelayFilter>(DelaySettings(2)); },
          {2.37}},
+        {"pre-delay settling at 0.4 ms, shorter than a chunk, two channels",
+         2,
+         [] { return MakePair<CPreDelayFilter>(DelaySettings(2)); },
+         {0.4}},
+        {"pre-delay settling at its longest, 42 ms, a chunk beyond its ring's spare room, two channels",
+         2,
+         [] { return MakePair<CPreDelayFilter>(DelaySettings(2, 42.0)); },
+         {42.0}},
     };
     const int blockLengths[] = {1, 200, 64, 127, 500, 4096};
     const int total = 60000;
