@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 namespace Orvik::Audio::DSP::Algorithm
 {
 // Running one second-order section over count samples of one or two
@@ -42,11 +44,11 @@ void RunBiquadLane(const BiquadSection<double>& section, State& state, double* s
     state.y2 = y2;
 }
 
-// Two channels, in place, as the two lanes of one vector: their recursions
-// run side by side.
+// Two channels, in place, as the two lanes of one vector, every output
+// flushed as FlushTinyDouble does it.
 template <bool Mixed, class State>
-void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State& second,
-                       double* firstSamples, double* secondSamples, int count, double mix)
+void RunBiquadLanePairFlushing(const BiquadSection<double>& section, State& first, State& second,
+                               double* firstSamples, double* secondSamples, int count, double mix)
 {
     const __m128d b0 = _mm_set1_pd(section.b0);
     const __m128d b1 = _mm_set1_pd(section.b1);
@@ -96,6 +98,90 @@ void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State
     second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
     second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
     second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+}
+
+// The longest run TryBiquadLanePairUnflushed takes.
+inline constexpr int kUnflushedRun = 64;
+
+// RunBiquadLanePairFlushing for count <= kUnflushedRun samples without the
+// flush on the path from one sample to the next: where no output of the run
+// is in the flushed range (the usual case), the flush changes nothing, so the
+// results are the same to the bit; the check runs beside the recursion. The
+// outputs go to a local buffer first: when some output would have been
+// flushed, samples and states stay untouched and the result is false.
+template <bool Mixed, class State>
+bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& first, State& second,
+                                double* firstSamples, double* secondSamples, int count, double mix)
+{
+    const __m128d b0 = _mm_set1_pd(section.b0);
+    const __m128d b1 = _mm_set1_pd(section.b1);
+    const __m128d b2 = _mm_set1_pd(section.b2);
+    const __m128d a1 = _mm_set1_pd(section.a1);
+    const __m128d a2 = _mm_set1_pd(section.a2);
+    const __m128d wet = _mm_set1_pd(mix);
+    const __m128d dry = _mm_set1_pd(1.0 - mix);
+    const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FE0000000000000ll));
+    const __m128d zero = _mm_setzero_pd();
+    __m128d x1 = _mm_set_pd(second.x1, first.x1);
+    __m128d x2 = _mm_set_pd(second.x2, first.x2);
+    __m128d y1 = _mm_set_pd(second.y1, first.y1);
+    __m128d y2 = _mm_set_pd(second.y2, first.y2);
+    __m128d a1y1 = _mm_mul_pd(a1, y1);
+    __m128d flushed = zero;
+    alignas(16) double outputs[2 * kUnflushedRun];
+    for (int k = 0; k < count; ++k)
+    {
+        const __m128d x = _mm_set_pd(secondSamples[k], firstSamples[k]);
+        const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
+        __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
+        sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
+        sum = _mm_add_pd(sum, a1y1);
+        flushed = _mm_or_pd(flushed, _mm_cmpeq_pd(_mm_and_pd(sum, exponent), zero));
+        a1y1 = _mm_mul_pd(a1, sum);
+        x2 = x1;
+        y2 = y1;
+        x1 = u;
+        y1 = sum;
+        _mm_store_pd(outputs + 2 * k, Mixed ? _mm_add_pd(_mm_mul_pd(dry, x), sum) : sum);
+    }
+    if (_mm_movemask_pd(flushed) != 0)
+    {
+        return false;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        firstSamples[k] = outputs[2 * k];
+        secondSamples[k] = outputs[2 * k + 1];
+    }
+    first.x1 = _mm_cvtsd_f64(x1);
+    first.x2 = _mm_cvtsd_f64(x2);
+    first.y1 = _mm_cvtsd_f64(y1);
+    first.y2 = _mm_cvtsd_f64(y2);
+    second.x1 = _mm_cvtsd_f64(_mm_unpackhi_pd(x1, x1));
+    second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
+    second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
+    second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+    return true;
+}
+
+// Two channels, in place, as the two lanes of one vector: their recursions
+// run side by side, in runs without the flush on the recursion's path where
+// the run needs none.
+template <bool Mixed, class State>
+void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State& second,
+                       double* firstSamples, double* secondSamples, int count, double mix)
+{
+    for (int start = 0; start < count; start += kUnflushedRun)
+    {
+        const int n = std::min(kUnflushedRun, count - start);
+        if (!TryBiquadLanePairUnflushed<Mixed>(section, first, second, firstSamples + start,
+                                               secondSamples + start, n, mix))
+        {
+            RunBiquadLanePairFlushing<Mixed>(section, first, second, firstSamples + start,
+                                             secondSamples + start, n, mix);
+        }
+    }
 }
 
 // The first channels channels, channel c's samples at samples + c *
