@@ -355,6 +355,13 @@ void CFilterBypassManagerBase::ProcessBlock(const ProcessContext& context)
     }
     RefreshLatency();
     ProcessContext filterContext = MakeFilterContext(context);
+    // Settled on the filter without a dry delay line to feed: the dry path is
+    // not needed.
+    if (m_atRest != 0 && m_active && m_latency == 0)
+    {
+        m_filter->Process(filterContext);
+        return;
+    }
     const int n = std::max(context.samples, 0);
     m_silentInputs.SetCount(FilterInputs());
     m_silentInputs.GetStream().length = n;
