@@ -58,6 +58,29 @@ TEST_F(SkinGUITest, NullConnectOnANewControllerChangesNothing)
     EXPECT_EQ(0U, Registry(*gui).GetCount());
 }
 
+// The suite links no hosting library: the table stays empty until the next
+// test fills it.
+TEST_F(SkinGUITest, AnEmptyHostingTableRegistersNoHostingTypeAndASlotActionIsAnUnknownType)
+{
+    ASSERT_TRUE(GetPluginHostActionFactories().empty());
+    const std::string picked = UserSkins() + "picked.xml";
+    WriteFile(FactoryDefault(), SizedSkin(300, 200,
+                                          "<ACTION id='slot' type='load_plugin_action' exposed='true' "
+                                          "plugin_property_id='dsp.input_property1'/>"));
+    WriteFile(picked, SizedSkin(320, 240));
+    chooser->Script({{nullptr, wl::headless::ScriptedDialogRunner::Chosen(picked), nullptr}});
+    AnswerBoxes(1);
+    Connect();
+    for (const std::string& name : GetPluginHostActionNames())
+        EXPECT_EQ(nullptr, Registry(*gui).Find(name.c_str())) << name;
+    EXPECT_EQ(1U, Registry(*gui).GetCount()) << "\"LoadPresetFile\" only";
+    Attach();
+    EXPECT_EQ(picked, LoadedSkin()) << "the slot's skin failed";
+    ASSERT_FALSE(report.errors.empty());
+    EXPECT_NE(std::string::npos, report.errors.front().find("load_plugin_action: unkown action type"))
+        << report.errors.front();
+}
+
 TEST_F(SkinGUITest, ConnectMakesHostingActionsHistoryActionsAndTheProxyAndASecondConnectRemakesThem)
 {
     for (const std::string& name : GetPluginHostActionNames())
