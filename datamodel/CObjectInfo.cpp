@@ -25,8 +25,10 @@ CObjectInfo::CObjectInfo(const char* name, const char* description,
 {
 }
 
-CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
-    : m_name(CopyText(other.GetName())), m_description(CopyText(other.GetDescription())),
+CObjectInfo::CObjectInfo(const IConstObjectInfo& other) : CObjectInfo(other, other.GetName()) {}
+
+CObjectInfo::CObjectInfo(const IConstObjectInfo& other, const char* name)
+    : m_name(CopyText(name)), m_description(CopyText(other.GetDescription())),
       m_metadata(CloneOf(other.GetMetaData()), true)
 {
 }

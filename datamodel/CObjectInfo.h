@@ -18,6 +18,8 @@ public:
                          const Runtime::IClonableNamedObjectsFactory* metadata = nullptr);
     // Copies the other's texts as its getters give them ("" for unset ones).
     explicit CObjectInfo(const IConstObjectInfo& other);
+    // As the copy above, under the name given instead of the other's.
+    CObjectInfo(const IConstObjectInfo& other, const char* name);
     CObjectInfo(const CObjectInfo& other);
     // Copy through the IObjectInfo view, with one notification.
     CObjectInfo& operator=(const CObjectInfo& other);

@@ -72,8 +72,10 @@ CParamInfo::CParamInfo(const CParamInfo& other)
     AdoptMapperOf(other);
 }
 
-CParamInfo::CParamInfo(const IConstParamInfo& other)
-    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_type(other.GetType()),
+CParamInfo::CParamInfo(const IConstParamInfo& other) : CParamInfo(other, other.GetName()) {}
+
+CParamInfo::CParamInfo(const IConstParamInfo& other, const char* name)
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other), name), m_type(other.GetType()),
       m_unit(CopyText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
       m_default(other.GetDefaultValue()), m_linearMapper(other.GetType(), other.GetMin(), other.GetMax()),
       m_converter(CopyOf(other.GetValueToText()), !IsDefaultConverter(&other.GetValueToText()))

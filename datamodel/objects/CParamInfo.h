@@ -26,6 +26,9 @@ public:
     // A source that uses its embedded mapper gives a copy that uses its own.
     CParamInfo(const CParamInfo& other);
     explicit CParamInfo(const IConstParamInfo& other);
+    // As the copy above, under the name given: the other's name is never
+    // copied (companion descriptions are made by the thousand).
+    CParamInfo(const IConstParamInfo& other, const char* name);
     CParamInfo& operator=(const CParamInfo& other);
     ~CParamInfo() override;
 

@@ -104,12 +104,13 @@ TEST(ParamInfo, CopiesUseTheirOwnEmbeddedMapperWhenTheSourceDid)
     auto source = std::make_unique<CParamInfo>(kParamTypeReal, 0, 10, 0);
     CParamInfo copied(*source);
     CParamInfo fromInterface(static_cast<const IConstParamInfo&>(*source));
+    CParamInfo renamed(*source, "renamed");
     CParamInfo assigned;
     assigned.Copy(static_cast<const IConstParamInfo&>(*source));
     CParamInfo fields;
     fields.CopyParamFields(*source);
     source.reset();
-    for (CParamInfo* copy : {&copied, &fromInterface, &assigned, &fields})
+    for (CParamInfo* copy : {&copied, &fromInterface, &renamed, &assigned, &fields})
     {
         EXPECT_TRUE(copy->UsesEmbeddedMapper());
         copy->SetMax(20);
@@ -152,6 +153,29 @@ TEST(ParamInfo, CopyTakesEveryFieldWithOneNotification)
     EXPECT_EQ(info.GetMin(), -5);
     EXPECT_STREQ(info.GetUnit(), "Hz");
     EXPECT_EQ(TextOf(info.GetValueToText(), 2.25), "2.2");
+}
+
+TEST(ParamInfo, RenamedCopyTakesEveryFieldButTheName)
+{
+    CFakeMetadata metadata;
+    auto* converter = new CParamValueToText("%.1f", false, "{value}");
+    const CParamInfo source(kParamTypeInteger, -5, 5, 1, "name", "Hz", "text", converter, nullptr, &metadata);
+    const CParamInfo copy(source, "name Min");
+    EXPECT_STREQ(copy.GetName(), "name Min");
+    EXPECT_STREQ(source.GetName(), "name");
+    EXPECT_STREQ(copy.GetDescription(), "text");
+    EXPECT_STREQ(copy.GetUnit(), "Hz");
+    EXPECT_EQ(copy.GetType(), kParamTypeInteger);
+    EXPECT_EQ(copy.GetMin(), -5);
+    EXPECT_EQ(copy.GetMax(), 5);
+    EXPECT_EQ(copy.GetDefaultValue(), 1);
+    EXPECT_NE(copy.GetMetaData(), nullptr);
+    EXPECT_NE(&copy.GetValueToText(), &source.GetValueToText());
+    EXPECT_EQ(TextOf(copy.GetValueToText(), 2.25), "2.2");
+
+    const CParamInfo unnamed(source, nullptr);
+    EXPECT_STREQ(unnamed.GetName(), "") << "a null name stays unset";
+    EXPECT_FALSE(unnamed.HasSameNameAndDescription(CParamInfo(kParamTypeReal, 0, 0, 0, "", nullptr, "text")));
 }
 
 TEST(ParamInfo, CopyConstructionGivesAnIndependentConverter)

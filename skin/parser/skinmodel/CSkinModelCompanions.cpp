@@ -93,9 +93,9 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
         {
             return;
         }
-        auto* wrapper = new ConstParamOfInfo(source, getter, changed, nullptr, info);
+        auto* wrapper =
+            new ConstParamOfInfo(source, getter, changed, nullptr, info, Titled(info, spacedWord).c_str());
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.SetName(Titled(info, spacedWord).c_str());
         adjust(copy);
         result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
     };
@@ -145,9 +145,9 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
         {
             return;
         }
-        auto* wrapper = new ParamOfInfo(source, getter, setter, changed, nullptr, info);
+        auto* wrapper =
+            new ParamOfInfo(source, getter, setter, changed, nullptr, info, Titled(info, spacedWord).c_str());
         CParamInfo& copy = wrapper->GetWritableInfo();
-        copy.SetName(Titled(info, spacedWord).c_str());
         adjust(copy);
         copy.SetMin(kWideMin);
         copy.SetMax(kWideMax);

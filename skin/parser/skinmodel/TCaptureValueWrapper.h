@@ -40,6 +40,15 @@ public:
           m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
     {
     }
+    // With a copy of the given description under the name given.
+    template <class B, class C>
+    TCaptureValueWrapper(T* object, V (B::*getter)() const, void (C::*setter)(S),
+                         Core::IEventProvider* changed, Core::ICapture* capture,
+                         const IConstInfo& description, const char* name)
+        : Base(object, getter, changed, capture, description, name),
+          m_setter([setter](T& owner, S value) { (owner.*setter)(value); }), m_capture(capture)
+    {
+    }
 
     void SetValue(Value value) override
     {

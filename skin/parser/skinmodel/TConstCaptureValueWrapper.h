@@ -50,6 +50,16 @@ public:
     {
         MakeOwnChangedEventIfNone();
     }
+    // With a copy of the given description under the name given.
+    template <class B>
+    TConstCaptureValueWrapper(T* object, V (B::*getter)() const, Core::IEventProvider* changed,
+                              Core::IConstCapture* capture, const IConstInfo& description, const char* name)
+        : m_info(description, name), m_object(object),
+          m_getter([getter](const T& owner) { return (owner.*getter)(); }), m_changed(changed),
+          m_capture(capture)
+    {
+        MakeOwnChangedEventIfNone();
+    }
     TConstCaptureValueWrapper(const TConstCaptureValueWrapper&) = delete;
     TConstCaptureValueWrapper& operator=(const TConstCaptureValueWrapper&) = delete;
 
