@@ -14,6 +14,7 @@
 #include "plugin/IPreset.h"
 #include "plugin/IPresetsManager.h"
 
+#include "dsp/IConstFilterProductInfo.h"
 #include "foundation/core/CScopedLock.h"
 #include "gui/WindowGeometry.h"
 #include "gui/controls/CMenu.h"
