@@ -3,6 +3,7 @@
 #include "foundation/core/CScopedLock.h"
 #include "foundation/core/OwnedPtr.h"
 #include "foundation/core/RefCountItem.h"
+#include "graphics/CSharedBitmap.h"
 #include "graphics/CSharedBitmapResource.h"
 #include "graphics/CSharedSVGResource.h"
 #include "graphics/IConstSVGImage.h"
@@ -307,6 +308,18 @@ CGraphicResourcesManagerBase::Document* CGraphicResourcesManagerBase::GetSVGImag
     m_documents.emplace(path, document);
     document->AddRef();
     return document;
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::RasterizeSVGDocument(const CResourceKey& key, bool& hasAlpha)
+{
+    Document* const document = GetSVGImage(key.path.c_str());
+    if (document == nullptr)
+    {
+        return nullptr;
+    }
+    const wl::HBITMAP bitmap = RasterizeSVGImage(document->Get(), key.scale, &hasAlpha);
+    document->Release();
+    return bitmap != nullptr ? new CSharedBitmap(bitmap) : nullptr;
 }
 
 IConstSVGImage* CGraphicResourcesManagerBase::LoadSVGImage(const char* path)

@@ -70,6 +70,9 @@ protected:
     // The parsed file, null when it cannot be read or parsed.
     virtual IConstSVGImage* LoadSVGImage(const char* path);
 
+    // The cached document of the key's SVG file drawn at the key's scale,
+    // null when it cannot be had.
+    ISharedBitmap* RasterizeSVGDocument(const CResourceKey& key, bool& hasAlpha);
     // Share of the entry at the key in the chosen cache; found tells
     // whether there is one.
     ISharedBitmap* FindCached(const CResourceKey& key, bool fromMaskCache, bool& found, bool* hasAlpha);

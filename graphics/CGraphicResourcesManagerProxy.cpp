@@ -2,6 +2,9 @@
 
 #include "foundation/core/CScopedLock.h"
 #include "graphics/CSharedBitmapProxy.h"
+#include "graphics/DerivedMasks.h"
+
+#include <memory>
 
 namespace Orvik::Graphics
 {
@@ -23,13 +26,26 @@ ISharedBitmap* CGraphicResourcesManagerProxy::LoadMaskBitmap(const CResourceKey&
     return Wrap(m_target.GetMaskBitmap(key.path.c_str(), key.scale));
 }
 
+// An SVG picture is drawn from the document this proxy keeps for the skin's
+// resources, rather than parsed again by the target, which drops its copy
+// at every purge.
 ISharedBitmap* CGraphicResourcesManagerProxy::LoadAlphaMaskBitmap(const CResourceKey& key)
 {
+    if (IsSVGPath(key.path.c_str()))
+    {
+        bool hasAlpha = false;
+        const std::unique_ptr<ISharedBitmap> image(GetImageBitmap(key.path.c_str(), key.scale, &hasAlpha));
+        return image != nullptr && hasAlpha ? CreateAlphaMask(*image) : nullptr;
+    }
     return m_target.GetAlphaMaskBitmap(key.path.c_str(), key.scale);
 }
 
 ISharedBitmap* CGraphicResourcesManagerProxy::LoadImageBitmap(const CResourceKey& key, bool& hasAlpha)
 {
+    if (IsSVGPath(key.path.c_str()))
+    {
+        return RasterizeSVGDocument(key, hasAlpha);
+    }
     return Wrap(m_target.GetImageBitmap(key.path.c_str(), key.scale, &hasAlpha));
 }
 
@@ -45,6 +61,10 @@ ISharedBitmap* CGraphicResourcesManagerProxy::FindScaledBitmap(const char* path,
                                                                bool fromMaskCache)
 {
     const Core::CScopedLock lock(*this);
+    if (!fromMaskCache && IsSVGPath(path))
+    {
+        return GetImageBitmap(path, scale, nullptr);
+    }
     return Wrap(m_target.FindScaledBitmap(path, scale, fromMaskCache));
 }
 

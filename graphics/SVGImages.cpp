@@ -5,6 +5,7 @@
 #include "graphics/DIBSections.h"
 #include "graphics/IDrawSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +25,20 @@ bool ReadSVGFile(const char* path, std::vector<char>& bytes)
     {
         return false;
     }
-    bytes.resize(kMaxSVGBytes + 1);
-    const std::size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
+    // Grows in chunks up to one byte past the cap, so that a small file
+    // does not pay for clearing a buffer of the cap's size.
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::size_t length = 0;
+    while (length <= kMaxSVGBytes)
+    {
+        bytes.resize(std::min(length + kChunk, kMaxSVGBytes + 1));
+        const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file);
+        length += got;
+        if (length < bytes.size())
+        {
+            break;
+        }
+    }
     const bool read = std::ferror(file) == 0 && length <= kMaxSVGBytes;
     std::fclose(file);
     bytes.resize(length);

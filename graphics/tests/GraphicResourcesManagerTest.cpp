@@ -4,6 +4,7 @@
 #include "graphics/CSharedBitmapResource.h"
 #include "graphics/DIBSections.h"
 #include "graphics/DrawTypes.h"
+#include "graphics/IConstSVGImage.h"
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImageResource.h"
 #include "graphics/tests/GraphicsTest.h"
@@ -199,6 +200,59 @@ TEST_F(GraphicResourcesManagerTest, UnloadingOneOfTwoEditorsKeepsWhatTheOtherUse
     EXPECT_EQ(shared.GetImageBytes(), 8 * 4 * 4);
     const Bitmap kept(shared.GetImageBitmap(png.c_str(), 1.0, nullptr));
     EXPECT_EQ(kept->GetHandle(), b->GetSourceIdentity());
+}
+
+// A manager that counts the SVG files it parses.
+template <class Manager>
+class CParseCounting : public Manager
+{
+public:
+    using Manager::Manager;
+    int parses = 0;
+
+protected:
+    IConstSVGImage* LoadSVGImage(const char* path) override
+    {
+        ++parses;
+        return Manager::LoadSVGImage(path);
+    }
+};
+
+TEST_F(GraphicResourcesManagerTest, AProxyDrawsItsSVGPicturesFromTheDocumentItKeeps)
+{
+    // A skin's picture, its alpha mask and its hit test across the purge
+    // after the build: the file is parsed once, by the proxy, and the
+    // results match a plain manager's.
+    const std::string left = folder.File("left.svg");
+    ASSERT_TRUE(WriteBytes(left, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='6'>"
+                                 "<rect width='5' height='6' fill='white'/></svg>"));
+    CParseCounting<CGraphicResourcesManager> shared;
+    CParseCounting<CGraphicResourcesManagerProxy> proxy(shared);
+    CGraphicResourcesManager plain;
+    for (const double scale : {1.0, 2.0})
+    {
+        SCOPED_TRACE(scale);
+        const Resource picture(proxy.CreateImageResource(left.c_str(), scale));
+        const Resource mask(proxy.CreateAlphaMaskResource(left.c_str(), scale));
+        const Resource plainMask(plain.CreateAlphaMaskResource(left.c_str(), scale));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(mask, nullptr);
+        ASSERT_NE(plainMask, nullptr);
+        proxy.Purge();
+        EXPECT_TRUE(picture->HasTransparency());
+        EXPECT_EQ(mask->GetSize(), plainMask->GetSize());
+        for (const C2DPoint point : {C2DPoint(1, 1), C2DPoint(4, 5), C2DPoint(5, 0), C2DPoint(9, 5)})
+        {
+            const C2DPoint scaled(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+            EXPECT_EQ(picture->IsOpaque(scaled), point.x < 5) << point.x << "," << point.y;
+        }
+        const Bitmap drawn(proxy.GetImageBitmap(left.c_str(), scale, nullptr));
+        const Bitmap plainDrawn(plain.GetImageBitmap(left.c_str(), scale, nullptr));
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->GetSize(), plainDrawn->GetSize());
+    }
+    EXPECT_EQ(proxy.parses, 1);
+    EXPECT_EQ(shared.parses, 0);
 }
 
 TEST_F(GraphicResourcesManagerTest, LookupsThroughAProxyRunWhileAnotherThreadClearsIt)

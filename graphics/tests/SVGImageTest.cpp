@@ -95,6 +95,31 @@ TEST_F(SVGImageTest, BadTextsAndFilesGiveNull)
     EXPECT_TRUE(hasAlpha);
 }
 
+TEST_F(SVGImageTest, FilesReadWholeUpToTheCap)
+{
+    // Lengths around the reader's growth steps and at the cap parse; one
+    // byte past the cap does not.
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'>";
+    const std::string tail = "</svg>";
+    for (const std::size_t length : {head.size() + tail.size(), std::size_t{65535}, std::size_t{65536},
+                                     std::size_t{65537}, std::size_t{3 * 65536 + 7}, kMaxSVGBytes,
+                                     kMaxSVGBytes + 1})
+    {
+        SCOPED_TRACE(length);
+        const std::string text = head + std::string(length - head.size() - tail.size(), ' ') + tail;
+        ASSERT_TRUE(WriteBytes(folder.File("sized.svg"), text));
+        const std::unique_ptr<IConstSVGImage> image(ParseSVGFile(folder.File("sized.svg").c_str()));
+        if (length > kMaxSVGBytes)
+        {
+            EXPECT_EQ(image, nullptr);
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_DOUBLE_EQ(image->GetWidth(), 3);
+        EXPECT_DOUBLE_EQ(image->GetHeight(), 2);
+    }
+}
+
 TEST_F(SVGImageTest, CurrentColorIsTheColourGivenAndBlackForFiles)
 {
     const char* const text = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"

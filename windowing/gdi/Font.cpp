@@ -1,6 +1,7 @@
 #include "windowing/gdi/Font.h"
 
 #include "windowing/core/ErrorCodes.h"
+#include "windowing/gdi/FaceCache.h"
 #include "windowing/gdi/GdiObjectTable.h"
 #include "windowing/gdi/TextEncoding.h"
 
@@ -30,13 +31,17 @@ std::string FaceName(const LOGFONT& logFont)
 cairo_font_face_t* MatchFace(const LOGFONT& logFont)
 {
     std::lock_guard lock(FontConfigMutex());
-    FcPattern* const pattern = FcPatternCreate();
     const std::string face = FaceName(logFont);
+    const int weight = logFont.lfWeight > 0 ? static_cast<int>(logFont.lfWeight) : 400;
+    const bool italic = logFont.lfItalic != 0;
+    if (cairo_font_face_t* const matched = FindMatchedFace(face, weight, italic))
+    {
+        return matched;
+    }
+    FcPattern* const pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-    FcPatternAddInteger(
-        pattern, FC_WEIGHT,
-        FcWeightFromOpenType(logFont.lfWeight > 0 ? static_cast<int>(logFont.lfWeight) : 400));
-    FcPatternAddInteger(pattern, FC_SLANT, logFont.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -53,6 +58,7 @@ cairo_font_face_t* MatchFace(const LOGFONT& logFont)
         cairo_font_face_destroy(fontFace);
         return nullptr;
     }
+    KeepMatchedFace(face, weight, italic, fontFace);
     return fontFace;
 }
 

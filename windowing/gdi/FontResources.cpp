@@ -1,5 +1,6 @@
 #include "windowing/gdi/FontResources.h"
 
+#include "windowing/gdi/FaceCache.h"
 #include "windowing/gdi/FontObject.h"
 
 #include <fontconfig/fontconfig.h>
@@ -43,6 +44,7 @@ int AddFontResource(const char* path)
         return 0;
     }
     files.emplace(path, 1);
+    detail::ForgetMatchedFaces();
     return 1;
 }
 
@@ -67,6 +69,7 @@ int RemoveFontResource(const char* path)
     // Fontconfig cannot forget one file: the application set is rebuilt from
     // the files still counted.
     FcConfigAppFontClear(nullptr);
+    detail::ForgetMatchedFaces();
     for (const auto& [file, count] : files)
     {
         AddToConfig(file);

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,37 @@ TEST_F(TextTest, DrawTextMeasuresWrapsAlignsAndStaysInItsRectangle)
     RECT clipped{0, 45, 30, 60};
     DrawText(hdc, "far too long a line for this", -1, &clipped, DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_EQ(CountInk(RECT{30, 45, 200, 60}), 0);
+}
+
+TEST_F(TextTest, FontsOfOneRequestShareTheirMatchAcrossDeletionAndFontChanges)
+{
+    // The first font of a request goes before the second is made, and the
+    // application fonts change while the second lives: both later fonts
+    // still draw the same ink as the first.
+    const RECT line{0, 0, 200, 30};
+    SetBkMode(hdc, TRANSPARENT);
+    const HFONT first = Select(-16);
+    TextOut(hdc, 2, 2, "Shared face", -1);
+    const int ink = CountInk(line);
+    ASSERT_GT(ink, 0);
+    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(ToObject(first));
+    fonts.erase(std::find(fonts.begin(), fonts.end(), first));
+    const auto redraw = [&]
+    {
+        FillRect(hdc, &line, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOut(hdc, 2, 2, "Shared face", -1);
+        return CountInk(line);
+    };
+    Select(-16);
+    EXPECT_EQ(redraw(), ink);
+    const char* const path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_EQ(AddFontResource(path), 1);
+    EXPECT_EQ(redraw(), ink);
+    ASSERT_EQ(RemoveFontResource(path), 1);
+    EXPECT_EQ(redraw(), ink);
+    Select(-16);
+    EXPECT_EQ(redraw(), ink);
 }
 
 TEST_F(TextTest, PrivateFontFilesAreCountedPerFile)
