@@ -27,13 +27,13 @@
 #include "windowing/core/Window.h"
 #include "windowing/x11/X11Backend.h"
 #include "windowing/x11/tests/SanitizerSuppressions.h"
+#include "windowing/x11/tests/WindowPicture.h"
 
 // The test framework first: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -222,27 +222,9 @@ protected:
     // The window with the editor inside, as a PNG in the test output folder.
     void WritePicture(unsigned long window, const std::string& name, int width, int height)
     {
-        XSync(m_x, False);
-        XImage* image = XGetImage(m_x, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < height; ++y)
-        {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < width; ++x)
-            {
-                row[x] = std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
-            }
-        }
-        cairo_surface_mark_dirty(surface);
-        const std::filesystem::path folder = std::filesystem::current_path() / "hosting_actions_x11_output";
-        std::filesystem::create_directories(folder);
-        EXPECT_EQ(cairo_surface_write_to_png(surface, (folder / (name + ".png")).c_str()),
-                  CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(surface);
-        XDestroyImage(image);
+        EXPECT_TRUE(wl::testing::WriteWindowPicture(
+            m_x, window, width, height, std::filesystem::current_path() / "hosting_actions_x11_output",
+            name));
     }
 
 private:
