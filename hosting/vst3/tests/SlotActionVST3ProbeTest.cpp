@@ -168,8 +168,14 @@ TEST(SlotActionVST3Probe, EditsOnThePluginsThreadWhileTheSlotIsRemappedAndReconn
         slot.skin.invoker.Drain();
     }
     editor.join();
+    // However the edits above fell between the reconnections, the slot still
+    // listens once they are over.
+    const int before = slot.change.runs;
+    handler->beginEdit(Probes::kGainID);
+    handler->performEdit(Probes::kGainID, 0.75);
+    handler->endEdit(Probes::kGainID);
     slot.skin.invoker.Drain();
-    EXPECT_GE(slot.change.runs, 1);
+    EXPECT_GT(slot.change.runs, before);
 }
 } // namespace
 } // namespace Orvik::Audio::VST3Host::Testing::SlotActionVST3
