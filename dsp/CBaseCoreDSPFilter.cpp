@@ -120,11 +120,16 @@ bool CBaseCoreDSPFilter::NeedsProcessing(const ProcessContext& context) const
     return context.midiInput != nullptr && ProcessesMIDIInput() && context.midiInput->GetCount() > 0;
 }
 
-void CBaseCoreDSPFilter::Process(const ProcessContext& context)
+void CBaseCoreDSPFilter::NoteSoundBlock(int samples)
 {
     m_silentSamples = 0;
     m_processingSilence = false;
-    m_soundSeen = m_soundSeen || context.samples > 0;
+    m_soundSeen = m_soundSeen || samples > 0;
+}
+
+void CBaseCoreDSPFilter::Process(const ProcessContext& context)
+{
+    NoteSoundBlock(context.samples);
     if (context.inputs != nullptr && context.outputs != nullptr)
     {
         PreProcess(context.inputs, context.outputs, context.samples, context.variations);

@@ -160,6 +160,10 @@ public:
     }
 
 protected:
+    // The bookkeeping of a block with sound, which Process does before
+    // ProcessBlock: for a filter whose block its owner runs another way.
+    void NoteSoundBlock(int samples);
+
     // Replace a description list by copies of the given ones (constructor only).
     void SetInputParamsInfo(const CParamInfos& infos) { m_inputParamsInfo = infos; }
     void SetInputStringsInfo(const CStringInfos& infos) { m_inputStringsInfo = infos; }

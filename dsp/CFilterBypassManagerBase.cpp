@@ -184,6 +184,21 @@ bool CFilterBypassManagerBase::KeepsTail() const
     return m_filter != nullptr && m_filter->KeepsTailWhenBypassed();
 }
 
+bool CFilterBypassManagerBase::RunsFilterStraight() const
+{
+    return m_filter != nullptr && !m_filter->HandlesBypass() && m_atRest != 0 && m_active && m_latency == 0 &&
+           m_filter->GetLatency() == 0;
+}
+
+void CFilterBypassManagerBase::NoteStraightBlock(int samples)
+{
+    if (samples != 0)
+    {
+        m_started = true;
+    }
+    m_tailSounding = true;
+}
+
 void CFilterBypassManagerBase::ResetRamp()
 {
     m_atRest = 1;

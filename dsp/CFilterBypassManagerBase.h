@@ -44,6 +44,11 @@ public:
     bool KeepsTail() const;
     void ResetRamp();
     void SetBypassToSilence(bool silence) { m_bypassToSilence = silence; }
+    // Settled on a filter without latency: a block runs the filter straight
+    // away, so its owner may run the block through the filter another way
+    // and report it with NoteStraightBlock.
+    bool RunsFilterStraight() const;
+    void NoteStraightBlock(int samples);
     // The latency the dry path is delayed by.
     int GetLatency() const { return m_latency; }
 

@@ -162,9 +162,17 @@ void CFilterChain::RunItem(int i, const ProcessContext& context,
                            const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
                            int outputCount)
 {
+    RunSplitItem(i, SplitChanges(GetItem(i), context), context, inputs, inputCount, outputCount);
+}
+
+void CFilterChain::RunSplitItem(int i, const IConstFilterPropertiesVariations* changes,
+                                const ProcessContext& context,
+                                const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                                int outputCount)
+{
     CFilterItem& item = GetItem(i);
     ProcessContext memberContext = context;
-    memberContext.variations = SplitChanges(item, context);
+    memberContext.variations = changes;
     if (m_channelCount != 0)
     {
         const ChannelCounts member = GetItemChannels(i);
@@ -210,18 +218,21 @@ void CFilterChain::Process(const ProcessContext& context)
     PreparePool(context.samples);
     const int inputCount = InputCount(GetCurrentIOConfiguration());
     const int outputCount = OutputCount(GetCurrentIOConfiguration());
-    for (int i = 0; i < GetItemCount(); ++i)
+    if (GetItemCount() > 0)
     {
-        if (i == 0)
-        {
-            RunItem(i, context, context.inputs, inputCount, outputCount);
-        }
-        else
-        {
-            RunItem(i, context, context.outputs, outputCount, outputCount);
-        }
+        RunItem(0, context, context.inputs, inputCount, outputCount);
+    }
+    for (int i = 1; i < GetItemCount();)
+    {
+        i = ProcessItems(i, context, outputCount);
     }
     processed = true;
+}
+
+int CFilterChain::ProcessItems(int i, const ProcessContext& context, int outputCount)
+{
+    RunItem(i, context, context.outputs, outputCount, outputCount);
+    return i + 1;
 }
 
 void CFilterChain::SilenceUnwritten(int from, const ProcessContext& context, int outputCount)

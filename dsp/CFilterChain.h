@@ -35,6 +35,28 @@ public:
     void Process(const ProcessContext& context) override;
     bool ProcessSilence(const ProcessContext& context) override;
 
+protected:
+    struct ChannelCounts
+    {
+        int inputs = 0;
+        int outputs = 0;
+    };
+
+    // Runs the members of a block from member i > 0 on, each in place on the
+    // chain's first outputCount outputs; returns the index of the next
+    // member to run. The chain runs member i alone.
+    virtual int ProcessItems(int i, const ProcessContext& context, int outputCount);
+    // The member's block changes in the scratch variations, or null.
+    const IConstFilterPropertiesVariations* SplitChanges(CFilterItem& item, const ProcessContext& context);
+    // RunItem with the changes SplitChanges gave.
+    void RunSplitItem(int i, const IConstFilterPropertiesVariations* changes, const ProcessContext& context,
+                      const Containers::IConstVector<IAudioStream>* inputs, int inputCount, int outputCount);
+    // Member i's channels: from the last Setup, or looked up for a member
+    // added since.
+    ChannelCounts GetItemChannels(int i) const;
+    // The channels travelling between the members, side chain included.
+    int GetChannelCount() const { return m_channelCount; }
+
 private:
     using InputMapper = Containers::TConstVectorMapper<IAudioStream>;
 
@@ -45,23 +67,12 @@ private:
     void MapInputs(const Containers::IConstVector<IAudioStream>* list, int count, int entries);
     void MapOutputs(Containers::IVector<IAudioStream>* list, int count, int entries);
     void PreparePool(int samples);
-    // The member's block changes in the scratch variations, or null.
-    const IConstFilterPropertiesVariations* SplitChanges(CFilterItem& item, const ProcessContext& context);
     // Runs item i with its inputs read from the side (list, count), writing
     // the chain's outputs, the first outputCount of them given; then passes
     // the channels it does not write through.
     void RunItem(int i, const ProcessContext& context, const Containers::IConstVector<IAudioStream>* inputs,
                  int inputCount, int outputCount);
     void SilenceUnwritten(int from, const ProcessContext& context, int outputCount);
-
-    struct ChannelCounts
-    {
-        int inputs = 0;
-        int outputs = 0;
-    };
-    // Member i's channels: from the last Setup, or looked up for a member
-    // added since.
-    ChannelCounts GetItemChannels(int i) const;
 
     CDynamicAudioStreams m_pool;
     InputMapper m_inputMap;

@@ -3,6 +3,8 @@
 #include "filters/FlushTinyDouble.h"
 #include "filters/eq/BiquadFiltersCascadeProc.h"
 
+#include "dsp/FlushDenormal.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -15,10 +17,27 @@ namespace Orvik::Audio::DSP::Algorithm
 // the fading section of a fractional order. The arithmetic is the one of a
 // sample at a time, in the same order, so the results are the same to the
 // bit. The previous output's term is added last, so that each sample waits
-// on the one before for a product and a sum only.
+// on the one before for a product and a sum only. With RoundInput, each input
+// is first rounded to the float a stream would hold (FlushDenormal of the
+// float), as when the samples come from a band that wrote a float stream;
+// the rounding lies off the recursion's path.
+
+// FlushDenormal(float(x)) widened back: the value a float stream holds.
+inline double RoundToStreamSample(double x)
+{
+    return FlushDenormal(static_cast<float>(x));
+}
+
+// RoundToStreamSample on both lanes.
+inline __m128d RoundToStreamSamples(__m128d x)
+{
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+    const __m128 rounded = _mm_cvtpd_ps(x);
+    return _mm_cvtps_pd(_mm_and_ps(rounded, _mm_cmpneq_ps(_mm_and_ps(rounded, exponent), _mm_setzero_ps())));
+}
 
 // One channel, in place.
-template <bool Mixed, class State>
+template <bool Mixed, bool RoundInput = false, class State>
 void RunBiquadLane(const BiquadSection<double>& section, State& state, double* samples, int count, double mix)
 {
     const BiquadSection<double> c = section;
@@ -29,7 +48,7 @@ void RunBiquadLane(const BiquadSection<double>& section, State& state, double* s
     double y2 = state.y2;
     for (int k = 0; k < count; ++k)
     {
-        const double x = samples[k];
+        const double x = RoundInput ? RoundToStreamSample(samples[k]) : samples[k];
         const double u = Mixed ? mix * x : x;
         const double y = Filters::FlushTinyDouble(c.b0 * u + c.b1 * x1 + c.b2 * x2 + c.a2 * y2 + c.a1 * y1);
         x2 = x1;
@@ -46,7 +65,7 @@ void RunBiquadLane(const BiquadSection<double>& section, State& state, double* s
 
 // Two channels, in place, as the two lanes of one vector, every output
 // flushed as FlushTinyDouble does it.
-template <bool Mixed, class State>
+template <bool Mixed, bool RoundInput = false, class State>
 void RunBiquadLanePairFlushing(const BiquadSection<double>& section, State& first, State& second,
                                double* firstSamples, double* secondSamples, int count, double mix)
 {
@@ -73,7 +92,8 @@ void RunBiquadLanePairFlushing(const BiquadSection<double>& section, State& firs
     __m128d a1y1 = _mm_mul_pd(a1, y1);
     for (int k = 0; k < count; ++k)
     {
-        const __m128d x = _mm_set_pd(secondSamples[k], firstSamples[k]);
+        const __m128d x = RoundInput ? RoundToStreamSamples(_mm_set_pd(secondSamples[k], firstSamples[k]))
+                                     : _mm_set_pd(secondSamples[k], firstSamples[k]);
         const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
         __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
         sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
@@ -109,7 +129,7 @@ inline constexpr int kUnflushedRun = 64;
 // results are the same to the bit; the check runs beside the recursion. The
 // outputs go to a local buffer first: when some output would have been
 // flushed, samples and states stay untouched and the result is false.
-template <bool Mixed, class State>
+template <bool Mixed, bool RoundInput = false, class State>
 bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& first, State& second,
                                 double* firstSamples, double* secondSamples, int count, double mix)
 {
@@ -131,7 +151,8 @@ bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& fir
     alignas(16) double outputs[2 * kUnflushedRun];
     for (int k = 0; k < count; ++k)
     {
-        const __m128d x = _mm_set_pd(secondSamples[k], firstSamples[k]);
+        const __m128d x = RoundInput ? RoundToStreamSamples(_mm_set_pd(secondSamples[k], firstSamples[k]))
+                                     : _mm_set_pd(secondSamples[k], firstSamples[k]);
         const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
         __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
         sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
@@ -168,38 +189,39 @@ bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& fir
 // Two channels, in place, as the two lanes of one vector: their recursions
 // run side by side, in runs without the flush on the recursion's path where
 // the run needs none.
-template <bool Mixed, class State>
+template <bool Mixed, bool RoundInput = false, class State>
 void RunBiquadLanePair(const BiquadSection<double>& section, State& first, State& second,
                        double* firstSamples, double* secondSamples, int count, double mix)
 {
     for (int start = 0; start < count; start += kUnflushedRun)
     {
         const int n = std::min(kUnflushedRun, count - start);
-        if (!TryBiquadLanePairUnflushed<Mixed>(section, first, second, firstSamples + start,
-                                               secondSamples + start, n, mix))
+        if (!TryBiquadLanePairUnflushed<Mixed, RoundInput>(section, first, second, firstSamples + start,
+                                                           secondSamples + start, n, mix))
         {
-            RunBiquadLanePairFlushing<Mixed>(section, first, second, firstSamples + start,
-                                             secondSamples + start, n, mix);
+            RunBiquadLanePairFlushing<Mixed, RoundInput>(section, first, second, firstSamples + start,
+                                                         secondSamples + start, n, mix);
         }
     }
 }
 
 // The first channels channels, channel c's samples at samples + c *
 // channelStride and its state stateAt(c), two channels at a time.
-template <bool Mixed, class StateAt>
+template <bool Mixed, bool RoundInput = false, class StateAt>
 void RunBiquadChannels(const BiquadSection<double>& section, int channels, StateAt&& stateAt, double* samples,
                        int channelStride, int count, double mix = 1.0)
 {
     int channel = 0;
     for (; channel + 2 <= channels; channel += 2)
     {
-        RunBiquadLanePair<Mixed>(section, stateAt(channel), stateAt(channel + 1),
-                                 samples + channel * channelStride, samples + (channel + 1) * channelStride,
-                                 count, mix);
+        RunBiquadLanePair<Mixed, RoundInput>(section, stateAt(channel), stateAt(channel + 1),
+                                             samples + channel * channelStride,
+                                             samples + (channel + 1) * channelStride, count, mix);
     }
     if (channel < channels)
     {
-        RunBiquadLane<Mixed>(section, stateAt(channel), samples + channel * channelStride, count, mix);
+        RunBiquadLane<Mixed, RoundInput>(section, stateAt(channel), samples + channel * channelStride, count,
+                                         mix);
     }
 }
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -76,6 +76,32 @@ void CBiquadFilter::ProcessBlock(const ProcessContext& context)
     m_frames.ProcessBlock(*this, context);
 }
 
+bool CBiquadFilter::TakeSettledBlock(const ProcessContext& context, Algorithm::BiquadSection<double>& section)
+{
+    const IConstFilterPropertiesVariations* variations = context.variations;
+    if (variations != nullptr && variations->GetVariations(0).GetCount() > 0)
+    {
+        return false;
+    }
+    NoteSoundBlock(context.samples);
+    if (variations != nullptr)
+    {
+        if (const IConstFilterProperties* current = variations->GetCurrent())
+        {
+            SetInputProperties(*current);
+        }
+    }
+    section = m_coefficients;
+    if (variations != nullptr)
+    {
+        if (const IConstFilterProperties* next = variations->GetNext())
+        {
+            SetInputProperties(*next);
+        }
+    }
+    return true;
+}
+
 void CBiquadFilter::FrameOperation(double* frame)
 {
     const Algorithm::BiquadSection<double>& c = m_coefficients;

@@ -2,6 +2,7 @@
 
 #include "filters/CFrameProcessor.h"
 #include "filters/eq/BiquadFiltersCascadeProc.h"
+#include "filters/eq/BiquadState.h"
 #include "filters/functions/CBiquadGain.h"
 #include "filters/functions/CBiquadPhaseShift.h"
 
@@ -69,6 +70,15 @@ public:
 
     const Algorithm::BiquadSection<double>& GetCoefficients() const { return m_coefficients; }
 
+    // One channel's recursion state.
+    using State = Algorithm::BiquadState;
+    // A block without ramp that the owner runs through section with the
+    // states of GetStates, as ProcessChannels would: the filter takes the
+    // block's start values, gives the section they design and takes the end
+    // values. False, with nothing done, for a block that ramps.
+    bool TakeSettledBlock(const ProcessContext& context, Algorithm::BiquadSection<double>& section);
+    State* GetStates() { return m_states.data(); }
+
 protected:
     explicit CBiquadFilter(int channels);
 
@@ -82,13 +92,6 @@ protected:
 private:
     using CurveFlags =
         CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty, Containers::IVector<Core::IDirty>>;
-    struct State
-    {
-        double x1 = 0.0;
-        double x2 = 0.0;
-        double y1 = 0.0;
-        double y2 = 0.0;
-    };
 
     void BindCurves();
 

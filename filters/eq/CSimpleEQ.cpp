@@ -103,7 +103,14 @@ void CSimpleEQ::BuildGraph(int channels)
     SetLastFilterEnableParam(ExportLastFilterParams("LC ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
-    AddFilter(&m_lowShelf, false);
+    m_bandItems.clear();
+    auto addBand = [this](CBiquadFilter* band)
+    {
+        const int item = AddFilter(band, false);
+        m_bandItems.resize(static_cast<std::size_t>(item) + 1, nullptr);
+        m_bandItems.back() = band;
+    };
+    addBand(&m_lowShelf);
     const CParamInfo lowShelfFrequency = FrequencyDescription("LS Frequency", 100.0);
     ExportLastFilterParamAs(0, &lowShelfFrequency);
     SetLastFilterEnableParam(ExportLastFilterParam(1, "LS ", "", nullptr), &Functions::IsNonZero);
@@ -114,7 +121,7 @@ void CSimpleEQ::BuildGraph(int channels)
     {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "P%d ", k);
-        AddFilter(&m_peaks[static_cast<std::size_t>(k - 1)], false);
+        addBand(&m_peaks[static_cast<std::size_t>(k - 1)]);
         const CParamInfo frequency =
             FrequencyDescription((std::string(prefix) + "Frequency").c_str(), BandFrequency(k, bands));
         ExportLastFilterParamAs(0, &frequency);
@@ -124,7 +131,8 @@ void CSimpleEQ::BuildGraph(int channels)
         ExportLastFilterOutputCurve(1, nullptr);
     }
 
-    AddFilter(&m_highShelf, false);
+    addBand(&m_highShelf);
+    m_bandsRun.Reserve(bands + 2, channels);
     const CParamInfo highShelfFrequency = FrequencyDescription("HS Frequency", 2000.0);
     ExportLastFilterParamAs(0, &highShelfFrequency);
     SetLastFilterEnableParam(ExportLastFilterParam(1, "HS ", "", nullptr), &Functions::IsNonZero);
@@ -152,6 +160,78 @@ void CSimpleEQ::BuildGraph(int channels)
     m_responseDecibels.SetCount(2);
     RebuildResponseOperands();
     SetOwnOutputCurve(m_responseCurveIndex, &m_responseDecibels);
+}
+
+CBiquadFilter* CSimpleEQ::BandAt(int i) const
+{
+    return i < static_cast<int>(m_bandItems.size()) ? m_bandItems[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool CSimpleEQ::CanRunInPass(int i, const ProcessContext& context, int outputCount) const
+{
+    if (BandAt(i) == nullptr || GetChannelCount() != outputCount ||
+        outputCount > m_bandsRun.GetChannelCapacity() || context.outputs == nullptr ||
+        context.outputs->GetCount() < outputCount)
+    {
+        return false;
+    }
+    const ChannelCounts channels = GetItemChannels(i);
+    if (channels.inputs != outputCount || channels.outputs != outputCount)
+    {
+        return false;
+    }
+    for (int c = 0; c < outputCount; ++c)
+    {
+        IAudioStream* stream = context.outputs->GetAt(c);
+        if (stream == nullptr || stream->GetSamples() == nullptr)
+        {
+            return false;
+        }
+    }
+    const CFilterItem& item = GetItem(i);
+    return !item.bypassManager || item.bypassManager->RunsFilterStraight();
+}
+
+int CSimpleEQ::ProcessItems(int i, const ProcessContext& context, int outputCount)
+{
+    if (BandAt(i) == nullptr)
+    {
+        return CFilterChain::ProcessItems(i, context, outputCount);
+    }
+    // Each band's block changes are split in chain order as the chain does;
+    // a band that fades or glides runs on its own after the bands gathered
+    // before it.
+    int next = i;
+    for (; BandAt(next) != nullptr; ++next)
+    {
+        CFilterItem& item = GetItem(next);
+        ProcessContext bandContext = context;
+        bandContext.variations = SplitChanges(item, context);
+        Algorithm::BiquadSection<double> section;
+        if (CanRunInPass(next, context, outputCount) && BandAt(next)->TakeSettledBlock(bandContext, section))
+        {
+            if (item.bypassManager)
+            {
+                item.bypassManager->NoteStraightBlock(context.samples);
+            }
+            m_bandsRun.Add(section, BandAt(next)->GetStates());
+            if (context.variations != nullptr)
+            {
+                GetScratchVariations().ReleaseValues();
+            }
+            continue;
+        }
+        if (context.outputs != nullptr)
+        {
+            m_bandsRun.Process(*context.outputs, outputCount, context.samples);
+        }
+        RunSplitItem(next, bandContext.variations, context, context.outputs, outputCount, outputCount);
+    }
+    if (context.outputs != nullptr)
+    {
+        m_bandsRun.Process(*context.outputs, outputCount, context.samples);
+    }
+    return next;
 }
 
 void CSimpleEQ::RebuildResponseOperands()

@@ -3,6 +3,7 @@
 #include "filters/CGain.h"
 #include "filters/CSpectrumAnalyzer.h"
 #include "filters/convolution/CConvolver.h"
+#include "filters/eq/CBiquadBandsRun.h"
 #include "filters/eq/CButterworthHighPassFilter.h"
 #include "filters/eq/CButterworthLowPassFilter.h"
 #include "filters/eq/CHighShelfFilter.h"
@@ -23,7 +24,8 @@ namespace Orvik::Audio::DSP::Filters
 // high shelf, high cut, gain, convolver and spectrum analyser, held by value.
 // Each band runs only while its gain (or slope) is not 0. It publishes its
 // overall magnitude response in dB as its curve 0, and the linear response
-// as a function an owner can multiply with others.
+// as a function an owner can multiply with others. Consecutive shelf and
+// peak bands settled on (no fade, no glide) run a block in one pass.
 class CSimpleEQ : public CFilterChain
 {
 public:
@@ -41,8 +43,15 @@ public:
     // The linear magnitude response (the product of the members' responses).
     const Math::IFunction& GetResponseFunction() const { return m_response; }
 
+protected:
+    int ProcessItems(int i, const ProcessContext& context, int outputCount) override;
+
 private:
     void BuildGraph(int channels);
+    // The single-section band that is member i, or null.
+    CBiquadFilter* BandAt(int i) const;
+    // Whether band member i can join a pass on the chain's outputs.
+    bool CanRunInPass(int i, const ProcessContext& context, int outputCount) const;
     void RebuildResponseOperands();
     // Calls f(member, curve) for each linear response, in operand order.
     template <class F> void ForEachResponse(F&& f);
@@ -58,5 +67,8 @@ private:
     Math::CProductOperation m_response;
     Math::CFunctionsComposition m_responseDecibels;
     int m_responseCurveIndex = 0;
+    // The single-section band of each member, or null.
+    std::vector<CBiquadFilter*> m_bandItems;
+    CBiquadBandsRun m_bandsRun;
 };
 } // namespace Orvik::Audio::DSP::Filters

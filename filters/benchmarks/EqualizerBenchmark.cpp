@@ -1,0 +1,65 @@
+// Speed of the equalizer with its five shelf and peak bands on, stereo,
+// blocks of 256 samples: the settled bands in one pass (0) against every
+// band run on its own by the chain (1).
+#include "filters/eq/CSimpleEQ.h"
+#include "filters/tests/ParamSnapshots.h"
+#include "filters/tests/SlotFilterHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace
+{
+using namespace Orvik::Audio::DSP;
+using namespace Orvik::Audio::DSP::Filters;
+using namespace Orvik::Audio::DSP::Testing;
+
+class CBandByBandEQ : public CSimpleEQ
+{
+public:
+    using CSimpleEQ::CSimpleEQ;
+
+protected:
+    int ProcessItems(int i, const ProcessContext& context, int outputCount) override
+    {
+        return CFilterChain::ProcessItems(i, context, outputCount);
+    }
+};
+
+void EqualizerBands(benchmark::State& state)
+{
+    constexpr int kBlock = 256;
+    std::unique_ptr<CSimpleEQ> eq = state.range(0) == 0
+                                        ? std::make_unique<CSimpleEQ>(CSimpleEQSettings{2, 3})
+                                        : std::make_unique<CBandByBandEQ>(CSimpleEQSettings{2, 3});
+    SetUpFilter(*eq, 48000.0, -1, -1, kBlock);
+    CParamSnapshots snapshots(*eq);
+    // Low shelf, three peaks and high shelf gains.
+    snapshots.Apply({{3, 4.0}, {6, -6.0}, {9, 3.0}, {12, -2.0}, {14, 5.0}});
+    CStreamBuffers in(2, kBlock);
+    CStreamBuffers out(2, kBlock);
+    std::mt19937 generator(1);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (int c = 0; c < 2; ++c)
+    {
+        for (float& x : in.Samples(c))
+        {
+            x = noise(generator);
+        }
+    }
+    const ProcessContext context = BlockContext(in, out, kBlock);
+    for (int k = 0; k < 100; ++k)
+    {
+        eq->Process(context);
+    }
+    for (auto _ : state)
+    {
+        eq->Process(context);
+        benchmark::DoNotOptimize(out.Samples(0).data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(EqualizerBands)->Arg(0)->Arg(1);
+} // namespace
