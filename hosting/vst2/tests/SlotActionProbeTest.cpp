@@ -72,6 +72,7 @@ TEST(SlotActionVST2Probe, EditsOnTheEffectsThreadWhileTheSlotIsRemappedAndDiscon
 {
     CProbeSlot slot;
     ASSERT_NE(slot.effect, nullptr);
+    std::atomic<int> gestures{0};
     std::thread editor(
         [&]
         {
@@ -82,8 +83,13 @@ TEST(SlotActionVST2Probe, EditsOnTheEffectsThreadWhileTheSlotIsRemappedAndDiscon
                 slot.probe.state->host(slot.effect, audioMasterBeginEdit, i % 3, 0, nullptr, 0.0f);
                 slot.probe.state->host(slot.effect, audioMasterAutomate, i % 3, 0, nullptr, 0.5f);
                 slot.probe.state->host(slot.effect, audioMasterEndEdit, i % 3, 0, nullptr, 0.0f);
+                gestures.fetch_add(1);
             }
         });
+    // One gesture at least reaches the connected slot, however the threads
+    // are scheduled.
+    while (gestures.load() == 0)
+        std::this_thread::yield();
     for (int round = 0; round < 50; ++round)
     {
         slot.action->MapAllParameters();
