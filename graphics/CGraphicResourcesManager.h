@@ -10,6 +10,7 @@ class CGraphicResourcesManager : public CGraphicResourcesManagerBase
 {
 public:
     ISharedBitmap* FindScaledBitmap(const char* path, double scale, bool fromMaskCache) override;
+    void LoadImageSet(const std::vector<std::string>& paths, double scale) override;
 
 protected:
     ISharedBitmap* LoadMaskBitmap(const CResourceKey& key) override;
@@ -17,5 +18,9 @@ protected:
     ISharedBitmap* LoadImageBitmap(const CResourceKey& key, bool& hasAlpha) override;
     ISharedBitmap* LoadMaskedImageBitmap(const char* path, const char* maskPath, bool& maskMissing,
                                          double scale, bool& hasAlpha) override;
+
+private:
+    // Files a share of the bitmap in the image cache unless the key is there.
+    void FileUnlessCached(const CResourceKey& key, ISharedBitmap* bitmap, bool hasAlpha);
 };
 } // namespace Orvik::Graphics

@@ -3,6 +3,8 @@
 #include "foundation/core/ILock.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Orvik::Graphics
 {
@@ -39,5 +41,9 @@ public:
     // Clear(false) when the cached bytes pass the memory limit.
     virtual void Purge() = 0;
     virtual void SetMemoryLimit(std::int64_t bytes) = 0;
+    // Decodes the set's PNG files not cached yet on a few threads at once and
+    // caches each at scale 1 and as drawn at the scale; the lookups then find
+    // them. Other files, and files that fail, are left to the lookups.
+    virtual void LoadImageSet(const std::vector<std::string>& paths, double scale) = 0;
 };
 } // namespace Orvik::Graphics

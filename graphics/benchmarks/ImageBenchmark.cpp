@@ -95,8 +95,11 @@ Skin& GetSkin()
     return skin;
 }
 
+// As a skin loads: the set of its image files first, then each widget's
+// resource and the bitmap it draws.
 void LoadAll(CGraphicResourcesManager& manager, double scale)
 {
+    manager.LoadImageSet(GetSkin().paths, scale);
     for (const std::string& path : GetSkin().paths)
     {
         const std::unique_ptr<ISharedImageResource> resource(
@@ -115,7 +118,14 @@ void LoadSkinCold(benchmark::State& state)
         LoadAll(manager, scale);
     }
 }
-BENCHMARK(LoadSkinCold)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Wall-clock time, as the set is decoded on several threads; the CPU time
+// of all threads is reported too.
+BENCHMARK(LoadSkinCold)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void LoadSkinWarm(benchmark::State& state)
 {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Orvik::Graphics
+{
+class ISharedBitmap;
+
+// Called on a worker thread for each file that decoded: the scale-1 bitmap,
+// its has-alpha flag and its rescaled copy (null when the scale is 1 or it
+// cannot be made). The callee takes ownership of both bitmaps.
+using DecodedImageSink = std::function<void(const std::string& path, ISharedBitmap* bitmap, bool hasAlpha,
+                                            ISharedBitmap* scaled, double scaledBy)>;
+
+// Decodes the image files on a few threads at once (at most
+// kMaxImageDecodingThreads, fewer on smaller machines or for fewer files),
+// the largest files first, and returns when all are done. Files that cannot
+// be decoded are skipped.
+void DecodeImageFiles(const std::vector<std::string>& paths, double scale, const DecodedImageSink& sink);
+
+inline constexpr unsigned kMaxImageDecodingThreads = 4;
+
+// The scale at which a picture of the pixel size drawn at the scale lands
+// on the pixel grid: the key its rescaled copy is cached under.
+double PixelGridScale(int pixelWidth, int pixelHeight, double scale);
+} // namespace Orvik::Graphics
