@@ -10,7 +10,8 @@ class CGraphicResourcesManager : public CGraphicResourcesManagerBase
 {
 public:
     ISharedBitmap* FindScaledBitmap(const char* path, double scale, bool fromMaskCache) override;
-    void LoadImageSet(const std::vector<std::string>& paths, double scale) override;
+    std::vector<std::unique_ptr<ISharedBitmap>> LoadImageSet(const std::vector<std::string>& paths,
+                                                             double scale) override;
 
 protected:
     ISharedBitmap* LoadMaskBitmap(const CResourceKey& key) override;

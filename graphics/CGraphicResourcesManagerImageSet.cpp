@@ -32,18 +32,25 @@ bool IsPNGPath(const std::string& path)
 }
 } // namespace
 
-void CGraphicResourcesManager::LoadImageSet(const std::vector<std::string>& paths, double scale)
+std::vector<std::unique_ptr<ISharedBitmap>>
+CGraphicResourcesManager::LoadImageSet(const std::vector<std::string>& paths, double scale)
 {
+    std::vector<std::string> wanted;
     std::vector<std::string> missing;
     {
         const Core::CScopedLock lock(*this);
         std::unordered_set<std::string> seen;
         for (const std::string& path : paths)
         {
+            if (IsSVGPath(path.c_str()) || !IsPNGPath(path) || !seen.insert(path).second)
+            {
+                continue;
+            }
+            wanted.push_back(path);
             bool found = false;
             const std::unique_ptr<ISharedBitmap> cached(
                 FindCached(CResourceKey(path, 1.0), false, found, nullptr));
-            if (!found && !IsSVGPath(path.c_str()) && IsPNGPath(path) && seen.insert(path).second)
+            if (!found)
             {
                 missing.push_back(path);
             }
@@ -62,6 +69,29 @@ void CGraphicResourcesManager::LoadImageSet(const std::vector<std::string>& path
                              FileUnlessCached(CResourceKey(path, scaledBy), scaled.get(), hasAlpha);
                          }
                      });
+    std::vector<std::unique_ptr<ISharedBitmap>> held;
+    const Core::CScopedLock lock(*this);
+    for (const std::string& path : wanted)
+    {
+        bool found = false;
+        std::unique_ptr<ISharedBitmap> bitmap(FindCached(CResourceKey(path, 1.0), false, found, nullptr));
+        if (bitmap == nullptr)
+        {
+            continue;
+        }
+        const Core::C2DSize size = bitmap->GetSize();
+        const double grid = PixelGridScale(size.width, size.height, scale);
+        held.push_back(std::move(bitmap));
+        // A picture cached before the set may still lack its scaled copy.
+        if (grid != 1.0)
+        {
+            if (ISharedBitmap* const scaled = FindScaledBitmap(path.c_str(), grid, false))
+            {
+                held.emplace_back(scaled);
+            }
+        }
+    }
+    return held;
 }
 
 void CGraphicResourcesManager::FileUnlessCached(const CResourceKey& key, ISharedBitmap* bitmap, bool hasAlpha)

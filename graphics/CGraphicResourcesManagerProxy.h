@@ -16,9 +16,10 @@ public:
 
     ISharedBitmap* FindScaledBitmap(const char* path, double scale, bool fromMaskCache) override;
     // Loads the set into the target, whose bitmaps this proxy's lookups share.
-    void LoadImageSet(const std::vector<std::string>& paths, double scale) override
+    std::vector<std::unique_ptr<ISharedBitmap>> LoadImageSet(const std::vector<std::string>& paths,
+                                                             double scale) override
     {
-        m_target.LoadImageSet(paths, scale);
+        return m_target.LoadImageSet(paths, scale);
     }
     // Clears the own caches, then the target's unreferenced entries, as one
     // step for the target's other users.

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "foundation/core/ILock.h"
+#include "graphics/ISharedBitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Orvik::Graphics
 {
-class ISharedBitmap;
 class ISharedImageResource;
 
 // Pictures loaded once per path and scale and shared. Paths are UTF-8; every
@@ -43,7 +44,10 @@ public:
     virtual void SetMemoryLimit(std::int64_t bytes) = 0;
     // Decodes the set's PNG files not cached yet on a few threads at once and
     // caches each at scale 1 and as drawn at the scale; the lookups then find
-    // them. Other files, and files that fail, are left to the lookups.
-    virtual void LoadImageSet(const std::vector<std::string>& paths, double scale) = 0;
+    // them. Other files, and files that fail, are left to the lookups. The
+    // answer holds the set's pictures at both scales: they stay cached
+    // through purges while the caller keeps it.
+    virtual std::vector<std::unique_ptr<ISharedBitmap>> LoadImageSet(const std::vector<std::string>& paths,
+                                                                     double scale) = 0;
 };
 } // namespace Orvik::Graphics

@@ -99,7 +99,7 @@ Skin& GetSkin()
 // resource and the bitmap it draws.
 void LoadAll(CGraphicResourcesManager& manager, double scale)
 {
-    manager.LoadImageSet(GetSkin().paths, scale);
+    const std::vector<std::unique_ptr<ISharedBitmap>> set = manager.LoadImageSet(GetSkin().paths, scale);
     for (const std::string& path : GetSkin().paths)
     {
         const std::unique_ptr<ISharedImageResource> resource(

@@ -156,6 +156,33 @@ TEST_F(ImageSetLoadTest, FilesThatFailAreLeftToTheLookupsAndCachedOnesStay)
     EXPECT_NE(Bitmap(manager.GetImageBitmap(broken.c_str(), 1.0, nullptr)), nullptr);
 }
 
+// A skin keeps the answer of its set load: the pictures and the scaled
+// copies it draws stay through the purge after its build, also those cached
+// before the set; once it lets go they are purged.
+TEST_F(ImageSetLoadTest, TheAnsweredPicturesStayThroughPurgesWhileHeld)
+{
+    CGraphicResourcesManager manager;
+    ASSERT_NE(Bitmap(manager.GetImageBitmap(paths[0].c_str(), 1.0, nullptr)), nullptr);
+    std::vector<Bitmap> held = manager.LoadImageSet(paths, 2.0);
+    EXPECT_EQ(held.size(), paths.size() * 2);
+    manager.Purge();
+    std::int64_t bytes = 0;
+    for (const Bitmap& bitmap : held)
+    {
+        bytes += static_cast<std::int64_t>(bitmap->GetSize().width) * bitmap->GetSize().height * 4;
+    }
+    EXPECT_EQ(manager.GetImageBytes(), bytes);
+    RemoveFiles(paths);
+    for (const std::string& path : paths)
+    {
+        EXPECT_NE(Bitmap(manager.GetImageBitmap(path.c_str(), 1.0, nullptr)), nullptr) << path;
+        EXPECT_NE(Bitmap(manager.FindScaledBitmap(path.c_str(), 2.0, false)), nullptr) << path;
+    }
+    held.clear();
+    manager.Purge();
+    EXPECT_EQ(manager.GetImageBytes(), 0);
+}
+
 // A skin's proxy loads the set into the shared manager, whose bitmaps the
 // proxy's lookups then share.
 TEST_F(ImageSetLoadTest, AProxyLoadsTheSetIntoItsTarget)

@@ -202,6 +202,7 @@ void CGUISkinWidget::SuspendSkin()
 
 void CGUISkinWidget::ReleaseSkin()
 {
+    m_factory.GetElementsHandler().GetImageSet().Release();
     m_refreshTimer.SetEnabled(false);
     m_timerSerializer.SetEnabled(false);
     m_modelThread.Stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ui/CElementFont.h"
+#include "skin/ui/CSkinImageSet.h"
 #include "skin/ui/CSkinUITagTable.h"
 
 #include "skin/ui/ISkinUI.h"
@@ -309,6 +310,8 @@ public:
     void SetReportBox(Core::IMessageBox* box) { m_reportBox = box; }
     Core::IMessageBox* GetReportBox() const { return m_reportBox; }
     GUI::IResourcesManager* GetResources() const { return m_resources; }
+    // The image files the pre-parse found, loaded as one set before the build.
+    CSkinImageSet& GetImageSet() { return m_imageSet; }
     // The current context as a base state for a skin built at this place.
     CHandlerState GetCurrentState();
     // The base state with the current sibling frame: where the next item of
@@ -375,5 +378,6 @@ private:
     std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;
     Core::IMessageBox* m_reportBox = nullptr;
     std::unique_ptr<CMenuBuildState> m_menuState;
+    CSkinImageSet m_imageSet;
 };
 } // namespace Orvik::AppEngine

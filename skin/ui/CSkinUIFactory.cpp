@@ -114,6 +114,7 @@ bool CSkinUIFactory::RunPreParse(const std::function<bool()>& parse, const char*
     m_parser.RegisterStartElementHandler(kRootElement, this, &CSkinUIFactory::OnSkinPreParse);
     m_handler.RegisterPreParseHandlers();
     m_handler.GetModelFactory().ExportVariablesToParser();
+    m_handler.GetImageSet().Clear();
     m_preParsed = parse();
     return m_preParsed;
 }
@@ -132,6 +133,7 @@ bool CSkinUIFactory::RunParse(const std::function<bool()>& parse, const char* me
         m_handler.RegisterElementHandlers();
         m_handler.GetModelFactory().ExportVariablesToParser();
         m_handler.GetModelFactory().SetStateToRestore(state);
+        m_handler.GetImageSet().Load(m_handler.GetResources());
         result = parse();
         m_handler.GetModelFactory().SetStateToRestore(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "skin/ui/CSkinUITagTable.h"
 
+#include "skin/ui/CSkinImageSet.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/UIElementRegistrations.h"
 
@@ -165,6 +166,7 @@ CSkinUITagTable::CSkinUITagTable()
     Define("SYSTEM_ACTION_BUTTON", actions);
 
     RegisterUIElements(*this);
+    GatherImagesInPreParse(*this);
 }
 
 void CSkinUITagTable::Define(const char* tag, Start preParse)
