@@ -52,7 +52,7 @@ void DecodeOne(const std::string& path, double scale, const DecodedImageSink& si
     {
         const Core::C2DSize size = bitmap->GetSize();
         scaledBy = PixelGridScale(size.width, size.height, scale);
-        if (scaledBy != 1.0)
+        if (scaledBy == 2.0)
         {
             scaled.reset(CreateRescaledBitmap(*bitmap, scaledBy));
         }

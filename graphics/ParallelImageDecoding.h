@@ -9,8 +9,10 @@ namespace Orvik::Graphics
 class ISharedBitmap;
 
 // Called on a worker thread for each file that decoded: the scale-1 bitmap,
-// its has-alpha flag and its rescaled copy (null when the scale is 1 or it
-// cannot be made). The callee takes ownership of both bitmaps.
+// its has-alpha flag and, when the picture is drawn at twice its size, its
+// doubled copy with the scale it is cached under (null otherwise: other
+// scales are drawn through cairo, which the lookups do on the calling
+// thread). The callee takes ownership of both bitmaps.
 using DecodedImageSink = std::function<void(const std::string& path, ISharedBitmap* bitmap, bool hasAlpha,
                                             ISharedBitmap* scaled, double scaledBy)>;
 
