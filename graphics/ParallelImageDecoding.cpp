@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace Orvik::Graphics
@@ -82,9 +83,16 @@ void DecodeImageFiles(const std::vector<std::string>& paths, double scale, const
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({kMaxImageDecodingThreads, hardware, order.size()});
     std::vector<std::jthread> workers;
-    for (std::size_t i = 1; i < threads; ++i)
+    try
     {
-        workers.emplace_back(work);
+        for (std::size_t i = 1; i < threads; ++i)
+        {
+            workers.emplace_back(work);
+        }
+    }
+    catch (const std::system_error&)
+    {
+        // No thread more: the ones started and this one decode the rest.
     }
     work();
 }
