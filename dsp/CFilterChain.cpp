@@ -218,20 +218,19 @@ void CFilterChain::Process(const ProcessContext& context)
     PreparePool(context.samples);
     const int inputCount = InputCount(GetCurrentIOConfiguration());
     const int outputCount = OutputCount(GetCurrentIOConfiguration());
-    if (GetItemCount() > 0)
+    for (int i = 0; i < GetItemCount();)
     {
-        RunItem(0, context, context.inputs, inputCount, outputCount);
-    }
-    for (int i = 1; i < GetItemCount();)
-    {
-        i = ProcessItems(i, context, outputCount);
+        i = i == 0 ? ProcessItems(0, context, context.inputs, inputCount, outputCount)
+                   : ProcessItems(i, context, context.outputs, outputCount, outputCount);
     }
     processed = true;
 }
 
-int CFilterChain::ProcessItems(int i, const ProcessContext& context, int outputCount)
+int CFilterChain::ProcessItems(int i, const ProcessContext& context,
+                               const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                               int outputCount)
 {
-    RunItem(i, context, context.outputs, outputCount, outputCount);
+    RunItem(i, context, inputs, inputCount, outputCount);
     return i + 1;
 }
 

@@ -42,10 +42,14 @@ protected:
         int outputs = 0;
     };
 
-    // Runs the members of a block from member i > 0 on, each in place on the
-    // chain's first outputCount outputs; returns the index of the next
-    // member to run. The chain runs member i alone.
-    virtual int ProcessItems(int i, const ProcessContext& context, int outputCount);
+    // Runs the members of a block from member i on, member i reading the
+    // side (inputs, inputCount) (the chain's inputs for member 0, else its
+    // outputs) and the rest in place on the chain's first outputCount
+    // outputs; returns the index of the next member to run. The chain runs
+    // member i alone.
+    virtual int ProcessItems(int i, const ProcessContext& context,
+                             const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                             int outputCount);
     // The member's block changes in the scratch variations, or null.
     const IConstFilterPropertiesVariations* SplitChanges(CFilterItem& item, const ProcessContext& context);
     // RunItem with the changes SplitChanges gave.

@@ -1,6 +1,7 @@
 // Speed of the equalizer with its five shelf and peak bands on, stereo,
-// blocks of 256 samples: the settled bands in one pass (0) against every
-// band run on its own by the chain (1).
+// blocks of 256 samples: the settled members in one pass (first argument 0)
+// against every member run on its own by the chain (1), with both cuts off
+// (second argument 0) or at the given order.
 #include "filters/eq/CSimpleEQ.h"
 #include "filters/tests/ParamSnapshots.h"
 #include "filters/tests/SlotFilterHarness.h"
@@ -22,9 +23,11 @@ public:
     using CSimpleEQ::CSimpleEQ;
 
 protected:
-    int ProcessItems(int i, const ProcessContext& context, int outputCount) override
+    int ProcessItems(int i, const ProcessContext& context,
+                     const Orvik::Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                     int outputCount) override
     {
-        return CFilterChain::ProcessItems(i, context, outputCount);
+        return CFilterChain::ProcessItems(i, context, inputs, inputCount, outputCount);
     }
 };
 
@@ -38,6 +41,9 @@ void EqualizerBands(benchmark::State& state)
     CParamSnapshots snapshots(*eq);
     // Low shelf, three peaks and high shelf gains.
     snapshots.Apply({{3, 4.0}, {6, -6.0}, {9, 3.0}, {12, -2.0}, {14, 5.0}});
+    // Low cut and high cut slopes.
+    const double order = static_cast<double>(state.range(1));
+    snapshots.Apply({{1, order}, {16, order}});
     CStreamBuffers in(2, kBlock);
     CStreamBuffers out(2, kBlock);
     std::mt19937 generator(1);
@@ -61,5 +67,5 @@ void EqualizerBands(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(EqualizerBands)->Arg(0)->Arg(1);
+BENCHMARK(EqualizerBands)->Args({0, 0})->Args({1, 0})->Args({0, 2})->Args({1, 2});
 } // namespace

@@ -74,6 +74,17 @@ public:
 
     int GetMaxOrder() const { return m_maxOrder; }
     int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
+    // Whether the cascade is one second-order section at full mix, which
+    // gives what the section alone gives, except where its input is not
+    // finite (the dry term 0 * x is then NaN).
+    bool IsOneFullSection() const
+    {
+        return this->sections.size() == 1 && this->lastSectionMix == T(1) && this->firstOrderMix == T(0);
+    }
+    SectionState& GetSectionState(int channel, int section)
+    {
+        return m_channels[static_cast<std::size_t>(channel)].sections[static_cast<std::size_t>(section)];
+    }
 
     // Follows the section count of the last SetOrder: new section states are
     // zeroed, and so is the first-order state when an odd order grows.
@@ -138,29 +149,62 @@ public:
 
     // Filters count samples of every channel in place (channel c's at
     // channels + c * channelStride), one section at a time over all of them;
-    // the same result as ProcessFrame on each frame in turn.
+    // the same result as ProcessFrame on each frame in turn. With
+    // RoundInput, the first stage that runs hears each sample rounded to the
+    // float a stream holds, as when the samples come from a filter that wrote
+    // a float stream.
+    template <bool RoundInput = false>
     void ProcessChannels(T* channels, int channelStride, int count) requires std::is_same_v<T, double>
     {
         const int sectionCount = static_cast<int>(this->sections.size());
         const T lastMix = this->lastSectionMix;
         const int full = lastMix != T(0) ? sectionCount - 1 : sectionCount;
         const int channelCount = static_cast<int>(m_channels.size());
+        // Whether the next stage is the first to run, the one that rounds.
+        bool first = RoundInput;
         for (int i = 0; i < full; ++i)
         {
-            RunBiquadChannels<false>(this->sections[static_cast<std::size_t>(i)], channelCount,
-                                     SectionStates(i), channels, channelStride, count);
+            if (first)
+            {
+                RunBiquadChannels<false, true>(this->sections[static_cast<std::size_t>(i)], channelCount,
+                                               SectionStates(i), channels, channelStride, count);
+                first = false;
+            }
+            else
+            {
+                RunBiquadChannels<false>(this->sections[static_cast<std::size_t>(i)], channelCount,
+                                         SectionStates(i), channels, channelStride, count);
+            }
         }
         if (lastMix != T(0) && sectionCount > 0)
         {
-            RunBiquadChannels<true>(this->sections[static_cast<std::size_t>(sectionCount - 1)], channelCount,
-                                    SectionStates(sectionCount - 1), channels, channelStride, count, lastMix);
+            const BiquadSection<T>& last = this->sections[static_cast<std::size_t>(sectionCount - 1)];
+            if (first)
+            {
+                RunBiquadChannels<true, true>(last, channelCount, SectionStates(sectionCount - 1), channels,
+                                              channelStride, count, lastMix);
+                first = false;
+            }
+            else
+            {
+                RunBiquadChannels<true>(last, channelCount, SectionStates(sectionCount - 1), channels,
+                                        channelStride, count, lastMix);
+            }
         }
         if (this->firstOrderMix != T(0))
         {
             for (int c = 0; c < channelCount; ++c)
             {
-                RunFirstOrder(m_channels[static_cast<std::size_t>(c)].firstOrder,
-                              channels + c * channelStride, count);
+                if (first)
+                {
+                    RunFirstOrder<true>(m_channels[static_cast<std::size_t>(c)].firstOrder,
+                                        channels + c * channelStride, count);
+                }
+                else
+                {
+                    RunFirstOrder<false>(m_channels[static_cast<std::size_t>(c)].firstOrder,
+                                         channels + c * channelStride, count);
+                }
             }
         }
     }
@@ -172,7 +216,7 @@ private:
         { return m_channels[static_cast<std::size_t>(channel)].sections[static_cast<std::size_t>(section)]; };
     }
 
-    void RunFirstOrder(FirstOrderState& state, T* samples, int count) const
+    template <bool RoundInput> void RunFirstOrder(FirstOrderState& state, T* samples, int count) const
     {
         const T mix = this->firstOrderMix;
         const T b0 = this->firstB0;
@@ -182,12 +226,12 @@ private:
         T y1 = state.y1;
         for (int k = 0; k < count; ++k)
         {
-            T& x = samples[k];
+            const T x = RoundInput ? RoundToStreamSample(samples[k]) : samples[k];
             const T u = mix * x;
             const T y = Filters::FlushTinyDouble(b0 * u + b1 * x1 + a1 * y1);
             x1 = u;
             y1 = y;
-            x = (T(1) - mix) * x + y;
+            samples[k] = (T(1) - mix) * x + y;
         }
         state.x1 = x1;
         state.y1 = y1;

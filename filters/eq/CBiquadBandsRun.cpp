@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvik::Audio::DSP::Filters
 {
@@ -69,7 +70,76 @@ void CBiquadBandsRun::Add(const Algorithm::BiquadSection<double>& section, CBiqu
     m_bands.push_back({section, states});
 }
 
-void CBiquadBandsRun::Process(Containers::IVector<IAudioStream>& streams, int channels, int samples)
+void CBiquadBandsRun::AddCut(Algorithm::ButterworthFilterProc<double>& cut)
+{
+    m_bands.push_back(
+        {cut.IsOneFullSection() ? cut.sections.front() : Algorithm::BiquadSection<double>(), nullptr, &cut});
+}
+
+bool CBiquadBandsRun::RunsAsBandPair(std::size_t b, const double* chunk, int count) const
+{
+    if (b + 1 >= m_bands.size() || m_bands[b + 1].cut != nullptr)
+    {
+        return false;
+    }
+    const Algorithm::ButterworthFilterProc<double>* cut = m_bands[b].cut;
+    if (cut == nullptr)
+    {
+        return true;
+    }
+    if (!cut->IsOneFullSection())
+    {
+        return false;
+    }
+    // Values beyond the float range become infinite in the rounding to the
+    // stream's floats, NaN fails every comparison.
+    const __m128d limit = _mm_set1_pd(std::numeric_limits<float>::max());
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    __m128d finite = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (int c = 0; c < 2; ++c)
+    {
+        const double* x = chunk + c * kChunkSamples;
+        int k = 0;
+        for (; k + 2 <= count; k += 2)
+        {
+            finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_loadu_pd(x + k), magnitude), limit));
+        }
+        if (k < count)
+        {
+            finite = _mm_and_pd(finite, _mm_cmple_pd(_mm_and_pd(_mm_load_sd(x + k), magnitude), limit));
+        }
+    }
+    return _mm_movemask_pd(finite) == 3;
+}
+
+void CBiquadBandsRun::RunBandPair(std::size_t b, double* chunk, int count)
+{
+    const Band& first = m_bands[b];
+    const Band& second = m_bands[b + 1];
+    if (first.cut == nullptr)
+    {
+        Algorithm::RunBiquadBandPairAvx(first.section, second.section, first.states, second.states, chunk,
+                                        chunk + kChunkSamples, count, b > 0);
+        return;
+    }
+    // The cut's section states, side by side for the pair.
+    Algorithm::BiquadState states[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto& state = first.cut->GetSectionState(c, 0);
+        states[c] = {state.x1, state.x2, state.y1, state.y2};
+    }
+    Algorithm::RunBiquadBandPairAvx(first.section, second.section, states, second.states, chunk,
+                                    chunk + kChunkSamples, count, b > 0);
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& state = first.cut->GetSectionState(c, 0);
+        state = {states[c].x1, states[c].x2, states[c].y1, states[c].y2};
+    }
+}
+
+void CBiquadBandsRun::Process(const Containers::IConstVector<IAudioStream>& inputs,
+                              Containers::IVector<IAudioStream>& outputs, int channels, int samples)
 {
     if (m_bands.empty())
     {
@@ -81,42 +151,53 @@ void CBiquadBandsRun::Process(Containers::IVector<IAudioStream>& streams, int ch
         const int count = std::min(kChunkSamples, samples - start);
         for (int c = 0; c < channels; ++c)
         {
-            IAudioStream& stream = *streams.GetAt(c);
-            Widen(stream.GetSamples() + static_cast<std::ptrdiff_t>(start) * stream.GetIncrement(),
+            const IAudioStream& stream = *inputs.GetAt(c);
+            Widen(stream.GetConstSamples() + static_cast<std::ptrdiff_t>(start) * stream.GetIncrement(),
                   stream.GetIncrement(), chunk + c * kChunkSamples, count);
         }
-        std::size_t b = 0;
-        // Two channels go through the bands two at a time where the
+        // Two channels go through consecutive bands two at a time where the
         // processor has AVX.
-        if (channels == 2 && Algorithm::HasBiquadBandPairAvx())
+        const bool pairs = channels == 2 && Algorithm::HasBiquadBandPairAvx();
+        for (std::size_t b = 0; b < m_bands.size(); ++b)
         {
-            for (; b + 2 <= m_bands.size(); b += 2)
-            {
-                Algorithm::RunBiquadBandPairAvx(m_bands[b].section, m_bands[b + 1].section, m_bands[b].states,
-                                                m_bands[b + 1].states, chunk, chunk + kChunkSamples, count,
-                                                b > 0);
-            }
-        }
-        for (; b < m_bands.size(); ++b)
-        {
-            CBiquadFilter::State* states = m_bands[b].states;
-            const auto stateAt = [states](int c) -> CBiquadFilter::State& { return states[c]; };
-            // Every band after the first hears its predecessor's output as
+            // Everything after the first hears its predecessor's output as
             // the float stream between them would hold it.
-            if (b == 0)
+            const bool round = b > 0;
+            const Band& band = m_bands[b];
+            if (pairs && RunsAsBandPair(b, chunk, count))
             {
-                Algorithm::RunBiquadChannels<false>(m_bands[b].section, channels, stateAt, chunk,
-                                                    kChunkSamples, count);
+                RunBandPair(b, chunk, count);
+                ++b;
+                continue;
+            }
+            if (band.cut != nullptr)
+            {
+                if (round)
+                {
+                    band.cut->ProcessChannels<true>(chunk, kChunkSamples, count);
+                }
+                else
+                {
+                    band.cut->ProcessChannels(chunk, kChunkSamples, count);
+                }
+                continue;
+            }
+            CBiquadFilter::State* states = band.states;
+            const auto stateAt = [states](int c) -> CBiquadFilter::State& { return states[c]; };
+            if (round)
+            {
+                Algorithm::RunBiquadChannels<false, true>(band.section, channels, stateAt, chunk,
+                                                          kChunkSamples, count);
             }
             else
             {
-                Algorithm::RunBiquadChannels<false, true>(m_bands[b].section, channels, stateAt, chunk,
-                                                          kChunkSamples, count);
+                Algorithm::RunBiquadChannels<false>(band.section, channels, stateAt, chunk, kChunkSamples,
+                                                    count);
             }
         }
         for (int c = 0; c < channels; ++c)
         {
-            IAudioStream& stream = *streams.GetAt(c);
+            IAudioStream& stream = *outputs.GetAt(c);
             Narrow(chunk + c * kChunkSamples,
                    stream.GetSamples() + static_cast<std::ptrdiff_t>(start) * stream.GetIncrement(),
                    stream.GetIncrement(), count);

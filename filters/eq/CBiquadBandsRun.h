@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/eq/ButterworthFilterProc.h"
 #include "filters/eq/CBiquadFilter.h"
 
 #include "dsp/IAudioStream.h"
@@ -10,24 +11,30 @@
 
 namespace Orvik::Audio::DSP::Filters
 {
-// Consecutive settled bands of a chain gathered for one pass over a block:
-// each band's section and the states of its channels, in chain order. The
+// Consecutive settled bands and cuts of a chain gathered for one pass over a
+// block: each band's section and the states of its channels, or a cut's
+// cascade with its states, in chain order. The
 // pass converts a chunk of every channel to double once, runs it through
-// every band in turn and converts it back once; between two bands it rounds
-// to float and flushes subnormals as a band's float output does, so it gives
-// what running each band on its own over the streams gives, to the bit. Two
-// channels go through two bands at a time where the processor has AVX.
-// Reserve sizes the lists; adding up to that many bands and processing up to
-// that many channels allocate nothing.
+// every band and cut in turn and converts it back once; between two of them
+// it rounds to float and flushes subnormals as a filter's float output does,
+// so it gives what running each on its own over the streams gives, to the
+// bit. Two channels go through two consecutive bands at a time where the
+// processor has AVX. Reserve sizes the lists; adding up to that many bands
+// and cuts and processing up to that many channels allocate nothing.
 class CBiquadBandsRun
 {
 public:
     void Reserve(int bands, int channels);
     int GetChannelCapacity() const { return m_channels; }
     void Add(const Algorithm::BiquadSection<double>& section, CBiquadFilter::State* states);
-    // Runs the first channels streams (with samples, at most the capacity)
-    // in place through the bands added, then forgets the bands.
-    void Process(Containers::IVector<IAudioStream>& streams, int channels, int samples);
+    // A cut, whose cascade runs as its ProcessChannels runs it.
+    void AddCut(Algorithm::ButterworthFilterProc<double>& cut);
+    bool IsEmpty() const { return m_bands.empty(); }
+    // Runs the first channels inputs (with samples, at most the capacity)
+    // through the bands and cuts added into the first channels outputs
+    // (which may be the inputs), then forgets them.
+    void Process(const Containers::IConstVector<IAudioStream>& inputs,
+                 Containers::IVector<IAudioStream>& outputs, int channels, int samples);
 
     static constexpr int kChunkSamples = 64;
 
@@ -36,7 +43,16 @@ private:
     {
         Algorithm::BiquadSection<double> section;
         CBiquadFilter::State* states = nullptr;
+        // Set for a cut, whose states are its own; the section is the cut's
+        // one section where IsOneFullSection.
+        Algorithm::ButterworthFilterProc<double>* cut = nullptr;
     };
+
+    // Whether entry b and the one after it run as a pair of bands on the
+    // chunk of two channels: two bands, or a cut of one full section (whose
+    // input, the chunk, holds no value that is not finite) and a band.
+    bool RunsAsBandPair(std::size_t b, const double* chunk, int count) const;
+    void RunBandPair(std::size_t b, double* chunk, int count);
 
     std::vector<Band> m_bands;
     // kChunkSamples samples of each channel, one channel after another.

@@ -40,6 +40,20 @@ CParamInfos MakeParams(int maxOrder, double defaultFrequency)
                    new DataModel::Objects::CEnumToText(slopes.c_str(), 0), nullptr, &metadata);
     return params;
 }
+
+// Whether SetInputProperties would apply the properties' parameters.
+bool HasParamChanges(const IConstFilterProperties& properties)
+{
+    const Containers::IConstVector<Core::IDirty>& flags = properties.GetDirtyFlags(kFilterParams);
+    for (int i = 0; i < flags.GetCount(); ++i)
+    {
+        if (flags.GetAt(i)->IsDirty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 CButterworthFilter::CButterworthFilter(Kind kind, int channels, int maxOrder, double defaultFrequency)
@@ -111,6 +125,34 @@ void CButterworthFilter::OnSkippedSilence(int samples)
 void CButterworthFilter::ProcessBlock(const ProcessContext& context)
 {
     m_frames.ProcessBlock(*this, context);
+}
+
+bool CButterworthFilter::TakeSettledBlock(const ProcessContext& context)
+{
+    const IConstFilterPropertiesVariations* variations = context.variations;
+    if (variations != nullptr)
+    {
+        if (variations->GetVariations(0).GetCount() > 0)
+        {
+            return false;
+        }
+        // The end values would re-design the sections before the owner runs
+        // them.
+        if (const IConstFilterProperties* next = variations->GetNext();
+            next != nullptr && HasParamChanges(*next))
+        {
+            return false;
+        }
+    }
+    NoteSoundBlock(context.samples);
+    if (variations != nullptr)
+    {
+        if (const IConstFilterProperties* current = variations->GetCurrent())
+        {
+            SetInputProperties(*current);
+        }
+    }
+    return true;
 }
 
 void CButterworthFilter::SetRampStep(int row, const Containers::IConstValueVector<double>& increments)

@@ -66,6 +66,13 @@ public:
 
     const Algorithm::ButterworthFilterProc<double>& GetAlgorithm() const { return m_algorithm; }
 
+    // A block without ramp and without a change at its end that the owner
+    // runs through GetSettledAlgorithm's ProcessChannels, as the filter's own
+    // ProcessBlock would: the filter takes the block's start values. False,
+    // with nothing done, for any other block.
+    bool TakeSettledBlock(const ProcessContext& context);
+    Algorithm::ButterworthFilterProc<double>& GetSettledAlgorithm() { return m_algorithm; }
+
 protected:
     CButterworthFilter(Kind kind, int channels, int maxOrder, double defaultFrequency);
 

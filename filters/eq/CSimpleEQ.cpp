@@ -99,11 +99,18 @@ void CSimpleEQ::BuildGraph(int channels)
     m_responseCurveIndex = AddOutputCurve(response);
     ReserveInputParams(18);
 
-    AddFilter(&m_lowCut, false);
+    m_bandItems.clear();
+    m_cutItems.clear();
+    auto addCut = [this](CButterworthFilter* cut)
+    {
+        const int item = AddFilter(cut, false);
+        m_cutItems.resize(static_cast<std::size_t>(item) + 1, nullptr);
+        m_cutItems.back() = cut;
+    };
+    addCut(&m_lowCut);
     SetLastFilterEnableParam(ExportLastFilterParams("LC ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
-    m_bandItems.clear();
     auto addBand = [this](CBiquadFilter* band)
     {
         const int item = AddFilter(band, false);
@@ -132,13 +139,13 @@ void CSimpleEQ::BuildGraph(int channels)
     }
 
     addBand(&m_highShelf);
-    m_bandsRun.Reserve(bands + 2, channels);
+    m_bandsRun.Reserve(bands + 4, channels);
     const CParamInfo highShelfFrequency = FrequencyDescription("HS Frequency", 2000.0);
     ExportLastFilterParamAs(0, &highShelfFrequency);
     SetLastFilterEnableParam(ExportLastFilterParam(1, "HS ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
-    AddFilter(&m_highCut, false);
+    addCut(&m_highCut);
     SetLastFilterEnableParam(ExportLastFilterParams("HC ", "", nullptr), &Functions::IsNonZero);
     ExportLastFilterOutputCurve(1, nullptr);
 
@@ -167,11 +174,19 @@ CBiquadFilter* CSimpleEQ::BandAt(int i) const
     return i < static_cast<int>(m_bandItems.size()) ? m_bandItems[static_cast<std::size_t>(i)] : nullptr;
 }
 
-bool CSimpleEQ::CanRunInPass(int i, const ProcessContext& context, int outputCount) const
+CButterworthFilter* CSimpleEQ::CutAt(int i) const
 {
-    if (BandAt(i) == nullptr || GetChannelCount() != outputCount ||
+    return i < static_cast<int>(m_cutItems.size()) ? m_cutItems[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool CSimpleEQ::CanRunInPass(int i, const ProcessContext& context,
+                             const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                             int outputCount) const
+{
+    if (!IsPassMember(i) || GetChannelCount() != outputCount ||
         outputCount > m_bandsRun.GetChannelCapacity() || context.outputs == nullptr ||
-        context.outputs->GetCount() < outputCount)
+        context.outputs->GetCount() < outputCount || inputs == nullptr || inputCount != outputCount ||
+        inputs->GetCount() < outputCount)
     {
         return false;
     }
@@ -180,10 +195,17 @@ bool CSimpleEQ::CanRunInPass(int i, const ProcessContext& context, int outputCou
     {
         return false;
     }
+    if (CButterworthFilter* cut = CutAt(i);
+        cut != nullptr && cut->GetAlgorithm().GetChannelCount() != outputCount)
+    {
+        return false;
+    }
     for (int c = 0; c < outputCount; ++c)
     {
         IAudioStream* stream = context.outputs->GetAt(c);
-        if (stream == nullptr || stream->GetSamples() == nullptr)
+        const IAudioStream* input = inputs->GetAt(c);
+        if (stream == nullptr || stream->GetSamples() == nullptr || input == nullptr ||
+            input->GetConstSamples() == nullptr)
         {
             return false;
         }
@@ -192,46 +214,73 @@ bool CSimpleEQ::CanRunInPass(int i, const ProcessContext& context, int outputCou
     return !item.bypassManager || item.bypassManager->RunsFilterStraight();
 }
 
-int CSimpleEQ::ProcessItems(int i, const ProcessContext& context, int outputCount)
+int CSimpleEQ::ProcessItems(int i, const ProcessContext& context,
+                            const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                            int outputCount)
 {
-    if (BandAt(i) == nullptr)
+    if (!IsPassMember(i) || context.outputs == nullptr)
     {
-        return CFilterChain::ProcessItems(i, context, outputCount);
+        return CFilterChain::ProcessItems(i, context, inputs, inputCount, outputCount);
     }
-    // Each band's block changes are split in chain order as the chain does;
-    // a band that fades or glides runs on its own after the bands gathered
-    // before it.
+    // Each member's block changes are split in chain order as the chain
+    // does; a member that fades or glides runs on its own after the members
+    // gathered before it. The first member to run hears the side given, the
+    // rest the outputs.
+    const auto runPass = [&]
+    {
+        if (!m_bandsRun.IsEmpty())
+        {
+            m_bandsRun.Process(*inputs, *context.outputs, outputCount, context.samples);
+            inputs = context.outputs;
+            inputCount = outputCount;
+        }
+    };
     int next = i;
-    for (; BandAt(next) != nullptr; ++next)
+    for (; IsPassMember(next); ++next)
     {
         CFilterItem& item = GetItem(next);
-        ProcessContext bandContext = context;
-        bandContext.variations = SplitChanges(item, context);
-        Algorithm::BiquadSection<double> section;
-        if (CanRunInPass(next, context, outputCount) && BandAt(next)->TakeSettledBlock(bandContext, section))
+        ProcessContext memberContext = context;
+        memberContext.variations = SplitChanges(item, context);
+        if (CanRunInPass(next, context, inputs, inputCount, outputCount) &&
+            TakeSettledBlock(next, memberContext))
         {
             if (item.bypassManager)
             {
                 item.bypassManager->NoteStraightBlock(context.samples);
             }
-            m_bandsRun.Add(section, BandAt(next)->GetStates());
             if (context.variations != nullptr)
             {
                 GetScratchVariations().ReleaseValues();
             }
             continue;
         }
-        if (context.outputs != nullptr)
-        {
-            m_bandsRun.Process(*context.outputs, outputCount, context.samples);
-        }
-        RunSplitItem(next, bandContext.variations, context, context.outputs, outputCount, outputCount);
+        runPass();
+        RunSplitItem(next, memberContext.variations, context, inputs, inputCount, outputCount);
+        inputs = context.outputs;
+        inputCount = outputCount;
     }
-    if (context.outputs != nullptr)
-    {
-        m_bandsRun.Process(*context.outputs, outputCount, context.samples);
-    }
+    runPass();
     return next;
+}
+
+bool CSimpleEQ::TakeSettledBlock(int i, const ProcessContext& memberContext)
+{
+    if (CButterworthFilter* cut = CutAt(i))
+    {
+        if (!cut->TakeSettledBlock(memberContext))
+        {
+            return false;
+        }
+        m_bandsRun.AddCut(cut->GetSettledAlgorithm());
+        return true;
+    }
+    Algorithm::BiquadSection<double> section;
+    if (!BandAt(i)->TakeSettledBlock(memberContext, section))
+    {
+        return false;
+    }
+    m_bandsRun.Add(section, BandAt(i)->GetStates());
+    return true;
 }
 
 void CSimpleEQ::RebuildResponseOperands()

@@ -24,8 +24,8 @@ namespace Orvik::Audio::DSP::Filters
 // high shelf, high cut, gain, convolver and spectrum analyser, held by value.
 // Each band runs only while its gain (or slope) is not 0. It publishes its
 // overall magnitude response in dB as its curve 0, and the linear response
-// as a function an owner can multiply with others. Consecutive shelf and
-// peak bands settled on (no fade, no glide) run a block in one pass.
+// as a function an owner can multiply with others. Consecutive cuts, shelf
+// and peak bands settled on (no fade, no glide) run a block in one pass.
 class CSimpleEQ : public CFilterChain
 {
 public:
@@ -44,14 +44,25 @@ public:
     const Math::IFunction& GetResponseFunction() const { return m_response; }
 
 protected:
-    int ProcessItems(int i, const ProcessContext& context, int outputCount) override;
+    int ProcessItems(int i, const ProcessContext& context,
+                     const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                     int outputCount) override;
 
 private:
     void BuildGraph(int channels);
     // The single-section band that is member i, or null.
     CBiquadFilter* BandAt(int i) const;
-    // Whether band member i can join a pass on the chain's outputs.
-    bool CanRunInPass(int i, const ProcessContext& context, int outputCount) const;
+    // The cut that is member i, or null.
+    CButterworthFilter* CutAt(int i) const;
+    bool IsPassMember(int i) const { return BandAt(i) != nullptr || CutAt(i) != nullptr; }
+    // Whether member i, a band or a cut, can join a pass from the side
+    // (inputs, inputCount) to the chain's outputs.
+    bool CanRunInPass(int i, const ProcessContext& context,
+                      const Containers::IConstVector<IAudioStream>* inputs, int inputCount,
+                      int outputCount) const;
+    // Hands member i's settled block to the pass; false, with nothing done,
+    // for a block it must run on its own.
+    bool TakeSettledBlock(int i, const ProcessContext& memberContext);
     void RebuildResponseOperands();
     // Calls f(member, curve) for each linear response, in operand order.
     template <class F> void ForEachResponse(F&& f);
@@ -69,6 +80,8 @@ private:
     int m_responseCurveIndex = 0;
     // The single-section band of each member, or null.
     std::vector<CBiquadFilter*> m_bandItems;
+    // The cut of each member, or null.
+    std::vector<CButterworthFilter*> m_cutItems;
     CBiquadBandsRun m_bandsRun;
 };
 } // namespace Orvik::Audio::DSP::Filters
