@@ -882,22 +882,23 @@ template <typename Result> Result OnServant(std::function<Result(Servant&)> work
 }
 } // namespace
 
-void X11Selections::Start()
+bool X11Selections::Start()
 {
     SelectionsState& state = SharedSelectionsState();
     {
         std::lock_guard lock(state.mutex);
         if (state.servant != nullptr)
         {
-            return;
+            return true;
         }
         state.servant = Servant::Open();
         if (state.servant == nullptr)
         {
-            return;
+            return false;
         }
     }
     SetTransferBackend(&state.backend);
+    return true;
 }
 
 void X11Selections::Stop()
