@@ -362,14 +362,12 @@ void X11Backend::Shutdown()
 
 bool UseX11Backend()
 {
-    Display* const display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    // The selections' own connection tells whether the display opens.
+    if (!X11Selections::Start())
     {
         return false;
     }
-    XCloseDisplay(display);
     SelectBackend(&Instance());
-    X11Selections::Start();
     return true;
 }
 

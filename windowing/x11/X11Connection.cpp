@@ -82,7 +82,6 @@ X11Connection::X11Connection(Display* display)
     sharedMemory = XShmQueryVersion(display, &major, &minor, &pixmaps) == True;
     Bool supported = False;
     detectableRepeat = XkbSetDetectableAutoRepeat(display, True, &supported) == True && supported == True;
-    inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     XSelectInput(display, rootWindow, PropertyChangeMask);
     int errorBase = 0;
     if (XRRQueryExtension(display, &randrEventBase, &errorBase))
@@ -154,6 +153,13 @@ X11Window* X11Connection::FindByHandle(HWND hwnd)
 
 XIC X11Connection::InputContextFor(unsigned long window)
 {
+    // Opened at the first key: it loads the locale's compose tables, which
+    // an editor that never gets a key does not need.
+    if (!inputMethodOpened)
+    {
+        inputMethodOpened = true;
+        inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
     if (inputMethod == nullptr)
     {
         return nullptr;

@@ -76,6 +76,8 @@ public:
     void* visual = nullptr;
     unsigned long visualId = 0;
     bool sharedMemory = false;
+    // Opened by the first InputContextFor.
+    bool inputMethodOpened = false;
     XIM inputMethod = nullptr;
     XIC inputContext = nullptr;
     unsigned long inputContextWindow = 0;

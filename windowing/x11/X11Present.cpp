@@ -2,6 +2,7 @@
 
 #include "windowing/x11/X11Connection.h"
 #include "windowing/x11/X11ErrorHandler.h"
+#include "windowing/x11/X11SegmentCache.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -140,39 +141,45 @@ bool X11SharedImage::Create(X11Connection& connection, int width, int height)
         }
         return false;
     }
-    segment->shmid =
-        shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (segment->shmid < 0)
+    const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * height;
+    // A kept segment first; a server that cannot attach it gets a new one.
+    SharedSegment memory = TakeKeptSegment(size);
+    if (memory.id >= 0 && !Attach(connection, memory))
     {
-        XDestroyImage(image);
-        return false;
+        FreeSegment(memory);
+        memory = SharedSegment{};
     }
-    segment->shmaddr = static_cast<char*>(shmat(segment->shmid, nullptr, 0));
-    if (segment->shmaddr == reinterpret_cast<char*>(-1))
+    if (memory.id < 0)
     {
-        shmctl(segment->shmid, IPC_RMID, nullptr);
-        XDestroyImage(image);
-        return false;
+        memory = NewSegment(size);
+        if (memory.id < 0 || !Attach(connection, memory))
+        {
+            FreeSegment(memory);
+            XDestroyImage(image);
+            return false;
+        }
     }
-    image->data = segment->shmaddr;
+    image->data = reinterpret_cast<char*>(memory.address);
+    m_image = image;
+    m_data = memory.address;
+    m_size = memory.size;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool X11SharedImage::Attach(X11Connection& connection, const SharedSegment& memory)
+{
+    XShmSegmentInfo* const segment = Segment(m_segment);
+    segment->shmid = memory.id;
+    segment->shmaddr = reinterpret_cast<char*>(memory.address);
     segment->readOnly = False;
     const unsigned long errors = X11ErrorHandler::ErrorCount(connection.display);
     XShmAttach(connection.display, segment);
     XSync(connection.display, False);
     // Freed by the system once both sides detached.
-    shmctl(segment->shmid, IPC_RMID, nullptr);
-    if (X11ErrorHandler::ErrorCount(connection.display) != errors)
-    {
-        shmdt(segment->shmaddr);
-        image->data = nullptr;
-        XDestroyImage(image);
-        return false;
-    }
-    m_image = image;
-    m_data = reinterpret_cast<unsigned char*>(segment->shmaddr);
-    m_width = width;
-    m_height = height;
-    return true;
+    shmctl(memory.id, IPC_RMID, nullptr);
+    return X11ErrorHandler::ErrorCount(connection.display) == errors;
 }
 
 void X11SharedImage::Release(Display* display)
@@ -186,7 +193,7 @@ void X11SharedImage::Release(Display* display)
     auto* const image = static_cast<XImage*>(m_image);
     image->data = nullptr;
     XDestroyImage(image);
-    shmdt(m_data);
+    KeepSegment(SharedSegment{Segment(m_segment)->shmid, m_data, m_size});
     m_image = nullptr;
     m_data = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "windowing/core/Types.h"
 
+#include <cstddef>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -11,8 +12,10 @@ namespace wl::x11
 {
 class X11Connection;
 struct X11Window;
+struct SharedSegment;
 
-// A shared-memory image (MIT-SHM) the size of a root's backing store.
+// A shared-memory image (MIT-SHM) the size of a root's backing store; its
+// memory is kept for the next image when it is released.
 class X11SharedImage
 {
 public:
@@ -32,10 +35,14 @@ public:
     void* Image() const { return m_image; }
 
 private:
+    // Attaches the memory to the connection's server; false when it cannot.
+    bool Attach(X11Connection& connection, const SharedSegment& memory);
+
     void* m_image = nullptr;
     // The XShmSegmentInfo.
     void* m_segment = nullptr;
     unsigned char* m_data = nullptr;
+    std::size_t m_size = 0;
     int m_width = 0;
     int m_height = 0;
 };

@@ -1,5 +1,6 @@
 #include "windowing/x11/X11Selections.h"
 
+#include "windowing/x11/X11Atoms.h"
 #include "windowing/x11/X11ErrorHandler.h"
 #include "windowing/x11/X11Xdnd.h"
 #include "system/platform/clipboard/ClipboardStore.h"
@@ -116,13 +117,13 @@ private:
     int m_wakeFd = -1;
     int m_fixesEvent = -1;
     std::size_t m_chunk = kIncrementalThreshold;
-    Atom m_clipboard;
-    Atom m_targets;
-    Atom m_timestamp;
-    Atom m_incr;
-    Atom m_manager;
-    Atom m_saveTargets;
-    Atom m_transfer;
+    Atom m_clipboard = None;
+    Atom m_targets = None;
+    Atom m_timestamp = None;
+    Atom m_incr = None;
+    Atom m_manager = None;
+    Atom m_saveTargets = None;
+    Atom m_transfer = None;
 
     std::thread m_thread;
     std::mutex m_mutex;
@@ -160,11 +161,18 @@ std::unique_ptr<Servant> Servant::Open()
     return servant;
 }
 
-Servant::Servant(Display* display)
-    : m_display(display), m_clipboard(Intern("CLIPBOARD")), m_targets(Intern("TARGETS")),
-      m_timestamp(Intern("TIMESTAMP")), m_incr(Intern("INCR")), m_manager(Intern("CLIPBOARD_MANAGER")),
-      m_saveTargets(Intern("SAVE_TARGETS")), m_transfer(Intern("WL_SELECTION_TRANSFER")), m_xdnd(display)
+Servant::Servant(Display* display) : m_display(display), m_xdnd(display)
 {
+    InternInto(m_display, *this,
+               std::array<std::pair<Atom Servant::*, const char*>, 7>{{
+                   {&Servant::m_clipboard, "CLIPBOARD"},
+                   {&Servant::m_targets, "TARGETS"},
+                   {&Servant::m_timestamp, "TIMESTAMP"},
+                   {&Servant::m_incr, "INCR"},
+                   {&Servant::m_manager, "CLIPBOARD_MANAGER"},
+                   {&Servant::m_saveTargets, "SAVE_TARGETS"},
+                   {&Servant::m_transfer, "WL_SELECTION_TRANSFER"},
+               }});
     X11ErrorHandler::Register(m_display);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     const Window root = DefaultRootWindow(m_display);
@@ -874,22 +882,23 @@ template <typename Result> Result OnServant(std::function<Result(Servant&)> work
 }
 } // namespace
 
-void X11Selections::Start()
+bool X11Selections::Start()
 {
     SelectionsState& state = SharedSelectionsState();
     {
         std::lock_guard lock(state.mutex);
         if (state.servant != nullptr)
         {
-            return;
+            return true;
         }
         state.servant = Servant::Open();
         if (state.servant == nullptr)
         {
-            return;
+            return false;
         }
     }
     SetTransferBackend(&state.backend);
+    return true;
 }
 
 void X11Selections::Stop()

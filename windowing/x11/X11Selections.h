@@ -17,9 +17,9 @@ class X11Selections : public ITransferBackend
 {
 public:
     // Starts the servant and installs it as the clipboard's transfer
-    // back-end; nothing when it runs already or the display cannot be
-    // opened.
-    static void Start();
+    // back-end; nothing when it runs already. False when the display cannot
+    // be opened.
+    static bool Start();
     // Hands our clipboard data to a clipboard manager when one runs, then
     // uninstalls the back-end and joins the servant.
     static void Stop();

@@ -1,5 +1,7 @@
 #include "windowing/x11/X11Xdnd.h"
 
+#include "windowing/x11/X11Atoms.h"
+
 #include <X11/Xlib.h>
 
 namespace wl::x11
@@ -10,20 +12,25 @@ constexpr DWORD kCopy = 1;
 constexpr DWORD kMove = 2;
 constexpr DWORD kLink = 4;
 
-Atom InternXdnd(Display* display, const char* name)
-{
-    return XInternAtom(display, name, False);
-}
+constexpr std::array<std::pair<unsigned long XdndAtoms::*, const char*>, 12> kXdndAtoms{{
+    {&XdndAtoms::aware, "XdndAware"},
+    {&XdndAtoms::enter, "XdndEnter"},
+    {&XdndAtoms::position, "XdndPosition"},
+    {&XdndAtoms::status, "XdndStatus"},
+    {&XdndAtoms::leave, "XdndLeave"},
+    {&XdndAtoms::drop, "XdndDrop"},
+    {&XdndAtoms::finished, "XdndFinished"},
+    {&XdndAtoms::typeList, "XdndTypeList"},
+    {&XdndAtoms::selection, "XdndSelection"},
+    {&XdndAtoms::actionCopy, "XdndActionCopy"},
+    {&XdndAtoms::actionMove, "XdndActionMove"},
+    {&XdndAtoms::actionLink, "XdndActionLink"},
+}};
 } // namespace
 
 XdndAtoms::XdndAtoms(Display* display)
-    : aware(InternXdnd(display, "XdndAware")), enter(InternXdnd(display, "XdndEnter")),
-      position(InternXdnd(display, "XdndPosition")), status(InternXdnd(display, "XdndStatus")),
-      leave(InternXdnd(display, "XdndLeave")), drop(InternXdnd(display, "XdndDrop")),
-      finished(InternXdnd(display, "XdndFinished")), typeList(InternXdnd(display, "XdndTypeList")),
-      selection(InternXdnd(display, "XdndSelection")), actionCopy(InternXdnd(display, "XdndActionCopy")),
-      actionMove(InternXdnd(display, "XdndActionMove")), actionLink(InternXdnd(display, "XdndActionLink"))
 {
+    InternInto(display, *this, kXdndAtoms);
 }
 
 DWORD EffectOfAction(const XdndAtoms& atoms, unsigned long action)
