@@ -144,17 +144,26 @@ void TwoStageFFTConvolver::Process(const float* input, float* output, std::size_
 
 void TwoStageFFTConvolver::ProcessChunk(const float* input, float* output, std::size_t length)
 {
-    std::copy_n(input, length, m_inputCopy.Data());
+    // Before the head stage may overwrite the input: the samples up to the
+    // next tail block boundary go straight to the tail input, the rest wait
+    // in the copy.
+    const std::size_t tail = m_tailBlockSize;
+    const std::size_t direct = std::min(length, tail - m_tailInputFill);
+    std::copy_n(input, direct, m_tailInput.Data() + m_tailInputFill);
+    std::copy_n(input + direct, length - direct, m_inputCopy.Data());
     ProcessHead(input, output, length);
 
-    const std::size_t tail = m_tailBlockSize;
     for (std::size_t processed = 0; processed < length;)
     {
         const std::size_t processing = std::min(length - processed, tail - m_tailInputFill);
         Sum(output + processed, output + processed, m_tailPrecalculated.Data() + m_precalculatedPos,
             processing);
         m_precalculatedPos += processing;
-        std::copy_n(m_inputCopy.Data() + processed, processing, m_tailInput.Data() + m_tailInputFill);
+        if (processed > 0)
+        {
+            std::copy_n(m_inputCopy.Data() + processed - direct, processing,
+                        m_tailInput.Data() + m_tailInputFill);
+        }
         m_tailInputFill += processing;
 
         // The tail stage: one tail block at a time, heard two tail blocks later.
@@ -162,7 +171,7 @@ void TwoStageFFTConvolver::ProcessChunk(const float* input, float* output, std::
         {
             WaitForBackgroundProcessing();
             m_tailOutput.Swap(m_tailPrecalculated);
-            std::copy_n(m_tailInput.Data(), tail, m_backgroundProcessingInput.Data());
+            m_tailInput.Swap(m_backgroundProcessingInput);
             StartBackgroundProcessing();
             m_tailInputFill = 0;
             m_precalculatedPos = 0;

@@ -70,8 +70,9 @@ private:
     // In place of the head convolver where there is a middle level.
     std::unique_ptr<TwoStageFFTConvolver> m_nested;
     FFTConvolver m_tailConvolver;
-    // The current call's input, kept for the tail stages because the head
-    // stage may overwrite it; calls longer than it are processed in pieces.
+    // The current call's input past the next tail block boundary, kept for
+    // the tail stage because the head stage may overwrite it; calls longer
+    // than it are processed in pieces.
     Buffer<float> m_inputCopy;
     Buffer<float> m_tailOutput;
     Buffer<float> m_tailPrecalculated;

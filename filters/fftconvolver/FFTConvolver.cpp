@@ -71,8 +71,8 @@ bool FFTConvolver::Init(std::size_t blockSize, const float* ir, std::size_t irLe
 
     m_preMultiplied.Resize(m_complexSize);
     m_conv.Resize(m_complexSize);
-    m_overlap.Resize(m_blockSize);
-    m_inputBuffer.Resize(m_blockSize);
+    m_overlap.Resize(m_segmentSize);
+    m_inputBuffer.Resize(m_segmentSize);
     m_inputBufferFill = 0;
     m_current = 0;
     return true;
@@ -139,11 +139,11 @@ void FFTConvolver::Process(const float* input, float* output, std::size_t length
         const bool inputBufferWasEmpty = m_inputBufferFill == 0;
         const std::size_t processing = std::min(length - processed, m_blockSize - m_inputBufferFill);
         const std::size_t inputBufferPos = m_inputBufferFill;
-        std::copy_n(input + processed, processing, m_inputBuffer.Data() + inputBufferPos);
-
-        // The partly filled block, zero-padded to the segment size.
-        m_fftBuffer.CopyStridedAndPad(m_inputBuffer.Data(), m_blockSize, 1);
-        m_fft->Fft(m_fftBuffer.Data(), m_segments[m_current]->Re(), m_segments[m_current]->Im());
+        float* const block = m_inputBuffer.Data();
+        std::copy_n(input + processed, processing, block + inputBufferPos);
+        // The rest of a partly filled block reads as silence.
+        std::fill(block + inputBufferPos + processing, block + m_blockSize, 0.0f);
+        m_fft->Fft(block, m_segments[m_current]->Re(), m_segments[m_current]->Im());
 
         // The older blocks change only once per block.
         if (inputBufferWasEmpty)
@@ -155,20 +155,26 @@ void FFTConvolver::Process(const float* input, float* output, std::size_t length
                 ComplexMultiplyAccumulate(m_preMultiplied, *m_segmentsIR[i], *m_segments[indexAudio]);
             }
         }
-        m_conv.CopyFrom(m_preMultiplied);
-        ComplexMultiplyAccumulate(m_conv, *m_segments[m_current], *m_segmentsIR[0]);
+        // A block given whole needs the older blocks' products no more: the
+        // current block's is added to them in place.
+        const bool wholeBlock = inputBufferWasEmpty && processing == m_blockSize;
+        SplitComplexBuffer& conv = wholeBlock ? m_preMultiplied : m_conv;
+        if (!wholeBlock)
+        {
+            m_conv.CopyFrom(m_preMultiplied);
+        }
+        ComplexMultiplyAccumulate(conv, *m_segments[m_current], *m_segmentsIR[0]);
 
-        m_fft->Ifft(m_fftBuffer.Data(), m_conv.Re(), m_conv.Im());
+        m_fft->Ifft(m_fftBuffer.Data(), conv.Re(), conv.Im());
 
-        Sum(output + processed, m_fftBuffer.Data() + inputBufferPos, m_overlap.Data() + inputBufferPos,
-            processing);
+        Sum(output + processed, m_fftBuffer.Data() + inputBufferPos,
+            m_overlap.Data() + m_blockSize + inputBufferPos, processing);
 
         m_inputBufferFill += processing;
         if (m_inputBufferFill == m_blockSize)
         {
-            m_inputBuffer.SetZero();
             m_inputBufferFill = 0;
-            std::copy_n(m_fftBuffer.Data() + m_blockSize, m_blockSize, m_overlap.Data());
+            m_fftBuffer.Swap(m_overlap);
             m_current = m_current > 0 ? m_current - 1 : m_segmentCount - 1;
         }
         processed += processing;

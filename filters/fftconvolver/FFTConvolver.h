@@ -50,14 +50,18 @@ private:
     // the block i blocks older than the current one is at (current + i) mod K.
     std::vector<std::unique_ptr<SplitComplexBuffer>> m_segments;
     std::vector<std::unique_ptr<SplitComplexBuffer>> m_segmentsIR;
+    // The inverse transform of the current block.
     Buffer<float> m_fftBuffer;
     std::unique_ptr<audiofft::detail::AudioFFTImpl> m_fft;
     // The products of the older input blocks with the partitions 1 .. K-1.
     SplitComplexBuffer m_preMultiplied;
     SplitComplexBuffer m_conv;
-    // The second half of the previous block's inverse transform.
+    // The previous block's inverse transform, whose second half overlaps the
+    // current block; exchanged with m_fftBuffer when a block is complete.
     Buffer<float> m_overlap;
     std::size_t m_current = 0;
+    // The current block's input, a segment long: the transform reads it
+    // as it is, the second half staying zero.
     Buffer<float> m_inputBuffer;
     std::size_t m_inputBufferFill = 0;
 };

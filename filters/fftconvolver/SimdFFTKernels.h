@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace audiofft::simd
 {
@@ -16,6 +17,13 @@ struct Kernels
     // r += a x b, bin by bin, for size bins in split form.
     void (*multiplyAccumulate)(float* rRe, float* rIm, const float* aRe, const float* aIm, const float* bRe,
                                const float* bIm, std::size_t size);
+    // dstRe[n] = srcRe[order[n]] and dstIm[n] = srcIm[order[n]] for n < m:
+    // the complex transform's result put in order on the way out.
+    void (*gather)(float* dstRe, float* dstIm, const float* srcRe, const float* srcIm,
+                   const std::uint32_t* order, std::size_t m);
+    // dst[2n] = even[order[n]] and dst[2n + 1] = odd[order[n]] for n < m.
+    void (*gatherInterleaved)(float* dst, const float* even, const float* odd, const std::uint32_t* order,
+                              std::size_t m);
 };
 
 Kernels Sse2Kernels();

@@ -20,6 +20,26 @@ inline void Partners(__m128 x, std::size_t h, __m128& a, __m128& b)
         b = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 1, 1));
     }
 }
+
+void Gather(float* dstRe, float* dstIm, const float* srcRe, const float* srcIm, const std::uint32_t* order,
+            std::size_t m)
+{
+    for (std::size_t n = 0; n < m; ++n)
+    {
+        dstRe[n] = srcRe[order[n]];
+        dstIm[n] = srcIm[order[n]];
+    }
+}
+
+void GatherInterleaved(float* dst, const float* even, const float* odd, const std::uint32_t* order,
+                       std::size_t m)
+{
+    for (std::size_t n = 0; n < m; ++n)
+    {
+        dst[2 * n] = even[order[n]];
+        dst[2 * n + 1] = odd[order[n]];
+    }
+}
 } // namespace
 } // namespace audiofft::simd
 
@@ -29,7 +49,7 @@ namespace audiofft::simd
 {
 Kernels Sse2Kernels()
 {
-    return {&ComplexTransform<__m128>, &MultiplyAccumulate<__m128>};
+    return {&ComplexTransform<__m128>, &MultiplyAccumulate<__m128>, &Gather, &GatherInterleaved};
 }
 
 const Kernels& BestKernels()

@@ -79,6 +79,7 @@ void SimdRealFFT::Init(std::size_t size)
             m_twiddleIm[h + j] = static_cast<float>(-std::sin(angle));
         }
     }
+    const std::vector<std::uint32_t> swaps = Orvik::Audio::DSP::Algorithm::RealDft::BitReversalSwaps(m);
     m_halfCos.assign(m / 2 + 1, 0.0F);
     m_halfSin.assign(m / 2 + 1, 0.0F);
     for (std::size_t k = 0; k <= m / 2; ++k)
@@ -87,21 +88,17 @@ void SimdRealFFT::Init(std::size_t size)
         m_halfCos[k] = static_cast<float>(std::cos(angle));
         m_halfSin[k] = static_cast<float>(std::sin(angle));
     }
-    m_swaps = Orvik::Audio::DSP::Algorithm::RealDft::BitReversalSwaps(m);
+    m_order.resize(m);
+    for (std::size_t n = 0; n < m; ++n)
+    {
+        m_order[n] = static_cast<std::uint32_t>(n);
+    }
+    for (std::size_t k = 0; k < swaps.size(); k += 2)
+    {
+        std::swap(m_order[swaps[k]], m_order[swaps[k + 1]]);
+    }
     m_workRe.Resize(m);
     m_workIm.Resize(m);
-}
-
-void SimdRealFFT::Transform(float* re, float* im) const
-{
-    m_kernels.complexTransform(re, im, m_size / 2, m_twiddleRe.Data(), m_twiddleIm.Data());
-    for (std::size_t k = 0; k < m_swaps.size(); k += 2)
-    {
-        const std::uint32_t p = m_swaps[k];
-        const std::uint32_t q = m_swaps[k + 1];
-        std::swap(re[p], re[q]);
-        std::swap(im[p], im[q]);
-    }
 }
 
 // The even samples are the real parts and the odd ones the imaginary parts
@@ -111,20 +108,23 @@ void SimdRealFFT::Transform(float* re, float* im) const
 void SimdRealFFT::Fft(const float* data, float* re, float* im)
 {
     const std::size_t m = m_size / 2;
+    float* const zRe = m_workRe.Data();
+    float* const zIm = m_workIm.Data();
     std::size_t n = 0;
     for (; n + 4 <= m; n += 4)
     {
         const __m128 low = _mm_loadu_ps(data + 2 * n);
         const __m128 high = _mm_loadu_ps(data + 2 * n + 4);
-        _mm_storeu_ps(re + n, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(im + n, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_store_ps(zRe + n, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_store_ps(zIm + n, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
     }
     for (; n < m; ++n)
     {
-        re[n] = data[2 * n];
-        im[n] = data[2 * n + 1];
+        zRe[n] = data[2 * n];
+        zIm[n] = data[2 * n + 1];
     }
-    Transform(re, im);
+    m_kernels.complexTransform(zRe, zIm, m, m_twiddleRe.Data(), m_twiddleIm.Data());
+    m_kernels.gather(re, im, zRe, zIm, m_order.data(), m);
     const float z0r = re[0];
     const float z0i = im[0];
     re[0] = z0r + z0i;
@@ -183,19 +183,7 @@ void SimdRealFFT::Ifft(float* data, const float* re, const float* im)
         JoinPair(half, m_halfCos[k], m_halfSin[k], re[k], im[k], re[j], im[j], swappedRe[k], swappedIm[k],
                  swappedRe[j], swappedIm[j]);
     }
-    Transform(swappedRe, swappedIm);
-    std::size_t n = 0;
-    for (; n + 4 <= m; n += 4)
-    {
-        const __m128 even = _mm_load_ps(swappedIm + n);
-        const __m128 odd = _mm_load_ps(swappedRe + n);
-        _mm_storeu_ps(data + 2 * n, _mm_unpacklo_ps(even, odd));
-        _mm_storeu_ps(data + 2 * n + 4, _mm_unpackhi_ps(even, odd));
-    }
-    for (; n < m; ++n)
-    {
-        data[2 * n] = swappedIm[n];
-        data[2 * n + 1] = swappedRe[n];
-    }
+    m_kernels.complexTransform(swappedRe, swappedIm, m, m_twiddleRe.Data(), m_twiddleIm.Data());
+    m_kernels.gatherInterleaved(data, swappedIm, swappedRe, m_order.data(), m);
 }
 } // namespace audiofft

@@ -23,8 +23,6 @@ public:
     void Ifft(float* data, const float* re, const float* im) override;
 
 private:
-    void Transform(float* re, float* im) const;
-
     simd::Kernels m_kernels;
     std::size_t m_size = 0;
     // The complex transform's factors by stage, see simd::Kernels.
@@ -33,8 +31,10 @@ private:
     // cos and sin of 2 pi k / N for 0 <= k <= N/4, for the real-input split.
     std::vector<float> m_halfCos;
     std::vector<float> m_halfSin;
-    // The index pairs of the bit-reversal permutation of N/2 values.
-    std::vector<std::uint32_t> m_swaps;
+    // The bit-reversal permutation of N/2 values: the complex transform
+    // leaves bin k at m_order[k].
+    std::vector<std::uint32_t> m_order;
+    // The complex transform's values, in place.
     fftconvolver::Buffer<float> m_workRe;
     fftconvolver::Buffer<float> m_workIm;
 };
