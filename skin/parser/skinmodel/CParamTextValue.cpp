@@ -7,7 +7,7 @@
 namespace Orvik::AppEngine
 {
 CParamTextValue::CParamTextValue(DataModel::IConstCaptureParam* param)
-    : m_param(param), m_value(param->GetValue())
+    : m_param(param), m_converter(&param->GetInfo().GetValueToText()), m_value(param->GetValue())
 {
 }
 
@@ -31,6 +31,13 @@ void CParamTextValue::SetValueLocked(const char* text)
 
 void CParamTextValue::ApplyValue(const char* text)
 {
+    if (m_pending && &m_param->GetInfo().GetValueToText() != m_converter)
+    {
+        m_pending = false;
+        StoreText(text);
+        GetHolder().NotifyChanged();
+        return;
+    }
     RenderPending();
     CCaptureString::ApplyValue(text);
 }

@@ -12,8 +12,9 @@ namespace Orvik::AppEngine
 // never read, so the first text is rendered on first demand: the first read,
 // or the first write (the link's first change, rendering from the value the
 // parameter had when the companion was made, so the write notifies exactly
-// when the text changes). Until then it keeps the parameter's value of the
-// moment it was made.
+// when the text changes). Until then it keeps the parameter's value and
+// converter of the moment it was made; a first write after the parameter got
+// another converter always notifies, the text of the old one being unknown.
 class CParamTextValue : public DataModel::Objects::CCaptureString
 {
 public:
@@ -37,6 +38,7 @@ protected:
 
 private:
     DataModel::IConstCaptureParam* m_param;
+    const DataModel::Objects::IParamValueToText* m_converter;
     double m_value;
     mutable bool m_pending = true;
 };

@@ -358,6 +358,17 @@ TEST_F(SkinModelCompanionsTest, TextValueFirstChangeNotifiesOnlyWhenTheTextChang
     EXPECT_EQ(Text("gain.text_value"), "5.00");
 }
 
+TEST_F(SkinModelCompanionsTest, TextValueFirstChangeByANewConverterNotifies)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    Testing::CEventCounter changed(
+        *model.GetObjectsDictionary()->GetEventProvider("gain.text_value.value_changed", false));
+    gain->GetWritableInfo().SetValueToText(new DataModel::Objects::CEnumToText("a;b;c;d", 0), true);
+    EXPECT_EQ(changed.Count(), 1) << "rendered at once, also while the model is disabled";
+    EXPECT_EQ(Text("gain.text_value"), "d");
+}
+
 TEST_F(SkinModelCompanionsTest, TextValueIsRenderedWhenItsLinkLetsGo)
 {
     CCaptureParam* gain = NewGain();
