@@ -1,8 +1,6 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
-#include "datamodel/links/CCaptureParamToStringLink.h"
 #include "datamodel/objects/CCaptureParam.h"
-#include "datamodel/objects/CCaptureString.h"
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/objects/CStringInfo.h"
@@ -11,6 +9,8 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
+#include "skin/parser/skinmodel/CParamTextValue.h"
+#include "skin/parser/skinmodel/CParamTextValueLink.h"
 #include "skin/parser/skinmodel/CStringLength.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
 
@@ -189,7 +189,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     {
         return true;
     }
-    auto* text = new Objects::CCaptureString();
+    auto* text = new CParamTextValue(&param);
     text->GetWritableInfo().SetName(Titled(param.GetInfo(), " Value").c_str());
     if (!AddEntry(fullName.c_str(),
                   m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
@@ -200,13 +200,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     Own(text);
     ExposeValueChangedEvent(fullName.c_str(), *text, ids);
     ExposeStringDescription(fullName.c_str(), *text, ids);
-    // The link renders the text as it is made; enabling it must not render
-    // the same text again.
-    auto* link = new Objects::CCaptureParamToStringLink(&param, text, "{text_value}");
-    link->SetModifyOnly(true);
-    link->SetEnabled(true);
-    link->SetModifyOnly(false);
-    AddLink(link, 1);
+    AddLink(new CParamTextValueLink(&param, text), 1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CCaptureString.h"
 #include "datamodel/objects/CCaptureSurface.h"
+#include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CMTSharedMetadata.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "foundation/core/TArgCommand.h"
@@ -325,6 +326,56 @@ TEST_F(SkinModelCompanionsTest, WrittenUnitRendersTheTextValueAgain)
     gain->SetValue(7.0);
     EXPECT_NE(Text("gain.text_value").find('7'), std::string::npos) << Text("gain.text_value");
     EXPECT_EQ(model.GetObjectsDictionary()->GetString("gain.text_value", false), nullptr) << "read-only";
+}
+
+// The text is rendered on first demand; these cases show it as it would have
+// been rendered at registration.
+TEST_F(SkinModelCompanionsTest, TextValueFirstReadShowsTheValueAtRegistrationWhilePaused)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    gain->SetValue(7.0);
+    EXPECT_EQ(Text("gain.text_value"), "3.00") << "the link is paused while the model is disabled";
+    EXPECT_EQ(Value("gain.text_value.length"), 4.0);
+    model.SetEnabled(true);
+    EXPECT_EQ(Text("gain.text_value"), "7.00");
+}
+
+TEST_F(SkinModelCompanionsTest, TextValueFirstChangeNotifiesOnlyWhenTheTextChanges)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    model.SetEnabled(true);
+    Testing::CEventCounter changed(
+        *model.GetObjectsDictionary()->GetEventProvider("gain.text_value.value_changed", false));
+    Testing::CEventCounter lengthChanged(
+        *model.GetObjectsDictionary()->GetEventProvider("gain.text_value.length.value_changed", false));
+    gain->SetValue(3.001);
+    EXPECT_EQ(changed.Count(), 0) << "the same text as at registration";
+    EXPECT_EQ(lengthChanged.Count(), 0);
+    gain->SetValue(5.0);
+    EXPECT_EQ(changed.Count(), 1);
+    EXPECT_EQ(Text("gain.text_value"), "5.00");
+}
+
+TEST_F(SkinModelCompanionsTest, TextValueFirstChangeByANewConverterNotifies)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    Testing::CEventCounter changed(
+        *model.GetObjectsDictionary()->GetEventProvider("gain.text_value.value_changed", false));
+    gain->GetWritableInfo().SetValueToText(new DataModel::Objects::CEnumToText("a;b;c;d", 0), true);
+    EXPECT_EQ(changed.Count(), 1) << "rendered at once, also while the model is disabled";
+    EXPECT_EQ(Text("gain.text_value"), "d");
+}
+
+TEST_F(SkinModelCompanionsTest, TextValueIsRenderedWhenItsLinkLetsGo)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    model.Clear();
+    gain->GetWritableInfo().SetValueToText(new DataModel::Objects::CEnumToText("a;b;c;d", 0), true);
+    EXPECT_EQ(Text("gain.text_value"), "3.00") << "the text of the disconnected link, not a new one";
 }
 
 TEST_F(SkinModelCompanionsTest, StringLengthCountsBytes)
