@@ -225,7 +225,9 @@ private:
     bool MayRead(const char* path) const;
     char* Admitted(char* path) const;
     void SetPredefinedVariables();
-    void ResetScriptEngine();
+    // The engine, started afresh once per parse on first use; null when none
+    // is installed.
+    IBuildTimeScriptEngine* PrepareScriptEngine();
 
     Core::IMessageLog* m_log;
     CSkinParserState m_state;
@@ -267,6 +269,7 @@ private:
 
     std::set<std::string> m_includedOnce;
     std::unique_ptr<IBuildTimeScriptEngine> m_scriptEngine;
+    bool m_scriptEngineReady = false;
 
     // Bounds of the parse.
     CSubstitutionBudget m_substitutionBudget;

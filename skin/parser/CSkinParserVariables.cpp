@@ -145,7 +145,7 @@ bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
             return false;
         }
         char* value = nullptr;
-        if (!m_scriptEngine->EvaluateToString(script, value, m_log))
+        if (!PrepareScriptEngine()->EvaluateToString(script, value, m_log))
         {
             delete[] value;
             return false;
