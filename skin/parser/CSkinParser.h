@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/INamedAttributes.h"
+#include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
@@ -270,6 +271,7 @@ private:
     std::set<std::string> m_includedOnce;
     std::unique_ptr<IBuildTimeScriptEngine> m_scriptEngine;
     bool m_scriptEngineReady = false;
+    CFormulaValueCache m_formulaValues;
 
     // Bounds of the parse.
     CSubstitutionBudget m_substitutionBudget;
