@@ -257,9 +257,10 @@ bool CSkinParser::StartRootRule(const char* tag, Containers::INamedAttributes& a
         }
         else
         {
-            m_scriptEngine->SetAllowedFolders(m_state.allowedFolders);
-            m_scriptEngine->AddScriptFile(script.get(), m_log);
-            m_scriptEngine->Build(m_log);
+            IBuildTimeScriptEngine* const engine = PrepareScriptEngine();
+            engine->SetAllowedFolders(m_state.allowedFolders);
+            engine->AddScriptFile(script.get(), m_log);
+            engine->Build(m_log);
         }
     }
     return true;
@@ -457,10 +458,8 @@ bool CSkinParser::Reset()
     m_documentNesting = 0;
     m_nesting = 0;
     m_stopped = false;
-    if (m_scriptEngine != nullptr)
-    {
-        m_scriptEngine->Init(m_log, true, true);
-    }
+    // Most skins run no build-time script: the engine starts on first use.
+    m_scriptEngineReady = false;
     SetPredefinedVariables();
     return true;
 }
@@ -489,7 +488,18 @@ bool CSkinParser::Clear()
     {
         m_scriptEngine->Reset();
     }
+    m_scriptEngineReady = false;
     return true;
+}
+
+IBuildTimeScriptEngine* CSkinParser::PrepareScriptEngine()
+{
+    if (m_scriptEngine != nullptr && !m_scriptEngineReady)
+    {
+        m_scriptEngine->Init(m_log, true, true);
+        m_scriptEngineReady = true;
+    }
+    return m_scriptEngine.get();
 }
 
 CSkinParser::CMarks CSkinParser::TakeMarks() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/INamedAttributes.h"
+#include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
@@ -225,7 +226,9 @@ private:
     bool MayRead(const char* path) const;
     char* Admitted(char* path) const;
     void SetPredefinedVariables();
-    void ResetScriptEngine();
+    // The engine, started afresh once per parse on first use; null when none
+    // is installed.
+    IBuildTimeScriptEngine* PrepareScriptEngine();
 
     Core::IMessageLog* m_log;
     CSkinParserState m_state;
@@ -267,6 +270,8 @@ private:
 
     std::set<std::string> m_includedOnce;
     std::unique_ptr<IBuildTimeScriptEngine> m_scriptEngine;
+    bool m_scriptEngineReady = false;
+    CFormulaValueCache m_formulaValues;
 
     // Bounds of the parse.
     CSubstitutionBudget m_substitutionBudget;

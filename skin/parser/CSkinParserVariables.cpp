@@ -4,7 +4,6 @@
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
-#include "math/FormulaBuilders.h"
 #include "skin/parser/DoubleToString.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
 
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Orvik::AppEngine
 {
@@ -19,14 +19,14 @@ namespace
 {
 // The value of a constant formula, or false when the text is no formula (or
 // passes the formula limits) or its value is not finite.
-bool EvaluateConstant(const char* text, double& value)
+bool EvaluateConstant(CFormulaValueCache& formulas, const char* text, double& value)
 {
-    std::unique_ptr<Math::IConstant> constant(BuildConstantFromFormula(text));
-    if (constant == nullptr)
+    const std::optional<double> result = formulas.Evaluate(text);
+    if (!result.has_value())
     {
         return false;
     }
-    value = constant->GetValue();
+    value = *result;
     return std::isfinite(value);
 }
 } // namespace
@@ -145,7 +145,7 @@ bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
             return false;
         }
         char* value = nullptr;
-        if (!m_scriptEngine->EvaluateToString(script, value, m_log))
+        if (!PrepareScriptEngine()->EvaluateToString(script, value, m_log))
         {
             delete[] value;
             return false;
@@ -156,14 +156,13 @@ bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
     }
     if (const char* formula = attributes.GetValue("formula"))
     {
-        double x = 0;
-        std::unique_ptr<Math::IConstant> constant(BuildConstantFromFormula(formula));
-        if (constant == nullptr)
+        const std::optional<double> value = m_formulaValues.Evaluate(formula);
+        if (!value.has_value())
         {
             Log(Core::IMessageLog::ErrorLevel, name + ":'" + formula + "' is an invalid formula.");
             return false;
         }
-        x = constant->GetValue();
+        const double x = *value;
         Core::CCharString text;
         if (x >= INT_MIN && x <= INT_MAX && x == static_cast<double>(static_cast<int>(x)))
         {
@@ -217,7 +216,7 @@ bool CSkinParser::GetNumberAttribute(const Containers::IConstNamedAttributes& at
         value = number;
         return true;
     }
-    if (EvaluateConstant(text, number))
+    if (EvaluateConstant(m_formulaValues, text, number))
     {
         value = number;
         return true;
@@ -239,7 +238,7 @@ bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attri
         return true;
     }
     double real = 0;
-    if (EvaluateConstant(text, real))
+    if (EvaluateConstant(m_formulaValues, text, real))
     {
         // Clamped to the int range before the truncation toward zero.
         value = static_cast<int>(

@@ -1,9 +1,8 @@
 #include "skin/ui/Vocabularies.h"
 
+#include <array>
+#include <charconv>
 #include <cstring>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <utility>
 
 namespace Orvik::AppEngine
@@ -52,11 +51,13 @@ const char* GetNamedKeyName(GUI::Keys::EVirtualKey key)
 
 std::string FormatNumber(double value, bool fixed)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    if (fixed)
-        stream << std::fixed;
-    stream << std::setprecision(20) << value;
-    return stream.str();
+    // Room for the longest fixed text: a sign, 309 integer digits, the point
+    // and 20 decimals. Character conversion ignores the process's locale.
+    constexpr int kPrecision = 20;
+    std::array<char, 1 + 309 + 1 + kPrecision + 1> text;
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), value,
+                      fixed ? std::chars_format::fixed : std::chars_format::general, kPrecision);
+    return std::string(text.data(), written.ptr);
 }
 } // namespace Orvik::AppEngine

@@ -144,6 +144,11 @@ template <class Cell> bool PublishWidgetVisible(const CElementContext& context, 
 
 bool PublishLayoutCellEntries(const CElementContext& context, Layout::IGroupLayoutCell& cell)
 {
+    // Entries are named after the element's id: an element without one has none.
+    if (!context.HasId())
+    {
+        return true;
+    }
     Layout::IGroupLayoutCell* group = &cell;
     ILayoutCell& plain = cell;
     const Core::C2DSize size = cell.GetSize();
@@ -262,6 +267,11 @@ bool PublishLayoutCellEntries(const CElementContext& context, Layout::IGroupLayo
 
 bool PublishGroupLayoutEntries(const CElementContext& context, Layout::CGroupLayoutCell& cell)
 {
+    // Entries are named after the element's id: an element without one has none.
+    if (!context.HasId())
+    {
+        return true;
+    }
     const Containers::IConstNamedAttributes& attributes = context.GetAttributes();
     return Chain({
         [&]
@@ -302,6 +312,11 @@ bool PublishWidgetCellEntries(const CElementContext& context, GUI::CWidgetLayout
 
 bool PublishLayoutOptionsEntries(const CElementContext& context, Layout::ILayoutOptions& options)
 {
+    // Entries are named after the element's id: an element without one has none.
+    if (!context.HasId())
+    {
+        return true;
+    }
     CParamEntryRow flex;
     flex.name = "Flex";
     flex.max = 100.0;

@@ -32,6 +32,47 @@ TEST(SkinParserScripts, TheRootsScriptsServeVariableScripts)
     EXPECT_TRUE(log.Has(Core::IMessageLog::ErrorLevel, "unknown expression"));
 }
 
+TEST(SkinParserScripts, EachParseThatRunsAScriptStartsItsOwnEngineAndNoOtherDoes)
+{
+    Testing::CFakeScriptEngineScope engine;
+    TestSupport::CTempFolder folder;
+    std::ofstream(folder.File("build.as")) << "answer=42\n";
+    std::ofstream(folder.File("scripted.xml"))
+        << "<SKIN build_time_script_include='build.as'><VARIABLE id='a' "
+           "script='answer'/><VARIABLE id='b' script='answer'/>"
+           "<A v='$a$$b$'/></SKIN>";
+    std::ofstream(folder.File("plain.xml")) << "<SKIN><VARIABLE id='a' value='1'/><A v='$a$'/></SKIN>";
+    std::ofstream(folder.File("variable.xml"))
+        << "<SKIN><VARIABLE id='a' script='answer'/><A v='$a$'/></SKIN>";
+    struct Step
+    {
+        const char* file;
+        bool parsed;
+        const char* trace;
+        int starts;
+    };
+    const Step steps[] = {
+        {"plain.xml", true, "<A v=1></A>", 0},
+        {"scripted.xml", true, "<A v=4242></A>", 1},
+        {"plain.xml", true, "<A v=1></A>", 0},
+        // A fresh engine: the earlier parse's script is gone.
+        {"variable.xml", false, "<A v=$a$></A>", 1},
+    };
+    CRecordingLog log;
+    CSkinParser parser(&log);
+    CElementTrace trace;
+    trace.Register(parser, {"A"});
+    parser.SetRootElementName("SKIN");
+    for (const Step& step : steps)
+    {
+        trace.text.clear();
+        const int before = Testing::CFakeBuildTimeScriptEngine::initCount;
+        EXPECT_EQ(parser.ParseFile(folder.File(step.file).c_str()), step.parsed) << step.file << log.All();
+        EXPECT_EQ(trace.text, step.trace) << step.file;
+        EXPECT_EQ(Testing::CFakeBuildTimeScriptEngine::initCount - before, step.starts) << step.file;
+    }
+}
+
 TEST(SkinParserScripts, WithoutAnEngineTheIncludeIsAWarning)
 {
     TestSupport::CTempFolder folder;

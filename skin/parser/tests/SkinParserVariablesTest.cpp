@@ -130,17 +130,22 @@ TEST_F(SkinParserVariablesTest, NumberAttributes)
         {"10^300", true, 1e300, 2147483647},
         {"-(10^300)", true, -1e300, -2147483647 - 1},
     };
-    for (const Case& c : cases)
+    // The second round answers from the formulas the parser has built already.
+    for (int round = 0; round < 2; ++round)
     {
-        Containers::CNamedAttributes attributes;
-        attributes.SetAttribute("n", c.text);
-        double number = 99;
-        int integer = 99;
-        EXPECT_EQ(parser.GetNumberAttribute(attributes, "n", number), c.ok) << c.text;
-        EXPECT_EQ(number, c.number) << c.text;
-        EXPECT_EQ(parser.GetIntAttribute(attributes, "n", integer), c.ok) << c.text;
-        EXPECT_EQ(integer, c.integer) << c.text;
+        for (const Case& c : cases)
+        {
+            Containers::CNamedAttributes attributes;
+            attributes.SetAttribute("n", c.text);
+            double number = 99;
+            int integer = 99;
+            EXPECT_EQ(parser.GetNumberAttribute(attributes, "n", number), c.ok) << c.text << round;
+            EXPECT_EQ(number, c.number) << c.text << round;
+            EXPECT_EQ(parser.GetIntAttribute(attributes, "n", integer), c.ok) << c.text << round;
+            EXPECT_EQ(integer, c.integer) << c.text << round;
+        }
     }
+    EXPECT_EQ(log.Count(kError), 4 * 4) << "four invalid texts, two calls each, two rounds";
     EXPECT_TRUE(log.Has(kError, "Line 0:'2*(' is an invalid formula."));
     EXPECT_TRUE(log.Has(kError, "Line 0:'1/0' is an invalid formula."));
     Containers::CNamedAttributes empty;

@@ -8,6 +8,8 @@
 #include "skin/widgets/controls/CParamControl.h"
 #include "skin/widgets/controls/CParamViewerConfig.h"
 
+#include <limits>
+
 namespace Orvik::AppEngine::Testing
 {
 namespace
@@ -125,8 +127,31 @@ TEST_F(ConnectByIdentifierTest, ControlValueIsPublishedOnlyWhenReferenced)
 
 TEST(FormatNumberTest, GeneralAndFixedNotationInTheClassicLocale)
 {
-    EXPECT_EQ(FormatNumber(1.5), "1.5");
-    EXPECT_EQ(FormatNumber(2.0), "2");
-    EXPECT_EQ(FormatNumber(2.0, true), "2.00000000000000000000");
+    struct Row
+    {
+        double value;
+        bool fixed;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1.5, false, "1.5"},
+        {2.0, false, "2"},
+        {2.0, true, "2.00000000000000000000"},
+        {0.1, false, "0.10000000000000000555"},
+        {-1.0e21, false, "-1e+21"},
+        {1.0e-7, true, "0.00000010000000000000"},
+        {-0.0, false, "-0"},
+        {std::numeric_limits<double>::infinity(), false, "inf"},
+        {-std::numeric_limits<double>::infinity(), true, "-inf"},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(FormatNumber(row.value, row.fixed), row.text) << row.text;
+    }
+    // The longest fixed text there is: every integer digit and 20 decimals.
+    const std::string longest = FormatNumber(-std::numeric_limits<double>::max(), true);
+    EXPECT_EQ(longest.size(), 1u + 309u + 1u + 20u);
+    EXPECT_EQ(longest.substr(0, 8), "-1797693");
+    EXPECT_EQ(longest.substr(longest.size() - 21), ".00000000000000000000");
 }
 } // namespace Orvik::AppEngine::Testing
