@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/INamedAttributes.h"
+#include "skin/parser/CDerivedFileCache.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
@@ -233,6 +234,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const StartHandler>, TextHash, TextEqual> m_startHandlers;
     std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
+    CDerivedFileCache m_derivedFiles;
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;
     std::string m_currentElementName;
