@@ -37,14 +37,15 @@ bool IsEmpty(const char* text)
     return text == nullptr || *text == '\0';
 }
 
-// Removes the entries only the cache references; null entries stay.
-template <class Cache, class BitmapOf>
-void RemoveUnreferencedEntries(Cache& cache, std::int64_t& bytes, BitmapOf bitmapOf)
+// Removes the entries only the cache references, except those kept; null
+// entries stay.
+template <class Cache, class BitmapOf, class Kept>
+void RemoveUnreferencedEntries(Cache& cache, std::int64_t& bytes, BitmapOf bitmapOf, Kept kept)
 {
     for (auto entry = cache.begin(); entry != cache.end();)
     {
         ISharedBitmap* const bitmap = bitmapOf(entry->second);
-        if (bitmap != nullptr && bitmap->GetRefCount() == 1)
+        if (bitmap != nullptr && bitmap->GetRefCount() == 1 && !kept(entry->first))
         {
             bytes -= BitmapBytes(bitmap);
             delete bitmap;
@@ -327,10 +328,28 @@ IConstSVGImage* CGraphicResourcesManagerBase::LoadSVGImage(const char* path)
     return ParseSVGFile(path);
 }
 
+// An SVG document's rendering stays while a resource holds the document: the
+// resource's hit tests and transparency read that rendering, and the alpha
+// mask made from it at the build would otherwise be followed by a second
+// rendering after the purge that ends the build.
+bool CGraphicResourcesManagerBase::IsRasterOfHeldDocument(const CResourceKey& key) const
+{
+    if (!IsSVGPath(key.path.c_str()))
+    {
+        return false;
+    }
+    const auto document = m_documents.find(key.path);
+    return document != m_documents.end() && document->second->GetRefCount() > 1;
+}
+
 void CGraphicResourcesManagerBase::RemoveUnreferenced()
 {
-    RemoveUnreferencedEntries(m_masks, m_maskBytes, [](ISharedBitmap* bitmap) { return bitmap; });
-    RemoveUnreferencedEntries(m_images, m_imageBytes, [](const ImageEntry& entry) { return entry.bitmap; });
+    RemoveUnreferencedEntries(
+        m_masks, m_maskBytes, [](ISharedBitmap* bitmap) { return bitmap; },
+        [](const CResourceKey&) { return false; });
+    RemoveUnreferencedEntries(
+        m_images, m_imageBytes, [](const ImageEntry& entry) { return entry.bitmap; },
+        [this](const CResourceKey& key) { return IsRasterOfHeldDocument(key); });
     for (auto entry = m_documents.begin(); entry != m_documents.end();)
     {
         if (entry->second->GetRefCount() == 1)

@@ -82,6 +82,7 @@ protected:
 private:
     ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, double drawScale, double loadScale,
                                                bool hasAlpha, bool mask, const std::string& key);
+    bool IsRasterOfHeldDocument(const CResourceKey& key) const;
     void RemoveUnreferenced();
 
     MaskCache m_masks;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -203,8 +204,7 @@ TEST_F(GraphicResourcesManagerTest, UnloadingOneOfTwoEditorsKeepsWhatTheOtherUse
 }
 
 // A manager that counts the SVG files it parses.
-template <class Manager>
-class CParseCounting : public Manager
+template <class Manager> class CParseCounting : public Manager
 {
 public:
     using Manager::Manager;
@@ -253,6 +253,46 @@ TEST_F(GraphicResourcesManagerTest, AProxyDrawsItsSVGPicturesFromTheDocumentItKe
     }
     EXPECT_EQ(proxy.parses, 1);
     EXPECT_EQ(shared.parses, 0);
+}
+
+TEST_F(GraphicResourcesManagerTest, AnSVGRenderingStaysForHitTestsWhileAResourceHoldsItsDocument)
+{
+    // The alpha mask made at the build and the picture's hit tests after the
+    // purge read one rendering per scale, which goes with the document's last
+    // resource.
+    const std::string left = folder.File("left.svg");
+    ASSERT_TRUE(WriteBytes(left, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='6'>"
+                                 "<rect width='5' height='6' fill='white'/></svg>"));
+    CGraphicResourcesManager shared;
+    CGraphicResourcesManagerProxy proxy(shared);
+    for (const double scale : {1.0, 1.5})
+    {
+        SCOPED_TRACE(scale);
+        Resource picture(proxy.CreateImageResource(left.c_str(), scale));
+        const Resource mask(proxy.CreateAlphaMaskResource(left.c_str(), scale));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(mask, nullptr);
+        wl::HBITMAP rendered = nullptr;
+        {
+            const Bitmap bitmap(proxy.GetImageBitmap(left.c_str(), scale, nullptr));
+            ASSERT_NE(bitmap, nullptr);
+            rendered = bitmap->GetHandle();
+        }
+        const std::int64_t bytes = proxy.GetImageBytes();
+        proxy.Purge();
+        EXPECT_EQ(proxy.GetImageBytes(), bytes);
+        EXPECT_TRUE(picture->HasTransparency());
+        EXPECT_TRUE(picture->IsOpaque(C2DPoint(1, 1)));
+        EXPECT_FALSE(picture->IsOpaque(C2DPoint(8, 1)));
+        {
+            const Bitmap hitTest(picture->GetBitmapForScale(1.0));
+            ASSERT_NE(hitTest, nullptr);
+            EXPECT_EQ(hitTest->GetHandle(), rendered);
+        }
+        picture.reset();
+        proxy.Purge();
+        EXPECT_EQ(proxy.GetImageBytes(), 0);
+    }
 }
 
 TEST_F(GraphicResourcesManagerTest, LookupsThroughAProxyRunWhileAnotherThreadClearsIt)

@@ -452,6 +452,7 @@ bool CSkinParser::Reset()
     // The answers of the file system hold for one parse: a file added or
     // removed before the next one is seen.
     m_fileExistsCache.clear();
+    m_derivedFiles.Clear();
     m_substitutionBudget.Clear();
     m_usage = CSkinParserUsage();
     m_documentsBeingRead.clear();

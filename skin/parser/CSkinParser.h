@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/INamedAttributes.h"
+#include "skin/parser/CDerivedFileCache.h"
 #include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
@@ -236,6 +237,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const StartHandler>, TextHash, TextEqual> m_startHandlers;
     std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
+    CDerivedFileCache m_derivedFiles;
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;
     std::string m_currentElementName;

@@ -5,6 +5,7 @@
 #include "foundation/coreutilities/Paths.h"
 #include "system/Folders.h"
 
+#include <cstring>
 #include <memory>
 
 namespace Orvik::AppEngine
@@ -32,6 +33,13 @@ char* InsertBeforeExtension(char* path, const std::string& text)
     string.Attach(path);
     System::InsertBeforeExtension(string, text.c_str());
     return string.Detach();
+}
+
+char* Duplicate(const std::string& text)
+{
+    char* const copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 } // namespace
 
@@ -121,19 +129,34 @@ char* CSkinParser::GetFileAttributeByParts(const Containers::IConstNamedAttribut
 char* CSkinParser::FindDerivedFile(const Containers::IConstNamedAttributes& attributes,
                                    const std::vector<const char*>& parts)
 {
+    const std::string_view folder = m_state.currentDirectory;
     for (std::size_t i = parts.size(); i > 0; --i)
     {
         const std::string name = Concatenate(parts, 0, i);
-        char* path = attributes.GetPathValue(name.c_str(), m_state.currentDirectory.c_str());
-        if (path == nullptr)
+        const char* value = attributes.GetValue(name.c_str());
+        if (value == nullptr)
         {
             continue;
         }
-        path = InsertBeforeExtension(path, Concatenate(parts, i, parts.size()));
+        // The same picture is searched for by many widgets of a skin: the
+        // answer for a value, folder and inserted text is kept for the parse.
+        const std::string inserted = Concatenate(parts, i, parts.size());
+        if (const CDerivedFileCache::Answer* known = m_derivedFiles.Find(folder, value, inserted))
+        {
+            if (*known)
+            {
+                return Duplicate(**known);
+            }
+            continue;
+        }
+        char* path = InsertBeforeExtension(
+            attributes.GetPathValue(name.c_str(), m_state.currentDirectory.c_str()), inserted);
         if (FileExists(path))
         {
+            m_derivedFiles.Remember(folder, value, inserted, std::string(path));
             return path;
         }
+        m_derivedFiles.Remember(folder, value, inserted, std::nullopt);
         delete[] path;
     }
     return nullptr;

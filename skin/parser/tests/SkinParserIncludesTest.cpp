@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +183,51 @@ TEST_F(SkinParserIncludesTest, FileLookUps)
     const std::string skin = Path("skin/");
     EXPECT_EQ(results, skin + "knob_hover.png;" + skin + "knob.png;" + skin + "dot.folder/plain;" + skin +
                            "dot.folder/plain;" + skin + "m_mouse_mask.png;null;null;");
+}
+
+TEST_F(SkinParserIncludesTest, DerivedFileAnswersHoldForOneParseAndPerFolder)
+{
+    // The answers are kept for the parse: a file added or removed during it
+    // is seen by the next parse only; another folder or name asks anew.
+    Write("skin/knob.png", "x");
+    Write("skin/knob_hover.png", "x");
+    Write("skin/other/knob.png", "x");
+    Write("skin/main.xml", "<SKIN><A/><A/></SKIN>");
+    std::string results;
+    const auto show = [&results](char* path)
+    {
+        results += (path != nullptr ? std::string(path) : std::string("null")) + ";";
+        delete[] path;
+    };
+    int visit = 0;
+    parser.RegisterStartElementHandler("A",
+                                       [&](Containers::INamedAttributes&)
+                                       {
+                                           Containers::CNamedAttributes attributes;
+                                           attributes.SetAttribute("image", "knob.png");
+                                           attributes.SetAttribute("other", "knob.png");
+                                           const std::string folder = parser.GetCurrentDirectory();
+                                           show(parser.FindDerivedFile(attributes, {"image", "_hover"}));
+                                           show(parser.FindDerivedFile(attributes, {"image", "_pushed"}));
+                                           show(parser.FindDerivedFile(attributes, {"other", "_hover"}));
+                                           parser.SetCurrentDirectory(Path("skin/other/").c_str());
+                                           show(parser.FindDerivedFile(attributes, {"image", "_hover"}));
+                                           parser.SetCurrentDirectory(folder.c_str());
+                                           if (++visit == 1)
+                                           {
+                                               std::remove(Path("skin/knob_hover.png").c_str());
+                                               Write("skin/knob_pushed.png", "x");
+                                           }
+                                           return true;
+                                       });
+    const std::string skin = Path("skin/");
+    const std::string first = skin + "knob_hover.png;null;" + skin + "knob_hover.png;null;";
+    EXPECT_TRUE(parser.ParseFile(Skin().c_str()));
+    EXPECT_EQ(results, first + first);
+    results.clear();
+    EXPECT_TRUE(parser.ParseFile(Skin().c_str()));
+    const std::string second = "null;" + skin + "knob_pushed.png;null;null;";
+    EXPECT_EQ(results, second + second);
 }
 } // namespace
 } // namespace Orvik::AppEngine
