@@ -159,7 +159,7 @@ void CheckLayering(Scan& scan, const std::string& name, int attributeCount, cons
     }
     if (IsOneOf(name, {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "use"}))
     {
-        scan.layered = IsPlainId(id);
+        scan.layered = IsPlainId(id) && static_cast<int>(scan.layers.size()) < kMaxSVGLayers;
         scan.layers.push_back(id);
     }
     else if (!IsOneOf(name, {"defs", "title", "desc", "metadata", "linearGradient", "radialGradient",

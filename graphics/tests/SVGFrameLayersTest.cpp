@@ -1,3 +1,4 @@
+#include "graphics/SVGBounds.h"
 #include "graphics/SVGDocumentScan.h"
 #include "graphics/tests/SVGFrameDrawing.h"
 
@@ -55,6 +56,14 @@ TEST(SVGFrameLayersTest, OnlyPlainStacksOfElementsWithIdsAreLayered)
         std::vector<std::string> layers;
     };
     const std::string shapes = "<rect id='a' width='4' height='4'/><circle id='b' cx='2' cy='8' r='2'/>";
+    std::string many;
+    std::vector<std::string> manyIds;
+    for (int i = 0; i <= kMaxSVGLayers; ++i)
+    {
+        manyIds.push_back("r" + std::to_string(i));
+        many += "<rect id='" + manyIds.back() + "' y='" + std::to_string(i) + "' width='4' height='1'/>";
+    }
+    manyIds.pop_back();
     const std::vector<Case> cases = {
         {"shapes with ids", Document(4, 12, shapes), {"a", "b"}},
         {"groups, uses and definitions",
@@ -75,6 +84,9 @@ TEST(SVGFrameLayersTest, OnlyPlainStacksOfElementsWithIdsAreLayered)
         {"a filter", Document(4, 12, "<g id='g'><rect filter='url(#f)'/></g>"), {}},
         {"a mask in a style", Document(4, 12, "<g id='g'><rect style='mask:url(#m)'/></g>"), {}},
         {"a clip path", Document(4, 12, "<defs><clipPath id='c'/></defs>" + shapes), {}},
+        {"as many children as are measured", Document(4, kMaxSVGLayers, many.substr(0, many.rfind("<rect"))),
+         manyIds},
+        {"more children than are measured", Document(4, kMaxSVGLayers + 1, many), {}},
     };
     for (const Case& test : cases)
     {
