@@ -8,6 +8,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -109,9 +110,10 @@ CSVGImage* CSVGImage::Parse(const char* bytes, std::size_t length, const Core::C
         return nullptr;
     }
     SVGDocumentCost cost;
+    std::vector<std::string> layers;
     {
         const CQuietXmlErrors quiet;
-        if (!ScanSVGDocument(bytes, length, cost))
+        if (!ScanSVGDocument(bytes, length, cost, &layers))
         {
             return nullptr;
         }
@@ -130,12 +132,44 @@ CSVGImage* CSVGImage::Parse(const char* bytes, std::size_t length, const Core::C
         g_object_unref(handle);
         return nullptr;
     }
-    return new CSVGImage(handle, std::max(width, 0.0), std::max(height, 0.0));
+    auto* const image = new CSVGImage(handle, std::max(width, 0.0), std::max(height, 0.0));
+    image->MeasureLayers(layers);
+    return image;
 }
 
 CSVGImage::CSVGImage(RsvgHandle* handle, double width, double height)
     : m_handle(handle), m_width(width), m_height(height)
 {
+}
+
+void CSVGImage::MeasureLayers(const std::vector<std::string>& ids)
+{
+    const RsvgRectangle viewport{0.0, 0.0, m_width, m_height};
+    for (const std::string& id : ids)
+    {
+        Layer layer{"#" + id, 0.0, 0.0, 0.0, 0.0};
+        RsvgRectangle ink;
+        GError* error = nullptr;
+        const bool measured = rsvg_handle_get_geometry_for_layer(m_handle, layer.reference.c_str(), &viewport,
+                                                                 &ink, nullptr, &error) != FALSE;
+        if (error != nullptr)
+        {
+            g_error_free(error);
+        }
+        layer.left = ink.x;
+        layer.top = ink.y;
+        layer.right = ink.x + ink.width;
+        layer.bottom = ink.y + ink.height;
+        // The whole document is clipped to its viewport, a layer drawn
+        // alone is not.
+        if (!measured ||
+            !(layer.left >= 0.0 && layer.top >= 0.0 && layer.right <= m_width && layer.bottom <= m_height))
+        {
+            m_layers.clear();
+            return;
+        }
+        m_layers.push_back(std::move(layer));
+    }
 }
 
 CSVGImage::~CSVGImage()
@@ -156,12 +190,70 @@ void CSVGImage::Draw(IDrawSurface& surface) const
     // A path the caller left behind (a clip keeps its path) would be filled
     // with the document's first shape.
     cairo_new_path(cairo);
-    GError* error = nullptr;
-    rsvg_handle_render_document(m_handle, cairo, &viewport, &error);
-    if (error != nullptr)
+    if (!DrawLayers(cairo, viewport))
     {
-        g_error_free(error);
+        GError* error = nullptr;
+        rsvg_handle_render_document(m_handle, cairo, &viewport, &error);
+        if (error != nullptr)
+        {
+            g_error_free(error);
+        }
     }
     cairo_restore(cairo);
+}
+
+bool CSVGImage::DrawLayers(cairo_t* cairo, const RsvgRectangle& viewport) const
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo, &matrix);
+    double deviceScaleX = 0.0;
+    double deviceScaleY = 0.0;
+    cairo_surface_get_device_scale(cairo_get_group_target(cairo), &deviceScaleX, &deviceScaleY);
+    if (m_layers.size() < 2 || matrix.xy != 0.0 || matrix.yx != 0.0 || matrix.xx == 0.0 || matrix.yy == 0.0 ||
+        !(std::min(deviceScaleX, deviceScaleY) > 0.0))
+    {
+        return false;
+    }
+    // Boxes in device units. A shape and the clip share no pixel when their
+    // boxes stay two pixels apart, whatever the pixel grid's offset.
+    const double margin = 2.0 / std::min(deviceScaleX, deviceScaleY);
+    const auto toDevice = [&matrix](double left, double top, double right, double bottom)
+    {
+        const double x0 = matrix.xx * left + matrix.x0;
+        const double x1 = matrix.xx * right + matrix.x0;
+        const double y0 = matrix.yy * top + matrix.y0;
+        const double y1 = matrix.yy * bottom + matrix.y0;
+        return std::array<double, 4>{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    };
+    double clipLeft = 0.0;
+    double clipTop = 0.0;
+    double clipRight = 0.0;
+    double clipBottom = 0.0;
+    cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const std::array<double, 4> clip = toDevice(clipLeft, clipTop, clipRight, clipBottom);
+    const auto reaches = [&](const Layer& layer)
+    {
+        const std::array<double, 4> ink = toDevice(layer.left, layer.top, layer.right, layer.bottom);
+        return ink[0] - margin < clip[2] && ink[2] + margin > clip[0] && ink[1] - margin < clip[3] &&
+               ink[3] + margin > clip[1];
+    };
+    if (std::all_of(m_layers.begin(), m_layers.end(), reaches))
+    {
+        return false;
+    }
+    for (const Layer& layer : m_layers)
+    {
+        if (!reaches(layer))
+        {
+            continue;
+        }
+        GError* error = nullptr;
+        rsvg_handle_render_layer(m_handle, cairo, layer.reference.c_str(), &viewport, &error);
+        if (error != nullptr)
+        {
+            g_error_free(error);
+        }
+    }
+    return true;
 }
 } // namespace Orvik::Graphics

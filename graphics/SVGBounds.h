@@ -24,4 +24,7 @@ constexpr double kMaxSVGFilterPixels = 1024.0 * 1024.0;
 // Gaussian blurs: the sum of their standard deviations (below 1 counting as
 // 1) × the document's area in pixels at scale 1.
 constexpr double kMaxSVGBlurPixels = 16.0 * 1024.0 * 1024.0;
+// Children of the root measured at parse time so that a film strip's frame
+// draws alone; a document with more draws whole.
+constexpr int kMaxSVGLayers = 256;
 } // namespace Orvik::Graphics

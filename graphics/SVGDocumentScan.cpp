@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ struct Scan
     std::unordered_map<std::string, int> names;
     // The slot of the element that each name identifies, -1 when none does.
     std::vector<int> nodeOfName;
+    // Whether the root's children can be drawn one by one, and their ids.
+    bool layered = true;
+    std::vector<std::string> layers;
 };
 
 int NameIndex(Scan& scan, const std::string& name)
@@ -97,6 +101,74 @@ double LargestNumber(const std::string& text)
     return largest;
 }
 
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const char* candidate) { return name == candidate; });
+}
+
+// An id that a fragment reference names as it is.
+bool IsPlainId(const std::string& id)
+{
+    return !id.empty() && std::all_of(id.begin(), id.end(),
+                                      [](char c)
+                                      {
+                                          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                                 (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+                                      });
+}
+
+// Drops the layers where the element or an attribute could make an element
+// drawn alone differ from its part of the whole document.
+void CheckLayering(Scan& scan, const std::string& name, int attributeCount, const xmlChar** attributes)
+{
+    const std::size_t depth = scan.open.size();
+    if (IsOneOf(name, {"style", "filter", "mask", "clipPath"}) || (depth == 0 && name != "svg"))
+    {
+        scan.layered = false;
+    }
+    std::string id;
+    for (int i = 0; i < attributeCount && scan.layered; ++i)
+    {
+        const xmlChar* const* const attribute = attributes + 5 * i;
+        const std::string attributeName = reinterpret_cast<const char*>(attribute[0]);
+        const std::string value(reinterpret_cast<const char*>(attribute[3]),
+                                reinterpret_cast<const char*>(attribute[4]));
+        const bool local = attribute[2] == nullptr;
+        if (depth == 0)
+        {
+            scan.layered = local && IsOneOf(attributeName, {"width", "height", "viewBox", "version", "id"});
+        }
+        else if (local && IsOneOf(attributeName, {"filter", "mask", "clip-path"}))
+        {
+            scan.layered = false;
+        }
+        else if (local && attributeName == "style")
+        {
+            scan.layered = value.find("filter") == std::string::npos &&
+                           value.find("mask") == std::string::npos && value.find("clip") == std::string::npos;
+        }
+        else if (local && attributeName == "id")
+        {
+            id = value;
+        }
+    }
+    if (depth != 1 || !scan.layered)
+    {
+        return;
+    }
+    if (IsOneOf(name, {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "use"}))
+    {
+        scan.layered = IsPlainId(id) && static_cast<int>(scan.layers.size()) < kMaxSVGLayers;
+        scan.layers.push_back(id);
+    }
+    else if (!IsOneOf(name, {"defs", "title", "desc", "metadata", "linearGradient", "radialGradient",
+                             "pattern", "marker", "symbol"}))
+    {
+        scan.layered = false;
+    }
+}
+
 void OnStartElement(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*, int,
                     const xmlChar**, int attributeCount, int, const xmlChar** attributes)
 {
@@ -111,6 +183,7 @@ void OnStartElement(void* context, const xmlChar* localName, const xmlChar*, con
         return;
     }
     const std::string name = reinterpret_cast<const char*>(localName);
+    CheckLayering(scan, name, attributeCount, attributes);
     const bool filter = name == "filter";
     bool boundingBoxPrimitives = !filter && !scan.open.empty() && scan.open.back().boundingBoxPrimitives;
     int node = -1;
@@ -126,6 +199,8 @@ void OnStartElement(void* context, const xmlChar* localName, const xmlChar*, con
             node = static_cast<int>(scan.uses.size());
             scan.uses.emplace_back();
             int& identified = scan.nodeOfName[NameIndex(scan, value)];
+            // Only the first of the elements sharing an id can be drawn by it.
+            scan.layered = scan.layered && identified < 0;
             identified = identified < 0 ? node : identified;
         }
         else if (filter && local && Is(attribute[0], "primitiveUnits"))
@@ -230,9 +305,14 @@ long long CountInstances(const Scan& scan, int node, int depth, std::vector<long
 }
 } // namespace
 
-bool ScanSVGDocument(const char* bytes, std::size_t length, SVGDocumentCost& cost)
+bool ScanSVGDocument(const char* bytes, std::size_t length, SVGDocumentCost& cost,
+                     std::vector<std::string>* layers)
 {
     cost = SVGDocumentCost();
+    if (layers != nullptr)
+    {
+        layers->clear();
+    }
     if (bytes == nullptr || length > kMaxSVGBytes)
     {
         return false;
@@ -278,7 +358,15 @@ bool ScanSVGDocument(const char* bytes, std::size_t length, SVGDocumentCost& cos
     }
     std::vector<long long> counts(scan.uses.size(), -1);
     std::vector<char> visiting(scan.uses.size(), 0);
-    return CountInstances(scan, 0, 0, counts, visiting) <= kMaxSVGUseInstances;
+    if (CountInstances(scan, 0, 0, counts, visiting) > kMaxSVGUseInstances)
+    {
+        return false;
+    }
+    if (layers != nullptr && scan.layered)
+    {
+        *layers = std::move(scan.layers);
+    }
+    return true;
 }
 
 bool SVGFiltersFitBounds(const SVGDocumentCost& cost, double width, double height)

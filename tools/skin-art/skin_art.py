@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the film strips of the default skin: knobs, switches and the slot
 selector, as SVG. Frames are stacked from top to bottom, in
-the order the skin's image controls step through them.
+the order the skin's image controls step through them. Each frame is a group
+with an id, so that drawing one frame draws only its own elements.
 
 Usage: skin_art.py <output folder>
 """
@@ -45,7 +46,7 @@ def knob(size=40, frames=64):
     for frame in range(frames):
         top = frame * size
         angle = -135 + 270 * frame / (frames - 1)
-        body += f'<g transform="translate(0 {top})">\n'
+        body += f'<g id="frame{frame}" transform="translate(0 {top})">\n'
         body += (f'  <path d="{arc(c, c, c - 3, -135, 135)}" stroke="{TRACK}" stroke-width="3" '
                  'fill="none" stroke-linecap="round"/>\n')
         if frame > 0:
@@ -66,9 +67,11 @@ def switch(width=30, height=16):
     body = ""
     for frame, (fill, x) in enumerate(((OFF, height / 2), (ACCENT, width - height / 2))):
         top = frame * height
+        body += f'<g id="frame{frame}">\n'
         body += (f'<rect x="0.5" y="{fmt(top + 0.5)}" width="{width - 1}" height="{height - 1}" '
                  f'rx="{fmt(height / 2 - 0.5)}" fill="{fill}" stroke="{RIM}"/>\n')
         body += f'<circle cx="{fmt(x)}" cy="{fmt(top + height / 2)}" r="{fmt(height / 2 - 3)}" fill="#e8eef2"/>\n'
+        body += '</g>\n'
     return svg(width, height * 2, body)
 
 
@@ -77,8 +80,8 @@ def selector(width=120, height=64):
     body = ""
     for frame, (stroke, fill) in enumerate(((RIM, "#222a32"), (ACCENT, "#27323c"))):
         top = frame * height
-        body += (f'<rect x="1" y="{fmt(top + 1)}" width="{width - 2}" height="{height - 2}" rx="6" '
-                 f'fill="{fill}" stroke="{stroke}" stroke-width="2"/>\n')
+        body += (f'<rect id="frame{frame}" x="1" y="{fmt(top + 1)}" width="{width - 2}" '
+                 f'height="{height - 2}" rx="6" fill="{fill}" stroke="{stroke}" stroke-width="2"/>\n')
     return svg(width, height * 2, body)
 
 
