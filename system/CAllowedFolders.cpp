@@ -156,7 +156,11 @@ bool CAllowedFolders::LiesIn(const std::string& path, const std::vector<std::str
 
 bool CAllowedFolders::MayRead(const char* path) const
 {
-    const std::string resolved = ResolveRealPath(path);
+    return MayReadResolved(ResolveRealPath(path));
+}
+
+bool CAllowedFolders::MayReadResolved(const std::string& resolved) const
+{
     return !resolved.empty() && (LiesIn(resolved, m_read) || LiesIn(resolved, m_write));
 }
 

@@ -30,6 +30,8 @@ public:
     // writable folder or below it. A missing path is judged by its existing
     // part with the rest appended.
     bool MayRead(const char* path) const;
+    // MayRead of a path that ResolveRealPath already resolved.
+    bool MayReadResolved(const std::string& resolved) const;
     // Whether the path lies in a writable folder or below it and its last
     // component is not a symbolic link.
     bool MayWrite(const char* path) const;

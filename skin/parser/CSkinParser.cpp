@@ -13,7 +13,8 @@ namespace Orvik::AppEngine
 {
 CSkinParser::CSkinParser(Core::IMessageLog* log)
     : m_log(log), m_state(log), m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets),
-      m_fileExistsCache(kInitialBuckets), m_repeatRecorder(log, "REPEAT", "")
+      m_fileExistsCache(kInitialBuckets), m_resolvedPaths(kInitialBuckets),
+      m_repeatRecorder(log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
     char* documents = nullptr;
@@ -453,6 +454,7 @@ bool CSkinParser::Reset()
     // removed before the next one is seen.
     m_fileExistsCache.clear();
     m_derivedFiles.Clear();
+    m_resolvedPaths.clear();
     m_substitutionBudget.Clear();
     m_usage = CSkinParserUsage();
     m_documentsBeingRead.clear();

@@ -238,6 +238,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
     CDerivedFileCache m_derivedFiles;
+    // Each path's real path for one parse: a skin names a few files many
+    // times, and each resolution asks the system for every link on the way.
+    mutable std::unordered_map<std::string, std::string, TextHash, TextEqual> m_resolvedPaths;
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;
     std::string m_currentElementName;

@@ -45,7 +45,16 @@ char* Duplicate(const std::string& text)
 
 bool CSkinParser::MayRead(const char* path) const
 {
-    return m_state.allowedFolders.MayRead(path);
+    if (path == nullptr || *path == 0)
+    {
+        return false;
+    }
+    auto resolved = m_resolvedPaths.find(std::string_view(path));
+    if (resolved == m_resolvedPaths.end())
+    {
+        resolved = m_resolvedPaths.emplace(path, System::ResolveRealPath(path)).first;
+    }
+    return m_state.allowedFolders.MayReadResolved(resolved->second);
 }
 
 char* CSkinParser::Admitted(char* path) const

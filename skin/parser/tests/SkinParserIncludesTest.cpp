@@ -229,5 +229,39 @@ TEST_F(SkinParserIncludesTest, DerivedFileAnswersHoldForOneParseAndPerFolder)
     const std::string second = "null;" + skin + "knob_pushed.png;null;null;";
     EXPECT_EQ(results, second + second);
 }
+
+TEST_F(SkinParserIncludesTest, ALinkIsJudgedByWhereItLedWhenTheParseStarted)
+{
+    // Where a path really lies is asked once per parse: a link turned to lead
+    // out of the skin's folder during a parse is refused from the next parse.
+    mkdir(Path("skin/art").c_str(), 0700);
+    Write("skin/art/knob.png", "x");
+    Write("outside.png", "x");
+    ASSERT_EQ(symlink(Path("skin/art/knob.png").c_str(), Path("skin/knob.png").c_str()), 0);
+    Write("skin/main.xml", "<SKIN><A/><A/></SKIN>");
+    std::string results;
+    int visit = 0;
+    parser.RegisterStartElementHandler(
+        "A",
+        [&](Containers::INamedAttributes&)
+        {
+            Containers::CNamedAttributes attributes;
+            attributes.SetAttribute("image", "knob.png");
+            char* const path = parser.GetFileAttributeByParts(attributes, {"image"});
+            results += (path != nullptr ? std::string(path) : "null") + ";";
+            delete[] path;
+            if (++visit == 1)
+            {
+                std::remove(Path("skin/knob.png").c_str());
+                symlink(Path("outside.png").c_str(), Path("skin/knob.png").c_str());
+            }
+            return true;
+        });
+    EXPECT_TRUE(parser.ParseFile(Skin().c_str()));
+    EXPECT_EQ(results, Path("skin/knob.png") + ";" + Path("skin/knob.png") + ";");
+    results.clear();
+    EXPECT_TRUE(parser.ParseFile(Skin().c_str()));
+    EXPECT_EQ(results, "null;null;");
+}
 } // namespace
 } // namespace Orvik::AppEngine
