@@ -170,23 +170,14 @@ void WritePng(const std::string& path, int width, int height, std::uint32_t argb
 }
 
 // IMAGE skins in an allowed folder holding the test's pictures.
-class ImageElementTest : public SkinWidgetTest
+class ImageElementTest : public SkinFilesTest
 {
 protected:
     void SetUp() override
     {
-        SkinWidgetTest::SetUp();
+        SkinFilesTest::SetUp();
         WritePng(allowed.File("red.png"), 12, 8, 0xFFFF0000u);
         WritePng(outside.File("blue.png"), 12, 8, 0xFF0000FFu);
-        System::CAllowedFolders folders;
-        folders.AddReadFolder(allowed.Path().c_str());
-        widget->SetAllowedFolders(folders);
-    }
-    bool Load(const std::string& elements, double scale)
-    {
-        const std::string path = allowed.File("skin.xml");
-        std::ofstream(path) << "<SKIN>" << elements << "</SKIN>";
-        return widget->LoadSkinFile(path.c_str(), scale);
     }
     std::vector<Core::C2DSize> Sizes()
     {
@@ -197,9 +188,6 @@ protected:
             sizes.push_back(children->GetValue()->GetSize());
         return sizes;
     }
-
-    TestSupport::CTempFolder allowed;
-    TestSupport::CTempFolder outside;
 };
 
 TEST_F(ImageElementTest, AnImageTakesItsPicturesSizeAtTheScaleUnlessTheElementSizesIt)

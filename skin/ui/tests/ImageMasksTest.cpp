@@ -117,12 +117,12 @@ Halves Measure(Graphics::I2DGraphics& drawer, int scale)
 }
 
 // Picture and mask files in an allowed folder, the same mask outside it.
-class ImageMasksTest : public SkinWidgetTest
+class ImageMasksTest : public SkinFilesTest
 {
 protected:
     void SetUp() override
     {
-        SkinWidgetTest::SetUp();
+        SkinFilesTest::SetUp();
         WriteHalves(allowed.File("pic.png"), kRed, kClear);
         WriteHalves(allowed.File("solid.png"), kRed, kRed);
         WriteHalves(allowed.File("left_mask.png"), kWhite, kBlack);
@@ -137,15 +137,6 @@ protected:
         std::ofstream(allowed.File("pic.svg"))
             << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
                "<rect width='4' height='8' fill='#0000FF'/></svg>";
-        System::CAllowedFolders folders;
-        folders.AddReadFolder(allowed.Path().c_str());
-        widget->SetAllowedFolders(folders);
-    }
-    bool Load(const std::string& elements, double scale)
-    {
-        const std::string path = allowed.File("skin.xml");
-        std::ofstream(path) << "<SKIN>" << elements << "</SKIN>";
-        return widget->LoadSkinFile(path.c_str(), scale);
     }
     Graphics::I2DGraphics& FirstImage()
     {
@@ -154,9 +145,6 @@ protected:
         children->Reset();
         return dynamic_cast<GUI::LightWidgets::CBitmapLightWidget&>(*children->GetValue()).GetImageGraphics();
     }
-
-    TestSupport::CTempFolder allowed;
-    TestSupport::CTempFolder outside;
 };
 
 TEST_F(ImageMasksTest, MaskFilesShapeThePictureAndMouseMasksWhereItIsHit)

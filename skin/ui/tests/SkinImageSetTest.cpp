@@ -21,24 +21,9 @@ namespace
 // Skins whose pictures are decoded as one set before the build: the shared
 // manager holds each picture at scale 1 and as drawn at the skin's scale
 // before anything is painted.
-class SkinImageSetTest : public SkinWidgetTest
+class SkinImageSetTest : public SkinFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SkinWidgetTest::SetUp();
-        System::CAllowedFolders folders;
-        folders.AddReadFolder(allowed.Path().c_str());
-        widget->SetAllowedFolders(folders);
-    }
-
-    bool Load(const std::string& elements, double scale)
-    {
-        const std::string path = allowed.File("skin.xml");
-        std::ofstream(path) << "<SKIN>" << elements << "</SKIN>";
-        return widget->LoadSkinFile(path.c_str(), scale);
-    }
-
     static std::int64_t SharedImageBytes()
     {
         return dynamic_cast<Graphics::CGraphicResourcesManagerBase&>(
@@ -59,9 +44,6 @@ protected:
         }
         return sizes;
     }
-
-    TestSupport::CTempFolder allowed;
-    TestSupport::CTempFolder outside;
 };
 
 std::int64_t Bytes(int side)

@@ -5,7 +5,12 @@
 
 #include "gui/CWidgetAdapter.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
+#include "system/CAllowedFolders.h"
+#include "testsupport/CTempFolder.h"
 #include "windowing/headless/HeadlessBackend.h"
+
+#include <fstream>
+#include <string>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -46,5 +51,29 @@ protected:
     wl::HWND top = nullptr;
     CRecordingBox box;
     std::unique_ptr<CGUISkinWidget> widget;
+};
+
+// The same with a folder the skin may read from, where its files are written,
+// and one beside it that the skin may not read.
+class SkinFilesTest : public SkinWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinWidgetTest::SetUp();
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(allowed.Path().c_str());
+        widget->SetAllowedFolders(folders);
+    }
+    // Writes a skin of the given elements into the readable folder and loads it.
+    bool Load(const std::string& elements, double scale)
+    {
+        const std::string path = allowed.File("skin.xml");
+        std::ofstream(path) << "<SKIN>" << elements << "</SKIN>";
+        return widget->LoadSkinFile(path.c_str(), scale);
+    }
+
+    TestSupport::CTempFolder allowed;
+    TestSupport::CTempFolder outside;
 };
 } // namespace Orvik::AppEngine::Testing
