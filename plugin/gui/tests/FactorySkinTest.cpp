@@ -37,8 +37,8 @@ using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIInvisibleParamButton;
 using wl::headless::ScriptedDialogRunner;
 
-// A short stereo impulse response: decaying noise from a fixed seed.
-void WriteImpulseResponse(const std::string& path)
+// A short stereo impulse response: decaying noise from the given seed.
+void WriteImpulseResponse(const std::string& path, unsigned seed = 85)
 {
     SF_INFO info{};
     info.channels = 2;
@@ -47,7 +47,6 @@ void WriteImpulseResponse(const std::string& path)
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(nullptr, file) << path;
     std::vector<float> frames(2 * 4800);
-    unsigned seed = 85;
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
         seed = seed * 1664525U + 1013904223U;
@@ -347,29 +346,64 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     Settle();
     EXPECT_LT(Plugin(kLevel2), dragged);
 }
-// The load button of slot 3 opens the file dialog: a cancel changes nothing,
-// a chosen file loads into the slot's impulse response.
-TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlot)
+// The load button of slot 3 opens the file dialog. A cancel changes nothing;
+// a chosen file loads into the slot's impulse response and names the slot,
+// the same file chosen again after it changed loads again; a file that does not load shows the
+// loaders' box and keeps the name; a state loaded afterwards brings its own
+// names, not the name of the file that failed.
+TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlotAndNamesIt)
 {
     const std::string file = roots.folder.File("hall.wav");
     WriteImpulseResponse(file);
+    const std::string broken = roots.folder.File("broken.wav");
+    WriteFile(broken, "not a sound file");
     Open();
+    std::vector<char> chunk;
+    ASSERT_TRUE(internals->GetChunk(chunk));
+    const std::string initial(chunk.data());
     DataModel::ICaptureCustomProperty* response =
         internals->GetGUIConnections().GetInputCustomProperties()->GetAt(2);
     CCounter loads;
     response->GetValueChangedEvent().AddListener(&loads);
     DataModel::Objects::IConstAction* load = Objects().GetAction("load_ir3", false);
     ASSERT_NE(nullptr, load);
-    chooser->Script({{nullptr, ScriptedDialogRunner::Cancelled(), nullptr},
-                     {nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
-    const int expected[] = {0, 1};
-    for (const int count : expected)
+    DataModel::ICaptureString* name = Objects().GetString("model.slot3_file_name", false);
+    ASSERT_NE(nullptr, name);
+    struct Step
     {
+        const char* what;
+        // Rewrites the chosen file with this seed first (0: keeps it).
+        unsigned rewrite;
+        wl::DialogRunResult answer;
+        int boxes;
+        int loads;
+        const char* name;
+    };
+    const Step steps[] = {
+        {"cancelled", 0, ScriptedDialogRunner::Cancelled(), 0, 0, ""},
+        {"chosen", 0, ScriptedDialogRunner::Chosen(file), 0, 1, "hall"},
+        {"the same again, changed", 86, ScriptedDialogRunner::Chosen(file), 0, 2, "hall"},
+        {"not loadable", 0, ScriptedDialogRunner::Chosen(broken), 1, 2, "hall"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.rewrite != 0)
+            WriteImpulseResponse(file, step.rewrite);
+        chooser->Script({{nullptr, step.answer, nullptr}});
+        AnswerBoxes(step.boxes);
         load->Execute();
         Settle();
-        EXPECT_EQ(count, loads.count);
+        EXPECT_FALSE(wl::detail::TakeMessageBoxAnswer().has_value()) << "the box was not shown";
+        EXPECT_EQ(step.loads, loads.count);
+        EXPECT_EQ(step.name, std::string(name->GetValue()));
     }
-    EXPECT_EQ(2U, chooser->Recorded().size());
+    EXPECT_EQ(4U, chooser->Recorded().size());
+    const int before = loads.count;
+    ASSERT_TRUE(internals->SetChunk(initial.c_str(), initial.size() + 1));
+    Settle();
+    EXPECT_GT(loads.count, before) << "the state load reached the impulse response";
+    EXPECT_EQ("", std::string(name->GetValue()));
     EXPECT_EQ("", Diagnostics());
     response->GetValueChangedEvent().RemoveAllOf(&loads);
 }

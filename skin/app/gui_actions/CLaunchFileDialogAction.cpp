@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/CLaunchFileDialogAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ChosenFiles.h"
 #include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 #include "skin/app/gui_actions/DialogSupport.h"
@@ -183,6 +184,10 @@ void CLaunchFileDialogAction::Execute()
     const std::string file = TakeChosenPath(path);
     if (chosen)
     {
+        if (!m_save)
+        {
+            AdmitChosenFile(file);
+        }
         Store(file);
     }
     SetInCapture(m_resultParam, chosen ? 1.0 : 0.0);

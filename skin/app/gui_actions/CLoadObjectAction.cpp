@@ -1,6 +1,7 @@
 #include "skin/app/gui_actions/CLoadObjectAction.h"
 
 #include "skin/app/gui_actions/ActionAttributes.h"
+#include "skin/app/gui_actions/ChosenFiles.h"
 #include "skin/app/gui_actions/ParamIndex.h"
 #include "skin/app/gui_actions/ConnectLookup.h"
 
@@ -70,12 +71,13 @@ void CLoadObjectAction::Execute()
     const int preferred =
         ParamIndex(m_rootIndexParam);
     path = m_roots.Resolve(path, preferred, true);
-    // A path stored as a string needs no file; any other is read only inside
+    // A path stored as a string needs no file, and a file the user picked in
+    // an open dialog is read wherever it lies; any other is read only inside
     // the model's folders, and a relative one never above its roots.
     const bool pathOnly = m_loader.GetApplicativeType() == "system::filepath";
     const bool escapes =
         !m_roots.IsEmpty() && !System::IsAbsolutePath(path.c_str()) && CRootFolders::ClimbsOut(path);
-    if (!pathOnly && (escapes || !m_folders.MayRead(path.c_str())))
+    if (!pathOnly && !IsChosenFile(path) && (escapes || !m_folders.MayRead(path.c_str())))
     {
         ReportFailure(path);
         return;

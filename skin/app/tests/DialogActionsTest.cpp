@@ -54,6 +54,43 @@ TEST_F(DialogActionsTest, ObjectLoadDialogLoadsTheChosenFileWhereverItLies)
     EXPECT_EQ(Param("done")->GetValue(), 1) << "the result reports the choice, not the load";
 }
 
+// A "LoadObject" reads a path string's file only inside the model's folders,
+// unless the user picked that very file in an open dialog.
+TEST_F(DialogActionsTest, LoadObjectReadsAFileTheUserChoseWhereverItLies)
+{
+    ASSERT_TRUE(
+        LoadModel("<PARAM id='p' max='10'/><STRING id='path'/><STRING id='other'/>"
+                  "<ACTION id='save' type='SaveObject' object_id='p' file_path_string_id='path'/>"
+                  "<ACTION id='open' type='DisplayFileOpenDialog' file_path_string_id='path'/>"
+                  "<ACTION id='load' type='LoadObject' object_id='p' file_path_string_id='path'/>"
+                  "<ACTION id='load_other' type='LoadObject' object_id='p' file_path_string_id='other'/>"));
+    Param("p")->SetValue(8);
+    String("path")->SetValue(data.File("p.obj").c_str());
+    Run("save");
+    fs::copy_file(data.File("p.obj"), modelFolder.File("p.obj"));
+    fs::copy_file(data.File("p.obj"), modelFolder.File("q.obj"));
+    Param("p")->SetValue(1);
+
+    String("path")->SetValue(modelFolder.File("p.obj").c_str());
+    AnswerNextBox();
+    Run("load");
+    EXPECT_EQ(Boxes("Load File Error"), 1) << "outside the model's folders";
+    EXPECT_EQ(Param("p")->GetValue(), 1);
+
+    Choose(modelFolder.File("p.obj"));
+    Run("open");
+    Run("load");
+    EXPECT_EQ(Boxes("Load File Error"), 1);
+    EXPECT_EQ(Param("p")->GetValue(), 8);
+
+    Param("p")->SetValue(1);
+    String("other")->SetValue(modelFolder.File("q.obj").c_str());
+    AnswerNextBox();
+    Run("load_other");
+    EXPECT_EQ(Boxes("Load File Error"), 2) << "only the chosen file is admitted";
+    EXPECT_EQ(Param("p")->GetValue(), 1);
+}
+
 TEST_F(DialogActionsTest, ObjectSaveDialogWritesTheChosenFile)
 {
     ASSERT_TRUE(LoadModel(
