@@ -16,15 +16,12 @@ constexpr const char* kPersistentSkin =
     "max=\"10\"/&gt;&lt;/SKIN&gt;'/></SKIN>";
 }
 
-class SubSkinPersistentDataTest : public SkinWidgetTest
+class SubSkinPersistentDataTest : public SkinFilesTest
 {
 protected:
     void SetUp() override
     {
-        SkinWidgetTest::SetUp();
-        System::CAllowedFolders folders;
-        folders.AddReadFolder(allowed.Path().c_str());
-        widget->SetAllowedFolders(folders);
+        SkinFilesTest::SetUp();
         ASSERT_TRUE(widget->LoadSkin(kPersistentSkin, 1.0, false));
         stored = widget->GetSkinData().GetModel().GetObjectsDictionary()->GetCustomProperty(
             "s.persistent_data", false);
@@ -56,8 +53,6 @@ protected:
             value->GetInterface(Runtime::TTypeIdentity<CSubSkinPersistentData>::Id));
     }
 
-    TestSupport::CTempFolder allowed;
-    TestSupport::CTempFolder outside;
     DataModel::ICaptureCustomProperty* stored = nullptr;
     CGUISubSkinLightWidget* skin = nullptr;
 };

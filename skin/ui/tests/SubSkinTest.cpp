@@ -8,17 +8,9 @@
 
 namespace Orvik::AppEngine::Testing
 {
-class SubSkinTest : public SkinWidgetTest
+class SubSkinTest : public SkinFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SkinWidgetTest::SetUp();
-        System::CAllowedFolders folders;
-        folders.AddReadFolder(allowed.Path().c_str());
-        widget->SetAllowedFolders(folders);
-    }
-
     std::string Write(const std::string& name, const std::string& text) const
     {
         const std::string path = allowed.File(name);
@@ -47,9 +39,6 @@ protected:
     {
         return skin.GetModel().GetObjectsDictionary()->Find(name);
     }
-
-    TestSupport::CTempFolder allowed;
-    TestSupport::CTempFolder outside;
 };
 
 TEST_F(SubSkinTest, SourceFileWinsOverTextAndTheNestedSkinSeesReferencedObjects)
