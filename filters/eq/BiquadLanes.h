@@ -63,61 +63,87 @@ void RunBiquadLane(const BiquadSection<double>& section, State& state, double* s
     state.y2 = y2;
 }
 
+// A section's coefficients and mix in both lanes of a vector.
+struct BiquadLaneCoefficients
+{
+    BiquadLaneCoefficients(const BiquadSection<double>& section, double mix)
+        : b0(_mm_set1_pd(section.b0)), b1(_mm_set1_pd(section.b1)), b2(_mm_set1_pd(section.b2)),
+          a1(_mm_set1_pd(section.a1)), a2(_mm_set1_pd(section.a2)), wet(_mm_set1_pd(mix)),
+          dry(_mm_set1_pd(1.0 - mix))
+    {
+    }
+    __m128d b0, b1, b2, a1, a2, wet, dry;
+};
+
+// Two channels' section states as the two lanes of four vectors, the first
+// channel in the low lane.
+struct BiquadLaneStates
+{
+    template <class State>
+    BiquadLaneStates(const State& first, const State& second)
+        : x1(_mm_set_pd(second.x1, first.x1)), x2(_mm_set_pd(second.x2, first.x2)),
+          y1(_mm_set_pd(second.y1, first.y1)), y2(_mm_set_pd(second.y2, first.y2))
+    {
+    }
+    // One sample on: u the input the section heard, y its output.
+    void Shift(__m128d u, __m128d y)
+    {
+        x2 = x1;
+        y2 = y1;
+        x1 = u;
+        y1 = y;
+    }
+    template <class State>
+    void StoreInto(State& first, State& second) const
+    {
+        first.x1 = _mm_cvtsd_f64(x1);
+        first.x2 = _mm_cvtsd_f64(x2);
+        first.y1 = _mm_cvtsd_f64(y1);
+        first.y2 = _mm_cvtsd_f64(y2);
+        second.x1 = _mm_cvtsd_f64(_mm_unpackhi_pd(x1, x1));
+        second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
+        second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
+        second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+    }
+    __m128d x1, x2, y1, y2;
+};
+
 // Two channels, in place, as the two lanes of one vector, every output
 // flushed as FlushTinyDouble does it.
 template <bool Mixed, bool RoundInput = false, class State>
 void RunBiquadLanePairFlushing(const BiquadSection<double>& section, State& first, State& second,
                                double* firstSamples, double* secondSamples, int count, double mix)
 {
-    const __m128d b0 = _mm_set1_pd(section.b0);
-    const __m128d b1 = _mm_set1_pd(section.b1);
-    const __m128d b2 = _mm_set1_pd(section.b2);
-    const __m128d a1 = _mm_set1_pd(section.a1);
-    const __m128d a2 = _mm_set1_pd(section.a2);
-    const __m128d wet = _mm_set1_pd(mix);
-    const __m128d dry = _mm_set1_pd(1.0 - mix);
+    const BiquadLaneCoefficients c(section, mix);
     // FlushTinyDouble on both lanes: the exponent field masked out is +0
     // exactly when it is 0 or 1.
     const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FE0000000000000ll));
     const __m128d zero = _mm_setzero_pd();
-    __m128d x1 = _mm_set_pd(second.x1, first.x1);
-    __m128d x2 = _mm_set_pd(second.x2, first.x2);
-    __m128d y1 = _mm_set_pd(second.y1, first.y1);
-    __m128d y2 = _mm_set_pd(second.y2, first.y2);
+    BiquadLaneStates lanes(first, second);
     // a1 * y1, computed from the unflushed sum while the flush test runs
     // beside it, then masked by that test: one step shorter on the path from
     // one sample to the next. Where the output is flushed, the term is +0
     // instead of a1 * +0, which may be -0; that changes only a sum of zeros,
     // whose output is flushed to +0 all the same.
-    __m128d a1y1 = _mm_mul_pd(a1, y1);
+    __m128d a1y1 = _mm_mul_pd(c.a1, lanes.y1);
     for (int k = 0; k < count; ++k)
     {
         const __m128d x = RoundInput ? RoundToStreamSamples(_mm_set_pd(secondSamples[k], firstSamples[k]))
                                      : _mm_set_pd(secondSamples[k], firstSamples[k]);
-        const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
-        __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
-        sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
-        sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
+        const __m128d u = Mixed ? _mm_mul_pd(c.wet, x) : x;
+        __m128d sum = _mm_add_pd(_mm_mul_pd(c.b0, u), _mm_mul_pd(c.b1, lanes.x1));
+        sum = _mm_add_pd(sum, _mm_mul_pd(c.b2, lanes.x2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(c.a2, lanes.y2));
         sum = _mm_add_pd(sum, a1y1);
         const __m128d kept = _mm_cmpneq_pd(_mm_and_pd(sum, exponent), zero);
         const __m128d y = _mm_and_pd(sum, kept);
-        a1y1 = _mm_and_pd(kept, _mm_mul_pd(a1, sum));
-        x2 = x1;
-        y2 = y1;
-        x1 = u;
-        y1 = y;
-        const __m128d out = Mixed ? _mm_add_pd(_mm_mul_pd(dry, x), y) : y;
+        a1y1 = _mm_and_pd(kept, _mm_mul_pd(c.a1, sum));
+        lanes.Shift(u, y);
+        const __m128d out = Mixed ? _mm_add_pd(_mm_mul_pd(c.dry, x), y) : y;
         _mm_storel_pd(firstSamples + k, out);
         _mm_storeh_pd(secondSamples + k, out);
     }
-    first.x1 = _mm_cvtsd_f64(x1);
-    first.x2 = _mm_cvtsd_f64(x2);
-    first.y1 = _mm_cvtsd_f64(y1);
-    first.y2 = _mm_cvtsd_f64(y2);
-    second.x1 = _mm_cvtsd_f64(_mm_unpackhi_pd(x1, x1));
-    second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
-    second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
-    second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+    lanes.StoreInto(first, second);
 }
 
 // The longest run TryBiquadLanePairUnflushed takes.
@@ -133,38 +159,26 @@ template <bool Mixed, bool RoundInput = false, class State>
 bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& first, State& second,
                                 double* firstSamples, double* secondSamples, int count, double mix)
 {
-    const __m128d b0 = _mm_set1_pd(section.b0);
-    const __m128d b1 = _mm_set1_pd(section.b1);
-    const __m128d b2 = _mm_set1_pd(section.b2);
-    const __m128d a1 = _mm_set1_pd(section.a1);
-    const __m128d a2 = _mm_set1_pd(section.a2);
-    const __m128d wet = _mm_set1_pd(mix);
-    const __m128d dry = _mm_set1_pd(1.0 - mix);
+    const BiquadLaneCoefficients c(section, mix);
     const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FE0000000000000ll));
     const __m128d zero = _mm_setzero_pd();
-    __m128d x1 = _mm_set_pd(second.x1, first.x1);
-    __m128d x2 = _mm_set_pd(second.x2, first.x2);
-    __m128d y1 = _mm_set_pd(second.y1, first.y1);
-    __m128d y2 = _mm_set_pd(second.y2, first.y2);
-    __m128d a1y1 = _mm_mul_pd(a1, y1);
+    BiquadLaneStates lanes(first, second);
+    __m128d a1y1 = _mm_mul_pd(c.a1, lanes.y1);
     __m128d flushed = zero;
     alignas(16) double outputs[2 * kUnflushedRun];
     for (int k = 0; k < count; ++k)
     {
         const __m128d x = RoundInput ? RoundToStreamSamples(_mm_set_pd(secondSamples[k], firstSamples[k]))
                                      : _mm_set_pd(secondSamples[k], firstSamples[k]);
-        const __m128d u = Mixed ? _mm_mul_pd(wet, x) : x;
-        __m128d sum = _mm_add_pd(_mm_mul_pd(b0, u), _mm_mul_pd(b1, x1));
-        sum = _mm_add_pd(sum, _mm_mul_pd(b2, x2));
-        sum = _mm_add_pd(sum, _mm_mul_pd(a2, y2));
+        const __m128d u = Mixed ? _mm_mul_pd(c.wet, x) : x;
+        __m128d sum = _mm_add_pd(_mm_mul_pd(c.b0, u), _mm_mul_pd(c.b1, lanes.x1));
+        sum = _mm_add_pd(sum, _mm_mul_pd(c.b2, lanes.x2));
+        sum = _mm_add_pd(sum, _mm_mul_pd(c.a2, lanes.y2));
         sum = _mm_add_pd(sum, a1y1);
         flushed = _mm_or_pd(flushed, _mm_cmpeq_pd(_mm_and_pd(sum, exponent), zero));
-        a1y1 = _mm_mul_pd(a1, sum);
-        x2 = x1;
-        y2 = y1;
-        x1 = u;
-        y1 = sum;
-        _mm_store_pd(outputs + 2 * k, Mixed ? _mm_add_pd(_mm_mul_pd(dry, x), sum) : sum);
+        a1y1 = _mm_mul_pd(c.a1, sum);
+        lanes.Shift(u, sum);
+        _mm_store_pd(outputs + 2 * k, Mixed ? _mm_add_pd(_mm_mul_pd(c.dry, x), sum) : sum);
     }
     if (_mm_movemask_pd(flushed) != 0)
     {
@@ -175,14 +189,7 @@ bool TryBiquadLanePairUnflushed(const BiquadSection<double>& section, State& fir
         firstSamples[k] = outputs[2 * k];
         secondSamples[k] = outputs[2 * k + 1];
     }
-    first.x1 = _mm_cvtsd_f64(x1);
-    first.x2 = _mm_cvtsd_f64(x2);
-    first.y1 = _mm_cvtsd_f64(y1);
-    first.y2 = _mm_cvtsd_f64(y2);
-    second.x1 = _mm_cvtsd_f64(_mm_unpackhi_pd(x1, x1));
-    second.x2 = _mm_cvtsd_f64(_mm_unpackhi_pd(x2, x2));
-    second.y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y1, y1));
-    second.y2 = _mm_cvtsd_f64(_mm_unpackhi_pd(y2, y2));
+    lanes.StoreInto(first, second);
     return true;
 }
 
