@@ -3,6 +3,7 @@
 // factory data installed in a temporary data folder. The iteration time is
 // the whole load up to the first present; pre-parse, exposure, build and
 // first present are counters of their own (milliseconds per load).
+#include "plugin/gui/benchmarks/LoadStageTimes.h"
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 
 #include "datamodel/objects/CCaptureParam.h"
@@ -35,7 +36,8 @@ namespace
 {
 using namespace Orvik;
 using namespace Orvik::Audio::Plugin;
-using Clock = std::chrono::steady_clock;
+using Benchmarks::Clock;
+using Benchmarks::Milliseconds;
 namespace fs = std::filesystem;
 
 // The host's view of the plug-in's inputs, as a wrapper's adapters give it.
@@ -69,10 +71,6 @@ public:
     std::string texts;
 };
 
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 void FactorySkinLoad(benchmark::State& state)
 {
@@ -99,10 +97,7 @@ void FactorySkinLoad(benchmark::State& state)
     fs::copy(ORVIK_FACTORY_DATA, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
     CReports reports;
-    double preParse = 0.0;
-    double exposure = 0.0;
-    double build = 0.0;
-    double present = 0.0;
+    Benchmarks::CLoadStageTimes stages;
     for (auto _ : state)
     {
         CPluginDescription description;
@@ -123,11 +118,7 @@ void FactorySkinLoad(benchmark::State& state)
             state.SkipWithError(("the default skin did not load cleanly: " + reports.texts).c_str());
             break;
         }
-        const CAudioPluginSkinGUI::CLoadTimes times = gui->GetLastLoadTimes();
-        preParse += times.preParse;
-        exposure += times.exposure;
-        build += times.build;
-        present += Milliseconds(loaded, presented);
+        stages.Add(gui->GetLastLoadTimes(), Milliseconds(loaded, presented));
         state.SetIterationTime(Milliseconds(begin, presented) / 1000.0);
         gui->Detach();
         wl::headless::Pump();
@@ -139,11 +130,7 @@ void FactorySkinLoad(benchmark::State& state)
     wl::DestroyWindow(host);
     wl::headless::Pump();
     wl::ReleaseLayer();
-    const double loads = static_cast<double>(state.iterations());
-    state.counters["pre_parse_ms"] = preParse / loads;
-    state.counters["exposure_ms"] = exposure / loads;
-    state.counters["build_ms"] = build / loads;
-    state.counters["first_present_ms"] = present / loads;
+    stages.Report(state);
 }
 } // namespace
 

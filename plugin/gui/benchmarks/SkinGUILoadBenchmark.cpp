@@ -4,6 +4,7 @@
 // iteration time is the whole load up to the first present; pre-parse,
 // exposure, build and first present are counters of their own
 // (milliseconds per load).
+#include "plugin/gui/benchmarks/LoadStageTimes.h"
 #include "plugin/gui/controller/CAudioPluginSkinGUI.h"
 
 #include "plugin/CGUIConnections.h"
@@ -32,7 +33,8 @@ namespace
 {
 using namespace Orvik;
 using namespace Orvik::Audio::Plugin;
-using Clock = std::chrono::steady_clock;
+using Benchmarks::Clock;
+using Benchmarks::Milliseconds;
 
 constexpr int kObjects = 200;
 
@@ -69,10 +71,6 @@ std::string GenerateSkin()
     return skin + "</SKIN>";
 }
 
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 void ControllerSkinLoad(benchmark::State& state)
 {
@@ -97,10 +95,7 @@ void ControllerSkinLoad(benchmark::State& state)
     CParams params;
     CGUIConnections connections;
     connections.GetFields().inputParams = &params;
-    double preParse = 0.0;
-    double exposure = 0.0;
-    double build = 0.0;
-    double present = 0.0;
+    Benchmarks::CLoadStageTimes stages;
     for (auto _ : state)
     {
         auto gui = std::make_unique<CAudioPluginSkinGUI>();
@@ -118,11 +113,7 @@ void ControllerSkinLoad(benchmark::State& state)
             state.SkipWithError("the generated skin did not load");
             break;
         }
-        const CAudioPluginSkinGUI::CLoadTimes times = gui->GetLastLoadTimes();
-        preParse += times.preParse;
-        exposure += times.exposure;
-        build += times.build;
-        present += Milliseconds(loaded, presented);
+        stages.Add(gui->GetLastLoadTimes(), Milliseconds(loaded, presented));
         state.SetIterationTime(Milliseconds(begin, presented) / 1000.0);
         gui.reset();
         wl::headless::Pump();
@@ -131,11 +122,7 @@ void ControllerSkinLoad(benchmark::State& state)
     wl::DestroyWindow(host);
     wl::headless::Pump();
     wl::ReleaseLayer();
-    const double loads = static_cast<double>(state.iterations());
-    state.counters["pre_parse_ms"] = preParse / loads;
-    state.counters["exposure_ms"] = exposure / loads;
-    state.counters["build_ms"] = build / loads;
-    state.counters["first_present_ms"] = present / loads;
+    stages.Report(state);
 }
 } // namespace
 
