@@ -25,5 +25,7 @@ private:
     std::vector<std::uint32_t> m_swaps;
     // The in-place work array of N doubles.
     std::vector<double> m_buffer;
+    // The passes run in AVX vectors, to the same bits.
+    bool m_avx = false;
 };
 } // namespace audiofft
