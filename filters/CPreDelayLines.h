@@ -38,6 +38,10 @@ public:
         return output;
     }
 
+    // Records count contiguous stream samples into line i as Process does,
+    // without reading the line: what a delay of 0 needs.
+    void Record(int i, const float* samples, int count);
+
     // Process over count samples of line i, in place.
     void ProcessSamples(int i, double* samples, int count)
     {
