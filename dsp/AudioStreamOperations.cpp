@@ -4,6 +4,8 @@
 
 #include "math/IBaseFunction.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -274,7 +276,20 @@ void AddAudioStream(const IAudioStream& source, IAudioStream& destination, int n
     const int increment = destination.GetIncrement();
     if (inputIncrement == 1 && increment == 1)
     {
-        for (int k = 0; k < n; ++k)
+        int k = 0;
+        // Four sums per vector where no sum reads what an earlier one wrote:
+        // the same buffer, or two that do not overlap.
+        const auto in = reinterpret_cast<std::uintptr_t>(input);
+        const auto out = reinterpret_cast<std::uintptr_t>(output);
+        const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * sizeof(float);
+        if (in == out || in + bytes <= out || out + bytes <= in)
+        {
+            for (; k + 4 <= n; k += 4)
+            {
+                _mm_storeu_ps(output + k, _mm_add_ps(_mm_loadu_ps(output + k), _mm_loadu_ps(input + k)));
+            }
+        }
+        for (; k < n; ++k)
         {
             output[k] += input[k];
         }

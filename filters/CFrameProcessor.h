@@ -204,7 +204,11 @@ private:
         else
         {
             const float* samples = cursor.samples + cursor.position;
-            if (increment == 1)
+            if (increment == 1 && std::is_same_v<T, float>)
+            {
+                std::copy_n(samples, count, channel);
+            }
+            else if (increment == 1)
             {
                 int k = 0;
                 if constexpr (std::is_same_v<T, double>)
@@ -238,7 +242,11 @@ private:
         if (cursor.output != nullptr)
         {
             float* output = cursor.output + cursor.position;
-            if (increment == 1)
+            if (increment == 1 && std::is_same_v<T, float>)
+            {
+                std::copy_n(channel, count, output);
+            }
+            else if (increment == 1)
             {
                 int k = 0;
                 if constexpr (std::is_same_v<T, double>)

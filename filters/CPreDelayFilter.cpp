@@ -3,8 +3,12 @@
 #include "filters/FlushDenormalState.h"
 
 #include "dsp/CFilterProductInfo.h"
+#include "dsp/FlushDenormal.h"
+#include "dsp/IConstFilterPropertiesVariations.h"
 
 #include "datamodel/objects/CParamValueToText.h"
+
+#include <emmintrin.h>
 
 #include <bit>
 #include <cmath>
@@ -15,6 +19,50 @@ namespace Orvik::Audio::DSP::Filters
 {
 namespace
 {
+// Whether every sample is finite (its exponent field not all ones).
+bool AllFinite(const float* samples, int count)
+{
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i special = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + k));
+        special = _mm_or_si128(special, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+    }
+    bool finite = _mm_movemask_epi8(special) == 0;
+    for (; k < count && finite; ++k)
+    {
+        finite = std::isfinite(samples[k]);
+    }
+    return finite;
+}
+
+// output[k] = FlushDenormal(input[k]); the two may be the same buffer.
+void CopyFlushed(const float* input, float* output, int count)
+{
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+    const __m128 zero = _mm_setzero_ps();
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 four = _mm_loadu_ps(input + k);
+        _mm_storeu_ps(output + k, _mm_and_ps(four, _mm_cmpneq_ps(_mm_and_ps(four, exponent), zero)));
+    }
+    for (; k < count; ++k)
+    {
+        output[k] = FlushDenormal(input[k]);
+    }
+}
+
+bool Overlap(const float* a, const float* b, int count)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(a);
+    const auto second = reinterpret_cast<std::uintptr_t>(b);
+    const std::uintptr_t bytes = static_cast<std::uintptr_t>(count) * sizeof(float);
+    return first < second + bytes && second < first + bytes;
+}
+
 CParamInfos MakeDelayParam(double maxDelay)
 {
     CParamInfos params;
@@ -74,7 +122,74 @@ void CPreDelayFilter::OnReset()
 
 void CPreDelayFilter::ProcessBlock(const ProcessContext& context)
 {
-    m_frames.ProcessBlock(*this, context);
+    if (!ProcessUndelayed(context))
+    {
+        m_frames.ProcessBlock(*this, context);
+    }
+}
+
+bool CPreDelayFilter::ProcessUndelayed(const ProcessContext& context)
+{
+    const int lines = m_lines.GetLineCount();
+    const int n = context.samples;
+    if (n <= 0 || inputChannels != lines || outputChannels != lines || context.inputs == nullptr ||
+        context.outputs == nullptr || context.inputs->GetCount() < lines ||
+        context.outputs->GetCount() < lines)
+    {
+        return false;
+    }
+    if (context.variations != nullptr)
+    {
+        if (context.variations->GetVariations(0).GetCount() > 0)
+        {
+            return false;
+        }
+        // Taking them twice, here and in the frame engine, changes nothing.
+        if (const IConstFilterProperties* current = context.variations->GetCurrent())
+        {
+            SetInputProperties(*current);
+        }
+    }
+    const double next = FlushDenormalState((m_target - m_current) * m_smoothing + m_current);
+    m_lines.SetDelay(m_current);
+    if (std::bit_cast<std::uint64_t>(next) != std::bit_cast<std::uint64_t>(m_current) ||
+        m_lines.delayInt != 0 || m_lines.delayFrac != 0.0)
+    {
+        return false;
+    }
+    for (int i = 0; i < lines; ++i)
+    {
+        const IAudioStream& input = *context.inputs->GetAt(i);
+        const IAudioStream& output = *context.outputs->GetAt(i);
+        if (input.GetIncrement() != 1 || output.GetIncrement() != 1 || input.GetConstSamples() == nullptr ||
+            output.GetConstSamples() == nullptr || !AllFinite(input.GetConstSamples(), n))
+        {
+            return false;
+        }
+        for (int j = 0; j < lines; ++j)
+        {
+            const float* other = context.inputs->GetAt(j)->GetConstSamples();
+            if (j != i ? Overlap(output.GetConstSamples(), other, n)
+                       : other != output.GetConstSamples() && Overlap(output.GetConstSamples(), other, n))
+            {
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i < lines; ++i)
+    {
+        const float* input = context.inputs->GetAt(i)->GetConstSamples();
+        m_lines.Record(i, input, n);
+        CopyFlushed(input, context.outputs->GetAt(i)->GetSamples(), n);
+    }
+    if (context.variations != nullptr)
+    {
+        if (const IConstFilterProperties* next = context.variations->GetNext())
+        {
+            SetInputProperties(*next);
+        }
+    }
+    return true;
 }
 
 void CPreDelayFilter::FrameOperation(double* frame)

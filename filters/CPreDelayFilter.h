@@ -47,6 +47,13 @@ public:
     const CPreDelayLines& GetLines() const { return m_lines; }
 
 private:
+    // A block at a settled delay of exactly 0 over finite contiguous samples,
+    // where no output overlaps another channel's input: each output is its
+    // input as a float stream holds it and the lines only record the input,
+    // what the frame engine gives. False, having done nothing else than
+    // taking the block's start values, where that does not hold.
+    bool ProcessUndelayed(const ProcessContext& context);
+
     // Ramps of up to this many variation rows are followed.
     static constexpr int kMaxRampRows = 2;
 

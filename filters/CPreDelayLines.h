@@ -38,6 +38,10 @@ public:
         return output;
     }
 
+    // Records count contiguous stream samples into line i as Process does,
+    // without reading the line: what a delay of 0 needs.
+    void Record(int i, const float* samples, int count);
+
     // Process over count samples of line i, in place.
     void ProcessSamples(int i, double* samples, int count)
     {
@@ -54,6 +58,15 @@ public:
             // it needs: all writes first, then the reads in one pass over at
             // most two contiguous stretches of the ring.
             Write(line.ring, samples, count);
+            if (delay == 0)
+            {
+                // The reads are the samples just written: taken from the
+                // input itself, each before its place is overwritten, not
+                // read back from the ring right after the writes.
+                ReadUndelayed(samples, count, fraction, last);
+                line.last = last;
+                return;
+            }
             int read = (position + 1 - delay) & mask;
             for (int k = 0; k < count;)
             {
@@ -96,6 +109,30 @@ public:
     double delayFrac = 0.0;
 
 private:
+    // In place: samples[k] becomes (x[k - 1] - x[k]) * fraction + x[k] with
+    // x[-1] = last; last ends as the last x.
+    static void ReadUndelayed(double* samples, int count, double fraction, double& last)
+    {
+        const __m128d f = _mm_set1_pd(fraction);
+        // The two samples before the next pair; only the upper one is read.
+        __m128d before = _mm_set_pd(last, 0.0);
+        int k = 0;
+        for (; k + 2 <= count; k += 2)
+        {
+            const __m128d now = _mm_loadu_pd(samples + k);
+            const __m128d previous = _mm_shuffle_pd(before, now, 1);
+            _mm_storeu_pd(samples + k, _mm_add_pd(_mm_mul_pd(_mm_sub_pd(previous, now), f), now));
+            before = now;
+        }
+        last = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
+        for (; k < count; ++k)
+        {
+            const double c = samples[k];
+            samples[k] = (last - c) * fraction + c;
+            last = c;
+        }
+    }
+
     // Writes count samples after the ring's position, which ends on the last.
     static void Write(Core::TCircularBuffer<double>& ring, const double* samples, int count)
     {

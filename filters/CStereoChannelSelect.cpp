@@ -6,6 +6,8 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/FlushDenormal.h"
 
+#include <emmintrin.h>
+
 namespace Orvik::Audio::DSP::Filters
 {
 namespace
@@ -101,7 +103,25 @@ void CStereoChannelSelect::ProcessChannels(float* channels, int channelStride, i
     const std::array<float, 4> gains = m_gains;
     float* left = channels;
     float* right = channels + channelStride;
-    for (int k = 0; k < count; ++k)
+    // Four instants at once, the same products and sums as one at a time;
+    // FlushDenormal keeps what has a non-zero exponent field.
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 g0 = _mm_set1_ps(gains[0]);
+    const __m128 g1 = _mm_set1_ps(gains[1]);
+    const __m128 g2 = _mm_set1_ps(gains[2]);
+    const __m128 g3 = _mm_set1_ps(gains[3]);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 l = _mm_loadu_ps(left + k);
+        const __m128 r = _mm_loadu_ps(right + k);
+        const __m128 newLeft = _mm_add_ps(_mm_mul_ps(r, g1), _mm_mul_ps(l, g0));
+        const __m128 newRight = _mm_add_ps(_mm_mul_ps(r, g2), _mm_mul_ps(l, g3));
+        _mm_storeu_ps(left + k, _mm_and_ps(newLeft, _mm_cmpneq_ps(_mm_and_ps(newLeft, exponent), zero)));
+        _mm_storeu_ps(right + k, _mm_and_ps(newRight, _mm_cmpneq_ps(_mm_and_ps(newRight, exponent), zero)));
+    }
+    for (; k < count; ++k)
     {
         const float l = left[k];
         const float r = right[k];

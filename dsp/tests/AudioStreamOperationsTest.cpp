@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -124,6 +126,65 @@ TEST(AddAudioStream, SkipsSilentSourcesAndAccumulatesIntoAConstantDestination)
     CEmptyStream constant(3);
     AddAudioStream(source.Stream(0), constant, 3);
     EXPECT_EQ(constant.value, 6.0f);
+}
+
+// Sums of whole vectors give, to the bit, one sum per sample in order: apart,
+// into the same buffer, and shifted by one sample either way within one
+// buffer (where a sum reads what the one before wrote).
+TEST(AddAudioStream, EqualsOneSumPerSampleInOrderToTheBit)
+{
+    struct Case
+    {
+        const char* what;
+        int sourceOffset;
+        int destinationOffset;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"apart", 0, 0, false},
+        {"the same buffer", 0, 0, true},
+        {"destination one sample after the source", 0, 1, true},
+        {"source one sample after the destination", 1, 0, true},
+    };
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (const Case& c : cases)
+    {
+        for (int n : {1, 3, 4, 7, 256, 259})
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(n) + " samples");
+            std::vector<float> a(static_cast<std::size_t>(n + 1));
+            std::vector<float> b(a.size());
+            for (std::size_t k = 0; k < a.size(); ++k)
+            {
+                a[k] = k % 5 == 2 ? -0.0f : noise(generator);
+                b[k] = k % 7 == 3 ? 1e-40f : noise(generator);
+            }
+            // The reference: copies of both buffers, one sum per sample in order.
+            std::vector<float> referenceA = a;
+            std::vector<float> referenceB = b;
+            std::vector<float>& expected = c.shared ? referenceA : referenceB;
+            for (int k = 0; k < n; ++k)
+            {
+                expected[static_cast<std::size_t>(k + c.destinationOffset)] +=
+                    referenceA[static_cast<std::size_t>(k + c.sourceOffset)];
+            }
+            std::vector<float>& destinationBuffer = c.shared ? a : b;
+            CAudioStream from;
+            from.samples = a.data() + c.sourceOffset;
+            from.length = n;
+            CAudioStream to;
+            to.samples = destinationBuffer.data() + c.destinationOffset;
+            to.length = n;
+            AddAudioStream(from, to, n);
+            for (std::size_t k = 0; k < expected.size(); ++k)
+            {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(destinationBuffer[k]),
+                          std::bit_cast<std::uint32_t>(expected[k]))
+                    << "sample " << k;
+            }
+        }
+    }
 }
 
 TEST(ClearAudioStream, ZeroesAndMarksSilent)

@@ -42,6 +42,7 @@ void CDuckingDetector::Process(const double* x)
         state.envelope = Orvik::Audio::DSP::Filters::FlushDenormalState(state.envelope);
         loudest = std::max(loudest, state.envelope);
     }
-    gain = loudest > threshold ? std::pow(loudest / threshold, exponent) : 1.0;
+    // Any base to the power 0 is 1: a ratio of 0 % needs no power.
+    gain = loudest > threshold && exponent != 0.0 ? std::pow(loudest / threshold, exponent) : 1.0;
 }
 } // namespace PluginsFilters

@@ -246,37 +246,72 @@ void CDuckingDryWetSummer::SumDryBranch(int samples, int rows)
     {
         m_wetGains.resize(static_cast<std::size_t>(samples));
     }
-    for (int i = 0; i < samples; ++i)
+    if (rows == 0 && m_channels == 2)
     {
-        for (int c = 0; c < m_channels; ++c)
+        SumSettledStereoDryBranch(samples);
+    }
+    else
+    {
+        for (int i = 0; i < samples; ++i)
         {
-            Cursor& detected = m_inputCursors[static_cast<std::size_t>(m_sideChainOffset + c)];
-            m_frame[static_cast<std::size_t>(c)] = detected.samples[detected.position];
-            Cursor& in = m_inputCursors[static_cast<std::size_t>(c)];
-            Cursor& out = m_outputCursors[static_cast<std::size_t>(c)];
-            out.output[out.position] = in.samples[in.position] * m_dryGain;
-        }
-        for (Cursor& cursor : m_inputCursors)
-        {
-            cursor.position += cursor.increment;
-        }
-        for (Cursor& cursor : m_outputCursors)
-        {
-            cursor.position += cursor.increment;
-        }
-        if (m_duckingOn)
-        {
-            m_detector.Process(m_frame.data());
-            m_duckGain = m_detector.gain;
-        }
-        m_wetGains[static_cast<std::size_t>(i)] = FlushedFloat(m_wetGain * m_duckGain);
-        if (rows > 0)
-        {
-            AdvanceRamp(rows);
+            for (int c = 0; c < m_channels; ++c)
+            {
+                Cursor& detected = m_inputCursors[static_cast<std::size_t>(m_sideChainOffset + c)];
+                m_frame[static_cast<std::size_t>(c)] = detected.samples[detected.position];
+                Cursor& in = m_inputCursors[static_cast<std::size_t>(c)];
+                Cursor& out = m_outputCursors[static_cast<std::size_t>(c)];
+                out.output[out.position] = in.samples[in.position] * m_dryGain;
+            }
+            for (Cursor& cursor : m_inputCursors)
+            {
+                cursor.position += cursor.increment;
+            }
+            for (Cursor& cursor : m_outputCursors)
+            {
+                cursor.position += cursor.increment;
+            }
+            if (m_duckingOn)
+            {
+                m_detector.Process(m_frame.data());
+                m_duckGain = m_detector.gain;
+            }
+            m_wetGains[static_cast<std::size_t>(i)] = FlushedFloat(m_wetGain * m_duckGain);
+            if (rows > 0)
+            {
+                AdvanceRamp(rows);
+            }
         }
     }
     const double reduction = 20.0 * std::log10(m_duckGain);
     m_outputs.SetAt(0, std::isnan(reduction) ? 0.0 : std::clamp(reduction, -60.0, 0.0));
+}
+
+void CDuckingDryWetSummer::SumSettledStereoDryBranch(int samples)
+{
+    // Each channel's reads come before its write at every instant, as in the
+    // general loop, so that buffers shared by inputs and outputs give the same.
+    const Cursor& in0 = m_inputCursors[0];
+    const Cursor& in1 = m_inputCursors[1];
+    const Cursor& detected0 = m_inputCursors[static_cast<std::size_t>(m_sideChainOffset)];
+    const Cursor& detected1 = m_inputCursors[static_cast<std::size_t>(m_sideChainOffset + 1)];
+    const Cursor& out0 = m_outputCursors[0];
+    const Cursor& out1 = m_outputCursors[1];
+    const float dry = m_dryGain;
+    double* frame = m_frame.data();
+    for (int i = 0; i < samples; ++i)
+    {
+        const std::ptrdiff_t k = i;
+        frame[0] = detected0.samples[k * detected0.increment];
+        out0.output[k * out0.increment] = in0.samples[k * in0.increment] * dry;
+        frame[1] = detected1.samples[k * detected1.increment];
+        out1.output[k * out1.increment] = in1.samples[k * in1.increment] * dry;
+        if (m_duckingOn)
+        {
+            m_detector.Process(frame);
+            m_duckGain = m_detector.gain;
+        }
+        m_wetGains[static_cast<std::size_t>(i)] = FlushedFloat(m_wetGain * m_duckGain);
+    }
 }
 
 void CDuckingDryWetSummer::AdvanceRamp(int rows)

@@ -68,6 +68,8 @@ private:
     void SetCursors(const Orvik::Audio::DSP::ProcessContext& context);
     // The first pass: the dry output, the detector and the wet gains.
     void SumDryBranch(int samples, int rows);
+    // The same for a stereo pair without ramps.
+    void SumSettledStereoDryBranch(int samples);
     // One sample of the block's ramps.
     void AdvanceRamp(int rows);
     void AddWetBranch(const Orvik::Audio::DSP::ProcessContext& context);

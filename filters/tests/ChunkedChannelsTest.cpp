@@ -1,7 +1,8 @@
 // The filters that process whole chunks of every channel at once give, to the
 // bit, what their frame operation gives one frame at a time: across block
 // lengths that do and do not fill a chunk, with a strided input, with odd
-// channel counts, fractional delays and glides.
+// channel counts, fractional delays and glides, with subnormal and negative
+// zero samples among the inputs.
 #include "filters/CPreDelayFilter.h"
 #include "filters/CStereoChannelSelect.h"
 #include "filters/eq/CButterworthHighPassFilter.h"
@@ -87,10 +88,27 @@ TEST(ChunkedChannels, EqualTheFrameOperationToTheBit)
          1,
          [] { return MakePair<CButterworthLowPassFilter>(1, 20); },
          {5000.0, 4.0}},
+        {"channel select at 0, the pair as it is", 2, [] { return MakePair<CStereoChannelSelect>(); }, {0.0}},
+        {"channel select at -37, the left input mixed in",
+         2,
+         [] { return MakePair<CStereoChannelSelect>(); },
+         {-37.0}},
+        {"channel select at 63, the right input mixed in",
+         2,
+         [] { return MakePair<CStereoChannelSelect>(); },
+         {63.0}},
         {"pre-delay gliding to 2.37 ms and settling, two channels",
          2,
          [] { return MakePair<CPreDelayFilter>(DelaySettings(2)); },
          {2.37}},
+        {"pre-delay at 0 ms, two channels",
+         2,
+         [] { return MakePair<CPreDelayFilter>(DelaySettings(2)); },
+         {0.0}},
+        {"pre-delay settling at 0.015 ms, under one sample, three channels",
+         3,
+         [] { return MakePair<CPreDelayFilter>(DelaySettings(3)); },
+         {0.015}},
         {"pre-delay settling at 0.4 ms, shorter than a chunk, two channels",
          2,
          [] { return MakePair<CPreDelayFilter>(DelaySettings(2)); },
@@ -130,9 +148,13 @@ TEST(ChunkedChannels, EqualTheFrameOperationToTheBit)
             inputs.Stream(0).length = n;
             for (int ch = 0; ch < c.channels; ++ch)
             {
+                std::size_t k = 0;
                 for (float& sample : inputs.Samples(ch))
                 {
                     sample = noise(generator);
+                    // Now and then a subnormal or a negative zero, which
+                    // the outputs flush.
+                    sample = ++k % 41 == 0 ? sample * 1e-39f : k % 53 == 0 ? -0.0f : sample;
                 }
             }
             CStreamBuffers outputs(c.channels, n);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -172,6 +175,102 @@ TEST_F(SummerTest, RampsMoveEverySampleAndEndOnTheNextValues)
         ASSERT_LE(y[i], y[i - 1]) << i;
     }
     EXPECT_EQ(summer.GetDryGain(), 0.0f);
+}
+
+// A settled stereo block gives, to the bit, what the per-sample ramp road
+// gives when its ramp moves nothing: noisy dry, side-chain and wet branches,
+// ducking off, at ratio 0 and at other ratios, either source, and the dry
+// branch written in place.
+TEST(SummerSettledBlocks, EqualTheRampRoadToTheBit)
+{
+    struct Case
+    {
+        const char* what;
+        double duck, source, amount;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"ducking off", 0.0, 0.0, 100.0, false},
+        {"ratio 0, input", 1.0, 0.0, 0.0, false},
+        {"ratio 100 %, input", 1.0, 0.0, 100.0, false},
+        {"ratio 150 %, side chain", 1.0, 1.0, 150.0, false},
+        {"ratio 70 %, input, dry branch in place", 1.0, 0.0, 70.0, true},
+    };
+    constexpr int kLength = 256;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::mt19937 generator(3);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        CDuckingDryWetSummer settled(2);
+        CDuckingDryWetSummer ramped(2);
+        std::vector<std::unique_ptr<CParamSnapshots>> snapshots;
+        for (CDuckingDryWetSummer* summer : {&settled, &ramped})
+        {
+            ProcessingSetup setup;
+            setup.maxBlockSize = kLength;
+            summer->Setup(48000.0, setup);
+            snapshots.push_back(std::make_unique<CParamSnapshots>(*summer));
+            snapshots.back()->Apply({{kDry, 80.0},
+                                     {kWet, 90.0},
+                                     {kDuck, c.duck},
+                                     {kSource, c.source},
+                                     {kAttack, 2.0},
+                                     {kRelease, 40.0},
+                                     {kThreshold, -20.0},
+                                     {kAmount, c.amount}});
+        }
+        for (int b = 0; b < 40; ++b)
+        {
+            std::vector<std::vector<float>> dry(4, std::vector<float>(kLength));
+            CStreamBuffers wet(4, kLength);
+            // Loud and quiet stretches, so that the detector attacks and releases.
+            const float level = b % 3 == 0 ? 1.0f : 0.01f;
+            for (int ch = 0; ch < 4; ++ch)
+            {
+                for (std::size_t i = 0; i < kLength; ++i)
+                {
+                    dry[static_cast<std::size_t>(ch)][i] = level * noise(generator);
+                    wet.Samples(ch)[i] = noise(generator);
+                }
+            }
+            std::vector<std::vector<float>> results;
+            for (int k = 0; k < 2; ++k)
+            {
+                CDuckingDryWetSummer& summer = k == 0 ? settled : ramped;
+                CStreamBuffers input(dry);
+                CStreamBuffers separate(2, kLength);
+                CStreamBuffers& output = c.inPlace ? input : separate;
+                ProcessContext context;
+                context.samples = kLength;
+                context.outputs = &output.Streams();
+                if (k == 1)
+                {
+                    context.variations = snapshots[1]->Ramp({{kWet, 90.0}}, kLength);
+                    ASSERT_GT(context.variations->GetVariations(kFilterParams).GetCount(), 0);
+                }
+                summer.Process(ProcessContext());
+                context.inputs = &input.Streams();
+                summer.Process(context);
+                context.inputs = &wet.Streams();
+                summer.Process(context);
+                if (k == 1)
+                {
+                    snapshots[1]->Commit();
+                }
+                results.push_back(output.Samples(0));
+                results.back().insert(results.back().end(), output.Samples(1).begin(),
+                                      output.Samples(1).end());
+            }
+            for (std::size_t i = 0; i < results[0].size(); ++i)
+            {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(results[0][i]),
+                          std::bit_cast<std::uint32_t>(results[1][i]))
+                    << "block " << b << " sample " << i;
+            }
+            ASSERT_EQ(settled.GetDuckGain(), ramped.GetDuckGain()) << "block " << b;
+        }
+    }
 }
 
 TEST(SummerCoefficients, TimesBecomeOnePoleCoefficientsAtTheSampleRate)

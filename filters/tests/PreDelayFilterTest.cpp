@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp/FlushDenormal.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -85,6 +91,77 @@ TEST(PreDelay, NoDelayCopiesBitExactly)
     delay.Process(BlockContext(inputs, outputs, 4));
     EXPECT_EQ(std::memcmp(outputs.Samples(0).data(), left.data(), sizeof(float) * 4), 0);
     EXPECT_EQ(std::memcmp(outputs.Samples(1).data(), right.data(), sizeof(float) * 4), 0);
+}
+
+// At 0 ms a block gives, to the bit, what the frame operation gives one frame
+// at a time, and leaves the lines as it does: with subnormals and negative
+// zeros, with values that are not finite, written in place or apart, and
+// when the delay then glides into the recorded history.
+TEST(PreDelay, UndelayedBlocksEqualTheFramesToTheBit)
+{
+    struct Block
+    {
+        const char* what;
+        int n;
+        bool inPlace;
+        float special;
+        double milliseconds;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Block blocks[] = {
+        {"plain noise", 256, false, 0.5f, 0.0},
+        {"subnormals", 256, false, 1e-40f, 0.0},
+        {"negative zeros, in place", 203, true, -0.0f, 0.0},
+        {"an infinity", 64, false, infinity, 0.0},
+        {"a NaN, in place", 100, true, std::numeric_limits<float>::quiet_NaN(), 0.0},
+        {"plain noise after them", 7, false, 0.5f, 0.0},
+        {"plain noise, longer", 512, true, 0.25f, 0.0},
+        {"gliding to 2.5 ms", 512, false, 0.5f, 2.5},
+        {"gliding on", 512, true, 0.5f, 2.5},
+    };
+    CPreDelayFilter delay(Settings(3, 50.0));
+    CPreDelayFilter framed(Settings(3, 50.0));
+    SetUpFilter(delay, 48000.0);
+    SetUpFilter(framed, 48000.0);
+    CParamSnapshots snapshots(delay);
+    CParamSnapshots framedSnapshots(framed);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (const Block& block : blocks)
+    {
+        SCOPED_TRACE(block.what);
+        snapshots.Apply({{0, block.milliseconds}});
+        framedSnapshots.Apply({{0, block.milliseconds}});
+        std::vector<std::vector<float>> samples(3, std::vector<float>(static_cast<std::size_t>(block.n)));
+        for (auto& channel : samples)
+        {
+            for (std::size_t k = 0; k < channel.size(); ++k)
+            {
+                channel[k] = k % 9 == 4 ? block.special : noise(generator);
+            }
+        }
+        CStreamBuffers inputs(samples);
+        CStreamBuffers apart(3, block.n);
+        CStreamBuffers& outputs = block.inPlace ? inputs : apart;
+        delay.Process(BlockContext(inputs, outputs, block.n));
+        double frame[3];
+        for (int k = 0; k < block.n; ++k)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                frame[c] = samples[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+            }
+            framed.FrameOperation(frame);
+            for (int c = 0; c < 3; ++c)
+            {
+                const float expected = FlushDenormal(static_cast<float>(frame[c]));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(outputs.Samples(c)[static_cast<std::size_t>(k)]),
+                          std::bit_cast<std::uint32_t>(expected))
+                    << "sample " << k << " channel " << c;
+            }
+        }
+    }
+    EXPECT_GT(delay.GetCurrentDelay(), 1.0);
 }
 
 TEST(PreDelay, ChangesGlideNinetyPercentIn50Milliseconds)
