@@ -64,14 +64,14 @@ PixelMemory AllocatePixelMemory(std::size_t bytes)
     {
         return PixelMemory(nullptr, PixelMemoryDeleter{bytes});
     }
-    // Hints only (older systems refuse them and fault page by page): huge
-    // pages where a block spans one, and every page mapped in one call
-    // instead of one fault each, since a new bitmap is written whole.
+    // A hint only (older systems refuse it): huge pages where a block spans
+    // one. The pages are not populated up front: each is faulted in by the
+    // thread that first writes it, while populating would hold the address
+    // space's lock and stall every other thread mapping a bitmap meanwhile.
     if (bytes >= kHugePageBytes)
     {
         madvise(mapped, bytes, MADV_HUGEPAGE);
     }
-    madvise(mapped, bytes, MADV_POPULATE_WRITE);
     return PixelMemory(static_cast<std::uint8_t*>(mapped), PixelMemoryDeleter{bytes});
 }
 } // namespace wl::detail

@@ -17,7 +17,7 @@ using PixelMemory = std::unique_ptr<std::uint8_t[], PixelMemoryDeleter>;
 
 // Zeroed memory for pixels, empty when there is none. Small blocks come
 // from calloc; larger ones are mapped from the system as fresh zero pages
-// (never cleared by hand), all at once rather than by a fault per 4 KB
-// page at the first writes, and on huge pages where they span one.
+// (never cleared by hand), on huge pages where they span one, each page
+// faulted in by the thread that first writes it.
 PixelMemory AllocatePixelMemory(std::size_t bytes);
 } // namespace wl::detail
