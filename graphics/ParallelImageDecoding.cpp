@@ -4,6 +4,7 @@
 #include "graphics/CSharedBitmapResource.h"
 #include "graphics/ImageFiles.h"
 #include "graphics/RescaledBitmap.h"
+#include "windowing/gdi/PixelArena.h"
 
 #include <algorithm>
 #include <atomic>
@@ -75,6 +76,9 @@ void DecodeImageFiles(const std::vector<std::string>& paths, double scale, const
     std::atomic<std::size_t> next{0};
     const auto work = [&]
     {
+        // The pictures and their copies a thread makes share its reserves
+        // on huge pages.
+        const wl::PixelArena arena;
         for (std::size_t i = next++; i < order.size(); i = next++)
         {
             DecodeOne(paths[order[i]], scale, sink);

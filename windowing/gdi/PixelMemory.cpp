@@ -1,5 +1,7 @@
 #include "windowing/gdi/PixelMemory.h"
 
+#include "windowing/gdi/PixelArena.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -11,12 +13,11 @@ namespace
 {
 constexpr std::size_t kMappedBytes = std::size_t{256} << 10;
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+} // namespace
 
-// A mapping of the bytes, null on failure. One of a huge page or more
-// starts on a huge-page boundary, so that huge pages can back all of it
-// but a last partial one: a huge page more is mapped and what lies before
-// the boundary and after the block is given back.
-void* MapAligned(std::size_t bytes)
+// A huge page more is mapped, and what lies before the boundary and after
+// the block is given back.
+void* MapHugePageAligned(std::size_t bytes)
 {
     const std::size_t spare = bytes >= kHugePageBytes ? kHugePageBytes : 0;
     void* const mapped =
@@ -39,7 +40,6 @@ void* MapAligned(std::size_t bytes)
     }
     return static_cast<std::uint8_t*>(mapped) + head;
 }
-} // namespace
 
 void PixelMemoryDeleter::operator()(std::uint8_t* pixels) const
 {
@@ -59,19 +59,23 @@ PixelMemory AllocatePixelMemory(std::size_t bytes)
     {
         return PixelMemory(static_cast<std::uint8_t*>(std::calloc(bytes, 1)), PixelMemoryDeleter{bytes});
     }
-    void* const mapped = MapAligned(bytes);
+    if (wl::PixelArena* const arena = wl::PixelArena::Current())
+    {
+        return PixelMemory(static_cast<std::uint8_t*>(arena->Take(bytes)), PixelMemoryDeleter{bytes});
+    }
+    void* const mapped = MapHugePageAligned(bytes);
     if (mapped == nullptr)
     {
         return PixelMemory(nullptr, PixelMemoryDeleter{bytes});
     }
-    // Hints only (older systems refuse them and fault page by page): huge
-    // pages where a block spans one, and every page mapped in one call
-    // instead of one fault each, since a new bitmap is written whole.
+    // A hint only (older systems refuse it): huge pages where a block spans
+    // one. The pages are not populated up front: each is faulted in by the
+    // thread that first writes it, while populating would hold the address
+    // space's lock and stall every other thread mapping a bitmap meanwhile.
     if (bytes >= kHugePageBytes)
     {
         madvise(mapped, bytes, MADV_HUGEPAGE);
     }
-    madvise(mapped, bytes, MADV_POPULATE_WRITE);
     return PixelMemory(static_cast<std::uint8_t*>(mapped), PixelMemoryDeleter{bytes});
 }
 } // namespace wl::detail
