@@ -83,7 +83,11 @@ SendStatus SendMessageWithStatus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     detail::ServicedScope serviced(self);
     {
         std::lock_guard lock(target->mutex);
-        if (!target->alive)
+        // Looked up again under the queue's lock: a destroy takes the window
+        // out of the table before it answers the sends queued for it under
+        // this lock, so a send queued here is either answered by it or sees
+        // the window gone.
+        if (!target->alive || detail::Layer().table.Find(detail::IdFromHandle(hwnd)) != target)
         {
             return Finish(SendStatus::WindowGone);
         }

@@ -7,12 +7,14 @@
 #include "windowing/core/Timers.h"
 #include "windowing/tests/LayerTestFixture.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <latch>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace wl::testing
 {
@@ -238,6 +240,57 @@ TEST_F(MessageQueue, ASendQueuedForAWindowThatIsDestroyedReportsWindowGone)
     DestroyWindow(window);
     sender.join();
     EXPECT_EQ(status, SendStatus::WindowGone);
+    EXPECT_EQ(spy.Count("W", WM_USER), 0);
+    EndServicing();
+}
+
+TEST_F(MessageQueue, SendsRacingADestroyAllEndWithWindowGone)
+{
+    // Senders that find the window just before it goes queue their message
+    // while its queued sends are being answered; none may be left waiting.
+    constexpr int kRounds = 300;
+    constexpr int kSenders = 4;
+    BeginServicing();
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const HWND window = Create("W");
+        std::atomic<bool> go{false};
+        std::atomic<int> finished{0};
+        std::array<SendStatus, kSenders> statuses{};
+        std::vector<std::thread> senders;
+        for (int i = 0; i < kSenders; ++i)
+        {
+            senders.emplace_back(
+                [&, i]
+                {
+                    while (!go.load())
+                    {
+                        std::this_thread::yield();
+                    }
+                    statuses[i] = SendMessageWithStatus(window, WM_USER, 0, 0, INFINITE, nullptr);
+                    ++finished;
+                });
+        }
+        go = true;
+        DestroyWindow(window);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (finished.load() < kSenders && std::chrono::steady_clock::now() < limit)
+        {
+            std::this_thread::yield();
+        }
+        const bool allEnded = finished.load() == kSenders;
+        // Answers a send left behind, so that a failure does not hang the suite.
+        DispatchSendsUntil([&] { return finished.load() == kSenders; });
+        for (std::thread& sender : senders)
+        {
+            sender.join();
+        }
+        ASSERT_TRUE(allEnded) << "round " << round << ": a send still waited after the destroy";
+        for (const SendStatus status : statuses)
+        {
+            EXPECT_EQ(status, SendStatus::WindowGone);
+        }
+    }
     EXPECT_EQ(spy.Count("W", WM_USER), 0);
     EndServicing();
 }
