@@ -247,50 +247,74 @@ TEST_F(MessageQueue, ASendQueuedForAWindowThatIsDestroyedReportsWindowGone)
 TEST_F(MessageQueue, SendsRacingADestroyAllEndWithWindowGone)
 {
     // Senders that find the window just before it goes queue their message
-    // while its queued sends are being answered; none may be left waiting.
-    constexpr int kRounds = 300;
+    // while its queued sends are being answered; none may be left waiting,
+    // whether the window's own thread or another one destroys it.
+    constexpr int kRounds = 150;
     constexpr int kSenders = 4;
     BeginServicing();
-    for (int round = 0; round < kRounds; ++round)
+    for (const bool fromOtherThread : {false, true})
     {
-        const HWND window = Create("W");
-        std::atomic<bool> go{false};
-        std::atomic<int> finished{0};
-        std::array<SendStatus, kSenders> statuses{};
-        std::vector<std::thread> senders;
-        for (int i = 0; i < kSenders; ++i)
+        for (int round = 0; round < kRounds; ++round)
         {
-            senders.emplace_back(
-                [&, i]
+            const HWND window = Create("W");
+            std::atomic<bool> go{false};
+            std::atomic<int> finished{0};
+            std::array<SendStatus, kSenders> statuses{};
+            const auto awaitGo = [&]
+            {
+                while (!go.load())
                 {
-                    while (!go.load())
+                    std::this_thread::yield();
+                }
+            };
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kSenders; ++i)
+            {
+                threads.emplace_back(
+                    [&, i]
                     {
-                        std::this_thread::yield();
-                    }
-                    statuses[i] = SendMessageWithStatus(window, WM_USER, 0, 0, INFINITE, nullptr);
-                    ++finished;
-                });
-        }
-        go = true;
-        DestroyWindow(window);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (finished.load() < kSenders && std::chrono::steady_clock::now() < limit)
-        {
-            std::this_thread::yield();
-        }
-        const bool allEnded = finished.load() == kSenders;
-        // Answers a send left behind, so that a failure does not hang the suite.
-        DispatchSendsUntil([&] { return finished.load() == kSenders; });
-        for (std::thread& sender : senders)
-        {
-            sender.join();
-        }
-        ASSERT_TRUE(allEnded) << "round " << round << ": a send still waited after the destroy";
-        for (const SendStatus status : statuses)
-        {
-            EXPECT_EQ(status, SendStatus::WindowGone);
+                        awaitGo();
+                        statuses[i] = SendMessageWithStatus(window, WM_USER, 0, 0, INFINITE, nullptr);
+                        ++finished;
+                    });
+            }
+            if (fromOtherThread)
+            {
+                threads.emplace_back(
+                    [&]
+                    {
+                        awaitGo();
+                        DestroyWindow(window);
+                    });
+                go = true;
+            }
+            else
+            {
+                go = true;
+                DestroyWindow(window);
+            }
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (finished.load() < kSenders && std::chrono::steady_clock::now() < limit)
+            {
+                std::this_thread::yield();
+            }
+            const bool allEnded = finished.load() == kSenders;
+            // Answers a send left behind, so that a failure does not hang the
+            // suite.
+            DispatchSendsUntil([&] { return finished.load() == kSenders; });
+            for (std::thread& thread : threads)
+            {
+                thread.join();
+            }
+            ASSERT_TRUE(allEnded) << (fromOtherThread ? "other thread" : "own thread") << ", round " << round
+                                  << ": a send still waited after the destroy";
+            for (const SendStatus status : statuses)
+            {
+                EXPECT_EQ(status, SendStatus::WindowGone);
+            }
         }
     }
+    headless::Pump();
     EXPECT_EQ(spy.Count("W", WM_USER), 0);
     EndServicing();
 }
