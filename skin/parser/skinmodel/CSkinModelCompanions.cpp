@@ -7,6 +7,7 @@
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCapturingCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CParamTextValue.h"
@@ -279,18 +280,22 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     }
     auto* mux =
         new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
-    auto* wrapper = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
-        &capture, &Core::IConstCapture::IsCaptured, mux, nullptr);
-    MakeBoolean(wrapper->GetWritableInfo(), CCompanionName(name, " Capturing").c_str());
-    if (!AddEntry(fullName.c_str(), m_objectBuilder.CreateDynamicObject(wrapper, false)))
+    auto* companion =
+        new CCapturingCompanion(&capture, mux, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
+    if (!AddEntry(fullName.c_str(), companion->NewEntry()))
     {
-        delete wrapper;
+        delete companion;
         delete mux;
         return false;
     }
     Own(mux);
-    Own(wrapper);
-    ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
+    Own(companion);
+    // The companion's value-changed event is the multiplexer.
+    const CCompanionName eventName(fullName.c_str(), ".value_changed");
+    if (!IsFiltered(ids, eventName.c_str()))
+    {
+        RegisterEventProvider(eventName.c_str(), mux, ids, false);
+    }
     return true;
 }
 } // namespace Orvik::AppEngine

@@ -427,6 +427,50 @@ TEST_F(SkinModelCompanionsTest, CapturingFollowsTheGesture)
     EXPECT_EQ(changed.Count(), 2);
 }
 
+// The ".capturing" parameter is built on first demand: read first in the
+// middle of a gesture, after the model is disabled, or once its entry left
+// the dictionary, it shows the gesture as one built at registration would,
+// and its event counted every change from the start.
+TEST_F(SkinModelCompanionsTest, CapturingBuiltLateShowsTheGestureInProgress)
+{
+    struct Case
+    {
+        const char* label;
+        bool disable;
+        bool removeEntry;
+    };
+    const Case cases[] = {
+        {"read first during the gesture", false, false},
+        {"model disabled", true, false},
+        {"entry removed after taking the parameter", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        CSkinModel local(&timers, &invoker, nullptr, nullptr);
+        CCaptureParam* gain = NewGain();
+        ASSERT_TRUE(local.RegisterObject("gain", gain, nullptr, 1));
+        local.SetEnabled(true);
+        Testing::CEventCounter changed(
+            *local.GetObjectsDictionary()->GetEventProvider("gain.capturing.value_changed", false));
+        gain->BeginCapture();
+        local.SetEnabled(!c.disable);
+        const IConstCaptureParam* capturing =
+            local.GetObjectsDictionary()->GetConstParam("gain.capturing", false);
+        ASSERT_NE(capturing, nullptr) << c.label;
+        if (c.removeEntry)
+        {
+            local.RemoveObject("gain.capturing");
+            EXPECT_EQ(local.GetObjectsDictionary()->Find("gain.capturing"), nullptr);
+        }
+        EXPECT_EQ(capturing->GetValue(), 1.0) << c.label;
+        EXPECT_STREQ(capturing->GetInfo().GetName(), "gain Capturing") << c.label;
+        EXPECT_EQ(capturing->GetInfo().GetMax(), 1.0) << c.label;
+        gain->EndCapture();
+        EXPECT_EQ(capturing->GetValue(), 0.0) << c.label;
+        EXPECT_EQ(changed.Count(), 2) << c.label;
+    }
+}
+
 TEST_F(SkinModelCompanionsTest, MetadataEntriesGetTheCompanionsOfTheirKind)
 {
     CCaptureParam* gain = NewGain();
