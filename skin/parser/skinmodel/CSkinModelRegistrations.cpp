@@ -15,6 +15,7 @@
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
+#include "skin/parser/skinmodel/TSingleViewEntry.h"
 
 #include <type_traits>
 
@@ -472,9 +473,10 @@ bool CSkinModel::RegisterWrapper(const char* name, IConstObjectsGroup* object, I
 
 bool CSkinModel::RegisterEventProvider(const char* name, Core::IEventProvider* event, Ids, bool owned)
 {
-    auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddView(event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
-    return m_objects.Add(name, entry, true);
+    return m_objects.Add(name,
+                         new TSingleViewEntry<Core::IEventProvider>(
+                             event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id),
+                         true);
 }
 
 bool CSkinModel::ExposeParamInfo(const char* name, IConstCaptureParam& param, Ids ids)
@@ -513,9 +515,8 @@ bool CSkinModel::ExposeSurfaceAxes(const char* name, IConstCaptureSurface& surfa
 
 bool CSkinModel::AddParamInfoEntry(const char* fullName, const Objects::IConstParamInfo& info)
 {
-    auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddView(&info, false, kParamInfoTypeId);
-    return AddEntry(fullName, entry);
+    return AddEntry(fullName,
+                    new TSingleViewEntry<const Objects::IConstParamInfo>(&info, false, kParamInfoTypeId));
 }
 
 template <class K>
