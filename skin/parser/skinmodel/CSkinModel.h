@@ -31,11 +31,6 @@ namespace Orvik::DataModel
 class IProxyValueUpdate;
 }
 
-namespace Orvik::DataModel::Objects
-{
-class CAction;
-}
-
 namespace Orvik::Runtime
 {
 class CDynamicObject;
@@ -266,8 +261,11 @@ private:
     // Registers a value companion: the wrapper owned by the model on success,
     // deleted on failure, and its own ".value_changed".
     template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
-    // Registers an action companion owned by the model, or deletes it.
-    bool RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action);
+    // Registers an action companion running the command (taken), built on
+    // first demand and owned by the model; the name and the description (null
+    // for none) are literals.
+    bool RegisterActionCompanion(const char* fullName, Core::ICommand* command, const char* actionName,
+                                 const char* description);
     // Owns the object as AddOwnedObject would through a destroy adapter, with
     // no adapter to allocate.
     template <class T> void Own(T* object)

@@ -2,9 +2,9 @@
 
 #include "datamodel/core/ICapture.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
-#include "datamodel/objects/CAction.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CActionCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 
 namespace Orvik::AppEngine
@@ -19,15 +19,16 @@ bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IValueChangedEv
     return RegisterEventProvider(fullName.c_str(), &object.GetValueChangedEvent(), ids, false);
 }
 
-bool CSkinModel::RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action)
+bool CSkinModel::RegisterActionCompanion(const char* fullName, Core::ICommand* command,
+                                         const char* actionName, const char* description)
 {
-    if (!AddEntry(fullName, m_objectBuilder.CreateDynamicObject(
-                                static_cast<DataModel::Objects::IConstAction*>(action), false)))
+    auto* companion = new CActionCompanion(command, actionName, description, &m_objectBuilder);
+    if (!AddEntry(fullName, companion->NewEntry()))
     {
-        delete action;
+        delete companion;
         return false;
     }
-    Own(action);
+    Own(companion);
     return true;
 }
 
@@ -40,10 +41,8 @@ bool CSkinModel::ExposeCaptureActions(const char* name, Core::ICapture& capture,
         {
             return true;
         }
-        auto* action =
-            new DataModel::Objects::CAction(new Core::TCommand<Core::ICapture>(&capture, method), true);
-        action->GetActionInfo().SetName(actionName);
-        return RegisterActionCompanion(fullName.c_str(), action);
+        return RegisterActionCompanion(fullName.c_str(), new Core::TCommand<Core::ICapture>(&capture, method),
+                                       actionName, nullptr);
     };
     const bool begin = expose(".BeginCapture", &Core::ICapture::BeginCapture, "Begin Capture");
     const bool end = expose(".EndCapture", &Core::ICapture::EndCapture, "End Capture");

@@ -3,7 +3,6 @@
 #include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/TICaptureObjectWrapper.h"
-#include "datamodel/objects/CAction.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/IConstActionWrapper.h"
 #include "datamodel/proxies/IConstActionProxy.h"
@@ -534,10 +533,8 @@ template <class T> bool CSkinModel::ExposeResetCommand(const char* name, T& obje
     {
         return true;
     }
-    auto* action = new Objects::CAction(new TResetCommand<T>(&object), true);
-    action->GetActionInfo().SetName("Reset");
-    action->GetActionInfo().SetDescription("Reset To Default Value");
-    return RegisterActionCompanion(fullName.c_str(), action);
+    return RegisterActionCompanion(fullName.c_str(), new TResetCommand<T>(&object), "Reset",
+                                   "Reset To Default Value");
 }
 
 bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedObjectsFactory* metadata,

@@ -507,6 +507,37 @@ TEST_F(SkinModelCompanionsTest, ResetSetsTheDefaultWithoutAGesture)
         "Reset To Default Value");
 }
 
+// The gesture and reset actions are built on first demand: first asked for
+// after the parameter changed, they run on it as ones built at registration
+// would, named as those, and outlive the removal of their entries.
+TEST_F(SkinModelCompanionsTest, ActionsBuiltLateRunOnTheParameterAfterTheirEntryLeft)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    gain->SetValue(9.0);
+    const auto take = [&](const char* name)
+    {
+        DataModel::Objects::IConstAction* action = model.GetObjectsDictionary()->GetAction(name, false);
+        EXPECT_NE(action, nullptr) << name;
+        model.RemoveObject(name);
+        EXPECT_EQ(model.GetObjectsDictionary()->Find(name), nullptr) << name;
+        return action;
+    };
+    DataModel::Objects::IConstAction* begin = take("gain.BeginCapture");
+    DataModel::Objects::IConstAction* end = take("gain.EndCapture");
+    DataModel::Objects::IConstAction* reset = take("gain.ResetValue");
+    EXPECT_STREQ(begin->GetInfo().GetName(), "Begin Capture");
+    EXPECT_STREQ(end->GetInfo().GetName(), "End Capture");
+    EXPECT_STREQ(reset->GetInfo().GetName(), "Reset");
+    EXPECT_TRUE(begin->IsEnabled());
+    begin->Execute();
+    EXPECT_TRUE(gain->IsCaptured());
+    reset->Execute();
+    EXPECT_EQ(gain->GetValue(), 3.0);
+    end->Execute();
+    EXPECT_FALSE(gain->IsCaptured());
+}
+
 TEST_F(SkinModelCompanionsTest, TakenResetNameFailsOnlyThatCompanion)
 {
     ASSERT_TRUE(model.RegisterObject("gain.ResetValue", static_cast<ICaptureParam*>(NewGain()), nullptr, 1));
