@@ -38,6 +38,8 @@ class CDynamicObject;
 
 namespace Orvik::AppEngine
 {
+class CLazyCompanion;
+
 // The skin model. Used by one thread at a time: the building thread, then the
 // thread its objects live on. Destruction clears it in both depths, so every
 // link and connection is disconnected before an owned object is deleted.
@@ -256,11 +258,17 @@ private:
     bool ExposeCapturing(const char* name, Core::IConstCapture& capture, Ids ids);
     template <class K> bool ExposeWritableCapture(const char* name, K& object, bool readOnlyPart, Ids ids);
     bool ExposeValueChangedEvent(const char* name, Core::IValueChangedEventProvider& object, Ids ids);
+    // The ".value_changed" of the name: the event given.
+    bool ExposeValueChangedEvent(const char* name, Core::IEventProvider* changed, Ids ids);
     bool ExposeCaptureActions(const char* name, Core::ICapture& capture, Ids ids);
     template <class T> bool ExposeResetCommand(const char* name, T& object, Ids ids);
     // Registers a value companion: the wrapper owned by the model on success,
     // deleted on failure, and its own ".value_changed".
     template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
+    // Registers a companion built on first demand, owned by the model on
+    // success, deleted on failure, and its ".value_changed" (the event given).
+    bool RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion, Core::IEventProvider* changed,
+                               Ids ids);
     // Registers an action companion running the command (taken), built on
     // first demand and owned by the model; the name and the description (null
     // for none) are literals.

@@ -11,12 +11,17 @@ namespace Orvik::AppEngine
 {
 bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IValueChangedEventProvider& object, Ids ids)
 {
+    return ExposeValueChangedEvent(name, &object.GetValueChangedEvent(), ids);
+}
+
+bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IEventProvider* changed, Ids ids)
+{
     const CCompanionName fullName(name, ".value_changed");
     if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
-    return RegisterEventProvider(fullName.c_str(), &object.GetValueChangedEvent(), ids, false);
+    return RegisterEventProvider(fullName.c_str(), changed, ids, false);
 }
 
 bool CSkinModel::RegisterActionCompanion(const char* fullName, Core::ICommand* command,

@@ -12,7 +12,8 @@
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CParamTextValue.h"
 #include "skin/parser/skinmodel/CParamTextValueLink.h"
-#include "skin/parser/skinmodel/CStringLength.h"
+#include "skin/parser/skinmodel/CStringDefaultCompanion.h"
+#include "skin/parser/skinmodel/CStringLengthCompanion.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
 
 #include <limits>
@@ -31,7 +32,6 @@ namespace
 constexpr double kWideMin = -std::numeric_limits<double>::max();
 constexpr double kWideMax = std::numeric_limits<double>::max();
 constexpr int kBooleanType = 0;
-constexpr int kRealType = 2;
 
 using ConstParamOfInfo = TConstCaptureValueWrapper<IConstParamInfo, IConstParamInfo, CParamInfo, double>;
 using ConstUnitOfInfo =
@@ -212,27 +212,18 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
     const CCompanionName lengthName(name, ".length");
     if (!IsFiltered(ids, lengthName.c_str()))
     {
-        auto* holder = new CStringLength(&string);
-        Own(holder);
-        auto* wrapper = new TConstCaptureValueWrapper<CStringLength, IConstParamInfo, CParamInfo, int>(
-            holder, &CStringLength::GetLength, &string.GetValueChangedEvent(), nullptr);
-        CParamInfo& description = wrapper->GetWritableInfo();
-        description.SetType(kRealType);
-        description.SetMax(1e16);
-        description.SetMin(0.0);
-        description.SetDefaultValue(0.0);
-        description.SetName(Titled(info, " Length").c_str());
-        result = RegisterValueCompanion(lengthName.c_str(), wrapper, ids) && result;
+        Core::IEventProvider* changed = &string.GetValueChangedEvent();
+        auto* length =
+            new CStringLengthCompanion(&string, changed, Titled(info, " Length").c_str(), &m_objectBuilder);
+        result = RegisterLazyCompanion(lengthName.c_str(), length, changed, ids) && result;
     }
     const CCompanionName defaultName(name, ".default");
     if (!IsFiltered(ids, defaultName.c_str()))
     {
-        auto* wrapper =
-            new TConstCaptureValueWrapper<IConstStringInfo, IConstStringInfo, CStringInfo, const char*>(
-                const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefaultValue,
-                &info.GetEventProvider(), nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, " Default").c_str(), info.GetDefaultValue());
-        result = RegisterValueCompanion(defaultName.c_str(), wrapper, ids) && result;
+        auto* defaultText =
+            new CStringDefaultCompanion(&info, Titled(info, " Default").c_str(), &m_objectBuilder);
+        result =
+            RegisterLazyCompanion(defaultName.c_str(), defaultText, &info.GetEventProvider(), ids) && result;
     }
     return ExposeCaptureState(name, string, info, ids) && result;
 }
@@ -290,12 +281,20 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     }
     Own(mux);
     Own(companion);
-    // The companion's value-changed event is the multiplexer.
-    const CCompanionName eventName(fullName.c_str(), ".value_changed");
-    if (!IsFiltered(ids, eventName.c_str()))
+    ExposeValueChangedEvent(fullName.c_str(), mux, ids);
+    return true;
+}
+
+bool CSkinModel::RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion,
+                                       Core::IEventProvider* changed, Ids ids)
+{
+    if (!AddEntry(fullName, companion->NewEntry()))
     {
-        RegisterEventProvider(eventName.c_str(), mux, ids, false);
+        delete companion;
+        return false;
     }
+    Own(companion);
+    ExposeValueChangedEvent(fullName, changed, ids);
     return true;
 }
 } // namespace Orvik::AppEngine

@@ -391,6 +391,34 @@ TEST_F(SkinModelCompanionsTest, StringLengthCountsBytes)
     EXPECT_STREQ(Info("title.length").GetName(), " Length");
 }
 
+// A string's ".length" and ".default" are built on first demand: read first
+// after the string and its description changed, they read the string as it
+// is now, describe it as it was at registration, and their events counted
+// every change from the start.
+TEST_F(SkinModelCompanionsTest, StringCompanionsBuiltLateDescribeTheStringAtRegistration)
+{
+    auto* title = new CCaptureString("ab");
+    title->GetWritableInfo().SetName("Title");
+    title->GetWritableInfo().SetDefaultValue("x");
+    ASSERT_TRUE(model.RegisterObject("title", static_cast<ICaptureString*>(title), nullptr, 1));
+    Testing::CEventCounter lengthChanged(
+        *model.GetObjectsDictionary()->GetEventProvider("title.length.value_changed", false));
+    Testing::CEventCounter defaultChanged(
+        *model.GetObjectsDictionary()->GetEventProvider("title.default.value_changed", false));
+    title->SetValue("abcd");
+    title->GetWritableInfo().SetDefaultValue("yz");
+    title->GetWritableInfo().SetName("Renamed");
+    EXPECT_EQ(Value("title.length"), 4.0);
+    EXPECT_STREQ(Info("title.length").GetName(), "Title Length");
+    EXPECT_EQ(Text("title.default"), "yz");
+    const DataModel::Objects::IConstStringInfo& defaultInfo =
+        model.GetObjectsDictionary()->GetConstString("title.default", false)->GetInfo();
+    EXPECT_STREQ(defaultInfo.GetName(), "Title Default");
+    EXPECT_STREQ(defaultInfo.GetDefaultValue(), "x");
+    EXPECT_EQ(lengthChanged.Count(), 1);
+    EXPECT_EQ(defaultChanged.Count(), 2);
+}
+
 TEST_F(SkinModelCompanionsTest, RunningReadsTheActionsExecution)
 {
     std::vector<std::string> seen;
