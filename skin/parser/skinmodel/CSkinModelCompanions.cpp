@@ -15,6 +15,7 @@
 #include "skin/parser/skinmodel/CStringDefaultCompanion.h"
 #include "skin/parser/skinmodel/CStringLengthCompanion.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
+#include "skin/parser/skinmodel/TLazyDynamicObject.h"
 
 #include <limits>
 
@@ -69,8 +70,7 @@ template <class W> bool CSkinModel::RegisterValueCompanion(const char* fullName,
 {
     // The writable wrappers are entered as writable objects, the others as
     // read-only ones: the builder's overloads pick the most derived view.
-    Runtime::CDynamicObject* entry = m_objectBuilder.CreateDynamicObject(wrapper, false);
-    if (!AddEntry(fullName, entry))
+    if (!AddEntry(fullName, new TLazyDynamicObject<W>(wrapper, &m_objectBuilder)))
     {
         delete wrapper;
         return false;
@@ -192,8 +192,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     }
     auto* text = new CParamTextValue(&param);
     text->GetWritableInfo().SetName(Titled(param.GetInfo(), " Value").c_str());
-    if (!AddEntry(fullName.c_str(),
-                  m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
+    if (!AddEntry(fullName.c_str(), new TLazyDynamicObject<IConstCaptureString>(text, &m_objectBuilder)))
     {
         delete text;
         return false;
