@@ -4,29 +4,19 @@
 
 namespace Orvik::AppEngine
 {
-class CLazyCompanion::CEntry final : public Runtime::IDynamicObject
+const void* CLazyCompanion::CEntry::GetInterface(const char* typeId) const
 {
-public:
-    explicit CEntry(const CLazyCompanion& companion) : m_companion(companion) {}
+    return static_cast<const Runtime::CDynamicObject&>(m_companion.GetObject()).GetInterface(typeId);
+}
 
-    const void* GetInterface(const char* typeId) const override
-    {
-        return static_cast<const Runtime::CDynamicObject&>(m_companion.GetObject()).GetInterface(typeId);
-    }
-    void* GetInterface(const char* typeId) override { return m_companion.GetObject().GetInterface(typeId); }
-
-private:
-    const CLazyCompanion& m_companion;
-};
+void* CLazyCompanion::CEntry::GetInterface(const char* typeId)
+{
+    return m_companion.GetObject().GetInterface(typeId);
+}
 
 CLazyCompanion::CLazyCompanion(const DataModel::CDynamicObjectBuilder* builder) : m_builder(builder) {}
 
 CLazyCompanion::~CLazyCompanion() = default;
-
-Runtime::IDynamicObject* CLazyCompanion::NewEntry()
-{
-    return new CEntry(*this);
-}
 
 Runtime::CDynamicObject& CLazyCompanion::GetObject() const
 {

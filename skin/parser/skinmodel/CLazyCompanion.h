@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/runtime/IDynamicObject.h"
+
 #include <memory>
 
 namespace Orvik::DataModel
@@ -10,8 +12,7 @@ class CDynamicObjectBuilder;
 namespace Orvik::Runtime
 {
 class CDynamicObject;
-class IDynamicObject;
-} // namespace Orvik::Runtime
+}
 
 namespace Orvik::AppEngine
 {
@@ -30,9 +31,10 @@ public:
     CLazyCompanion& operator=(const CLazyCompanion&) = delete;
     virtual ~CLazyCompanion();
 
-    // A dictionary entry answering as the companion's dynamic object; the
-    // companion must outlive it.
-    Runtime::IDynamicObject* NewEntry();
+    // The dictionary entry, part of the companion: it answers as the
+    // companion's dynamic object. Entered without ownership, as the model
+    // deletes its companions only after emptying its dictionaries.
+    Runtime::IDynamicObject* GetEntry() { return &m_entry; }
 
 protected:
     // The builder (borrowed) makes the dynamic object over the subclass's
@@ -45,12 +47,23 @@ protected:
     virtual Runtime::CDynamicObject* Build() const = 0;
 
 private:
-    class CEntry;
+    class CEntry final : public Runtime::IDynamicObject
+    {
+    public:
+        explicit CEntry(const CLazyCompanion& companion) : m_companion(companion) {}
+
+        const void* GetInterface(const char* typeId) const override;
+        void* GetInterface(const char* typeId) override;
+
+    private:
+        const CLazyCompanion& m_companion;
+    };
 
     // The dynamic object, built now if it was not yet.
     Runtime::CDynamicObject& GetObject() const;
 
     const DataModel::CDynamicObjectBuilder* m_builder;
     mutable std::unique_ptr<Runtime::CDynamicObject> m_object;
+    CEntry m_entry{*this};
 };
 } // namespace Orvik::AppEngine

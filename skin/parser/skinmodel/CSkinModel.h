@@ -241,6 +241,9 @@ private:
                                 int owned);
     // Adds the entry under the name; the dictionary owns the entry.
     bool AddEntry(const char* name, Runtime::IDynamicObject* entry);
+    // Adds the companion's own entry under the name, not owned by the
+    // dictionary: the companion keeps it until the model deletes it.
+    bool AddLazyCompanionEntry(const char* name, CLazyCompanion* companion);
 
     // Companions of the kinds.
     bool ExposeParamInfo(const char* name, DataModel::IConstCaptureParam& param, Ids ids);

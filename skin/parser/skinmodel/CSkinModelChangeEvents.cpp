@@ -28,7 +28,7 @@ bool CSkinModel::RegisterActionCompanion(const char* fullName, Core::ICommand* c
                                          const char* actionName, const char* description)
 {
     auto* companion = new CActionCompanion(command, actionName, description, &m_objectBuilder);
-    if (!AddEntry(fullName, companion->NewEntry()))
+    if (!AddLazyCompanionEntry(fullName, companion))
     {
         delete companion;
         return false;

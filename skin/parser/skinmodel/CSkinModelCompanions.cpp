@@ -272,7 +272,7 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
         new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
     auto* companion =
         new CCapturingCompanion(&capture, mux, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
-    if (!AddEntry(fullName.c_str(), companion->NewEntry()))
+    if (!AddLazyCompanionEntry(fullName.c_str(), companion))
     {
         delete companion;
         delete mux;
@@ -287,7 +287,7 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
 bool CSkinModel::RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion,
                                        Core::IEventProvider* changed, Ids ids)
 {
-    if (!AddEntry(fullName, companion->NewEntry()))
+    if (!AddLazyCompanionEntry(fullName, companion))
     {
         delete companion;
         return false;

@@ -11,6 +11,7 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
+#include "skin/parser/skinmodel/CLazyCompanion.h"
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
@@ -157,6 +158,11 @@ bool CSkinModel::IsFiltered(Ids ids, const char* fullName)
 bool CSkinModel::AddEntry(const char* name, Runtime::IDynamicObject* entry)
 {
     return m_objects.Add(name, entry, true);
+}
+
+bool CSkinModel::AddLazyCompanionEntry(const char* name, CLazyCompanion* companion)
+{
+    return m_objects.Add(name, companion->GetEntry(), false);
 }
 
 template <class K, class Owned, class Entered>
