@@ -8,6 +8,7 @@
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MetadataHelperCallback.h"
+#include "skin/parser/skinmodel/TSingleViewEntry.h"
 #include "system/CAllowedFolders.h"
 
 #include <deque>
@@ -312,6 +313,10 @@ private:
     // A deque: a model owns tens of thousands of objects, which a vector
     // would copy on every growth.
     std::deque<COwned> m_ownedObjects;
+    // The ".value_changed" entries of companions, entered without ownership:
+    // made by the thousand, they sit in blocks rather than one allocation
+    // each, and go once the dictionaries are emptied.
+    std::deque<TSingleViewEntry<Core::IEventProvider>> m_changeEntries;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;

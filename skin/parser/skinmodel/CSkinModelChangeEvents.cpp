@@ -21,7 +21,14 @@ bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IEventProvider*
     {
         return true;
     }
-    return RegisterEventProvider(fullName.c_str(), changed, ids, false);
+    TSingleViewEntry<Core::IEventProvider>& entry =
+        m_changeEntries.emplace_back(changed, false, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
+    if (m_objects.Add(fullName.c_str(), &entry, false))
+    {
+        return true;
+    }
+    m_changeEntries.pop_back();
+    return false;
 }
 
 bool CSkinModel::RegisterActionCompanion(const char* fullName, Core::ICommand* command,

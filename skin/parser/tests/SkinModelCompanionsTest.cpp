@@ -12,6 +12,7 @@
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CMTSharedMetadata.h"
 #include "datamodel/objects/CParamInfo.h"
+#include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TextUtilities.h"
 #include "testsupport/CManualTimerProvider.h"
@@ -260,6 +261,31 @@ TEST_F(SkinModelCompanionsTest, TakenNameGivesOneMessageAndNoCompanion)
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].text, "'gain' : this object identifier already exists, use another identifier.");
     EXPECT_EQ(model.GetObjectsDictionary()->GetParam("gain", false), first);
+}
+
+// A companion's ".value_changed" entry is kept by the model: a taken name
+// costs one message and keeps the object there, a removed entry leaves the
+// others and the model's own clearing intact (ASan).
+TEST_F(SkinModelCompanionsTest, ChangeEventNamesTakenOrRemovedLeaveTheRestIntact)
+{
+    Core::CEventProvider other;
+    ASSERT_TRUE(model.RegisterEventProvider("gain.min.value_changed", &other, nullptr, false));
+    CCaptureParam* gain = NewGain();
+    model.RegisterObject("gain", gain, nullptr, 1);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text,
+              "'gain.min.value_changed' : this object identifier already exists, use another identifier.");
+    EXPECT_EQ(model.GetObjectsDictionary()->GetEventProvider("gain.min.value_changed", false), &other);
+    model.RemoveObject("gain.max.value_changed");
+    EXPECT_EQ(model.GetObjectsDictionary()->Find("gain.max.value_changed"), nullptr);
+    {
+        Testing::CEventCounter defaultChanged(
+            *model.GetObjectsDictionary()->GetEventProvider("gain.default.value_changed", false));
+        gain->GetWritableInfo().SetDefaultValue(4.0);
+        EXPECT_EQ(defaultChanged.Count(), 1);
+    }
+    model.ClearAll();
+    EXPECT_EQ(model.GetObjectsDictionary()->Find("gain.default.value_changed"), nullptr);
 }
 
 TEST_F(SkinModelCompanionsTest, ReadOnlyParameterPublishesItsRangeAndDefault)
