@@ -17,7 +17,7 @@ constexpr std::uint64_t kFinalFactor = 0xD6E8FEB86659FD93ULL;
 // The hash of a name of known length, taken eight bytes at a time: names are
 // hashed on every look-up and every insertion, and a skin model enters tens of
 // thousands of them.
-std::size_t HashOf(const char* name, std::size_t length)
+CNamedEntryTable::Hash HashOf(const char* name, std::size_t length)
 {
     constexpr std::size_t kWord = sizeof(std::uint64_t);
     std::uint64_t hash = length * kFinalFactor;
@@ -47,10 +47,10 @@ std::size_t HashOf(const char* name, std::size_t length)
     hash = (hash ^ tail) * kWordFactor;
     hash ^= hash >> 32;
     hash *= kFinalFactor;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    return static_cast<CNamedEntryTable::Hash>(hash ^ (hash >> 32));
 }
 
-std::size_t HashOf(const char* name)
+CNamedEntryTable::Hash HashOf(const char* name)
 {
     return HashOf(name, std::strlen(name));
 }
@@ -165,7 +165,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         return false;
     }
     const std::size_t length = std::strlen(name);
-    const std::size_t hash = HashOf(name, length);
+    const CNamedEntryTable::Hash hash = HashOf(name, length);
     if (m_entries.Find(name, hash) != nullptr)
     {
         if (owned)
@@ -175,7 +175,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
         return false;
     }
     const char* copy = m_names.Copy(name, length);
-    m_entries.Insert(CEntry{copy, hash, object, owned});
+    m_entries.Insert(CEntry{copy, object, hash, owned});
     Entry entry{copy, object};
     m_added.Notify(entry);
     return true;

@@ -14,19 +14,19 @@ constexpr std::size_t kFirstCapacity = 16;
 constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
 } // namespace
 
-std::uint8_t CNamedEntryTable::TagOf(std::size_t hash)
+std::uint8_t CNamedEntryTable::TagOf(Hash hash)
 {
     // Bits below those of any home, never the free mark.
     const auto tag = static_cast<std::uint8_t>((static_cast<std::uint64_t>(hash) * kSpread) >> 24);
     return tag == kFree ? 1 : tag;
 }
 
-std::size_t CNamedEntryTable::HomeOf(std::size_t hash) const
+std::size_t CNamedEntryTable::HomeOf(Hash hash) const
 {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * kSpread) >> m_shift);
 }
 
-const CNamedEntryTable::CEntry* CNamedEntryTable::Find(const char* name, std::size_t hash) const
+const CNamedEntryTable::CEntry* CNamedEntryTable::Find(const char* name, Hash hash) const
 {
     if (m_entries.empty())
     {
@@ -65,7 +65,7 @@ void CNamedEntryTable::Insert(const CEntry& entry)
 void CNamedEntryTable::Place(std::size_t position)
 {
     const std::size_t mask = m_capacity - 1;
-    const std::size_t hash = m_entries[position].hash;
+    const Hash hash = m_entries[position].hash;
     std::size_t slot = HomeOf(hash);
     while (m_control[slot] != kFree)
     {

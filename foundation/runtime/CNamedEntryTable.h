@@ -15,17 +15,19 @@ namespace Orvik::Runtime
 // name's hash, and the entry's position in a parallel array. A probe reads
 // the control bytes first, so looking up a name that is not present (as every
 // insertion does) mostly touches one byte per slot, and a small array stays
-// in the cache. Each entry keeps the owner's hash of its name, so growing
-// hashes no name again. The table neither copies nor frees names and
-// objects: its owner does.
+// in the cache. Each entry keeps the owner's hash of its name (32 bits, so
+// that an entry takes three words), so growing hashes no name again. The
+// table neither copies nor frees names and objects: its owner does.
 class CNamedEntryTable
 {
 public:
+    using Hash = std::uint32_t;
+
     struct CEntry
     {
         const char* name;
-        std::size_t hash;
         IDynamicObject* object;
+        Hash hash;
         bool owned;
     };
 
@@ -42,7 +44,7 @@ public:
     const_iterator end() const { return m_entries.end(); }
 
     // The entry of the name with that hash, or null.
-    const CEntry* Find(const char* name, std::size_t hash) const;
+    const CEntry* Find(const char* name, Hash hash) const;
     // Adds an entry whose name is not present.
     void Insert(const CEntry& entry);
     // Takes out the entry Find gave; the last entry takes its place.
@@ -53,8 +55,8 @@ public:
 private:
     static constexpr std::uint8_t kFree = 0;
 
-    static std::uint8_t TagOf(std::size_t hash);
-    std::size_t HomeOf(std::size_t hash) const;
+    static std::uint8_t TagOf(Hash hash);
+    std::size_t HomeOf(Hash hash) const;
     // The slot that holds the entry at that position.
     std::size_t SlotOfEntry(std::size_t position) const;
     void Place(std::size_t position);

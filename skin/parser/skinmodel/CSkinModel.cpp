@@ -214,6 +214,7 @@ void CSkinModel::ClearAll()
     m_exposedObjects.Clear();
     m_persistentObjects.Clear();
     m_objects.Clear();
+    m_changeEntries.clear();
     // Newest first: what was added later (a companion, a link, a proxy) may
     // hold on to what came before it, never the other way round. The list is
     // detached first so that a destructor reaching the model never sees a

@@ -8,6 +8,7 @@
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/MetadataHelperCallback.h"
+#include "skin/parser/skinmodel/TSingleViewEntry.h"
 #include "system/CAllowedFolders.h"
 
 #include <deque>
@@ -31,11 +32,6 @@ namespace Orvik::DataModel
 class IProxyValueUpdate;
 }
 
-namespace Orvik::DataModel::Objects
-{
-class CAction;
-}
-
 namespace Orvik::Runtime
 {
 class CDynamicObject;
@@ -43,6 +39,8 @@ class CDynamicObject;
 
 namespace Orvik::AppEngine
 {
+class CLazyCompanion;
+
 // The skin model. Used by one thread at a time: the building thread, then the
 // thread its objects live on. Destruction clears it in both depths, so every
 // link and connection is disconnected before an owned object is deleted.
@@ -244,6 +242,9 @@ private:
                                 int owned);
     // Adds the entry under the name; the dictionary owns the entry.
     bool AddEntry(const char* name, Runtime::IDynamicObject* entry);
+    // Adds the companion's own entry under the name, not owned by the
+    // dictionary: the companion keeps it until the model deletes it.
+    bool AddLazyCompanionEntry(const char* name, CLazyCompanion* companion);
 
     // Companions of the kinds.
     bool ExposeParamInfo(const char* name, DataModel::IConstCaptureParam& param, Ids ids);
@@ -261,13 +262,22 @@ private:
     bool ExposeCapturing(const char* name, Core::IConstCapture& capture, Ids ids);
     template <class K> bool ExposeWritableCapture(const char* name, K& object, bool readOnlyPart, Ids ids);
     bool ExposeValueChangedEvent(const char* name, Core::IValueChangedEventProvider& object, Ids ids);
+    // The ".value_changed" of the name: the event given.
+    bool ExposeValueChangedEvent(const char* name, Core::IEventProvider* changed, Ids ids);
     bool ExposeCaptureActions(const char* name, Core::ICapture& capture, Ids ids);
     template <class T> bool ExposeResetCommand(const char* name, T& object, Ids ids);
     // Registers a value companion: the wrapper owned by the model on success,
     // deleted on failure, and its own ".value_changed".
     template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
-    // Registers an action companion owned by the model, or deletes it.
-    bool RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action);
+    // Registers a companion built on first demand, owned by the model on
+    // success, deleted on failure, and its ".value_changed" (the event given).
+    bool RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion, Core::IEventProvider* changed,
+                               Ids ids);
+    // Registers an action companion running the command (taken), built on
+    // first demand and owned by the model; the name and the description (null
+    // for none) are literals.
+    bool RegisterActionCompanion(const char* fullName, Core::ICommand* command, const char* actionName,
+                                 const char* description);
     // Owns the object as AddOwnedObject would through a destroy adapter, with
     // no adapter to allocate.
     template <class T> void Own(T* object)
@@ -303,6 +313,10 @@ private:
     // A deque: a model owns tens of thousands of objects, which a vector
     // would copy on every growth.
     std::deque<COwned> m_ownedObjects;
+    // The ".value_changed" entries of companions, entered without ownership:
+    // made by the thousand, they sit in blocks rather than one allocation
+    // each, and go once the dictionaries are emptied.
+    std::deque<TSingleViewEntry<Core::IEventProvider>> m_changeEntries;
     std::unordered_map<Runtime::IDynamicObject*, std::unique_ptr<MetadataHelperCallback>> m_watchedObjects;
     System::ITimerProvider* m_timerProvider;
     System::IThreadInvoker* m_invoker;

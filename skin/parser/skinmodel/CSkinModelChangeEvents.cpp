@@ -2,32 +2,45 @@
 
 #include "datamodel/core/ICapture.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
-#include "datamodel/objects/CAction.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CActionCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 
 namespace Orvik::AppEngine
 {
 bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IValueChangedEventProvider& object, Ids ids)
 {
+    return ExposeValueChangedEvent(name, &object.GetValueChangedEvent(), ids);
+}
+
+bool CSkinModel::ExposeValueChangedEvent(const char* name, Core::IEventProvider* changed, Ids ids)
+{
     const CCompanionName fullName(name, ".value_changed");
     if (IsFiltered(ids, fullName.c_str()))
     {
         return true;
     }
-    return RegisterEventProvider(fullName.c_str(), &object.GetValueChangedEvent(), ids, false);
+    TSingleViewEntry<Core::IEventProvider>& entry =
+        m_changeEntries.emplace_back(changed, false, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
+    if (m_objects.Add(fullName.c_str(), &entry, false))
+    {
+        return true;
+    }
+    m_changeEntries.pop_back();
+    return false;
 }
 
-bool CSkinModel::RegisterActionCompanion(const char* fullName, DataModel::Objects::CAction* action)
+bool CSkinModel::RegisterActionCompanion(const char* fullName, Core::ICommand* command,
+                                         const char* actionName, const char* description)
 {
-    if (!AddEntry(fullName, m_objectBuilder.CreateDynamicObject(
-                                static_cast<DataModel::Objects::IConstAction*>(action), false)))
+    auto* companion = new CActionCompanion(command, actionName, description, &m_objectBuilder);
+    if (!AddLazyCompanionEntry(fullName, companion))
     {
-        delete action;
+        delete companion;
         return false;
     }
-    Own(action);
+    Own(companion);
     return true;
 }
 
@@ -40,10 +53,8 @@ bool CSkinModel::ExposeCaptureActions(const char* name, Core::ICapture& capture,
         {
             return true;
         }
-        auto* action =
-            new DataModel::Objects::CAction(new Core::TCommand<Core::ICapture>(&capture, method), true);
-        action->GetActionInfo().SetName(actionName);
-        return RegisterActionCompanion(fullName.c_str(), action);
+        return RegisterActionCompanion(fullName.c_str(), new Core::TCommand<Core::ICapture>(&capture, method),
+                                       actionName, nullptr);
     };
     const bool begin = expose(".BeginCapture", &Core::ICapture::BeginCapture, "Begin Capture");
     const bool end = expose(".EndCapture", &Core::ICapture::EndCapture, "End Capture");

@@ -7,12 +7,15 @@
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
 #include "foundation/runtime/CDynamicObject.h"
+#include "skin/parser/skinmodel/CCapturingCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 #include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CParamTextValue.h"
 #include "skin/parser/skinmodel/CParamTextValueLink.h"
-#include "skin/parser/skinmodel/CStringLength.h"
+#include "skin/parser/skinmodel/CStringDefaultCompanion.h"
+#include "skin/parser/skinmodel/CStringLengthCompanion.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
+#include "skin/parser/skinmodel/TLazyDynamicObject.h"
 
 #include <limits>
 
@@ -30,7 +33,6 @@ namespace
 constexpr double kWideMin = -std::numeric_limits<double>::max();
 constexpr double kWideMax = std::numeric_limits<double>::max();
 constexpr int kBooleanType = 0;
-constexpr int kRealType = 2;
 
 using ConstParamOfInfo = TConstCaptureValueWrapper<IConstParamInfo, IConstParamInfo, CParamInfo, double>;
 using ConstUnitOfInfo =
@@ -68,8 +70,7 @@ template <class W> bool CSkinModel::RegisterValueCompanion(const char* fullName,
 {
     // The writable wrappers are entered as writable objects, the others as
     // read-only ones: the builder's overloads pick the most derived view.
-    Runtime::CDynamicObject* entry = m_objectBuilder.CreateDynamicObject(wrapper, false);
-    if (!AddEntry(fullName, entry))
+    if (!AddEntry(fullName, new TLazyDynamicObject<W>(wrapper, &m_objectBuilder)))
     {
         delete wrapper;
         return false;
@@ -191,8 +192,7 @@ bool CSkinModel::ExposeTextValue(const char* name, IConstCaptureParam& param, Id
     }
     auto* text = new CParamTextValue(&param);
     text->GetWritableInfo().SetName(Titled(param.GetInfo(), " Value").c_str());
-    if (!AddEntry(fullName.c_str(),
-                  m_objectBuilder.CreateDynamicObject(static_cast<IConstCaptureString*>(text), false)))
+    if (!AddEntry(fullName.c_str(), new TLazyDynamicObject<IConstCaptureString>(text, &m_objectBuilder)))
     {
         delete text;
         return false;
@@ -211,27 +211,18 @@ bool CSkinModel::ExposeStringDescription(const char* name, IConstCaptureString& 
     const CCompanionName lengthName(name, ".length");
     if (!IsFiltered(ids, lengthName.c_str()))
     {
-        auto* holder = new CStringLength(&string);
-        Own(holder);
-        auto* wrapper = new TConstCaptureValueWrapper<CStringLength, IConstParamInfo, CParamInfo, int>(
-            holder, &CStringLength::GetLength, &string.GetValueChangedEvent(), nullptr);
-        CParamInfo& description = wrapper->GetWritableInfo();
-        description.SetType(kRealType);
-        description.SetMax(1e16);
-        description.SetMin(0.0);
-        description.SetDefaultValue(0.0);
-        description.SetName(Titled(info, " Length").c_str());
-        result = RegisterValueCompanion(lengthName.c_str(), wrapper, ids) && result;
+        Core::IEventProvider* changed = &string.GetValueChangedEvent();
+        auto* length =
+            new CStringLengthCompanion(&string, changed, Titled(info, " Length").c_str(), &m_objectBuilder);
+        result = RegisterLazyCompanion(lengthName.c_str(), length, changed, ids) && result;
     }
     const CCompanionName defaultName(name, ".default");
     if (!IsFiltered(ids, defaultName.c_str()))
     {
-        auto* wrapper =
-            new TConstCaptureValueWrapper<IConstStringInfo, IConstStringInfo, CStringInfo, const char*>(
-                const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefaultValue,
-                &info.GetEventProvider(), nullptr);
-        NameString(wrapper->GetWritableInfo(), Titled(info, " Default").c_str(), info.GetDefaultValue());
-        result = RegisterValueCompanion(defaultName.c_str(), wrapper, ids) && result;
+        auto* defaultText =
+            new CStringDefaultCompanion(&info, Titled(info, " Default").c_str(), &m_objectBuilder);
+        result =
+            RegisterLazyCompanion(defaultName.c_str(), defaultText, &info.GetEventProvider(), ids) && result;
     }
     return ExposeCaptureState(name, string, info, ids) && result;
 }
@@ -279,18 +270,30 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     }
     auto* mux =
         new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
-    auto* wrapper = new TConstCaptureValueWrapper<Core::IConstCapture, IConstParamInfo, CParamInfo, bool>(
-        &capture, &Core::IConstCapture::IsCaptured, mux, nullptr);
-    MakeBoolean(wrapper->GetWritableInfo(), CCompanionName(name, " Capturing").c_str());
-    if (!AddEntry(fullName.c_str(), m_objectBuilder.CreateDynamicObject(wrapper, false)))
+    auto* companion =
+        new CCapturingCompanion(&capture, mux, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
+    if (!AddLazyCompanionEntry(fullName.c_str(), companion))
     {
-        delete wrapper;
+        delete companion;
         delete mux;
         return false;
     }
     Own(mux);
-    Own(wrapper);
-    ExposeValueChangedEvent(fullName.c_str(), *wrapper, ids);
+    Own(companion);
+    ExposeValueChangedEvent(fullName.c_str(), mux, ids);
+    return true;
+}
+
+bool CSkinModel::RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion,
+                                       Core::IEventProvider* changed, Ids ids)
+{
+    if (!AddLazyCompanionEntry(fullName, companion))
+    {
+        delete companion;
+        return false;
+    }
+    Own(companion);
+    ExposeValueChangedEvent(fullName, changed, ids);
     return true;
 }
 } // namespace Orvik::AppEngine

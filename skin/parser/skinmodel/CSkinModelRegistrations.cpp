@@ -3,7 +3,6 @@
 #include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/TICaptureObjectWrapper.h"
-#include "datamodel/objects/CAction.h"
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/IConstActionWrapper.h"
 #include "datamodel/proxies/IConstActionProxy.h"
@@ -12,9 +11,11 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
+#include "skin/parser/skinmodel/CLazyCompanion.h"
 #include "skin/parser/skinmodel/MetadataObjectRelease.h"
 #include "skin/parser/skinmodel/SkinModelTypeIds.h"
 #include "skin/parser/skinmodel/TResetCommand.h"
+#include "skin/parser/skinmodel/TSingleViewEntry.h"
 
 #include <type_traits>
 
@@ -157,6 +158,11 @@ bool CSkinModel::IsFiltered(Ids ids, const char* fullName)
 bool CSkinModel::AddEntry(const char* name, Runtime::IDynamicObject* entry)
 {
     return m_objects.Add(name, entry, true);
+}
+
+bool CSkinModel::AddLazyCompanionEntry(const char* name, CLazyCompanion* companion)
+{
+    return m_objects.Add(name, companion->GetEntry(), false);
 }
 
 template <class K, class Owned, class Entered>
@@ -472,9 +478,10 @@ bool CSkinModel::RegisterWrapper(const char* name, IConstObjectsGroup* object, I
 
 bool CSkinModel::RegisterEventProvider(const char* name, Core::IEventProvider* event, Ids, bool owned)
 {
-    auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddView(event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id);
-    return m_objects.Add(name, entry, true);
+    return m_objects.Add(name,
+                         new TSingleViewEntry<Core::IEventProvider>(
+                             event, owned, Runtime::TTypeIdentity<Core::IEventProvider>::Id),
+                         true);
 }
 
 bool CSkinModel::ExposeParamInfo(const char* name, IConstCaptureParam& param, Ids ids)
@@ -513,9 +520,8 @@ bool CSkinModel::ExposeSurfaceAxes(const char* name, IConstCaptureSurface& surfa
 
 bool CSkinModel::AddParamInfoEntry(const char* fullName, const Objects::IConstParamInfo& info)
 {
-    auto* entry = new Runtime::CDynamicObject(1);
-    entry->AddView(&info, false, kParamInfoTypeId);
-    return AddEntry(fullName, entry);
+    return AddEntry(fullName,
+                    new TSingleViewEntry<const Objects::IConstParamInfo>(&info, false, kParamInfoTypeId));
 }
 
 template <class K>
@@ -533,10 +539,8 @@ template <class T> bool CSkinModel::ExposeResetCommand(const char* name, T& obje
     {
         return true;
     }
-    auto* action = new Objects::CAction(new TResetCommand<T>(&object), true);
-    action->GetActionInfo().SetName("Reset");
-    action->GetActionInfo().SetDescription("Reset To Default Value");
-    return RegisterActionCompanion(fullName.c_str(), action);
+    return RegisterActionCompanion(fullName.c_str(), new TResetCommand<T>(&object), "Reset",
+                                   "Reset To Default Value");
 }
 
 bool CSkinModel::ExposeMetadata(const char* name, const Runtime::IClonableNamedObjectsFactory* metadata,

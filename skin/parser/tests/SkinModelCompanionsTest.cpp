@@ -12,6 +12,7 @@
 #include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CMTSharedMetadata.h"
 #include "datamodel/objects/CParamInfo.h"
+#include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TextUtilities.h"
 #include "testsupport/CManualTimerProvider.h"
@@ -262,6 +263,31 @@ TEST_F(SkinModelCompanionsTest, TakenNameGivesOneMessageAndNoCompanion)
     EXPECT_EQ(model.GetObjectsDictionary()->GetParam("gain", false), first);
 }
 
+// A companion's ".value_changed" entry is kept by the model: a taken name
+// costs one message and keeps the object there, a removed entry leaves the
+// others and the model's own clearing intact (ASan).
+TEST_F(SkinModelCompanionsTest, ChangeEventNamesTakenOrRemovedLeaveTheRestIntact)
+{
+    Core::CEventProvider other;
+    ASSERT_TRUE(model.RegisterEventProvider("gain.min.value_changed", &other, nullptr, false));
+    CCaptureParam* gain = NewGain();
+    model.RegisterObject("gain", gain, nullptr, 1);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text,
+              "'gain.min.value_changed' : this object identifier already exists, use another identifier.");
+    EXPECT_EQ(model.GetObjectsDictionary()->GetEventProvider("gain.min.value_changed", false), &other);
+    model.RemoveObject("gain.max.value_changed");
+    EXPECT_EQ(model.GetObjectsDictionary()->Find("gain.max.value_changed"), nullptr);
+    {
+        Testing::CEventCounter defaultChanged(
+            *model.GetObjectsDictionary()->GetEventProvider("gain.default.value_changed", false));
+        gain->GetWritableInfo().SetDefaultValue(4.0);
+        EXPECT_EQ(defaultChanged.Count(), 1);
+    }
+    model.ClearAll();
+    EXPECT_EQ(model.GetObjectsDictionary()->Find("gain.default.value_changed"), nullptr);
+}
+
 TEST_F(SkinModelCompanionsTest, ReadOnlyParameterPublishesItsRangeAndDefault)
 {
     ASSERT_TRUE(model.RegisterObject("gain", static_cast<IConstCaptureParam*>(NewGain()), nullptr, 1));
@@ -391,6 +417,34 @@ TEST_F(SkinModelCompanionsTest, StringLengthCountsBytes)
     EXPECT_STREQ(Info("title.length").GetName(), " Length");
 }
 
+// A string's ".length" and ".default" are built on first demand: read first
+// after the string and its description changed, they read the string as it
+// is now, describe it as it was at registration, and their events counted
+// every change from the start.
+TEST_F(SkinModelCompanionsTest, StringCompanionsBuiltLateDescribeTheStringAtRegistration)
+{
+    auto* title = new CCaptureString("ab");
+    title->GetWritableInfo().SetName("Title");
+    title->GetWritableInfo().SetDefaultValue("x");
+    ASSERT_TRUE(model.RegisterObject("title", static_cast<ICaptureString*>(title), nullptr, 1));
+    Testing::CEventCounter lengthChanged(
+        *model.GetObjectsDictionary()->GetEventProvider("title.length.value_changed", false));
+    Testing::CEventCounter defaultChanged(
+        *model.GetObjectsDictionary()->GetEventProvider("title.default.value_changed", false));
+    title->SetValue("abcd");
+    title->GetWritableInfo().SetDefaultValue("yz");
+    title->GetWritableInfo().SetName("Renamed");
+    EXPECT_EQ(Value("title.length"), 4.0);
+    EXPECT_STREQ(Info("title.length").GetName(), "Title Length");
+    EXPECT_EQ(Text("title.default"), "yz");
+    const DataModel::Objects::IConstStringInfo& defaultInfo =
+        model.GetObjectsDictionary()->GetConstString("title.default", false)->GetInfo();
+    EXPECT_STREQ(defaultInfo.GetName(), "Title Default");
+    EXPECT_STREQ(defaultInfo.GetDefaultValue(), "x");
+    EXPECT_EQ(lengthChanged.Count(), 1);
+    EXPECT_EQ(defaultChanged.Count(), 2);
+}
+
 TEST_F(SkinModelCompanionsTest, RunningReadsTheActionsExecution)
 {
     std::vector<std::string> seen;
@@ -427,6 +481,50 @@ TEST_F(SkinModelCompanionsTest, CapturingFollowsTheGesture)
     EXPECT_EQ(changed.Count(), 2);
 }
 
+// The ".capturing" parameter is built on first demand: read first in the
+// middle of a gesture, after the model is disabled, or once its entry left
+// the dictionary, it shows the gesture as one built at registration would,
+// and its event counted every change from the start.
+TEST_F(SkinModelCompanionsTest, CapturingBuiltLateShowsTheGestureInProgress)
+{
+    struct Case
+    {
+        const char* label;
+        bool disable;
+        bool removeEntry;
+    };
+    const Case cases[] = {
+        {"read first during the gesture", false, false},
+        {"model disabled", true, false},
+        {"entry removed after taking the parameter", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        CSkinModel local(&timers, &invoker, nullptr, nullptr);
+        CCaptureParam* gain = NewGain();
+        ASSERT_TRUE(local.RegisterObject("gain", gain, nullptr, 1));
+        local.SetEnabled(true);
+        Testing::CEventCounter changed(
+            *local.GetObjectsDictionary()->GetEventProvider("gain.capturing.value_changed", false));
+        gain->BeginCapture();
+        local.SetEnabled(!c.disable);
+        const IConstCaptureParam* capturing =
+            local.GetObjectsDictionary()->GetConstParam("gain.capturing", false);
+        ASSERT_NE(capturing, nullptr) << c.label;
+        if (c.removeEntry)
+        {
+            local.RemoveObject("gain.capturing");
+            EXPECT_EQ(local.GetObjectsDictionary()->Find("gain.capturing"), nullptr);
+        }
+        EXPECT_EQ(capturing->GetValue(), 1.0) << c.label;
+        EXPECT_STREQ(capturing->GetInfo().GetName(), "gain Capturing") << c.label;
+        EXPECT_EQ(capturing->GetInfo().GetMax(), 1.0) << c.label;
+        gain->EndCapture();
+        EXPECT_EQ(capturing->GetValue(), 0.0) << c.label;
+        EXPECT_EQ(changed.Count(), 2) << c.label;
+    }
+}
+
 TEST_F(SkinModelCompanionsTest, MetadataEntriesGetTheCompanionsOfTheirKind)
 {
     CCaptureParam* gain = NewGain();
@@ -461,6 +559,37 @@ TEST_F(SkinModelCompanionsTest, ResetSetsTheDefaultWithoutAGesture)
     EXPECT_STREQ(
         model.GetObjectsDictionary()->GetAction("gain.ResetValue", false)->GetInfo().GetDescription(),
         "Reset To Default Value");
+}
+
+// The gesture and reset actions are built on first demand: first asked for
+// after the parameter changed, they run on it as ones built at registration
+// would, named as those, and outlive the removal of their entries.
+TEST_F(SkinModelCompanionsTest, ActionsBuiltLateRunOnTheParameterAfterTheirEntryLeft)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    gain->SetValue(9.0);
+    const auto take = [&](const char* name)
+    {
+        DataModel::Objects::IConstAction* action = model.GetObjectsDictionary()->GetAction(name, false);
+        EXPECT_NE(action, nullptr) << name;
+        model.RemoveObject(name);
+        EXPECT_EQ(model.GetObjectsDictionary()->Find(name), nullptr) << name;
+        return action;
+    };
+    DataModel::Objects::IConstAction* begin = take("gain.BeginCapture");
+    DataModel::Objects::IConstAction* end = take("gain.EndCapture");
+    DataModel::Objects::IConstAction* reset = take("gain.ResetValue");
+    EXPECT_STREQ(begin->GetInfo().GetName(), "Begin Capture");
+    EXPECT_STREQ(end->GetInfo().GetName(), "End Capture");
+    EXPECT_STREQ(reset->GetInfo().GetName(), "Reset");
+    EXPECT_TRUE(begin->IsEnabled());
+    begin->Execute();
+    EXPECT_TRUE(gain->IsCaptured());
+    reset->Execute();
+    EXPECT_EQ(gain->GetValue(), 3.0);
+    end->Execute();
+    EXPECT_FALSE(gain->IsCaptured());
 }
 
 TEST_F(SkinModelCompanionsTest, TakenResetNameFailsOnlyThatCompanion)

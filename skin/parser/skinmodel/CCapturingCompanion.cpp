@@ -1,0 +1,35 @@
+#include "skin/parser/skinmodel/CCapturingCompanion.h"
+
+#include "datamodel/CDynamicObjectBuilder.h"
+#include "datamodel/core/ICapture.h"
+#include "foundation/core/TextUtilities.h"
+#include "foundation/runtime/CDynamicObject.h"
+
+namespace Orvik::AppEngine
+{
+namespace
+{
+constexpr int kBooleanType = 0;
+} // namespace
+
+CCapturingCompanion::CCapturingCompanion(Core::IConstCapture* capture, Core::IEventProvider* changed,
+                                         const char* name, const DataModel::CDynamicObjectBuilder* builder)
+    : CLazyCompanion(builder), m_capture(capture), m_changed(changed),
+      m_name(CoreUtilities::DuplicateString(name))
+{
+}
+
+CCapturingCompanion::~CCapturingCompanion() = default;
+
+Runtime::CDynamicObject* CCapturingCompanion::Build() const
+{
+    m_wrapper = std::make_unique<Wrapper>(m_capture, &Core::IConstCapture::IsCaptured, m_changed, nullptr);
+    DataModel::Objects::CParamInfo& info = m_wrapper->GetWritableInfo();
+    info.SetType(kBooleanType);
+    info.SetMin(0.0);
+    info.SetMax(1.0);
+    info.SetDefaultValue(0.0);
+    info.SetName(m_name.get());
+    return GetBuilder().CreateDynamicObject(m_wrapper.get(), false);
+}
+} // namespace Orvik::AppEngine
