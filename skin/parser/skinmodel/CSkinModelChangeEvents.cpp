@@ -3,7 +3,6 @@
 #include "datamodel/core/ICapture.h"
 #include "datamodel/core/IValueChangedEventProvider.h"
 #include "foundation/core/TCommand.h"
-#include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CActionCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
 
