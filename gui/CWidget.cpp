@@ -408,6 +408,7 @@ void CWidget::SetBufferMode(int mode)
 
 void CWidget::DropBuffers()
 {
+    ReleaseBufferDC();
     m_dibBuffer.reset();
     m_compatibleBuffer.reset();
     DeleteRegion(m_pendingRegion);
@@ -915,6 +916,10 @@ void CWidget::EnsureBuffer(const Core::C2DSize& size)
     const bool empty = size.width <= 0 || size.height <= 0;
     if (m_bufferMode == kCompatibleBuffer)
     {
+        if (m_dibBuffer != nullptr || (m_compatibleBuffer != nullptr && m_compatibleBuffer->size != size))
+        {
+            ReleaseBufferDC();
+        }
         m_dibBuffer.reset();
         if (m_compatibleBuffer != nullptr && m_compatibleBuffer->size != size)
         {
@@ -927,6 +932,10 @@ void CWidget::EnsureBuffer(const Core::C2DSize& size)
     }
     else if (m_bufferMode == kDIBBuffer)
     {
+        if (m_compatibleBuffer != nullptr || (m_dibBuffer != nullptr && m_dibBuffer->GetSize() != size))
+        {
+            ReleaseBufferDC();
+        }
         m_compatibleBuffer.reset();
         if (m_dibBuffer != nullptr && m_dibBuffer->GetSize() != size)
         {
@@ -950,6 +959,27 @@ wl::HBITMAP CWidget::GetBufferBitmap() const
         return m_compatibleBuffer->bitmap;
     }
     return m_dibBuffer != nullptr ? m_dibBuffer->GetHandle() : nullptr;
+}
+
+wl::HDC CWidget::BufferDC(wl::HBITMAP bitmap)
+{
+    if (m_bufferDC == nullptr)
+    {
+        m_bufferDC = wl::CreateCompatibleDC(nullptr);
+        m_bufferDCPrevious = wl::SelectObject(m_bufferDC, wl::ToObject(bitmap));
+    }
+    return m_bufferDC;
+}
+
+void CWidget::ReleaseBufferDC()
+{
+    if (m_bufferDC != nullptr)
+    {
+        wl::SelectObject(m_bufferDC, m_bufferDCPrevious);
+        wl::DeleteDC(m_bufferDC);
+        m_bufferDC = nullptr;
+        m_bufferDCPrevious = nullptr;
+    }
 }
 
 void CWidget::Paint()
@@ -977,9 +1007,7 @@ void CWidget::Paint()
         const wl::RECT rect = WindowRectOf(m_window);
         EnsureBuffer({rect.right - rect.left, rect.bottom - rect.top});
         const wl::HBITMAP bitmap = GetBufferBitmap();
-        const wl::HDC memory = bitmap != nullptr ? wl::CreateCompatibleDC(dc) : nullptr;
-        const wl::HGDIOBJ previous =
-            memory != nullptr ? wl::SelectObject(memory, wl::ToObject(bitmap)) : nullptr;
+        const wl::HDC memory = bitmap != nullptr ? BufferDC(bitmap) : nullptr;
         if (m_pendingRegion != nullptr)
         {
             const wl::HRGN due = wl::CreateRectRgn(0, 0, 0, 0);
@@ -1007,8 +1035,6 @@ void CWidget::Paint()
             wl::ExtSelectClipRgn(dc, update, wl::RGN_AND);
             wl::BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, wl::SRCCOPY);
             wl::RestoreDC(dc, saved);
-            wl::SelectObject(memory, previous);
-            wl::DeleteDC(memory);
         }
     }
     wl::EndPaint(m_window, &paint);

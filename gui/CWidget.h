@@ -88,10 +88,16 @@ private:
     void EnsureBuffer(const Core::C2DSize& size);
     void DropBuffers();
     wl::HBITMAP GetBufferBitmap() const;
+    // A memory context holding the buffer, kept from paint to paint so that
+    // the buffer is not reselected (and its pixels rechecked) every time.
+    wl::HDC BufferDC(wl::HBITMAP bitmap);
+    void ReleaseBufferDC();
 
     int m_bufferMode = kNoBuffer;
     std::unique_ptr<Graphics::CDIBBitmap> m_dibBuffer;
     std::unique_ptr<CCompatibleBitmap> m_compatibleBuffer;
+    wl::HDC m_bufferDC = nullptr;
+    wl::HGDIOBJ m_bufferDCPrevious = nullptr;
     wl::HRGN m_pendingRegion = nullptr;
     bool m_inRelease = false;
     CNativeMouseTarget m_mouseTarget;
