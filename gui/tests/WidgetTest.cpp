@@ -283,6 +283,45 @@ TEST_F(Widget, BufferModesPaintTheSamePixels)
     }
 }
 
+// The buffer stays selected from paint to paint: later paints, a resize
+// (a new buffer) and a mode switch must all show what was drawn last.
+TEST_F(Widget, ABufferedWidgetShowsEachRepaintThroughResizesAndModeSwitches)
+{
+    CTestWidget widget;
+    ASSERT_TRUE(CreatePainted(widget, {.red = 1.0}, 10, 10, 30, 20));
+    struct Step
+    {
+        int mode;
+        int width;
+        int height;
+        CColour colour;
+    };
+    const Step steps[] = {
+        {CWidget::kDIBBuffer, 30, 20, {.green = 1.0}},
+        {CWidget::kDIBBuffer, 30, 20, {.blue = 1.0}},
+        {CWidget::kDIBBuffer, 70, 45, {.red = 1.0, .blue = 1.0}},
+        {CWidget::kDIBBuffer, 50, 30, {.green = 1.0, .blue = 1.0}},
+        {CWidget::kCompatibleBuffer, 50, 30, {.red = 1.0}},
+        {CWidget::kDIBBuffer, 50, 30, {.green = 1.0}},
+    };
+    for (const Step& step : steps)
+    {
+        widget.SetBufferMode(step.mode);
+        widget.SetSize({step.width, step.height});
+        widget.graphics.red = step.colour.red;
+        widget.graphics.green = step.colour.green;
+        widget.graphics.blue = step.colour.blue;
+        widget.Invalidate();
+        wl::headless::Pump();
+        const wl::headless::Image image = wl::headless::Snapshot(widget.GetNativeHandle());
+        const wl::COLORREF expected = wl::RGB(static_cast<wl::BYTE>(step.colour.red * 255),
+                                              static_cast<wl::BYTE>(step.colour.green * 255),
+                                              static_cast<wl::BYTE>(step.colour.blue * 255));
+        EXPECT_EQ(image.CountPixels(nullptr, wl::headless::IsColour(expected)), step.width * step.height)
+            << "mode " << step.mode << ", " << step.width << "x" << step.height;
+    }
+}
+
 TEST_F(Widget, ATranslucentChildShowsTheSiblingBelowIt)
 {
     CTestWidget below;
