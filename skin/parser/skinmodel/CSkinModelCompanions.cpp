@@ -9,7 +9,6 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CCapturingCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
-#include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CParamTextValue.h"
 #include "skin/parser/skinmodel/CParamTextValueLink.h"
 #include "skin/parser/skinmodel/CStringDefaultCompanion.h"
@@ -268,19 +267,15 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     {
         return true;
     }
-    auto* mux =
-        new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
     auto* companion =
-        new CCapturingCompanion(&capture, mux, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
+        new CCapturingCompanion(capture, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
     if (!AddLazyCompanionEntry(fullName.c_str(), companion))
     {
         delete companion;
-        delete mux;
         return false;
     }
-    Own(mux);
     Own(companion);
-    ExposeValueChangedEvent(fullName.c_str(), mux, ids);
+    ExposeValueChangedEvent(fullName.c_str(), &companion->GetChangedEvent(), ids);
     return true;
 }
 
