@@ -12,9 +12,10 @@ namespace
 constexpr int kBooleanType = 0;
 } // namespace
 
-CCapturingCompanion::CCapturingCompanion(Core::IConstCapture* capture, Core::IEventProvider* changed,
-                                         const char* name, const DataModel::CDynamicObjectBuilder* builder)
-    : CLazyCompanion(builder), m_capture(capture), m_changed(changed),
+CCapturingCompanion::CCapturingCompanion(Core::IConstCapture& capture, const char* name,
+                                         const DataModel::CDynamicObjectBuilder* builder)
+    : CLazyCompanion(builder), m_capture(&capture),
+      m_changed(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent()),
       m_name(CoreUtilities::DuplicateString(name))
 {
 }
@@ -23,7 +24,7 @@ CCapturingCompanion::~CCapturingCompanion() = default;
 
 Runtime::CDynamicObject* CCapturingCompanion::Build() const
 {
-    m_wrapper = std::make_unique<Wrapper>(m_capture, &Core::IConstCapture::IsCaptured, m_changed, nullptr);
+    m_wrapper = std::make_unique<Wrapper>(m_capture, &Core::IConstCapture::IsCaptured, &m_changed, nullptr);
     DataModel::Objects::CParamInfo& info = m_wrapper->GetWritableInfo();
     info.SetType(kBooleanType);
     info.SetMin(0.0);

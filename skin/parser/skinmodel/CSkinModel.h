@@ -40,6 +40,7 @@ class CDynamicObject;
 namespace Orvik::AppEngine
 {
 class CLazyCompanion;
+template <class W> class TValueCompanion;
 
 // The skin model. Used by one thread at a time: the building thread, then the
 // thread its objects live on. Destruction clears it in both depths, so every
@@ -266,9 +267,9 @@ private:
     bool ExposeValueChangedEvent(const char* name, Core::IEventProvider* changed, Ids ids);
     bool ExposeCaptureActions(const char* name, Core::ICapture& capture, Ids ids);
     template <class T> bool ExposeResetCommand(const char* name, T& object, Ids ids);
-    // Registers a value companion: the wrapper owned by the model on success,
-    // deleted on failure, and its own ".value_changed".
-    template <class W> bool RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids);
+    // Registers a value companion: owned by the model on success, deleted on
+    // failure, and its wrapper's own ".value_changed".
+    template <class W> bool RegisterValueCompanion(const char* fullName, TValueCompanion<W>* companion, Ids ids);
     // Registers a companion built on first demand, owned by the model on
     // success, deleted on failure, and its ".value_changed" (the event given).
     bool RegisterLazyCompanion(const char* fullName, CLazyCompanion* companion, Core::IEventProvider* changed,

@@ -9,13 +9,13 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CCapturingCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
-#include "skin/parser/skinmodel/CEventProviderMux.h"
 #include "skin/parser/skinmodel/CParamTextValue.h"
 #include "skin/parser/skinmodel/CParamTextValueLink.h"
 #include "skin/parser/skinmodel/CStringDefaultCompanion.h"
 #include "skin/parser/skinmodel/CStringLengthCompanion.h"
 #include "skin/parser/skinmodel/TCaptureValueWrapper.h"
 #include "skin/parser/skinmodel/TLazyDynamicObject.h"
+#include "skin/parser/skinmodel/TValueCompanion.h"
 
 #include <limits>
 
@@ -66,17 +66,18 @@ void NameString(CStringInfo& info, const char* name, const char* defaultText)
 }
 } // namespace
 
-template <class W> bool CSkinModel::RegisterValueCompanion(const char* fullName, W* wrapper, Ids ids)
+template <class W>
+bool CSkinModel::RegisterValueCompanion(const char* fullName, TValueCompanion<W>* companion, Ids ids)
 {
     // The writable wrappers are entered as writable objects, the others as
     // read-only ones: the builder's overloads pick the most derived view.
-    if (!AddEntry(fullName, new TLazyDynamicObject<W>(wrapper, &m_objectBuilder)))
+    if (!m_objects.Add(fullName, companion->GetEntry(), false))
     {
-        delete wrapper;
+        delete companion;
         return false;
     }
-    Own(wrapper);
-    ExposeValueChangedEvent(fullName, *wrapper, ids);
+    Own(companion);
+    ExposeValueChangedEvent(fullName, *companion, ids);
     return true;
 }
 
@@ -95,7 +96,7 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
             return;
         }
         auto* wrapper =
-            new ConstParamOfInfo(source, getter, changed, nullptr, info, Titled(info, spacedWord).c_str());
+            new TValueCompanion<ConstParamOfInfo>(&m_objectBuilder, source, getter, changed, nullptr, info, Titled(info, spacedWord).c_str());
         CParamInfo& copy = wrapper->GetWritableInfo();
         adjust(copy);
         result = RegisterValueCompanion(fullName.c_str(), wrapper, ids) && result;
@@ -116,14 +117,14 @@ bool CSkinModel::ExposeParamDescription(const char* name, IConstCaptureParam& pa
     const CCompanionName unitName(name, ".unit");
     if (!IsFiltered(ids, unitName.c_str()))
     {
-        auto* wrapper = new ConstUnitOfInfo(source, &IConstParamInfo::GetUnit, changed, nullptr);
+        auto* wrapper = new TValueCompanion<ConstUnitOfInfo>(&m_objectBuilder, source, &IConstParamInfo::GetUnit, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, " Unit").c_str(), info.GetUnit());
         result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
     const CCompanionName nameName(name, ".name");
     if (!IsFiltered(ids, nameName.c_str()))
     {
-        auto* wrapper = new ConstNameOfInfo(source, &IConstObjectInfo::GetName, changed, nullptr);
+        auto* wrapper = new TValueCompanion<ConstNameOfInfo>(&m_objectBuilder, source, &IConstObjectInfo::GetName, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
@@ -147,7 +148,7 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
             return;
         }
         auto* wrapper =
-            new ParamOfInfo(source, getter, setter, changed, nullptr, info, Titled(info, spacedWord).c_str());
+            new TValueCompanion<ParamOfInfo>(&m_objectBuilder, source, getter, setter, changed, nullptr, info, Titled(info, spacedWord).c_str());
         CParamInfo& copy = wrapper->GetWritableInfo();
         adjust(copy);
         copy.SetMin(kWideMin);
@@ -164,7 +165,7 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
     if (!IsFiltered(ids, unitName.c_str()))
     {
         auto* wrapper =
-            new UnitOfInfo(source, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit, changed, nullptr);
+            new TValueCompanion<UnitOfInfo>(&m_objectBuilder, source, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, " Unit").c_str(), info.GetUnit());
         result = RegisterValueCompanion(unitName.c_str(), wrapper, ids) && result;
     }
@@ -172,7 +173,7 @@ bool CSkinModel::ExposeEditableParamDescription(const char* name, Objects::CCapt
     if (!IsFiltered(ids, nameName.c_str()))
     {
         auto* wrapper =
-            new NameOfInfo(source, &IConstObjectInfo::GetName, &IObjectInfo::SetName, changed, nullptr);
+            new TValueCompanion<NameOfInfo>(&m_objectBuilder, source, &IConstObjectInfo::GetName, &IObjectInfo::SetName, changed, nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
     }
@@ -235,8 +236,8 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
     if (!IsFiltered(ids, runningName.c_str()))
     {
         auto* wrapper =
-            new TConstCaptureValueWrapper<Objects::IConstAction, IConstParamInfo, CParamInfo, bool>(
-                &action, &Objects::IConstAction::IsExecuting, &action.GetExecutingChangedEvent(), nullptr);
+            new TValueCompanion<TConstCaptureValueWrapper<Objects::IConstAction, IConstParamInfo, CParamInfo, bool>>(
+                &m_objectBuilder, &action, &Objects::IConstAction::IsExecuting, &action.GetExecutingChangedEvent(), nullptr);
         CParamInfo& description = wrapper->GetWritableInfo();
         MakeBoolean(description, Titled(info, " Running").c_str());
         description.SetValueToText(new Objects::CEnumToText("stopped;running", 0), true);
@@ -245,7 +246,7 @@ bool CSkinModel::ExposeActionState(const char* name, Objects::IConstAction& acti
     const CCompanionName nameName(name, ".name");
     if (!IsFiltered(ids, nameName.c_str()))
     {
-        auto* wrapper = new ConstNameOfInfo(const_cast<IConstObjectInfo*>(&info), &IConstObjectInfo::GetName,
+        auto* wrapper = new TValueCompanion<ConstNameOfInfo>(&m_objectBuilder, const_cast<IConstObjectInfo*>(&info), &IConstObjectInfo::GetName,
                                             &info.GetEventProvider(), nullptr);
         NameString(wrapper->GetWritableInfo(), Titled(info, " Name").c_str(), info.GetName());
         result = RegisterValueCompanion(nameName.c_str(), wrapper, ids) && result;
@@ -268,19 +269,15 @@ bool CSkinModel::ExposeCapturing(const char* name, Core::IConstCapture& capture,
     {
         return true;
     }
-    auto* mux =
-        new CoreUtilities::CEventProviderMux(capture.GetBeginCaptureEvent(), capture.GetEndCaptureEvent());
     auto* companion =
-        new CCapturingCompanion(&capture, mux, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
+        new CCapturingCompanion(capture, CCompanionName(name, " Capturing").c_str(), &m_objectBuilder);
     if (!AddLazyCompanionEntry(fullName.c_str(), companion))
     {
         delete companion;
-        delete mux;
         return false;
     }
-    Own(mux);
     Own(companion);
-    ExposeValueChangedEvent(fullName.c_str(), mux, ids);
+    ExposeValueChangedEvent(fullName.c_str(), &companion->GetChangedEvent(), ids);
     return true;
 }
 

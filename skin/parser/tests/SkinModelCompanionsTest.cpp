@@ -592,6 +592,36 @@ TEST_F(SkinModelCompanionsTest, ActionsBuiltLateRunOnTheParameterAfterTheirEntry
     EXPECT_FALSE(gain->IsCaptured());
 }
 
+// The description companions handed out stay with the model, not with their
+// entries: after their entries left they still read and write the parameter's
+// description until the model is cleared.
+TEST_F(SkinModelCompanionsTest, DescriptionCompanionsOutliveTheRemovalOfTheirEntries)
+{
+    CCaptureParam* gain = NewGain();
+    ASSERT_TRUE(model.RegisterObject("gain", gain, nullptr, 1));
+    const auto take = [&](const char* name)
+    {
+        DataModel::ICaptureParam* param = model.GetObjectsDictionary()->GetParam(name, false);
+        EXPECT_NE(param, nullptr) << name;
+        model.RemoveObject(name);
+        EXPECT_EQ(model.GetObjectsDictionary()->Find(name), nullptr) << name;
+        return param;
+    };
+    DataModel::ICaptureParam* max = take("gain.max");
+    DataModel::ICaptureParam* defaultValue = take("gain.default");
+    DataModel::ICaptureString* unit = model.GetObjectsDictionary()->GetString("gain.unit", false);
+    ASSERT_NE(unit, nullptr);
+    model.RemoveObject("gain.unit");
+    max->SetValue(20.0);
+    defaultValue->SetValue(4.0);
+    unit->SetValue("dB");
+    EXPECT_EQ(gain->GetInfo().GetMax(), 20.0);
+    EXPECT_EQ(gain->GetInfo().GetDefaultValue(), 4.0);
+    EXPECT_STREQ(gain->GetInfo().GetUnit(), "dB");
+    EXPECT_STREQ(max->GetInfo().GetName(), "Gain Max");
+    EXPECT_STREQ(unit->GetValue(), "dB");
+}
+
 TEST_F(SkinModelCompanionsTest, TakenResetNameFailsOnlyThatCompanion)
 {
     ASSERT_TRUE(model.RegisterObject("gain.ResetValue", static_cast<ICaptureParam*>(NewGain()), nullptr, 1));
