@@ -59,9 +59,13 @@ PixelMemory AllocatePixelMemory(std::size_t bytes)
     {
         return PixelMemory(static_cast<std::uint8_t*>(std::calloc(bytes, 1)), PixelMemoryDeleter{bytes});
     }
+    // A thread whose arena cannot make a reserve maps the block on its own.
     if (wl::PixelArena* const arena = wl::PixelArena::Current())
     {
-        return PixelMemory(static_cast<std::uint8_t*>(arena->Take(bytes)), PixelMemoryDeleter{bytes});
+        if (void* const taken = arena->Take(bytes))
+        {
+            return PixelMemory(static_cast<std::uint8_t*>(taken), PixelMemoryDeleter{bytes});
+        }
     }
     void* const mapped = MapHugePageAligned(bytes);
     if (mapped == nullptr)
