@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <unordered_map>
 
@@ -175,9 +176,29 @@ void FlushRow(int bitsPerPixel, Quantiser& quantiser, std::uint32_t* in, std::ui
         break;
     case 24:
     {
-        // Four bytes written at once, the fourth overwritten by the next
-        // pixel; the last pixel of the range writes its three bytes alone.
-        for (int x = x0; x < x1; ++x)
+        // Four pixels at a time while a 16-byte store stays in the range:
+        // their colour bytes packed into the first twelve, the last four
+        // overwritten by the next pixels. Then four bytes written at once,
+        // the fourth overwritten by the next pixel; the last pixel of the
+        // range writes its three bytes alone.
+        int x = x0;
+        for (; x + 5 < x1; x += 4)
+        {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i colour = _mm_and_si128(pixels, _mm_set1_epi32(0x00FFFFFF));
+            const __m128i packed = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(colour, _mm_set_epi32(0, 0, 0, -1)),
+                             _mm_srli_si128(_mm_and_si128(colour, _mm_set_epi32(0, 0, -1, 0)), 1)),
+                _mm_or_si128(_mm_srli_si128(_mm_and_si128(colour, _mm_set_epi32(0, -1, 0, 0)), 2),
+                             _mm_srli_si128(_mm_and_si128(colour, _mm_set_epi32(-1, 0, 0, 0)), 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x), packed);
+            const __m128i opaque = _mm_or_si128(pixels, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(opaque, pixels)) != 0xFFFF)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(in + x), opaque);
+            }
+        }
+        for (; x < x1; ++x)
         {
             const std::uint32_t pixel = in[x];
             std::memcpy(row + 3 * x, &pixel, x + 1 < x1 ? 4 : 3);

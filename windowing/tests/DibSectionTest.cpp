@@ -185,6 +185,47 @@ TEST_F(DibSections, AFlushWritesBackOnlyWhatWasDrawn)
     }
 }
 
+// Every run of drawn pixels, whatever its start and length, comes back as
+// each pixel's three colour bytes in place, the bytes around it untouched.
+TEST_F(DibSections, AFlushPacksEveryRunOfTwentyFourBitPixelsInPlace)
+{
+    constexpr int kWide = 28;
+    const int stride = ((kWide * 24 + 31) / 32) * 4;
+    Info header{};
+    header.info.bmiHeader.biWidth = kWide;
+    header.info.bmiHeader.biHeight = -2;
+    header.info.bmiHeader.biBitCount = 24;
+    const auto colourAt = [](int x) {
+        return RGB(10 * x + 1, 200 - x, 3 * x + 7);
+    };
+    int wrong = 0;
+    for (int left = 0; left < 4; ++left)
+    {
+        for (int length = 1; left + length <= kWide; ++length)
+        {
+            void* bits = nullptr;
+            const HBITMAP bitmap = CreateDIBSection(nullptr, &header.info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_NE(bitmap, nullptr);
+            std::vector<std::uint8_t> expected(static_cast<std::size_t>(stride) * 2, 0x55);
+            std::memcpy(bits, expected.data(), expected.size());
+            const HDC hdc = CreateCompatibleDC(nullptr);
+            SelectObject(hdc, ToObject(bitmap));
+            for (int x = left; x < left + length; ++x)
+            {
+                SetPixel(hdc, x, 1, colourAt(x));
+                const std::uint8_t packed[] = {GetBValue(colourAt(x)), GetGValue(colourAt(x)),
+                                               GetRValue(colourAt(x))};
+                std::memcpy(expected.data() + stride + 3 * x, packed, 3);
+            }
+            GdiFlush();
+            wrong += std::memcmp(bits, expected.data(), expected.size()) != 0 ? 1 : 0;
+            DeleteDC(hdc);
+            EXPECT_TRUE(DeleteObject(ToObject(bitmap)));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DibSections, BitsWrittenBeforeSelectionAreWhatTheDCSees)
 {
     void* bits = nullptr;
