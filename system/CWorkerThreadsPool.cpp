@@ -202,7 +202,10 @@ void CWorkerThreadsPool::StopThreads()
 
 void CWorkerThreadsPool::Signal()
 {
-    if (m_threadCount.load() > 0)
+    // The pending flag was set before: a searcher that has not yet ended its
+    // search sees it when it looks again after ending it.
+    int idle = 0;
+    if (m_threadCount.load() > 0 && m_searching.compare_exchange_strong(idle, 1))
     {
         sem_post(&m_signals);
     }
@@ -218,20 +221,22 @@ void CWorkerThreadsPool::WaitForSignal()
 void CWorkerThreadsPool::RunOnePendingTask(CPoolWorkerThread& worker)
 {
     CWorkerTask* claimed = nullptr;
+    bool morePending = false;
     {
         Core::CScopedLock list(m_taskListLock);
-        const int count = m_tasks ? m_tasks->GetCount() : 0;
-        for (int tried = 0; tried < count && claimed == nullptr; ++tried)
+        claimed = ClaimNextTask();
+        EndSearch();
+        // Starts that found this worker searching woke no one: a task started
+        // during the search is found now, or another worker is woken for it.
+        if (claimed == nullptr)
         {
-            m_position = m_position + 1 >= count ? 0 : m_position + 1;
-            CWorkerTask* const task = (*m_tasks)[m_position];
-            // A task that another thread is running is skipped, never waited
-            // for here: the end of that run looks at it again.
-            if (task->TryClaim())
-            {
-                claimed = task;
-            }
+            claimed = ClaimNextTask();
         }
+        morePending = claimed != nullptr && AnyTaskPending();
+    }
+    if (morePending)
+    {
+        Signal();
     }
     if (claimed != nullptr)
     {
@@ -245,6 +250,47 @@ void CWorkerThreadsPool::RunOnePendingTask(CPoolWorkerThread& worker)
         }
         worker.SetRunningTask(nullptr);
         EndRun(*claimed, true);
+    }
+}
+
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::ClaimNextTask()
+{
+    const int count = m_tasks ? m_tasks->GetCount() : 0;
+    for (int tried = 0; tried < count; ++tried)
+    {
+        m_position = m_position + 1 >= count ? 0 : m_position + 1;
+        CWorkerTask* const task = (*m_tasks)[m_position];
+        // A task that another thread is running is skipped, never waited
+        // for here: the end of that run looks at it again.
+        if (task->TryClaim())
+        {
+            return task;
+        }
+    }
+    return nullptr;
+}
+
+bool CWorkerThreadsPool::AnyTaskPending() const
+{
+    const int count = m_tasks ? m_tasks->GetCount() : 0;
+    for (int index = 0; index < count; ++index)
+    {
+        if ((*m_tasks)[index]->m_pending.load() != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWorkerThreadsPool::EndSearch()
+{
+    // Never below 0: a new worker may take a signal left over from stopping
+    // the threads, which counted no search. (A worker that ended while
+    // searching left its own signal over, for the next thread to end.)
+    int searching = m_searching.load();
+    while (searching > 0 && !m_searching.compare_exchange_weak(searching, searching - 1))
+    {
     }
 }
 

@@ -66,12 +66,19 @@ private:
     void CreateThread();
     void StopThreads();
 
-    // Wakes one worker; does nothing while the pool has no thread.
+    // Wakes one worker to search for pending tasks, unless one is searching
+    // already or is about to (it finds the task, or wakes another for it);
+    // does nothing while the pool has no thread.
     void Signal();
     void WaitForSignal();
-    // A worker's turn: claims the next pending task that no one is running,
-    // in round-robin order, and runs it.
+    // A worker's turn after a signal: searches for the next pending task that
+    // no one is running, in round-robin order, ends its search, wakes another
+    // worker when more tasks are pending, and runs the task it claimed.
     void RunOnePendingTask(CPoolWorkerThread& worker);
+    // Under the task-list lock.
+    CWorkerTask* ClaimNextTask();
+    bool AnyTaskPending() const;
+    void EndSearch();
     // Ends a run of a task whose lock the caller holds, and releases the lock.
     void EndRun(CWorkerTask& task, bool onWorker);
     // When the calling thread is one of this pool's workers running the task
@@ -90,9 +97,14 @@ private:
     Core::Array<CPoolWorkerThread*> m_threads;
     // The count of m_threads, for the requesters, which take no lock.
     std::atomic<int> m_threadCount{0};
-    // Starts not yet taken by a worker. Posting never blocks nor allocates,
-    // so Start signals from the audio thread.
+    // Wake-ups of workers to search for pending tasks. Posting never blocks
+    // nor allocates, so Start signals from the audio thread.
     sem_t m_signals;
+    // 1 from a signal until the woken worker has ended its search, else 0:
+    // starts meanwhile post nothing, as that worker's search (or the wake it
+    // passes on) covers them. So a burst of starts costs the requester one
+    // wake-up; the workers wake each other for the rest.
+    std::atomic<int> m_searching{0};
     const float m_priority;
 };
 } // namespace Orvik::System

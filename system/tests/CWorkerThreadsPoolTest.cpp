@@ -166,6 +166,108 @@ INSTANTIATE_TEST_SUITE_P(WorkerCounts, WorkerPoolAudioBlocks,
                          [](const testing::TestParamInfo<CBlocksCase>& info)
                          { return std::to_string(info.param.workers) + "Workers"; });
 
+// Starts while a woken worker still searches post nothing: that worker finds
+// them, or wakes another worker for them once it has claimed a task. Every
+// task of a burst must run on a worker, the requester never taking one back;
+// a lost wake-up leaves a task unrun and fails the wait for its run.
+struct CBurstCase
+{
+    int workers;
+    int tasks;
+    int bursts;
+};
+
+class WorkerPoolWakeUps : public testing::TestWithParam<CBurstCase>
+{
+};
+
+TEST_P(WorkerPoolWakeUps, EveryStartOfABurstRunsOnAWorker)
+{
+    const auto [workers, taskCount, bursts] = GetParam();
+    CWorkerThreadsPool pool(workers, 1.0f);
+    std::vector<std::atomic<int>> runs(taskCount);
+    std::vector<std::unique_ptr<CFunctionCommand>> commands;
+    std::vector<IPoolWorkerTask*> tasks;
+    for (std::atomic<int>& count : runs)
+    {
+        commands.push_back(std::make_unique<CFunctionCommand>([&count] { count.fetch_add(1); }));
+        tasks.push_back(pool.AddTask(commands.back().get(), false));
+    }
+
+    int burst = 0;
+    for (; burst < bursts; ++burst)
+    {
+        for (IPoolWorkerTask* task : tasks)
+        {
+            task->Start();
+        }
+        const auto allRan = [&]
+        {
+            return std::all_of(runs.begin(), runs.end(),
+                               [&](const std::atomic<int>& count) { return count.load() == burst + 1; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!allRan() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::yield();
+        }
+        if (!allRan())
+        {
+            break;
+        }
+    }
+    EXPECT_EQ(bursts, burst);
+    DeleteAll(tasks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, WorkerPoolWakeUps,
+                         testing::Values(CBurstCase{1, 1, 2000}, CBurstCase{1, 6, 2000},
+                                         CBurstCase{3, 2, 2000}, CBurstCase{3, 12, 1000},
+                                         CBurstCase{8, 8, 1000}),
+                         [](const testing::TestParamInfo<CBurstCase>& info)
+                         {
+                             return std::to_string(info.param.workers) + "Workers" +
+                                    std::to_string(info.param.tasks) + "Tasks";
+                         });
+
+// Removing the last task stops the threads while a worker runs it, or while
+// a woken worker still searches; signals left over from stopping them must
+// not keep a later start from waking the next thread.
+TEST(WorkerPoolWakeUps, AStartAfterThreadsStoppedWakesTheNextThread)
+{
+    CWorkerThreadsPool pool(2, 1.0f);
+    std::atomic<bool> entered{false};
+    CFunctionCommand busy(
+        [&]
+        {
+            entered.store(true);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+            while (std::chrono::steady_clock::now() < end)
+            {
+            }
+        });
+    std::atomic<int> runs{0};
+    CFunctionCommand counting([&] { runs.fetch_add(1); });
+    for (int round = 0; round < 1000; ++round)
+    {
+        entered.store(false);
+        IPoolWorkerTask* const stopped = pool.AddTask(&busy, false);
+        stopped->Start();
+        if (round % 2 == 0)
+        {
+            ASSERT_TRUE(Eventually([&] { return entered.load(); }));
+        }
+        delete stopped;
+
+        const int before = runs.load();
+        IPoolWorkerTask* const task = pool.AddTask(&counting, false);
+        task->Start();
+        const bool ran = Eventually([&] { return runs.load() > before; });
+        delete task;
+        ASSERT_TRUE(ran) << "round " << round;
+    }
+}
+
 TEST(WorkerPoolTasks, NullCommandGivesNoTask)
 {
     CWorkerThreadsPool pool(1, 0.5f);
