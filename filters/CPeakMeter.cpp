@@ -209,8 +209,8 @@ void CPeakMeter::ProcessBlock(const ProcessContext& context)
     }
     else
     {
-        // Channels to meter go two at a time through the vector road; an odd
-        // one left over takes the scalar steps.
+        // Channels to meter go two at a time, their steps interleaved; an odd
+        // one left over runs alone.
         const double floor = std::pow(10.0, m_minimum * 0.05);
         PeakEnvelopeLane pending;
         for (int c = 0; c < channels; ++c)

@@ -43,7 +43,7 @@ public:
     void ProcessBlock(const ProcessContext& context) override;
 
 private:
-    // Follows one channel's samples with the scalar steps.
+    // Follows the samples of a channel left without a partner.
     void MeterChannel(const PeakEnvelopeLane& lane, int count);
     double ToDecibels(double level, double ceiling) const;
     int FallSamples() const;
