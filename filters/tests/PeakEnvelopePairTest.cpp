@@ -28,6 +28,8 @@ struct Case
     bool shared;
     bool interleaved;
     std::vector<float> specials;
+    // The noise's largest magnitude.
+    float loudest = 1.2f;
 };
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -40,7 +42,7 @@ constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 std::vector<float> Signal(const Case& c, unsigned seed, std::size_t length)
 {
     std::mt19937 generator(seed);
-    std::uniform_real_distribution<float> noise(-1.2f, 1.2f);
+    std::uniform_real_distribution<float> noise(-c.loudest, c.loudest);
     std::uniform_int_distribution<std::size_t> pick(0, c.specials.size() + 400);
     std::vector<float> samples(length);
     for (std::size_t i = 0; i < length; ++i)
@@ -125,19 +127,21 @@ TEST_P(PeakEnvelopePair, EqualsOneChannelAfterTheOtherToTheBit)
 // release 400 ms or 5 ms, hold 0 or 2.5 ms; the hold falls at 15 or 60 dB/s.
 INSTANTIATE_TEST_SUITE_P(
     Cases, PeakEnvelopePair,
-    ::testing::Values(Case{"Defaults", 0.0, 0.999880, 0, 72000, 15.0 * 0.05 / 48000.0, false, false, {}},
-                      Case{"HoldsAndAttack",
-                           0.995215,
-                           0.990450,
-                           120,
-                           240,
-                           60.0 * 0.05 / 48000.0,
-                           false,
-                           true,
-                           {0.0f, -0.0f}},
-                      Case{"Subnormals", 0.0, 0.01, 3, 5, 5.0, true, false, {kTiny, -kTiny, 1e-38f, -0.0f}},
-                      Case{"Infinities", 0.0, 0.999880, 0, 10, 0.01, false, false, {kInf, -kInf, 2.0f}},
-                      Case{"NaN", 0.3, 0.999880, 2, 10, 0.01, true, true, {kNaN, -kNaN, kInf}},
-                      Case{"NoFall", 0.0, 0.0, 0, 0, 0.0, false, false, {-1.5f}}),
+    ::testing::Values(
+        Case{"Defaults", 0.0, 0.999880, 0, 72000, 15.0 * 0.05 / 48000.0, false, false, {}},
+        Case{"ClipsOnlyAboveOne", 0.0, 0.999880, 0, 100, 0.01, false, false, {1.0f, -1.0f, 1.0000001f}, 0.9f},
+        Case{"HoldsAndAttack",
+             0.995215,
+             0.990450,
+             120,
+             240,
+             60.0 * 0.05 / 48000.0,
+             false,
+             true,
+             {0.0f, -0.0f}},
+        Case{"Subnormals", 0.0, 0.01, 3, 5, 5.0, true, false, {kTiny, -kTiny, 1e-38f, -0.0f}},
+        Case{"Infinities", 0.0, 0.999880, 0, 10, 0.01, false, false, {kInf, -kInf, 2.0f}},
+        Case{"NaN", 0.3, 0.999880, 2, 10, 0.01, true, true, {kNaN, -kNaN, kInf}},
+        Case{"NoFall", 0.0, 0.0, 0, 0, 0.0, false, false, {-1.5f}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 } // namespace
