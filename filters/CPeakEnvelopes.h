@@ -21,6 +21,13 @@ struct CPeakEnvelopes
     // Follows one rectified sample x.
     void Step(Channel& channel, double x) const
     {
+        Follow(channel, x);
+        channel.clipped = channel.clipped || x > 1.0;
+    }
+
+    // Step without the clip flag, for runs that set it once for a block.
+    void Follow(Channel& channel, double x) const
+    {
         if (x > channel.envelope)
         {
             channel.holdCounter = 0;
@@ -34,7 +41,6 @@ struct CPeakEnvelopes
         {
             channel.envelope = (channel.envelope - x) * releaseCoefficient + x;
         }
-        channel.clipped = channel.clipped || x > 1.0;
         channel.envelope = FlushTinyDouble(channel.envelope);
         if (channel.envelope > channel.maximum)
         {

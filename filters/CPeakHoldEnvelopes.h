@@ -17,7 +17,6 @@ struct CPeakHoldEnvelopes
     {
         int holdCounter = 0;
         double envelope = 0.0;
-        bool clipped = false;
     };
 
     // Follows the peak envelope e.
@@ -37,7 +36,6 @@ struct CPeakHoldEnvelopes
         {
             channel.envelope = (channel.envelope - y) * decay.coefficient + y;
         }
-        channel.clipped = channel.clipped || y > 1.0;
         channel.envelope = FlushTinyDouble(channel.envelope);
     }
 

@@ -209,33 +209,53 @@ void CPeakMeter::ProcessBlock(const ProcessContext& context)
     }
     else
     {
+        // Channels to meter go two at a time, their steps interleaved; an odd
+        // one left over runs alone.
         const double floor = std::pow(10.0, m_minimum * 0.05);
+        PeakEnvelopeLane pending;
         for (int c = 0; c < channels; ++c)
         {
-            // Local copies of the channel's envelopes, which the loop keeps in
-            // registers.
-            CPeakEnvelopes::Channel peak = m_peaks.channels[static_cast<std::size_t>(c)];
-            CPeakHoldEnvelopes::Channel hold = m_holds.channels[static_cast<std::size_t>(c)];
+            const auto index = static_cast<std::size_t>(c);
             const IAudioStream& stream = *context.inputs->GetAt(c);
-            if (stream.IsSilent() && peak.envelope <= floor && hold.envelope <= floor)
+            if (stream.IsSilent() && m_peaks.channels[index].envelope <= floor &&
+                m_holds.channels[index].envelope <= floor)
             {
                 continue;
             }
-            const float* samples = stream.GetConstSamples();
-            const int increment = stream.GetIncrement();
-            for (int s = 0; s < context.samples; ++s)
+            const PeakEnvelopeLane lane{stream.GetConstSamples(), stream.GetIncrement(),
+                                        &m_peaks.channels[index], &m_holds.channels[index]};
+            if (pending.samples == nullptr)
             {
-                m_peaks.Step(peak, std::abs(static_cast<double>(samples[s * increment])));
-                m_holds.Step(hold, peak.envelope);
+                pending = lane;
+                continue;
             }
-            m_peaks.channels[static_cast<std::size_t>(c)] = peak;
-            m_holds.channels[static_cast<std::size_t>(c)] = hold;
+            RunPeakEnvelopePair(m_peaks, m_holds, pending, lane, context.samples);
+            pending = PeakEnvelopeLane();
+        }
+        if (pending.samples != nullptr)
+        {
+            MeterChannel(pending, context.samples);
         }
     }
     if (context.variations != nullptr && context.variations->GetNext() != nullptr)
     {
         SetInputProperties(*context.variations->GetNext());
     }
+}
+
+void CPeakMeter::MeterChannel(const PeakEnvelopeLane& lane, int count)
+{
+    // Local copies of the channel's envelopes, which the loop keeps in
+    // registers.
+    CPeakEnvelopes::Channel peak = *lane.peak;
+    CPeakHoldEnvelopes::Channel hold = *lane.hold;
+    for (int s = 0; s < count; ++s)
+    {
+        m_peaks.Step(peak, std::abs(static_cast<double>(lane.samples[s * lane.increment])));
+        m_holds.Step(hold, peak.envelope);
+    }
+    *lane.peak = peak;
+    *lane.hold = hold;
 }
 
 double CPeakMeter::ToDecibels(double level, double ceiling) const

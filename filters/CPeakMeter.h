@@ -4,6 +4,7 @@
 #include "filters/CPeakHoldEnvelopes.h"
 #include "filters/CPeakMeterSettings.h"
 #include "filters/CReadingsFall.h"
+#include "filters/PeakEnvelopePair.h"
 
 #include "dsp/CBaseCoreDSPFilter.h"
 #include "dsp/CDynamicParamsValues.h"
@@ -42,6 +43,8 @@ public:
     void ProcessBlock(const ProcessContext& context) override;
 
 private:
+    // Follows the samples of a channel left without a partner.
+    void MeterChannel(const PeakEnvelopeLane& lane, int count);
     double ToDecibels(double level, double ceiling) const;
     int FallSamples() const;
 

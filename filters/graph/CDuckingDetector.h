@@ -1,5 +1,8 @@
 #pragma once
 
+#include "filters/FlushDenormalState.h"
+
+#include <cmath>
 #include <vector>
 
 namespace PluginsFilters
@@ -22,6 +25,33 @@ public:
     void Reset();
     // One sample instant: x holds one value per channel.
     void Process(const double* x);
+
+    // One channel's envelope after the sample x.
+    void Follow(ChannelState& state, double x) const
+    {
+        const double a = std::fabs(x);
+        if (a > state.envelope)
+        {
+            state.hold = 0;
+            state.envelope = (state.envelope - a) * attackCoef + a;
+        }
+        else if (state.hold < holdSamples)
+        {
+            ++state.hold;
+        }
+        else
+        {
+            state.envelope = (state.envelope - a) * releaseCoef + a;
+        }
+        state.envelope = Orvik::Audio::DSP::Filters::FlushDenormalState(state.envelope);
+    }
+
+    // The gain for the loudest envelope of an instant.
+    double GainFor(double loudest) const
+    {
+        // Any base to the power 0 is 1: a ratio of 0 % needs no power.
+        return loudest > threshold && exponent != 0.0 ? std::pow(loudest / threshold, exponent) : 1.0;
+    }
 
     double releaseCoef = 0.0;
     double attackCoef = 0.0;

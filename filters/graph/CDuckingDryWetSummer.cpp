@@ -297,20 +297,42 @@ void CDuckingDryWetSummer::SumSettledStereoDryBranch(int samples)
     const Cursor& out0 = m_outputCursors[0];
     const Cursor& out1 = m_outputCursors[1];
     const float dry = m_dryGain;
-    double* frame = m_frame.data();
+    float* wetGains = m_wetGains.data();
+    if (!m_duckingOn)
+    {
+        for (int i = 0; i < samples; ++i)
+        {
+            const std::ptrdiff_t k = i;
+            out0.output[k * out0.increment] = in0.samples[k * in0.increment] * dry;
+            out1.output[k * out1.increment] = in1.samples[k * in1.increment] * dry;
+        }
+        std::fill(wetGains, wetGains + samples, FlushedFloat(m_wetGain * m_duckGain));
+        return;
+    }
+    // The detector's two envelopes stay in registers for the block; each
+    // instant follows them as CDuckingDetector::Process does.
+    const CDuckingDetector& detector = m_detector;
+    CDuckingDetector::ChannelState state0 = detector.channels[0];
+    CDuckingDetector::ChannelState state1 = detector.channels[1];
+    double gain = m_duckGain;
     for (int i = 0; i < samples; ++i)
     {
         const std::ptrdiff_t k = i;
-        frame[0] = detected0.samples[k * detected0.increment];
+        const double x0 = detected0.samples[k * detected0.increment];
         out0.output[k * out0.increment] = in0.samples[k * in0.increment] * dry;
-        frame[1] = detected1.samples[k * detected1.increment];
+        const double x1 = detected1.samples[k * detected1.increment];
         out1.output[k * out1.increment] = in1.samples[k * in1.increment] * dry;
-        if (m_duckingOn)
-        {
-            m_detector.Process(frame);
-            m_duckGain = m_detector.gain;
-        }
-        m_wetGains[static_cast<std::size_t>(i)] = FlushedFloat(m_wetGain * m_duckGain);
+        detector.Follow(state0, x0);
+        detector.Follow(state1, x1);
+        gain = detector.GainFor(std::max(std::max(0.0, state0.envelope), state1.envelope));
+        wetGains[i] = FlushedFloat(m_wetGain * gain);
+    }
+    m_detector.channels[0] = state0;
+    m_detector.channels[1] = state1;
+    if (samples > 0)
+    {
+        m_detector.gain = gain;
+        m_duckGain = gain;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -188,13 +189,26 @@ TEST(SummerSettledBlocks, EqualTheRampRoadToTheBit)
         const char* what;
         double duck, source, amount;
         bool inPlace;
+        // Values strewn into the dry branch (main pair and side chain) now and then.
+        std::vector<float> specials;
     };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
     const Case cases[] = {
-        {"ducking off", 0.0, 0.0, 100.0, false},
-        {"ratio 0, input", 1.0, 0.0, 0.0, false},
-        {"ratio 100 %, input", 1.0, 0.0, 100.0, false},
-        {"ratio 150 %, side chain", 1.0, 1.0, 150.0, false},
-        {"ratio 70 %, input, dry branch in place", 1.0, 0.0, 70.0, true},
+        {"ducking off", 0.0, 0.0, 100.0, false, {}},
+        {"ratio 0, input", 1.0, 0.0, 0.0, false, {}},
+        {"ratio 100 %, input", 1.0, 0.0, 100.0, false, {}},
+        {"ratio 150 %, side chain", 1.0, 1.0, 150.0, false, {}},
+        {"ratio 70 %, input, dry branch in place", 1.0, 0.0, 70.0, true, {}},
+        {"ratio 100 %, side chain, subnormals and -0",
+         1.0,
+         1.0,
+         100.0,
+         false,
+         {kTiny, -kTiny, -0.0f, 1e-39f}},
+        {"ratio 0, input in place, subnormals and -0", 1.0, 0.0, 0.0, true, {kTiny, -0.0f}},
+        {"ratio 100 %, side chain, infinities", 1.0, 1.0, 100.0, false, {kInf, -kInf}},
+        {"ratio 70 %, input in place, NaN", 1.0, 0.0, 70.0, true, {std::numeric_limits<float>::quiet_NaN()}},
     };
     constexpr int kLength = 256;
     for (const Case& c : cases)
@@ -234,6 +248,21 @@ TEST(SummerSettledBlocks, EqualTheRampRoadToTheBit)
                     wet.Samples(ch)[i] = noise(generator);
                 }
             }
+            // Quiet blocks of specials only, so that envelopes fall through
+            // the subnormal range, and late, so that earlier blocks stay finite.
+            if (!c.specials.empty() && b >= 20 && b % 4 == 1)
+            {
+                for (std::size_t i = 0; i < kLength; ++i)
+                {
+                    for (auto& channel : dry)
+                    {
+                        channel[i] =
+                            i % 61 == 7
+                                ? c.specials[(i / 61 + static_cast<std::size_t>(b)) % c.specials.size()]
+                                : (i % 2 == 0 ? 0.0f : -0.0f);
+                    }
+                }
+            }
             std::vector<std::vector<float>> results;
             for (int k = 0; k < 2; ++k)
             {
@@ -268,7 +297,9 @@ TEST(SummerSettledBlocks, EqualTheRampRoadToTheBit)
                           std::bit_cast<std::uint32_t>(results[1][i]))
                     << "block " << b << " sample " << i;
             }
-            ASSERT_EQ(settled.GetDuckGain(), ramped.GetDuckGain()) << "block " << b;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(settled.GetDuckGain()),
+                      std::bit_cast<std::uint64_t>(ramped.GetDuckGain()))
+                << "block " << b;
         }
     }
 }
