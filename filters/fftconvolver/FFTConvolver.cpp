@@ -8,6 +8,14 @@
 
 namespace fftconvolver
 {
+namespace
+{
+// Up to this many bins the older blocks' products are summed bin by bin in
+// registers (measured faster: the spectra stay in the cache); longer spectra
+// stream faster one product at a time.
+constexpr std::size_t kMostBinsSummedInRegisters = 1025;
+} // namespace
+
 FFTConvolver::FFTConvolver() : FFTConvolver(std::make_unique<audiofft::OouraFFT>()) {}
 
 FFTConvolver::FFTConvolver(std::unique_ptr<audiofft::detail::AudioFFTImpl> fft) : m_fft(std::move(fft)) {}
@@ -21,6 +29,8 @@ void FFTConvolver::Reset()
 {
     m_segments.clear();
     m_segmentsIR.clear();
+    m_ringTwice.clear();
+    m_laterPartitions.clear();
     m_blockSize = 0;
     m_segmentSize = 0;
     m_segmentCount = 0;
@@ -69,6 +79,7 @@ bool FFTConvolver::Init(std::size_t blockSize, const float* ir, std::size_t irLe
         m_segmentsIR.push_back(std::move(segment));
     }
 
+    ListSpectra();
     m_preMultiplied.Resize(m_complexSize);
     m_conv.Resize(m_complexSize);
     m_overlap.Resize(m_segmentSize);
@@ -95,6 +106,7 @@ void FFTConvolver::InitFrom(const FFTConvolver& other)
         segmentIR->CopyFrom(*other.m_segmentsIR[k]);
         m_segmentsIR.push_back(std::move(segmentIR));
     }
+    ListSpectra();
     m_blockSize = other.m_blockSize;
     m_segmentSize = other.m_segmentSize;
     m_complexSize = other.m_complexSize;
@@ -108,6 +120,21 @@ void FFTConvolver::InitFrom(const FFTConvolver& other)
     m_inputBuffer.CopyFrom(other.m_inputBuffer);
     m_current = other.m_current;
     m_inputBufferFill = other.m_inputBufferFill;
+}
+
+void FFTConvolver::ListSpectra()
+{
+    for (std::size_t pass = 0; pass < 2; ++pass)
+    {
+        for (const std::unique_ptr<SplitComplexBuffer>& segment : m_segments)
+        {
+            m_ringTwice.push_back({segment->Re(), segment->Im()});
+        }
+    }
+    for (std::size_t k = 1; k < m_segmentCount; ++k)
+    {
+        m_laterPartitions.push_back({m_segmentsIR[k]->Re(), m_segmentsIR[k]->Im()});
+    }
 }
 
 void FFTConvolver::ClearState()
@@ -148,11 +175,19 @@ void FFTConvolver::Process(const float* input, float* output, std::size_t length
         // The older blocks change only once per block.
         if (inputBufferWasEmpty)
         {
-            m_preMultiplied.SetZero();
-            for (std::size_t i = 1; i < m_segmentCount; ++i)
+            if (m_complexSize <= kMostBinsSummedInRegisters)
             {
-                const std::size_t indexAudio = (m_current + i) % m_segmentCount;
-                ComplexMultiplyAccumulate(m_preMultiplied, *m_segmentsIR[i], *m_segments[indexAudio]);
+                ComplexMultiplySum(m_preMultiplied, m_laterPartitions.data(),
+                                   m_ringTwice.data() + m_current + 1, m_segmentCount - 1);
+            }
+            else
+            {
+                m_preMultiplied.SetZero();
+                for (std::size_t i = 1; i < m_segmentCount; ++i)
+                {
+                    const std::size_t indexAudio = (m_current + i) % m_segmentCount;
+                    ComplexMultiplyAccumulate(m_preMultiplied, *m_segmentsIR[i], *m_segments[indexAudio]);
+                }
             }
         }
         // A block given whole needs the older blocks' products no more: the

@@ -2,6 +2,7 @@
 
 #include "filters/fftconvolver/AudioFFTImpl.h"
 #include "filters/fftconvolver/Buffer.h"
+#include "filters/fftconvolver/SimdFFTKernels.h"
 #include "filters/fftconvolver/SplitComplexBuffer.h"
 
 #include <memory>
@@ -42,6 +43,9 @@ public:
     void ClearState();
 
 private:
+    // Fills m_ringTwice and m_laterPartitions from the spectra.
+    void ListSpectra();
+
     std::size_t m_blockSize = 0;
     std::size_t m_segmentSize = 0;
     std::size_t m_segmentCount = 0;
@@ -50,6 +54,10 @@ private:
     // the block i blocks older than the current one is at (current + i) mod K.
     std::vector<std::unique_ptr<SplitComplexBuffer>> m_segments;
     std::vector<std::unique_ptr<SplitComplexBuffer>> m_segmentsIR;
+    // The ring twice over, so that the blocks 1 .. K-1 older than the current
+    // one are the K-1 entries from current + 1 on; and the partitions 1 .. K-1.
+    std::vector<audiofft::simd::SplitSpectrum> m_ringTwice;
+    std::vector<audiofft::simd::SplitSpectrum> m_laterPartitions;
     // The inverse transform of the current block.
     Buffer<float> m_fftBuffer;
     std::unique_ptr<audiofft::detail::AudioFFTImpl> m_fft;

@@ -5,6 +5,13 @@
 
 namespace audiofft::simd
 {
+// One spectrum in split form.
+struct SplitSpectrum
+{
+    const float* re;
+    const float* im;
+};
+
 // The vector kernels of the single-precision transforms, built once for the
 // SSE2 baseline and once for AVX2 with FMA.
 struct Kernels
@@ -17,6 +24,11 @@ struct Kernels
     // r += a x b, bin by bin, for size bins in split form.
     void (*multiplyAccumulate)(float* rRe, float* rIm, const float* aRe, const float* aIm, const float* bRe,
                                const float* bIm, std::size_t size);
+    // r = a[0] x b[0] + ... + a[count - 1] x b[count - 1], bin by bin for
+    // size bins, summed from +0 in that order: to the bit what count calls of
+    // multiplyAccumulate on a zeroed r give, with r loaded and stored once.
+    void (*multiplyAccumulateSum)(float* rRe, float* rIm, const SplitSpectrum* a, const SplitSpectrum* b,
+                                  std::size_t count, std::size_t size);
     // dstRe[n] = srcRe[order[n]] and dstIm[n] = srcIm[order[n]] for n < m:
     // the complex transform's result put in order on the way out.
     void (*gather)(float* dstRe, float* dstIm, const float* srcRe, const float* srcIm,

@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+
 namespace audiofft::simd
 {
 namespace
@@ -70,6 +72,84 @@ void GatherInterleaved(float* dst, const float* even, const float* odd, const st
         dst[2 * n + 1] = odd[order[n]];
     }
 }
+
+// The products in the fused operations the compiler forms for the plain
+// expressions ar * br - ai * bi and ar * bi + ai * br, written out, so that
+// every compiler gives the same bits and the sum of products equals the
+// product accumulated one at a time to the bit.
+inline __m256 ProductRe(__m256 ar, __m256 ai, __m256 br, __m256 bi)
+{
+    return _mm256_fmsub_ps(ar, br, _mm256_mul_ps(ai, bi));
+}
+
+inline __m256 ProductIm(__m256 ar, __m256 ai, __m256 br, __m256 bi)
+{
+    return _mm256_fmadd_ps(ar, bi, _mm256_mul_ps(ai, br));
+}
+
+inline float ProductRe(float ar, float ai, float br, float bi)
+{
+    return std::fma(ar, br, -(ai * bi));
+}
+
+inline float ProductIm(float ar, float ai, float br, float bi)
+{
+    return std::fma(ar, bi, ai * br);
+}
+
+void FusedMultiplyAccumulate(float* rRe, float* rIm, const float* aRe, const float* aIm, const float* bRe,
+                             const float* bIm, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        const __m256 ar = _mm256_loadu_ps(aRe + i);
+        const __m256 ai = _mm256_loadu_ps(aIm + i);
+        const __m256 br = _mm256_loadu_ps(bRe + i);
+        const __m256 bi = _mm256_loadu_ps(bIm + i);
+        _mm256_storeu_ps(rRe + i, _mm256_add_ps(ProductRe(ar, ai, br, bi), _mm256_loadu_ps(rRe + i)));
+        _mm256_storeu_ps(rIm + i, _mm256_add_ps(ProductIm(ar, ai, br, bi), _mm256_loadu_ps(rIm + i)));
+    }
+    for (; i < size; ++i)
+    {
+        rRe[i] = ProductRe(aRe[i], aIm[i], bRe[i], bIm[i]) + rRe[i];
+        rIm[i] = ProductIm(aRe[i], aIm[i], bRe[i], bIm[i]) + rIm[i];
+    }
+}
+
+void FusedMultiplyAccumulateSum(float* rRe, float* rIm, const SplitSpectrum* a, const SplitSpectrum* b,
+                                std::size_t count, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        __m256 re = _mm256_setzero_ps();
+        __m256 im = _mm256_setzero_ps();
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const __m256 ar = _mm256_loadu_ps(a[k].re + i);
+            const __m256 ai = _mm256_loadu_ps(a[k].im + i);
+            const __m256 br = _mm256_loadu_ps(b[k].re + i);
+            const __m256 bi = _mm256_loadu_ps(b[k].im + i);
+            re = _mm256_add_ps(ProductRe(ar, ai, br, bi), re);
+            im = _mm256_add_ps(ProductIm(ar, ai, br, bi), im);
+        }
+        _mm256_storeu_ps(rRe + i, re);
+        _mm256_storeu_ps(rIm + i, im);
+    }
+    for (; i < size; ++i)
+    {
+        float re = 0.0f;
+        float im = 0.0f;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            re = ProductRe(a[k].re[i], a[k].im[i], b[k].re[i], b[k].im[i]) + re;
+            im = ProductIm(a[k].re[i], a[k].im[i], b[k].re[i], b[k].im[i]) + im;
+        }
+        rRe[i] = re;
+        rIm[i] = im;
+    }
+}
 } // namespace
 } // namespace audiofft::simd
 
@@ -79,6 +159,7 @@ namespace audiofft::simd
 {
 Kernels Avx2Kernels()
 {
-    return {&ComplexTransform<__m256>, &MultiplyAccumulate<__m256>, &Gather, &GatherInterleaved};
+    return {&ComplexTransform<__m256>, &FusedMultiplyAccumulate, &FusedMultiplyAccumulateSum, &Gather,
+            &GatherInterleaved};
 }
 } // namespace audiofft::simd

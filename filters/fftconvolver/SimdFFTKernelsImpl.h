@@ -139,4 +139,42 @@ void MultiplyAccumulate(float* rRe, float* rIm, const float* aRe, const float* a
         rIm[i] += aRe[i] * bIm[i] + aIm[i] * bRe[i];
     }
 }
+
+// The sum of products, each formed as MultiplyAccumulate forms it, for the
+// baseline (the AVX2 file writes both out with its fused operations).
+template <class V>
+void MultiplyAccumulateSum(float* rRe, float* rIm, const SplitSpectrum* a, const SplitSpectrum* b,
+                           std::size_t count, std::size_t size)
+{
+    using L = Lanes<V>;
+    std::size_t i = 0;
+    for (; i + L::count <= size; i += L::count)
+    {
+        V re = V{};
+        V im = V{};
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const V ar = L::Load(a[k].re + i);
+            const V ai = L::Load(a[k].im + i);
+            const V br = L::Load(b[k].re + i);
+            const V bi = L::Load(b[k].im + i);
+            re = re + (ar * br - ai * bi);
+            im = im + (ar * bi + ai * br);
+        }
+        L::Store(rRe + i, re);
+        L::Store(rIm + i, im);
+    }
+    for (; i < size; ++i)
+    {
+        float re = 0.0f;
+        float im = 0.0f;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            re += a[k].re[i] * b[k].re[i] - a[k].im[i] * b[k].im[i];
+            im += a[k].re[i] * b[k].im[i] + a[k].im[i] * b[k].re[i];
+        }
+        rRe[i] = re;
+        rIm[i] = im;
+    }
+}
 } // namespace audiofft::simd

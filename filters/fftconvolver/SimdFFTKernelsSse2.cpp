@@ -49,7 +49,8 @@ namespace audiofft::simd
 {
 Kernels Sse2Kernels()
 {
-    return {&ComplexTransform<__m128>, &MultiplyAccumulate<__m128>, &Gather, &GatherInterleaved};
+    return {&ComplexTransform<__m128>, &MultiplyAccumulate<__m128>, &MultiplyAccumulateSum<__m128>, &Gather,
+            &GatherInterleaved};
 }
 
 const Kernels& BestKernels()

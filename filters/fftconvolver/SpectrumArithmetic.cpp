@@ -13,6 +13,12 @@ void ComplexMultiplyAccumulate(SplitComplexBuffer& result, const SplitComplexBuf
                                                      result.Size());
 }
 
+void ComplexMultiplySum(SplitComplexBuffer& result, const audiofft::simd::SplitSpectrum* a,
+                        const audiofft::simd::SplitSpectrum* b, std::size_t count)
+{
+    audiofft::simd::BestKernels().multiplyAccumulateSum(result.Re(), result.Im(), a, b, count, result.Size());
+}
+
 void Sum(float* result, const float* a, const float* b, std::size_t count)
 {
     std::size_t i = 0;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -135,6 +137,72 @@ TEST(SimdKernels, MultiplyAccumulateAddsTheComplexProductsUpToAnOddEnd)
                 startIm[i] + static_cast<double>(aRe[i]) * bIm[i] + static_cast<double>(aIm[i]) * bRe[i];
             ASSERT_NEAR(re, rRe[i], 1e-6) << set.name << " " << i;
             ASSERT_NEAR(im, rIm[i], 1e-6) << set.name << " " << i;
+        }
+    }
+}
+
+// The sum of products against zeroing and one product at a time, bit for bit,
+// on both instruction sets: counts from none to more than a register's worth
+// of spectra, sizes ending inside and on a vector; the first bins hold
+// products that are all -0 (the sum from +0 stays +0), large values that
+// cancel (the order of the sum shows), subnormals, infinities and NaN.
+TEST(SimdKernels, MultiplyAccumulateSumEqualsOneProductAtATimeToTheBit)
+{
+    const float specials[][4] = {{-0.0f, 0.0f, 1.0f, 1.0f},
+                                 {3e7f, 0.0f, 1.0f, 0.0f},
+                                 {1e-38f, 1e-39f, 0.5f, 0.25f},
+                                 {INFINITY, 1.0f, 1.0f, 0.0f},
+                                 {NAN, 0.0f, 1.0f, 1.0f}};
+    for (const KernelSet& set : KernelSets())
+    {
+        for (const std::size_t size : {1, 7, 8, 9, 257})
+        {
+            for (const std::size_t count : {0, 1, 2, 3, 15})
+            {
+                std::vector<std::vector<float>> values;
+                std::vector<SplitSpectrum> a, b;
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    for (unsigned part = 0; part < 4; ++part)
+                    {
+                        values.push_back(RandomSignal(size, static_cast<unsigned>(40 * k + part + 1)));
+                    }
+                }
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    std::vector<float>* parts = &values[4 * k];
+                    for (std::size_t bin = 0; bin < std::min(size, std::size(specials)); ++bin)
+                    {
+                        for (unsigned part = 0; part < 4; ++part)
+                        {
+                            // The large value comes once with each sign, then ones.
+                            const float sign = bin == 1 && k == 1 && part == 0 ? -1.0f : 1.0f;
+                            const bool one = bin == 1 && k > 1;
+                            parts[part][bin] =
+                                one ? (part % 2 == 0 ? 1.0f : 0.0f) : sign * specials[bin][part];
+                        }
+                    }
+                    a.push_back({parts[0].data(), parts[1].data()});
+                    b.push_back({parts[2].data(), parts[3].data()});
+                }
+                std::vector<float> expectedRe(size, 0.0f), expectedIm(size, 0.0f);
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    set.kernels.multiplyAccumulate(expectedRe.data(), expectedIm.data(), a[k].re, a[k].im,
+                                                   b[k].re, b[k].im, size);
+                }
+                std::vector<float> re(size, 5.0f), im(size, 5.0f);
+                set.kernels.multiplyAccumulateSum(re.data(), im.data(), a.data(), b.data(), count, size);
+                for (std::size_t bin = 0; bin < size; ++bin)
+                {
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedRe[bin]),
+                              std::bit_cast<std::uint32_t>(re[bin]))
+                        << set.name << " size " << size << " count " << count << " bin " << bin;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedIm[bin]),
+                              std::bit_cast<std::uint32_t>(im[bin]))
+                        << set.name << " size " << size << " count " << count << " bin " << bin;
+                }
+            }
         }
     }
 }
