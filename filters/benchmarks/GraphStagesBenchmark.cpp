@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <string>
 #include <vector>
 
 namespace
@@ -21,28 +20,12 @@ using PluginsFilters::CHalcyra;
 constexpr int kBlock = 256;
 constexpr std::size_t kBlocks = 64;
 
-void Set(CHalcyra& graph, CParamSnapshots& snapshots, const std::string& name, double value)
-{
-    snapshots.Apply({{ParamIndex(graph, name.c_str()), value}});
-}
-
 void GraphWithoutResponses(benchmark::State& state)
 {
     CHalcyra graph(2);
     SetUpGraph(graph, 48000.0, 0, kBlock);
     CParamSnapshots snapshots(graph);
-    Set(graph, snapshots, "Count", 5.0);
-    for (int k = 1; k <= CHalcyra::kSlots; ++k)
-    {
-        const std::string s = " " + std::to_string(k);
-        Set(graph, snapshots, "LC Slope" + s, 2.0);
-        Set(graph, snapshots, "LS Gain" + s, 3.0);
-        Set(graph, snapshots, "P1 Gain" + s, -4.0);
-        Set(graph, snapshots, "P2 Gain" + s, 4.0);
-        Set(graph, snapshots, "P3 Gain" + s, -2.0);
-        Set(graph, snapshots, "HS Gain" + s, -3.0);
-        Set(graph, snapshots, "HC Slope" + s, 2.0);
-    }
+    SetEveryBandOnInEverySlot(graph, snapshots);
     graph.SetInputProperties(*snapshots.variations.GetNext());
     snapshots.Commit();
 

@@ -10,7 +10,6 @@
 #include "filters/tests/HalcyraHarness.h"
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace
@@ -27,17 +26,6 @@ constexpr double kImpulseSeconds = 3.0;
 constexpr double kAudioSeconds = 10.0;
 constexpr int kRepetitions = 5;
 
-void Set(CHalcyra& graph, CParamSnapshots& snapshots, const std::string& name, double value)
-{
-    const int index = ParamIndex(graph, name.c_str());
-    if (index < 0)
-    {
-        std::printf("no parameter %s\n", name.c_str());
-        return;
-    }
-    snapshots.Apply({{index, value}});
-}
-
 // A fresh graph with its responses built (an offline block waits for them),
 // or with none (every stage but the convolution), then every block of the
 // input as the plug-in runs it.
@@ -46,18 +34,7 @@ RunFigures RunGraph(const Signal& input, bool responses)
     CHalcyra graph(2);
     SetUpGraph(graph, kRate, 0, kBlock);
     CParamSnapshots snapshots(graph);
-    Set(graph, snapshots, "Count", 5.0);
-    for (int k = 1; k <= CHalcyra::kSlots; ++k)
-    {
-        const std::string s = " " + std::to_string(k);
-        Set(graph, snapshots, "LC Slope" + s, 2.0);
-        Set(graph, snapshots, "LS Gain" + s, 3.0);
-        Set(graph, snapshots, "P1 Gain" + s, -4.0);
-        Set(graph, snapshots, "P2 Gain" + s, 4.0);
-        Set(graph, snapshots, "P3 Gain" + s, -2.0);
-        Set(graph, snapshots, "HS Gain" + s, -3.0);
-        Set(graph, snapshots, "HC Slope" + s, 2.0);
-    }
+    SetEveryBandOnInEverySlot(graph, snapshots);
     if (responses)
     {
         WriteImpulseResponses(snapshots, CHalcyra::kSlots, kImpulseSeconds, kRate);

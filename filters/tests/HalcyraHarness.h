@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Orvik::Audio::DSP::Testing
@@ -55,6 +57,37 @@ inline int PrivateOutputIndex(const IFilter& filter, const char* name)
         }
     }
     return -1;
+}
+
+// Applies the named parameter's value to the next snapshot; a name the
+// graph does not have is reported and skipped.
+inline void SetParam(const IFilter& graph, CParamSnapshots& snapshots, const std::string& name, double value)
+{
+    const int index = ParamIndex(graph, name.c_str());
+    if (index < 0)
+    {
+        std::printf("no parameter %s\n", name.c_str());
+        return;
+    }
+    snapshots.Apply({{index, value}});
+}
+
+// Turns every slot on with every equalizer band and cut in use, as the
+// benchmarks of the whole graph run it.
+inline void SetEveryBandOnInEverySlot(const IFilter& graph, CParamSnapshots& snapshots)
+{
+    SetParam(graph, snapshots, "Count", PluginsFilters::CHalcyra::kSlots);
+    for (int k = 1; k <= PluginsFilters::CHalcyra::kSlots; ++k)
+    {
+        const std::string s = " " + std::to_string(k);
+        SetParam(graph, snapshots, "LC Slope" + s, 2.0);
+        SetParam(graph, snapshots, "LS Gain" + s, 3.0);
+        SetParam(graph, snapshots, "P1 Gain" + s, -4.0);
+        SetParam(graph, snapshots, "P2 Gain" + s, 4.0);
+        SetParam(graph, snapshots, "P3 Gain" + s, -2.0);
+        SetParam(graph, snapshots, "HS Gain" + s, -3.0);
+        SetParam(graph, snapshots, "HC Slope" + s, 2.0);
+    }
 }
 
 // Writes into the next snapshot, flagged, a stereo impulse response of
