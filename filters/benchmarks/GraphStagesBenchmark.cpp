@@ -48,12 +48,7 @@ void GraphWithoutResponses(benchmark::State& state)
         {
             in.Stream(c).samples = input[static_cast<std::size_t>(c % 2)].data() + b * kBlock;
         }
-        ProcessContext context = Block(in, out, kBlock);
-        context.variations = &snapshots.variations;
-        graph.Process(context);
-        graph.UpdateOutputValues();
-        graph.UpdateOutputData();
-        snapshots.Commit();
+        RunGraphBlock(graph, snapshots, in, out, kBlock);
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations() * kBlock);

@@ -55,12 +55,7 @@ RunFigures RunGraph(const Signal& input, bool responses)
                           {
                               in.Stream(c).samples = const_cast<float*>(input[c % 2].data() + b * kBlock);
                           }
-                          ProcessContext context = Block(in, out, kBlock);
-                          context.variations = &snapshots.variations;
-                          graph.Process(context);
-                          graph.UpdateOutputValues();
-                          graph.UpdateOutputData();
-                          snapshots.Commit();
+                          RunGraphBlock(graph, snapshots, in, out, kBlock);
                       });
 }
 } // namespace

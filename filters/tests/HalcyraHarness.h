@@ -90,6 +90,19 @@ inline void SetEveryBandOnInEverySlot(const IFilter& graph, CParamSnapshots& sna
     }
 }
 
+// One block of the graph as the plug-in runs it: processing with the
+// snapshots, then the output values and data, then the snapshot committed.
+inline void RunGraphBlock(PluginsFilters::CHalcyra& graph, CParamSnapshots& snapshots, CStreamBuffers& in,
+                          CStreamBuffers& out, int samples)
+{
+    ProcessContext context = Block(in, out, samples);
+    context.variations = &snapshots.variations;
+    graph.Process(context);
+    graph.UpdateOutputValues();
+    graph.UpdateOutputData();
+    snapshots.Commit();
+}
+
 // Writes into the next snapshot, flagged, a stereo impulse response of
 // decaying noise for each slot's custom property (slot k is property k - 1).
 inline void WriteImpulseResponses(CParamSnapshots& snapshots, int slots, double seconds, double rate)
