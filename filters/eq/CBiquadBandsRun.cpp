@@ -2,6 +2,7 @@
 
 #include "filters/eq/BiquadBandPairAvx.h"
 #include "filters/eq/BiquadLanes.h"
+#include "filters/eq/BiquadSectionsAvx512.h"
 
 #include "dsp/FlushDenormal.h"
 
@@ -57,6 +58,7 @@ void Narrow(const double* channel, float* samples, int increment, int count)
 } // namespace
 
 static_assert(CBiquadBandsRun::kChunkSamples <= Algorithm::kBandPairRun);
+static_assert(CBiquadBandsRun::kChunkSamples <= Algorithm::kSectionsRun);
 
 void CBiquadBandsRun::Reserve(int bands, int channels)
 {
@@ -138,6 +140,91 @@ void CBiquadBandsRun::RunBandPair(std::size_t b, double* chunk, int count)
     }
 }
 
+bool CBiquadBandsRun::RunsInLanes(const Band& band)
+{
+    return band.cut == nullptr || band.cut->IsOneFullSection();
+}
+
+bool CBiquadBandsRun::RunGroup(std::size_t b, std::size_t e, double* chunk, int count)
+{
+    const int n = static_cast<int>(e - b);
+    Algorithm::BiquadSection<double> sections[Algorithm::kMaxVectorSections];
+    Algorithm::BiquadState states[Algorithm::kMaxVectorSections][2];
+    // A cut gives what its section gives only where its input is finite.
+    unsigned finiteInputs = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const Band& band = m_bands[b + static_cast<std::size_t>(i)];
+        sections[i] = band.section;
+        for (int c = 0; c < 2; ++c)
+        {
+            if (band.cut == nullptr)
+            {
+                states[i][c] = band.states[c];
+            }
+            else
+            {
+                const auto& state = band.cut->GetSectionState(c, 0);
+                states[i][c] = {state.x1, state.x2, state.y1, state.y2};
+            }
+        }
+        finiteInputs |= band.cut != nullptr ? 1u << i : 0u;
+    }
+    if (!Algorithm::RunBiquadSectionsAvx512(sections, states, n, finiteInputs, chunk, chunk + kChunkSamples,
+                                            count, b > 0))
+    {
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const Band& band = m_bands[b + static_cast<std::size_t>(i)];
+        for (int c = 0; c < 2; ++c)
+        {
+            if (band.cut == nullptr)
+            {
+                band.states[c] = states[i][c];
+            }
+            else
+            {
+                auto& state = band.cut->GetSectionState(c, 0);
+                state = {states[i][c].x1, states[i][c].x2, states[i][c].y1, states[i][c].y2};
+            }
+        }
+    }
+    return true;
+}
+
+void CBiquadBandsRun::RunAlone(std::size_t b, double* chunk, int channels, int count)
+{
+    // Everything after the first hears its predecessor's output as the
+    // float stream between them would hold it.
+    const bool round = b > 0;
+    const Band& band = m_bands[b];
+    if (band.cut != nullptr)
+    {
+        if (round)
+        {
+            band.cut->ProcessChannels<true>(chunk, kChunkSamples, count);
+        }
+        else
+        {
+            band.cut->ProcessChannels(chunk, kChunkSamples, count);
+        }
+        return;
+    }
+    CBiquadFilter::State* states = band.states;
+    const auto stateAt = [states](int c) -> CBiquadFilter::State& { return states[c]; };
+    if (round)
+    {
+        Algorithm::RunBiquadChannels<false, true>(band.section, channels, stateAt, chunk, kChunkSamples,
+                                                  count);
+    }
+    else
+    {
+        Algorithm::RunBiquadChannels<false>(band.section, channels, stateAt, chunk, kChunkSamples, count);
+    }
+}
+
 void CBiquadBandsRun::Process(const Containers::IConstVector<IAudioStream>& inputs,
                               Containers::IVector<IAudioStream>& outputs, int channels, int samples)
 {
@@ -155,45 +242,49 @@ void CBiquadBandsRun::Process(const Containers::IConstVector<IAudioStream>& inpu
             Widen(stream.GetConstSamples() + static_cast<std::ptrdiff_t>(start) * stream.GetIncrement(),
                   stream.GetIncrement(), chunk + c * kChunkSamples, count);
         }
-        // Two channels go through consecutive bands two at a time where the
-        // processor has AVX.
+        // Two channels go through runs of up to kMaxVectorSections
+        // consecutive bands and cuts of one section in one pass each where the
+        // processor has AVX-512 (a run whose cut heard a value that is not
+        // finite goes one entry at a time), and through consecutive bands two
+        // at a time where it has AVX.
+        const bool groups = channels == 2 && Algorithm::HasBiquadSectionsAvx512();
         const bool pairs = channels == 2 && Algorithm::HasBiquadBandPairAvx();
-        for (std::size_t b = 0; b < m_bands.size(); ++b)
+        for (std::size_t b = 0; b < m_bands.size();)
         {
-            // Everything after the first hears its predecessor's output as
-            // the float stream between them would hold it.
-            const bool round = b > 0;
-            const Band& band = m_bands[b];
+            if (groups)
+            {
+                std::size_t e = b;
+                while (e < m_bands.size() &&
+                       e - b < static_cast<std::size_t>(Algorithm::kMaxVectorSections) &&
+                       RunsInLanes(m_bands[e]))
+                {
+                    ++e;
+                }
+                // Five go as four in one vector and one on its own: a second
+                // vector for one section costs more than the section alone.
+                if (e - b == Algorithm::kVectorSections + 1)
+                {
+                    e = b + Algorithm::kVectorSections;
+                }
+                if (e - b >= 2 && RunGroup(b, e, chunk, count))
+                {
+                    b = e;
+                    continue;
+                }
+                for (const std::size_t end = std::max(e, b + 1); b < end; ++b)
+                {
+                    RunAlone(b, chunk, channels, count);
+                }
+                continue;
+            }
             if (pairs && RunsAsBandPair(b, chunk, count))
             {
                 RunBandPair(b, chunk, count);
-                ++b;
+                b += 2;
                 continue;
             }
-            if (band.cut != nullptr)
-            {
-                if (round)
-                {
-                    band.cut->ProcessChannels<true>(chunk, kChunkSamples, count);
-                }
-                else
-                {
-                    band.cut->ProcessChannels(chunk, kChunkSamples, count);
-                }
-                continue;
-            }
-            CBiquadFilter::State* states = band.states;
-            const auto stateAt = [states](int c) -> CBiquadFilter::State& { return states[c]; };
-            if (round)
-            {
-                Algorithm::RunBiquadChannels<false, true>(band.section, channels, stateAt, chunk,
-                                                          kChunkSamples, count);
-            }
-            else
-            {
-                Algorithm::RunBiquadChannels<false>(band.section, channels, stateAt, chunk, kChunkSamples,
-                                                    count);
-            }
+            RunAlone(b, chunk, channels, count);
+            ++b;
         }
         for (int c = 0; c < channels; ++c)
         {

@@ -18,9 +18,11 @@ namespace Orvik::Audio::DSP::Filters
 // every band and cut in turn and converts it back once; between two of them
 // it rounds to float and flushes subnormals as a filter's float output does,
 // so it gives what running each on its own over the streams gives, to the
-// bit. Two channels go through two consecutive bands at a time where the
-// processor has AVX. Reserve sizes the lists; adding up to that many bands
-// and cuts and processing up to that many channels allocate nothing.
+// bit. Two channels go through up to eight consecutive bands and cuts of one
+// section in one pass where the processor has AVX-512, and through two
+// consecutive bands at a time where it has AVX. Reserve sizes the lists;
+// adding up to that many bands and cuts and processing up to that many
+// channels allocate nothing.
 class CBiquadBandsRun
 {
 public:
@@ -53,6 +55,15 @@ private:
     // input, the chunk, holds no value that is not finite) and a band.
     bool RunsAsBandPair(std::size_t b, const double* chunk, int count) const;
     void RunBandPair(std::size_t b, double* chunk, int count);
+    // Whether the band or cut runs in the lanes of a group: a band, or a cut
+    // of one full section (whose input must then be finite).
+    static bool RunsInLanes(const Band& band);
+    // Runs entries [b, e) of the chain (at most kMaxVectorSections) on the
+    // chunk of two channels in one pass; false, with the chunk and states
+    // untouched, where a cut among them heard a value that is not finite.
+    bool RunGroup(std::size_t b, std::size_t e, double* chunk, int count);
+    // Runs entry b on its own on the chunk of the channels.
+    void RunAlone(std::size_t b, double* chunk, int channels, int count);
 
     std::vector<Band> m_bands;
     // kChunkSamples samples of each channel, one channel after another.

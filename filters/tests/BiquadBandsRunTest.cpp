@@ -173,9 +173,9 @@ const InputCase kInputs[] = {
 
 TEST(BiquadBandsRun, EqualsEachMemberOnItsOwnOverFloatStreamsToTheBit)
 {
-    const char* chains[] = {"B",    "C",       "BB",      "CB",         "BC",       "CBB",
-                            "BBCB", "CBBBB",   "BBBBBC",  "CBBBBBC",    "BBBBBBBB", "CBBBBBBC",
-                            "BWBB", "CBBWBBC", "WBBBBBW", "BBBBBBBBBB", "CCCC"};
+    const char* chains[] = {"B",     "C",       "BB",      "CB",         "BC",       "CBB",      "BBCB",
+                            "CBBBB", "BBBBC",   "BBBBBC",  "CBBBBBC",    "BBBBBBBB", "CBBBBBBC", "BBBBBBBBC",
+                            "BWBB",  "CBBWBBC", "WBBBBBW", "BBBBBBBBBB", "CCCC"};
     // Blocks of 100 and 200 samples end in chunks of 36 and 8.
     const int blocks[] = {1, 7, 8, 9, 63, 64, 100, 200, 65, 129};
     const int length = 2000;
