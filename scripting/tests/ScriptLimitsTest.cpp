@@ -160,7 +160,10 @@ TEST_P(ScriptLimits, ARunawayEndsWithItsErrorAndTheEngineStaysUsable)
         delete[] probe;
     }
     EXPECT_EQ(GetScriptHeapBytes(), heapAtStart);
-    EXPECT_LT(PeakResidentBytes() - peakAtStart, std::size_t(256) << 20);
+    // The kernel's resident counts are approximate, so the peak read later
+    // may lie a few pages below the first reading.
+    const std::size_t peak = PeakResidentBytes();
+    EXPECT_LT(peak > peakAtStart ? peak - peakAtStart : 0, std::size_t(256) << 20);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<SRunaway, bool>>& info)
