@@ -92,9 +92,16 @@ public:
         }
     }
 
-    // Advances every frame over n silent samples without transforms.
+    // Advances every frame over n silent samples without transforms. Frames
+    // of audio analysed before reach the tables first, so that the max hold
+    // decays over the silence from them, however the silence and the audio
+    // before it were split among the calls.
     void AdvanceSilence(std::int64_t n)
     {
+        if (m_samplesSinceUpdate > 0)
+        {
+            m_tablesChanged = RefreshTables() || m_tablesChanged;
+        }
         m_samplesSinceUpdate += n;
         for (Frame& frame : m_frames)
         {
@@ -119,37 +126,12 @@ public:
     }
 
     // Rebuilds both tables from the powers; false when nothing changed since
-    // or while the analysis is not configured (no bins to show).
+    // the last call or while the analysis is not configured (no bins to show).
     bool UpdateTables()
     {
-        if (!m_newSpectrum || m_power.empty())
-        {
-            return false;
-        }
-        m_newSpectrum = false;
-        const double floorPower = std::pow(10.0, m_floor / 10.0);
-        double threshold = std::max(floorPower, m_absoluteThreshold);
-        double loudest = floorPower;
-        for (const TPower p : m_power)
-        {
-            loudest = std::max(loudest, static_cast<double>(p));
-        }
-        const double loudestDecibels = 10.0 * std::log10(loudest);
-        threshold = std::max(
-            threshold, std::pow(10.0, (m_floor + m_relativeThreshold * (loudestDecibels - m_floor)) / 10.0));
-        const double decay = m_peakDecay * static_cast<double>(m_samplesSinceUpdate);
-        LT& instant = m_instant.GetTable();
-        LT& maximum = m_max.GetTable();
-        for (int k = 0; k < instant.GetCount(); ++k)
-        {
-            const double p = m_power[static_cast<std::size_t>(k)];
-            const double d = p >= threshold ? 10.0 * std::log10(p) : m_floor;
-            instant.SetValue(k, static_cast<T>(d));
-            maximum.SetValue(k,
-                             static_cast<T>(std::max(d, static_cast<double>(maximum.GetSample(k)) - decay)));
-        }
-        m_samplesSinceUpdate = 0;
-        return true;
+        const bool changed = RefreshTables() || m_tablesChanged;
+        m_tablesChanged = false;
+        return changed;
     }
 
     // Clears the powers and restarts the frames; the tables keep their values.
@@ -195,6 +177,40 @@ public:
     const TableFunction& GetMax() const { return m_max; }
 
 private:
+    // The tables from the powers, where a spectrum came since they were last
+    // rebuilt and the analysis is configured; whether they were rebuilt.
+    bool RefreshTables()
+    {
+        if (!m_newSpectrum || m_power.empty())
+        {
+            return false;
+        }
+        m_newSpectrum = false;
+        const double floorPower = std::pow(10.0, m_floor / 10.0);
+        double threshold = std::max(floorPower, m_absoluteThreshold);
+        double loudest = floorPower;
+        for (const TPower p : m_power)
+        {
+            loudest = std::max(loudest, static_cast<double>(p));
+        }
+        const double loudestDecibels = 10.0 * std::log10(loudest);
+        threshold = std::max(
+            threshold, std::pow(10.0, (m_floor + m_relativeThreshold * (loudestDecibels - m_floor)) / 10.0));
+        const double decay = m_peakDecay * static_cast<double>(m_samplesSinceUpdate);
+        LT& instant = m_instant.GetTable();
+        LT& maximum = m_max.GetTable();
+        for (int k = 0; k < instant.GetCount(); ++k)
+        {
+            const double p = m_power[static_cast<std::size_t>(k)];
+            const double d = p >= threshold ? 10.0 * std::log10(p) : m_floor;
+            instant.SetValue(k, static_cast<T>(d));
+            maximum.SetValue(k,
+                             static_cast<T>(std::max(d, static_cast<double>(maximum.GetSample(k)) - decay)));
+        }
+        m_samplesSinceUpdate = 0;
+        return true;
+    }
+
     struct Frame
     {
         std::vector<T> buffer;
@@ -271,6 +287,8 @@ private:
     double m_peakDecay = 0.0;
     std::int64_t m_samplesSinceUpdate = 0;
     bool m_newSpectrum = false;
+    // Rebuilt by AdvanceSilence and not yet reported by UpdateTables.
+    bool m_tablesChanged = false;
     double m_framePhase = 0.0;
 };
 } // namespace Orvik::Audio::DSP::Algorithm

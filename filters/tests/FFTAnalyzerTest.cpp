@@ -83,4 +83,24 @@ TEST(FFTAnalyzerTest, ResetShowsTheFloorWhileTheMaxHoldDecays)
     EXPECT_EQ(analyzer.GetInstant().GetTable().GetSample(100), analyzer.GetFloor());
     EXPECT_NEAR(analyzer.GetMax().GetTable().GetSample(100), held - 30.0, 1e-9);
 }
+
+// Audio analysed and silence skipped after it before the tables are rebuilt
+// (as when a background run takes both at once): the max hold holds the
+// audio's level, then decays over the silence as well as the frame after it.
+TEST(FFTAnalyzerTest, TheMaxHoldDecaysOverSilenceSkippedAfterAudioNotYetShown)
+{
+    Analyzer analyzer;
+    analyzer.Configure(kAnalyzerRate, kSize, 0, 0, 1, 22000.0);
+    analyzer.SetPeakDecay(60.0 / kAnalyzerRate);
+    PushSine(analyzer, 100, kSize);
+    analyzer.AdvanceSilence(static_cast<int>(kAnalyzerRate / 2));
+    ASSERT_TRUE(analyzer.UpdateTables());
+    const double held = analyzer.GetMax().GetTable().GetSample(100);
+    EXPECT_NEAR(held, -6.02, 0.05);
+
+    PushSine(analyzer, 0, kSize);
+    ASSERT_TRUE(analyzer.UpdateTables());
+    EXPECT_EQ(analyzer.GetInstant().GetTable().GetSample(100), analyzer.GetFloor());
+    EXPECT_NEAR(analyzer.GetMax().GetTable().GetSample(100), held - 60.0 * (0.5 + kSize / kAnalyzerRate), 1e-6);
+}
 } // namespace
