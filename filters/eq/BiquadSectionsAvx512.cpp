@@ -43,6 +43,16 @@ template <int Vectors> struct Lanes
     __m512d y2[Vectors];
     // a1 * y1, +0 where y1 was flushed.
     __m512d a1y1[Vectors];
+
+    // The lanes of vector v within the mask from other, the rest kept.
+    void Take(const Lanes& other, int v, __mmask8 lanes)
+    {
+        x1[v] = _mm512_mask_mov_pd(x1[v], lanes, other.x1[v]);
+        x2[v] = _mm512_mask_mov_pd(x2[v], lanes, other.x2[v]);
+        y1[v] = _mm512_mask_mov_pd(y1[v], lanes, other.y1[v]);
+        y2[v] = _mm512_mask_mov_pd(y2[v], lanes, other.y2[v]);
+        a1y1[v] = _mm512_mask_mov_pd(a1y1[v], lanes, other.a1y1[v]);
+    }
 };
 
 // The pass; false, with the samples and states untouched, where a section
@@ -244,10 +254,7 @@ bool Run(const BiquadSection<double>* sections, BiquadState (*states)[2], int se
             for (int v = 0; v < Vectors; ++v)
             {
                 const __mmask8 lanes = SectionLanes(ended, v);
-                final.x1[v] = _mm512_mask_mov_pd(final.x1[v], lanes, s.x1[v]);
-                final.x2[v] = _mm512_mask_mov_pd(final.x2[v], lanes, s.x2[v]);
-                final.y1[v] = _mm512_mask_mov_pd(final.y1[v], lanes, s.y1[v]);
-                final.y2[v] = _mm512_mask_mov_pd(final.y2[v], lanes, s.y2[v]);
+                final.Take(s, v, lanes);
                 running[v] = static_cast<__mmask8>(running[v] & ~lanes);
             }
             if (++ended == sectionCount)
@@ -260,11 +267,7 @@ bool Run(const BiquadSection<double>* sections, BiquadState (*states)[2], int se
             for (int v = 0; v < Vectors; ++v)
             {
                 const __mmask8 lanes = SectionLanes(started, v);
-                s.x1[v] = _mm512_mask_mov_pd(s.x1[v], lanes, initial.x1[v]);
-                s.x2[v] = _mm512_mask_mov_pd(s.x2[v], lanes, initial.x2[v]);
-                s.y1[v] = _mm512_mask_mov_pd(s.y1[v], lanes, initial.y1[v]);
-                s.y2[v] = _mm512_mask_mov_pd(s.y2[v], lanes, initial.y2[v]);
-                s.a1y1[v] = _mm512_mask_mov_pd(s.a1y1[v], lanes, initial.a1y1[v]);
+                s.Take(initial, v, lanes);
                 running[v] = static_cast<__mmask8>(running[v] | lanes);
             }
             ++started;
