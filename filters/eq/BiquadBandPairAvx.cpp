@@ -49,12 +49,6 @@ template <int Take> __m256d Step(const Coefficients& c, Lanes& s, __m256d x)
 }
 } // namespace
 
-bool HasBiquadBandPairAvx()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
-
 void RunBiquadBandPairAvx(const BiquadSection<double>& firstBand, const BiquadSection<double>& secondBand,
                           BiquadState* firstStates, BiquadState* secondStates, double* channel0,
                           double* channel1, int count, bool roundInput)

@@ -318,12 +318,6 @@ bool Run(const BiquadSection<double>* sections, BiquadState (*states)[2], int se
 }
 } // namespace
 
-bool HasBiquadSectionsAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
-
 bool RunBiquadSectionsAvx512(const BiquadSection<double>* sections, BiquadState (*states)[2],
                              int sectionCount, unsigned finiteInputs, double* channel0, double* channel1,
                              int count, bool roundInput)

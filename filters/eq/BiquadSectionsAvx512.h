@@ -13,9 +13,6 @@ inline constexpr int kMaxVectorSections = 8;
 inline constexpr int kVectorSections = 4;
 inline constexpr int kSectionLag = 8;
 
-// Whether the processor runs RunBiquadSectionsAvx512.
-bool HasBiquadSectionsAvx512();
-
 // count (at most kSectionsRun) samples of two channels through sectionCount
 // (1 to kMaxVectorSections) sections one after the other, in place, in one
 // pass: four sections on both channels in the eight lanes of each AVX-512
@@ -30,6 +27,7 @@ bool HasBiquadSectionsAvx512();
 // recursion's path where no output of the pass needs it. Where a section
 // whose bit is set in finiteInputs hears a value beyond the float range or
 // NaN, the samples and states stay untouched and the result is false.
+// Only for processors with AVX-512F.
 bool RunBiquadSectionsAvx512(const BiquadSection<double>* sections, BiquadState (*states)[2],
                              int sectionCount, unsigned finiteInputs, double* channel0, double* channel1,
                              int count, bool roundInput);

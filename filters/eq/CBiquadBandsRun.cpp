@@ -15,6 +15,20 @@ namespace Orvik::Audio::DSP::Filters
 {
 namespace
 {
+// The processor's vector extensions, checked here, in code built for the
+// baseline, so that the checks themselves run on any processor.
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
 // Stream samples as doubles, or doubles as the floats a stream holds
 // (subnormals flushed to +0), four at a time where the stream is contiguous.
 void Widen(const float* samples, int increment, double* channel, int count)
@@ -247,8 +261,8 @@ void CBiquadBandsRun::Process(const Containers::IConstVector<IAudioStream>& inpu
         // processor has AVX-512 (a run whose cut heard a value that is not
         // finite goes one entry at a time), and through consecutive bands two
         // at a time where it has AVX.
-        const bool groups = channels == 2 && Algorithm::HasBiquadSectionsAvx512();
-        const bool pairs = channels == 2 && Algorithm::HasBiquadBandPairAvx();
+        const bool groups = channels == 2 && HasAvx512();
+        const bool pairs = channels == 2 && HasAvx();
         for (std::size_t b = 0; b < m_bands.size();)
         {
             if (groups)

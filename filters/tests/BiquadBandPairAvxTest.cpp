@@ -32,7 +32,7 @@ BiquadSection<double> PeakSection(double frequency, double gainDb, double q)
 
 TEST(BiquadBandPairAvx, EqualsTheTwoBandsOneAfterTheOtherToTheBit)
 {
-    if (!HasBiquadBandPairAvx())
+    if (!__builtin_cpu_supports("avx"))
     {
         GTEST_SKIP() << "the processor has no AVX";
     }
