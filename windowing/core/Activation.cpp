@@ -67,6 +67,23 @@ HWND GetActiveWindow()
     const auto window = ActiveRecord(thread);
     return window != nullptr ? window->handle : ActiveForeignWrapper(thread);
 }
+
+HWND GetDefaultOwnerWindow()
+{
+    HWND top = GetActiveWindow();
+    if (top == nullptr)
+    {
+        const HWND last = detail::CurrentInput().lastInputWindow;
+        std::lock_guard lock(detail::Layer().lock);
+        detail::WindowRecord* const window = detail::FindLocked(last);
+        if (window == nullptr || window->destroying || window->unlinked)
+        {
+            return nullptr;
+        }
+        top = detail::RootOf(window)->handle;
+    }
+    return GetLastActivePopup(top);
+}
 } // namespace wl
 
 namespace wl::detail

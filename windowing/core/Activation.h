@@ -11,6 +11,13 @@ namespace wl
 // active. With none of ours active, a wrapper of a foreign window whose
 // program's top-level window has the keyboard focus is the active window.
 HWND GetActiveWindow();
+
+// The top-level window that a message box or dialog shown without an owner
+// belongs to: the active window's last active popup; when none of ours is
+// active (an editor embedded in a host's window, no window manager), the
+// last active popup of the top-level window holding the target of the
+// thread's last input message. NULL when there is neither.
+HWND GetDefaultOwnerWindow();
 } // namespace wl
 
 namespace wl::detail

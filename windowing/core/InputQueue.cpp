@@ -69,6 +69,7 @@ void ResolveNext(ThreadInput& input)
 void Removed(ThreadInput& input, const ReadyInput& ready)
 {
     input.logical = ready.keys;
+    input.lastInputWindow = ready.message.hwnd;
     if (ready.message.message == WM_KEYDOWN || ready.message.message == WM_SYSKEYDOWN)
     {
         input.lastKeyDown = ready.message;

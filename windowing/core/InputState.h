@@ -45,6 +45,9 @@ struct ThreadInput
     POINT pointer;
     // The window under the pointer at the last mouse event.
     HWND underPointer = nullptr;
+    // The target of the last input message removed from the queue: where
+    // the user is working when none of our windows is active.
+    HWND lastInputWindow = nullptr;
 
     // The last press that may start a double click.
     HWND clickWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "windowing/core/Messages.h"
 #include "windowing/core/Monitors.h"
 #include "windowing/core/Styles.h"
+#include "windowing/core/SystemMetrics.h"
 #include "windowing/core/SysColors.h"
 #include "windowing/core/Timers.h"
 #include "windowing/core/VirtualKeys.h"
@@ -195,22 +196,34 @@ HWND ResolveOwner(HWND owner)
     {
         return detail::TopLevelOf(owner);
     }
-    const HWND active = GetActiveWindow();
-    return active != nullptr ? GetLastActivePopup(active) : nullptr;
+    return GetDefaultOwnerWindow();
 }
 
-// Centred over the owner, else on the primary monitor; screen coordinates.
+// Centred over the owner, else on the primary monitor, and kept inside the
+// work area of the monitor it is shown on (an owner partly off the screen,
+// an editor's parent at a negative position); screen coordinates.
 RECT Placement(HWND owner, SIZE size)
 {
     RECT area{0, 0, 0, 0};
-    if (owner == nullptr || GetWindowRect(owner, &area) == 0 || area.right <= area.left)
+    const bool overOwner = owner != nullptr && GetWindowRect(owner, &area) != 0 && area.right > area.left;
+    if (!overOwner)
     {
-        MONITORINFO info;
-        GetMonitorInfo(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &info);
-        area = info.rcWork;
+        area = RECT{0, 0, 0, 0};
     }
-    const int left = (area.left + area.right - size.cx) / 2;
-    const int top = (area.top + area.bottom - size.cy) / 2;
+    MONITORINFO info;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfo(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY), &info) != 0)
+    {
+        work = info.rcWork;
+    }
+    if (!overOwner)
+    {
+        area = work;
+    }
+    const int centredLeft = (area.left + area.right - size.cx) / 2;
+    const int centredTop = (area.top + area.bottom - size.cy) / 2;
+    const int left = std::max(std::min(centredLeft, work.right - size.cx), work.left);
+    const int top = std::max(std::min(centredTop, work.bottom - size.cy), work.top);
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
@@ -304,6 +317,9 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
     }
     ShowWindow(box, SW_SHOW);
     SetFocus(box);
+    RECT shownAt;
+    GetWindowRect(box, &shownAt);
+    detail::NoteMessageBoxShown({caption != nullptr ? caption : "", state.text, owner, shownAt});
     const std::optional<int> scripted = detail::TakeMessageBoxAnswer();
     if (scripted)
     {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "windowing/core/Types.h"
+
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace wl::detail
 {
@@ -10,4 +14,18 @@ namespace wl::detail
 // other answer closes the box.
 void QueueMessageBoxAnswer(int answer);
 std::optional<int> TakeMessageBoxAnswer();
+
+// A message box as it was shown: its texts, its owner and where it stood.
+struct ShownMessageBox
+{
+    std::string caption;
+    std::string text;
+    HWND owner = nullptr;
+    RECT rect{0, 0, 0, 0};
+};
+
+// The boxes shown since the last call, oldest first, at most the last 16
+// (for tests).
+void NoteMessageBoxShown(ShownMessageBox box);
+std::vector<ShownMessageBox> TakeShownMessageBoxes();
 } // namespace wl::detail

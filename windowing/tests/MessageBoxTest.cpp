@@ -1,10 +1,13 @@
 #include "windowing/dialogs/MessageBox.h"
 #include "windowing/core/Activation.h"
+#include "windowing/core/ForeignWindow.h"
 #include "windowing/core/Geometry.h"
 #include "windowing/core/Layer.h"
+#include "windowing/core/Monitors.h"
 #include "windowing/core/UpdateRegion.h"
 #include "windowing/gdi/DeviceContext.h"
 #include "windowing/headless/HeadlessBackend.h"
+#include "windowing/dialogs/MessageBoxAnswers.h"
 #include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "windowing/tests/ControlTestFixture.h"
 
@@ -249,6 +252,52 @@ TEST_F(MessageBoxes, TheIconIsDrawnInItsColourBesideTheText)
     };
     EXPECT_GT(count(MB_ICONERROR), 32 * 32 / 2);
     EXPECT_EQ(count(MB_OK), 0);
+}
+TEST_F(MessageBoxes, ABoxBelongsToWhereTheUserWorksAndStaysInsideTheWorkArea)
+{
+    ShowWindow(parent, SW_HIDE);
+    // A host's window reaching past the screen's top-left corner, an editor
+    // embedded in it, and none of our windows active.
+    const std::uint64_t host = headless::CreateForeignWindow(RECT{-300, -200, 300, 200});
+    const HWND wrapper = WrapForeignWindow(host);
+    const HWND editor = Create("Editor", WS_CHILD | WS_VISIBLE, wrapper, RECT{0, 0, 600, 400});
+    const HWND offScreen = Create("Off", WS_POPUP | WS_VISIBLE, nullptr, RECT{-500, -400, -100, -100});
+    ShowWindow(offScreen, SW_HIDE);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    headless::MoveToClient(editor, POINT{400, 300});
+    headless::Click();
+    headless::Pump();
+    MONITORINFO primary;
+    ASSERT_NE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary), 0);
+    const RECT work = primary.rcWork;
+
+    struct Case
+    {
+        const char* name;
+        HWND given;
+        HWND owner;
+    };
+    const Case cases[] = {
+        {"no owner given: the editor the user clicked into", nullptr, wrapper},
+        {"an owner off the screen", offScreen, offScreen},
+    };
+    detail::TakeShownMessageBoxes();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        headless::AutoAnswerMessageBox(IDOK);
+        EXPECT_EQ(MessageBox(test.given, "Could not load data from file x.wav.", "Load File Error", MB_ICONERROR),
+                  IDOK);
+        const std::vector<detail::ShownMessageBox> shown = detail::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].owner, test.owner);
+        EXPECT_EQ(shown[0].text, "Could not load data from file x.wav.");
+        const RECT& box = shown[0].rect;
+        EXPECT_GE(box.left, work.left);
+        EXPECT_GE(box.top, work.top);
+        EXPECT_LE(box.right, work.right);
+        EXPECT_LE(box.bottom, work.bottom);
+    }
 }
 } // namespace
 } // namespace wl::testing

@@ -79,7 +79,7 @@ void CLoadObjectAction::Execute()
         !m_roots.IsEmpty() && !System::IsAbsolutePath(path.c_str()) && CRootFolders::ClimbsOut(path);
     if (!pathOnly && !IsChosenFile(path) && (escapes || !m_folders.MayRead(path.c_str())))
     {
-        ReportFailure(path);
+        ReportFailure(path, "The file lies outside the folders this skin may read.");
         return;
     }
     LoadOrReport(path);
@@ -94,15 +94,23 @@ void CLoadObjectAction::LoadOrReport(const std::string& path)
 {
     if (!m_loader.Load(path.c_str()))
     {
-        ReportFailure(path);
+        ReportFailure(path, m_loader.GetFailureReason());
     }
 }
 
-void CLoadObjectAction::ReportFailure(const std::string& path) const
+void CLoadObjectAction::ReportFailure(const std::string& path, const std::string& reason) const
 {
     if (m_userInterface)
     {
-        GUI::ShowErrorMessageBox(nullptr, "Could not load data from file.", "Load File Error");
+        // The box names the file; its folder is the user's own choice.
+        const std::size_t slash = path.find_last_of('/');
+        std::string text = "Could not load data from file " +
+                           (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+        if (!reason.empty())
+        {
+            text += "\n" + reason;
+        }
+        GUI::ShowErrorMessageBox(nullptr, text.c_str(), "Load File Error");
     }
     else if (m_actionLog != nullptr)
     {

@@ -38,7 +38,7 @@ public:
 
 private:
     void LoadOrReport(const std::string& path);
-    void ReportFailure(const std::string& path) const;
+    void ReportFailure(const std::string& path, const std::string& reason) const;
 
     std::string m_objectId;
     std::string m_filePath;

@@ -8,6 +8,7 @@
 #include "datamodel/serialization/ModelValues.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CXmlDataObject.h"
+#include "system/Folders.h"
 
 #include <cstring>
 #include <memory>
@@ -33,9 +34,10 @@ bool ReadText(const Serialization::IReadDataStream& stream, const char* name, st
 
 bool CObjectFileLoader::Load(const char* path)
 {
+    m_failureReason.clear();
     if (m_target == nullptr || path == nullptr)
     {
-        return false;
+        return Fail("Nothing is there to load it into.");
     }
     const CLoadGesture gesture(*m_target, m_alive);
     return LoadIntoTarget(path);
@@ -69,10 +71,14 @@ bool CObjectFileLoader::LoadIntoTarget(const char* path)
 
 bool CObjectFileLoader::LoadExportedFile(const char* path)
 {
+    if (!System::FileExists(path))
+    {
+        return Fail("The file does not exist.");
+    }
     std::vector<char> text;
     if (!ReadBoundedFile(path, kMaxExportedFileSize, text))
     {
-        return false;
+        return Fail("The file cannot be read, or is larger than 64 MiB.");
     }
     Containers::CNamedAttributes context;
     Serialization::CXmlDataObject document("Root", Serialization::kXmlAttributes);
@@ -83,20 +89,26 @@ bool CObjectFileLoader::LoadExportedFile(const char* path)
     }
     if (!document.Parse(text.data(), text.size()))
     {
-        return false;
+        return Fail("The file is not in a format this object loads.");
     }
     std::string fileType;
     if (!m_applicativeType.empty() && ReadText(document, "applicative_type", fileType) &&
         fileType != m_applicativeType)
     {
-        return false;
+        return Fail("The file holds data of another application.");
     }
     std::string fileDataType;
     const char* dataType = DataModel::GetModelObjectTypeId(*m_target);
     if (dataType != nullptr && ReadText(document, "data_type", fileDataType) && fileDataType != dataType)
     {
-        return false;
+        return Fail("The file holds data of another type.");
     }
-    return ReadObjectContentOrKeep(document, *m_target);
+    return ReadObjectContentOrKeep(document, *m_target) || Fail("The file's data was refused.");
+}
+
+bool CObjectFileLoader::Fail(const char* reason)
+{
+    m_failureReason = reason;
+    return false;
 }
 } // namespace Orvik::AppEngine::GUIActions

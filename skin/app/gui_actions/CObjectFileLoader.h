@@ -42,14 +42,19 @@ public:
     void SetTarget(Runtime::IDynamicObject* target) { m_target = target; }
     Runtime::IDynamicObject* GetTarget() const { return m_target; }
     void SetAliveParam(DataModel::ICaptureParam* alive) { m_alive = alive; }
+    // Why the last load failed, for the user; "" when it succeeded or the
+    // reason is not known.
+    const std::string& GetFailureReason() const { return m_failureReason; }
 
 private:
     bool LoadIntoTarget(const char* path);
     bool LoadExportedFile(const char* path);
+    bool Fail(const char* reason);
 
     std::string m_applicativeType;
     std::string m_loadContext;
     Runtime::IDynamicObject* m_target = nullptr;
     DataModel::ICaptureParam* m_alive = nullptr;
+    std::string m_failureReason;
 };
 } // namespace Orvik::AppEngine::GUIActions

@@ -1,5 +1,8 @@
 #include "skin/app/tests/AppActionTestSupport.h"
 
+#include "windowing/core/Geometry.h"
+#include "windowing/core/Monitors.h"
+
 #include <filesystem>
 
 namespace Orvik::AppEngine::Testing
@@ -89,6 +92,44 @@ TEST_F(DialogActionsTest, LoadObjectReadsAFileTheUserChoseWhereverItLies)
     Run("load_other");
     EXPECT_EQ(Boxes("Load File Error"), 2) << "only the chosen file is admitted";
     EXPECT_EQ(Param("p")->GetValue(), 1);
+}
+
+// The load error names the file and why it failed, and stands over the
+// skin's window inside the screen even when that window reaches past the
+// screen's corner.
+TEST_F(DialogActionsTest, TheLoadErrorNamesTheFileOverTheSkinsWindowOnTheScreen)
+{
+    ASSERT_TRUE(LoadModel("<PARAM id='p' max='10'/><STRING id='path'/>"
+                          "<ACTION id='load' type='LoadObject' object_id='p' file_path_string_id='path'/>"));
+    wl::SetWindowPos(top, nullptr, -150, -80, 0, 0, wl::SWP_NOSIZE | wl::SWP_NOZORDER);
+    wl::MONITORINFO primary;
+    ASSERT_NE(wl::GetMonitorInfo(wl::MonitorFromPoint(wl::POINT{0, 0}, wl::MONITOR_DEFAULTTOPRIMARY), &primary), 0);
+    struct Case
+    {
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {WriteFile(files.File("notes.txt"), "not an object"), "The file is not in a format this object loads."},
+        {files.File("gone.obj"), "The file does not exist."},
+        {modelFolder.File("test.model"), "The file lies outside the folders this skin may read."},
+    };
+    wl::detail::TakeShownMessageBoxes();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.file);
+        String("path")->SetValue(test.file.c_str());
+        AnswerNextBox();
+        Run("load");
+        const std::vector<wl::detail::ShownMessageBox> shown = wl::detail::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Load File Error");
+        const std::string name = test.file.substr(test.file.find_last_of('/') + 1);
+        EXPECT_EQ(shown[0].text, "Could not load data from file " + name + ".\n" + test.reason);
+        EXPECT_EQ(shown[0].owner, top);
+        EXPECT_GE(shown[0].rect.left, primary.rcWork.left);
+        EXPECT_GE(shown[0].rect.top, primary.rcWork.top);
+    }
 }
 
 TEST_F(DialogActionsTest, ObjectSaveDialogWritesTheChosenFile)
