@@ -9,6 +9,7 @@ namespace Orvik::System
 // nothing but the default handler is ever started. The target reaches
 // xdg-open as one argument, never through a shell; a target starting with '-'
 // is passed as "./..." so that it cannot be taken for an option. True when
-// xdg-open was found and started.
+// xdg-open was found and started and did not fail at once (a desktop with no
+// handler for the target); see StartDetachedProcess.
 bool ShellOpen(const char* file, const char* program);
 } // namespace Orvik::System

@@ -393,6 +393,9 @@ private:
     void RecordUndoStep();
     std::string WebAddress() const;
     void OpenWebPage(const char* path);
+    // Opens a document, folder or address with the desktop's default
+    // program; where none opens it, a message names it.
+    void OpenOrTell(const std::string& target);
     // Unset: the product's own web address.
     std::optional<std::string> m_webAddress;
 

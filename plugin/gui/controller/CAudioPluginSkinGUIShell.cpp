@@ -6,6 +6,7 @@
 #include "plugin/PluginProductInfo.h"
 
 #include "foundation/core/CScopedLock.h"
+#include "gui/MessageBoxes.h"
 #include "system/ShellOpen.h"
 
 namespace Orvik::Audio::Plugin
@@ -29,7 +30,7 @@ void CAudioPluginSkinGUI::OpenWebPage(const char* path)
         return;
     while (!address.empty() && address.back() == '/')
         address.pop_back();
-    System::ShellOpen((address + path + "?plugin").c_str(), nullptr);
+    OpenOrTell(address + path + "?plugin");
 }
 
 void CAudioPluginSkinGUI::OpenWebsite()
@@ -50,7 +51,7 @@ void CAudioPluginSkinGUI::OpenManual()
         paths = m_connections.GetDataPaths();
     }
     if (paths != nullptr && *paths->GetManualFilePath() != '\0')
-        System::ShellOpen(paths->GetManualFilePath(), nullptr);
+        OpenOrTell(paths->GetManualFilePath());
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
@@ -61,6 +62,15 @@ void CAudioPluginSkinGUI::OpenLegalInformation()
         paths = m_connections.GetDataPaths();
     }
     if (paths != nullptr && *paths->GetLegalFolderPath() != '\0')
-        System::ShellOpen(paths->GetLegalFolderPath(), nullptr);
+        OpenOrTell(paths->GetLegalFolderPath());
+}
+
+void CAudioPluginSkinGUI::OpenOrTell(const std::string& target)
+{
+    if (System::ShellOpen(target.c_str(), nullptr))
+        return;
+    // Nothing on this desktop opens it: the user can still go there by hand.
+    const std::string text = "Could not open " + target + ".\nNo program on this system opened it.";
+    GUI::ShowErrorMessageBox(m_widget.IsCreated() ? m_widget.GetNativeHandle() : nullptr, text.c_str(), "Open");
 }
 } // namespace Orvik::Audio::Plugin

@@ -115,6 +115,38 @@ TEST_F(SkinGUIShellTest, EachOpeningPassesItsTargetAsOneArgument)
         EXPECT_EQ((std::vector<std::string>{"1", row.target}), OpeningOf(row.open)) << row.target;
 }
 
+TEST_F(SkinGUIShellTest, AnOpeningNothingHandlesNamesItsTarget)
+{
+    Connect();
+    gui->SetWebAddress("https://example.invalid");
+    const std::string failing = roots.folder.File("failbin");
+    fs::create_directories(failing);
+    std::ofstream(failing + "/xdg-open") << "#!/bin/sh\nexit 3\n";
+    ASSERT_EQ(0, chmod((failing + "/xdg-open").c_str(), 0700));
+    struct Row
+    {
+        const char* name;
+        std::string path;
+    };
+    const Row rows[] = {
+        {"xdg-open missing", roots.folder.File("nothing-here")},
+        {"xdg-open failing", failing},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestSupport::CScopedEnvironmentVariable noOpener("PATH", row.path.c_str());
+        wl::detail::TakeShownMessageBoxes();
+        AnswerBoxes(2);
+        gui->OpenLegalInformation();
+        gui->OpenWebsite();
+        const std::vector<wl::detail::ShownMessageBox> shown = wl::detail::TakeShownMessageBoxes();
+        ASSERT_EQ(2U, shown.size());
+        EXPECT_NE(std::string::npos, shown[0].text.find(Paths().GetLegalFolderPath())) << shown[0].text;
+        EXPECT_NE(std::string::npos, shown[1].text.find("https://example.invalid/?plugin")) << shown[1].text;
+    }
+}
+
 TEST_F(SkinGUIShellTest, NothingStartsWithoutAWebAddressOrDataPaths)
 {
     CGUIConnections connections(Connections());
