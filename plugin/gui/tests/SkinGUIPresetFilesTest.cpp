@@ -1,3 +1,4 @@
+#include "plugin/gui/tests/CReadOnlyFolder.h"
 #include "plugin/gui/tests/PresetTestSupport.h"
 
 #include "plugin/IMIDICCSetting.h"
@@ -8,9 +9,6 @@
 #include "math/CConstantFunction.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -181,19 +179,18 @@ TEST_F(PresetTest, ASaveIntoAReadOnlyFolderAnswersFalseAndKeepsTheOldFile)
     const std::string folder = UserPresets() + "locked";
     const std::string mine = WritePreset(folder + "/Mine.preset", 3.0);
     const std::string before = ReadFile(mine);
-    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
-    if (::access(folder.c_str(), W_OK) == 0)
     {
-        ::chmod(folder.c_str(), 0755);
-        GTEST_SKIP() << "this process may write into read-only folders (it runs as root)";
+        const CReadOnlyFolder readOnly(folder);
+        const std::string writable = readOnly.WhyWritable();
+        if (!writable.empty())
+            GTEST_SKIP() << writable;
+        ASSERT_TRUE(gui->LoadPresetFile(mine.c_str(), nullptr));
+        gui->UpdateCurrentPresetInfo();
+        SetParam(5.0);
+        MarkModified();
+        AnswerBoxes(1);
+        EXPECT_FALSE(gui->SaveCurrentPreset());
     }
-    ASSERT_TRUE(gui->LoadPresetFile(mine.c_str(), nullptr));
-    gui->UpdateCurrentPresetInfo();
-    SetParam(5.0);
-    MarkModified();
-    AnswerBoxes(1);
-    EXPECT_FALSE(gui->SaveCurrentPreset());
-    ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(1, Boxes("Save Preset Error"));
     EXPECT_TRUE(gui->IsPresetModified());
     EXPECT_EQ(before, ReadFile(mine));
