@@ -20,7 +20,6 @@
 #include "foundation/core/CScopedLock.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/serialization/CObjectClipboard.h"
-#include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/IHistoryManager.h"
 #include "foundation/serialization/ISerializable.h"
 #include "gui/MessageBoxes.h"
