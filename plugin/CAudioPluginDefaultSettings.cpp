@@ -8,13 +8,20 @@
 #include "foundation/serialization/IWriteDataStream.h"
 #include "foundation/serialization/TVectorDeSerializer.h"
 #include "foundation/serialization/TVectorSerializer.h"
+#include "plugin/CLockFile.h"
 #include "plugin/CopyCCSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/SaveXmlFile.h"
 #include "system/Folders.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orvik::Audio::Plugin
 {
@@ -45,6 +52,69 @@ void ResetShape(IMIDICCSetting& setting)
 {
     setting.SetType(0);
     setting.SetCurve(DataModel::Objects::kCurveLinear);
+}
+
+bool IsReadableFile(const char* path)
+{
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        return false;
+    }
+    struct stat info
+    {
+    };
+    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(descriptor);
+    return regular;
+}
+
+// Renames a settings file that does not parse to "<name>.corrupt-YYYYMMDD-HHMMSS"
+// beside it, so that the next save does not replace it.
+void KeepCorruptFile(const char* path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = {};
+    if (localtime_r(&now, &local) != nullptr)
+    {
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    }
+    const std::string kept = std::string(path) + ".corrupt-" + stamp;
+    if (std::rename(path, kept.c_str()) == 0)
+    {
+        std::fprintf(
+            stderr,
+            "Global settings: \"%s\" does not parse; it is kept as \"%s\" and the defaults are used.\n", path,
+            kept.c_str());
+    }
+    else
+    {
+        std::fprintf(
+            stderr,
+            "Global settings: \"%s\" does not parse and could not be renamed; the defaults are used.\n",
+            path);
+    }
+}
+
+// Loads the settings file; false when it is missing or unreadable, or does
+// not parse, in which case it is kept aside.
+bool ReadSettingsFile(Serialization::CXmlDataObject& file, const char* path)
+{
+    if (file.LoadFile(path))
+    {
+        return true;
+    }
+    if (IsReadableFile(path))
+    {
+        KeepCorruptFile(path);
+    }
+    return false;
+}
+
+std::string LockFilePath(const char* path)
+{
+    return std::string(path) + ".lock";
 }
 } // namespace
 
@@ -92,25 +162,28 @@ void CAudioPluginDefaultSettings::Load()
     {
         return;
     }
+    const std::lock_guard<std::mutex> guard(m_fileMutex);
+    const CLockFile lock(LockFilePath(path));
     {
-        const Core::CScopedLock lock(m_skinFileLock);
+        const Core::CScopedLock skinLock(m_skinFileLock);
         m_skinFile = m_paths.GetDefaultSkinFilePath();
     }
     {
-        const Core::CScopedLock lock(m_inputCCLock);
+        const Core::CScopedLock inputLock(m_inputCCLock);
         GetDefaultInputCCSettings(m_inputCCSettings);
     }
     {
-        const Core::CScopedLock lock(m_outputCCLock);
+        const Core::CScopedLock outputLock(m_outputCCLock);
         GetDefaultOutputCCSettings(m_outputCCSettings);
     }
     SetOutputRefreshRate(GetDefaultOutputRefreshRate());
 
     Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
-    if (file.LoadFile(path))
+    if (ReadSettingsFile(file, path))
     {
         DeSerialize(file);
     }
+    m_fileKeys = GetKeyTexts();
 }
 
 bool CAudioPluginDefaultSettings::Save()
@@ -126,9 +199,39 @@ bool CAudioPluginDefaultSettings::Save()
     {
         return false;
     }
+    const std::lock_guard<std::mutex> guard(m_fileMutex);
+    const CLockFile lock(LockFilePath(path));
+    // Entries this process left as they were take the file's current values:
+    // another process may have saved them since.
+    Serialization::CXmlDataObject current("GlobalSettings", Serialization::kXmlAttributes);
+    if (ReadSettingsFile(current, path))
+    {
+        const KeyTexts before = GetKeyTexts();
+        for (int key = 0; key < kKeyCount; ++key)
+        {
+            if (before[key] == m_fileKeys[key])
+            {
+                ReadKey(key, current);
+            }
+        }
+        const KeyTexts after = GetKeyTexts();
+        if (after[kInputCCKey] != before[kInputCCKey])
+        {
+            m_inputCCChanged.Notify();
+        }
+        if (after[kOutputCCKey] != before[kOutputCCKey])
+        {
+            m_outputCCChanged.Notify();
+        }
+    }
     Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
     Serialize(file);
-    return SaveXmlFileReplacing(file, path);
+    if (!SaveXmlFileReplacing(file, path))
+    {
+        return false;
+    }
+    m_fileKeys = GetKeyTexts();
+    return true;
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)
@@ -238,39 +341,49 @@ void CAudioPluginDefaultSettings::GetDefaultOutputCCSettings(
     }
 }
 
-bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
+bool CAudioPluginDefaultSettings::WriteKey(int key, Serialization::IWriteDataStream& stream) const
 {
-    bool written = stream.WriteInt("version", kVersion);
+    switch (key)
+    {
+    case kSkinFileKey:
     {
         const Core::CScopedLock lock(m_skinFileLock);
         Core::CCharString skinFile(m_skinFile);
         System::MakePathRelative(skinFile, m_moduleDataFolder.GetCString());
-        written = stream.WriteString("skinFile", skinFile.GetCString()) && written;
+        return stream.WriteString("skinFile", skinFile.GetCString());
     }
+    case kInputCCKey:
     {
         const Core::CScopedLock lock(m_inputCCLock);
         const Serialization::TVectorSerializer inputs(m_inputCCSettings.GetElements(), kItemPrefix);
-        written = stream.WriteObject("inputCCSettings", inputs) && written;
+        return stream.WriteObject("inputCCSettings", inputs);
     }
+    case kOutputCCKey:
     {
         const Core::CScopedLock lock(m_outputCCLock);
         const Serialization::TVectorSerializer outputs(m_outputCCSettings.GetElements(), kItemPrefix);
-        written = stream.WriteObject("outputCCSettings", outputs) && written;
+        return stream.WriteObject("outputCCSettings", outputs);
     }
-    written = stream.WriteDouble("outputRefreshRate", GetOutputRefreshRate()) && written;
-    written = stream.WriteInt("programChangeChannel", GetProgramChangeChannel()) && written;
-    return stream.WriteBool("midiOutForInputParamsEnabled", GetMIDIOutForInputParamsEnabled()) && written;
+    case kOutputRefreshRateKey:
+        return stream.WriteDouble("outputRefreshRate", GetOutputRefreshRate());
+    case kProgramChangeChannelKey:
+        return stream.WriteInt("programChangeChannel", GetProgramChangeChannel());
+    default:
+        return stream.WriteBool("midiOutForInputParamsEnabled", GetMIDIOutForInputParamsEnabled());
+    }
 }
 
-bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStream& stream)
+bool CAudioPluginDefaultSettings::ReadKey(int key, const Serialization::IReadDataStream& stream)
 {
-    const bool partial = stream.GetFlag();
-    int version = 0;
-    bool complete = stream.ReadInt("version", version);
-
-    char* text = nullptr;
-    if (stream.ReadString("skinFile", text))
+    switch (key)
     {
+    case kSkinFileKey:
+    {
+        char* text = nullptr;
+        if (!stream.ReadString("skinFile", text))
+        {
+            return false;
+        }
         Core::CCharString skinFile;
         skinFile.Attach(text);
         if (!skinFile.IsEmpty())
@@ -279,60 +392,104 @@ bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStre
         }
         const Core::CScopedLock lock(m_skinFileLock);
         m_skinFile = skinFile;
+        return true;
     }
-    else
-    {
-        complete = false;
-    }
-
+    case kInputCCKey:
     {
         const Core::CScopedLock lock(m_inputCCLock);
         Serialization::TVectorDeSerializer inputs(m_inputCCSettings.GetElements(), kItemPrefix);
-        complete = stream.ReadObject("inputCCSettings", inputs) && complete;
+        return stream.ReadObject("inputCCSettings", inputs);
     }
+    case kOutputCCKey:
     {
         const Core::CScopedLock lock(m_outputCCLock);
         Serialization::TVectorDeSerializer outputs(m_outputCCSettings.GetElements(), kItemPrefix);
-        complete = stream.ReadObject("outputCCSettings", outputs) && complete;
+        return stream.ReadObject("outputCCSettings", outputs);
     }
-
-    if (version > 2 || partial)
+    case kOutputRefreshRateKey:
     {
         double rate = GetOutputRefreshRate();
         const bool found = stream.ReadDouble("outputRefreshRate", rate);
-        complete = found && complete;
         // A rate must be a positive, finite number of refreshes per second.
         if (found && rate > 0.0 && rate <= 1000.0)
         {
             SetOutputRefreshRate(rate);
         }
+        return found;
+    }
+    case kProgramChangeChannelKey:
+    {
+        int channel = GetProgramChangeChannel();
+        const bool found = stream.ReadInt("programChangeChannel", channel);
+        if (found && channel >= -1 && channel <= kChannels)
+        {
+            m_programChangeChannel = channel;
+        }
+        return found;
+    }
+    default:
+    {
+        bool midiOut = GetMIDIOutForInputParamsEnabled();
+        const bool found = stream.ReadBool("midiOutForInputParamsEnabled", midiOut);
+        SetMIDIOutForInputParamsEnabled(midiOut);
+        return found;
+    }
+    }
+}
+
+CAudioPluginDefaultSettings::KeyTexts CAudioPluginDefaultSettings::GetKeyTexts() const
+{
+    KeyTexts texts;
+    std::vector<char> text;
+    for (int key = 0; key < kKeyCount; ++key)
+    {
+        Serialization::CXmlDataObject entry("GlobalSettings", Serialization::kXmlAttributes);
+        if (WriteKey(key, entry) && entry.ToText(text))
+        {
+            texts[static_cast<std::size_t>(key)] = text.data();
+        }
+    }
+    return texts;
+}
+
+bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool written = stream.WriteInt("version", kVersion);
+    for (int key = 0; key < kKeyCount; ++key)
+    {
+        written = WriteKey(key, stream) && written;
+    }
+    return written;
+}
+
+bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    const bool partial = stream.GetFlag();
+    int version = 0;
+    bool complete = stream.ReadInt("version", version);
+    complete = ReadKey(kSkinFileKey, stream) && complete;
+    complete = ReadKey(kInputCCKey, stream) && complete;
+    complete = ReadKey(kOutputCCKey, stream) && complete;
+    if (version > 2 || partial)
+    {
+        complete = ReadKey(kOutputRefreshRateKey, stream) && complete;
     }
     else
     {
         SetOutputRefreshRate(GetDefaultOutputRefreshRate());
     }
-
     if (version > 3 || partial)
     {
-        int channel = GetProgramChangeChannel();
-        const bool found = stream.ReadInt("programChangeChannel", channel);
-        complete = found && complete;
-        if (found && channel >= -1 && channel <= kChannels)
-        {
-            m_programChangeChannel = channel;
-        }
+        complete = ReadKey(kProgramChangeChannelKey, stream) && complete;
     }
     else
     {
         m_programChangeChannel = -1;
     }
-
-    bool midiOut = GetMIDIOutForInputParamsEnabled();
-    if (!stream.ReadBool("midiOutForInputParamsEnabled", midiOut) && !partial)
+    if (!ReadKey(kMIDIOutKey, stream) && !partial)
     {
-        midiOut = false;
+        SetMIDIOutForInputParamsEnabled(false);
     }
-    SetMIDIOutForInputParamsEnabled(midiOut);
     return complete || partial;
 }
 } // namespace Orvik::Audio::Plugin

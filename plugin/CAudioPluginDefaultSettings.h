@@ -8,7 +8,10 @@
 #include "system/CCriticalSection.h"
 #include "system/CMTEventProvider.h"
 
+#include <array>
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Orvik::Audio::Plugin
@@ -26,7 +29,12 @@ using CMIDICCSettings =
 // below carry no refresh rate, version 3 and below no program change channel.
 // Each CC list and the skin file have their own lock; the refresh rate, the
 // program change channel and the MIDI-out flag are atomics read by other
-// threads.
+// threads. The file is read and written under a lock file beside it
+// ("global.pref.lock"), so processes sharing it take turns; a save keeps the
+// file's current value of every entry this process has not changed since it
+// last read or wrote the file. A file that does not parse is renamed to
+// "<name>.corrupt-YYYYMMDD-HHMMSS", with one line on stderr, and the defaults
+// are used.
 class CAudioPluginDefaultSettings : public virtual IAudioPluginDefaultSettings,
                                     public virtual Serialization::ISerializable
 {
@@ -70,6 +78,26 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
+    // The top-level entries of the file after "version", in their order.
+    enum EKey
+    {
+        kSkinFileKey,
+        kInputCCKey,
+        kOutputCCKey,
+        kOutputRefreshRateKey,
+        kProgramChangeChannelKey,
+        kMIDIOutKey,
+        kKeyCount
+    };
+    using KeyTexts = std::array<std::string, kKeyCount>;
+
+    bool WriteKey(int key, Serialization::IWriteDataStream& stream) const;
+    // Takes the entry's value when the stream holds an acceptable one; false
+    // when the entry is missing.
+    bool ReadKey(int key, const Serialization::IReadDataStream& stream);
+    // Each entry as written alone, to tell which ones changed.
+    KeyTexts GetKeyTexts() const;
+
     CMIDICCSettings m_inputCCSettings;
     CMIDICCSettings m_outputCCSettings;
     Core::CCharString m_skinFile;
@@ -89,5 +117,10 @@ private:
     Core::CCharString m_moduleDataFolder;
     std::atomic<double> m_outputRefreshRate{50.0};
     std::atomic<double> m_defaultOutputRefreshRate{50.0};
+    // Serialises this process's loads and saves; guards m_fileKeys.
+    std::mutex m_fileMutex;
+    // The entries as the file held them when this process last read or
+    // wrote it.
+    KeyTexts m_fileKeys;
 };
 } // namespace Orvik::Audio::Plugin

@@ -5,6 +5,7 @@
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/serialization/CXmlDataObject.h"
+#include "plugin/CAllOrNothingReader.h"
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/SaveXmlFile.h"
 #include "system/CSortedDirectoryWalker.h"
@@ -328,6 +329,13 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     {
         return false;
     }
+    // A file the state refuses in part leaves the state, the current preset
+    // and its name as they were.
+    CAllOrNothingReader reader(*this, attributes);
+    if (!reader.DeSerialize(file))
+    {
+        return false;
+    }
     {
         const Core::CScopedLock lock(m_presetsLock);
         m_presetPath = path;
@@ -340,9 +348,8 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     {
         SetCurrentPresetIndex(index);
     }
-    const bool read = DeSerialize(file);
     m_presetChanged.Notify();
-    return read;
+    return true;
 }
 
 bool CAudioPluginInternals::SavePreset(const char* path, const char* context)

@@ -12,11 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -49,6 +59,14 @@ protected:
         copy.GetElements().SetSize(m_inputs.GetCount(), true);
         Settings().GetInputCCSettings(copy);
         return copy;
+    }
+
+    std::string SettingsFile() const { return m_config.GetDataPaths().GetGlobalSettingsFilePath(); }
+    // A second instance over the same files, as another process has.
+    Config OtherProcess() const
+    {
+        return Config(&m_package,
+                      {m_root.File("lib/effect.so"), m_root.File("config"), m_root.File("documents")});
     }
 
     Orvik::TestSupport::CTempFolder m_root;
@@ -334,5 +352,142 @@ TEST_F(GlobalSettings, AFailedSaveKeepsTheFileWhole)
     }
     Settings().Load();
     EXPECT_EQ(4, Settings().GetProgramChangeChannel());
+}
+// Runs the function in a child process; its result is the child's exit
+// status (0 for true).
+pid_t RunInChild(const std::function<bool()>& run)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(run() ? 0 : 1);
+    }
+    return child;
+}
+
+// True when the child ended with status 0 within the watchdog's time.
+bool Succeeded(pid_t child)
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(GlobalSettings, TwoProcessesSavingDifferentEntriesAtOnceKeepBoth)
+{
+    constexpr int kRounds = 100;
+    Initialize();
+    Settings().Save();
+    // Each process loads once, then changes and saves its own entry every
+    // round, as a host with the settings dialog does.
+    const auto rounds = [this](bool skin)
+    {
+        Config config = OtherProcess();
+        config.InitializeGlobalSettings(m_inputs, m_outputs);
+        CAudioPluginDefaultSettings& settings = config.GetGlobalSettings();
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            if (skin)
+            {
+                settings.SetSkinFile(("/skins/" + std::to_string(round) + ".xml").c_str());
+            }
+            else
+            {
+                settings.SetOutputRefreshRate(round);
+            }
+            if (!settings.Save())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const pid_t skins = RunInChild([&] { return rounds(true); });
+    const pid_t rates = RunInChild([&] { return rounds(false); });
+    ASSERT_GT(skins, 0);
+    ASSERT_GT(rates, 0);
+    EXPECT_TRUE(Succeeded(skins));
+    EXPECT_TRUE(Succeeded(rates));
+
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    EXPECT_STREQ("/skins/100.xml", reader.GetGlobalSettings().GetSkinFile().GetCString());
+    EXPECT_EQ(100.0, reader.GetGlobalSettings().GetOutputRefreshRate());
+}
+
+TEST_F(GlobalSettings, ASaveKeepsWhatAnotherProcessSavedToEntriesThisOneLeftAlone)
+{
+    Initialize();
+    Config other = OtherProcess();
+    other.InitializeGlobalSettings(m_inputs, m_outputs);
+    CMIDICCSettings changed = Inputs();
+    changed.GetAt(1)->SetNumber(74);
+    other.GetGlobalSettings().SetInputCCSettings(changed);
+    other.GetGlobalSettings().SetOutputRefreshRate(25.0);
+    ASSERT_TRUE(other.GetGlobalSettings().Save());
+
+    // This process sets every entry, most to the values it had, as the
+    // settings dialog does, and changes one.
+    Settings().SetInputCCSettings(Inputs());
+    Settings().SetOutputRefreshRate(Settings().GetOutputRefreshRate());
+    Settings().SetMIDIOutForInputParamsEnabled(true);
+    NotificationCounter inputsChanged(Settings().GetInputCCSettingsChangedEvent());
+    ASSERT_TRUE(Settings().Save());
+    EXPECT_EQ(74, Inputs().GetAt(1)->GetNumber()) << "the entry read from the file";
+    EXPECT_EQ(1, inputsChanged.count);
+
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    CAudioPluginDefaultSettings& stored = reader.GetGlobalSettings();
+    EXPECT_EQ(25.0, stored.GetOutputRefreshRate());
+    EXPECT_TRUE(stored.GetMIDIOutForInputParamsEnabled());
+    CMIDICCSettings inputs;
+    inputs.GetElements().SetSize(3, true);
+    stored.GetInputCCSettings(inputs);
+    EXPECT_EQ(74, inputs.GetAt(1)->GetNumber());
+}
+
+TEST_F(GlobalSettings, AFileThatDoesNotParseIsKeptUnderANewNameWithOneLogLine)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteSettingsFile("<GlobalSettings version=\"4\" outputRefreshRate=");
+    testing::internal::CaptureStderr();
+    Initialize();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(50.0, Settings().GetOutputRefreshRate());
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find(path)) << log;
+
+    ASSERT_TRUE(Settings().Save());
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("global.pref.corrupt-", 0) == 0)
+        {
+            kept.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(1U, kept.size());
+    // "global.pref.corrupt-" and YYYYMMDD-HHMMSS.
+    const std::string name = std::filesystem::path(kept[0]).filename().string();
+    EXPECT_EQ(std::string("global.pref.corrupt-").size() + 15, name.size()) << name;
+    EXPECT_EQ('-', name[name.size() - 7]) << name;
+    std::ifstream copy(kept[0]);
+    std::stringstream text;
+    text << copy.rdbuf();
+    EXPECT_EQ("<GlobalSettings version=\"4\" outputRefreshRate=", text.str());
+    EXPECT_NE(std::string::npos, log.find(kept[0])) << log;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "plugin/gui/controller/SkinPaths.h"
 #include "plugin/gui/presets/CBoundedClipboard.h"
 
+#include "plugin/CAllOrNothingReader.h"
 #include "plugin/CAudioPluginDefaultSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IMIDIController.h"
@@ -19,7 +20,6 @@
 #include "foundation/core/CScopedLock.h"
 #include "foundation/coreutilities/Paths.h"
 #include "foundation/serialization/CObjectClipboard.h"
-#include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/IHistoryManager.h"
 #include "foundation/serialization/ISerializable.h"
 #include "gui/MessageBoxes.h"
@@ -38,34 +38,6 @@ namespace
 constexpr const char* kPresetFilter = "Presets Files (*.preset)";
 constexpr const char* kPresetPattern = "*.preset";
 constexpr const char* kPresetContext = "Preset";
-
-// Reads a preset into the plug-in state all or nothing: when the state
-// refuses part of it, the state is put back from a snapshot taken just
-// before the read.
-class CAllOrNothingReader : public virtual Serialization::IDeSerialize
-{
-public:
-    CAllOrNothingReader(Serialization::ISerializable& state, const Containers::IConstNamedAttributes& context)
-        : m_state(state), m_context(context)
-    {
-    }
-
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        Serialization::CXmlDataObject snapshot("Preset", Serialization::kXmlAttributes);
-        snapshot.SetContext(&m_context);
-        const bool saved = m_state.Serialize(snapshot);
-        if (m_state.DeSerialize(stream))
-            return true;
-        if (saved)
-            m_state.DeSerialize(snapshot);
-        return false;
-    }
-
-private:
-    Serialization::ISerializable& m_state;
-    const Containers::IConstNamedAttributes& m_context;
-};
 
 std::string JoinedPath(const char* folder, const std::string& name)
 {

@@ -46,15 +46,16 @@ CPresetsMenuBuilder::CPresetsMenuBuilder(Loader load, Core::IMessageLog* log)
 
 bool CPresetsMenuBuilder::Admit(bool folder)
 {
-    const bool admitted = folder ? m_depth < kMaxDepth : m_added < kMaxPresets;
+    const bool admitted = m_entries < kMaxEntries && (!folder || m_depth < kMaxDepth);
     if (!admitted && !m_logged && m_log != nullptr)
     {
-        const std::string text = "Presets menu: presets beyond " + std::to_string(kMaxPresets) +
-                                 " and folders deeper than " + std::to_string(kMaxDepth) +
+        const std::string text = "Presets menu: folders and presets beyond " + std::to_string(kMaxEntries) +
+                                 " entries and folders deeper than " + std::to_string(kMaxDepth) +
                                  " levels are left out.";
         m_log->Log(Core::IMessageLog::WarningLevel, text.c_str(), 0);
     }
     m_logged = m_logged || !admitted;
+    m_entries += admitted ? 1 : 0;
     return admitted;
 }
 
@@ -111,7 +112,6 @@ int CPresetsMenuBuilder::AddPresetItemsWithBanks(GUI::IMenu& menu, const CPreset
             break;
         if (index == current)
             menu.SetItemChecked(position, true);
-        ++m_added;
         ++added;
         ++count;
     }

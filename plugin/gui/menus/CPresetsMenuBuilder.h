@@ -24,13 +24,13 @@ struct CPresetFolder;
 // program count, up to the 128th program of a bank, and the folders
 // "bbb - "; the current preset carries a check mark. One builder serves one
 // filling of a menu: it walks at most kMaxDepth folder levels below the
-// folder it starts from and adds at most kMaxPresets presets in all; the
-// rest is left out, with one line in the log.
+// folder it starts from and adds at most kMaxEntries folders and presets
+// together; the rest is left out, with one line in the log.
 class CPresetsMenuBuilder
 {
 public:
     static constexpr int kMaxDepth = 8;
-    static constexpr int kMaxPresets = 4096;
+    static constexpr int kMaxEntries = 4096;
     // Programs 0 to 127 of a bank are numbered.
     static constexpr int kNumberedPrograms = 128;
 
@@ -51,13 +51,14 @@ public:
                                 bool perBank);
 
 private:
-    // False (logged once) when the limits leave the rest out.
+    // Counts the folder or preset as an entry; false (logged once) when the
+    // limits leave it out.
     bool Admit(bool folder);
 
     Loader m_load;
     Core::IMessageLog* m_log;
     int m_depth = 0;
-    int m_added = 0;
+    int m_entries = 0;
     bool m_logged = false;
 };
 } // namespace Orvik::Audio::Plugin

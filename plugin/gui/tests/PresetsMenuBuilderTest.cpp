@@ -161,13 +161,26 @@ TEST_F(PresetsMenuBuilder, FoldersBelowEightLevelsAreLeftOutWithOneLogLine)
     EXPECT_EQ(1, log.GetTotalCount());
 }
 
-TEST_F(PresetsMenuBuilder, PresetsBeyondTheLimitAreLeftOutWithOneLogLine)
+TEST_F(PresetsMenuBuilder, EntriesBeyondTheLimitAreLeftOutWithOneLogLine)
 {
-    CPresetFolder root{"Root", {{"A", {}, list.Add(CPresetsMenuBuilder::kMaxPresets - 1)}}, list.Add(5)};
-    EXPECT_EQ(CPresetsMenuBuilder::kMaxPresets,
+    // Folder A and its presets fill all entries but one, which the first
+    // root preset takes.
+    CPresetFolder root{"Root", {{"A", {}, list.Add(CPresetsMenuBuilder::kMaxEntries - 2)}}, list.Add(5)};
+    EXPECT_EQ(CPresetsMenuBuilder::kMaxEntries - 1,
               Builder().AddPresetItemsWithBanks(menu, root, list, -1, 0, -1, false));
     const std::vector<std::string> top = MenuTexts(menu.GetNativeHandle());
-    EXPECT_EQ((std::vector<std::string>{"A", "P4095"}), top);
+    EXPECT_EQ((std::vector<std::string>{"A", "P4094"}), top);
+    EXPECT_EQ(1, log.GetTotalCount());
+}
+
+TEST_F(PresetsMenuBuilder, EmptySubFoldersCountAgainstTheLimit)
+{
+    CPresetFolder root{"Root", {}, list.Add(13)};
+    for (int i = 0; i < 20000; ++i)
+        root.children.push_back(CPresetFolder{"F" + std::to_string(i), {}, {}});
+    EXPECT_EQ(0, Builder().AddPresetItemsWithBanks(menu, root, list, -1, 0, -1, false));
+    EXPECT_EQ(static_cast<std::size_t>(CPresetsMenuBuilder::kMaxEntries),
+              MenuTexts(menu.GetNativeHandle()).size());
     EXPECT_EQ(1, log.GetTotalCount());
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "plugin/gui/tests/CReadOnlyFolder.h"
 #include "plugin/gui/tests/SkinGUITestSupport.h"
 
 #include "plugin/gui/settings/CPluginSettingsDialog.h"
@@ -20,9 +21,6 @@
 #include "windowing/core/WindowTree.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -401,24 +399,21 @@ TEST_F(SettingsDialogTest, AReadOnlySettingsFolderKeepsTheOldFileWithOneLogLine)
     const std::string path = Paths().GetGlobalSettingsFilePath();
     const std::string before = ReadFile(path);
     ASSERT_FALSE(before.empty());
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const std::string probe = (folder / "probe").string();
-    if (std::ofstream(probe).good())
+    std::string log;
     {
-        std::filesystem::remove(probe);
-        chmod(folder.c_str(), 0755);
-        GTEST_SKIP() << "the settings folder stays writable (running as root)";
+        const CReadOnlyFolder readOnly(std::filesystem::path(path).parent_path().string());
+        const std::string writable = readOnly.WhyWritable();
+        if (!writable.empty())
+            GTEST_SKIP() << writable;
+        testing::internal::CaptureStderr();
+        OpenGlobal(
+            [](CPluginSettingsDialog& dialog)
+            {
+                dialog.GetGeneralPane().GetRefreshRateBox()->GetBinding().SetValue("120");
+                dialog.GetOkButton().Click();
+            });
+        log = testing::internal::GetCapturedStderr();
     }
-    testing::internal::CaptureStderr();
-    OpenGlobal(
-        [](CPluginSettingsDialog& dialog)
-        {
-            dialog.GetGeneralPane().GetRefreshRateBox()->GetBinding().SetValue("120");
-            dialog.GetOkButton().Click();
-        });
-    const std::string log = testing::internal::GetCapturedStderr();
-    chmod(folder.c_str(), 0755);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find(path), std::string::npos);

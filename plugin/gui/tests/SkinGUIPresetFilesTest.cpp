@@ -1,14 +1,17 @@
+#include "plugin/gui/tests/CReadOnlyFolder.h"
 #include "plugin/gui/tests/PresetTestSupport.h"
 
 #include "plugin/IMIDICCSetting.h"
 #include "plugin/IMIDIController.h"
 
+#include "datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "foundation/runtime/TTypeIdentity.h"
+#include "math/CConstantFunction.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <functional>
+#include <memory>
 
 namespace Orvik::Audio::Plugin::Testing
 {
@@ -35,18 +38,38 @@ TEST_F(PresetTest, TheLoadDialogStartsAtTheUserFolderAndThenAtTheCurrentFile)
     EXPECT_EQ(0, Boxes("Load Preset Error"));
 }
 
-TEST_F(PresetTest, AnInvalidFileChosenToLoadIsReportedAndKeepsTheEdits)
+TEST_F(PresetTest, AFileChosenToLoadThatIsInvalidOrRefusedInPartIsReportedAndChangesNothing)
 {
+    const std::string current = WritePreset(UserPresets() + "Current.preset", 2.0);
+    ASSERT_TRUE(gui->LoadPresetFile(current.c_str(), nullptr));
+    gui->UpdateCurrentPresetInfo();
+    // A preset at 7 whose custom property holds a class it does not take.
+    const std::string refused = WritePreset(UserPresets() + "refused.preset", 7.0);
+    std::string text = ReadFile(refused);
+    const std::string emptyClass = Runtime::TTypeIdentity<DataModel::Objects::CEmptyDynamicPropertyValue>::Id;
+    const std::size_t slot = text.find(emptyClass);
+    ASSERT_NE(std::string::npos, slot);
+    WriteFile(refused,
+              text.replace(slot, emptyClass.size(), Runtime::TTypeIdentity<Math::CConstantFunction>::Id));
     const std::string bad = UserPresets() + "bad.preset";
     WriteFile(bad, "not a preset");
-    SetParam(4.0);
-    MarkModified();
-    chooser->Script({{nullptr, ScriptedDialogRunner::Chosen(bad), nullptr}});
-    AnswerBoxes(1);
-    EXPECT_FALSE(gui->LoadPresetWithDialog());
-    EXPECT_EQ(1, Boxes("Load Preset Error"));
-    EXPECT_TRUE(gui->IsPresetModified());
-    EXPECT_EQ(4.0, Param());
+    for (const std::string& file : {bad, refused})
+    {
+        SCOPED_TRACE(file);
+        SetParam(9.0);
+        MarkModified();
+        const int boxes = Boxes("Load Preset Error");
+        chooser->Script({{nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
+        AnswerBoxes(1);
+        EXPECT_FALSE(gui->LoadPresetWithDialog());
+        EXPECT_EQ(boxes + 1, Boxes("Load Preset Error"));
+        EXPECT_TRUE(gui->IsPresetModified());
+        EXPECT_EQ(9.0, Param());
+        const std::unique_ptr<char[]> path(plugin->internals->GetPresetFilePath());
+        EXPECT_EQ(current, path.get());
+        const std::unique_ptr<char[]> name(plugin->internals->GetPresetName());
+        EXPECT_STREQ("Current", name.get());
+    }
 }
 
 TEST_F(PresetTest, SaveAsProposesTheCurrentNameAndAddsTheExtension)
@@ -156,19 +179,18 @@ TEST_F(PresetTest, ASaveIntoAReadOnlyFolderAnswersFalseAndKeepsTheOldFile)
     const std::string folder = UserPresets() + "locked";
     const std::string mine = WritePreset(folder + "/Mine.preset", 3.0);
     const std::string before = ReadFile(mine);
-    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
-    if (::access(folder.c_str(), W_OK) == 0)
     {
-        ::chmod(folder.c_str(), 0755);
-        GTEST_SKIP() << "this process may write into read-only folders (it runs as root)";
+        const CReadOnlyFolder readOnly(folder);
+        const std::string writable = readOnly.WhyWritable();
+        if (!writable.empty())
+            GTEST_SKIP() << writable;
+        ASSERT_TRUE(gui->LoadPresetFile(mine.c_str(), nullptr));
+        gui->UpdateCurrentPresetInfo();
+        SetParam(5.0);
+        MarkModified();
+        AnswerBoxes(1);
+        EXPECT_FALSE(gui->SaveCurrentPreset());
     }
-    ASSERT_TRUE(gui->LoadPresetFile(mine.c_str(), nullptr));
-    gui->UpdateCurrentPresetInfo();
-    SetParam(5.0);
-    MarkModified();
-    AnswerBoxes(1);
-    EXPECT_FALSE(gui->SaveCurrentPreset());
-    ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(1, Boxes("Save Preset Error"));
     EXPECT_TRUE(gui->IsPresetModified());
     EXPECT_EQ(before, ReadFile(mine));
