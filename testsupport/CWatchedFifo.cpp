@@ -1,0 +1,47 @@
+#include "testsupport/CWatchedFifo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace Orvik::TestSupport
+{
+CWatchedFifo::CWatchedFifo(std::string path, int watchdogSeconds) : m_path(std::move(path))
+{
+    if (::mkfifo(m_path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the named pipe " + m_path);
+    m_watchdog = std::thread([this, watchdogSeconds] { Watch(watchdogSeconds); });
+}
+
+CWatchedFifo::~CWatchedFifo()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_stopped.notify_all();
+    m_watchdog.join();
+    ::unlink(m_path.c_str());
+}
+
+void CWatchedFifo::Watch(int watchdogSeconds)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_stopped.wait_for(lock, std::chrono::seconds(watchdogSeconds), [this] { return m_stop; }))
+        return;
+    // Opening the writing end without blocking succeeds only while a reader
+    // has the pipe open; closing it at once gives that reader an end of file.
+    while (!m_stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; }))
+    {
+        const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+        {
+            m_blocked = true;
+            ::close(writer);
+        }
+    }
+}
+} // namespace Orvik::TestSupport
