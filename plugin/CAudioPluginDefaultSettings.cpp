@@ -10,6 +10,7 @@
 #include "foundation/serialization/TVectorSerializer.h"
 #include "plugin/CopyCCSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/SaveXmlFile.h"
 #include "system/Folders.h"
 
@@ -107,7 +108,7 @@ void CAudioPluginDefaultSettings::Load()
     SetOutputRefreshRate(GetDefaultOutputRefreshRate());
 
     Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
-    if (file.LoadFile(path))
+    if (LoadXmlFile(file, path))
     {
         DeSerialize(file);
     }
