@@ -1,6 +1,7 @@
 #include "scripting/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -115,13 +116,16 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
     std::ofstream(In("outside/evil.as")) << "int evil() { return 666; }\n";
     std::ofstream(In("inside/big.as"))
         << "// " << std::string(GetScriptLimits().scriptFileBytes, 'x') << "\n";
+    std::ofstream(In("inside/empty.as")).close();
+    const TestSupport::CWatchedFifo pipe(In("inside/pipe.as"));
     const struct
     {
         const char* include;
         bool builds;
     } cases[] = {
         {"helper.as", true}, {"../outside/evil.as", false}, {"link/evil.as", false},
-        {"big.as", false},   {"missing.as", false},
+        {"big.as", false},   {"missing.as", false},         {"empty.as", true},
+        {"pipe.as", false},
     };
     for (const auto& [include, builds] : cases)
     {
@@ -135,6 +139,8 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
     }
     EXPECT_FALSE(engine.AddScriptFile(In("outside/evil.as").c_str(), nullptr))
         << "files of the owner obey the folders too";
+    EXPECT_FALSE(engine.AddScriptFile(pipe.Path().c_str(), nullptr));
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptFiles, ::testing::Values(EBinding::Native, EBinding::Generic),
