@@ -1,13 +1,13 @@
 #include "skin/app/gui_actions/CObjectFileLoader.h"
 
 #include "skin/app/gui_actions/ObjectContent.h"
-#include "skin/app/gui_actions/ReadBoundedFile.h"
 #include "skin/app/gui_actions/ViewOf.h"
 
 #include "datamodel/IFileLoader.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CXmlDataObject.h"
+#include "system/ReadBoundedFile.h"
 
 #include <cstring>
 #include <memory>
@@ -70,7 +70,7 @@ bool CObjectFileLoader::LoadIntoTarget(const char* path)
 bool CObjectFileLoader::LoadExportedFile(const char* path)
 {
     std::vector<char> text;
-    if (!ReadBoundedFile(path, kMaxExportedFileSize, text))
+    if (System::ReadBoundedFile(path, kMaxExportedFileSize, text) != System::EFileRead::kRead)
     {
         return false;
     }
