@@ -32,16 +32,19 @@ void CWatchedFifo::Watch(int watchdogSeconds)
     std::unique_lock lock(m_mutex);
     if (m_stopped.wait_for(lock, std::chrono::seconds(watchdogSeconds), [this] { return m_stop; }))
         return;
-    // Opening the writing end without blocking succeeds only while a reader
-    // has the pipe open; closing it at once gives that reader an end of file.
-    while (!m_stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; }))
+    // Whoever still waits on the pipe now has waited far too long: opening
+    // either end without blocking, and closing it at once, lets a reader
+    // waiting for a writer see an end of file and a writer waiting for a
+    // reader go on.
+    m_blocked = true;
+    do
     {
-        const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0)
+        for (const int mode : {O_WRONLY, O_RDONLY})
         {
-            m_blocked = true;
-            ::close(writer);
+            const int end = ::open(m_path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+            if (end >= 0)
+                ::close(end);
         }
-    }
+    } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; }));
 }
 } // namespace Orvik::TestSupport

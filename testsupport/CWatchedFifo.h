@@ -8,11 +8,12 @@
 
 namespace Orvik::TestSupport
 {
-// A named pipe made at a path, for tests of readers that must never wait on
-// one. When a reader still waits on it after the watchdog time, the watchdog
-// opens the pipe's other end and closes it, so that the reader sees an empty
-// pipe and the test goes on to fail instead of hanging; Blocked() then tells.
-// The pipe is removed when the object goes.
+// A named pipe made at a path, for tests of code that must never wait on one.
+// When the pipe is still there after the watchdog time, a reader or writer is
+// taken to wait on it: the watchdog opens and closes each end of the pipe
+// until the object goes, so that the waiting code goes on and the test fails
+// instead of hanging; Blocked() then tells. The pipe is removed when the
+// object goes.
 class CWatchedFifo
 {
 public:
@@ -22,7 +23,7 @@ public:
     CWatchedFifo& operator=(const CWatchedFifo&) = delete;
 
     const std::string& Path() const { return m_path; }
-    // Whether the watchdog had to wake a reader waiting on the pipe.
+    // Whether the watchdog time passed with the pipe still there.
     bool Blocked() const { return m_blocked; }
 
 private:

@@ -10,17 +10,20 @@
 using Orvik::TestSupport::CTempFolder;
 using Orvik::TestSupport::CWatchedFifo;
 
-TEST(WatchedFifo, WakesAReaderThatWaitsOnItAndTellsSo)
+TEST(WatchedFifo, WakesAReaderOrAWriterThatWaitsOnItAndTellsSo)
 {
     CTempFolder folder;
-    std::string path;
+    for (const auto mode : {std::ios::in, std::ios::out})
     {
-        CWatchedFifo fifo(folder.File("pipe"), 1);
-        path = fifo.Path();
-        EXPECT_FALSE(fifo.Blocked());
-        // Opening a named pipe for reading waits for a writer.
-        std::ifstream reader(path);
-        EXPECT_TRUE(fifo.Blocked());
+        std::string path;
+        {
+            CWatchedFifo fifo(folder.File("pipe"), 1);
+            path = fifo.Path();
+            EXPECT_FALSE(fifo.Blocked());
+            // Opening a named pipe waits for its other end.
+            std::fstream waiting(path, mode);
+            EXPECT_TRUE(fifo.Blocked());
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
