@@ -48,12 +48,22 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
         const char* mode;
         int result;
     } cases[] = {
-        {"inside/present.txt", "r", 0},       {"readonly/present.txt", "r", 0},
-        {"outside/present.txt", "r", -1},     {"inside/../outside/present.txt", "r", -1},
-        {"inside/link/present.txt", "r", -1}, {"inside/written.txt", "w", 0},
-        {"readonly/written.txt", "w", -1},    {"readonly/present.txt", "a", -1},
-        {"outside/written.txt", "w", -1},     {"inside/present.txt", "r+", -1},
+        {"inside/present.txt", "r", 0},
+        {"readonly/present.txt", "r", 0},
+        {"outside/present.txt", "r", -1},
+        {"inside/../outside/present.txt", "r", -1},
+        {"inside/link/present.txt", "r", -1},
+        {"inside/written.txt", "w", 0},
+        {"readonly/written.txt", "w", -1},
+        {"readonly/present.txt", "a", -1},
+        {"outside/written.txt", "w", -1},
+        {"inside/present.txt", "r+", -1},
+        {"inside/pipe", "r", -1},
+        {"inside/pipe", "w", -1},
+        {"inside/pipe", "a", -1},
+        {"inside", "r", -1},
     };
+    const TestSupport::CWatchedFifo pipe(In("inside/pipe"));
     for (const auto& [path, mode, result] : cases)
     {
         const std::string code = "file f; return formatInt(f.open(\"" + In(path) + "\", \"" + mode + "\"));";
@@ -61,6 +71,7 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
     }
     EXPECT_FALSE(std::filesystem::exists(In("readonly/written.txt")));
     EXPECT_FALSE(std::filesystem::exists(In("outside/written.txt")));
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_P(ScriptFiles, AdmittedFilesReadAndWrite)
