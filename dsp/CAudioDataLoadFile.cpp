@@ -3,6 +3,7 @@
 #include "dsp/SndFileDecoder.h"
 
 #include "foundation/coreutilities/Paths.h"
+#include "system/ReadBoundedFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +14,8 @@ namespace Orvik::Audio
 std::unique_ptr<CAudioData> CAudioData::LoadFile(const char* path, double targetRate, const char* extension,
                                                  int quality)
 {
-    if (path == nullptr)
+    // The decoders open the path themselves, and would wait on a named pipe.
+    if (!System::IsRegularFile(path))
     {
         return nullptr;
     }

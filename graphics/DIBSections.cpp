@@ -1,4 +1,5 @@
 #include "graphics/DIBSections.h"
+#include "system/ReadBoundedFile.h"
 
 #include "windowing/gdi/BitBlt.h"
 #include "windowing/gdi/BmpReader.h"
@@ -101,7 +102,7 @@ Core::C2DSize GetBitmapSize(wl::HBITMAP bitmap)
 wl::HBITMAP LoadBMPFile(const char* path, bool& hasAlpha)
 {
     hasAlpha = false;
-    if (path == nullptr || *path == '\0')
+    if (!System::IsRegularFile(path))
     {
         return nullptr;
     }

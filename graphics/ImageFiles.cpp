@@ -3,6 +3,7 @@
 #include "graphics/DIBSections.h"
 #include "graphics/PremultipliedPixels.h"
 #include "graphics/SVGImages.h"
+#include "system/ReadBoundedFile.h"
 #include "windowing/gdi/GdiObjects.h"
 
 #include <png.h>
@@ -199,7 +200,7 @@ wl::HBITMAP LoadPNGStream(std::FILE* file, bool& hasAlpha)
 wl::HBITMAP LoadPNGFile(const char* path, bool& hasAlpha)
 {
     hasAlpha = false;
-    if (path == nullptr)
+    if (!System::IsRegularFile(path))
     {
         return nullptr;
     }

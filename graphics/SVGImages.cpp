@@ -4,52 +4,20 @@
 #include "graphics/CSVGImage.h"
 #include "graphics/DIBSections.h"
 #include "graphics/IDrawSurface.h"
+#include "system/ReadBoundedFile.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace Orvik::Graphics
 {
-namespace
-{
-// Bytes of the file, false when it cannot be read or passes the cap.
-bool ReadSVGFile(const char* path, std::vector<char>& bytes)
-{
-    std::FILE* const file = std::fopen(path, "rb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    // Grows in chunks up to one byte past the cap, so that a small file
-    // does not pay for clearing a buffer of the cap's size.
-    constexpr std::size_t kChunk = 64 * 1024;
-    std::size_t length = 0;
-    while (length <= kMaxSVGBytes)
-    {
-        bytes.resize(std::min(length + kChunk, kMaxSVGBytes + 1));
-        const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file);
-        length += got;
-        if (length < bytes.size())
-        {
-            break;
-        }
-    }
-    const bool read = std::ferror(file) == 0 && length <= kMaxSVGBytes;
-    std::fclose(file);
-    bytes.resize(length);
-    return read;
-}
-} // namespace
-
 IConstSVGImage* ParseSVGFile(const char* path)
 {
     std::vector<char> bytes;
-    if (path == nullptr || !ReadSVGFile(path, bytes))
+    if (System::ReadBoundedFile(path, kMaxSVGBytes, bytes) != System::EFileRead::kRead)
     {
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "gui/CSharedCursorHandle.h"
 #include "gui/OpenHandCursorImage.h"
+#include "system/ReadBoundedFile.h"
 #include "windowing/core/Cursors.h"
 
 namespace Orvik::GUI
@@ -110,6 +111,7 @@ wl::HCURSOR GetSystemCursor(int index)
 
 wl::HCURSOR LoadCursorFile(const char* path)
 {
-    return path != nullptr ? wl::LoadCursorImage(path, 0) : nullptr;
+    // The window layer opens the path itself, and would wait on a named pipe.
+    return System::IsRegularFile(path) ? wl::LoadCursorImage(path, 0) : nullptr;
 }
 } // namespace Orvik::GUI

@@ -11,8 +11,10 @@
 #include "plugin/CLockFile.h"
 #include "plugin/CopyCCSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/SaveXmlFile.h"
 #include "system/Folders.h"
+#include "system/ReadBoundedFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,19 +56,11 @@ void ResetShape(IMIDICCSetting& setting)
     setting.SetCurve(DataModel::Objects::kCurveLinear);
 }
 
+// A regular file this process may read (never opened: a named pipe would
+// block).
 bool IsReadableFile(const char* path)
 {
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-    {
-        return false;
-    }
-    struct stat info
-    {
-    };
-    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(descriptor);
-    return regular;
+    return System::IsRegularFile(path) && ::access(path, R_OK) == 0;
 }
 
 // Renames a settings file that does not parse to "<name>.corrupt-YYYYMMDD-HHMMSS"
@@ -101,7 +95,7 @@ void KeepCorruptFile(const char* path)
 // not parse, in which case it is kept aside.
 bool ReadSettingsFile(Serialization::CXmlDataObject& file, const char* path)
 {
-    if (file.LoadFile(path))
+    if (LoadXmlFile(file, path))
     {
         return true;
     }

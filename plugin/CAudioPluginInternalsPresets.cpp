@@ -7,6 +7,7 @@
 #include "foundation/serialization/CXmlDataObject.h"
 #include "plugin/CAllOrNothingReader.h"
 #include "plugin/IAudioPluginDataPath.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/SaveXmlFile.h"
 #include "system/CSortedDirectoryWalker.h"
 #include "system/Folders.h"
@@ -325,7 +326,7 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     attributes.SetAttribute("ApplicativeContext", context != nullptr ? context : "Preset");
     Serialization::CXmlDataObject file("Preset", Serialization::kXmlAttributes);
     file.SetContext(&attributes);
-    if (path == nullptr || !file.LoadFile(path))
+    if (path == nullptr || !LoadXmlFile(file, path))
     {
         return false;
     }

@@ -9,11 +9,11 @@
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
+#include "system/ReadBoundedFile.h"
 
 #include <scriptbuilder.h>
 
 #include <cstring>
-#include <fstream>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -183,21 +183,20 @@ bool CASEngine::EnsureModule()
 bool CASEngine::AddFileSection(const std::string& path)
 {
     const std::size_t limit = GetScriptLimits().scriptFileBytes;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<char> text;
+    const System::EFileRead read = System::ReadBoundedFile(path.c_str(), limit, text);
+    if (read == System::EFileRead::kCannotOpen)
     {
         return false;
     }
-    std::string text(limit + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(file.gcount()));
-    if (text.size() > limit)
+    if (read != System::EFileRead::kRead)
     {
-        Log(Core::IMessageLog::ErrorLevel,
-            "Error: " + path + " is larger than " + std::to_string(limit) + " bytes");
+        Log(Core::IMessageLog::ErrorLevel, "Error: " + path + ": " + System::DescribeFileRead(read, limit));
         return false;
     }
-    return m_builder->AddSectionFromMemory(path.c_str(), text.c_str(), unsigned(text.size()), 0) >= 0;
+    // The builder measures a section given with no length.
+    text.push_back('\0');
+    return m_builder->AddSectionFromMemory(path.c_str(), text.data(), unsigned(text.size() - 1), 0) >= 0;
 }
 
 bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)

@@ -3,6 +3,8 @@
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptStringAPI.h"
+#include "system/Folders.h"
+#include "system/ReadBoundedFile.h"
 
 #include <scriptfile.h>
 #include <scriptfilesystem.h>
@@ -36,7 +38,11 @@ CScriptFile* FileFactory()
 int FileOpen(const std::string& path, const std::string& mode, CScriptFile& file)
 {
     const bool admitted = mode == "r" ? MayRead(path) : ((mode == "w" || mode == "a") && MayWrite(path));
-    return admitted ? file.Open(path, mode) : -1;
+    // The add-on opens the path itself and would wait on a named pipe; a file
+    // to write may also be one still to be made.
+    const bool regular =
+        System::IsRegularFile(path.c_str()) || (mode != "r" && !System::FileExists(path.c_str()));
+    return admitted && regular ? file.Open(path, mode) : -1;
 }
 
 std::string FileReadString(asUINT length, CScriptFile& file)

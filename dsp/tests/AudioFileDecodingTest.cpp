@@ -7,6 +7,7 @@
 #include "dsp/SndFileDecoder.h"
 
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <sndfile.h>
 
@@ -145,6 +146,12 @@ TEST(AudioFileDecoding, FilesThatAreNotPlainAudioFailCleanly)
     EXPECT_EQ(CAudioData::LoadFile(folder.File("missing.wav").c_str(), -1, nullptr, 1), nullptr);
     EXPECT_EQ(CAudioData::LoadFile(folder.File("missing").c_str(), -1, nullptr, 1), nullptr);
     EXPECT_EQ(CAudioData::LoadFile(nullptr, -1, nullptr, 1), nullptr);
+    for (const char* name : {"pipe.wav", "pipe.flac", "pipe.mp3"})
+    {
+        const Orvik::TestSupport::CWatchedFifo pipe(folder.File(name));
+        EXPECT_EQ(CAudioData::LoadFile(pipe.Path().c_str(), -1, nullptr, 1), nullptr) << name;
+        EXPECT_FALSE(pipe.Blocked()) << name;
+    }
 
     auto unknownRate = MakeSeparate(1, 100, 0);
     ASSERT_TRUE(CAudioData::SaveWav(folder.File("zero-rate.wav").c_str(), *unknownRate));

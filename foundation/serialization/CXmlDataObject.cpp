@@ -53,20 +53,6 @@ bool CXmlDataObject::TakeParsedRoot(tinyxml2::XMLError error)
     return GetElement() != nullptr;
 }
 
-bool CXmlDataObject::LoadFile(const char* path)
-{
-    m_document.Clear();
-    SetElement(nullptr);
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-    {
-        return false;
-    }
-    const tinyxml2::XMLError error = m_document.LoadFile(file);
-    std::fclose(file);
-    return TakeParsedRoot(error);
-}
-
 bool CXmlDataObject::Parse(const char* text, std::size_t length)
 {
     m_document.Clear();

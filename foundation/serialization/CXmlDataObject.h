@@ -26,11 +26,10 @@ public:
     CXmlDataObject(const CXmlDataObject& other);
     CXmlDataObject& operator=(const CXmlDataObject&) = delete;
 
-    // Replaces the document by the file's (a UTF-8 path); the first element,
-    // whatever its name, becomes the current element. False, with no current
-    // element, when the file cannot be read or parsed.
-    bool LoadFile(const char* path);
-    // The same from text; the largest length means the text is zero-terminated.
+    // Replaces the document by the parsed text; the first element, whatever
+    // its name, becomes the current element. False, with no current element,
+    // when the text does not parse. The largest length means the text is
+    // zero-terminated.
     bool Parse(const char* text, std::size_t length = static_cast<std::size_t>(-1));
     // Writes the document, indented, to the file; false when there is no root
     // or the file cannot be written.

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <locale.h>
@@ -48,6 +50,14 @@ std::unique_ptr<CXmlDataObject> Reparse(const CXmlDataObject& data)
     auto copy = std::make_unique<CXmlDataObject>("Root", data.GetLayout());
     EXPECT_TRUE(copy->Parse(XmlText(data).c_str()));
     return copy;
+}
+
+// Parses the text of the saved file into the data object.
+bool ParseFile(CXmlDataObject& data, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return data.Parse(text.data(), text.size());
 }
 
 std::string ReadText(const IReadDataStream& stream, const char* name)
@@ -581,7 +591,7 @@ TEST(XmlDataObjectTexts, EveryByteSurvivesTextAndFileRoundTrips)
         const std::string path = folder.File("texts" + std::to_string(layout) + ".xml");
         ASSERT_TRUE(data.SaveFile(path.c_str()));
         CXmlDataObject loaded("R", layout);
-        ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+        ASSERT_TRUE(ParseFile(loaded, path));
         const auto parsed = Reparse(data);
         for (std::size_t i = 0; i < std::size(texts); ++i)
         {
@@ -645,16 +655,14 @@ TEST(XmlDataObjectTexts, AttributeValuesPrintByteCompatibly)
     EXPECT_EQ(XmlText(data), buffer.data());
 }
 
-TEST(XmlDataObjectFiles, UnreadableOrUnwritablePathsFail)
+TEST(XmlDataObjectFiles, UnwritablePathsFail)
 {
     Orvik::TestSupport::CTempFolder folder;
     CXmlDataObject data("R", kXmlAttributes);
     data.WriteInt("a", 1);
     EXPECT_FALSE(data.SaveFile(folder.File("missing/state.xml").c_str()));
     EXPECT_FALSE(data.SaveFile(nullptr));
-    EXPECT_FALSE(data.LoadFile(folder.File("missing.xml").c_str()));
-    EXPECT_FALSE(data.HasValue("a"));
-    EXPECT_FALSE(data.LoadFile(folder.Path().c_str()));
+    EXPECT_FALSE(data.Parse(nullptr));
     EXPECT_FALSE(data.SaveFile(folder.File("empty.xml").c_str())) << "a document without root is not saved";
 }
 
@@ -1046,7 +1054,7 @@ TEST(XmlDataObjectRoundTrip, CompositeObjectWithEveryKind)
         const std::string path = folder.File("\xC3\xA9tat \xE2\x99\xAA.xml");
         ASSERT_TRUE(data.SaveFile(path.c_str()));
         CXmlDataObject loaded("Preset", layout);
-        ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+        ASSERT_TRUE(ParseFile(loaded, path));
         CEveryKind fromFile;
         EXPECT_TRUE(loaded.ReadObject("state", fromFile)) << layout;
         ExpectSame(fromFile, written);

@@ -5,6 +5,7 @@
 #include "graphics/tests/ImageFixtures.h"
 #include "testsupport/CAllocationCounter.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 #include "windowing/gdi/GdiObjects.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,19 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesFailCleanly)
         EXPECT_FALSE(image.loaded);
         EXPECT_FALSE(image.hasAlpha);
     }
+}
+
+TEST_F(ImageFilesTest, NamedPipesAndFoldersLoadNothing)
+{
+    for (const char* name : {"pipe.png", "pipe.svg", "pipe.bmp"})
+    {
+        SCOPED_TRACE(name);
+        const Orvik::TestSupport::CWatchedFifo pipe(folder.File(name));
+        const Loaded image = Load(pipe.Path());
+        EXPECT_FALSE(image.loaded);
+        EXPECT_FALSE(pipe.Blocked());
+    }
+    EXPECT_FALSE(Load(folder.Path() + "/").loaded);
 }
 
 TEST_F(ImageFilesTest, AHeaderThatLiesCostsNoBitmap)

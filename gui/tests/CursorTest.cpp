@@ -1,8 +1,10 @@
 #include "gui/CCursor.h"
 #include "gui/OpenHandCursorImage.h"
+#include "gui/tests/GuiTestFixture.h"
+#include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 #include "windowing/core/CursorFile.h"
 #include "windowing/core/Cursors.h"
-#include "gui/tests/GuiTestFixture.h"
 
 #include <memory>
 #include <set>
@@ -113,6 +115,10 @@ TEST_F(Cursors, SystemCursorsAndTheOpenHandOutliveEveryObjectMadeOfThem)
     }
     EXPECT_EQ(LoadCursorFile(nullptr), nullptr);
     EXPECT_EQ(LoadCursorFile("/nonexistent/cursor.cur"), nullptr);
+    const Orvik::TestSupport::CTempFolder folder;
+    const Orvik::TestSupport::CWatchedFifo pipe(folder.File("pipe.cur"));
+    EXPECT_EQ(LoadCursorFile(pipe.Path().c_str()), nullptr);
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(Cursors, ClonesReleasedOnManyThreadsDestroyTheCursorOnce)

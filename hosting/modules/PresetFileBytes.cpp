@@ -28,36 +28,6 @@ bool WriteAll(int file, const std::vector<std::uint8_t>& bytes)
 }
 } // namespace
 
-bool ReadWholeFile(const char* path, std::uint64_t maxSize, std::vector<std::uint8_t>& bytes)
-{
-    if (!path)
-        return false;
-    int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    struct stat status
-    {
-    };
-    bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-                std::uint64_t(status.st_size) <= maxSize;
-    if (read)
-    {
-        bytes.resize(std::size_t(status.st_size));
-        std::size_t done = 0;
-        while (read && done < bytes.size())
-        {
-            ssize_t n = ::read(file, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            read = n > 0;
-            if (read)
-                done += std::size_t(n);
-        }
-    }
-    close(file);
-    return read;
-}
-
 bool ReplaceFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
     if (!path || !*path)

@@ -4,6 +4,7 @@
 #include "hosting/modules/PresetFileBytes.h"
 #include "hosting/vst2/VSTPresetData.h"
 #include "hosting/vst2/VSTPresetImage.h"
+#include "system/ReadBoundedFile.h"
 #include "system/platform/UserFolders.h"
 
 #include <cstring>
@@ -38,10 +39,11 @@ CVSTPresetFile::CVSTPresetFile(CVSTEffectCaller& effect) : m_effect(effect)
 
 bool CVSTPresetFile::Load(const char* path)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!PluginHost::ReadWholeFile(path, kMaxVSTPresetFileSize, bytes))
+    std::vector<char> bytes;
+    if (System::ReadBoundedFile(path, kMaxVSTPresetFileSize, bytes) != System::EFileRead::kRead ||
+        bytes.empty())
         return false;
-    return ReadVSTPresetData(m_effect, bytes.data(), bytes.size());
+    return ReadVSTPresetData(m_effect, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool CVSTPresetFile::Save(const char* path)

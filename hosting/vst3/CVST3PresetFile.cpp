@@ -4,6 +4,7 @@
 #include "hosting/modules/PresetFileBytes.h"
 #include "hosting/vst3/VST3PresetData.h"
 #include "system/Folders.h"
+#include "system/ReadBoundedFile.h"
 #include "system/platform/UserFolders.h"
 
 #include <memory>
@@ -27,10 +28,12 @@ CVST3PresetFile::CVST3PresetFile(CVST3Guard& guard, const FUID& classID,
 
 bool CVST3PresetFile::Load(const char* path)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!PluginHost::ReadWholeFile(path, kMaxVST3PresetFileSize, bytes))
+    std::vector<char> bytes;
+    if (System::ReadBoundedFile(path, kMaxVST3PresetFileSize, bytes) != System::EFileRead::kRead ||
+        bytes.empty())
         return false;
-    return ApplyVST3PresetData(m_guard, m_component, m_controller, m_classID, bytes.data(), bytes.size());
+    return ApplyVST3PresetData(m_guard, m_component, m_controller, m_classID,
+                               reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool CVST3PresetFile::Save(const char* path)

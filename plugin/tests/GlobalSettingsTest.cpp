@@ -2,6 +2,7 @@
 #include "plugin/CAudioPluginDllFilePaths.h"
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/COutputDataSync.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/CFakePackageInfo.h"
 #include "plugin/tests/CFileSizeLimit.h"
@@ -9,6 +10,7 @@
 #include "plugin/tests/PluginTestSupport.h"
 #include "testsupport/CManualTimerProvider.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +134,7 @@ TEST_F(GlobalSettings, SaveAndLoadRoundTripWithTheSkinRelativeToTheDataFolder)
     Settings().Save();
 
     Orvik::Serialization::CXmlDataObject file("GlobalSettings", Orvik::Serialization::kXmlAttributes);
-    ASSERT_TRUE(file.LoadFile(m_config.GetDataPaths().GetGlobalSettingsFilePath()));
+    ASSERT_TRUE(LoadXmlFile(file, m_config.GetDataPaths().GetGlobalSettingsFilePath()));
     char* stored = nullptr;
     ASSERT_TRUE(file.ReadString("skinFile", stored));
     EXPECT_STREQ("Skins/dark.xml", stored);
@@ -156,7 +158,7 @@ TEST_F(GlobalSettings, SaveAndLoadRoundTripWithTheSkinRelativeToTheDataFolder)
     // A skin outside the data folder is stored as it is.
     Settings().SetSkinFile("/elsewhere/skin.xml");
     Settings().Save();
-    ASSERT_TRUE(file.LoadFile(m_config.GetDataPaths().GetGlobalSettingsFilePath()));
+    ASSERT_TRUE(LoadXmlFile(file, m_config.GetDataPaths().GetGlobalSettingsFilePath()));
     ASSERT_TRUE(file.ReadString("skinFile", stored));
     EXPECT_STREQ("/elsewhere/skin.xml", stored);
     delete[] stored;
@@ -209,6 +211,23 @@ TEST_F(GlobalSettings, ReadsHandWrittenOlderVersions)
         EXPECT_EQ(c.secondNumber, inputs.GetAt(1)->GetNumber());
         EXPECT_FALSE(inputs.GetAt(1)->IsMIDIEnabled());
     }
+}
+
+TEST_F(GlobalSettings, ASettingsFileThatIsNoFileOrTooLargeLeavesTheDefaults)
+{
+    const std::string path = m_config.GetDataPaths().GetGlobalSettingsFilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Settings().SetDefaultOutputRefreshRate(40.0);
+    {
+        Orvik::TestSupport::CWatchedFifo fifo(path);
+        Initialize();
+        EXPECT_FALSE(fifo.Blocked());
+    }
+    EXPECT_EQ(40.0, Settings().GetOutputRefreshRate());
+    WriteSettingsFile(R"(<GlobalSettings version="4" outputRefreshRate="20"/>)");
+    ASSERT_EQ(0, ::truncate(path.c_str(), off_t{1} << 30));
+    Settings().Load();
+    EXPECT_EQ(40.0, Settings().GetOutputRefreshRate());
 }
 
 TEST_F(GlobalSettings, ChangeEventsFireOnlyOnChange)

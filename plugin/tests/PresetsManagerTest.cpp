@@ -1,6 +1,7 @@
 #include "dsp/CMIDIEvent.h"
 #include "plugin/tests/CStateHarness.h"
 #include "system/Folders.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -23,6 +27,14 @@ std::vector<std::string> Names(const Orvik::Containers::IVector<IPreset>& preset
         names.emplace_back(presets.GetAt(i)->GetName());
     }
     return names;
+}
+
+// The largest resident size the process has had.
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 std::string Take(char* text)
@@ -208,13 +220,32 @@ TEST_F(PresetsManager, AFailedSaveKeepsTheNameAndPath)
 
 TEST_F(PresetsManager, FilesThatAreNoPresetsLoadNothing)
 {
+    const std::string current = m_roots.UserPresets() + "current.preset";
+    WritePreset(current, 3.0);
     CStateHarness harness(m_roots);
-    const std::string path = m_roots.folder.File("broken.preset");
-    std::ofstream(path) << "<Preset";
+    ASSERT_TRUE(harness.internals->LoadPresetFile(current.c_str(), nullptr));
     (*harness.adapters)[1].SetValue(4.0);
-    EXPECT_FALSE(harness.internals->LoadPresetFile(path.c_str(), nullptr));
-    EXPECT_EQ(4.0, Level(harness));
-    EXPECT_EQ("", Take(harness.internals->GetPresetFilePath()));
+    const std::string broken = m_roots.folder.File("broken.preset");
+    std::ofstream(broken) << "<Preset";
+    Orvik::TestSupport::CWatchedFifo fifo(m_roots.folder.File("pipe.preset"));
+    // Sparse files that are refused by their size, before a byte is read.
+    const std::string huge = m_roots.folder.File("huge.preset");
+    const std::string enormous = m_roots.folder.File("enormous.preset");
+    std::ofstream(huge) << "<Preset";
+    std::ofstream(enormous) << "<Preset";
+    ASSERT_EQ(0, ::truncate(huge.c_str(), off_t{1} << 30));
+    ASSERT_EQ(0, ::truncate(enormous.c_str(), off_t{40} << 30));
+    const long peakBefore = PeakResidentKiB();
+    for (const std::string& path : {broken, fifo.Path(), huge, enormous})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(harness.internals->LoadPresetFile(path.c_str(), nullptr));
+        EXPECT_EQ(4.0, Level(harness));
+        EXPECT_EQ(current, Take(harness.internals->GetPresetFilePath()));
+        EXPECT_EQ("current", Take(harness.internals->GetPresetName()));
+    }
+    EXPECT_FALSE(fifo.Blocked());
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024) << "a refused file is not read";
 }
 
 TEST_F(PresetsManager, LinkLoopsAreScannedOnce)

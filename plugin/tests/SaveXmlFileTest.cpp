@@ -1,4 +1,5 @@
 #include "plugin/SaveXmlFile.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/tests/CFileSizeLimit.h"
 
 #include "foundation/serialization/CXmlDataObject.h"
@@ -64,7 +65,7 @@ TEST(SaveXmlFile, ConcurrentSavesLeaveAWholeFile)
     for (int i = 0; i < 100; ++i)
     {
         CXmlDataObject read("Global", kXmlAttributes);
-        broken += read.LoadFile(path.c_str()) ? 0 : 1;
+        broken += Orvik::Audio::Plugin::LoadXmlFile(read, path.c_str()) ? 0 : 1;
     }
     stop.store(true);
     for (std::thread& writer : writers)

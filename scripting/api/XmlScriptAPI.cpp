@@ -7,11 +7,12 @@
 #include "scripting/api/CXmlNode.h"
 #include "scripting/api/XmlScriptTypes.h"
 #include "scripting/api/XmlTreeConversion.h"
+#include "system/ReadBoundedFile.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <string>
+#include <vector>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -52,15 +53,12 @@ CXmlNode* XmlParseFile(const std::string& path)
     {
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<char> text;
+    if (System::ReadBoundedFile(path.c_str(), kMaxXmlFileBytes, text) != System::EFileRead::kRead)
     {
         return nullptr;
     }
-    std::string text(kMaxXmlFileBytes + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    const auto length = std::size_t(file.gcount());
-    return length <= kMaxXmlFileBytes ? ParseText(text.data(), length) : nullptr;
+    return ParseText(text.data(), text.size());
 }
 
 // The declaration, then the tree; false without an engine or when the tree

@@ -1,6 +1,7 @@
 #include "scripting/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,22 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
         const char* mode;
         int result;
     } cases[] = {
-        {"inside/present.txt", "r", 0},       {"readonly/present.txt", "r", 0},
-        {"outside/present.txt", "r", -1},     {"inside/../outside/present.txt", "r", -1},
-        {"inside/link/present.txt", "r", -1}, {"inside/written.txt", "w", 0},
-        {"readonly/written.txt", "w", -1},    {"readonly/present.txt", "a", -1},
-        {"outside/written.txt", "w", -1},     {"inside/present.txt", "r+", -1},
+        {"inside/present.txt", "r", 0},
+        {"readonly/present.txt", "r", 0},
+        {"outside/present.txt", "r", -1},
+        {"inside/../outside/present.txt", "r", -1},
+        {"inside/link/present.txt", "r", -1},
+        {"inside/written.txt", "w", 0},
+        {"readonly/written.txt", "w", -1},
+        {"readonly/present.txt", "a", -1},
+        {"outside/written.txt", "w", -1},
+        {"inside/present.txt", "r+", -1},
+        {"inside/pipe", "r", -1},
+        {"inside/pipe", "w", -1},
+        {"inside/pipe", "a", -1},
+        {"inside", "r", -1},
     };
+    const TestSupport::CWatchedFifo pipe(In("inside/pipe"));
     for (const auto& [path, mode, result] : cases)
     {
         const std::string code = "file f; return formatInt(f.open(\"" + In(path) + "\", \"" + mode + "\"));";
@@ -60,6 +71,7 @@ TEST_P(ScriptFiles, FilesOpenOnlyWhereTheFoldersAdmit)
     }
     EXPECT_FALSE(std::filesystem::exists(In("readonly/written.txt")));
     EXPECT_FALSE(std::filesystem::exists(In("outside/written.txt")));
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_P(ScriptFiles, AdmittedFilesReadAndWrite)
@@ -115,13 +127,16 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
     std::ofstream(In("outside/evil.as")) << "int evil() { return 666; }\n";
     std::ofstream(In("inside/big.as"))
         << "// " << std::string(GetScriptLimits().scriptFileBytes, 'x') << "\n";
+    std::ofstream(In("inside/empty.as")).close();
+    const TestSupport::CWatchedFifo pipe(In("inside/pipe.as"));
     const struct
     {
         const char* include;
         bool builds;
     } cases[] = {
         {"helper.as", true}, {"../outside/evil.as", false}, {"link/evil.as", false},
-        {"big.as", false},   {"missing.as", false},
+        {"big.as", false},   {"missing.as", false},         {"empty.as", true},
+        {"pipe.as", false},
     };
     for (const auto& [include, builds] : cases)
     {
@@ -135,6 +150,8 @@ TEST_P(ScriptFiles, IncludesComeOnlyFromReadableFoldersAndWithinTheirSize)
     }
     EXPECT_FALSE(engine.AddScriptFile(In("outside/evil.as").c_str(), nullptr))
         << "files of the owner obey the folders too";
+    EXPECT_FALSE(engine.AddScriptFile(pipe.Path().c_str(), nullptr));
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptFiles, ::testing::Values(EBinding::Native, EBinding::Generic),

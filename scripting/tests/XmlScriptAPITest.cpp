@@ -1,6 +1,7 @@
 #include "scripting/api/XmlScriptAPI.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ TEST_P(XmlScriptAPI, CyclicAndTooDeepTreesAreRefusedAndCollected)
 
 TEST_P(XmlScriptAPI, FilesAreReadAndWrittenOnlyWhereTheFoldersAdmit)
 {
+    const TestSupport::CWatchedFifo pipe(In("inside/pipe.xml"));
     const struct
     {
         std::string code;
@@ -173,6 +175,7 @@ TEST_P(XmlScriptAPI, FilesAreReadAndWrittenOnlyWhereTheFoldersAdmit)
         {"return XmlParseFile(\"" + In("inside/../outside/doc.xml") + "\") is null ? \"null\" : \"tree\";",
          "null"},
         {"return XmlParseFile(\"" + In("inside/missing.xml") + "\") is null ? \"null\" : \"tree\";", "null"},
+        {"return XmlParseFile(\"" + pipe.Path() + "\") is null ? \"null\" : \"tree\";", "null"},
         {"return \"\" + XmlWriteFile(element(\"w\"), \"" + In("inside/w.xml") + "\");", "true"},
         {"return \"\" + XmlWriteFile(element(\"w\"), \"" + In("readonly/w.xml") + "\");", "false"},
         {"return \"\" + XmlWriteFile(element(\"w\"), \"" + In("outside/w.xml") + "\");", "false"},
@@ -186,6 +189,7 @@ TEST_P(XmlScriptAPI, FilesAreReadAndWrittenOnlyWhereTheFoldersAdmit)
     EXPECT_FALSE(std::filesystem::exists(In("readonly/w.xml")));
     EXPECT_FALSE(std::filesystem::exists(In("outside/w.xml")));
     EXPECT_FALSE(std::filesystem::exists(In("inside/deep.xml")));
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_P(XmlScriptAPI, FilesAreReadUpToTheirBound)

@@ -2,11 +2,11 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "system/CAllowedFolders.h"
+#include "system/ReadBoundedFile.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace Orvik::AppEngine
 {
@@ -34,29 +34,23 @@ bool LoadTextFile(const char* path, std::unique_ptr<char[]>& buffer, Core::IMess
     {
         return Fail(log, "Failed to load file", path);
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    struct stat status = {};
-    if (file == nullptr || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    std::vector<char> bytes;
+    const System::EFileRead read = System::ReadBoundedFile(path, kMaxTextFileBytes, bytes);
+    if (read == System::EFileRead::kCannotOpen || read == System::EFileRead::kNotRegularFile)
     {
         return Fail(log, "Failed to open file", path);
     }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (size > kMaxTextFileBytes)
+    if (read != System::EFileRead::kRead)
     {
         return Fail(log, "Failed to load file", path);
     }
-    if (size == 0)
+    if (bytes.empty())
     {
         return true;
     }
-    std::unique_ptr<char[]> bytes(new char[size + 1]);
-    const std::size_t read = std::fread(bytes.get(), 1, size, file.get());
-    if (read == 0)
-    {
-        return Fail(log, "Failed to load file", path);
-    }
-    bytes[read] = '\0';
-    buffer = std::move(bytes);
+    buffer.reset(new char[bytes.size() + 1]);
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
     return true;
 }
 } // namespace Orvik::AppEngine

@@ -19,7 +19,8 @@ namespace Orvik::AppEngine
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t(4) << 20;
 
 // Reads a whole file into a new zero-terminated buffer. A file that cannot be
-// opened logs "Failed to open file '<path>'"; one that the folders do not
+// opened or is no regular file (a named pipe is not opened) logs "Failed to
+// open file '<path>'"; one that the folders do not
 // admit, that is larger than kMaxTextFileBytes or that cannot be read logs
 // "Failed to load file '<path>'"; both return false with a null buffer, and
 // nothing is allocated for a refused file. An empty file gives true and a

@@ -4,6 +4,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "system/Folders.h"
+#include "system/ReadBoundedFile.h"
 
 #include <cstring>
 #include <memory>
@@ -78,8 +79,9 @@ bool CSkinParser::FileExists(const char* path)
     {
         return cached->second;
     }
-    // A file outside the allowed folders counts as missing.
-    const bool exists = MayRead(path) && System::FileExists(path) && !System::FolderExists(path);
+    // A file outside the allowed folders, or one that is no regular file (a
+    // folder, a named pipe), counts as missing.
+    const bool exists = MayRead(path) && System::IsRegularFile(path);
     m_fileExistsCache.emplace(path, exists);
     return exists;
 }

@@ -5,6 +5,7 @@
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
 #include "skin/parser/CXMLNamedAttributes.h"
+#include "system/ReadBoundedFile.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace Orvik::AppEngine
 {
@@ -95,20 +95,23 @@ bool CSkinParser::ReadFileBytes(const char* path, std::vector<char>& bytes)
     {
         return Stop(std::string(path) + ": the file is already being read; the parse stops.");
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    struct stat status = {};
-    if (file == nullptr || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    System::CBoundedFile file(path);
+    if (file.GetState() != System::EFileRead::kRead)
     {
         Log(Core::IMessageLog::ErrorLevel, std::string(path) + ": file does not exist");
         return false;
     }
-    if (!AdmitDocument(path, static_cast<std::size_t>(status.st_size)))
+    if (!AdmitDocument(path, file.GetSize()))
     {
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    const std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
-    bytes.resize(read);
+    const System::EFileRead read = file.Read(file.GetSize(), bytes);
+    if (read != System::EFileRead::kRead)
+    {
+        Log(Core::IMessageLog::ErrorLevel,
+            std::string(path) + ": " + System::DescribeFileRead(read, file.GetSize()));
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "skin/ui/CSkinFontFiles.h"
 
 #include "skin/ui/ISkinUI.h"
+#include "system/ReadBoundedFile.h"
 
 #include "windowing/gdi/FontResources.h"
 
@@ -53,7 +54,8 @@ bool CSkinFontFiles::Load(const std::string& path)
 {
     if (m_files.count(path) != 0)
         return true;
-    if (wl::AddFontResource(path.c_str()) == 0)
+    // The font library opens the file itself, and would wait on a named pipe.
+    if (!System::IsRegularFile(path.c_str()) || wl::AddFontResource(path.c_str()) == 0)
         return false;
     m_files.insert(path);
     return true;

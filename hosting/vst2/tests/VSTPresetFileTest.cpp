@@ -4,6 +4,7 @@
 #include "hosting/vst2/VSTPresetImage.h"
 #include "hosting/vst2/tests/CRecordingVSTEffect.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,7 @@ TEST_F(VSTPresetFileOnDiskTest, TheExactBankExtensionWritesABank)
     EXPECT_STREQ(file.GetFileFilter(), "*.fxp;*.fxb");
 }
 
-TEST_F(VSTPresetFileOnDiskTest, OversizedMissingAndMalformedFilesApplyNothing)
+TEST_F(VSTPresetFileOnDiskTest, OversizedMissingMalformedAndPipeFilesApplyNothing)
 {
     std::string huge = folder.File("huge.fxb");
     Bytes bank = Bank(2, 2);
@@ -327,12 +328,15 @@ TEST_F(VSTPresetFileOnDiskTest, OversizedMissingAndMalformedFilesApplyNothing)
     ASSERT_TRUE(WriteFile(broken, bank));
     std::string empty = folder.File("empty.fxp");
     ASSERT_TRUE(WriteFile(empty, {}));
-    for (const std::string& path : {huge, broken, empty, folder.File("missing.fxp"), folder.Path()})
+    const Orvik::TestSupport::CWatchedFifo pipe(folder.File("pipe.fxp"));
+    for (const std::string& path :
+         {huge, broken, empty, folder.File("missing.fxp"), folder.Path(), pipe.Path()})
     {
         SCOPED_TRACE(path);
         EXPECT_FALSE(file.Load(path.c_str()));
     }
     EXPECT_TRUE(effect.calls.empty());
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(VSTPresetFileOnDiskTest, AShortWriteAnswersFalseAndKeepsThePreviousFile)

@@ -4,6 +4,7 @@
 #include "hosting/vst3/VST3PresetData.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,12 @@ TEST_F(VST3PresetFileTest, MalformedFilesApplyNothing)
         state->calls.clear();
         EXPECT_FALSE(adapter->GetPresetFileLoader()->Load(folder.File("bad.vstpreset").c_str())) << c.name;
         EXPECT_EQ(StateCalls(), 0) << c.name;
+    }
+    {
+        const Orvik::TestSupport::CWatchedFifo pipe(folder.File("pipe.vstpreset"));
+        EXPECT_FALSE(adapter->GetPresetFileLoader()->Load(pipe.Path().c_str()));
+        EXPECT_EQ(StateCalls(), 0);
+        EXPECT_FALSE(pipe.Blocked());
     }
     // The same reader takes the unchanged file.
     WriteFile(folder.File("good.vstpreset"), valid);

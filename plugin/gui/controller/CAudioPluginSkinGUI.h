@@ -2,6 +2,7 @@
 
 #include "plugin/CGUIConnections.h"
 #include "plugin/IPluginGUI.h"
+#include "plugin/LoadXmlFile.h"
 #include "plugin/gui/midi/CMIDILearnExclusion.h"
 
 #include "datamodel/objects/CAction.h"
@@ -219,7 +220,7 @@ public:
 
     // Preset files, dialogs, copy and paste, control settings.
     // A paste reads at most this much from the clipboard.
-    static constexpr std::size_t kMaxPastedPresetBytes = std::size_t{64} * 1024 * 1024;
+    static constexpr std::size_t kMaxPastedPresetBytes = kMaxXmlFileBytes;
     // Loads inside the preset change bracket; context null reads as "Preset".
     bool LoadPresetFile(const char* path, const char* context);
     // Whether the skin's "LoadPresetFile" action may load the path: an

@@ -1,5 +1,6 @@
 #include "plugin/gui/models/CGlobalModelAutoLoadSaveUtility.h"
 
+#include "plugin/LoadXmlFile.h"
 #include "plugin/SaveXmlFile.h"
 
 #include "foundation/serialization/CXmlDataObject.h"
@@ -22,7 +23,7 @@ CGlobalModelAutoLoadSaveUtility::CGlobalModelAutoLoadSaveUtility(AppEngine::ISki
     const char* name = m_model.GetName();
     m_key = name != nullptr && *name != '\0' ? name : std::filesystem::path(m_filePath).stem().string();
     Serialization::CXmlDataObject file(kRootElement, Serialization::kXmlAttributes);
-    if (file.LoadFile(m_filePath.c_str()))
+    if (LoadXmlFile(file, m_filePath.c_str()))
     {
         file.ReadObject(m_key.c_str(), m_model);
     }

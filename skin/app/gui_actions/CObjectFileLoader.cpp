@@ -1,7 +1,6 @@
 #include "skin/app/gui_actions/CObjectFileLoader.h"
 
 #include "skin/app/gui_actions/ObjectContent.h"
-#include "skin/app/gui_actions/ReadBoundedFile.h"
 #include "skin/app/gui_actions/ViewOf.h"
 
 #include "datamodel/IFileLoader.h"
@@ -9,6 +8,7 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "system/Folders.h"
+#include "system/ReadBoundedFile.h"
 
 #include <cstring>
 #include <memory>
@@ -76,9 +76,11 @@ bool CObjectFileLoader::LoadExportedFile(const char* path)
         return Fail("The file does not exist.");
     }
     std::vector<char> text;
-    if (!ReadBoundedFile(path, kMaxExportedFileSize, text))
+    const System::EFileRead read = System::ReadBoundedFile(path, kMaxExportedFileSize, text);
+    if (read != System::EFileRead::kRead)
     {
-        return Fail("The file cannot be read, or is larger than 64 MiB.");
+        m_failureReason = "It was not read: " + System::DescribeFileRead(read, kMaxExportedFileSize) + ".";
+        return false;
     }
     Containers::CNamedAttributes context;
     Serialization::CXmlDataObject document("Root", Serialization::kXmlAttributes);

@@ -11,8 +11,7 @@
 #include "foundation/core/CCharString.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
-
-#include <sys/stat.h>
+#include "system/ReadBoundedFile.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,13 +22,6 @@ namespace Orvik::AppEngine::ModelActions
 {
 namespace
 {
-bool PresetFileAdmitted(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_size <= CPCAnalyzeAction::kMaxPresetFileSize;
-}
-
 std::string PresetName(const std::string& path)
 {
     std::unique_ptr<char[]> name(System::GetFileNameWithoutExtension(path.c_str()));
@@ -211,10 +203,13 @@ void CPCAnalyzeAction::ReadPreset(const char* root, const std::string& path)
 
 bool CPCAnalyzeAction::ReadValues(const std::string& fullPath, std::vector<double>& values) const
 {
-    if (!PresetFileAdmitted(fullPath))
+    std::vector<char> bytes;
+    if (System::ReadBoundedFile(fullPath.c_str(), static_cast<std::size_t>(kMaxPresetFileSize), bytes) !=
+        System::EFileRead::kRead)
         return false;
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr)
+    if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS ||
+        document.RootElement() == nullptr)
         return false;
     const std::vector<std::string> tokens = SplitList(m_attributes.paramPaths.c_str());
     for (std::size_t i = 0; i < tokens.size(); ++i)

@@ -6,6 +6,7 @@
 #include "foundation/core/ICommand.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <sys/stat.h>
 
@@ -209,6 +210,17 @@ TEST_F(LoadSaveObjectTest, OversizedExportedFileIsRefusedUnread)
     Run("load_p");
     EXPECT_EQ(Boxes(kLoadError), 1);
     EXPECT_EQ(Param("p")->GetValue(), 2);
+}
+
+TEST_F(LoadSaveObjectTest, ANamedPipeIsRefusedUnread)
+{
+    Param("p")->SetValue(2);
+    const TestSupport::CWatchedFifo pipe(data.File("p.obj"));
+    AnswerNextBox();
+    Run("load_p");
+    EXPECT_EQ(Boxes(kLoadError), 1);
+    EXPECT_EQ(Param("p")->GetValue(), 2);
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 // Records the "alive" parameter's value each time the watched value changes.

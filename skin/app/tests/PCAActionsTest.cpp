@@ -4,6 +4,7 @@
 #include "skin/app/model_actions/CPCAnalyzeAction.h"
 
 #include "datamodel/objects/IConstParamInfo.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <sstream>
 
@@ -208,10 +209,11 @@ TEST_F(PCAActionsTest, ALinkToAParentFolderIsWalkedOnce)
     EXPECT_EQ(Analysis()->GetPresetCount(), 2);
 }
 
-TEST_F(PCAActionsTest, APresetFileAbove64MiBIsSkipped)
+TEST_F(PCAActionsTest, APresetFileAbove64MiBOrNotRegularIsSkipped)
 {
     WriteFile(Presets(), "one.xml", Preset(R"(a="1" b="2")"));
     WriteFile(Presets(), "two.xml", Preset(R"(a="4" b="9")"));
+    const TestSupport::CWatchedFifo pipe(Presets() + "/pipe.xml");
     // A valid preset padded with white space past the bound.
     std::ofstream big(Presets() + "/big.xml", std::ios::binary);
     big << Preset(R"(a="8" b="3")");
@@ -223,6 +225,7 @@ TEST_F(PCAActionsTest, APresetFileAbove64MiBIsSkipped)
     ASSERT_TRUE(LoadAnalysis(Roots())) << log.All();
     ASSERT_TRUE(Run("an"));
     EXPECT_EQ(Analysis()->GetPresetCount(), 2);
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(PCAActionsTest, ProjectionPlacesAPresetWhereTheMapHasIt)

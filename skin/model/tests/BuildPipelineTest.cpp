@@ -5,7 +5,9 @@
 #include "datamodel/objects/CCaptureParam.h"
 #include "foundation/containers/CNamedAttributes.h"
 #include "skin/parser/skinmodel/CModelState.h"
+#include "testsupport/CWatchedFifo.h"
 
+#include <optional>
 #include <vector>
 
 namespace Orvik::AppEngine::Testing
@@ -238,6 +240,10 @@ TEST_F(SkinModelFactoryTest, TheModelsFoldersAreAddedToTheParsersForAModelFile)
     EXPECT_TRUE(Exists("included"));
 }
 
+// Sizes that stand for no file and for a named pipe.
+constexpr std::size_t kMissing = std::size_t(-1);
+constexpr std::size_t kNamedPipe = std::size_t(-2);
+
 struct TextFileCase
 {
     const char* name;
@@ -256,7 +262,12 @@ TEST_P(LoadTextFileTest, ReadsOnlyAdmittedFilesOfBoundedSize)
     TestSupport::CTempFolder admitted;
     TestSupport::CTempFolder refused;
     const std::string path = (GetParam().inside ? admitted : refused).File("script.as");
-    if (GetParam().bytes != std::size_t(-1))
+    std::optional<TestSupport::CWatchedFifo> pipe;
+    if (GetParam().bytes == kNamedPipe)
+    {
+        pipe.emplace(path);
+    }
+    else if (GetParam().bytes != kMissing)
     {
         std::ofstream(path, std::ios::binary) << std::string(GetParam().bytes, 'a');
     }
@@ -273,6 +284,7 @@ TEST_P(LoadTextFileTest, ReadsOnlyAdmittedFilesOfBoundedSize)
     {
         EXPECT_TRUE(log.Has(kError, std::string(GetParam().message) + " '" + path + "'")) << log.All();
     }
+    EXPECT_FALSE(pipe.has_value() && pipe->Blocked());
     if (GetParam().result && GetParam().bytes > 0)
     {
         ASSERT_NE(buffer, nullptr);
@@ -289,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextFileCase{"Empty", 0, true, true, nullptr},
                       TextFileCase{"Small", 12, true, true, nullptr},
                       TextFileCase{"AtTheBound", kMaxTextFileBytes, true, true, nullptr},
-                      TextFileCase{"Missing", std::size_t(-1), true, false, "Failed to open file"},
+                      TextFileCase{"Missing", kMissing, true, false, "Failed to open file"},
+                      TextFileCase{"NamedPipe", kNamedPipe, true, false, "Failed to open file"},
                       TextFileCase{"Oversized", 5u << 20, true, false, "Failed to load file"},
                       TextFileCase{"OutsideTheFolders", 12, false, false, "Failed to load file"}),
     [](const ::testing::TestParamInfo<TextFileCase>& info) { return info.param.name; });

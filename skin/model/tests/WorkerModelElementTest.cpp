@@ -3,6 +3,7 @@
 #include "skin/model/tests/CFakeCustomAction.h"
 
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <atomic>
 #include <chrono>
@@ -192,6 +193,7 @@ TEST_F(WorkerModelElementTest, EachFailureEndsFalseAndLeavesNoWorker)
 {
     Write("worker.model", kTickingWorker);
     Write("broken.model", "<MODEL><PARAM id='x'></MODEL>");
+    const TestSupport::CWatchedFifo pipe(folder.File("pipe.model"));
     const CFailureCase cases[] = {
         {"<WORKER_MODEL id='w'/>", "cannot create worker model, src field is empty"},
         {"<WORKER_MODEL id='w' src='missing.model'/>", nullptr},
@@ -199,6 +201,7 @@ TEST_F(WorkerModelElementTest, EachFailureEndsFalseAndLeavesNoWorker)
         {"<WORKER_MODEL id='w' src='worker.model' imported_models='nobody'/>",
          "nobody: Unknown identifier (object does not exist)."},
         {"<WORKER_MODEL id='w' src='/etc/hostname'/>", "Failed to load file '/etc/hostname'"},
+        {"<WORKER_MODEL id='w' src='pipe.model'/>", nullptr},
     };
     for (const CFailureCase& c : cases)
     {
@@ -213,6 +216,7 @@ TEST_F(WorkerModelElementTest, EachFailureEndsFalseAndLeavesNoWorker)
         }
         EXPECT_FALSE(Exists("w"));
     }
+    EXPECT_FALSE(pipe.Blocked());
     EXPECT_EQ(CThreadCountingEngine::runs.load(), 0);
 }
 

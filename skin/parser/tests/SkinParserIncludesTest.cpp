@@ -1,6 +1,7 @@
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,19 @@ TEST_F(SkinParserIncludesTest, IncludeOnceAndMissingFiles)
     EXPECT_EQ(trace.text, "<SKIN><A></A><A></A></SKIN>");
     EXPECT_EQ(log.Count(kError), 1) << log.All();
     EXPECT_TRUE(log.Has(kError, Path("skin/none.xml") + ": file does not exist"));
+}
+
+TEST_F(SkinParserIncludesTest, NamedPipesAreMissingFiles)
+{
+    TestSupport::CWatchedFifo pipe(Path("skin/pipe.xml"));
+    Write("skin/main.xml", "<SKIN><INCLUDE file='pipe.xml' ignore_missing='true'/><A/>"
+                           "<INCLUDE_ONCE file='pipe.xml'/></SKIN>");
+    EXPECT_FALSE(parser.ParseFile(Skin().c_str()));
+    EXPECT_EQ(trace.text, "<SKIN><A></A></SKIN>");
+    EXPECT_EQ(log.Count(kError), 1) << log.All();
+    EXPECT_TRUE(log.Has(kError, pipe.Path() + ": file does not exist"));
+    EXPECT_FALSE(parser.ParseFile(pipe.Path().c_str())) << "nor is a pipe read as the skin";
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(SkinParserIncludesTest, InlineContentAndMessagesOfIncludedFiles)

@@ -3,6 +3,7 @@
 #include "skin/ui/CSkinFontFiles.h"
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 #include "windowing/gdi/FontResources.h"
 
 #include <filesystem>
@@ -111,12 +112,14 @@ TEST_F(LoadFontTest, FailuresEndWithTheirMessage)
     std::filesystem::copy_file(kSystemFont, outside.File("face.ttf"),
                                std::filesystem::copy_options::overwrite_existing);
     const std::string outsideFont = outside.File("face.ttf");
+    const TestSupport::CWatchedFifo pipe(folder.File("pipe.ttf"));
     const Row rows[] = {
         {"<LOAD_FONT/>", false, "Cannot load font. \"file\" attribute missing."},
         {"<LOAD_FONT file='broken.ttf'/>", false, "Could not load font " + folder.File("broken.ttf")},
         {"<LOAD_FONT file='gone.ttf' ignore_missing='1'/>", false,
          "Could not load font " + folder.File("gone.ttf")},
         {"<LOAD_FONT file='gone.ttf' ignore_missing='true'/>", true, ""},
+        {"<LOAD_FONT file='pipe.ttf'/>", false, "Could not load font " + pipe.Path()},
         {"<LOAD_FONT file='" + outsideFont + "'/>", true, "lies outside the folders the skin may read"},
     };
     for (const Row& row : rows)
@@ -134,6 +137,7 @@ TEST_F(LoadFontTest, FailuresEndWithTheirMessage)
         EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), row.loads ? 1U : 0U) << row.body;
         widget->UnloadSkin();
     }
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(LoadFontTest, SkinsOnTwoThreadsTakeAndReleaseTheirOwnReferences)

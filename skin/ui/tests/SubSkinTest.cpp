@@ -2,6 +2,7 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
 #include "testsupport/CTempFolder.h"
+#include "testsupport/CWatchedFifo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,16 @@ TEST_F(SubSkinTest, SubSkinOutsideTheAllowedFoldersIsNotRead)
         reported = reported || error.find("'" + path + "': the sub-skin may not be read from there.") !=
                                    std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(SubSkinTest, ASubSkinThatIsANamedPipeIsNotRead)
+{
+    const TestSupport::CWatchedFifo pipe(allowed.File("pipe.xml"));
+    box.errors.clear();
+    EXPECT_FALSE(LoadFile("main.xml", "<SKIN><SKML_WIDGET src='pipe.xml'/></SKIN>"));
+    EXPECT_FALSE(box.errors.empty());
+    EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty());
+    EXPECT_FALSE(pipe.Blocked());
 }
 
 TEST_F(SubSkinTest, PreParseTakesOverWhatTheNestedSkinRefersTo)
