@@ -35,17 +35,10 @@ CParamViewerConfig::~CParamViewerConfig()
 
 void CParamViewerConfig::SetParamInfo(const Objects::IConstParamInfo* info)
 {
-    const bool dropped = m_info != nullptr;
     DropParamInfo();
     m_info = info;
     if (m_info == nullptr)
-    {
-        // Followers such as an open fine-edit dialog let go of the parameter
-        // with its description, before the skin deletes it.
-        if (dropped)
-            m_infoChanged.Notify();
         return;
-    }
     m_info->GetEventProvider().AddListener(&m_infoChangedCommand);
     OnInfoChanged();
     m_infoChanged.Notify();
