@@ -1,9 +1,8 @@
+#include "skin/ui/tests/HalvesPicture.h"
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
 #include "foundation/core/ICommand.h"
 #include "windowing/gdi/DeviceContext.h"
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <fstream>
@@ -13,31 +12,10 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-constexpr wl::COLORREF kGreen = wl::RGB(0, 255, 0);
-constexpr wl::COLORREF kBlue = wl::RGB(0, 0, 255);
+constexpr wl::COLORREF kPictureGreen = wl::RGB(0, 255, 0);
+constexpr wl::COLORREF kPictureBlue = wl::RGB(0, 0, 255);
 
-// A 10 × 6 PNG whose left half (x < 5) is one colour and right half another
-// (0xAARRGGBB), written with cairo.
-void WriteHalves(const std::string& path, std::uint32_t left, std::uint32_t right)
-{
-    cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 6);
-    cairo_t* const cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    int x = 0;
-    for (const std::uint32_t argb : {left, right})
-    {
-        cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                              (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-        cairo_rectangle(cr, x, 0, 5, 6);
-        cairo_fill(cr);
-        x += 5;
-    }
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-}
-
-struct CCount : Core::ICommand
+struct CRunCount : Core::ICommand
 {
     void Execute() override { ++runs; }
     int runs = 0;
@@ -51,9 +29,10 @@ protected:
     void SetUp() override
     {
         SkinFilesTest::SetUp();
-        WriteHalves(allowed.File("bg.png"), 0xFF00FF00u, 0xFF0000FFu);
-        WriteHalves(allowed.File("hit.png"), 0xFF00FF00u, 0xFF00FF00u);
-        WriteHalves(allowed.File("hit_mouse_mask.png"), 0xFFFFFFFFu, 0xFF000000u);
+        // 10 × 6 pictures: halves of 5 pixels.
+        WriteHalvesPng(allowed.File("bg.png"), 10, 6, 0xFF00FF00u, 0xFF0000FFu);
+        WriteHalvesPng(allowed.File("hit.png"), 10, 6, 0xFF00FF00u, 0xFF00FF00u);
+        WriteHalvesPng(allowed.File("hit_mouse_mask.png"), 10, 6, 0xFFFFFFFFu, 0xFF000000u);
     }
 
     // Loads a skin of the SKIN attributes alone, shows it and returns what
@@ -82,13 +61,13 @@ TEST_F(SkinBackgroundImageTest, TheWindowShowsThePictureOnceStretchedOrTiled)
         wl::COLORREF colour[4];
     };
     const Row rows[] = {
-        {"background_image='bg.png' width='40' height='12'", {2, 7, 12, 30}, {kGreen, kBlue, 0, 0}},
+        {"background_image='bg.png' width='40' height='12'", {2, 7, 12, 30}, {kPictureGreen, kPictureBlue, 0, 0}},
         {"background_image='bg.png' width='40' height='12' stretch='true'", {2, 17, 22, 38},
-         {kGreen, kGreen, kBlue, kBlue}},
+         {kPictureGreen, kPictureGreen, kPictureBlue, kPictureBlue}},
         {"background_image='bg.png' width='40' height='12' repeat='true'", {2, 7, 12, 37},
-         {kGreen, kBlue, kGreen, kBlue}},
+         {kPictureGreen, kPictureBlue, kPictureGreen, kPictureBlue}},
         {"background_image='bg.png' width='40' height='12' repeat='true' stretch='true'", {2, 17, 22, 38},
-         {kGreen, kGreen, kBlue, kBlue}},
+         {kPictureGreen, kPictureGreen, kPictureBlue, kPictureBlue}},
     };
     for (const Row& row : rows)
     {
@@ -117,9 +96,9 @@ TEST_F(SkinBackgroundImageTest, TheRootTakesThePicturesSizeWhenTheSkinGivesNone)
     {
         const wl::headless::Image image = Show(row.attributes, row.scale);
         EXPECT_EQ(RootSize(), row.root) << row.attributes << " at " << row.scale;
-        EXPECT_EQ(image.Pixel(1, 1), kGreen) << row.attributes << " at " << row.scale;
+        EXPECT_EQ(image.Pixel(1, 1), kPictureGreen) << row.attributes << " at " << row.scale;
         // The picture's right half, at the picture's own size.
-        EXPECT_EQ(image.Pixel(static_cast<int>(9 * row.scale), 1), kBlue) << row.attributes << " at " << row.scale;
+        EXPECT_EQ(image.Pixel(static_cast<int>(9 * row.scale), 1), kPictureBlue) << row.attributes << " at " << row.scale;
     }
     // A missing picture leaves the colour, black by default.
     const wl::headless::Image image = Show("background_image='none.png' width='30' height='20'", 1.0);
@@ -128,7 +107,7 @@ TEST_F(SkinBackgroundImageTest, TheRootTakesThePicturesSizeWhenTheSkinGivesNone)
 
 TEST_F(SkinBackgroundImageTest, TheMouseMaskShapesWhereTheBackgroundTakesTheMouse)
 {
-    CCount* action = new CCount();
+    CRunCount* action = new CRunCount();
     widget->SetDefaultRightClickAction(action, true);
     Show("background_image='hit.png' stretch='true' width='40' height='12'", 1.0);
     const auto rightClick = [this](int x)
