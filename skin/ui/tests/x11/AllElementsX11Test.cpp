@@ -6,14 +6,11 @@
 // draw nothing; and a meter follows its parameter. On failure the image is
 // kept as a PNG in the working folder.
 #include "skin/ui/CGUISkinWidget.h"
-#include "skin/ui/CurrentDrawSurface.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/CPaintingEngine.h"
 
-#include "graphics/IDrawPatternSelect.h"
-#include "graphics/IDrawSurface.h"
 #include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
-#include "skin/parser/tests/CFakeAppScriptEngine.h"
 #include "skin/widgets/CGUIImageParamMeter.h"
 #include "skin/widgets/tests/x11/CServerImage.h"
 #include "system/CAllowedFolders.h"
@@ -110,38 +107,6 @@ constexpr const char* kAllElementsSkin =
     "<PARAM_TEXT_EDIT_BOX param_id='gain' width='40' height='16'/>"
     "</ROW></COLUMN></SKIN>";
 } // namespace
-
-// An engine whose render scripts paint their whole surface red; with no
-// surface (a 3D object's script) they do nothing.
-class CPaintingEngine : public CFakeAppScriptEngine
-{
-public:
-    struct CPaintCommand : public Core::ICommand
-    {
-        void Execute() override
-        {
-            if (Graphics::IDrawSurface* surface = GetCurrentDrawSurface())
-            {
-                surface->GetSource().SetRGB(1.0, 0.0, 0.0);
-                surface->Paint();
-            }
-        }
-    };
-
-    Core::ICommand* CreateScriptCommand(const char*, const char*, const char*, int) override
-    {
-        return new CPaintCommand();
-    }
-};
-
-class CPaintingEngineFactory : public IAppScriptEngineFactory
-{
-public:
-    IAppScriptEngine* CreateScriptEngine(const CScriptEngineOptions&) override
-    {
-        return new CPaintingEngine();
-    }
-};
 
 class AllElementsX11Test : public GUI::Widgets::Testing::ControlsX11Test
 {
