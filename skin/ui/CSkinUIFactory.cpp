@@ -202,7 +202,7 @@ bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
     }
     // The root's cell of a skin of its own follows the skin's content unless
     // the skin gives its size or shows its picture plainly, at its own size.
-    const bool followsContent = m_widget.GetCreatableWidget() != nullptr && !sizedByAttributes && !plainImage;
+    const bool followsContent = root && !sizedByAttributes && !plainImage;
 
     CSkinUIElementsHandler::CHandlerState state = m_handler.GetBaseState();
     state.lightMode = !attributes.IsFalse("light_mode");

@@ -70,7 +70,7 @@ void CParamViewerConfig::OnInfoChanged()
     if (m_max != m_min)
         m_inverseRange = 1.0 / (m_max - m_min);
     // A logarithmic scale needs a range of one sign without 0; on any other
-    // it maps linearly.
+    // it maps linearly, rather than putting every value at one end.
     m_ratio = m_min != 0.0 ? m_max / m_min : 0.0;
     if (m_ratio > 0.0 && m_ratio != 1.0 && std::isfinite(m_ratio))
         m_inverseLogRatio = 1.0 / std::log(m_ratio);
