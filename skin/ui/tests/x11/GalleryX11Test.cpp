@@ -179,9 +179,7 @@ TEST_F(GalleryX11Test, EveryElementIsDrawnInItsBoxAtEveryScale)
         };
         // Every element outside the last row draws something unlike the
         // background picture in its box.
-        std::vector<CBox> elements = WidgetBoxes();
-        for (const CBox& native : NativeBoxes())
-            elements.push_back(native);
+        const std::vector<CBox> elements = ElementBoxes();
         const auto elementDrawn = [&](const CServerImage& image, const CBox& element)
         {
             return element.y >= kUndrawnTop * scale ||

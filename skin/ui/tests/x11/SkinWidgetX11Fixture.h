@@ -74,6 +74,15 @@ protected:
         return boxes;
     }
 
+    // The boxes of both, light widgets first.
+    std::vector<CBox> ElementBoxes()
+    {
+        std::vector<CBox> boxes = WidgetBoxes();
+        for (const CBox& native : NativeBoxes())
+            boxes.push_back(native);
+        return boxes;
+    }
+
     // Keeps the image beside the test log when the test failed.
     void KeepOnFailure(const CServerImage& image, int scale)
     {
