@@ -69,6 +69,8 @@ public:
     // base leaves the window's own painting alone.
     void SetPaintOnErase(bool) override {}
     void SetBufferMode(int) override {}
+    void SetRedrawPriority(bool high) override { m_redrawPriorityHigh = high; }
+    bool IsRedrawPriorityHigh() const override { return m_redrawPriorityHigh; }
     System::ITimerProvider& GetTimerProvider() override { return m_timers; }
     System::IThreadInvoker& GetThreadInvoker() override { return m_invoker; }
     Graphics::I2DDrawer& GetRecursiveDrawer() override { return m_recursiveDrawer; }
@@ -116,6 +118,7 @@ private:
     int m_hoverTime = -1;
     bool m_updatePending = false;
     bool m_autoUpdate = false;
+    bool m_redrawPriorityHigh = false;
     Core::TCommand<CWidgetBase> m_updateCommand;
     wl::HWND m_topLevel = nullptr;
     wl::HWND m_parentWindow = nullptr;

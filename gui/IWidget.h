@@ -38,6 +38,12 @@ public:
     virtual void SetBufferMode(int mode) = 0;
     // Every invalidation is followed by one asynchronous repaint.
     virtual void SetAutoUpdate(bool autoUpdate) = 0;
+    // Whether the widget's repaints should come before those of others. The
+    // window layer paints every invalidated window of a top-level window in
+    // one paint cycle and shows the composite once, so it has no repaint
+    // order for this to change: the widget only keeps the setting.
+    virtual void SetRedrawPriority(bool high) = 0;
+    virtual bool IsRedrawPriorityHigh() const = 0;
     // Paints the widget with its children.
     virtual Graphics::I2DDrawer& GetRecursiveDrawer() = 0;
 };

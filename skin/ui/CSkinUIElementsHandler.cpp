@@ -283,6 +283,12 @@ bool CSkinUIElementsHandler::ApplyNativeWidgetAttributes(GUI::IWidget& widget,
             offscreen = 0;
     }
     widget.SetBufferMode(offscreen);
+    // A skin of high refresh priority makes its native widgets high unless
+    // they say otherwise.
+    if (attributes.GetValue("redraw_priority") != nullptr)
+        widget.SetRedrawPriority(attributes.Equals("redraw_priority", "high"));
+    else if (m_host.GetRefreshPriority() > 1)
+        widget.SetRedrawPriority(true);
     return ApplyWidgetBaseAttributes(widget, attributes, mouseSensitiveByDefault);
 }
 

@@ -1,6 +1,7 @@
 #include "skin/ui/CSkinUIFactory.h"
 
 #include "skin/ui/CEmptyGraphics.h"
+#include "skin/ui/ElementImages.h"
 #include "skin/ui/ISkinUI.h"
 #include "skin/ui/ISkinWidget.h"
 #include "skin/ui/ISkinWidgetOpenList.h"
@@ -10,6 +11,7 @@
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
 #include "graphics/CColorDrawer.h"
+#include "graphics/CImageGraphics.h"
 #include "gui/ICreatableWidget.h"
 #include "gui/ILightWidget.h"
 #include "skin/model/TConnectCommand.h"
@@ -180,15 +182,10 @@ bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
     bool rightClickFlag = false;
     ApplyRightClickAction(attributes, rightClickFlag);
 
-    const char* background = attributes.GetValue("background_color");
-    if ((background == nullptr || *background == '\0') && (!root || attributes.Equals("transparent", "true")))
-        m_widget.SetBackgroundGraphics(new CEmptyGraphics(true));
-    else
-        m_widget.SetBackgroundGraphics(
-            new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true));
-
-    Core::C2DSize rootSize;
-    bool sized = false;
+    bool plainImage = false;
+    Core::C2DSize rootSize = ApplyBackground(attributes, root, plainImage);
+    bool sized = rootSize.width > 0 && rootSize.height > 0;
+    bool sizedByAttributes = false;
     const int width = ReadRootDimension(attributes, "width");
     const int height = ReadRootDimension(attributes, "height");
     GUI::ILightWidget* const light = m_widget.GetLightWidget();
@@ -198,14 +195,18 @@ bool CSkinUIFactory::OnSkinStart(Containers::INamedAttributes& attributes)
         const Core::C2DSize current = light->GetSize();
         const auto unscale = [scale](int pixels)
         { return scale > 0.0 ? static_cast<int>(std::lround(pixels / scale)) : 0; };
-        rootSize.width = width != -1 ? width : unscale(current.width);
-        rootSize.height = height != -1 ? height : unscale(current.height);
+        rootSize.width = m_handler.ScaleToDevice(width != -1 ? width : unscale(current.width));
+        rootSize.height = m_handler.ScaleToDevice(height != -1 ? height : unscale(current.height));
         sized = true;
+        sizedByAttributes = true;
     }
+    // The root's cell of a skin of its own follows the skin's content unless
+    // the skin gives its size or shows its picture plainly, at its own size.
+    const bool followsContent = root && !sizedByAttributes && !plainImage;
 
     CSkinUIElementsHandler::CHandlerState state = m_handler.GetBaseState();
     state.lightMode = !attributes.IsFalse("light_mode");
-    result = InsertRoot(attributes, sized ? &rootSize : nullptr, rightClickFlag) && result;
+    result = InsertRoot(attributes, sized ? &rootSize : nullptr, followsContent, rightClickFlag) && result;
     state.parent = {nullptr, m_handler.GetCurrentNativeWidget(), m_handler.GetCurrentLightParent(),
                     m_handler.IsOpenGL()};
     state.sibling = {};
@@ -242,30 +243,53 @@ void CSkinUIFactory::ApplyRightClickAction(const Containers::IConstNamedAttribut
     m_handler.GetHost().AddDisconnectCommand(new CClearRightClickAction(m_widget));
 }
 
+// The skin's picture, drawn once, tiled ("repeat") or stretched ("stretch",
+// which wins), else its colour, else nothing. Returns the size the root
+// starts from in device pixels: the picture's, none for a tiled one.
+Core::C2DSize CSkinUIFactory::ApplyBackground(const Containers::IConstNamedAttributes& attributes, bool root,
+                                              bool& plainImage)
+{
+    const CElementImage loaded = LoadElementImage(m_handler, attributes, {"background_image"});
+    if (loaded.image != nullptr)
+    {
+        auto* graphics = new Graphics::CImageGraphics();
+        graphics->SetImage(loaded.image, loaded.mouseMask);
+        const bool repeat = attributes.IsTrue("repeat");
+        const bool stretch = attributes.IsTrue("stretch");
+        graphics->SetFillMode(stretch ? Graphics::CImageGraphics::kFillStretch
+                              : repeat ? Graphics::CImageGraphics::kFillRepeat
+                                       : Graphics::CImageGraphics::kFillPlain);
+        const Core::C2DSize size = repeat ? Core::C2DSize() : graphics->GetImageSize();
+        m_widget.SetBackgroundGraphics(graphics);
+        plainImage = !repeat && !stretch;
+        return size;
+    }
+    const char* background = attributes.GetValue("background_color");
+    if ((background == nullptr || *background == '\0') && (!root || attributes.Equals("transparent", "true")))
+        m_widget.SetBackgroundGraphics(new CEmptyGraphics(true));
+    else
+        m_widget.SetBackgroundGraphics(
+            new Graphics::CColorDrawer(attributes.GetColor("background_color", Core::CColor()), true));
+    return {};
+}
+
 bool CSkinUIFactory::InsertRoot(const Containers::IConstNamedAttributes& attributes,
-                                const Core::C2DSize* rootSize, bool rightClickFlag)
+                                const Core::C2DSize* deviceSize, bool followsContent, bool rightClickFlag)
 {
     GUI::ICreatableWidget* const native = m_widget.GetCreatableWidget();
     GUI::ILightWidget* const light = m_widget.GetLightWidget();
-    // The root's cell of a skin of its own follows the skin's content when the
-    // skin gives no size; it sizes the skin's own widget but leaves it where
-    // its host put it. A nested skin keeps the size its holder gave it.
-    const CSkinUIElementsHandler::CCellFlags root{rootSize == nullptr && native != nullptr, true, true};
+    // The root's cell sizes the skin's own widget but leaves it where its
+    // host put it. A nested skin keeps the size its holder gave it.
+    const CSkinUIElementsHandler::CCellFlags root{followsContent, true, true};
+    if (light != nullptr && deviceSize != nullptr)
+        light->SetSize(*deviceSize);
     if (light != nullptr && native != nullptr)
     {
-        if (rootSize != nullptr)
-            light->SetSize(
-                {m_handler.ScaleToDevice(rootSize->width), m_handler.ScaleToDevice(rootSize->height)});
         const bool applied = m_handler.ApplyNativeWidgetAttributes(*native, attributes, rightClickFlag);
         return m_handler.AddWidget(native, light, attributes, false, root, false) && applied;
     }
     if (light != nullptr)
-    {
-        if (rootSize != nullptr)
-            light->SetSize(
-                {m_handler.ScaleToDevice(rootSize->width), m_handler.ScaleToDevice(rootSize->height)});
         return m_handler.AddLightWidget(light, attributes, rightClickFlag, false, root);
-    }
     if (native != nullptr)
     {
         const bool applied = m_handler.ApplyNativeWidgetAttributes(*native, attributes, rightClickFlag);

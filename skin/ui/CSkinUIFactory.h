@@ -43,8 +43,10 @@ private:
     bool OnSkinStart(Containers::INamedAttributes& attributes);
     bool OnSkinEnd();
     void ApplyRightClickAction(const Containers::IConstNamedAttributes& attributes, bool& rightClickFlag);
-    bool InsertRoot(const Containers::IConstNamedAttributes& attributes, const Core::C2DSize* rootSize,
-                    bool rightClickFlag);
+    Core::C2DSize ApplyBackground(const Containers::IConstNamedAttributes& attributes, bool root,
+                                  bool& plainImage);
+    bool InsertRoot(const Containers::IConstNamedAttributes& attributes, const Core::C2DSize* deviceSize,
+                    bool followsContent, bool rightClickFlag);
     void ApplyWindowOpacity(const Containers::IConstNamedAttributes& attributes);
 
     Core::IMessageLog* m_log;

@@ -22,12 +22,12 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
     m_edit.SetSize({kFineEditWidth, kFineEditHeight});
     // The dialog brackets the whole edit in one gesture of the control.
     m_edit.GetBinding().SetCaptureForwarding(false);
-    m_control.GetParamInfoChangedEvent().AddListener(&m_reconnect);
+    m_control.GetParamChangedEvent().AddListener(&m_reconnect);
 }
 
 CGUISysParamFineEditDialog::~CGUISysParamFineEditDialog()
 {
-    m_control.GetParamInfoChangedEvent().RemoveAllOf(&m_reconnect);
+    m_control.GetParamChangedEvent().RemoveAllOf(&m_reconnect);
     ListenToClosers(false);
     // A window destroyed with its object no longer reports it: the gesture
     // begun at its creation ends here.

@@ -1,10 +1,10 @@
 #include "plugin/gui/settings/SettingsParams.h"
 
 #include "plugin/IMIDICCSetting.h"
+#include "plugin/gui/values/PluginValueWrappers.h"
 
 #include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/ParamValueType.h"
-#include "skin/parser/skinmodel/MakeCaptureValueWrapper.h"
 
 namespace Orvik::Audio::Plugin
 {
@@ -22,9 +22,7 @@ CParamInfo MakeParamInfo(int type, double min, double max, double defaultValue)
 
 DataModel::ICaptureParam* CreateFlagParam(Core::TIValue<bool>& flag)
 {
-    return DataModel::MakeCaptureValueWrapper(
-        &flag, MakeParamInfo(DataModel::Objects::kParamTypeBoolean, 0, 1, 0), &Core::TIValue<bool>::GetValue,
-        &Core::TIValue<bool>::SetValue, &flag.GetValueChangedEvent(), nullptr);
+    return CreateParamValueWrapper(&flag, MakeParamInfo(DataModel::Objects::kParamTypeBoolean, 0, 1, 0));
 }
 
 DataModel::ICaptureParam* CreateFreeParam(const DataModel::Objects::IConstParamInfo& info)
@@ -37,8 +35,7 @@ DataModel::ICaptureParam* CreateFreeParam(const DataModel::Objects::IConstParamI
 
 DataModel::ICaptureParam* CreateCurveParam(IMIDICCSetting& setting)
 {
-    return DataModel::MakeCaptureValueWrapper(
-        &setting, MakeParamInfo(DataModel::Objects::kParamTypeInteger, 0, 12, 6), &IMIDICCSetting::GetCurve,
-        &IMIDICCSetting::SetCurve, &setting.GetChangedEvent(), nullptr);
+    return CreateParamValueWrapper(&setting, MakeParamInfo(DataModel::Objects::kParamTypeInteger, 0, 12, 6),
+                                   &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve, nullptr);
 }
 } // namespace Orvik::Audio::Plugin

@@ -1,6 +1,7 @@
 #include "plugin/gui/tests/PluginGUITestSupport.h"
 
 #include "plugin/CMIDICCSetting.h"
+#include "plugin/TAtomicValue.h"
 #include "plugin/gui/values/MemberBinding.h"
 #include "plugin/gui/values/PluginValueWrappers.h"
 
@@ -61,6 +62,85 @@ TEST(ValueWrappers, BooleansAreTrueForEveryNumberButZeroAndNaN)
         wrapper->SetValue(written);
         EXPECT_EQ(expected, setting.IsMIDIEnabled()) << written;
     }
+}
+
+TEST(ValueWrappers, AFlagIsSetForEveryNumberButZeroAndNaNAndFollowsItsEvent)
+{
+    TAtomicValue<bool> flag(false);
+    std::unique_ptr<DataModel::ICaptureParam> wrapper(
+        CreateParamValueWrapper(&flag, CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0, 1.0)));
+    Testing::CCounter changed;
+    wrapper->GetValueChangedEvent().AddListener(&changed);
+    for (const auto& [written, expected] : {std::pair{0.5, true}, {0.0, false}, {-3.0, true}, {kNaN, false}})
+    {
+        wrapper->SetValue(written);
+        EXPECT_EQ(expected, flag.GetValue()) << written;
+        EXPECT_EQ(expected ? 1.0 : 0.0, wrapper->GetValue()) << written;
+    }
+    const int before = changed.count;
+    flag.SetValue(true);
+    EXPECT_EQ(before + 1, changed.count) << "a change made elsewhere is announced";
+}
+
+TEST(ValueWrappers, AResponseCurveIsWrittenAsItsClampedNumber)
+{
+    CMIDICCSetting setting;
+    setting.SetCurve(DataModel::Objects::kCurveLinear);
+    std::unique_ptr<DataModel::ICaptureParam> wrapper(
+        CreateParamValueWrapper(&setting, CParamInfo(kParamTypeInteger, 0.0, 12.0, 6.0), &IMIDICCSetting::GetCurve,
+                                &IMIDICCSetting::SetCurve, nullptr));
+    EXPECT_EQ(6.0, wrapper->GetValue());
+    const struct
+    {
+        double written;
+        int curve;
+    } rows[] = {{2.7, 2}, {-1.5, -1}, {kNaN, -1}, {1e12, std::numeric_limits<int>::max()}, {8.0, 8}};
+    for (const auto& row : rows)
+    {
+        wrapper->SetValue(row.written);
+        EXPECT_EQ(row.curve, static_cast<int>(setting.GetCurve())) << row.written;
+    }
+    Testing::CCounter changed;
+    wrapper->GetValueChangedEvent().AddListener(&changed);
+    setting.SetCurve(DataModel::Objects::kCurveExp);
+    EXPECT_EQ(1, changed.count) << "the setting's own change is announced";
+}
+
+TEST(ValueWrappers, AParameterUnderAnotherDescriptionSharesItsValueEventAndGestures)
+{
+    DataModel::Objects::CCaptureParam param;
+    param.GetWritableInfo().SetMax(10.0);
+    std::unique_ptr<DataModel::ICaptureParam> wrapper(
+        CreateParamValueWrapper(&param, CParamInfo(DataModel::Objects::kParamTypeReal, 0.0, 10.0, 3.0, "Level")));
+    EXPECT_STREQ("Level", wrapper->GetInfo().GetName());
+    Testing::CCounter changed;
+    wrapper->GetValueChangedEvent().AddListener(&changed);
+    wrapper->SetValue(2.5);
+    EXPECT_EQ(2.5, param.GetValue());
+    param.SetValue(4.0);
+    EXPECT_EQ(4.0, wrapper->GetValue());
+    EXPECT_EQ(2, changed.count);
+    wrapper->BeginCapture();
+    EXPECT_TRUE(param.IsCaptured());
+    wrapper->EndCapture();
+    EXPECT_FALSE(param.IsCaptured());
+
+    std::unique_ptr<DataModel::ICaptureParam> none(CreateParamValueWrapper(
+        static_cast<DataModel::Objects::CCaptureParam*>(nullptr), CParamInfo(kParamTypeInteger, 0.0, 10.0, 3.0)));
+    EXPECT_EQ(3.0, none->GetValue());
+}
+
+TEST(ValueWrappers, AnIntegerValueIsReadAndFollowed)
+{
+    TAtomicValue<int> count(7);
+    std::unique_ptr<DataModel::IConstCaptureParam> wrapper(CreateConstParamValueWrapper(
+        &count, CParamInfo(kParamTypeInteger, 0.0, 64.0), &count.GetValueChangedEvent()));
+    EXPECT_EQ(7.0, wrapper->GetValue());
+    Testing::CCounter changed;
+    wrapper->GetValueChangedEvent().AddListener(&changed);
+    count.SetValue(-2);
+    EXPECT_EQ(1, changed.count);
+    EXPECT_EQ(-2.0, wrapper->GetValue());
 }
 
 TEST(ValueWrappers, APositionStaysInItsRange)

@@ -8,6 +8,34 @@ using DataModel::MakeCaptureValueWrapper;
 using DataModel::MakeConstCaptureValueWrapper;
 using DataModel::Objects::IConstParamInfo;
 
+namespace
+{
+template <class V>
+DataModel::IConstCaptureParam* WrapConstValue(const Core::TIConstValue<V>* value, const IConstParamInfo& info,
+                                              Core::IEventProvider* changed)
+{
+    return MakeConstCaptureValueWrapper(const_cast<Core::TIConstValue<V>*>(value), info,
+                                        &Core::TIConstValue<V>::GetValue, changed, nullptr);
+}
+
+template <class V>
+DataModel::ICaptureParam* WrapValue(Core::TIValue<V>* value, const IConstParamInfo& info)
+{
+    return MakeCaptureValueWrapper(value, info, &Core::TIValue<V>::GetValue, &Core::TIValue<V>::SetValue,
+                                   value != nullptr ? &value->GetValueChangedEvent() : nullptr, nullptr);
+}
+
+// A field of a MIDI CC setting, following the setting's change event.
+template <class V, class S>
+DataModel::ICaptureParam* WrapSetting(IMIDICCSetting* setting, const IConstParamInfo& info,
+                                      V (IMIDICCSetting::*getter)() const, void (IMIDICCSetting::*setter)(S),
+                                      Core::ICapture* capture)
+{
+    return MakeCaptureValueWrapper(setting, info, getter, setter,
+                                   setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
+}
+} // namespace
+
 DataModel::IConstCaptureParam* CreateConstParamValueWrapper(IConstMIDICCMessage* message,
                                                             const IConstParamInfo& info,
                                                             int (IConstMIDICCMessage::*getter)() const,
@@ -20,8 +48,14 @@ DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const Core::TIConstV
                                                             const IConstParamInfo& info,
                                                             Core::IEventProvider* changed)
 {
-    return MakeConstCaptureValueWrapper(const_cast<Core::TIConstValue<double>*>(value), info,
-                                        &Core::TIConstValue<double>::GetValue, changed, nullptr);
+    return WrapConstValue(value, info, changed);
+}
+
+DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const Core::TIConstValue<int>* value,
+                                                            const IConstParamInfo& info,
+                                                            Core::IEventProvider* changed)
+{
+    return WrapConstValue(value, info, changed);
 }
 
 DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* meter,
@@ -33,9 +67,20 @@ DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* met
 
 DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<double>* value, const IConstParamInfo& info)
 {
-    return MakeCaptureValueWrapper(value, info, &Core::TIValue<double>::GetValue,
-                                   &Core::TIValue<double>::SetValue,
-                                   value != nullptr ? &value->GetValueChangedEvent() : nullptr, nullptr);
+    return WrapValue(value, info);
+}
+
+DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<bool>* value, const IConstParamInfo& info)
+{
+    return WrapValue(value, info);
+}
+
+DataModel::ICaptureParam* CreateParamValueWrapper(DataModel::Objects::CCaptureParam* param,
+                                                  const IConstParamInfo& info)
+{
+    using Param = DataModel::Objects::CCaptureParam;
+    return MakeCaptureValueWrapper(param, info, &Param::GetValue, &Param::SetValue,
+                                   param != nullptr ? &param->GetValueChangedEvent() : nullptr, param);
 }
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
@@ -43,8 +88,7 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
                                                   void (IMIDICCSetting::*setter)(int),
                                                   Core::ICapture* capture)
 {
-    return MakeCaptureValueWrapper(setting, info, getter, setter,
-                                   setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
+    return WrapSetting(setting, info, getter, setter, capture);
 }
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
@@ -52,8 +96,7 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
                                                   void (IMIDICCSetting::*setter)(double),
                                                   Core::ICapture* capture)
 {
-    return MakeCaptureValueWrapper(setting, info, getter, setter,
-                                   setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
+    return WrapSetting(setting, info, getter, setter, capture);
 }
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
@@ -61,8 +104,15 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const
                                                   void (IMIDICCSetting::*setter)(bool),
                                                   Core::ICapture* capture)
 {
-    return MakeCaptureValueWrapper(setting, info, getter, setter,
-                                   setting != nullptr ? &setting->GetChangedEvent() : nullptr, capture);
+    return WrapSetting(setting, info, getter, setter, capture);
+}
+
+DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting, const IConstParamInfo& info,
+                                                  DataModel::Objects::EParamValueCurve (IMIDICCSetting::*getter)()
+                                                      const,
+                                                  void (IMIDICCSetting::*setter)(int), Core::ICapture* capture)
+{
+    return WrapSetting(setting, info, getter, setter, capture);
 }
 
 DataModel::ICaptureParam* CreateParamValueWrapper(IAudioEngineControl* engine, const IConstParamInfo& info)

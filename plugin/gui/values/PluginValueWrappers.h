@@ -8,6 +8,7 @@
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/core/TIValue.h"
+#include "datamodel/objects/CCaptureParam.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "datamodel/proxies/CCaptureParamTimerProxy.h"
 
@@ -30,11 +31,21 @@ DataModel::IConstCaptureParam* CreateConstParamValueWrapper(IConstMIDICCMessage*
 DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const Core::TIConstValue<double>* value,
                                                             const DataModel::Objects::IConstParamInfo& info,
                                                             Core::IEventProvider* changed);
+DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const Core::TIConstValue<int>* value,
+                                                            const DataModel::Objects::IConstParamInfo& info,
+                                                            Core::IEventProvider* changed);
 DataModel::IConstCaptureParam* CreateConstParamValueWrapper(const ICpuMeter* meter,
                                                             const DataModel::Objects::IConstParamInfo& info,
                                                             double (ICpuMeter::*getter)() const);
 
+// A plain value follows its own change event.
 DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<double>* value,
+                                                  const DataModel::Objects::IConstParamInfo& info);
+DataModel::ICaptureParam* CreateParamValueWrapper(Core::TIValue<bool>* value,
+                                                  const DataModel::Objects::IConstParamInfo& info);
+// A parameter of its own under another description: it follows the
+// parameter's change event and its gestures are the parameter's.
+DataModel::ICaptureParam* CreateParamValueWrapper(DataModel::Objects::CCaptureParam* param,
                                                   const DataModel::Objects::IConstParamInfo& info);
 DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
                                                   const DataModel::Objects::IConstParamInfo& info,
@@ -50,6 +61,12 @@ DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
                                                   const DataModel::Objects::IConstParamInfo& info,
                                                   bool (IMIDICCSetting::*getter)() const,
                                                   void (IMIDICCSetting::*setter)(bool),
+                                                  Core::ICapture* capture);
+// The response curve, written as the curve's number.
+DataModel::ICaptureParam* CreateParamValueWrapper(IMIDICCSetting* setting,
+                                                  const DataModel::Objects::IConstParamInfo& info,
+                                                  DataModel::Objects::EParamValueCurve (IMIDICCSetting::*getter)() const,
+                                                  void (IMIDICCSetting::*setter)(int),
                                                   Core::ICapture* capture);
 // Wraps the engine's running switch, following its running event.
 DataModel::ICaptureParam* CreateParamValueWrapper(IAudioEngineControl* engine,

@@ -9,6 +9,7 @@
 // says so and ends.
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/CSkinUIFactoryCustomWidgets.h"
+#include "skin/ui/tests/CPaintingEngine.h"
 #include "skin/ui/tests/CSwatchWidget.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
 
@@ -40,8 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kFolder = std::string(ORVIK_SKIN_UI_TEST_SKINS) + "/gallery";
 const std::string kSkin = kFolder + "/gallery.xml";
-constexpr int kWidth = 420;
-constexpr int kHeight = 250;
+constexpr int kWidth = 600;
+constexpr int kHeight = 440;
 constexpr int kLoads = 20;
 
 struct CProbe
@@ -105,7 +106,10 @@ bool Measure(Display* display, wl::HWND root, int scale, CStages& stages)
     const auto window = static_cast<Window>(wl::GetNativeWindowId(root));
     System::CAllowedFolders folders;
     folders.AddReadFolder(kFolder.c_str());
+    // The folder of the font the gallery loads.
+    folders.AddReadFolder("/usr/share/fonts/truetype/dejavu");
     const AppEngine::Testing::CSwatchFactory swatches(wl::RGB(0x20, 0x80, 0x80));
+    AppEngine::Testing::CPaintingEngineFactory engines;
     for (int load = 0; load < kLoads; ++load)
     {
         XSetWindowBackground(display, window, BlackPixel(display, DefaultScreen(display)));
@@ -118,6 +122,7 @@ bool Measure(Display* display, wl::HWND root, int scale, CStages& stages)
         widget->SetAllowedFolders(folders);
         AppEngine::AddCustomWidgetFactory(widget->GetFactory().GetElementsHandler(), "SWATCH", &swatches,
                                           false);
+        widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
         AppEngine::CSkinParser parser(nullptr);
         parser.SetAllowedFolders(folders);
 

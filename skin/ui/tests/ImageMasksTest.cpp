@@ -1,3 +1,4 @@
+#include "skin/ui/tests/HalvesPicture.h"
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
 #include "datamodel/core/TIConstValue.h"
@@ -11,7 +12,6 @@
 #include "system/CAllowedFolders.h"
 #include "testsupport/CTempFolder.h"
 
-#include <cairo.h>
 
 #include <cstdint>
 #include <fstream>
@@ -24,24 +24,10 @@ namespace Orvik::AppEngine::Testing
 namespace
 {
 // An 8 x 8 PNG whose left half (x < 4) is one colour and right half another
-// (0xAARRGGBB), written with cairo.
+// (0xAARRGGBB).
 void WriteHalves(const std::string& path, std::uint32_t left, std::uint32_t right)
 {
-    cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_t* const cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    int x = 0;
-    for (const std::uint32_t argb : {left, right})
-    {
-        cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                              (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-        cairo_rectangle(cr, x, 0, 4, 8);
-        cairo_fill(cr);
-        x += 4;
-    }
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
+    WriteHalvesPng(path, 8, 8, left, right);
 }
 
 // The same picture as a 24-bit BMP, which carries no alpha.

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/serialization/CMemDataObject.h"
+#include "gui/WindowProperties.h"
 #include "windowing/core/Geometry.h"
 #include "windowing/core/Styles.h"
 #include "windowing/core/VirtualKeys.h"
@@ -97,6 +98,41 @@ TEST_F(SkinWidgetTest, SkinLoadedBeforeOrAfterAttachingOpensItsNativeWidgets)
         wl::headless::Pump();
         EXPECT_TRUE(widget->IsLoaded());
         EXPECT_EQ(NativeChildren(*widget), 2U);
+    }
+}
+
+TEST_F(SkinWidgetTest, NativeWidgetsTakeTheirRedrawPriorityOrTheSkinsHighRefreshPriority)
+{
+    struct Row
+    {
+        const char* refresh;
+        bool root;
+        bool low;
+        bool high;
+        bool unset;
+    };
+    // The widgets say "low", "high" and nothing.
+    const Row rows[] = {
+        {"", false, false, true, false},
+        {"refresh_priority='normal'", false, false, true, false},
+        {"refresh_priority='high'", true, false, true, true},
+    };
+    Attach();
+    for (const Row& row : rows)
+    {
+        const std::string skin = std::string("<SKIN ") + row.refresh +
+                                 "><WIDGET id='a' system_widget='true' redraw_priority='low'/>"
+                                 "<WIDGET id='b' system_widget='true' redraw_priority='high'/>"
+                                 "<WIDGET id='c' system_widget='true'/></SKIN>";
+        ASSERT_TRUE(widget->LoadSkin(skin.c_str(), 1.0, false)) << row.refresh;
+        wl::headless::Pump();
+        std::vector<bool> high;
+        for (wl::HWND child = wl::GetWindow(widget->GetNativeHandle(), wl::GW_CHILD); child != nullptr;
+             child = wl::GetWindow(child, wl::GW_HWNDNEXT))
+            high.push_back(GUI::GetWidgetBaseFromHandle(child)->IsRedrawPriorityHigh());
+        // Top-most first.
+        EXPECT_EQ(high, (std::vector<bool>{row.unset, row.high, row.low})) << row.refresh;
+        EXPECT_EQ(widget->IsRedrawPriorityHigh(), row.root) << row.refresh;
     }
 }
 

@@ -22,6 +22,7 @@ CBaseParamViewer::~CBaseParamViewer()
 
 void CBaseParamViewer::ConnectViewer(IConstParamCapture* param)
 {
+    const bool changed = param != m_param;
     if (m_param != nullptr)
     {
         m_param->GetValueChangedEvent().RemoveAllOf(&m_updateCommand);
@@ -32,13 +33,19 @@ void CBaseParamViewer::ConnectViewer(IConstParamCapture* param)
     if (m_param == nullptr)
     {
         SetParamInfo(nullptr);
-        return;
     }
-    m_param->GetValueChangedEvent().AddListener(&m_updateCommand);
-    m_param->GetBeginCaptureEvent().AddListener(&m_mirrorBegin);
-    m_param->GetEndCaptureEvent().AddListener(&m_mirrorEnd);
-    SetParamInfo(&m_param->GetInfo());
-    RefreshPosition();
+    else
+    {
+        m_param->GetValueChangedEvent().AddListener(&m_updateCommand);
+        m_param->GetBeginCaptureEvent().AddListener(&m_mirrorBegin);
+        m_param->GetEndCaptureEvent().AddListener(&m_mirrorEnd);
+        SetParamInfo(&m_param->GetInfo());
+        RefreshPosition();
+    }
+    // Followers such as an open fine-edit dialog let go of a dropped
+    // parameter before the skin deletes it.
+    if (changed)
+        m_paramChanged.Notify();
 }
 
 void CBaseParamViewer::RefreshPosition()

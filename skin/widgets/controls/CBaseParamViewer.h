@@ -26,6 +26,7 @@ public:
     bool IsValueOutOfBounds() const override;
     bool IsPositionInRange() const override;
     Core::IEventProvider& GetPositionChangedEvent() override { return m_positionChanged; }
+    Core::IEventProvider& GetParamChangedEvent() override { return m_paramChanged; }
 
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCapture; }
     Core::IEventProvider& GetEndCaptureEvent() override { return m_endCapture; }
@@ -52,6 +53,7 @@ private:
     double m_position;
     IConstParamCapture* m_param;
     Core::CEventProvider m_positionChanged;
+    Core::CEventProvider m_paramChanged;
     Core::TCommand<Core::IUpdate> m_updateCommand;
     Core::TCommand<Core::CCapture> m_mirrorBegin;
     Core::TCommand<Core::CCapture> m_mirrorEnd;

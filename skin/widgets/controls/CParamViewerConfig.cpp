@@ -35,17 +35,10 @@ CParamViewerConfig::~CParamViewerConfig()
 
 void CParamViewerConfig::SetParamInfo(const Objects::IConstParamInfo* info)
 {
-    const bool dropped = m_info != nullptr;
     DropParamInfo();
     m_info = info;
     if (m_info == nullptr)
-    {
-        // Followers such as an open fine-edit dialog let go of the parameter
-        // with its description, before the skin deletes it.
-        if (dropped)
-            m_infoChanged.Notify();
         return;
-    }
     m_info->GetEventProvider().AddListener(&m_infoChangedCommand);
     OnInfoChanged();
     m_infoChanged.Notify();
@@ -77,7 +70,7 @@ void CParamViewerConfig::OnInfoChanged()
     if (m_max != m_min)
         m_inverseRange = 1.0 / (m_max - m_min);
     // A logarithmic scale needs a range of one sign without 0; on any other
-    // it maps linearly.
+    // it maps linearly, rather than putting every value at one end.
     m_ratio = m_min != 0.0 ? m_max / m_min : 0.0;
     if (m_ratio > 0.0 && m_ratio != 1.0 && std::isfinite(m_ratio))
         m_inverseLogRatio = 1.0 / std::log(m_ratio);

@@ -30,5 +30,7 @@ public:
     // Whether the value lies inside the window the widget shows.
     virtual bool IsPositionInRange() const = 0;
     virtual Core::IEventProvider& GetPositionChangedEvent() = 0;
+    // After another parameter was connected or the parameter was dropped.
+    virtual Core::IEventProvider& GetParamChangedEvent() = 0;
 };
 } // namespace Orvik::DataModel::Controls

@@ -59,7 +59,7 @@ public:
     virtual Core::IEventProvider& GetChangedEvent() = 0;
     virtual Core::IEventProvider& GetZoomChangedEvent() = 0;
     virtual Core::IEventProvider& GetOffsetChangedEvent() = 0;
-    // After a new description and after the description was dropped.
+    // After a new description was bound; dropping it notifies nothing.
     virtual Core::IEventProvider& GetParamInfoChangedEvent() = 0;
 };
 } // namespace Orvik::DataModel::Controls

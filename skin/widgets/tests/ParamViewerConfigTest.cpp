@@ -182,8 +182,9 @@ TEST(ParamViewerConfigTest, ZoomBelowOneIsStoredAsOneButNotifies)
 }
 
 // A logarithmic scale over a range that holds 0, changes sign or is empty
-// has no meaning: it maps linearly, so every value keeps a position of its
-// own and every position a finite value.
+// has no meaning. It maps linearly rather than sending every value to
+// position 0 and every position to the value 0: every value keeps a position
+// of its own and every position a finite value.
 TEST(ParamViewerConfigTest, ALogScaleOverARangeItCannotMapIsLinear)
 {
     const struct
@@ -273,11 +274,11 @@ TEST(ParamViewerConfigTest, NotificationsFollowEffectiveChangesOnly)
     config.SetParamInfo(&info);
     EXPECT_EQ(changed.count, 3);
     EXPECT_EQ(described.count, 1);
-    // Dropping the description is a change its followers hear of, once.
+    // Dropping the description notifies nothing.
     config.SetParamInfo(nullptr);
-    EXPECT_EQ(described.count, 2);
     config.SetParamInfo(nullptr);
-    EXPECT_EQ(described.count, 2);
+    EXPECT_EQ(described.count, 1);
+    EXPECT_EQ(changed.count, 3);
     info.SetMax(2);
     EXPECT_EQ(changed.count, 3);
     config.SetParamInfo(&info);

@@ -6,14 +6,10 @@
 // draw nothing; and a meter follows its parameter. On failure the image is
 // kept as a PNG in the working folder.
 #include "skin/ui/CGUISkinWidget.h"
-#include "skin/ui/CurrentDrawSurface.h"
-#include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/CPaintingEngine.h"
+#include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
-#include "graphics/IDrawPatternSelect.h"
-#include "graphics/IDrawSurface.h"
-#include "gui/controls/tests/x11/ControlsX11Test.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
-#include "skin/parser/tests/CFakeAppScriptEngine.h"
 #include "skin/widgets/CGUIImageParamMeter.h"
 #include "skin/widgets/tests/x11/CServerImage.h"
 #include "system/CAllowedFolders.h"
@@ -22,7 +18,6 @@
 #include "windowing/x11/tests/SanitizerSuppressions.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -111,48 +106,14 @@ constexpr const char* kAllElementsSkin =
     "</ROW></COLUMN></SKIN>";
 } // namespace
 
-// An engine whose render scripts paint their whole surface red; with no
-// surface (a 3D object's script) they do nothing.
-class CPaintingEngine : public CFakeAppScriptEngine
-{
-public:
-    struct CPaintCommand : public Core::ICommand
-    {
-        void Execute() override
-        {
-            if (Graphics::IDrawSurface* surface = GetCurrentDrawSurface())
-            {
-                surface->GetSource().SetRGB(1.0, 0.0, 0.0);
-                surface->Paint();
-            }
-        }
-    };
-
-    Core::ICommand* CreateScriptCommand(const char*, const char*, const char*, int) override
-    {
-        return new CPaintCommand();
-    }
-};
-
-class CPaintingEngineFactory : public IAppScriptEngineFactory
-{
-public:
-    IAppScriptEngine* CreateScriptEngine(const CScriptEngineOptions&) override
-    {
-        return new CPaintingEngine();
-    }
-};
-
-class AllElementsX11Test : public GUI::Widgets::Testing::ControlsX11Test
+class AllElementsX11Test : public SkinWidgetX11Fixture
 {
 protected:
     void SetUp() override
     {
-        ControlsX11Test::SetUp();
+        SkinWidgetX11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
         Picture("strip.svg", 16, 32,
                 "<rect width='16' height='16' fill='#FF0000'/><rect y='16' width='16' height='16' "
                 "fill='#0000FF'/>");
@@ -160,14 +121,6 @@ protected:
         Picture("face.svg", 16, 16, "<rect width='16' height='16' fill='#FF0000'/>");
         std::ofstream(folder.File("model.xml")) << kAllElementsModel;
         std::ofstream(folder.File("skin.xml")) << kAllElementsSkin;
-    }
-
-    void TearDown() override
-    {
-        widget.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        ControlsX11Test::TearDown();
     }
 
     void Picture(const std::string& name, int width, int height, const std::string& content) const
@@ -190,28 +143,6 @@ protected:
         ASSERT_TRUE(widget->AttachToParent(root));
     }
 
-    // The boxes of the skin's light widgets and of its window's native
-    // children, in the root's pixels.
-    std::vector<CBox> ElementBoxes()
-    {
-        std::vector<CBox> boxes;
-        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
-            widget->GetLightWidget()->CreateChildIterator());
-        for (children->Reset(); !children->IsDone(); children->Next())
-        {
-            GUI::ILightWidget* child = children->GetValue();
-            const Core::C2DPoint at = child->GetPositionInParentWindow();
-            boxes.push_back({"light", at.x, at.y, child->GetSize().width, child->GetSize().height});
-        }
-        for (wl::HWND child = wl::GetWindow(widget->GetNativeHandle(), wl::GW_CHILD); child != nullptr;
-             child = wl::GetWindow(child, wl::GW_HWNDNEXT))
-        {
-            const wl::RECT rect = InRoot(child);
-            boxes.push_back({"native", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
-        }
-        return boxes;
-    }
-
     CGUIImageParamMeter* Meter()
     {
         std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
@@ -224,26 +155,8 @@ protected:
         return nullptr;
     }
 
-    CServerImage Snapshot() { return CServerImage(m_display, native); }
-
-    void KeepOnFailure(const CServerImage& image, int scale)
-    {
-        if (!HasFailure())
-            return;
-        const std::string path = std::string("skin_ui_x11_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(scale) + ".png";
-        image.SavePng(path);
-        std::fprintf(stderr, "the window's image is kept in %s\n", path.c_str());
-    }
-
     TestSupport::CTempFolder folder;
-    CRecordingBox box;
     CPaintingEngineFactory engines;
-    std::unique_ptr<CGUISkinWidget> widget;
-
-private:
-    Display* m_display = nullptr;
 };
 
 TEST_F(AllElementsX11Test, EveryElementDrawsInItsBoxAtScales1And2)

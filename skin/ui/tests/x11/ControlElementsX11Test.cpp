@@ -89,35 +89,6 @@ protected:
             << (box.errors.empty() ? "" : box.errors[0]);
     }
 
-    // The boxes of the skin's light widgets in the root's pixels.
-    std::vector<CBox> WidgetBoxes()
-    {
-        std::vector<CBox> boxes;
-        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
-            widget->GetLightWidget()->CreateChildIterator());
-        for (children->Reset(); !children->IsDone(); children->Next())
-        {
-            GUI::ILightWidget* child = children->GetValue();
-            const Core::C2DPoint at = child->GetPositionInParentWindow();
-            boxes.push_back({"widget", at.x, at.y, child->GetSize().width, child->GetSize().height});
-        }
-        return boxes;
-    }
-
-    // The boxes of the skin window's native children: the edit boxes.
-    std::vector<CBox> NativeBoxes()
-    {
-        std::vector<CBox> boxes;
-        for (wl::HWND child = wl::GetWindow(widget->GetNativeHandle(), wl::GW_CHILD); child != nullptr;
-             child = wl::GetWindow(child, wl::GW_HWNDNEXT))
-        {
-            const wl::RECT rect = InRoot(child);
-            boxes.push_back(
-                {"edit box", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
-        }
-        return boxes;
-    }
-
     CGUIImageParamKnob* Knob()
     {
         std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(

@@ -1,18 +1,24 @@
 // The gallery skin, read from its folder in the sources, in a real top-level
 // window on an X server: every element's box holds drawn pixels at scales 1
-// and 2, a click pops its menu up, and a drag carries a value from one box
-// to another. The window's image is kept as a PNG in the build tree.
+// and 2, its two windows show their content, a click pops its menu up, and a
+// drag carries a value from one box to another. The images of the windows
+// are kept as PNGs in the build tree.
 #include "skin/ui/CSkinUIFactoryCustomWidgets.h"
 #include "skin/ui/tests/CSwatchWidget.h"
 #include "skin/ui/tests/FakeObjectTransfers.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
+#include "skin/ui/tests/CPaintingEngine.h"
 #include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 #include "system/CAllowedFolders.h"
+#include "testsupport/CTempFolder.h"
+#include "windowing/core/WindowTree.h"
+#include "windowing/x11/tests/SanitizerSuppressions.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,8 +31,16 @@ namespace
 using DataModel::GUIWidgets::Testing::CBox;
 
 const std::string kGalleryFolder = std::string(ORVIK_SKIN_UI_TEST_SKINS) + "/gallery";
-constexpr int kWidth = 420;
-constexpr int kHeight = 250;
+// The folder of the font the gallery loads with LOAD_FONT.
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr int kWidth = 600;
+constexpr int kHeight = 440;
+constexpr std::uint32_t kGalleryBackground = 0xFFFFFF;
+// The row of the elements that draw nothing of their own starts here.
+constexpr int kUndrawnTop = 400;
+// A point of the background no element covers.
+constexpr int kEmptyX = 300;
+constexpr int kEmptyY = 300;
 
 struct CColoredBox
 {
@@ -61,8 +75,47 @@ protected:
             return;
         System::CAllowedFolders folders;
         folders.AddReadFolder(kGalleryFolder.c_str());
+        folders.AddReadFolder(kFontFolder);
         widget->SetAllowedFolders(folders);
         AddCustomWidgetFactory(widget->GetFactory().GetElementsHandler(), "SWATCH", &swatches, false);
+        widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(&engines);
+    }
+
+    // The shown top-level window of the skin other than the root, if any.
+    wl::HWND ShownWindow()
+    {
+        for (wl::HWND candidate = wl::GetWindow(root, wl::GW_HWNDFIRST); candidate != nullptr;
+             candidate = wl::GetWindow(candidate, wl::GW_HWNDNEXT))
+            if (candidate != root && wl::GetParent(candidate) == root && wl::IsWindowVisible(candidate) &&
+                wl::GetNativeWindowId(candidate) != 0)
+                return candidate;
+        return nullptr;
+    }
+
+    // Shows the window whose visibility the parameter holds, checks that it
+    // shows its background and something else, keeps its image and hides it.
+    void CheckWindow(const char* visible, std::uint32_t background, int scale, const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        DataModel::ICaptureParam* param = Param(visible);
+        ASSERT_NE(param, nullptr);
+        param->SetValue(1.0);
+        wl::HWND window = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (window = ShownWindow()) != nullptr; }));
+        const unsigned long id = wl::GetNativeWindowId(window);
+        const CBox content{"content", 0, 0, 60, 40};
+        const auto shown = [&](const CServerImage& image)
+        {
+            return image.Count(content, scale, background, true) > 0 &&
+                   image.Count(content, scale, background, false) > 0;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return shown(CServerImage(m_display, id)); }));
+        const CServerImage image(m_display, id);
+        EXPECT_EQ(image.width, 60 * scale);
+        image.SavePng(std::string(ORVIK_SKIN_UI_TEST_OUTPUT) + "/gallery_" + name + "_" + std::to_string(scale) +
+                      ".png");
+        param->SetValue(0.0);
+        EXPECT_TRUE(PumpUntil([&] { return ShownWindow() == nullptr; }));
     }
 
     // The root sized to the skin at the scale, the gallery loaded into it.
@@ -96,6 +149,7 @@ protected:
     }
 
     CSwatchFactory swatches{wl::RGB(0x20, 0x80, 0x80)};
+    CPaintingEngineFactory engines;
     CFakeGUIActionCreator actions;
     CInstalledActionCreator installedActions{&actions};
     CFakeObjectTransferCreator transfers;
@@ -123,21 +177,40 @@ TEST_F(GalleryX11Test, EveryElementIsDrawnInItsBoxAtEveryScale)
                    image.Count(kMenuPicture, scale, 0x604010, true) > 0 &&
                    image.Count(kMenuPicture, scale, 0xFFFFFF, true) == 0;
         };
+        // Every element outside the last row draws something unlike the
+        // background picture in its box.
+        const std::vector<CBox> elements = ElementBoxes();
+        const auto elementDrawn = [&](const CServerImage& image, const CBox& element)
+        {
+            return element.y >= kUndrawnTop * scale ||
+                   (element.width > 0 && element.height > 0 && image.Count(element, 1, kGalleryBackground, false) > 0);
+        };
         const auto drawn = [&](const CServerImage& image)
         {
             for (const CColoredBox& colored : boxes)
                 if (!full(image, colored))
                     return false;
-            return picture(image);
+            for (const CBox& element : elements)
+                if (!elementDrawn(image, element))
+                    return false;
+            return picture(image) && image.At(kEmptyX * scale, kEmptyY * scale) == kGalleryBackground;
         };
         EXPECT_TRUE(PumpUntil([&] { return drawn(CServerImage(m_display, native)); }));
+        wl::testing::PinGlDrivers();
         const CServerImage image(m_display, native);
         EXPECT_EQ(image.width, kWidth * scale);
         for (const CColoredBox& colored : boxes)
             EXPECT_TRUE(full(image, colored))
                 << colored.box.name << " at " << colored.box.x << "," << colored.box.y;
+        for (const CBox& element : elements)
+            EXPECT_TRUE(elementDrawn(image, element))
+                << element.name << " at " << element.x << "," << element.y << " " << element.width << "x"
+                << element.height;
         EXPECT_TRUE(picture(image));
+        EXPECT_EQ(image.At(kEmptyX * scale, kEmptyY * scale), kGalleryBackground) << "the background picture";
         image.SavePng(std::string(ORVIK_SKIN_UI_TEST_OUTPUT) + "/gallery_" + std::to_string(scale) + ".png");
+        CheckWindow("win.visible", 0x00A0A0, scale, "window");
+        CheckWindow("skml_win.visible", 0x2080F0, scale, "skml_window");
     }
     EXPECT_TRUE(box.errors.empty()) << (box.errors.empty() ? "" : box.errors[0]);
     // Each of the twelve GUI action types made its action.
@@ -180,14 +253,18 @@ TEST_F(GalleryX11Test, ADragCarriesTheValueFromOneBoxToAnother)
     PumpFor(100);
     // The drag's own loop runs inside the press's handling: the moves and the
     // release come from outside, after it started.
+    const TestSupport::CTempFolder folder;
+    const std::string done = folder.File("done");
     std::system(("(xdotool mousemove " + Screen(40, 160) + " mousedown 1 sleep 0.2 mousemove " +
                  Screen(60, 162) + " sleep 0.2 mousemove " + Screen(100, 160) + " sleep 0.2 mousemove " +
-                 Screen(110, 161) + " sleep 0.2 mouseup 1) >/dev/null 2>&1 &")
+                 Screen(110, 161) + " sleep 0.2 mouseup 1; touch '" + done + "') >/dev/null 2>&1 &")
                     .c_str());
     EXPECT_TRUE(PumpUntil([&] { return target->GetValue() == 42; })) << target->GetValue();
     // Without a modifier it is a move: the source goes back to its default.
     EXPECT_EQ(level->GetValue(), 5);
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
+    // The next test starts after the injected input has ended.
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(done); }));
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing
