@@ -30,10 +30,11 @@ CParamInfo Frequency()
     return CParamInfo(kParamTypeReal, 20, 22000, 1000, "Freq", "Hz", "", converter);
 }
 
+// With SI prefixes: the unit's "m" is no milli.
 CParamInfo Time()
 {
     return CParamInfo(kParamTypeReal, 1, 1000, 10, "Attack", "ms", "",
-                      new CParamValueToText("%.0f", false, "{value}"));
+                      new CParamValueToText("%.0f", true, "{value}"));
 }
 
 TEST(ParamValueText, ShowsTheUnitAfterOneBlank)
