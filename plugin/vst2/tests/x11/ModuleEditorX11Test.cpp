@@ -587,12 +587,13 @@ int PixelsNear(const CServerImage& image, const CBox& box, std::uint32_t colour)
 
 // Watches the server, from a connection of its own, for a new top-level
 // window (a popup menu or a dialog that the editor runs in a loop of its
-// own); takes its image once it has drawn and closes it with Escape, as a
-// user would.
+// own) and answers it as a user would: takes its image once it has drawn,
+// presses the keys given on it and, should it stay, Escape, as on every
+// further new window.
 class CPopupWatch
 {
 public:
-    CPopupWatch() : m_display(XOpenDisplay(nullptr))
+    explicit CPopupWatch(std::vector<KeySym> keys) : m_display(XOpenDisplay(nullptr)), m_keys(std::move(keys))
     {
         if (m_display != nullptr)
             m_before = TopLevels();
@@ -606,7 +607,7 @@ public:
             XCloseDisplay(m_display);
     }
     bool Seen() const { return m_seen; }
-    // The window's image; read after the window has closed.
+    // The first window's image; read after the window has closed.
     const CServerImage* Image() const { return m_image.get(); }
 
 private:
@@ -630,9 +631,25 @@ private:
         return viewable;
     }
 
+    void Press(Window window, KeySym key)
+    {
+        for (const int type : {KeyPress, KeyRelease})
+        {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.display = m_display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(m_display);
+            event.xkey.keycode = XKeysymToKeycode(m_display, key);
+            event.xkey.same_screen = True;
+            XSendEvent(m_display, window, False, NoEventMask, &event);
+        }
+        XSync(m_display, False);
+    }
+
     void Run()
     {
-        // A generous watchdog: the menu's own loop holds the test's thread.
+        // A generous watchdog: the window's own loop holds the test's thread.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (m_display != nullptr && !m_stop && std::chrono::steady_clock::now() < end)
         {
@@ -645,25 +662,19 @@ private:
                     m_seen = true;
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     m_image = std::make_unique<CServerImage>(m_display, window);
+                    for (const KeySym key : m_keys)
+                        Press(window, key);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    break;
                 }
-                for (const int type : {KeyPress, KeyRelease})
-                {
-                    XEvent event{};
-                    event.xkey.type = type;
-                    event.xkey.display = m_display;
-                    event.xkey.window = window;
-                    event.xkey.root = DefaultRootWindow(m_display);
-                    event.xkey.keycode = XKeysymToKeycode(m_display, XK_Escape);
-                    event.xkey.same_screen = True;
-                    XSendEvent(m_display, window, False, NoEventMask, &event);
-                }
-                XSync(m_display, False);
+                Press(window, XK_Escape);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
     Display* m_display;
+    std::vector<KeySym> m_keys;
     std::vector<Window> m_before;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_seen{false};
@@ -673,7 +684,8 @@ private:
 
 // The shipped default skin with a factory preset's response, as a user meets
 // it: the waveform shows the response "Energy" normalises, a control's name
-// opens its setup menu on a right click and keeps its value, and an edit
+// opens its setup menu on a right click and keeps its value (the menu's
+// "MIDI Learn" then ties the control to a MIDI controller), and an edit
 // shows the modified mark beside the preset's name.
 TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModifiedMark)
 {
@@ -723,23 +735,34 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModi
     Idle(3);
     const float before = host.GetParameter(9);
     {
-        CPopupWatch watch;
+        // The menu's first entry, "MIDI Learn".
+        CPopupWatch watch({XK_Down, XK_Return});
         SendPointer(editor, MotionNotify, x, nameY, 0);
         SendPointer(editor, ButtonPress, x, nameY, Button3);
         SendPointer(editor, ButtonRelease, x, nameY, Button3);
         Idle(10);
-        EXPECT_TRUE(watch.Seen()) << "no setup menu";
+        EXPECT_TRUE(watch.Seen()) << "no menu";
     }
     EXPECT_EQ(host.GetParameter(9), before) << "the right click changed the value";
+    // The parameter learns controller 20, which then moves it.
+    const std::vector<std::vector<float>> silence(2, std::vector<float>(512));
+    host.SendMidi({{0, {0xB0, 20, 64}}});
+    host.Process(silence);
+    Idle(10);
+    host.SendMidi({{0, {0xB0, 20, 0}}});
+    host.Process(silence);
+    Idle(5);
+    EXPECT_EQ(host.GetParameter(9), 0.0F) << "the menu was not the parameter's setup menu";
 
     // No mark after the load; a wheel step over the knob marks the preset.
     // The header is the band above the slot selectors.
     const CBox header{0, 0, image.width - 1, selected[0].top - 1};
     EXPECT_EQ(PixelsNear(image, header, 0xe0a040), 0);
+    const float unedited = host.GetParameter(9);
     SendPointer(editor, MotionNotify, x, (channels.top + channels.bottom) / 2, 0);
     SendPointer(editor, ButtonPress, x, (channels.top + channels.bottom) / 2, Button4);
     Idle(15);
-    EXPECT_NE(host.GetParameter(9), before) << "the wheel made no edit";
+    EXPECT_NE(host.GetParameter(9), unedited) << "the wheel made no edit";
     const CServerImage edited(m_display, editor);
     Keep(edited, "_Edited");
     EXPECT_GT(PixelsNear(edited, header, 0xe0a040), 10) << "no modified mark";
@@ -763,7 +786,7 @@ TEST_F(ModuleEditorX11Test, TheAboutBoxKeepsItsTextsClearOfItsCloseButton)
                                          [](const CBox& a, const CBox& b) { return a.left < b.left; });
     const int x = (about.left + about.right) / 2;
     const int y = (about.top + about.bottom) / 2;
-    std::unique_ptr<CPopupWatch> watch = std::make_unique<CPopupWatch>();
+    std::unique_ptr<CPopupWatch> watch = std::make_unique<CPopupWatch>(std::vector<KeySym>{XK_Escape});
     SendPointer(editor, MotionNotify, x, y, 0);
     SendPointer(editor, ButtonPress, x, y, Button1);
     SendPointer(editor, ButtonRelease, x, y, Button1);
