@@ -568,6 +568,22 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
     host.CloseEditor();
 }
 
+// The columns of the box with a pixel brighter than grid and origin lines
+// more than 3 pixels off its centre row.
+int ColumnsOffCentre(const CServerImage& image, const CBox& box)
+{
+    const int centre = (box.top + box.bottom) / 2;
+    int columns = 0;
+    for (int x = box.left; x <= box.right; ++x)
+    {
+        bool off = false;
+        for (int y = box.top; y <= box.bottom && !off; ++y)
+            off = std::abs(y - centre) > 3 && Luminance(image.At(x, y)) >= 80;
+        columns += off ? 1 : 0;
+    }
+    return columns;
+}
+
 // Pixels of the box near the colour (each channel within 24).
 int PixelsNear(const CServerImage& image, const CBox& box, std::uint32_t colour)
 {
@@ -601,13 +617,19 @@ public:
     }
     ~CPopupWatch()
     {
-        m_stop = true;
-        m_thread.join();
+        Stop();
         if (m_display != nullptr)
             XCloseDisplay(m_display);
     }
+    // Ends the watch; the results below are read after it.
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     bool Seen() const { return m_seen; }
-    // The first window's image; read after the window has closed.
+    // The first window's image.
     const CServerImage* Image() const { return m_image.get(); }
 
 private:
@@ -693,29 +715,29 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModi
     const Window editor = OpenShippedSkin(host);
     ASSERT_NE(editor, 0u);
     RestoreFactoryResponse(host, "Small Room");
-    const CServerImage image(m_display, editor);
-    Keep(image);
 
     // "IR Normalize 1" is "Energy"; the waveform's curve, brighter than the
     // grid, leaves its centre line (the grid's origin line) while the
-    // response decays.
+    // response decays, once the response is prepared in the background.
     ASSERT_EQ(host.GetParameterDisplay(12), "Energy");
+    auto shown = std::make_unique<CServerImage>(m_display, editor);
     std::vector<int> columns;
     std::vector<int> rows;
-    CBox waveform = GraphGrid(image, EGraph::kWaveform, columns, rows);
+    CBox waveform = GraphGrid(*shown, EGraph::kWaveform, columns, rows);
     ASSERT_GE(waveform.right - waveform.left, 200);
     // The curve hides the grid's first column: the top row tells the ends.
-    while (waveform.left > 0 && image.At(waveform.left - 1, waveform.top) == kGridColour)
+    while (waveform.left > 0 && shown->At(waveform.left - 1, waveform.top) == kGridColour)
         --waveform.left;
-    const int centre = (waveform.top + waveform.bottom) / 2;
-    int away = 0;
-    for (int x = waveform.left; x <= waveform.right; ++x)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int away = ColumnsOffCentre(*shown, waveform);
+    while (away < 20 && std::chrono::steady_clock::now() < end)
     {
-        bool off = false;
-        for (int y = waveform.top; y <= waveform.bottom && !off; ++y)
-            off = std::abs(y - centre) > 3 && Luminance(image.At(x, y)) >= 80;
-        away += off ? 1 : 0;
+        Idle(3);
+        shown = std::make_unique<CServerImage>(m_display, editor);
+        away = ColumnsOffCentre(*shown, waveform);
     }
+    const CServerImage& image = *shown;
+    Keep(image);
     EXPECT_GE(away, 20) << "the waveform is a flat line";
 
     // The knobs' bodies, below the slot selectors (the header's buttons share
@@ -741,6 +763,7 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModi
         SendPointer(editor, ButtonPress, x, nameY, Button3);
         SendPointer(editor, ButtonRelease, x, nameY, Button3);
         Idle(10);
+        watch.Stop();
         EXPECT_TRUE(watch.Seen()) << "no menu";
     }
     EXPECT_EQ(host.GetParameter(9), before) << "the right click changed the value";
@@ -786,14 +809,15 @@ TEST_F(ModuleEditorX11Test, TheAboutBoxKeepsItsTextsClearOfItsCloseButton)
                                          [](const CBox& a, const CBox& b) { return a.left < b.left; });
     const int x = (about.left + about.right) / 2;
     const int y = (about.top + about.bottom) / 2;
-    std::unique_ptr<CPopupWatch> watch = std::make_unique<CPopupWatch>(std::vector<KeySym>{XK_Escape});
+    CPopupWatch watch({XK_Escape});
     SendPointer(editor, MotionNotify, x, y, 0);
     SendPointer(editor, ButtonPress, x, y, Button1);
     SendPointer(editor, ButtonRelease, x, y, Button1);
     Idle(20);
-    ASSERT_TRUE(watch->Seen()) << "no about box";
-    ASSERT_NE(watch->Image(), nullptr);
-    const CServerImage& box = *watch->Image();
+    watch.Stop();
+    ASSERT_TRUE(watch.Seen()) << "no about box";
+    ASSERT_NE(watch.Image(), nullptr);
+    const CServerImage& box = *watch.Image();
     Keep(box);
     const std::vector<CBox> close = Areas(box, 0x2f3d49, 500);
     ASSERT_EQ(close.size(), 1u);
@@ -802,7 +826,6 @@ TEST_F(ModuleEditorX11Test, TheAboutBoxKeepsItsTextsClearOfItsCloseButton)
         for (int column = 0; column < close[0].left - 2; ++column)
             text += Luminance(box.At(column, row)) >= 120 ? 1 : 0;
     EXPECT_EQ(text, 0) << "a text shares the Close button's rows";
-    watch.reset();
     host.CloseEditor();
 }
 } // namespace
