@@ -221,6 +221,14 @@ protected:
         XSync(m_display, False);
     }
 
+    // The pointer moves to the point and clicks there.
+    void Click(Window window, int x, int y, unsigned button)
+    {
+        SendPointer(window, MotionNotify, x, y, 0);
+        SendPointer(window, ButtonPress, x, y, button);
+        SendPointer(window, ButtonRelease, x, y, button);
+    }
+
     // Kept in the test's working folder of the build tree on every run.
     void Keep(const CServerImage& image, const std::string& suffix = "")
     {
@@ -759,9 +767,7 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModi
     {
         // The menu's first entry, "MIDI Learn".
         CPopupWatch watch({XK_Down, XK_Return});
-        SendPointer(editor, MotionNotify, x, nameY, 0);
-        SendPointer(editor, ButtonPress, x, nameY, Button3);
-        SendPointer(editor, ButtonRelease, x, nameY, Button3);
+        Click(editor, x, nameY, Button3);
         Idle(10);
         watch.Stop();
         EXPECT_TRUE(watch.Seen()) << "no menu";
@@ -810,9 +816,7 @@ TEST_F(ModuleEditorX11Test, TheAboutBoxKeepsItsTextsClearOfItsCloseButton)
     const int x = (about.left + about.right) / 2;
     const int y = (about.top + about.bottom) / 2;
     CPopupWatch watch({XK_Escape});
-    SendPointer(editor, MotionNotify, x, y, 0);
-    SendPointer(editor, ButtonPress, x, y, Button1);
-    SendPointer(editor, ButtonRelease, x, y, Button1);
+    Click(editor, x, y, Button1);
     Idle(20);
     watch.Stop();
     ASSERT_TRUE(watch.Seen()) << "no about box";
