@@ -102,14 +102,14 @@ public:
         }
     }
 
-    // Parameters: parsed by the converter, clamped to the range and set;
+    // Parameters: read as ParamTextToValue reads them, clamped to the range and set;
     // unreadable text changes nothing. Strings: set. Other kinds: nothing.
     void SetValueFromText(const char* text) override
     {
         if constexpr (std::is_same_v<Value, double>)
         {
             double value = 0.0;
-            if (!m_info.GetValueToText().TextToValue(text, value))
+            if (!Objects::ParamTextToValue(m_info, text, value))
             {
                 return;
             }

@@ -1,6 +1,5 @@
 #include "datamodel/links/CCaptureParamAnimation.h"
 
-#include "datamodel/objects/IParamValueToText.h"
 #include "datamodel/objects/ParamValueText.h"
 #include "datamodel/objects/ValueEquals.h"
 
@@ -63,7 +62,7 @@ char* CCaptureParamAnimation::GetValueAsText() const
 void CCaptureParamAnimation::SetValueFromText(const char* text)
 {
     double value = 0.0;
-    if (!m_info.GetValueToText().TextToValue(text, value))
+    if (!ParamTextToValue(m_info, text, value))
     {
         return;
     }

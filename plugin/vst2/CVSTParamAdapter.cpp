@@ -3,7 +3,7 @@
 #include "plugin/vst2/CVSTEffect.h"
 
 #include "datamodel/objects/IParamPositionMapper.h"
-#include "datamodel/objects/IParamValueToText.h"
+#include "datamodel/objects/ParamValueText.h"
 #include "datamodel/objects/ResponseCurves.h"
 #include "datamodel/objects/ToParamRange.h"
 #include "math/IFunction.h"
@@ -178,15 +178,13 @@ void CVSTParamAdapter::CallEndEdit()
 
 char* CVSTParamAdapter::GetValueAsText() const
 {
-    char* text = nullptr;
-    m_info.GetValueToText().ValueToText(m_plainValue.load(), text);
-    return text;
+    return Orvik::DataModel::Objects::ParamValueToTextWithUnit(m_info, m_plainValue.load());
 }
 
 void CVSTParamAdapter::SetValueFromText(const char* text)
 {
     double value = 0.0;
-    if (text && m_info.GetValueToText().TextToValue(text, value))
+    if (text && Orvik::DataModel::Objects::ParamTextToValue(m_info, text, value))
         SetValue(value);
 }
 

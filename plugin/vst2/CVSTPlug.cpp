@@ -8,6 +8,7 @@
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
 
 #include "datamodel/objects/IParamValueToText.h"
+#include "datamodel/objects/ParamValueText.h"
 #include "dsp/IConstFilterProductInfo.h"
 #include "dsp/IFilter.h"
 #include "foundation/core/TextUtilities.h"
@@ -256,7 +257,7 @@ bool CVSTPlug::string2parameter(std::int32_t index, char* text)
     if (!adapter)
         return false;
     double value = 0.0;
-    if (!adapter->GetInfo().GetValueToText().TextToValue(text, value))
+    if (!Orvik::DataModel::Objects::ParamTextToValue(adapter->GetInfo(), text, value))
         return false;
     adapter->SetPlainValue(value);
     return true;
@@ -346,7 +347,7 @@ std::intptr_t CVSTPlug::vendorSpecific(std::int32_t index, std::intptr_t value, 
         {
             CVSTParamAdapter* adapter = FindAdapter(parameter);
             double plain = 0.0;
-            if (!adapter || !adapter->GetInfo().GetValueToText().TextToValue(text, plain))
+            if (!adapter || !Orvik::DataModel::Objects::ParamTextToValue(adapter->GetInfo(), text, plain))
                 return 0;
             // "%f" of a value in 0..1 is 8 characters.
             Orvik::CoreUtilities::CCLocaleScope cLocale;

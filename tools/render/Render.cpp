@@ -6,6 +6,7 @@
 #include "plugin/vst2/testhost/CVSTModule.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 
+#include "datamodel/objects/ParamValueText.h"
 #include "dsp/CAudioData.h"
 #include "dsp/CAudioDataPropertyValue.h"
 #include "dsp/CAudioFilePropertyLoader.h"
@@ -170,17 +171,31 @@ std::vector<std::vector<float>> InputSegment(const Audio::CAudioData& input, int
     }
     return channels;
 }
-// The text of the parameter at host position 0 (its range's start) or 1
-// (its end), its unit after a blank; "Bypass" reads Off and On.
-std::string RangeEndText(CVSTTestHost& host, std::int32_t index, float position)
+// The value text of the parameter at host position 0 (its range's start) or
+// 1 (its end), without the unit; "Bypass" reads Off and On.
+std::string RangeEndDisplay(CVSTTestHost& host, std::int32_t index, float position)
 {
     if (index == 0)
         return position == 0.0f ? "Off" : "On";
     char text[128] = {};
     host.Dispatch(OrvikExt::VSTPlugin::effVendorSpecific, kExtensionParamDisplay, index, text, position);
     text[sizeof(text) - 1] = 0;
-    const std::string unit = host.GetParameterLabel(index);
-    return unit.empty() ? std::string(text) : std::string(text) + " " + unit;
+    return text;
+}
+
+// The value text followed by the parameter's unit after a blank (the value
+// text's own blank, when it ends with one).
+std::string WithUnit(CVSTTestHost& host, std::int32_t index, const std::string& display)
+{
+    const std::string unit = index == 0 ? "" : host.GetParameterLabel(index);
+    if (unit.empty())
+        return display;
+    return display + (display.ends_with(' ') ? "" : " ") + unit;
+}
+
+std::string RangeEndText(CVSTTestHost& host, std::int32_t index, float position)
+{
+    return WithUnit(host, index, RangeEndDisplay(host, index, position));
 }
 
 void ListParameters(CVSTTestHost& host, std::ostream& out)
@@ -188,9 +203,8 @@ void ListParameters(CVSTTestHost& host, std::ostream& out)
     out << "index  name = value (range)\n";
     for (std::int32_t i = 0; i < host.GetEffect()->numParams; ++i)
     {
-        const std::string unit = i == 0 ? "" : host.GetParameterLabel(i);
-        out << std::setw(5) << i << "  " << host.GetParameterName(i) << " = " << host.GetParameterDisplay(i)
-            << (unit.empty() ? "" : " ") << unit << " (" << RangeEndText(host, i, 0.0f) << " to "
+        out << std::setw(5) << i << "  " << host.GetParameterName(i) << " = "
+            << WithUnit(host, i, host.GetParameterDisplay(i)) << " (" << RangeEndText(host, i, 0.0f) << " to "
             << RangeEndText(host, i, 1.0f) << ")\n";
     }
 }
@@ -226,7 +240,8 @@ bool ReadShownNumber(const std::string& text, double& value, double& step)
 }
 
 // Sets the parameters by their value texts; a value the plug-in clamped into
-// the parameter's range is reported. False after an error message.
+// the parameter's range (a number beyond the value shown at a range end) is
+// reported. False after an error message.
 bool SetParameters(CVSTTestHost& host, const CRenderOptions& options, std::ostream& err)
 {
     for (const auto& [name, text] : options.parameters)
@@ -243,12 +258,17 @@ bool SetParameters(CVSTTestHost& host, const CRenderOptions& options, std::ostre
             return false;
         }
         const std::string shown = host.GetParameterDisplay(index);
+        const bool atEnd =
+            shown == RangeEndDisplay(host, index, 0.0f) || shown == RangeEndDisplay(host, index, 1.0f);
         double given = 0.0;
         double givenStep = 0.0;
         double set = 0.0;
         double setStep = 0.0;
-        if (ReadShownNumber(text, given, givenStep) && ReadShownNumber(shown, set, setStep) &&
-            std::abs(given - set) > setStep * 0.5 * (1.0 + 1e-9))
+        if (atEnd &&
+            ReadShownNumber(
+                DataModel::Objects::WithoutUnit(text.c_str(), host.GetParameterLabel(index).c_str()), given,
+                givenStep) &&
+            ReadShownNumber(shown, set, setStep) && std::abs(given - set) > setStep * 0.5 * (1.0 + 1e-9))
         {
             err << "warning: \"" << text << "\" is outside the range of parameter \"" << name << "\" ("
                 << RangeEndText(host, index, 0.0f) << " to " << RangeEndText(host, index, 1.0f)
@@ -303,6 +323,8 @@ int Render(const CRenderOptions& given, const std::string& defaultPluginPath, st
     }
     if (options.list)
     {
+        if (!SetParameters(host, options, err))
+            return 1;
         ListParameters(host, out);
         return 0;
     }

@@ -14,6 +14,17 @@ template <typename T> bool ParseNumber(const std::string& text, T& value)
     auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end;
 }
+
+// The options followed by a value.
+bool TakesValue(const std::string& option)
+{
+    if (option.size() == 5 && option.starts_with("--ir") && option[4] >= '1' && option[4] < '1' + kSlotCount)
+        return true;
+    for (const char* name : {"--plugin", "--set", "--block", "--tail", "--demo"})
+        if (option == name)
+            return true;
+    return false;
+}
 } // namespace
 
 bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOptions& options,
@@ -38,6 +49,11 @@ bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOption
             positional.push_back(argument);
             continue;
         }
+        if (!TakesValue(argument))
+        {
+            error = "unknown option " + argument + " (see --help)";
+            return false;
+        }
         if (i + 1 >= arguments.size())
         {
             error = "option " + argument + " needs a value";
@@ -46,8 +62,7 @@ bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOption
         const std::string& value = arguments[++i];
         if (argument == "--plugin")
             options.pluginPath = value;
-        else if (argument.size() == 5 && argument.starts_with("--ir") && argument[4] >= '1' &&
-                 argument[4] < '1' + kSlotCount)
+        else if (argument.starts_with("--ir"))
             options.impulseResponses[static_cast<std::size_t>(argument[4] - '1')] = value;
         else if (argument == "--set")
         {
@@ -76,13 +91,8 @@ bool ParseRenderOptions(const std::vector<std::string>& arguments, CRenderOption
                 return false;
             }
         }
-        else if (argument == "--demo")
-            options.demoFolder = value;
         else
-        {
-            error = "unknown option " + argument + " (see --help)";
-            return false;
-        }
+            options.demoFolder = value;
     }
     if (positional.size() == 2)
     {
@@ -104,7 +114,7 @@ std::string RenderUsage()
     std::ostringstream text;
     text << "Usage: render [options] INPUT OUTPUT\n"
             "       render [--demo FOLDER]\n"
-            "       render --list\n"
+            "       render [--set NAME=VALUE ...] --list\n"
             "\n"
             "Renders the audio file INPUT through the plug-in into OUTPUT, a 32-bit\n"
             "float WAV file at INPUT's rate, processing offline. Without files it writes\n"
@@ -120,10 +130,12 @@ std::string RenderUsage()
             "  --ir1 FILE ... --ir5 FILE  load an impulse response into slot 1 to 5\n"
             "  --set NAME=VALUE           set the parameter NAME (as the plug-in names it,\n"
             "                             e.g. \"Wet\" or \"IR Normalize 1\") from its value\n"
-            "                             text (e.g. \"50\" or \"None\"); a value outside\n"
+            "                             text as --list shows it (e.g. \"50 %\", \"None\"\n"
+            "                             or \"24 dB/oct\"), the unit optional; a value outside\n"
             "                             the parameter's range is clamped with a warning;\n"
             "                             may be repeated\n"
-            "  --list                     print every parameter: index, name, value, range\n"
+            "  --list                     print every parameter: index, name, value, range,\n"
+            "                             with the values the --set options give\n"
             "  --block N                  frames per block (default 512)\n"
             "  --tail SECONDS             render this long after the input ends (default:\n"
             "                             the tail the plug-in reports with the settings\n"

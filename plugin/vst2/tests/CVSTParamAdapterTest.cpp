@@ -1,6 +1,7 @@
 #include "plugin/vst2/CVSTEffect.h"
 #include "plugin/vst2/TVSTParamsAdapter.h"
 
+#include "datamodel/objects/CEnumToText.h"
 #include "datamodel/objects/CParamInfo.h"
 #include "plugin/CMIDICCSetting.h"
 #include "testsupport/CQueueThreadInvoker.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -145,6 +147,18 @@ TEST_F(CVSTParamAdapterTest, StoredValuesAreFiniteAndWithinTheDescription)
     }
     const CParamInfo badDefault(Orvik::DataModel::Objects::kParamTypeReal, 0.0, 1.0, 5.0, "Odd");
     EXPECT_EQ(CVSTParamAdapter(&m_effect, badDefault, nullptr, 4, nullptr).GetValue(), 1.0);
+}
+
+// The editor shows a value with its unit, and that text sets the value back.
+TEST_F(CVSTParamAdapterTest, TheEditorsTextCarriesTheUnitAndSetsTheValueItShows)
+{
+    const CParamInfo slope(Orvik::DataModel::Objects::kParamTypeInteger, 0.0, 4.0, 0.0, "Slope", "dB/oct", "",
+                           new Orvik::DataModel::Objects::CEnumToText("0;6;12;18;24", 0));
+    CVSTParamAdapter adapter(&m_effect, slope, nullptr, 4, nullptr);
+    adapter.SetValueFromText("24 dB/oct");
+    EXPECT_EQ(adapter.GetValue(), 4.0);
+    const std::unique_ptr<char[]> text(adapter.GetValueAsText());
+    EXPECT_STREQ(text.get(), "24 dB/oct");
 }
 
 TEST_F(CVSTParamAdapterTest, FrameworkChangesAutomateOnlyInsideAGestureAndOnTheMainThread)

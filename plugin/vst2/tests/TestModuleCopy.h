@@ -14,7 +14,8 @@ constexpr int kTestSkinHeight = 250;
 
 // The built module copied once per run into a folder of its own, whose
 // factory default skin is a test skin and whose shipped default skin stays
-// beside it as "factory.xml" (with the shipped model files it reads), with
+// beside it as "factory.xml" (with the shipped model files it reads and the
+// shipped about box), with
 // home and settings folders of its own. Every test of a suite loads this copy, since a process cannot load
 // two copies of the module one after the other (their static TLS blocks are not given back).
 class CTestModuleCopy
@@ -48,8 +49,9 @@ private:
         const fs::path shipped = fs::path(ORVIK_VST2_MODULE).parent_path() / "Halcyra data";
         fs::copy_file(shipped / "Skins" / "default.xml", skins / "factory.xml");
         fs::copy(shipped / "Skins" / "default", skins / "default", fs::copy_options::recursive);
-        fs::copy(shipped / "Model", m_root / "module" / "Halcyra data" / "Model",
-                 fs::copy_options::recursive);
+        for (const char* folder : {"Model", "About"})
+            fs::copy(shipped / folder, m_root / "module" / "Halcyra data" / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::ofstream(skins / "default.xml")
             << "<SKIN width=\"" << kTestSkinWidth << "\" height=\"" << kTestSkinHeight
             << "\" background_color=\"#203040\"><WIDGET width=\"20\" height=\"20\" "

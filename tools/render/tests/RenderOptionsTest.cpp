@@ -68,6 +68,14 @@ TEST(RenderOptionsTest, RejectsMalformedCommandLines)
         EXPECT_FALSE(ParseRenderOptions(arguments, options, error)) << arguments.front();
         EXPECT_FALSE(error.empty());
     }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--bogus", "1"}})
+    {
+        CRenderOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseRenderOptions(arguments, options, error));
+        EXPECT_EQ(error, "unknown option --bogus (see --help)");
+    }
 }
 } // namespace
 } // namespace Orvik::Tools::Render

@@ -283,6 +283,10 @@ TEST(RenderTest, AValueOutsideTheRangeIsClampedWithAWarning)
         {"Comb Freq 1", "22000", false},
         {"IR Gain 1", "+20", false},
         {"IR Normalize 1", "None", false},
+        {"Duck Attack", "500 ms", false},
+        {"LC Slope 1", "4", false},
+        {"LC Slope 1", "24 dB/oct", false},
+        {"LC Slope 1", "200", true},
     };
     for (const auto& c : cases)
     {
@@ -395,6 +399,49 @@ TEST(RenderTest, ListPrintsEveryParameterWithItsValueAndRange)
     EXPECT_EQ(all[4], "    4  Wet = 100 % (0 % to 100 %)");
     EXPECT_EQ(all[6], "    6  Pre-Delay = 0.0 ms (0.0 ms to 500.0 ms)");
     EXPECT_NE(out.str().find("  IR Normalize 1 = Energy (None to Amplitude)\n"), std::string::npos);
+}
+
+TEST(RenderTest, ListShowsTheValuesTheSetOptionsGive)
+{
+    CRenderOptions options;
+    options.list = true;
+    options.parameters = {{"LC Slope 1", "24 dB/oct"},
+                          {"Wet", "50 %"},
+                          {"Comb Freq 2", "1.5 k Hz"},
+                          {"IR Normalize 3", "None"}};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(Render(options, ORVIK_RENDER_MODULE_PATH, out, err), 0) << err.str();
+    for (const char* line : {"  LC Slope 1 = 24 dB/oct (", "  Wet = 50 % (", "  Comb Freq 2 = 1.50 k Hz (",
+                             "  IR Normalize 3 = None ("})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+// Every parameter, at either end of its range and between: the text the
+// host shows (value and unit), set through effString2Parameter, shows again.
+TEST(RenderTest, EveryParameterTakesTheTextItShows)
+{
+    OrvikExt::VSTHost::CVSTModule module;
+    ASSERT_TRUE(module.Load(ORVIK_RENDER_MODULE_PATH));
+    OrvikExt::VSTHost::CVSTTestHost host;
+    ASSERT_TRUE(host.Open(module));
+    const auto shown = [&host](std::int32_t index)
+    {
+        const std::string unit = host.GetParameterLabel(index);
+        return host.GetParameterDisplay(index) + (unit.empty() ? "" : " " + unit);
+    };
+    for (std::int32_t index = 0; index < host.GetEffect()->numParams; ++index)
+    {
+        for (const float position : {0.0F, 0.1F, 0.37F, 0.5F, 0.81F, 1.0F})
+        {
+            host.SetParameter(index, position);
+            const std::string text = shown(index);
+            host.SetParameter(index, position < 0.5F ? 1.0F : 0.0F);
+            EXPECT_TRUE(host.SetParameterText(index, text)) << host.GetParameterName(index) << ": " << text;
+            EXPECT_EQ(shown(index), text) << host.GetParameterName(index) << " at " << position;
+        }
+    }
 }
 } // namespace
 } // namespace Orvik::Tools::Render

@@ -5,7 +5,10 @@
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 #include "plugin/vst2/tests/TestModuleCopy.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -136,6 +139,94 @@ protected:
         int height = 0;
         EXPECT_TRUE(host.GetEditorRect(width, height));
         return {width, height};
+    }
+
+    // The shipped default skin, chosen through the state, in a plain window
+    // sized to it, with every slot active (none dimmed) and the effect
+    // running (so that impulse responses are prepared). The editor's own
+    // window, or 0 when it is not the window's one child.
+    Window OpenShippedSkin(VSTHost::CVSTTestHost& host)
+    {
+        std::vector<char> chunk = host.GetChunk();
+        std::string text(chunk.begin(), chunk.end());
+        const std::string useDefault = "useDefault=\"1\"";
+        const std::size_t key = text.find(useDefault);
+        EXPECT_NE(key, std::string::npos);
+        if (key == std::string::npos)
+            return 0;
+        text.replace(key, useDefault.size(),
+                     "useDefault=\"0\" skinFile=\"" + CTestModuleCopy::FactorySkin() + "\"");
+        EXPECT_TRUE(host.SetChunk({text.begin(), text.end()}));
+        host.SetParameter(7, 1.0F);
+        host.Resume(48000.0F, 512);
+
+        const Window window = MakeWindow(100, 100);
+        EXPECT_TRUE(host.OpenEditor(window));
+        Idle(15);
+        const auto rect = EditorRect(host);
+        XResizeWindow(m_display, window, static_cast<unsigned>(rect.first),
+                      static_cast<unsigned>(rect.second));
+        Idle(5);
+        EXPECT_GT(rect.first, kTestSkinWidth);
+        EXPECT_GT(rect.second, kTestSkinHeight);
+        const std::vector<Window> children = Children(window);
+        EXPECT_EQ(children.size(), 1u);
+        if (children.size() != 1)
+            return 0;
+        EXPECT_EQ(Size(children[0]), rect);
+        return children[0];
+    }
+
+    // Slot 1's impulse response restored with the state of a factory preset.
+    void RestoreFactoryResponse(VSTHost::CVSTTestHost& host, const std::string& preset)
+    {
+        std::ifstream file(CTestModuleCopy::FactoryPreset(preset));
+        const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string open = "<inputCustomProperties";
+        const std::string close = "</inputCustomProperties>";
+        const std::size_t from = stored.find(open);
+        const std::size_t to = stored.find(close);
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+        std::vector<char> current = host.GetChunk();
+        std::string state(current.begin(), current.end());
+        const std::size_t at = state.find(open);
+        ASSERT_NE(at, std::string::npos);
+        state.replace(at, state.find(close, at) + close.size() - at,
+                      stored.substr(from, to + close.size() - from));
+        ASSERT_TRUE(host.SetChunk({state.begin(), state.end()}));
+        Idle(15);
+    }
+
+    // A pointer event at a point of the window, as the server sends it.
+    void SendPointer(Window window, int type, int x, int y, unsigned button)
+    {
+        XEvent event{};
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), x, y, &rootX, &rootY, &child);
+        event.xbutton.type = type;
+        event.xbutton.display = m_display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(m_display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.button = button;
+        event.xbutton.same_screen = True;
+        if (type == ButtonRelease)
+            event.xbutton.state = button == Button3 ? Button3Mask : Button1Mask;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XSync(m_display, False);
+    }
+
+    // The pointer moves to the point and clicks there.
+    void Click(Window window, int x, int y, unsigned button)
+    {
+        SendPointer(window, MotionNotify, x, y, 0);
+        SendPointer(window, ButtonPress, x, y, button);
+        SendPointer(window, ButtonRelease, x, y, button);
     }
 
     // Kept in the test's working folder of the build tree on every run.
@@ -349,10 +440,17 @@ int Luminance(std::uint32_t pixel)
     return static_cast<int>((((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10);
 }
 
-// The box inside the spectrum's grid: the grid lines of the slot panel's two
-// graphs are the columns and rows mostly of the grid colour; the spectrum is
-// the right-hand graph. Empty when no such grid is found.
-CBox SpectrumGrid(const CServerImage& image, std::vector<int>& columns, std::vector<int>& rows)
+enum class EGraph
+{
+    kWaveform,
+    kSpectrum
+};
+
+// The box inside a graph's grid: the grid lines of the slot panel's two
+// graphs are the columns and rows mostly of the grid colour; the waveform is
+// the left-hand graph, the spectrum the right-hand one. Empty when no such
+// grid is found.
+CBox GraphGrid(const CServerImage& image, EGraph graph, std::vector<int>& columns, std::vector<int>& rows)
 {
     std::vector<int> all;
     for (int x = 0; x < image.width; ++x)
@@ -363,12 +461,15 @@ CBox SpectrumGrid(const CServerImage& image, std::vector<int>& columns, std::vec
         if (count >= 60)
             all.push_back(x);
     }
-    // The columns after the widest gap between two grid columns.
+    // The columns before or after the widest gap between two grid columns.
     std::size_t first = 0;
     for (std::size_t i = 1; i < all.size(); ++i)
         if (all[i] - all[i - 1] > 40)
             first = i;
-    columns.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    if (graph == EGraph::kSpectrum)
+        columns.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    else
+        columns.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first));
     if (columns.empty())
         return {0, 0, -1, -1};
     for (int y = 0; y < image.height; ++y)
@@ -406,33 +507,11 @@ int CurveColumns(const CServerImage& image, const CBox& box)
 TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
 {
     VSTHost::CVSTTestHost& host = AddHost();
-    std::vector<char> chunk = host.GetChunk();
-    std::string text(chunk.begin(), chunk.end());
-    const std::string useDefault = "useDefault=\"1\"";
-    const std::size_t key = text.find(useDefault);
-    ASSERT_NE(key, std::string::npos);
-    text.replace(key, useDefault.size(),
-                 "useDefault=\"0\" skinFile=\"" + CTestModuleCopy::FactorySkin() + "\"");
-    ASSERT_TRUE(host.SetChunk({text.begin(), text.end()}));
-    // Every slot active, so none is dimmed; running, so that impulse
-    // responses are prepared.
-    host.SetParameter(7, 1.0F);
-    host.Resume(48000.0F, 512);
-
-    const Window window = MakeWindow(100, 100);
-    ASSERT_TRUE(host.OpenEditor(window));
-    Idle(15);
-    const auto rect = EditorRect(host);
-    XResizeWindow(m_display, window, static_cast<unsigned>(rect.first), static_cast<unsigned>(rect.second));
-    Idle(5);
-    EXPECT_GT(rect.first, kTestSkinWidth);
-    EXPECT_GT(rect.second, kTestSkinHeight);
-    const std::vector<Window> children = Children(window);
-    ASSERT_EQ(children.size(), 1u);
-    EXPECT_EQ(Size(children[0]), rect);
-    const CServerImage image(m_display, children[0]);
+    const Window editor = OpenShippedSkin(host);
+    ASSERT_NE(editor, 0u);
+    const CServerImage image(m_display, editor);
     Keep(image);
-    ASSERT_EQ(std::make_pair(image.width, image.height), rect);
+    ASSERT_EQ(std::make_pair(image.width, image.height), EditorRect(host));
 
     // The skin's background colour dominates the whole image.
     EXPECT_EQ(Dominant(image), 0x161b21U);
@@ -470,7 +549,7 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
     // most of a 300 by 110 graph.
     std::vector<int> columns;
     std::vector<int> rows;
-    const CBox spectrum = SpectrumGrid(image, columns, rows);
+    const CBox spectrum = GraphGrid(image, EGraph::kSpectrum, columns, rows);
     ASSERT_GE(columns.size(), 5u);
     ASSERT_GE(rows.size(), 3u);
     for (const std::vector<int>* lines : {&columns, &rows})
@@ -485,22 +564,8 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
 
     // An impulse response in slot 1, restored with the state of a factory
     // preset: the spectrum's curve spans the graph.
-    std::ifstream preset(CTestModuleCopy::FactoryPreset("Small Room"));
-    const std::string stored((std::istreambuf_iterator<char>(preset)), std::istreambuf_iterator<char>());
-    const std::string open = "<inputCustomProperties";
-    const std::string close = "</inputCustomProperties>";
-    const std::size_t from = stored.find(open);
-    const std::size_t to = stored.find(close);
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
-    std::vector<char> current = host.GetChunk();
-    std::string state(current.begin(), current.end());
-    const std::size_t at = state.find(open);
-    ASSERT_NE(at, std::string::npos);
-    state.replace(at, state.find(close, at) + close.size() - at,
-                  stored.substr(from, to + close.size() - from));
-    ASSERT_TRUE(host.SetChunk({state.begin(), state.end()}));
-    Idle(15);
-    const CServerImage loaded(m_display, children[0]);
+    RestoreFactoryResponse(host, "Small Room");
+    const CServerImage loaded(m_display, editor);
     Keep(loaded, "_Loaded");
     std::vector<std::uint32_t> after;
     for (int y = spectrum.top; y <= spectrum.bottom; ++y)
@@ -508,6 +573,263 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
             after.push_back(loaded.At(x, y));
     EXPECT_NE(before, after) << "the spectrum shows the impulse response";
     EXPECT_GE(CurveColumns(loaded, spectrum) * 10, (spectrum.right - spectrum.left + 1) * 9);
+    host.CloseEditor();
+}
+
+// The columns of the box with a pixel brighter than grid and origin lines
+// more than 3 pixels off its centre row.
+int ColumnsOffCentre(const CServerImage& image, const CBox& box)
+{
+    const int centre = (box.top + box.bottom) / 2;
+    int columns = 0;
+    for (int x = box.left; x <= box.right; ++x)
+    {
+        bool off = false;
+        for (int y = box.top; y <= box.bottom && !off; ++y)
+            off = std::abs(y - centre) > 3 && Luminance(image.At(x, y)) >= 80;
+        columns += off ? 1 : 0;
+    }
+    return columns;
+}
+
+// Pixels of the box near the colour (each channel within 24).
+int PixelsNear(const CServerImage& image, const CBox& box, std::uint32_t colour)
+{
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+        {
+            const std::uint32_t pixel = image.At(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+            count += near ? 1 : 0;
+        }
+    return count;
+}
+
+// Watches the server, from a connection of its own, for a new top-level
+// window (a popup menu or a dialog that the editor runs in a loop of its
+// own) and answers it as a user would: takes its image once it has drawn,
+// presses the keys given on it and, should it stay, Escape, as on every
+// further new window.
+class CPopupWatch
+{
+public:
+    explicit CPopupWatch(std::vector<KeySym> keys) : m_display(XOpenDisplay(nullptr)), m_keys(std::move(keys))
+    {
+        if (m_display != nullptr)
+            m_before = TopLevels();
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CPopupWatch()
+    {
+        Stop();
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+    // Ends the watch; the results below are read after it.
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Seen() const { return m_seen; }
+    // The first window's image.
+    const CServerImage* Image() const { return m_image.get(); }
+
+private:
+    std::vector<Window> TopLevels()
+    {
+        std::vector<Window> viewable;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count) != 0)
+            for (unsigned i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(m_display, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable)
+                    viewable.push_back(children[i]);
+            }
+        if (children != nullptr)
+            XFree(children);
+        return viewable;
+    }
+
+    void Press(Window window, KeySym key)
+    {
+        for (const int type : {KeyPress, KeyRelease})
+        {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.display = m_display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(m_display);
+            event.xkey.keycode = XKeysymToKeycode(m_display, key);
+            event.xkey.same_screen = True;
+            XSendEvent(m_display, window, False, NoEventMask, &event);
+        }
+        XSync(m_display, False);
+    }
+
+    void Run()
+    {
+        // A generous watchdog: the window's own loop holds the test's thread.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_display != nullptr && !m_stop && std::chrono::steady_clock::now() < end)
+        {
+            for (const Window window : TopLevels())
+            {
+                if (std::find(m_before.begin(), m_before.end(), window) != m_before.end())
+                    continue;
+                if (!m_seen)
+                {
+                    m_seen = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    m_image = std::make_unique<CServerImage>(m_display, window);
+                    for (const KeySym key : m_keys)
+                        Press(window, key);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    break;
+                }
+                Press(window, XK_Escape);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    Display* m_display;
+    std::vector<KeySym> m_keys;
+    std::vector<Window> m_before;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_seen{false};
+    std::unique_ptr<CServerImage> m_image;
+    std::thread m_thread;
+};
+
+// The shipped default skin with a factory preset's response, as a user meets
+// it: the waveform shows the response "Energy" normalises, a control's name
+// opens its setup menu on a right click and keeps its value (the menu's
+// "MIDI Learn" then ties the control to a MIDI controller), and an edit
+// shows the modified mark beside the preset's name.
+TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModifiedMark)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenShippedSkin(host);
+    ASSERT_NE(editor, 0u);
+    RestoreFactoryResponse(host, "Small Room");
+
+    // "IR Normalize 1" is "Energy"; the waveform's curve, brighter than the
+    // grid, leaves its centre line (the grid's origin line) while the
+    // response decays, once the response is prepared in the background.
+    ASSERT_EQ(host.GetParameterDisplay(12), "Energy");
+    auto shown = std::make_unique<CServerImage>(m_display, editor);
+    std::vector<int> columns;
+    std::vector<int> rows;
+    CBox waveform = GraphGrid(*shown, EGraph::kWaveform, columns, rows);
+    ASSERT_GE(waveform.right - waveform.left, 200);
+    // The curve hides the grid's first column: the top row tells the ends.
+    while (waveform.left > 0 && shown->At(waveform.left - 1, waveform.top) == kGridColour)
+        --waveform.left;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int away = ColumnsOffCentre(*shown, waveform);
+    while (away < 20 && std::chrono::steady_clock::now() < end)
+    {
+        Idle(3);
+        shown = std::make_unique<CServerImage>(m_display, editor);
+        away = ColumnsOffCentre(*shown, waveform);
+    }
+    const CServerImage& image = *shown;
+    Keep(image);
+    EXPECT_GE(away, 20) << "the waveform is a flat line";
+
+    // The knobs' bodies, below the slot selectors (the header's buttons share
+    // their fill); the first of the panel's top row is "Channels" of slot 1
+    // (parameter 9), its name right above it.
+    const std::vector<CBox> selected = Areas(image, 0x27323c, 2000);
+    ASSERT_EQ(selected.size(), 1u);
+    std::vector<CBox> knobs = Areas(image, 0x2b353f, 300);
+    std::erase_if(knobs, [&](const CBox& box) { return box.top <= selected[0].bottom; });
+    ASSERT_FALSE(knobs.empty());
+    std::sort(knobs.begin(), knobs.end(),
+              [](const CBox& a, const CBox& b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
+    const CBox channels = knobs.front();
+    const int x = (channels.left + channels.right) / 2;
+    const int nameY = channels.top - 18;
+    host.SetParameter(9, 0.8F);
+    Idle(3);
+    const float before = host.GetParameter(9);
+    {
+        // The menu's first entry, "MIDI Learn".
+        CPopupWatch watch({XK_Down, XK_Return});
+        Click(editor, x, nameY, Button3);
+        Idle(10);
+        watch.Stop();
+        EXPECT_TRUE(watch.Seen()) << "no menu";
+    }
+    EXPECT_EQ(host.GetParameter(9), before) << "the right click changed the value";
+    // The parameter learns controller 20, which then moves it.
+    const std::vector<std::vector<float>> silence(2, std::vector<float>(512));
+    host.SendMidi({{0, {0xB0, 20, 64}}});
+    host.Process(silence);
+    Idle(10);
+    host.SendMidi({{0, {0xB0, 20, 0}}});
+    host.Process(silence);
+    Idle(5);
+    EXPECT_EQ(host.GetParameter(9), 0.0F) << "the menu was not the parameter's setup menu";
+
+    // No mark after the load; a wheel step over the knob marks the preset.
+    // The header is the band above the slot selectors.
+    const CBox header{0, 0, image.width - 1, selected[0].top - 1};
+    EXPECT_EQ(PixelsNear(image, header, 0xe0a040), 0);
+    const float unedited = host.GetParameter(9);
+    SendPointer(editor, MotionNotify, x, (channels.top + channels.bottom) / 2, 0);
+    SendPointer(editor, ButtonPress, x, (channels.top + channels.bottom) / 2, Button4);
+    Idle(15);
+    EXPECT_NE(host.GetParameter(9), unedited) << "the wheel made no edit";
+    const CServerImage edited(m_display, editor);
+    Keep(edited, "_Edited");
+    EXPECT_GT(PixelsNear(edited, header, 0xe0a040), 10) << "no modified mark";
+    host.CloseEditor();
+}
+
+// The about box, opened with the header's last button: no text shares the
+// rows of its Close button.
+TEST_F(ModuleEditorX11Test, TheAboutBoxKeepsItsTextsClearOfItsCloseButton)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenShippedSkin(host);
+    ASSERT_NE(editor, 0u);
+    const CServerImage image(m_display, editor);
+    const std::vector<CBox> selected = Areas(image, 0x27323c, 2000);
+    ASSERT_EQ(selected.size(), 1u);
+    std::vector<CBox> buttons = Areas(image, 0x2b353f, 300);
+    std::erase_if(buttons, [&](const CBox& box) { return box.bottom >= selected[0].top; });
+    ASSERT_FALSE(buttons.empty());
+    const CBox about = *std::max_element(buttons.begin(), buttons.end(),
+                                         [](const CBox& a, const CBox& b) { return a.left < b.left; });
+    const int x = (about.left + about.right) / 2;
+    const int y = (about.top + about.bottom) / 2;
+    CPopupWatch watch({XK_Escape});
+    Click(editor, x, y, Button1);
+    Idle(20);
+    watch.Stop();
+    ASSERT_TRUE(watch.Seen()) << "no about box";
+    ASSERT_NE(watch.Image(), nullptr);
+    const CServerImage& box = *watch.Image();
+    Keep(box);
+    const std::vector<CBox> close = Areas(box, 0x2f3d49, 500);
+    ASSERT_EQ(close.size(), 1u);
+    int text = 0;
+    for (int row = close[0].top; row <= close[0].bottom; ++row)
+        for (int column = 0; column < close[0].left - 2; ++column)
+            text += Luminance(box.At(column, row)) >= 120 ? 1 : 0;
+    EXPECT_EQ(text, 0) << "a text shares the Close button's rows";
     host.CloseEditor();
 }
 } // namespace
