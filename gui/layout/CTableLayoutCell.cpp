@@ -268,7 +268,8 @@ bool CTableLayoutCell::SetEventsEnabled(bool enabled)
 
 int CTableLayoutCell::SumRowHeights(bool remeasure)
 {
-    long long height = std::max(m_rowCount - 1, 0) * static_cast<long long>(m_vSpacing) + 2LL * m_margins.height;
+    long long height =
+        std::max(m_rowCount - 1, 0) * static_cast<long long>(m_vSpacing) + 2LL * m_margins.height;
     std::size_t index = 0;
     for (const std::unique_ptr<CRow>& row : m_rows)
     {

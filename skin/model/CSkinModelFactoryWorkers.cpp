@@ -94,7 +94,8 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
     if (m_workers->fetch_add(1) >= SkinParserLimits::kMaxWorkerModels)
     {
         return m_parser->Stop("cannot create worker model, the load starts more than " +
-                              std::to_string(SkinParserLimits::kMaxWorkerModels) + " worker models; the load stops.");
+                              std::to_string(SkinParserLimits::kMaxWorkerModels) +
+                              " worker models; the load stops.");
     }
     const std::string path = ResolveSourcePath(source);
     if (!MayReadSource(path))

@@ -50,7 +50,8 @@ void CRepeatedMessageLog::Flush()
     }
     if (m_unshown > 0)
     {
-        LogAlways(Core::IMessageLog::InfoLevel, GroupThousands(m_unshown) + " further messages are not shown.");
+        LogAlways(Core::IMessageLog::InfoLevel,
+                  GroupThousands(m_unshown) + " further messages are not shown.");
     }
     m_seen.clear();
     m_order.clear();

@@ -12,9 +12,9 @@
 namespace Orvik::AppEngine
 {
 CSkinParser::CSkinParser(Core::IMessageLog* log)
-    : m_messages(log), m_log(log != nullptr ? &m_messages : nullptr), m_state(m_log), m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets),
-      m_fileExistsCache(kInitialBuckets), m_resolvedPaths(kInitialBuckets),
-      m_repeatRecorder(m_log, "REPEAT", "")
+    : m_messages(log), m_log(log != nullptr ? &m_messages : nullptr), m_state(m_log),
+      m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets), m_fileExistsCache(kInitialBuckets),
+      m_resolvedPaths(kInitialBuckets), m_repeatRecorder(m_log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
     char* documents = nullptr;
@@ -33,7 +33,6 @@ CSkinParser::~CSkinParser()
     // Replays refer to the templates; they go first.
     m_scopes.clear();
     m_templateInstances.clear();
-    m_messages.Flush();
 }
 
 bool CSkinParser::RegisterStartElementHandler(const char* tag, StartHandler handler)
@@ -138,7 +137,8 @@ bool CSkinParser::Stop(const std::string& text)
 {
     if (!m_stopped)
     {
-        m_messages.LogAlways(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ": " + text);
+        m_messages.LogAlways(Core::IMessageLog::ErrorLevel,
+                             "Line " + std::to_string(GetCurrentLine()) + ": " + text);
     }
     m_stopped = true;
     m_parseResult = false;

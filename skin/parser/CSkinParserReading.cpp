@@ -212,7 +212,8 @@ bool CSkinParser::ReadDocument(xercesc::InputSource& source)
     {
         if (memory.IsBoundReached())
         {
-            Stop("the document's reader needs more than " + std::to_string(SkinParserLimits::kMaxReaderBytes) +
+            Stop("the document's reader needs more than " +
+                 std::to_string(SkinParserLimits::kMaxReaderBytes) +
                  " bytes (entity expansion); the parse stops.");
             reader.reset();
             m_documentAbandoned = true;

@@ -168,7 +168,8 @@ bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
         {
             if (!m_stopped)
             {
-                Log(Core::IMessageLog::ErrorLevel, name + ":'" + QuoteFormula(formula) + "' is an invalid formula.");
+                Log(Core::IMessageLog::ErrorLevel,
+                    name + ":'" + QuoteFormula(formula) + "' is an invalid formula.");
             }
             return false;
         }
@@ -276,8 +277,8 @@ void CSkinParser::LogInvalidFormula(const char* text)
 {
     if (!m_stopped)
     {
-        Log(Core::IMessageLog::ErrorLevel,
-            "Line " + std::to_string(GetCurrentLine()) + ":'" + QuoteFormula(text) + "' is an invalid formula.");
+        Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ":'" +
+                                               QuoteFormula(text) + "' is an invalid formula.");
     }
 }
 } // namespace Orvik::AppEngine

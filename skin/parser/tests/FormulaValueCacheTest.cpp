@@ -71,7 +71,8 @@ TEST(FormulaValueCache, StaysBoundedAndRightPastItsLimits)
         parsed += wide.size();
         ASSERT_LE(cache.GetKeptBytes(), CFormulaValueCache::kMaxKeptBytes);
     }
-    EXPECT_EQ(cache.Evaluate(std::string(70000, '1').c_str()), std::nullopt) << "longer than a formula may be";
+    EXPECT_EQ(cache.Evaluate(std::string(70000, '1').c_str()), std::nullopt)
+        << "longer than a formula may be";
     EXPECT_EQ(cache.GetParsedBytes(), parsed) << "a text too long is not parsed";
 }
 } // namespace

@@ -252,8 +252,12 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
          [](const CSkinParserUsage& usage) { EXPECT_LT(usage.elementsHandedOn, 300); }},
         {"two templates using each other",
          [](const TestSupport::CTempFolder&)
-         { return std::string("<R><TEMPLATE id='S'><T/><T/></TEMPLATE><TEMPLATE id='T'><S/><S/></TEMPLATE><S/></R>"); },
-         "Line 1: Recursion detected: '", [](const CSkinParserUsage& usage) { EXPECT_LT(usage.elementsHandedOn, 300); }},
+         {
+             return std::string(
+                 "<R><TEMPLATE id='S'><T/><T/></TEMPLATE><TEMPLATE id='T'><S/><S/></TEMPLATE><S/></R>");
+         },
+         "Line 1: Recursion detected: '",
+         [](const CSkinParserUsage& usage) { EXPECT_LT(usage.elementsHandedOn, 300); }},
         {"8 KiB formulas in a REPEAT",
          [](const TestSupport::CTempFolder&)
          {
@@ -337,10 +341,12 @@ TEST(SkinParserRepeatedMessages, AreLoggedOnceWithTheirCountAtTheEndOfTheParse)
     CRecordingLog log;
     CSkinParser parser(&log);
     parser.SetWarnOnTagsWithoutHandler(true);
-    EXPECT_FALSE(parser.ParseString("<R>\n<REPEAT count='12346'><B/><VARIABLE formula='2*('/></REPEAT>\n<B/></R>"));
+    EXPECT_FALSE(
+        parser.ParseString("<R>\n<REPEAT count='12346'><B/><VARIABLE formula='2*('/></REPEAT>\n<B/></R>"));
     EXPECT_EQ(log.entries.size(), 5U) << log.All();
     EXPECT_TRUE(log.Has(Testing::kInfo, "Skipping 'B': unknown tag (repeated 12,346 times)")) << log.All();
-    EXPECT_TRUE(log.Has(Testing::kError, "mandatory id for VARIABLE attribute empty or missing (repeated 12,345 times)"));
+    EXPECT_TRUE(log.Has(Testing::kError,
+                        "mandatory id for VARIABLE attribute empty or missing (repeated 12,345 times)"));
 
     log.entries.clear();
     EXPECT_TRUE(parser.ParseString("<R><B/></R>"));

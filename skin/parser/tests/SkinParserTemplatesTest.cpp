@@ -59,8 +59,8 @@ TEST_F(SkinParserTemplatesTest, ATemplateUsingItselfEndsTheParseAt128Instances)
     EXPECT_FALSE(parser.ParseString("<R><TEMPLATE id='T'><A/><T/></TEMPLATE><T/></R>"));
     EXPECT_EQ(uses, 128);
     EXPECT_EQ(log.Count(kError), 1) << log.All();
-    EXPECT_TRUE(log.Has(kError,
-                        "Line 1: Recursion detected: 'T has been recursively instantiated more than 128 times."));
+    EXPECT_TRUE(log.Has(
+        kError, "Line 1: Recursion detected: 'T has been recursively instantiated more than 128 times."));
 }
 
 TEST_F(SkinParserTemplatesTest, UnloadIsRefusedFromWithinTheTemplate)

@@ -48,7 +48,8 @@ void LoadShape(benchmark::State& state, const AppEngine::Testing::CHostileSkinSh
 const bool registered = []
 {
     for (const AppEngine::Testing::CHostileSkinShape& shape : AppEngine::Testing::MakeHostileSkinShapes())
-        benchmark::RegisterBenchmark(shape.name, [shape](benchmark::State& state) { LoadShape(state, shape); })
+        benchmark::RegisterBenchmark(shape.name,
+                                     [shape](benchmark::State& state) { LoadShape(state, shape); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     return true;

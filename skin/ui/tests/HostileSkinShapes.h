@@ -40,11 +40,13 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
          {{"skin.xml", "<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>"}},
          "Line 1: Recursion detected: 'T has been recursively instantiated more than 128 times."},
         {"two templates using each other",
-         {{"skin.xml", "<SKIN><TEMPLATE id='S'><T/><T/></TEMPLATE><TEMPLATE id='T'><S/><S/></TEMPLATE><S/></SKIN>"}},
+         {{"skin.xml",
+           "<SKIN><TEMPLATE id='S'><T/><T/></TEMPLATE><TEMPLATE id='T'><S/><S/></TEMPLATE><S/></SKIN>"}},
          "Line 1: Recursion detected: '"},
         {"8 KiB formulas in a REPEAT",
-         {{"skin.xml", "<SKIN>" + formulas +
-                           "<REPEAT count='65536'><LOCAL_VARIABLE id='x' formula='$v10$$index$'/></REPEAT></SKIN>"}},
+         {{"skin.xml",
+           "<SKIN>" + formulas +
+               "<REPEAT count='65536'><LOCAL_VARIABLE id='x' formula='$v10$$index$'/></REPEAT></SKIN>"}},
          "Line 1: formulas of more than 262144 bytes parsed; the parse stops."},
         {"entities expanding an attribute by 1.2 million characters",
          {{"skin.xml", "<!DOCTYPE SKIN [<!ENTITY e0 '" + std::string(500, 'x') + "'><!ENTITY e1 '" +
@@ -62,7 +64,8 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
          {{"skin.xml", "<SKIN><REPEAT count='200'><SKML_WIDGET src='skin.xml'/></REPEAT></SKIN>"}},
          "SKML_WIDGET: sub-skins nest deeper than 8 levels; the load stops."},
         {"65,536 sub-skins",
-         {{"skin.xml", "<SKIN><REPEAT count='65536'><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></REPEAT></SKIN>"}},
+         {{"skin.xml",
+           "<SKIN><REPEAT count='65536'><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></REPEAT></SKIN>"}},
          "SKML_WIDGET: the load builds more than 256 sub-skins; the load stops."},
         {"a ROW of widgets summing past the int range",
          {{"skin.xml", "<SKIN><ROW spacing='32768'><REPEAT count='100'><WIDGET width='32768' height='1' "
