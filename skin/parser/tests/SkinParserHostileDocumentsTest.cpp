@@ -1,4 +1,5 @@
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/tests/DoublingVariables.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 #include "testsupport/CTempFolder.h"
 
@@ -210,16 +211,7 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
          [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 2); }},
         {"40 doubling VARIABLEs",
          [](const TestSupport::CTempFolder&)
-         {
-             std::string variables = "<VARIABLE id='v0' value='xxxxxxxx'/>";
-             for (int i = 1; i <= 40; ++i)
-             {
-                 const std::string previous = "$v" + std::to_string(i - 1) + "$";
-                 variables +=
-                     "<VARIABLE id='v" + std::to_string(i) + "' value='" + previous + previous + "'/>";
-             }
-             return "<R>" + variables + "<A/></R>";
-         },
+         { return "<R>" + Testing::DoublingVariables("xxxxxxxx", 40) + "<A/></R>"; },
          "Line 1: substituted variables passed their bound; the parse stops.", none},
         {"70 KiB formula",
          [](const TestSupport::CTempFolder&)
@@ -261,14 +253,7 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
         {"8 KiB formulas in a REPEAT",
          [](const TestSupport::CTempFolder&)
          {
-             std::string variables = "<VARIABLE id='v0' value='1+1+1+1+'/>";
-             for (int i = 1; i <= 10; ++i)
-             {
-                 const std::string previous = "$v" + std::to_string(i - 1) + "$";
-                 variables +=
-                     "<VARIABLE id='v" + std::to_string(i) + "' value='" + previous + previous + "'/>";
-             }
-             return "<R>" + variables +
+             return "<R>" + Testing::DoublingVariables("1+1+1+1+", 10) +
                     "<REPEAT count='65536'><LOCAL_VARIABLE id='x' formula='$v10$$index$'/></REPEAT></R>";
          },
          "Line 1: formulas of more than 262144 bytes parsed; the parse stops.",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/parser/tests/DoublingVariables.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +30,7 @@ inline std::string RepeatedText(const std::string& text, int count)
 inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
 {
     // v10 holds a formula of 8 KiB, deeper than a formula may be.
-    std::string formulas = "<VARIABLE id='v0' value='1+1+1+1+'/>";
-    for (int i = 1; i <= 10; ++i)
-    {
-        const std::string previous = "$v" + std::to_string(i - 1) + "$";
-        formulas += "<VARIABLE id='v" + std::to_string(i) + "' value='" + previous + previous + "'/>";
-    }
+    const std::string formulas = DoublingVariables("1+1+1+1+", 10);
     const std::string workers = "<REPEAT count='7'><WORKER_MODEL src='$next$'/></REPEAT>";
     return {
         {"a template using itself twice",

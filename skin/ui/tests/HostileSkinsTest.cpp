@@ -22,14 +22,6 @@ namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-std::string Repeated(const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 void Write(const std::string& path, const std::string& text)
 {
     std::ofstream(path) << text;
@@ -152,7 +144,7 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
              std::string entities = "<!ENTITY e0 'xxxxxxxxxx'>";
              for (int i = 1; i < 10; ++i)
                  entities += "<!ENTITY e" + std::to_string(i) + " '" +
-                             Repeated("&e" + std::to_string(i - 1) + ";", 10) + "'>";
+                             RepeatedText("&e" + std::to_string(i - 1) + ";", 10) + "'>";
              return "<!DOCTYPE SKIN [" + entities + "]><SKIN><COUNTED v='&e9;'/></SKIN>";
          },
          0},
@@ -165,8 +157,10 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
          },
          1000000},
         {"100,000 nested elements",
-         [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&)
-         { return "<SKIN>" + Repeated("<COUNTED>", 100000) + Repeated("</COUNTED>", 100000) + "</SKIN>"; },
+         [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&) {
+             return "<SKIN>" + RepeatedText("<COUNTED>", 100000) + RepeatedText("</COUNTED>", 100000) +
+                    "</SKIN>";
+         },
          512},
         {"an unknown right-click action",
          [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&)
