@@ -269,8 +269,8 @@ void CGroupLayoutCell::ComputeLine(bool horizontal, bool remeasure)
 {
     const int mainMargin = Main(m_margins, horizontal);
     const int crossMargin = Cross(m_margins, horizontal);
-    int main = mainMargin;
-    int cross = 0;
+    long long main = mainMargin;
+    long long cross = 0;
     int lastSpacing = 0;
     bool counted = false;
     double carry = 0.0;
@@ -285,7 +285,7 @@ void CGroupLayoutCell::ComputeLine(bool horizontal, bool remeasure)
             const CLayoutOptions& options = element.options;
             if (IsMainPositionSet(options, horizontal))
             {
-                main = GetMainPosition(options, horizontal) + Main(size, horizontal);
+                main = 0LL + GetMainPosition(options, horizontal) + Main(size, horizontal);
             }
             else
             {
@@ -293,10 +293,10 @@ void CGroupLayoutCell::ComputeLine(bool horizontal, bool remeasure)
             }
             lastSpacing = AddSpacing(carry);
             main += lastSpacing;
-            const int need =
+            const long long need =
                 IsMainPositionSet(options, !horizontal)
-                    ? GetMainPosition(options, !horizontal) + crossMargin + Cross(size, horizontal)
-                    : Cross(size, horizontal) + 2 * crossMargin;
+                    ? 0LL + GetMainPosition(options, !horizontal) + crossMargin + Cross(size, horizontal)
+                    : 0LL + Cross(size, horizontal) + 2 * crossMargin;
             cross = counted ? std::max(cross, need) : need;
             counted = true;
         });
@@ -305,8 +305,8 @@ void CGroupLayoutCell::ComputeLine(bool horizontal, bool remeasure)
         main -= lastSpacing;
     }
     main += mainMargin;
-    Main(m_contentSize, horizontal) = main;
-    Cross(m_contentSize, horizontal) = cross;
+    Main(m_contentSize, horizontal) = ClampContent(main, GetEffectiveScaling());
+    Cross(m_contentSize, horizontal) = ClampContent(cross, GetEffectiveScaling());
 }
 
 void CGroupLayoutCell::ComputeReflow(bool horizontal, bool remeasure)
@@ -331,11 +331,11 @@ void CGroupLayoutCell::ComputeReflow(bool horizontal, bool remeasure)
         Core::C2DSize base = m_baseSize;
         wrap = relative >= 0.0f ? Main(size, horizontal) : Main(base, horizontal);
     }
-    const int available = wrap - 2 * mainMargin;
-    int contentMain = 0;
-    int contentCross = 0;
-    int lineMain = 0;
-    int lineCross = 0;
+    const long long available = 0LL + wrap - 2LL * mainMargin;
+    long long contentMain = 0;
+    long long contentCross = 0;
+    long long lineMain = 0;
+    long long lineCross = 0;
     int inLine = 0;
     int lastSpacing = 0;
     double carry = 0.0;
@@ -349,9 +349,9 @@ void CGroupLayoutCell::ComputeReflow(bool horizontal, bool remeasure)
             Core::C2DSize childSize = GetElementSize(element, remeasure);
             const CLayoutOptions& options = element.options;
             const int childMain = Main(childSize, horizontal);
-            const int placedMain = IsMainPositionSet(options, horizontal)
-                                       ? GetMainPosition(options, horizontal) + childMain
-                                       : childMain;
+            const long long placedMain = IsMainPositionSet(options, horizontal)
+                                             ? 0LL + GetMainPosition(options, horizontal) + childMain
+                                             : childMain;
             if (lineMain + childMain > available || inLine == 0)
             {
                 contentMain = std::max(contentMain, lineMain);
@@ -366,9 +366,9 @@ void CGroupLayoutCell::ComputeReflow(bool horizontal, bool remeasure)
             }
             lastSpacing = AddSpacing(carry);
             lineMain += lastSpacing;
-            const int need =
+            const long long need =
                 IsMainPositionSet(options, !horizontal)
-                    ? GetMainPosition(options, !horizontal) + crossMargin + Cross(childSize, horizontal)
+                    ? 0LL + GetMainPosition(options, !horizontal) + crossMargin + Cross(childSize, horizontal)
                     : Cross(childSize, horizontal);
             lineCross = std::max(lineCross, need);
             ++inLine;
@@ -379,8 +379,8 @@ void CGroupLayoutCell::ComputeReflow(bool horizontal, bool remeasure)
     }
     contentMain = std::max(contentMain, lineMain);
     contentCross += lineCross;
-    Main(m_contentSize, horizontal) = contentMain + 2 * mainMargin;
-    Cross(m_contentSize, horizontal) = contentCross + 2 * crossMargin;
+    Main(m_contentSize, horizontal) = ClampContent(contentMain + 2LL * mainMargin, GetEffectiveScaling());
+    Cross(m_contentSize, horizontal) = ClampContent(contentCross + 2LL * crossMargin, GetEffectiveScaling());
 }
 
 void CGroupLayoutCell::ComputeStack(bool remeasure)
@@ -590,7 +590,7 @@ void CGroupLayoutCell::PlaceLine(bool horizontal)
     const int crossMargin = Cross(m_margins, horizontal);
     const int free = Main(size, horizontal) - Main(m_contentSize, horizontal);
     const int internal = horizontal ? m_hAlign : m_vAlign;
-    int cursor = 0;
+    long long cursor = 0;
     if (free != 0)
     {
         cursor += internal == 1 ? free / 2 : (internal == 2 ? free : 0);
@@ -609,7 +609,7 @@ void CGroupLayoutCell::PlaceLine(bool horizontal)
             Core::C2DSize scaled = GetScaledSize(cell);
             const int main = IsMainPositionSet(options, horizontal)
                                  ? GetMainPosition(options, horizontal) - mainMargin
-                                 : cursor;
+                                 : ClampCoordinate(cursor);
             const int across =
                 horizontal ? static_cast<int>(options.GetVAlign()) : static_cast<int>(options.GetHAlign());
             const int cross =
@@ -618,7 +618,7 @@ void CGroupLayoutCell::PlaceLine(bool horizontal)
                     : AlignAcross(across, Cross(size, horizontal), Cross(scaled, horizontal), crossMargin);
             const Core::C2DPoint at = horizontal ? Core::C2DPoint(main, cross) : Core::C2DPoint(cross, main);
             cell.Arrange(GetChildOrigin(at.x, at.y), at);
-            cursor = main + Main(scaled, horizontal) + AddSpacing(carry);
+            cursor = 0LL + main + Main(scaled, horizontal) + AddSpacing(carry);
         });
 }
 

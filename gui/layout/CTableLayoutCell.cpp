@@ -268,7 +268,8 @@ bool CTableLayoutCell::SetEventsEnabled(bool enabled)
 
 int CTableLayoutCell::SumRowHeights(bool remeasure)
 {
-    int height = std::max(m_rowCount - 1, 0) * m_vSpacing + 2 * m_margins.height;
+    long long height =
+        std::max(m_rowCount - 1, 0) * static_cast<long long>(m_vSpacing) + 2LL * m_margins.height;
     std::size_t index = 0;
     for (const std::unique_ptr<CRow>& row : m_rows)
     {
@@ -283,7 +284,7 @@ int CTableLayoutCell::SumRowHeights(bool remeasure)
         }
         ++index;
     }
-    return height;
+    return ClampContent(height, GetEffectiveScaling());
 }
 
 void CTableLayoutCell::ComputeContentSize(bool remeasure)
@@ -323,8 +324,10 @@ void CTableLayoutCell::ComputeContentSize(bool remeasure)
             rowHeight = 0;
         }
     }
-    m_contentSize.width = std::max(m_columnCount - 1, 0) * m_hSpacing + 2 * m_margins.width +
-                          std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
+    m_contentSize.width = ClampContent(std::max(m_columnCount - 1, 0) * static_cast<long long>(m_hSpacing) +
+                                           2LL * m_margins.width +
+                                           std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0LL),
+                                       GetEffectiveScaling());
     m_contentSize.height = SumRowHeights(remeasure);
 }
 
@@ -497,8 +500,8 @@ void CTableLayoutCell::Arrange(const Core::C2DDoublePoint& origin, const Core::C
 void CTableLayoutCell::PlaceCells()
 {
     const Core::C2DSize size = GetSize();
-    int top = 0;
-    int left = 0;
+    long long top = 0;
+    long long left = 0;
     const int freeHeight = size.height - m_contentSize.height;
     const int freeWidth = size.width - m_contentSize.width;
     if (freeHeight != 0)
@@ -513,7 +516,8 @@ void CTableLayoutCell::PlaceCells()
     for (const std::unique_ptr<CRow>& row : m_rows)
     {
         const int rowHeight = m_rowHeights[index++];
-        int x = left;
+        const int rowTop = ClampCoordinate(top);
+        long long x = left;
         std::size_t column = 0;
         for (CLayoutElement& element : row->m_cells)
         {
@@ -525,12 +529,13 @@ void CTableLayoutCell::PlaceCells()
             }
             const int columnWidth = m_columnWidths[column++];
             const Core::C2DSize scaled = GetScaledSize(cell);
-            const int cellX = x + AlignInBox(element.options.GetHAlign(), columnWidth, scaled.width);
-            const int cellY = top + AlignInBox(element.options.GetVAlign(), rowHeight, scaled.height);
-            cell.Arrange(GetChildOrigin(cellX, cellY), Core::C2DPoint(cellX, cellY - top));
-            x += columnWidth + m_hSpacing;
+            const int cellX =
+                ClampCoordinate(x) + AlignInBox(element.options.GetHAlign(), columnWidth, scaled.width);
+            const int cellY = rowTop + AlignInBox(element.options.GetVAlign(), rowHeight, scaled.height);
+            cell.Arrange(GetChildOrigin(cellX, cellY), Core::C2DPoint(cellX, cellY - rowTop));
+            x += 0LL + columnWidth + m_hSpacing;
         }
-        top += rowHeight + m_vSpacing;
+        top += 0LL + rowHeight + m_vSpacing;
     }
 }
 } // namespace Orvik::Layout

@@ -2,11 +2,38 @@
 
 #include "gui/layout/ILayoutCell.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace Orvik::Layout
 {
 int RoundLayout(double value)
 {
-    return static_cast<int>(value >= 0.0 ? value + 0.5 : value - 0.5);
+    if (std::isnan(value))
+    {
+        return 0;
+    }
+    // Clamped first: a huge scaling would otherwise leave the int range.
+    const double rounded = value >= 0.0 ? value + 0.5 : value - 0.5;
+    return static_cast<int>(std::clamp(rounded, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+namespace
+{
+constexpr long long kMaxCoordinate = 1LL << 30;
+} // namespace
+
+int ClampContent(long long length, double scaling)
+{
+    const double factor = scaling > 1.0 ? std::min(scaling, 1024.0) : 1.0;
+    const long long bound = static_cast<long long>(kMaxContentPixels * factor);
+    return static_cast<int>(std::clamp(length, -bound, bound));
+}
+
+int ClampCoordinate(long long value)
+{
+    return static_cast<int>(std::clamp(value, -kMaxCoordinate, kMaxCoordinate));
 }
 
 Core::C2DSize MultiplySize(const Core::C2DSize& size, double scaling)

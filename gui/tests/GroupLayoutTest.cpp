@@ -257,5 +257,19 @@ TEST(GroupLayout, AChangedOptionLaysTheGroupOutAgain)
     EXPECT_EQ(row.Widths()[0], 10);
     EXPECT_EQ(row.group.GetContentSize().width, 40);
 }
+TEST(GroupLayout, ContentPastTheIntRangeIsClampedToWhatAWindowShows)
+{
+    for (const ELayoutType orientation : {kLayoutRow, kLayoutColumn})
+    {
+        CGroupLayoutCell group(0, 0, 0, 0, 32768, orientation);
+        for (int i = 0; i < 40000; ++i)
+        {
+            group.AddCell(new CTestCell(32768, 32768), CLayoutOptions(), 1);
+        }
+        group.SetAutoLayout(true, true);
+        EXPECT_EQ(group.GetSize(), Core::C2DSize(32768, 32768)) << orientation;
+    }
+}
+
 } // namespace
 } // namespace Orvik::Layout

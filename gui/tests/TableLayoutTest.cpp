@@ -204,5 +204,22 @@ TEST(TableLayout, ACellTakenOutForgetsItsTableAndIsLaidOutAgainAlone)
     orphaned.UpdateLayout();
     EXPECT_FALSE(orphaned.IsEffectivelyDisplayed());
 }
+TEST(TableLayout, ContentPastTheIntRangeIsClampedToWhatAWindowShows)
+{
+    CTableLayoutCell wide(0, 0, 0, 0, 32768, 32768);
+    wide.AddRow({});
+    CTableLayoutCell tall(0, 0, 0, 0, 32768, 32768);
+    for (int i = 0; i < 40000; ++i)
+    {
+        AddCell(wide, 32768, 32768);
+        tall.AddRow({});
+        AddCell(tall, 32768, 32768);
+    }
+    wide.SetAutoLayout(true, true);
+    tall.SetAutoLayout(true, true);
+    EXPECT_EQ(wide.GetSize(), Core::C2DSize(32768, 32768));
+    EXPECT_EQ(tall.GetSize(), Core::C2DSize(32768, 32768));
+}
+
 } // namespace
 } // namespace Orvik::Layout

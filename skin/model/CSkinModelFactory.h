@@ -10,6 +10,7 @@
 #include "foundation/core/ICommand.h"
 #include "foundation/core/TIReturnCommand.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -353,6 +354,11 @@ private:
     // A worker model naming its own file must not start threads without end.
     static constexpr int kMaxWorkerDepth = 4;
     int m_workerDepth = 0;
+    // The worker models one load starts, nested ones included: the top-level
+    // factory's count, shared with the factories of its workers.
+    std::atomic<int> m_workerCount{0};
+    std::atomic<int>* m_workers = &m_workerCount;
+    void ResetWorkerCount();
     bool PreParseCollectionStart(Containers::INamedAttributes& attributes);
     bool PreParseCollectionEnd();
     bool PreParseForEachEnd();

@@ -6,6 +6,7 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/skinmodel/CWorkerSkinModel.h"
 
 #include <memory>
@@ -54,6 +55,7 @@ bool CSkinModelFactory::BuildWorkerModel(CWorkerSkinModel& worker, const std::st
     factory.SetEnableAtEnd(false);
     factory.InheritActionTypes(*this);
     factory.m_workerDepth = m_workerDepth + 1;
+    factory.m_workers = m_workers;
     bool ok = factory.PreParse(path.c_str());
     for (const std::string& id : SplitList(importedModels))
     {
@@ -64,7 +66,14 @@ bool CSkinModelFactory::BuildWorkerModel(CWorkerSkinModel& worker, const std::st
         ISkinModel* imported = LookUp<ISkinModel>(*m_lookupDictionary, id.c_str(), true);
         ok = imported != nullptr && PublishModelWithThreadProxies(model, *imported, factory.m_referencedIds);
     }
-    return ok && factory.ParseModelFile(path.c_str(), true);
+    ok = ok && factory.ParseModelFile(path.c_str(), true);
+    // A bound that ends the worker's load ends this one: the next worker
+    // would pass it again.
+    if (parser.IsStopped())
+    {
+        m_parser->Stop("cannot create worker model, its load passed a bound; the load stops.");
+    }
+    return ok;
 }
 
 // Succeeds only when the worker was built and published; a worker that
@@ -79,9 +88,14 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
     }
     if (m_workerDepth >= kMaxWorkerDepth)
     {
-        Log(Core::IMessageLog::ErrorLevel, "cannot create worker model, worker models nest at most " +
-                                               std::to_string(kMaxWorkerDepth) + " deep");
-        return false;
+        return m_parser->Stop("cannot create worker model, worker models nest at most " +
+                              std::to_string(kMaxWorkerDepth) + " deep; the load stops.");
+    }
+    if (m_workers->fetch_add(1) >= SkinParserLimits::kMaxWorkerModels)
+    {
+        return m_parser->Stop("cannot create worker model, the load starts more than " +
+                              std::to_string(SkinParserLimits::kMaxWorkerModels) +
+                              " worker models; the load stops.");
     }
     const std::string path = ResolveSourcePath(source);
     if (!MayReadSource(path))

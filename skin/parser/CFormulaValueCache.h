@@ -3,6 +3,7 @@
 #include "skin/parser/TextHash.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,20 +13,34 @@ namespace Orvik::AppEngine
 // The values of the constant formulas a parser has built, by text: the
 // pre-parse and the build of a skin, and its reloads, compile each formula
 // once. Formulas are pure, so a value never goes stale. Bounded: a full
-// cache starts over, and long texts are not kept.
+// cache starts over. Parsing is bounded too: the bytes of the texts parsed
+// since StartParseBound may not pass its bound.
 class CFormulaValueCache
 {
 public:
     static constexpr std::size_t kMaxEntries = 4096;
-    static constexpr std::size_t kMaxTextBytes = 256;
+    // The bytes of all kept texts together.
+    static constexpr std::size_t kMaxKeptBytes = std::size_t(1) << 20;
 
     // The formula's value (not necessarily finite); nothing when the text is
-    // no valid formula.
+    // no valid formula, or when parsing it would pass the parse bound (then
+    // IsParseBoundReached). A text longer than a formula may be is refused
+    // unparsed.
     std::optional<double> Evaluate(const char* text);
 
+    // Bytes that texts not kept may cost from now on.
+    void StartParseBound(std::size_t bytes);
+    bool IsParseBoundReached() const { return m_boundReached; }
+    std::size_t GetParsedBytes() const { return m_parsedBytes; }
+
     std::size_t GetCount() const { return m_values.size(); }
+    std::size_t GetKeptBytes() const { return m_keptBytes; }
 
 private:
     std::unordered_map<std::string, std::optional<double>, TextHash, TextEqual> m_values;
+    std::size_t m_keptBytes = 0;
+    std::size_t m_parsedBytes = 0;
+    std::size_t m_parseBound = std::numeric_limits<std::size_t>::max();
+    bool m_boundReached = false;
 };
 } // namespace Orvik::AppEngine

@@ -12,9 +12,9 @@
 namespace Orvik::AppEngine
 {
 CSkinParser::CSkinParser(Core::IMessageLog* log)
-    : m_log(log), m_state(log), m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets),
-      m_fileExistsCache(kInitialBuckets), m_resolvedPaths(kInitialBuckets),
-      m_repeatRecorder(log, "REPEAT", "")
+    : m_messages(log), m_log(log != nullptr ? &m_messages : nullptr), m_state(m_log),
+      m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets), m_fileExistsCache(kInitialBuckets),
+      m_resolvedPaths(kInitialBuckets), m_repeatRecorder(m_log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
     char* documents = nullptr;
@@ -137,7 +137,8 @@ bool CSkinParser::Stop(const std::string& text)
 {
     if (!m_stopped)
     {
-        Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ": " + text);
+        m_messages.LogAlways(Core::IMessageLog::ErrorLevel,
+                             "Line " + std::to_string(GetCurrentLine()) + ": " + text);
     }
     m_stopped = true;
     m_parseResult = false;
@@ -461,6 +462,8 @@ bool CSkinParser::Reset()
     m_documentNesting = 0;
     m_nesting = 0;
     m_stopped = false;
+    m_formulaValues.StartParseBound(SkinParserLimits::kMaxFormulaBytes);
+    m_messages.Start();
     // Most skins run no build-time script: the engine starts on first use.
     m_scriptEngineReady = false;
     SetPredefinedVariables();
@@ -492,6 +495,7 @@ bool CSkinParser::Clear()
         m_scriptEngine->Reset();
     }
     m_scriptEngineReady = false;
+    m_messages.Flush();
     return true;
 }
 

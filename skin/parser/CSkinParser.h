@@ -3,6 +3,7 @@
 #include "foundation/containers/INamedAttributes.h"
 #include "skin/parser/CDerivedFileCache.h"
 #include "skin/parser/CFormulaValueCache.h"
+#include "skin/parser/CRepeatedMessageLog.h"
 #include "skin/parser/CSkinParserState.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -147,12 +149,18 @@ public:
 
     // What the last parse used of its bounds.
     const CSkinParserUsage& GetUsage() const { return m_usage; }
+    // Ends the parse at a bound: logs the error with the current line (once
+    // per parse) and clears the result; always false. Handlers call it for
+    // the bounds they keep themselves.
+    bool Stop(const std::string& text);
+    bool IsStopped() const { return m_stopped; }
 
     // The reader's events.
     void setDocumentLocator(const xercesc::Locator* locator) override;
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName,
                       const xercesc::Attributes& attributes) override;
     void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName) override;
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
     void warning(const xercesc::SAXParseException& exception) override;
     void error(const xercesc::SAXParseException& exception) override;
     void fatalError(const xercesc::SAXParseException& exception) override;
@@ -210,6 +218,9 @@ private:
                             int sequence);
 
     bool ReadDocument(xercesc::InputSource& source);
+    // Takes the characters the reader delivered from the document's
+    // allowance (its own bytes and the entity bound), or stops the parse.
+    bool CountCharacters(std::size_t characters);
     bool ParseMemory(const char* bytes, std::size_t length, const char* bufferId);
     // Admits one more document of the given size to the parse, or stops it.
     bool AdmitDocument(const char* name, std::size_t bytes);
@@ -219,9 +230,9 @@ private:
     // Takes the instance off the substitution scopes, with the separator
     // before it when asked.
     void EraseScope(IParsedTemplateInstance* instance, bool withSeparator);
-    // Logs the error with the current line, clears the result and stops the
-    // parse; always false.
-    bool Stop(const std::string& text);
+    // The formula's value; stops the parse when formulas pass their bound.
+    std::optional<double> EvaluateFormula(const char* text);
+    void LogInvalidFormula(const char* text);
     void Log(int level, const std::string& text) const;
     void LogReaderMessage(int level, const char* prefix, const xercesc::SAXParseException& exception);
     bool MayRead(const char* path) const;
@@ -231,6 +242,9 @@ private:
     // is installed.
     IBuildTimeScriptEngine* PrepareScriptEngine();
 
+    // Each message once per parse, repeats counted; null when the client
+    // gave no log.
+    CRepeatedMessageLog m_messages;
     Core::IMessageLog* m_log;
     CSkinParserState m_state;
     // Shared, so that a handler that replaces itself keeps running.
@@ -284,6 +298,8 @@ private:
     std::vector<std::string> m_documentsBeingRead;
     int m_documentNesting = 0;
     int m_nesting = 0;
+    // The characters the document being read may still deliver.
+    std::size_t m_characterAllowance = 0;
     bool m_stopped = false;
     bool m_documentAbandoned = false;
 };

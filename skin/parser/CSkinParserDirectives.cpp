@@ -73,12 +73,17 @@ bool CSkinParser::OnTemplateUnload(Containers::INamedAttributes& attributes)
 bool CSkinParser::StartTemplateUse(const char* tag, IParsedTemplate& used,
                                    Containers::INamedAttributes& attributes)
 {
+    // A use counts as an element, so that uses whose templates hand on
+    // nothing are bounded too.
+    if (!CountElementHandedOn())
+    {
+        return false;
+    }
     if (used.GetInstanceCount() >= SkinParserLimits::kMaxTemplateInstances)
     {
-        Log(Core::IMessageLog::WarningLevel, std::string("Recursion detected: '") + tag +
-                                                 " has been recursively instantiated more than 128 times.");
         m_templateInstances.emplace_back();
-        return false;
+        return Stop(std::string("Recursion detected: '") + tag +
+                    " has been recursively instantiated more than 128 times.");
     }
     ++m_depth;
     std::unique_ptr<IParsedTemplateInstance> instance(used.Instantiate(attributes, *this));

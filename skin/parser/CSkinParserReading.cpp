@@ -4,6 +4,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
+#include "skin/parser/CBoundedXmlMemory.h"
 #include "skin/parser/CXMLNamedAttributes.h"
 #include "system/ReadBoundedFile.h"
 
@@ -16,6 +17,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
@@ -160,8 +162,11 @@ bool CSkinParser::ParseMemory(const char* bytes, std::size_t length, const char*
     const CMarks marks = TakeMarks();
     const bool outerAbandoned = m_documentAbandoned;
     m_documentAbandoned = false;
+    const std::size_t outerAllowance = m_characterAllowance;
+    m_characterAllowance = length + SkinParserLimits::kMaxEntityCharacters;
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, bufferId, false);
     const bool result = ReadDocument(source);
+    m_characterAllowance = outerAllowance;
     // A document the reader abandoned leaves nothing open behind it.
     if (m_documentAbandoned || m_stopped)
     {
@@ -175,12 +180,13 @@ bool CSkinParser::ParseMemory(const char* bytes, std::size_t length, const char*
 
 bool CSkinParser::ReadDocument(xercesc::InputSource& source)
 {
+    CBoundedXmlMemory memory(SkinParserLimits::kMaxReaderBytes);
     std::unique_ptr<xercesc::SAX2XMLReader> reader;
     xercesc::SecurityManager security;
     security.setEntityExpansionLimit(kMaxEntityExpansions);
     try
     {
-        reader.reset(xercesc::XMLReaderFactory::createXMLReader());
+        reader.reset(xercesc::XMLReaderFactory::createXMLReader(&memory));
         // The document opens nothing: no external DTD, schema or entity is
         // loaded, and nothing is validated.
         reader->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
@@ -207,6 +213,15 @@ bool CSkinParser::ReadDocument(xercesc::InputSource& source)
     }
     catch (const xercesc::OutOfMemoryException&)
     {
+        if (memory.IsBoundReached())
+        {
+            Stop("the document's reader needs more than " +
+                 std::to_string(SkinParserLimits::kMaxReaderBytes) +
+                 " bytes (entity expansion); the parse stops.");
+            reader.reset();
+            m_documentAbandoned = true;
+            return false;
+        }
         Log(Core::IMessageLog::ErrorLevel, "Out of memory");
         m_documentAbandoned = true;
         return false;
@@ -237,12 +252,38 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qualifie
     m_currentElementName = name != nullptr ? name : "";
     CXMLNamedAttributes set;
     const XMLSize_t count = attributes.getLength();
+    std::size_t characters = 0;
     for (XMLSize_t i = 0; i < count; ++i)
     {
+        characters += xercesc::XMLString::stringLen(attributes.getValue(i));
         set.AddXMLAttribute(attributes.getQName(i), attributes.getValue(i));
+    }
+    if (!CountCharacters(characters))
+    {
+        return;
     }
     const std::string tag = m_currentElementName;
     OnStartElement(tag.c_str(), set);
+}
+
+void CSkinParser::characters(const XMLCh* const, const XMLSize_t length)
+{
+    CountCharacters(length);
+}
+
+bool CSkinParser::CountCharacters(std::size_t characters)
+{
+    if (m_stopped)
+    {
+        return false;
+    }
+    if (characters > m_characterAllowance)
+    {
+        return Stop("entity references expand the document by more than " +
+                    std::to_string(SkinParserLimits::kMaxEntityCharacters) + " characters; the parse stops.");
+    }
+    m_characterAllowance -= characters;
+    return true;
 }
 
 void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qualifiedName)

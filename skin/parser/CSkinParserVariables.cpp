@@ -12,22 +12,29 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace Orvik::AppEngine
 {
 namespace
 {
-// The value of a constant formula, or false when the text is no formula (or
-// passes the formula limits) or its value is not finite.
-bool EvaluateConstant(CFormulaValueCache& formulas, const char* text, double& value)
+constexpr std::size_t kQuotedFormulaBytes = 80;
+
+// The formula as a message quotes it: its first 80 bytes (whole UTF-8
+// characters), then "..." when it goes on.
+std::string QuoteFormula(const char* text)
 {
-    const std::optional<double> result = formulas.Evaluate(text);
-    if (!result.has_value())
+    const std::string_view formula(text);
+    if (formula.size() <= kQuotedFormulaBytes)
     {
-        return false;
+        return std::string(formula);
     }
-    value = *result;
-    return std::isfinite(value);
+    std::size_t end = kQuotedFormulaBytes;
+    while (end > 0 && (static_cast<unsigned char>(formula[end]) & 0xC0) == 0x80)
+    {
+        --end;
+    }
+    return std::string(formula.substr(0, end)) + "...";
 }
 } // namespace
 
@@ -156,10 +163,14 @@ bool CSkinParser::OnVariable(Containers::INamedAttributes& attributes)
     }
     if (const char* formula = attributes.GetValue("formula"))
     {
-        const std::optional<double> value = m_formulaValues.Evaluate(formula);
+        const std::optional<double> value = EvaluateFormula(formula);
         if (!value.has_value())
         {
-            Log(Core::IMessageLog::ErrorLevel, name + ":'" + formula + "' is an invalid formula.");
+            if (!m_stopped)
+            {
+                Log(Core::IMessageLog::ErrorLevel,
+                    name + ":'" + QuoteFormula(formula) + "' is an invalid formula.");
+            }
             return false;
         }
         const double x = *value;
@@ -216,13 +227,13 @@ bool CSkinParser::GetNumberAttribute(const Containers::IConstNamedAttributes& at
         value = number;
         return true;
     }
-    if (EvaluateConstant(m_formulaValues, text, number))
+    const std::optional<double> formula = EvaluateFormula(text);
+    if (formula.has_value() && std::isfinite(*formula))
     {
-        value = number;
+        value = *formula;
         return true;
     }
-    Log(Core::IMessageLog::ErrorLevel,
-        "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
+    LogInvalidFormula(text);
     return false;
 }
 
@@ -237,17 +248,37 @@ bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attri
         value = number;
         return true;
     }
-    double real = 0;
-    if (EvaluateConstant(m_formulaValues, text, real))
+    const std::optional<double> real = EvaluateFormula(text);
+    if (real.has_value() && std::isfinite(*real))
     {
         // Clamped to the int range before the truncation toward zero.
         value = static_cast<int>(
-            std::trunc(std::clamp(real, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+            std::trunc(std::clamp(*real, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
         return true;
     }
     value = 0;
-    Log(Core::IMessageLog::ErrorLevel,
-        "Line " + std::to_string(GetCurrentLine()) + ":'" + text + "' is an invalid formula.");
+    LogInvalidFormula(text);
     return false;
+}
+
+std::optional<double> CSkinParser::EvaluateFormula(const char* text)
+{
+    const std::optional<double> value = m_formulaValues.Evaluate(text);
+    m_usage.formulaBytesParsed = m_formulaValues.GetParsedBytes();
+    if (m_formulaValues.IsParseBoundReached())
+    {
+        Stop("formulas of more than " + std::to_string(SkinParserLimits::kMaxFormulaBytes) +
+             " bytes parsed; the parse stops.");
+    }
+    return value;
+}
+
+void CSkinParser::LogInvalidFormula(const char* text)
+{
+    if (!m_stopped)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Line " + std::to_string(GetCurrentLine()) + ":'" +
+                                               QuoteFormula(text) + "' is an invalid formula.");
+    }
 }
 } // namespace Orvik::AppEngine

@@ -21,8 +21,25 @@ struct SkinParserLimits
     static constexpr long kMaxElements = 1000000;
     // Iterations of one REPEAT.
     static constexpr int kMaxRepeatIterations = 65536;
-    // Live replays of one template.
+    // Live replays of one template. The first use refused for it ends the
+    // parse: a template that uses itself twice would otherwise retry the
+    // refused level at every level below it.
     static constexpr int kMaxTemplateInstances = 128;
+    // Bytes of formula text parsed (texts not parsed before).
+    static constexpr std::size_t kMaxFormulaBytes = std::size_t(256) << 10;
+    // Characters that a document's entity references may add to its
+    // attribute values and text, and the memory its reader may hold (which
+    // bounds one element's expansion before it is seen).
+    static constexpr std::size_t kMaxEntityCharacters = std::size_t(1) << 20;
+    static constexpr std::size_t kMaxReaderBytes = std::size_t(32) << 20;
+
+    // Bounds of everything one top-level skin load builds, at every level.
+    // Sub-skins, at every depth.
+    static constexpr int kMaxSubSkins = 256;
+    // Worker models, nested ones included (each runs a thread).
+    static constexpr int kMaxWorkerModels = 64;
+    // Items of one menu tree, submenus included.
+    static constexpr int kMaxMenuTreeItems = 16384;
 };
 
 // What a parse has used of its bounds, for tests and reports.
@@ -32,5 +49,6 @@ struct CSkinParserUsage
     int deepestNesting = 0;
     std::size_t bytesRead = 0;
     int deepestDocumentNesting = 0;
+    std::size_t formulaBytesParsed = 0;
 };
 } // namespace Orvik::AppEngine

@@ -1,5 +1,7 @@
 #include "skin/ui/CGUISkinData.h"
 
+#include "skin/parser/SkinParserLimits.h"
+
 #include "foundation/core/IDestroy.h"
 #include "gui/IInputManager.h"
 #include "gui/ILightWidget.h"
@@ -108,7 +110,7 @@ bool CGUISkinData::TakeNestedSkinLoad()
 {
     if (m_parent != nullptr)
         return m_parent->TakeNestedSkinLoad();
-    if (m_nestedSkinLoads >= kMaxNestedSkinLoads)
+    if (m_nestedSkinLoads >= SkinParserLimits::kMaxSubSkins)
         return false;
     ++m_nestedSkinLoads;
     return true;

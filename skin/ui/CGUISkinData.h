@@ -53,7 +53,6 @@ public:
     int GetNestingDepth() const override { return m_parent != nullptr ? m_parent->GetNestingDepth() + 1 : 0; }
     bool TakeNestedSkinLoad() override;
     void ResetNestedSkinLoads() override;
-    static constexpr int kMaxNestedSkinLoads = 256;
 
     // ICapture: the skin's gesture bracket, open while any registered
     // capture is in a gesture.

@@ -121,6 +121,7 @@ void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
     if (same)
         return;
     const bool kindChanged = newKind != m_kind;
+    StartOwnLoad();
     m_kind = newKind;
     m_sources[m_kind] = text;
     m_loaded = false;
@@ -134,6 +135,12 @@ void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
         m_srcChanged.Notify();
     if (kindChanged || m_kind == kText)
         m_textChanged.Notify();
+}
+
+void CGUISubSkinLightWidget::StartOwnLoad()
+{
+    if (m_parent.GetNestingDepth() == 0)
+        m_parent.ResetNestedSkinLoads();
 }
 
 void CGUISubSkinLightWidget::LoadLater()
@@ -154,6 +161,7 @@ void CGUISubSkinLightWidget::SetLoadEnabled(bool enabled)
     if (!enabled || !m_deferred)
         return;
     m_deferred = false;
+    StartOwnLoad();
     if (m_data.IsLoaded())
         LoadLater();
     else
@@ -175,8 +183,6 @@ bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
     const std::string& source = m_sources[m_kind];
     if (source.empty())
         return true;
-    if (m_parent.GetNestingDepth() == 0)
-        m_parent.ResetNestedSkinLoads();
     m_parent.AddCapture(m_data);
     bool fileExists = true;
     bool result = LoadSource(m_kind, source, state, fileExists);
@@ -254,8 +260,6 @@ bool CGUISubSkinLightWidget::PreParseSource(CSkinUIFactory& factory, int kind, c
 bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
 {
     Unload();
-    if (m_parent.GetNestingDepth() == 0)
-        m_parent.ResetNestedSkinLoads();
     if (m_sources[m_kind].empty())
         return true;
     CSkinParser parser(log);
@@ -264,6 +268,7 @@ bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
     factory.GetElementsHandler().SetState(m_state);
     std::string path;
     const bool result = PreParseSource(factory, m_kind, m_sources[m_kind], folders, log, path);
+    m_stoppedAtBound = parser.IsStopped();
     factory.ResetState();
     return result;
 }
@@ -288,6 +293,7 @@ bool CGUISubSkinLightWidget::LoadSource(int kind, const std::string& source, con
         result = kind == kText ? factory.ParseString(source.c_str(), state)
                                : factory.ParseFile(path.c_str(), state);
     }
+    m_stoppedAtBound = parser.IsStopped();
     factory.ResetState();
     if (result)
         m_data.SetLoaded(true);

@@ -72,6 +72,8 @@ public:
     // nested model knows the names the nested skin refers to; an empty
     // source succeeds.
     bool PreParse(Core::IMessageLog* log);
+    // The last pre-parse or load ended at a bound of the parse.
+    bool StoppedAtBound() const { return m_stoppedAtBound; }
     // The post-open load: now, or once loads are enabled.
     bool RunPostOpenLoad();
     // A new source: nothing for the same one (files compared as resolved
@@ -139,6 +141,9 @@ private:
                         const System::CAllowedFolders& folders, Core::IMessageLog* log, std::string& path);
     void FollowEnclosingEnable();
     std::string ResolvePath(const std::string& source) const;
+    // A load asked for while the skin runs counts sub-skins afresh, for a
+    // sub-skin of the outermost skin.
+    void StartOwnLoad();
     void LoadLater();
     void RunLoad() { Load(); }
     void ImportEnclosingObjects();
@@ -163,6 +168,7 @@ private:
     bool m_showMessages = true;
     std::string m_logFilePath;
     bool m_loaded = false;
+    bool m_stoppedAtBound = false;
     bool m_alive = true;
     Core::IMessageBox* m_reportBox = nullptr;
     bool m_loadEnabled = true;

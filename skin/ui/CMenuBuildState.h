@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/parser/SkinParserLimits.h"
+
 #include <vector>
 
 namespace Orvik::GUI
@@ -18,9 +20,22 @@ class CMenuBuildState
 {
 public:
     GUI::IMenu* GetPopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(GUI::IMenu* menu) { m_popupMenu = menu; }
+    void SetPopupMenu(GUI::IMenu* menu)
+    {
+        m_popupMenu = menu;
+        StartTree();
+    }
     CMenuItemConnect* GetTopItem() const { return m_items.empty() ? nullptr : m_items.back(); }
-    void PushItem(CMenuItemConnect* item) { m_items.push_back(item); }
+    void PushItem(CMenuItemConnect* item)
+    {
+        if (m_popupMenu == nullptr && m_items.empty())
+            m_treeItems = 0;
+        m_items.push_back(item);
+    }
+    // One more item of the menu tree being built (a popup menu, or a root
+    // item outside any), submenus included; false past the bound.
+    bool TakeTreeItem() { return ++m_treeItems <= SkinParserLimits::kMaxMenuTreeItems; }
+    void StartTree() { m_treeItems = 0; }
     void PopItem()
     {
         if (!m_items.empty())
@@ -30,10 +45,12 @@ public:
     {
         m_popupMenu = nullptr;
         m_items.clear();
+        m_treeItems = 0;
     }
 
 private:
     GUI::IMenu* m_popupMenu = nullptr;
     std::vector<CMenuItemConnect*> m_items;
+    int m_treeItems = 0;
 };
 } // namespace Orvik::AppEngine

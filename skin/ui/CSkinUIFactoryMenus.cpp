@@ -18,6 +18,7 @@
 #include "foundation/core/TCommand.h"
 #include "gui/controls/CMenu.h"
 #include "skin/model/TConnectCommand.h"
+#include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/wrappers/CElementContext.h"
 
@@ -140,8 +141,18 @@ bool EndPopupMenu(CSkinUIElementsHandler& handler)
     return true;
 }
 
+// Counts an item against its menu tree's bound, which ends the load.
+bool TakeMenuTreeItem(CSkinUIElementsHandler& handler)
+{
+    if (handler.GetMenuState().TakeTreeItem())
+        return true;
+    return handler.GetParser().Stop("a menu tree lists more than " +
+                                    std::to_string(SkinParserLimits::kMaxMenuTreeItems) +
+                                    " items; the load stops.");
+}
+
 // A new item of the enclosing menu, queued with the links; null outside any
-// menu.
+// menu or past the menu tree's bound.
 CMenuItemConnect* CreateMenuItem(CSkinUIElementsHandler& handler)
 {
     CMenuBuildState& state = handler.GetMenuState();
@@ -151,6 +162,8 @@ CMenuItemConnect* CreateMenuItem(CSkinUIElementsHandler& handler)
         handler.LogError("Cannot instantiate a menu item outside of a menu");
         return nullptr;
     }
+    if (!TakeMenuTreeItem(handler))
+        return nullptr;
     if (parent != nullptr)
         parent->SetHasSubItems();
     auto* item = new CMenuItemConnect(state.GetPopupMenu(), parent, handler);
@@ -194,6 +207,7 @@ GUI::IMenu& CreateFileMenu(CSkinUIElementsHandler& handler, const CElementContex
     const Containers::IConstNamedAttributes& attributes = context.GetAttributes();
     if (state.GetPopupMenu() != nullptr || parent != nullptr)
     {
+        TakeMenuTreeItem(handler);
         if (parent != nullptr)
             parent->SetHasSubItems();
         auto* item = new CMenuItemConnect(state.GetPopupMenu(), parent, handler);
@@ -285,14 +299,33 @@ bool OnFileSelectMenu(CSkinUIElementsHandler& handler, Attributes& attributes)
 // reference they would not exist when its bindings are linked.
 bool PreParseFileSelectMenu(CSkinUIElementsHandler& handler, Attributes& attributes)
 {
+    if (!TakeMenuTreeItem(handler))
+        return false;
     handler.GetModelFactory().ReferenceAttributeId(attributes, "root_path_index_param_id");
     handler.GetModelFactory().ReferenceAttributeId(attributes, "checked_param_id");
     return true;
 }
 } // namespace
 
+// The pre-parse bounds menu trees too, or a hostile tree would run to the
+// element bound before the parse refuses it: a tree starts at each
+// POPUP_MENU, and items outside any count together.
+bool PreParsePopupMenu(CSkinUIElementsHandler& handler, Attributes&)
+{
+    handler.GetMenuState().StartTree();
+    return true;
+}
+
+bool PreParseMenuTreeItem(CSkinUIElementsHandler& handler, Attributes&)
+{
+    return TakeMenuTreeItem(handler);
+}
+
 void RegisterMenuElements(CSkinUITagTable& table)
 {
+    table.AddPreParseStep("POPUP_MENU", PreParsePopupMenu);
+    table.AddPreParseStep("MENU_ITEM", PreParseMenuTreeItem);
+    table.AddPreParseStep("MENU_SEPARATOR", PreParseMenuTreeItem);
     table.AddPreParseStep("FILE_SELECT_MENU", PreParseFileSelectMenu);
     table.SetParseHandlers("POPUP_MENU", OnPopupMenu, EndPopupMenu);
     table.SetParseHandlers("MENU_ITEM", OnMenuItem, EndMenuItem);

@@ -192,7 +192,7 @@ bool CSkinUITagTable::AddPreParseStep(const char* tag, Start step)
     row->preParse = [first = std::move(row->preParse),
                      step = std::move(step)](CSkinUIElementsHandler& handler, Attributes& attributes)
     {
-        const bool result = first(handler, attributes);
+        const bool result = !first || first(handler, attributes);
         return step(handler, attributes) && result;
     };
     return true;

@@ -13,6 +13,7 @@
 #include "gui/CGenericWindow.h"
 #include "gui/CGraphicsLightWidget.h"
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 #include "skin/parser/skinmodel/ISkinModelExposure.h"
 #include "skin/wrappers/CElementContext.h"
@@ -37,22 +38,20 @@ int ParserStateFlags(const Containers::IConstNamedAttributes& attributes)
     return flags;
 }
 
-// Sub-skins inside sub-skins stop at the nesting bound and at the number a
-// sub-skin may build inside it, with an error in the load's log.
+// Sub-skins stop at the nesting bound and at the number one load may build;
+// either ends the load.
 bool MayNest(CSkinUIElementsHandler& handler)
 {
     ISkinUI& host = handler.GetHost();
-    const int depth = host.GetNestingDepth();
-    const char* error = nullptr;
-    if (depth >= CGUISubSkinLightWidget::kMaxNestingDepth)
-        error = "SKML_WIDGET: sub-skins nest deeper than 8 levels; this one is not loaded.";
-    else if (depth > 0 && !host.TakeNestedSkinLoad())
-        error = "SKML_WIDGET: a sub-skin builds more than 256 sub-skins inside it; this one is not loaded.";
-    if (error == nullptr)
+    if (host.GetNestingDepth() >= CGUISubSkinLightWidget::kMaxNestingDepth)
+        return handler.GetParser().Stop("SKML_WIDGET: sub-skins nest deeper than " +
+                                        std::to_string(CGUISubSkinLightWidget::kMaxNestingDepth) +
+                                        " levels; the load stops.");
+    if (host.TakeNestedSkinLoad())
         return true;
-    if (Core::IMessageLog* log = handler.GetMessageLog())
-        log->Log(Core::IMessageLog::ErrorLevel, error, 0);
-    return false;
+    return handler.GetParser().Stop("SKML_WIDGET: the load builds more than " +
+                                    std::to_string(SkinParserLimits::kMaxSubSkins) +
+                                    " sub-skins; the load stops.");
 }
 
 std::unique_ptr<CGUISubSkinLightWidget> MakeSubSkin(CSkinUIElementsHandler& handler,
@@ -84,7 +83,13 @@ bool PreLoadSubSkin(CSkinUIElementsHandler& handler, Containers::INamedAttribute
         return false;
     const std::unique_ptr<CGUISubSkinLightWidget> skin = MakeSubSkin(handler, attributes);
     if (!skin->PreParse(handler.GetMessageLog()))
+    {
+        // A bound that ends the nested load ends this one: the next sub-skin
+        // would pass it again.
+        if (skin->StoppedAtBound())
+            handler.GetParser().Stop("SKML_WIDGET: the sub-skin's load passed a bound; the load stops.");
         return false;
+    }
     skin->GetSkinData().GetModel().GetReferencedIds()->CopyExposures(
         *handler.GetModelFactory().GetReferencedIds(), handler.GetHost().GetModel().GetName(), nullptr);
     return true;

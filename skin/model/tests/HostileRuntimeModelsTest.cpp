@@ -78,7 +78,9 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
          [this]
          {
              EXPECT_EQ(Count("Pre-Parsing the model..."), 5);
-             EXPECT_EQ(Count("cannot create worker model, worker models nest at most 4 deep"), 1);
+             EXPECT_EQ(Count("Line 1: cannot create worker model, worker models nest at most 4 deep; the "
+                             "load stops."),
+                       1);
          }},
         {"script outside the allowed folders",
          [] { return std::string("<MODEL><SCRIPT src='/etc/passwd'/></MODEL>"); }, false,

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         instance->Run();
     }
     if (parser.GetUsage().elementsHandedOn > AppEngine::SkinParserLimits::kMaxElements + 1 ||
-        parser.GetUsage().deepestNesting > AppEngine::SkinParserLimits::kMaxNesting + 1)
+        parser.GetUsage().deepestNesting > AppEngine::SkinParserLimits::kMaxNesting + 1 ||
+        parser.GetUsage().formulaBytesParsed > AppEngine::SkinParserLimits::kMaxFormulaBytes)
     {
         std::abort();
     }

@@ -49,15 +49,31 @@ TEST(FormulaValueCache, StaysBoundedAndRightPastItsLimits)
     EXPECT_EQ(cache.Evaluate("0 + 0.5"), 0.5);
 
     std::string longText = "1";
-    while (longText.size() <= CFormulaValueCache::kMaxTextBytes)
+    for (int i = 0; i < 100; ++i)
     {
         longText += " + 1";
     }
-    const double ones = static_cast<double>((longText.size() + 3) / 4);
-    const std::size_t before = cache.GetCount();
-    EXPECT_EQ(cache.Evaluate(longText.c_str()), ones);
-    EXPECT_EQ(cache.Evaluate(longText.c_str()), ones);
-    EXPECT_EQ(cache.GetCount(), before) << "a long text is not kept";
+    cache.StartParseBound(longText.size());
+    EXPECT_EQ(cache.Evaluate(longText.c_str()), 101.0);
+    EXPECT_EQ(cache.Evaluate(longText.c_str()), 101.0) << "a long text is kept";
+    EXPECT_FALSE(cache.IsParseBoundReached());
+    EXPECT_EQ(cache.GetParsedBytes(), longText.size());
+    EXPECT_EQ(cache.Evaluate("1 + 1"), std::nullopt) << "past the parse bound";
+    EXPECT_TRUE(cache.IsParseBoundReached());
+    EXPECT_EQ(cache.Evaluate(longText.c_str()), 101.0) << "kept texts are not parsed again";
+
+    cache.StartParseBound(std::size_t(64) << 20);
+    std::size_t parsed = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string wide = std::string(40000, '1') + "+" + std::to_string(i);
+        cache.Evaluate(wide.c_str());
+        parsed += wide.size();
+        ASSERT_LE(cache.GetKeptBytes(), CFormulaValueCache::kMaxKeptBytes);
+    }
+    EXPECT_EQ(cache.Evaluate(std::string(70000, '1').c_str()), std::nullopt)
+        << "longer than a formula may be";
+    EXPECT_EQ(cache.GetParsedBytes(), parsed) << "a text too long is not parsed";
 }
 } // namespace
 } // namespace Orvik::AppEngine

@@ -1,4 +1,5 @@
 #include "skin/parser/CSkinParser.h"
+#include "skin/parser/tests/DoublingVariables.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 #include "testsupport/CTempFolder.h"
 
@@ -210,16 +211,7 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
          [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 2); }},
         {"40 doubling VARIABLEs",
          [](const TestSupport::CTempFolder&)
-         {
-             std::string variables = "<VARIABLE id='v0' value='xxxxxxxx'/>";
-             for (int i = 1; i <= 40; ++i)
-             {
-                 const std::string previous = "$v" + std::to_string(i - 1) + "$";
-                 variables +=
-                     "<VARIABLE id='v" + std::to_string(i) + "' value='" + previous + previous + "'/>";
-             }
-             return "<R>" + variables + "<A/></R>";
-         },
+         { return "<R>" + Testing::DoublingVariables("xxxxxxxx", 40) + "<A/></R>"; },
          "Line 1: substituted variables passed their bound; the parse stops.", none},
         {"70 KiB formula",
          [](const TestSupport::CTempFolder&)
@@ -245,6 +237,46 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
          },
          "Line 5: ",
          [](const CSkinParserUsage& usage) { EXPECT_LE(usage.bytesRead, std::size_t(64) << 20); }},
+        {"a template using itself twice",
+         [](const TestSupport::CTempFolder&)
+         { return std::string("<R><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></R>"); },
+         "Line 1: Recursion detected: 'T has been recursively instantiated more than 128 times.",
+         [](const CSkinParserUsage& usage) { EXPECT_LT(usage.elementsHandedOn, 300); }},
+        {"two templates using each other",
+         [](const TestSupport::CTempFolder&)
+         {
+             return std::string(
+                 "<R><TEMPLATE id='S'><T/><T/></TEMPLATE><TEMPLATE id='T'><S/><S/></TEMPLATE><S/></R>");
+         },
+         "Line 1: Recursion detected: '",
+         [](const CSkinParserUsage& usage) { EXPECT_LT(usage.elementsHandedOn, 300); }},
+        {"8 KiB formulas in a REPEAT",
+         [](const TestSupport::CTempFolder&)
+         {
+             return "<R>" + Testing::DoublingVariables("1+1+1+1+", 10) +
+                    "<REPEAT count='65536'><LOCAL_VARIABLE id='x' formula='$v10$$index$'/></REPEAT></R>";
+         },
+         "Line 1: formulas of more than 262144 bytes parsed; the parse stops.",
+         [](const CSkinParserUsage& usage)
+         { EXPECT_LE(usage.formulaBytesParsed, SkinParserLimits::kMaxFormulaBytes); }},
+        {"entities expanding an attribute by 1.2 million characters",
+         [](const TestSupport::CTempFolder&)
+         {
+             return "<!DOCTYPE R [<!ENTITY e0 '" + std::string(500, 'x') + "'><!ENTITY e1 '" +
+                    Repeated("&e0;", 20) + "'><!ENTITY e2 '" + Repeated("&e1;", 20) + "'>]><R><A v='" +
+                    Repeated("&e2;", 6) + "'/></R>";
+         },
+         "Line 1: entity references expand the document by more than 1048576 characters; the parse stops.",
+         [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 1); }},
+        {"entities expanding one attribute past the reader's memory",
+         [](const TestSupport::CTempFolder&)
+         {
+             return "<!DOCTYPE R [<!ENTITY e0 '" + std::string(4000, 'x') + "'><!ENTITY e1 '" +
+                    Repeated("&e0;", 25) + "'><!ENTITY e2 '" + Repeated("&e1;", 25) + "'>]><R><A v='" +
+                    Repeated("&e2;", 8) + "'/></R>";
+         },
+         "Line 1: the document's reader needs more than 33554432 bytes (entity expansion); the parse stops.",
+         [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 1); }},
         {"a fatal error in recorded content",
          [](const TestSupport::CTempFolder&) { return std::string("<R><LIST><A v='swallowed'/><A></R>"); },
          "Fatal error line 1: ", none},
@@ -289,6 +321,24 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
     }
     EXPECT_FALSE(listener.WasConnected());
 }
+TEST(SkinParserRepeatedMessages, AreLoggedOnceWithTheirCountAtTheEndOfTheParse)
+{
+    CRecordingLog log;
+    CSkinParser parser(&log);
+    parser.SetWarnOnTagsWithoutHandler(true);
+    EXPECT_FALSE(
+        parser.ParseString("<R>\n<REPEAT count='12346'><B/><VARIABLE formula='2*('/></REPEAT>\n<B/></R>"));
+    EXPECT_EQ(log.entries.size(), 5U) << log.All();
+    EXPECT_TRUE(log.Has(Testing::kInfo, "Skipping 'B': unknown tag (repeated 12,346 times)")) << log.All();
+    EXPECT_TRUE(log.Has(Testing::kError,
+                        "mandatory id for VARIABLE attribute empty or missing (repeated 12,345 times)"));
+
+    log.entries.clear();
+    EXPECT_TRUE(parser.ParseString("<R><B/></R>"));
+    EXPECT_TRUE(log.Has(Testing::kInfo, "Skipping 'R': unknown tag"));
+    EXPECT_TRUE(log.Has(Testing::kInfo, "Skipping 'B': unknown tag")) << "each parse logs afresh";
+}
+
 TEST(SkinParserSmallStack, DocumentAndReplayNestedToTheLimitParse)
 {
     // A template of 250 nested elements used 250 levels deep: 501 open

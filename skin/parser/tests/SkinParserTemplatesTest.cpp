@@ -47,7 +47,7 @@ TEST_F(SkinParserTemplatesTest, TemplateMessages)
     EXPECT_EQ(trace.text, "<R><A v=first></A></R>");
 }
 
-TEST_F(SkinParserTemplatesTest, ATemplateUsingItselfStopsAt128Instances)
+TEST_F(SkinParserTemplatesTest, ATemplateUsingItselfEndsTheParseAt128Instances)
 {
     int uses = 0;
     parser.RegisterStartElementHandler("A",
@@ -58,9 +58,9 @@ TEST_F(SkinParserTemplatesTest, ATemplateUsingItselfStopsAt128Instances)
                                        });
     EXPECT_FALSE(parser.ParseString("<R><TEMPLATE id='T'><A/><T/></TEMPLATE><T/></R>"));
     EXPECT_EQ(uses, 128);
-    EXPECT_EQ(log.Count(kWarning), 1);
-    EXPECT_TRUE(
-        log.Has(kWarning, "Recursion detected: 'T has been recursively instantiated more than 128 times."));
+    EXPECT_EQ(log.Count(kError), 1) << log.All();
+    EXPECT_TRUE(log.Has(
+        kError, "Line 1: Recursion detected: 'T has been recursively instantiated more than 128 times."));
 }
 
 TEST_F(SkinParserTemplatesTest, UnloadIsRefusedFromWithinTheTemplate)

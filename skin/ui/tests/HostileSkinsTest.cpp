@@ -1,30 +1,69 @@
+#include "skin/ui/tests/HostileSkinShapes.h"
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
 #include "gui/OpenHandCursorImage.h"
 
 #include "testsupport/CTempFolder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace Orvik::AppEngine::Testing
 {
 namespace
 {
-std::string Repeated(const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
 void Write(const std::string& path, const std::string& text)
 {
     std::ofstream(path) << text;
 }
+
+// Ends the process when a case outlives its time: a hostile skin that hangs
+// would otherwise hang the suite.
+class CWatchdog
+{
+public:
+    CWatchdog(std::string name, std::chrono::seconds limit)
+        : m_thread(
+              [this, name = std::move(name), limit]
+              {
+                  std::unique_lock<std::mutex> lock(m_mutex);
+                  if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
+                  {
+                      std::fprintf(stderr, "'%s' is still loading after %lld s\n", name.c_str(),
+                                   static_cast<long long>(limit.count()));
+                      std::abort();
+                  }
+              })
+    {
+    }
+    CWatchdog(const CWatchdog&) = delete;
+    CWatchdog& operator=(const CWatchdog&) = delete;
+    ~CWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 } // namespace
 
 class HostileSkinsTest : public SkinWidgetTest
@@ -105,7 +144,7 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
              std::string entities = "<!ENTITY e0 'xxxxxxxxxx'>";
              for (int i = 1; i < 10; ++i)
                  entities += "<!ENTITY e" + std::to_string(i) + " '" +
-                             Repeated("&e" + std::to_string(i - 1) + ";", 10) + "'>";
+                             RepeatedText("&e" + std::to_string(i - 1) + ";", 10) + "'>";
              return "<!DOCTYPE SKIN [" + entities + "]><SKIN><COUNTED v='&e9;'/></SKIN>";
          },
          0},
@@ -118,8 +157,10 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
          },
          1000000},
         {"100,000 nested elements",
-         [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&)
-         { return "<SKIN>" + Repeated("<COUNTED>", 100000) + Repeated("</COUNTED>", 100000) + "</SKIN>"; },
+         [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&) {
+             return "<SKIN>" + RepeatedText("<COUNTED>", 100000) + RepeatedText("</COUNTED>", 100000) +
+                    "</SKIN>";
+         },
          512},
         {"an unknown right-click action",
          [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&)
@@ -136,6 +177,44 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
         EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), 0U) << row.name;
         EXPECT_TRUE(LoadFile("<SKIN><WIDGET id='ok'/></SKIN>")) << row.name;
         EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), 1U) << row.name;
+        widget->UnloadSkin();
+    }
+}
+
+// Each costly shape ends at its bound with one error naming it and its line,
+// a short log, and a widget ready for the next load.
+TEST_F(HostileSkinsTest, CostlyShapesEndAtTheirBounds)
+{
+    for (const CHostileSkinShape& row : MakeHostileSkinShapes())
+    {
+        SCOPED_TRACE(row.name);
+        box.errors.clear();
+        for (const auto& [name, text] : row.files)
+        {
+            ASSERT_LE(text.size(), 1024U) << name;
+            Write(allowed.File(name), text);
+        }
+        bool loaded = false;
+        {
+            const CWatchdog watchdog(row.name, std::chrono::seconds(10));
+            loaded = widget->LoadSkinFile(allowed.File("skin.xml").c_str(), 1.0);
+        }
+        EXPECT_EQ(loaded, row.error.empty());
+        if (row.error.empty())
+        {
+            EXPECT_TRUE(box.errors.empty());
+            EXPECT_EQ(widget->GetLightWidget()->GetSize().width, 32768);
+        }
+        else
+        {
+            ASSERT_EQ(box.errors.size(), 1U);
+            const std::string& report = box.errors[0];
+            EXPECT_NE(report.find(row.error), std::string::npos) << report;
+            EXPECT_LE(std::count(report.begin(), report.end(), '\n'), 40) << report;
+        }
+        widget->UnloadSkin();
+        EXPECT_TRUE(LoadFile("<SKIN><WIDGET id='ok'/></SKIN>"));
+        EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), 1U);
         widget->UnloadSkin();
     }
 }

@@ -184,8 +184,9 @@ TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
         int width;
         bool selfIncluding;
     };
-    // 300 sub-skins inside one: 44 over the budget of 256. Ten that include
-    // their own file would build 10^8 before the nesting bound.
+    // 300 sub-skins inside one: the 256th after the one holding them ends the
+    // load, with one error. Ten that include their own file would build 10^8
+    // before the nesting bound.
     const Row rows[] = {{"flat.xml", 300, false}, {"wide.xml", 10, true}};
     for (const Row& row : rows)
     {
@@ -203,7 +204,7 @@ TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
              (at = box.errors[0].find("more than 256 sub-skins", at)) != std::string::npos; ++at)
             ++overBudget;
         if (!row.selfIncluding)
-            EXPECT_EQ(overBudget, 44U);
+            EXPECT_EQ(overBudget, 1U);
         EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty()) << row.name;
     }
     // Each load has a budget of its own.
