@@ -208,16 +208,18 @@ std::size_t CASEngine::GetHeapBytes() const
 
 bool CASEngine::AdmitText(const char* section, std::string_view text, int firstRow)
 {
-    const unsigned limit = GetScriptLimits().nestingDepth;
-    const std::optional<STextPlace> place = FindExcessiveNesting(text, limit);
-    if (!place)
+    const SScriptLimits& limits = GetScriptLimits();
+    const std::optional<SNestingFault> fault =
+        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth);
+    if (!fault)
     {
         return true;
     }
     Log(Core::IMessageLog::ErrorLevel,
-        "Error: Script text nests deeper than " + std::to_string(limit) + " levels in " +
+        "Error: " + fault->what + " in " +
             (section != nullptr && section[0] != 0 ? section : "_LocalScript_") + "(" +
-            std::to_string(firstRow + place->row - 1) + ":" + std::to_string(place->column) + ")");
+            std::to_string(firstRow + fault->place.row - 1) + ":" + std::to_string(fault->place.column) +
+            ")");
     return false;
 }
 

@@ -21,9 +21,12 @@ struct SScriptLimits
     std::size_t stringBytesPerRun = std::size_t(512) << 20;
     // Bytes of one script file or included file.
     std::size_t scriptFileBytes = std::size_t(4) << 20;
-    // Brackets inside one another, or unary operators in a row, in any text
-    // given to the compiler (sections, files, exec, eval, compile).
+    // Brackets inside one another, unary operators in a row, or assignments
+    // and conditions in one statement, in any text given to the compiler
+    // (sections, files, exec, eval, compile).
     unsigned nestingDepth = 256;
+    // Templates inside templates, in the same texts.
+    unsigned templateDepth = 16;
     // Includes inside includes.
     unsigned includeDepth = 16;
     // Distinct files included into one module, and their bytes together.

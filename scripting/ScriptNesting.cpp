@@ -1,5 +1,6 @@
 #include "scripting/ScriptNesting.h"
 
+#include <array>
 #include <cctype>
 #include <cstddef>
 
@@ -7,20 +8,47 @@ namespace Orvik::AngelScriptEngine
 {
 namespace
 {
+// The operators of the script language, longer ones first.
+constexpr std::array<std::string_view, 30> kOperators = {
+    ">>>=", "<<=", ">>=", "**=", ">>>", "==", "!=", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "&=",
+    "|=",   "^=",  "&&",  "||",  "^^",  "<<", ">>", "++", "--", "**", "::", "?",  "=",  "<",  ">"};
+
+bool IsUnary(std::string_view op)
+{
+    return op == "+" || op == "-" || op == "!" || op == "~" || op == "@" || op == "++" || op == "--" ||
+           op == "not";
+}
+
+// Assignments and conditions associate to the right: each nests the rest.
+bool IsRightNesting(std::string_view op)
+{
+    return op == "?" ||
+           (op.size() >= 1 && op.back() == '=' && op != "==" && op != "!=" && op != "<=" && op != ">=");
+}
+
+bool IsWordByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
 // Walks the text once, keeping the row and column of the current byte.
 class CNestingScan
 {
 public:
-    CNestingScan(std::string_view text, unsigned limit) : m_text(text), m_limit(limit) {}
-
-    std::optional<STextPlace> Run()
+    CNestingScan(std::string_view text, unsigned nestingLimit, unsigned templateLimit)
+        : m_text(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit)
     {
-        while (m_at < m_text.size())
+    }
+
+    std::optional<SNestingFault> Run()
+    {
+        while (m_at < m_text.size() && !m_fault)
         {
             const char c = m_text[m_at];
             if (c == '"' || c == '\'')
             {
                 SkipLiteral(c);
+                Token(ETokenKind::Other);
             }
             else if (StartsWith("//"))
             {
@@ -31,57 +59,145 @@ public:
                 Advance(2);
                 SkipUntil("*/");
             }
-            else if (c == '(' || c == '[' || c == '{')
-            {
-                m_unary = 0;
-                if (++m_depth > m_limit)
-                {
-                    return m_place;
-                }
-                Advance(1);
-            }
-            else if (c == ')' || c == ']' || c == '}')
-            {
-                m_unary = 0;
-                m_depth -= m_depth > 0 ? 1 : 0;
-                Advance(1);
-            }
-            else if (IsUnaryOperator())
-            {
-                if (++m_unary > m_limit)
-                {
-                    return m_place;
-                }
-                Advance(StartsWith("++") || StartsWith("--") ? 2 : (c == 'n' ? 3 : 1));
-            }
             else if (std::isspace(static_cast<unsigned char>(c)) != 0)
             {
                 Advance(1);
             }
+            else if (IsWordByte(c))
+            {
+                Word();
+            }
             else
             {
-                m_unary = 0;
-                SkipToken();
+                Punctuation(c);
             }
         }
-        return std::nullopt;
+        return m_fault;
     }
 
 private:
+    enum class ETokenKind
+    {
+        Identifier,
+        Other,
+    };
+
     bool StartsWith(std::string_view prefix) const { return m_text.substr(m_at, prefix.size()) == prefix; }
 
-    static bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-    bool IsUnaryOperator() const
+    void Fail(const std::string& what)
     {
-        const char c = m_text[m_at];
-        if (c == '+' || c == '-' || c == '!' || c == '~' || c == '@')
+        if (!m_fault)
         {
-            // "!=", "+=", "-=" are binary.
-            return m_at + 1 >= m_text.size() || m_text[m_at + 1] != '=';
+            m_fault = SNestingFault{m_place, what};
         }
-        return StartsWith("not") && (m_at + 3 >= m_text.size() || !IsWordByte(m_text[m_at + 3])) &&
-               (m_at == 0 || !IsWordByte(m_text[m_at - 1]));
+    }
+
+    void CountNesting(unsigned& count)
+    {
+        if (++count > m_nestingLimit)
+        {
+            Fail("Script text nests deeper than " + std::to_string(m_nestingLimit) + " levels");
+        }
+    }
+
+    // Ends a run of unary operators and a template chain, unless the token
+    // continues them.
+    void Token(ETokenKind kind)
+    {
+        m_unary = 0;
+        m_afterIdentifier = kind == ETokenKind::Identifier;
+        if (kind != ETokenKind::Identifier)
+        {
+            m_templates = 0;
+        }
+    }
+
+    void Word()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && IsWordByte(m_text[m_at]))
+        {
+            Advance(1);
+        }
+        const std::string_view word = m_text.substr(start, m_at - start);
+        if (word == "not")
+        {
+            CountNesting(m_unary);
+            m_afterIdentifier = false;
+            m_templates = 0;
+            return;
+        }
+        // A number is no type name.
+        Token(std::isdigit(static_cast<unsigned char>(word[0])) != 0 ? ETokenKind::Other
+                                                                     : ETokenKind::Identifier);
+    }
+
+    void Punctuation(char c)
+    {
+        if (c == '(' || c == '[' || c == '{')
+        {
+            const STextPlace at = m_place;
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_depth += 1;
+            if (m_depth > m_nestingLimit)
+            {
+                m_fault = SNestingFault{at, "Script text nests deeper than " +
+                                                std::to_string(m_nestingLimit) + " levels"};
+            }
+            m_rightNesting = c == '{' ? 0 : m_rightNesting;
+            return;
+        }
+        if (c == ')' || c == ']' || c == '}' || c == ';' || c == ',')
+        {
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_depth -= (c == ')' || c == ']' || c == '}') && m_depth > 0 ? 1 : 0;
+            m_rightNesting = c == '}' || c == ';' ? 0 : m_rightNesting;
+            return;
+        }
+        std::string_view op = m_text.substr(m_at, 1);
+        for (const std::string_view candidate : kOperators)
+        {
+            if (StartsWith(candidate))
+            {
+                op = candidate;
+                break;
+            }
+        }
+        if (op == "<" && m_afterIdentifier)
+        {
+            // Possibly a template's argument list, nested in the one before.
+            const unsigned templates = m_templates + 1;
+            if (templates > m_templateLimit)
+            {
+                Fail("Script text nests templates deeper than " + std::to_string(m_templateLimit) +
+                     " levels");
+            }
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_templates = templates;
+            return;
+        }
+        if (IsUnary(op))
+        {
+            CountNesting(m_unary);
+            Advance(op.size());
+            m_afterIdentifier = false;
+            m_templates = 0;
+            return;
+        }
+        if (IsRightNesting(op))
+        {
+            CountNesting(m_rightNesting);
+        }
+        Advance(op.size());
+        if (op == "::")
+        {
+            m_afterIdentifier = false;
+            return;
+        }
+        Token(ETokenKind::Other);
     }
 
     void Advance(std::size_t count)
@@ -126,31 +242,23 @@ private:
         Advance(1);
     }
 
-    // An identifier, a number or one other byte.
-    void SkipToken()
-    {
-        if (!IsWordByte(m_text[m_at]))
-        {
-            Advance(1);
-            return;
-        }
-        while (m_at < m_text.size() && IsWordByte(m_text[m_at]))
-        {
-            Advance(1);
-        }
-    }
-
     std::string_view m_text;
-    unsigned m_limit;
+    unsigned m_nestingLimit;
+    unsigned m_templateLimit;
     std::size_t m_at = 0;
     STextPlace m_place;
+    std::optional<SNestingFault> m_fault;
     unsigned m_depth = 0;
     unsigned m_unary = 0;
+    unsigned m_rightNesting = 0;
+    unsigned m_templates = 0;
+    bool m_afterIdentifier = false;
 };
 } // namespace
 
-std::optional<STextPlace> FindExcessiveNesting(std::string_view text, unsigned limit)
+std::optional<SNestingFault> FindExcessiveNesting(std::string_view text, unsigned nestingLimit,
+                                                  unsigned templateLimit)
 {
-    return CNestingScan(text, limit).Run();
+    return CNestingScan(text, nestingLimit, templateLimit).Run();
 }
 } // namespace Orvik::AngelScriptEngine

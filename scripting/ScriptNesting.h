@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Orvik::AngelScriptEngine
@@ -12,9 +13,20 @@ struct STextPlace
     int column = 1;
 };
 
-// Where the text first nests deeper than the limit: brackets ((), [], {})
-// inside one another, or unary operators (+ - ! ~ @ ++ -- not) one after
-// another. The script library's compiler recurses once per level without a
-// bound, so such text must never reach it. Literals and comments are skipped.
-std::optional<STextPlace> FindExcessiveNesting(std::string_view text, unsigned limit);
+// Where a script text first nests deeper than allowed, and what it passed.
+struct SNestingFault
+{
+    STextPlace place;
+    std::string what;
+};
+
+// The script library's compiler recurses without a bound once per level of
+// brackets ((), [], {}) inside one another, per unary operator
+// (+ - ! ~ @ ++ -- not) in a row and per assignment or condition (= += ... ?)
+// in one statement, and its time grows steeply with templates inside
+// templates. Such text must never reach it: this finds the first place where
+// one of them passes its limit (the template limit for templates, the nesting
+// limit for the rest). Literals and comments are skipped.
+std::optional<SNestingFault> FindExcessiveNesting(std::string_view text, unsigned nestingLimit,
+                                                  unsigned templateLimit);
 } // namespace Orvik::AngelScriptEngine

@@ -267,6 +267,35 @@ const SHostile kHostile[] = {
      "",
      nullptr,
      "Error: Script text nests deeper than 256 levels in hostile(1:521)"},
+    {"AssignmentChain20000",
+     "int a; void f() { " + Nested(20000, "a = ", "1", "") + "; }",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:1045)"},
+    {"ConditionChain5000",
+     "int x = " + Nested(5000, "true ? 1 : ", "0", "") + ";",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:2819)"},
+    {"Templates64",
+     Nested(64, "array<", "int", ">") + " x;",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests templates deeper than 16 levels in hostile(1:102)"},
+    {"WithinTheBounds",
+     "array<array<int>> grid = {{1, 2}, {3}}; int x = -(-1) + (grid[0][1] < 3 ? 1 : 0);\n"
+     "bool less(int a, int b) { return a < b && b > a || !(a >= b); }",
+     {},
+     true,
+     "return formatInt(x);",
+     "2",
+     nullptr},
     {"Exec10000",
      kHeapScripts,
      {},
@@ -430,6 +459,8 @@ TEST(ScriptLimitsDefaults, AreTheDocumentedConstants)
     EXPECT_EQ(limits.stringLength, std::size_t(16) << 20);
     EXPECT_EQ(limits.stringBytesPerRun, std::size_t(512) << 20);
     EXPECT_EQ(limits.nestingDepth, 256U);
+    EXPECT_EQ(limits.templateDepth, 16U);
+    EXPECT_EQ(limits.templateDepth, 16U);
     EXPECT_EQ(limits.includeDepth, 16U);
     EXPECT_EQ(limits.includedFiles, 256U);
     EXPECT_EQ(limits.includedBytes, std::size_t(16) << 20);
