@@ -86,7 +86,7 @@ void CASEngine::Reset()
     m_threads.reset();
     m_builder.reset();
     m_module = nullptr;
-    ForgetIncludes();
+    ForgetSections();
     m_openGLRegistered = false;
     m_graphicsRegistered = false;
     m_guiRegistered = false;
@@ -190,12 +190,13 @@ bool CASEngine::EnsureModule()
         return false;
     }
     m_module = m_builder->GetModule();
-    ForgetIncludes();
+    ForgetSections();
     return m_module != nullptr;
 }
 
-void CASEngine::ForgetIncludes()
+void CASEngine::ForgetSections()
 {
+    m_sectionRefused = false;
     m_includedFiles.clear();
     m_includeDepth = 0;
     m_includedBytes = 0;
@@ -223,6 +224,13 @@ bool CASEngine::AdmitText(const char* section, std::string_view text, int firstR
     return false;
 }
 
+bool CASEngine::AdmitSection(const char* section, std::string_view text, int firstRow)
+{
+    const bool admitted = AdmitText(section, text, firstRow);
+    m_sectionRefused = m_sectionRefused || !admitted;
+    return admitted;
+}
+
 bool CASEngine::AddFileSection(const std::string& path)
 {
     const std::size_t limit = GetScriptLimits().scriptFileBytes;
@@ -240,7 +248,7 @@ bool CASEngine::AddFileSection(const std::string& path)
             "Error: " + path + " is larger than " + std::to_string(limit) + " bytes");
         return false;
     }
-    return AdmitText(path.c_str(), text, 1) &&
+    return AdmitSection(path.c_str(), text, 1) &&
            m_builder->AddSectionFromMemory(path.c_str(), text.c_str(), unsigned(text.size()), 0) >= 0;
 }
 
@@ -265,14 +273,14 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
                                  int lineOffset)
 {
     const CLogScope scope(*this, log);
-    return code != nullptr && EnsureModule() && AdmitText(sectionName, code, lineOffset + 1) &&
+    return code != nullptr && EnsureModule() && AdmitSection(sectionName, code, lineOffset + 1) &&
            m_builder->AddSectionFromMemory(sectionName, code, 0, lineOffset) >= 0;
 }
 
 bool CASEngine::Build(Core::IMessageLog* log)
 {
     const CLogScope scope(*this, log);
-    return EnsureModule() && m_builder->BuildModule() >= 0 && InitializeGlobals();
+    return EnsureModule() && !m_sectionRefused && m_builder->BuildModule() >= 0 && InitializeGlobals();
 }
 
 bool CASEngine::InitializeGlobals()

@@ -125,10 +125,12 @@ private:
     // Adds an included file once, by its real path, within the include bounds.
     bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
-    void ForgetIncludes();
+    void ForgetSections();
     // Refuses text that nests too deep for the compiler, with an error
     // naming the section and the row (the text's first row is firstRow).
     bool AdmitText(const char* section, std::string_view text, int firstRow);
+    // AdmitText for a section of the module: a refused one fails the build.
+    bool AdmitSection(const char* section, std::string_view text, int firstRow);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -144,8 +146,9 @@ private:
     Core::CMersenneTwister m_random;
 
     System::CAllowedFolders m_folders;
-    // The real paths of the files in the module, the include depth now and
-    // the bytes included.
+    // Whether a section of the module was refused; the real paths of its
+    // files, the include depth now and the bytes included.
+    bool m_sectionRefused = false;
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -72,6 +74,11 @@ public:
                 Punctuation(c);
             }
         }
+        if (!m_fault && !m_open.empty())
+        {
+            m_fault = SNestingFault{m_open.back().second,
+                                    std::string("Script text leaves a '") + m_open.back().first + "' open"};
+        }
         return m_fault;
     }
 
@@ -136,24 +143,35 @@ private:
     {
         if (c == '(' || c == '[' || c == '{')
         {
-            const STextPlace at = m_place;
+            m_open.push_back({c, m_place});
+            if (m_open.size() > m_nestingLimit)
+            {
+                Fail("Script text nests deeper than " + std::to_string(m_nestingLimit) + " levels");
+            }
             Advance(1);
             Token(ETokenKind::Other);
-            m_depth += 1;
-            if (m_depth > m_nestingLimit)
-            {
-                m_fault = SNestingFault{at, "Script text nests deeper than " +
-                                                std::to_string(m_nestingLimit) + " levels"};
-            }
             m_rightNesting = c == '{' ? 0 : m_rightNesting;
             return;
         }
-        if (c == ')' || c == ']' || c == '}' || c == ';' || c == ',')
+        if (c == ')' || c == ']' || c == '}')
+        {
+            const char opener = c == ')' ? '(' : (c == ']' ? '[' : '{');
+            if (m_open.empty() || m_open.back().first != opener)
+            {
+                Fail(std::string("Script text closes a bracket with '") + c + "' that is not open");
+                return;
+            }
+            m_open.pop_back();
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_rightNesting = c == '}' ? 0 : m_rightNesting;
+            return;
+        }
+        if (c == ';' || c == ',')
         {
             Advance(1);
             Token(ETokenKind::Other);
-            m_depth -= (c == ')' || c == ']' || c == '}') && m_depth > 0 ? 1 : 0;
-            m_rightNesting = c == '}' || c == ';' ? 0 : m_rightNesting;
+            m_rightNesting = c == ';' ? 0 : m_rightNesting;
             return;
         }
         std::string_view op = m_text.substr(m_at, 1);
@@ -248,7 +266,8 @@ private:
     std::size_t m_at = 0;
     STextPlace m_place;
     std::optional<SNestingFault> m_fault;
-    unsigned m_depth = 0;
+    // The brackets open and where they opened.
+    std::vector<std::pair<char, STextPlace>> m_open;
     unsigned m_unary = 0;
     unsigned m_rightNesting = 0;
     unsigned m_templates = 0;

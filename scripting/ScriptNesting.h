@@ -26,7 +26,9 @@ struct SNestingFault
 // in one statement, and its time grows steeply with templates inside
 // templates. Such text must never reach it: this finds the first place where
 // one of them passes its limit (the template limit for templates, the nesting
-// limit for the rest). Literals and comments are skipped.
+// limit for the rest). Text whose brackets do not pair up, which can never
+// compile, is refused too: the script builder reads past the end of some of
+// it. Literals and comments are skipped.
 std::optional<SNestingFault> FindExcessiveNesting(std::string_view text, unsigned nestingLimit,
                                                   unsigned templateLimit);
 } // namespace Orvik::AngelScriptEngine

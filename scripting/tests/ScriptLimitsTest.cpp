@@ -288,6 +288,14 @@ const SHostile kHostile[] = {
      "",
      nullptr,
      "Error: Script text nests templates deeper than 16 levels in hostile(1:102)"},
+    // The script builder reads past the end of this text.
+    {"UnpairedBrackets",
+     R"(int ;[[[[[I { vsq[ """text";ys)",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text leaves a '[' open in hostile(1:18)"},
     {"WithinTheBounds",
      "array<array<int>> grid = {{1, 2}, {3}}; int x = -(-1) + (grid[0][1] < 3 ? 1 : 0);\n"
      "bool less(int a, int b) { return a < b && b > a || !(a >= b); }",
