@@ -144,6 +144,7 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
     // Global variables are initialised by Build on our context, within the
     // run limits, not by the library on a context of its own.
     m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+    HandleScriptMemoryExceptions(*m_engine);
     return m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2) >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace Orvik::AngelScriptEngine
@@ -104,10 +105,72 @@ void* AllocateChecked(std::size_t size)
     return block;
 }
 
-// The array add-on raises "Out of memory" itself when refused.
+// The last array object made by the value factory on this thread, and
+// whether a request after it was refused by an exception.
+thread_local void* arrayObject = nullptr;
+thread_local bool arrayRefused = false;
+
+// Whether the running registered function is the array factory that fills
+// the new array with a value: it reads the buffer it asked for even when it
+// got none, so its refusal must leave it by an exception.
+bool InValueFactory()
+{
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptFunction* function = context != nullptr ? context->GetSystemFunction() : nullptr;
+    // Of the array's functions with three parameters, only that factory
+    // returns a handle.
+    return function != nullptr && function->GetParamCount() == 3 &&
+           (function->GetReturnTypeId() & asTYPEID_OBJHANDLE) != 0 && function->GetObjectType() != nullptr &&
+           std::strcmp(function->GetObjectType()->GetName(), "array") == 0;
+}
+
+// The array add-on raises "Out of memory" itself when refused with null,
+// except in the factory that fills the array with a value. There the first
+// request is the array object, which is granted (the script gets "Out of
+// memory" when it passes the limit); a later one that would pass the limit
+// leaves the factory by an exception, and OnApplicationException frees the
+// object.
 void* AllocateArray(std::size_t size)
 {
-    return WouldPassLimit(size) ? nullptr : AllocateCounted(size);
+    const bool passes = WouldPassLimit(size);
+    if (!InValueFactory())
+    {
+        return passes ? nullptr : AllocateCounted(size);
+    }
+    if (size == sizeof(CScriptArray))
+    {
+        arrayObject = AllocateCounted(size);
+        if (passes)
+        {
+            RaiseOutOfMemory();
+        }
+        return arrayObject;
+    }
+    if (passes)
+    {
+        arrayRefused = true;
+        throw std::bad_alloc();
+    }
+    return AllocateCounted(size);
+}
+
+// An exception that left a registered function: after a refused array
+// buffer, the object it was for is freed with the reference it held on its
+// type, and the script gets "Out of memory".
+void OnApplicationException(asIScriptContext* context, void* /*unused*/)
+{
+    if (!arrayRefused)
+    {
+        return;
+    }
+    arrayRefused = false;
+    if (arrayObject != nullptr)
+    {
+        FreeCounted(arrayObject);
+        arrayObject = nullptr;
+        context->GetEngine()->GetTypeInfoById(context->GetSystemFunction()->GetReturnTypeId())->Release();
+    }
+    RaiseOutOfMemory();
 }
 } // namespace
 
@@ -147,6 +210,11 @@ CScriptHeap::CScope::~CScope()
     {
         m_heap->Release();
     }
+}
+
+int HandleScriptMemoryExceptions(asIScriptEngine& engine)
+{
+    return engine.SetTranslateAppExceptionCallback(asFUNCTION(OnApplicationException), nullptr, asCALL_CDECL);
 }
 
 void InstallScriptMemoryFunctions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scripting/AngelScript.h"
+
 #include <atomic>
 #include <cstddef>
 
@@ -55,6 +57,10 @@ private:
 // exception "Out of memory" and an array that would pass it is refused.
 // Runs once, before the first engine is made.
 void InstallScriptMemoryFunctions();
+
+// Makes a script whose array was refused by an exception get "Out of
+// memory", with nothing of the array left behind.
+int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 
 // Bytes the script library holds now, in the whole process.
 std::size_t GetScriptHeapBytes();
