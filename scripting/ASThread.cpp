@@ -1,6 +1,7 @@
 #include "scripting/ASThread.h"
 
 #include "scripting/CScriptThreads.h"
+#include "scripting/ScriptMemory.h"
 
 namespace Orvik::AngelScriptEngine
 {
@@ -103,6 +104,8 @@ bool ASThread::IsRunning()
 
 void ASThread::Body(asIScriptEngine* engine)
 {
+    // The thread's scripts count in their engine's heap.
+    const CScriptHeap::CScope heap(static_cast<CScriptHeap*>(engine->GetUserData(kHeapUserData)));
     asIScriptContext* context = nullptr;
     {
         const std::lock_guard lock(m_lock);

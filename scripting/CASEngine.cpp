@@ -5,7 +5,9 @@
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 #include "scripting/ScriptMultithreading.h"
+#include "scripting/ScriptNesting.h"
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
@@ -14,6 +16,7 @@
 #include <scriptbuilder.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -70,13 +73,20 @@ void CASEngine::Reset()
     if (m_engine != nullptr)
     {
         m_engine->SetUserData(nullptr, kEngineUserData);
+        m_engine->SetUserData(nullptr, kHeapUserData);
         // Discards the modules even while compiled scripts keep the engine.
         m_engine->ShutDownAndRelease();
         m_engine = nullptr;
     }
+    if (m_heap != nullptr)
+    {
+        m_heap->Release();
+        m_heap = nullptr;
+    }
     m_threads.reset();
     m_builder.reset();
     m_module = nullptr;
+    ForgetSections();
     m_openGLRegistered = false;
     m_graphicsRegistered = false;
     m_guiRegistered = false;
@@ -89,11 +99,14 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     const CLogScope scope(*this, log);
     Reset();
     PrepareScriptMultithreading();
+    m_heap = CScriptHeap::Create();
+    const CScriptHeap::CScope heap(m_heap);
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (m_engine == nullptr)
     {
         return false;
     }
+    m_engine->SetUserData(m_heap, kHeapUserData);
     m_life = std::make_shared<SLife>();
     m_threads = std::make_unique<CScriptThreads>();
     m_engine->SetUserData(this, kEngineUserData);
@@ -131,6 +144,7 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
     // Global variables are initialised by Build on our context, within the
     // run limits, not by the library on a context of its own.
     m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+    HandleScriptMemoryExceptions(*m_engine);
     return m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2) >= 0;
 }
 
@@ -177,7 +191,45 @@ bool CASEngine::EnsureModule()
         return false;
     }
     m_module = m_builder->GetModule();
+    ForgetSections();
     return m_module != nullptr;
+}
+
+void CASEngine::ForgetSections()
+{
+    m_sectionRefused = false;
+    m_includedFiles.clear();
+    m_includeDepth = 0;
+    m_includedBytes = 0;
+}
+
+std::size_t CASEngine::GetHeapBytes() const
+{
+    return m_heap != nullptr ? m_heap->GetBytes() : 0;
+}
+
+bool CASEngine::AdmitText(const char* section, std::string_view text, int firstRow)
+{
+    const SScriptLimits& limits = GetScriptLimits();
+    const std::optional<SNestingFault> fault =
+        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth);
+    if (!fault)
+    {
+        return true;
+    }
+    Log(Core::IMessageLog::ErrorLevel,
+        "Error: " + fault->what + " in " +
+            (section != nullptr && section[0] != 0 ? section : "_LocalScript_") + "(" +
+            std::to_string(firstRow + fault->place.row - 1) + ":" + std::to_string(fault->place.column) +
+            ")");
+    return false;
+}
+
+bool CASEngine::AdmitSection(const char* section, std::string_view text, int firstRow)
+{
+    const bool admitted = AdmitText(section, text, firstRow);
+    m_sectionRefused = m_sectionRefused || !admitted;
+    return admitted;
 }
 
 bool CASEngine::AddFileSection(const std::string& path)
@@ -196,7 +248,9 @@ bool CASEngine::AddFileSection(const std::string& path)
     }
     // The builder measures a section given with no length.
     text.push_back('\0');
-    return m_builder->AddSectionFromMemory(path.c_str(), text.data(), unsigned(text.size() - 1), 0) >= 0;
+    const std::string_view body(text.data(), text.size() - 1);
+    return AdmitSection(path.c_str(), body, 1) &&
+           m_builder->AddSectionFromMemory(path.c_str(), text.data(), unsigned(body.size()), 0) >= 0;
 }
 
 bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
@@ -212,6 +266,7 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
             std::string("Error: ") + path + " lies outside the allowed folders");
         return false;
     }
+    m_includedFiles.insert(System::ResolveRealPath(path));
     return AddFileSection(path);
 }
 
@@ -219,14 +274,14 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
                                  int lineOffset)
 {
     const CLogScope scope(*this, log);
-    return code != nullptr && EnsureModule() &&
+    return code != nullptr && EnsureModule() && AdmitSection(sectionName, code, lineOffset + 1) &&
            m_builder->AddSectionFromMemory(sectionName, code, 0, lineOffset) >= 0;
 }
 
 bool CASEngine::Build(Core::IMessageLog* log)
 {
     const CLogScope scope(*this, log);
-    return EnsureModule() && m_builder->BuildModule() >= 0 && InitializeGlobals();
+    return EnsureModule() && !m_sectionRefused && m_builder->BuildModule() >= 0 && InitializeGlobals();
 }
 
 bool CASEngine::InitializeGlobals()
@@ -239,7 +294,8 @@ IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, 
                                       int lineNumber)
 {
     const CLogScope scope(*this, log);
-    if (!EnsureModule() || m_context == nullptr)
+    if (code == nullptr || !EnsureModule() || m_context == nullptr ||
+        !AdmitText(sectionName, code, lineNumber + 1))
     {
         return nullptr;
     }
@@ -250,7 +306,7 @@ IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, 
 IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, Core::IMessageLog* log)
 {
     const CLogScope scope(*this, log);
-    if (!EnsureModule() || m_context == nullptr)
+    if (code == nullptr || !EnsureModule() || m_context == nullptr || !AdmitText(nullptr, code, 1))
     {
         return nullptr;
     }
@@ -262,7 +318,7 @@ bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessage
 {
     const CLogScope scope(*this, log);
     result = nullptr;
-    if (!EnsureModule() || m_context == nullptr)
+    if (code == nullptr || !EnsureModule() || m_context == nullptr || !AdmitText(nullptr, code, 1))
     {
         return false;
     }
@@ -353,12 +409,52 @@ int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* 
         const std::size_t slash = base.find_last_of('/');
         path = (slash == std::string::npos ? std::string() : base.substr(0, slash + 1)) + path;
     }
-    if (!self.m_folders.MayRead(path.c_str()) || !self.AddFileSection(path))
+    if (!self.Include(path))
     {
         self.m_engine->WriteMessage(from, 0, 0, asMSGTYPE_ERROR,
                                     ("Cannot include '" + std::string(include) + "'").c_str());
         return -1;
     }
     return 0;
+}
+
+bool CASEngine::Include(const std::string& path)
+{
+    const std::string real = System::ResolveRealPath(path.c_str());
+    if (!m_folders.MayReadResolved(real))
+    {
+        return false;
+    }
+    if (m_includedFiles.contains(real))
+    {
+        return true;
+    }
+    const SScriptLimits& limits = GetScriptLimits();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(real, error);
+    std::string refusal;
+    if (m_includeDepth >= limits.includeDepth)
+    {
+        refusal = "includes nest deeper than " + std::to_string(limits.includeDepth) + " files";
+    }
+    else if (m_includedFiles.size() >= limits.includedFiles)
+    {
+        refusal = "more than " + std::to_string(limits.includedFiles) + " files are included";
+    }
+    else if (!error && m_includedBytes + size > limits.includedBytes)
+    {
+        refusal = "the included files pass " + std::to_string(limits.includedBytes) + " bytes";
+    }
+    if (!refusal.empty())
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Error: Cannot include " + real + ": " + refusal);
+        return false;
+    }
+    m_includedFiles.insert(real);
+    m_includedBytes += error ? 0 : size;
+    ++m_includeDepth;
+    const bool added = AddFileSection(real);
+    --m_includeDepth;
+    return added;
 }
 } // namespace Orvik::AngelScriptEngine

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace AngelScript
@@ -23,6 +26,7 @@ class IMessageLog;
 
 namespace Orvik::AngelScriptEngine
 {
+class CScriptHeap;
 class CScriptThreads;
 
 // One script engine with the context that runs its scripts on the owner's
@@ -72,6 +76,8 @@ public:
     asIScriptEngine* GetEngine() const { return m_engine; }
     int GetAnyTypeId() const { return m_anyTypeId; }
     int GetStringTypeId() const { return m_stringTypeId; }
+    // The bytes the engine's scripts hold through the script library.
+    std::size_t GetHeapBytes() const;
     // The registry of the engine's running script threads.
     CScriptThreads* GetScriptThreads() const { return m_threads.get(); }
 
@@ -116,7 +122,15 @@ private:
     static void OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine);
     static void OnScriptException(asIScriptContext* context, CASEngine* engine);
     static int OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* engine);
+    // Adds an included file once, by its real path, within the include bounds.
+    bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
+    void ForgetSections();
+    // Refuses text that nests too deep for the compiler, with an error
+    // naming the section and the row (the text's first row is firstRow).
+    bool AdmitText(const char* section, std::string_view text, int firstRow);
+    // AdmitText for a section of the module: a refused one fails the build.
+    bool AdmitSection(const char* section, std::string_view text, int firstRow);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -132,6 +146,13 @@ private:
     Core::CMersenneTwister m_random;
 
     System::CAllowedFolders m_folders;
+    // Whether a section of the module was refused; the real paths of its
+    // files, the include depth now and the bytes included.
+    bool m_sectionRefused = false;
+    std::set<std::string> m_includedFiles;
+    unsigned m_includeDepth = 0;
+    std::size_t m_includedBytes = 0;
+    CScriptHeap* m_heap = nullptr;
     std::shared_ptr<SLife> m_life;
     std::unique_ptr<CScriptThreads> m_threads;
     CRunBudget m_budget;

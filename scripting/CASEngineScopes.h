@@ -2,14 +2,18 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CASEngine.h"
+#include "scripting/ScriptMemory.h"
 
 namespace Orvik::AngelScriptEngine
 {
-// Installs a log for one call and puts the previous one back afterwards.
+// Installs a log for one call and puts the previous one back afterwards;
+// meanwhile the script library's allocations on this thread count in the
+// engine's heap.
 class CASEngine::CLogScope
 {
 public:
-    CLogScope(CASEngine& engine, Core::IMessageLog* log) : m_engine(engine), m_previous(engine.m_log)
+    CLogScope(CASEngine& engine, Core::IMessageLog* log)
+        : m_engine(engine), m_previous(engine.m_log), m_heap(engine.m_heap)
     {
         if (log != nullptr)
         {
@@ -23,11 +27,14 @@ public:
 private:
     CASEngine& m_engine;
     Core::IMessageLog* m_previous;
+    CScriptHeap::CScope m_heap;
 };
 
 // One run on the owner's context: the outermost one starts the run's budget
 // and its liveness record, reports a limit it passed and ends the record;
-// nested runs count in it.
+// nested runs count in it. After a script passed the heap limit, the next
+// run first frees the garbage, such as what a script stopped with "Out of
+// memory" left.
 class CASEngine::CRunScope
 {
 public:
@@ -35,6 +42,10 @@ public:
     {
         if (engine.m_runs++ == 0)
         {
+            if (engine.m_heap != nullptr && engine.m_heap->TakeLimitPassed())
+            {
+                engine.CollectGarbage();
+            }
             engine.m_budget.Begin(true);
             engine.m_runLife = std::make_shared<std::atomic<bool>>(true);
         }

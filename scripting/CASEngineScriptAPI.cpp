@@ -171,8 +171,9 @@ double CASEngine::Random(double min, double max)
 
 bool CASEngine::Exec(const char* code)
 {
-    const bool finished = EnsureModule() && ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) ==
-                                                asEXECUTION_FINISHED;
+    const bool finished =
+        EnsureModule() && AdmitText(nullptr, code, 1) &&
+        ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) == asEXECUTION_FINISHED;
     StopOuterRunWhenOverLimit();
     return finished;
 }
@@ -180,9 +181,10 @@ bool CASEngine::Exec(const char* code)
 void* CASEngine::Eval(const char* code)
 {
     void* result = nullptr;
-    const bool finished =
-        EnsureModule() && ExecuteString(*m_engine, ExpressionFunction(code).c_str(), &result, m_anyTypeId,
-                                        m_module, m_context) == asEXECUTION_FINISHED;
+    const std::string text = ExpressionFunction(code);
+    const bool finished = EnsureModule() && AdmitText(nullptr, text, 1) &&
+                          ExecuteString(*m_engine, text.c_str(), &result, m_anyTypeId, m_module, m_context) ==
+                              asEXECUTION_FINISHED;
     StopOuterRunWhenOverLimit();
     return finished ? result : nullptr;
 }

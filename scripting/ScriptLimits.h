@@ -13,7 +13,7 @@ struct SScriptLimits
     std::chrono::milliseconds runTime{2000};
     // Script functions on one context's call stack.
     unsigned callDepth = 1000;
-    // Bytes the script library holds at once, in the whole process.
+    // Bytes the script library holds at once for one engine.
     std::size_t heapBytes = std::size_t(512) << 20;
     // Bytes of one string.
     std::size_t stringLength = std::size_t(16) << 20;
@@ -21,6 +21,17 @@ struct SScriptLimits
     std::size_t stringBytesPerRun = std::size_t(512) << 20;
     // Bytes of one script file or included file.
     std::size_t scriptFileBytes = std::size_t(4) << 20;
+    // Brackets inside one another, unary operators in a row, or assignments
+    // and conditions in one statement, in any text given to the compiler
+    // (sections, files, exec, eval, compile).
+    unsigned nestingDepth = 256;
+    // Templates inside templates, in the same texts.
+    unsigned templateDepth = 16;
+    // Includes inside includes.
+    unsigned includeDepth = 16;
+    // Distinct files included into one module, and their bytes together.
+    unsigned includedFiles = 256;
+    std::size_t includedBytes = std::size_t(16) << 20;
 };
 
 // The limits in force: the defaults above unless a test lowered them.

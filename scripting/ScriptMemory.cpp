@@ -3,55 +3,228 @@
 #include "scripting/AngelScript.h"
 #include "scripting/ScriptLimits.h"
 
-#include <atomic>
+#include <scriptarray.h>
+
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace Orvik::AngelScriptEngine
 {
 namespace
 {
-std::atomic<std::size_t> heapBytes{0};
+std::atomic<std::size_t> processBytes{0};
+thread_local CScriptHeap* currentHeap = nullptr;
+// Set while this thread raises "Out of memory": the library allocates for
+// the exception itself.
+thread_local bool raising = false;
 
-// Each block starts with its size, in a header that keeps malloc's alignment.
+// Each block starts with its size and its heap, in a header that keeps
+// malloc's alignment.
+struct SBlockHeader
+{
+    std::size_t size;
+    CScriptHeap* heap;
+};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+static_assert(sizeof(SBlockHeader) <= kHeader);
 
 void* AllocateCounted(std::size_t size)
 {
     const std::size_t total = size + kHeader;
-    const std::size_t before = heapBytes.fetch_add(total, std::memory_order_relaxed);
-    if (before + total > GetScriptLimits().heapBytes)
-    {
-        heapBytes.fetch_sub(total, std::memory_order_relaxed);
-        return nullptr;
-    }
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr)
     {
-        heapBytes.fetch_sub(total, std::memory_order_relaxed);
-        return nullptr;
+        // The library cannot go on without memory, and neither can the process.
+        std::fputs("Out of memory in the script library\n", stderr);
+        std::abort();
     }
-    *reinterpret_cast<std::size_t*>(block) = total;
+    CScriptHeap* heap = currentHeap;
+    new (block) SBlockHeader{total, heap};
+    processBytes.fetch_add(total, std::memory_order_relaxed);
+    if (heap != nullptr)
+    {
+        heap->Charge(total);
+    }
     return block + kHeader;
 }
 
 void FreeCounted(void* memory)
 {
-    if (memory != nullptr)
+    if (memory == nullptr)
     {
-        auto* block = static_cast<unsigned char*>(memory) - kHeader;
-        heapBytes.fetch_sub(*reinterpret_cast<std::size_t*>(block), std::memory_order_relaxed);
-        std::free(block);
+        return;
     }
+    auto* block = static_cast<unsigned char*>(memory) - kHeader;
+    const SBlockHeader header = *reinterpret_cast<SBlockHeader*>(block);
+    std::free(block);
+    processBytes.fetch_sub(header.size, std::memory_order_relaxed);
+    if (header.heap != nullptr)
+    {
+        header.heap->Refund(header.size);
+    }
+}
+
+bool WouldPassLimit(std::size_t size)
+{
+    if (currentHeap == nullptr || currentHeap->GetBytes() + size + kHeader <= GetScriptLimits().heapBytes)
+    {
+        return false;
+    }
+    currentHeap->MarkLimitPassed();
+    return true;
+}
+
+// Stops the script running on this thread; the library only accepts this
+// from inside a registered function, where scripts create and grow objects.
+void RaiseOutOfMemory()
+{
+    if (raising)
+    {
+        return;
+    }
+    raising = true;
+    asIScriptContext* context = asGetActiveContext();
+    if (context != nullptr && context->GetState() != asEXECUTION_EXCEPTION)
+    {
+        context->SetException("Out of memory");
+    }
+    raising = false;
+}
+
+void* AllocateChecked(std::size_t size)
+{
+    const bool passes = WouldPassLimit(size);
+    void* block = AllocateCounted(size);
+    if (passes)
+    {
+        RaiseOutOfMemory();
+    }
+    return block;
+}
+
+// The last array object made by the value factory on this thread, and
+// whether a request after it was refused by an exception.
+thread_local void* arrayObject = nullptr;
+thread_local bool arrayRefused = false;
+
+// Whether the running registered function is the array factory that fills
+// the new array with a value: it reads the buffer it asked for even when it
+// got none, so its refusal must leave it by an exception.
+bool InValueFactory()
+{
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptFunction* function = context != nullptr ? context->GetSystemFunction() : nullptr;
+    // Of the array's functions with three parameters, only that factory
+    // returns a handle.
+    return function != nullptr && function->GetParamCount() == 3 &&
+           (function->GetReturnTypeId() & asTYPEID_OBJHANDLE) != 0 && function->GetObjectType() != nullptr &&
+           std::strcmp(function->GetObjectType()->GetName(), "array") == 0;
+}
+
+// The array add-on raises "Out of memory" itself when refused with null,
+// except in the factory that fills the array with a value. There the first
+// request is the array object, which is granted (the script gets "Out of
+// memory" when it passes the limit); a later one that would pass the limit
+// leaves the factory by an exception, and OnApplicationException frees the
+// object.
+void* AllocateArray(std::size_t size)
+{
+    const bool passes = WouldPassLimit(size);
+    if (!InValueFactory())
+    {
+        return passes ? nullptr : AllocateCounted(size);
+    }
+    if (size == sizeof(CScriptArray))
+    {
+        arrayObject = AllocateCounted(size);
+        if (passes)
+        {
+            RaiseOutOfMemory();
+        }
+        return arrayObject;
+    }
+    if (passes)
+    {
+        arrayRefused = true;
+        throw std::bad_alloc();
+    }
+    return AllocateCounted(size);
+}
+
+// An exception that left a registered function: after a refused array
+// buffer, the object it was for is freed with the reference it held on its
+// type, and the script gets "Out of memory".
+void OnApplicationException(asIScriptContext* context, void* /*unused*/)
+{
+    if (!arrayRefused)
+    {
+        return;
+    }
+    arrayRefused = false;
+    if (arrayObject != nullptr)
+    {
+        FreeCounted(arrayObject);
+        arrayObject = nullptr;
+        context->GetEngine()->GetTypeInfoById(context->GetSystemFunction()->GetReturnTypeId())->Release();
+    }
+    RaiseOutOfMemory();
 }
 } // namespace
 
+void CScriptHeap::Charge(std::size_t bytes)
+{
+    Hold();
+    m_bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void CScriptHeap::Refund(std::size_t bytes)
+{
+    m_bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    Release();
+}
+
+void CScriptHeap::Release()
+{
+    if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    {
+        delete this;
+    }
+}
+
+CScriptHeap::CScope::CScope(CScriptHeap* heap) : m_heap(heap), m_previous(currentHeap)
+{
+    if (heap != nullptr)
+    {
+        heap->Hold();
+    }
+    currentHeap = heap;
+}
+
+CScriptHeap::CScope::~CScope()
+{
+    currentHeap = m_previous;
+    if (m_heap != nullptr)
+    {
+        m_heap->Release();
+    }
+}
+
+int HandleScriptMemoryExceptions(asIScriptEngine& engine)
+{
+    return engine.SetTranslateAppExceptionCallback(asFUNCTION(OnApplicationException), nullptr, asCALL_CDECL);
+}
+
 void InstallScriptMemoryFunctions()
 {
-    asSetGlobalMemoryFunctions(AllocateCounted, FreeCounted);
+    asSetGlobalMemoryFunctions(AllocateChecked, FreeCounted);
+    CScriptArray::SetMemoryFunctions(AllocateArray, FreeCounted);
 }
 
 std::size_t GetScriptHeapBytes()
 {
-    return heapBytes.load(std::memory_order_relaxed);
+    return processBytes.load(std::memory_order_relaxed);
 }
 } // namespace Orvik::AngelScriptEngine

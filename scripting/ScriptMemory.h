@@ -1,14 +1,66 @@
 #pragma once
 
+#include "scripting/AngelScript.h"
+
+#include <atomic>
 #include <cstddef>
 
 namespace Orvik::AngelScriptEngine
 {
-// Makes the script library allocate through our counting functions, which
-// refuse an allocation that would take the library past its heap limit
-// (the library then raises "Out of memory" in the script). Runs once, before
-// the first engine is made.
+// The bytes that one engine's scripts hold through the script library. The
+// library's allocations are charged to the heap current on the calling
+// thread; a block gives its bytes back to the heap it was charged to,
+// whichever thread frees it. A heap lives while its owner or a block holds it.
+class CScriptHeap
+{
+public:
+    // A new heap held by the caller.
+    static CScriptHeap* Create() { return new CScriptHeap(); }
+    void Hold() { m_holders.fetch_add(1, std::memory_order_relaxed); }
+    void Release();
+    std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
+    // Whether a script passed the limit since the last call.
+    bool TakeLimitPassed() { return m_limitPassed.exchange(false, std::memory_order_relaxed); }
+
+    // For the allocation functions: a block of the size holds the heap.
+    void Charge(std::size_t bytes);
+    void Refund(std::size_t bytes);
+    void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
+
+    // Makes a heap current on this thread for its lifetime (null: none) and
+    // holds it meanwhile; puts the previous one back.
+    class CScope
+    {
+    public:
+        explicit CScope(CScriptHeap* heap);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CScriptHeap* m_heap;
+        CScriptHeap* m_previous;
+    };
+
+private:
+    CScriptHeap() = default;
+    ~CScriptHeap() = default;
+
+    std::atomic<std::size_t> m_bytes{0};
+    std::atomic<std::size_t> m_holders{1};
+    std::atomic<bool> m_limitPassed{false};
+};
+
+// Makes the script library and its array add-on allocate through our
+// counting functions. The library's own allocations always succeed; once the
+// current heap passes its limit, the script running on this thread gets the
+// exception "Out of memory" and an array that would pass it is refused.
+// Runs once, before the first engine is made.
 void InstallScriptMemoryFunctions();
+
+// Makes a script whose array was refused by an exception get "Out of
+// memory", with nothing of the array left behind.
+int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 
 // Bytes the script library holds now, in the whole process.
 std::size_t GetScriptHeapBytes();

@@ -8,10 +8,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -105,6 +111,13 @@ const SRunaway kCases[] = {
     {"growDictionary", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
 };
 
+// The library keeps a little per-thread data from the first engine on.
+void WarmUpScriptLibrary()
+{
+    CASEngine warmUp;
+    warmUp.Init(nullptr, true, false);
+}
+
 class ScriptLimits : public ::testing::TestWithParam<std::tuple<SRunaway, bool>>
 {
 protected:
@@ -115,9 +128,7 @@ protected:
         limits.heapBytes = std::size_t(64) << 20;
         limits.stringBytesPerRun = std::size_t(32) << 20;
         SetScriptLimitsForTests(limits);
-        // The library keeps a little per-thread data from the first engine on.
-        CASEngine warmUp;
-        warmUp.Init(nullptr, true, false);
+        WarmUpScriptLibrary();
     }
     void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
 };
@@ -174,6 +185,300 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<SRunaway, bool>>&
 INSTANTIATE_TEST_SUITE_P(Runaways, ScriptLimits,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), CaseName);
 
+// Text that nests n levels of the brackets opened and closed.
+std::string Nested(int levels, const std::string& open, const std::string& inner, const std::string& close)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+    {
+        text += open;
+    }
+    text += inner;
+    for (int i = 0; i < levels; ++i)
+    {
+        text += close;
+    }
+    return text;
+}
+
+// Hostile scripts: their module (a section, or files of which "0.as" is
+// added), the run that follows the build and what it returns, and the error.
+struct SHostile
+{
+    const char* name;
+    std::string module;
+    std::vector<std::pair<int, std::string>> files;
+    bool builds;
+    // Code returning a string, run after the build ("" for none). FILL
+    // stands for the number of ints that fill the heap to 256 KiB under the
+    // limit. "<failed>": the run fails.
+    std::string run;
+    const char* result;
+    // The error logged once, or null for none.
+    const char* error;
+};
+
+const char* const kHeapScripts = R"(
+void anyAtTheCap(int fill) { array<any@> kept(20000); array<int> filler(fill); for (uint i = 0; ; i++) @kept[i] = any(1); }
+void arrayGrowth() { array<int> a(1); while (true) a.resize(a.length() * 2); }
+void dictionaryGrowth() { dictionary d; for (int i = 0; ; i++) d.set(formatInt(i), "value"); }
+void anySender() { while (true) Thread::Send(any(1)); }
+string onThread(ThreadFunction@ body) { Thread@ t = Thread::CreateThread(body); t.run(); return formatInt(t.wait()); }
+)";
+
+// A run handing an expression nested `levels` deep to one of the compiling
+// functions and returning "refused" when it fails.
+std::string NestedRun(const char* call, int levels, const char* before = "", const char* after = "")
+{
+    const std::string loop = "for (int i = 0; i < " + std::to_string(levels) + "; i++) ";
+    return std::string("string s = \"") + before + "\"; " + loop + R"(s += "("; s += "1"; )" + loop +
+           R"x(s += ")"; s += ")x" + after + "\"; return " + call + R"( ? "ran" : "refused";)";
+}
+
+std::vector<std::pair<int, std::string>> IncludeChain(int length)
+{
+    std::vector<std::pair<int, std::string>> files;
+    for (int n = 0; n < length; ++n)
+    {
+        files.emplace_back(n, "#include \"" + std::to_string(n + 1) + ".as\"\n");
+    }
+    return files;
+}
+
+constexpr const char* kNestedLocal = "Error: Script text nests deeper than 256 levels in _LocalScript_(1:";
+
+void PrintTo(const SHostile& hostile, std::ostream* stream)
+{
+    *stream << hostile.name;
+}
+
+const SHostile kHostile[] = {
+    {"SectionNesting5000",
+     "int x = " + Nested(5000, "(", "1", ")") + ";",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:265)"},
+    {"UnaryChain5000",
+     "int x = " + Nested(5000, "- ", "1", "") + ";",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:521)"},
+    {"AssignmentChain20000",
+     "int a; void f() { " + Nested(20000, "a = ", "1", "") + "; }",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:1045)"},
+    {"ConditionChain5000",
+     "int x = " + Nested(5000, "true ? 1 : ", "0", "") + ";",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests deeper than 256 levels in hostile(1:2819)"},
+    {"Templates64",
+     Nested(64, "array<", "int", ">") + " x;",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text nests templates deeper than 16 levels in hostile(1:102)"},
+    // The script builder reads past the end of this text.
+    {"UnpairedBrackets",
+     R"(int ;[[[[[I { vsq[ """text";ys)",
+     {},
+     false,
+     "",
+     nullptr,
+     "Error: Script text leaves a '[' open in hostile(1:18)"},
+    {"ArrayOfIntsFilledWithAValue",
+     kHeapScripts,
+     {},
+     true,
+     R"(array<int> big(100000000, 0); return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"ArrayOfStringsFilledWithAValue",
+     kHeapScripts,
+     {},
+     true,
+     R"(array<string> big(10000000, "a"); return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"ArrayListAtTheCap",
+     kHeapScripts,
+     {},
+     true,
+     R"(array<int> filler(FILL); array<int> list = {)" + Nested(100000, "1, ", "1", "") + R"(}; return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"WithinTheBounds",
+     "array<array<int>> grid = {{1, 2}, {3}}; int x = -(-1) + (grid[0][1] < 3 ? 1 : 0);\n"
+     "bool less(int a, int b) { return a < b && b > a || !(a >= b); }",
+     {},
+     true,
+     "return formatInt(x);",
+     "2",
+     nullptr},
+    {"Exec10000",
+     kHeapScripts,
+     {},
+     true,
+     NestedRun("exec(s)", 10000, "int x = ", ";"),
+     "refused",
+     kNestedLocal},
+    {"ExecBraces200000",
+     kHeapScripts,
+     {},
+     true,
+     R"(string s; for (int i = 0; i < 200000; i++) s += "{"; return exec(s) ? "ran" : "refused";)",
+     "refused",
+     "Error: Script text nests deeper than 256 levels in _LocalScript_(1:257)"},
+    {"Eval10000", kHeapScripts, {}, true, NestedRun("eval(s) !is null", 10000), "refused", kNestedLocal},
+    {"Compile10000",
+     kHeapScripts,
+     {},
+     true,
+     NestedRun("compile(s) !is null", 10000, "int x = ", ";"),
+     "refused",
+     kNestedLocal},
+    {"CompileEval10000",
+     kHeapScripts,
+     {},
+     true,
+     NestedRun("compileEval(s) !is null", 10000),
+     "refused",
+     kNestedLocal},
+    {"SelfInclude",
+     "",
+     {{0, "#include \"./0.as\"\nint one() { return 1; }\n"}},
+     true,
+     "return formatInt(one());",
+     "1",
+     nullptr},
+    {"IncludeCycle",
+     "",
+     {{0, "#include \"1.as\"\nint one() { return two() - 1; }\n"},
+      {1, "#include \"../files/./0.as\"\nint two() { return 2; }\n"}},
+     true,
+     "return formatInt(one());",
+     "1",
+     nullptr},
+    {"IncludeChain40", "", IncludeChain(40), false, "", nullptr, "includes nest deeper than 16 files"},
+    {"AnyAtTheCap",
+     kHeapScripts,
+     {},
+     true,
+     R"(anyAtTheCap(FILL); return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"ArrayGrowth",
+     kHeapScripts,
+     {},
+     true,
+     R"(arrayGrowth(); return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"DictionaryGrowth",
+     kHeapScripts,
+     {},
+     true,
+     R"(dictionaryGrowth(); return "";)",
+     "<failed>",
+     "Exception: Out of memory"},
+    {"AnyMessagesOnAThread", kHeapScripts, {}, true, "return onThread(anySender);", "1", nullptr},
+    {"ArrayGrowthOnAThread", kHeapScripts, {}, true, "return onThread(arrayGrowth);", "1", nullptr},
+};
+
+class HostileScripts : public ::testing::TestWithParam<SHostile>
+{
+protected:
+    void SetUp() override
+    {
+        SScriptLimits limits;
+        limits.runTime = std::chrono::seconds(8);
+        limits.heapBytes = std::size_t(16) << 20;
+        SetScriptLimitsForTests(limits);
+        WarmUpScriptLibrary();
+        m_folder = std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder / "files");
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        SetScriptLimitsForTests(SScriptLimits());
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_P(HostileScripts, AreRefusedAndTheEngineStaysUsable)
+{
+    const SHostile& hostile = GetParam();
+    const std::size_t heapAtStart = GetScriptHeapBytes();
+    {
+        Testing::CScriptLog log;
+        CASEngine engine;
+        ASSERT_TRUE(engine.Init(&log, true, false));
+        engine.SetMessageLog(&log);
+        const CWatchdog watchdog(hostile.name);
+        bool added = false;
+        if (!hostile.files.empty())
+        {
+            for (const auto& [n, text] : hostile.files)
+            {
+                std::ofstream(m_folder / "files" / (std::to_string(n) + ".as")) << text;
+            }
+            System::CAllowedFolders folders;
+            folders.AddReadFolder(m_folder.c_str());
+            engine.SetAllowedFolders(folders);
+            added = engine.AddScriptFile((m_folder / "files" / "0.as").c_str(), nullptr);
+        }
+        else
+        {
+            added = engine.AddScriptSection("hostile", hostile.module.c_str(), nullptr, 0);
+        }
+        EXPECT_EQ(added && engine.Build(nullptr), hostile.builds) << log.All();
+        if (!hostile.run.empty())
+        {
+            std::string code = hostile.run;
+            const std::size_t fill = code.find("FILL");
+            if (fill != std::string::npos)
+            {
+                const std::size_t room = GetScriptLimits().heapBytes - engine.GetHeapBytes();
+                code.replace(fill, 4, std::to_string((room - (256 << 10)) / 4));
+            }
+            char* text = nullptr;
+            const bool finished = engine.EvaluateToString(code.c_str(), text, nullptr);
+            EXPECT_EQ(finished ? std::string(text) : "<failed>", hostile.result) << log.All();
+            delete[] text;
+        }
+        if (hostile.error != nullptr)
+        {
+            EXPECT_EQ(log.Count(kError, hostile.error), 1) << log.All();
+        }
+        else
+        {
+            EXPECT_EQ(log.Count(kError), 0) << log.All();
+        }
+        char* probe = nullptr;
+        EXPECT_TRUE(
+            engine.EvaluateToString(R"(array<int> a(1000); any x(1); return "probe";)", probe, nullptr))
+            << log.All();
+        delete[] probe;
+        engine.Reset();
+    }
+    EXPECT_EQ(GetScriptHeapBytes(), heapAtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileScripts, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<SHostile>& info) { return info.param.name; });
+
 TEST(ScriptLimitsDefaults, AreTheDocumentedConstants)
 {
     const SScriptLimits& limits = GetScriptLimits();
@@ -182,6 +487,12 @@ TEST(ScriptLimitsDefaults, AreTheDocumentedConstants)
     EXPECT_EQ(limits.heapBytes, std::size_t(512) << 20);
     EXPECT_EQ(limits.stringLength, std::size_t(16) << 20);
     EXPECT_EQ(limits.stringBytesPerRun, std::size_t(512) << 20);
+    EXPECT_EQ(limits.nestingDepth, 256U);
+    EXPECT_EQ(limits.templateDepth, 16U);
+    EXPECT_EQ(limits.templateDepth, 16U);
+    EXPECT_EQ(limits.includeDepth, 16U);
+    EXPECT_EQ(limits.includedFiles, 256U);
+    EXPECT_EQ(limits.includedBytes, std::size_t(16) << 20);
 }
 } // namespace
 } // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,283 @@
+#include "scripting/ScriptNesting.h"
+
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+// The operators of the script language, longer ones first.
+constexpr std::array<std::string_view, 30> kOperators = {
+    ">>>=", "<<=", ">>=", "**=", ">>>", "==", "!=", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "&=",
+    "|=",   "^=",  "&&",  "||",  "^^",  "<<", ">>", "++", "--", "**", "::", "?",  "=",  "<",  ">"};
+
+bool IsUnary(std::string_view op)
+{
+    return op == "+" || op == "-" || op == "!" || op == "~" || op == "@" || op == "++" || op == "--" ||
+           op == "not";
+}
+
+// Assignments and conditions associate to the right: each nests the rest.
+bool IsRightNesting(std::string_view op)
+{
+    return op == "?" ||
+           (op.size() >= 1 && op.back() == '=' && op != "==" && op != "!=" && op != "<=" && op != ">=");
+}
+
+bool IsWordByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Walks the text once, keeping the row and column of the current byte.
+class CNestingScan
+{
+public:
+    CNestingScan(std::string_view text, unsigned nestingLimit, unsigned templateLimit)
+        : m_text(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit)
+    {
+    }
+
+    std::optional<SNestingFault> Run()
+    {
+        while (m_at < m_text.size() && !m_fault)
+        {
+            const char c = m_text[m_at];
+            if (c == '"' || c == '\'')
+            {
+                SkipLiteral(c);
+                Token(ETokenKind::Other);
+            }
+            else if (StartsWith("//"))
+            {
+                SkipUntil("\n");
+            }
+            else if (StartsWith("/*"))
+            {
+                Advance(2);
+                SkipUntil("*/");
+            }
+            else if (std::isspace(static_cast<unsigned char>(c)) != 0)
+            {
+                Advance(1);
+            }
+            else if (IsWordByte(c))
+            {
+                Word();
+            }
+            else
+            {
+                Punctuation(c);
+            }
+        }
+        if (!m_fault && !m_open.empty())
+        {
+            m_fault = SNestingFault{m_open.back().second,
+                                    std::string("Script text leaves a '") + m_open.back().first + "' open"};
+        }
+        return m_fault;
+    }
+
+private:
+    enum class ETokenKind
+    {
+        Identifier,
+        Other,
+    };
+
+    bool StartsWith(std::string_view prefix) const { return m_text.substr(m_at, prefix.size()) == prefix; }
+
+    void Fail(const std::string& what)
+    {
+        if (!m_fault)
+        {
+            m_fault = SNestingFault{m_place, what};
+        }
+    }
+
+    void CountNesting(unsigned& count)
+    {
+        if (++count > m_nestingLimit)
+        {
+            Fail("Script text nests deeper than " + std::to_string(m_nestingLimit) + " levels");
+        }
+    }
+
+    // Ends a run of unary operators and a template chain, unless the token
+    // continues them.
+    void Token(ETokenKind kind)
+    {
+        m_unary = 0;
+        m_afterIdentifier = kind == ETokenKind::Identifier;
+        if (kind != ETokenKind::Identifier)
+        {
+            m_templates = 0;
+        }
+    }
+
+    void Word()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && IsWordByte(m_text[m_at]))
+        {
+            Advance(1);
+        }
+        const std::string_view word = m_text.substr(start, m_at - start);
+        if (word == "not")
+        {
+            CountNesting(m_unary);
+            m_afterIdentifier = false;
+            m_templates = 0;
+            return;
+        }
+        // A number is no type name.
+        Token(std::isdigit(static_cast<unsigned char>(word[0])) != 0 ? ETokenKind::Other
+                                                                     : ETokenKind::Identifier);
+    }
+
+    void Punctuation(char c)
+    {
+        if (c == '(' || c == '[' || c == '{')
+        {
+            m_open.push_back({c, m_place});
+            if (m_open.size() > m_nestingLimit)
+            {
+                Fail("Script text nests deeper than " + std::to_string(m_nestingLimit) + " levels");
+            }
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_rightNesting = c == '{' ? 0 : m_rightNesting;
+            return;
+        }
+        if (c == ')' || c == ']' || c == '}')
+        {
+            const char opener = c == ')' ? '(' : (c == ']' ? '[' : '{');
+            if (m_open.empty() || m_open.back().first != opener)
+            {
+                Fail(std::string("Script text closes a bracket with '") + c + "' that is not open");
+                return;
+            }
+            m_open.pop_back();
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_rightNesting = c == '}' ? 0 : m_rightNesting;
+            return;
+        }
+        if (c == ';' || c == ',')
+        {
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_rightNesting = c == ';' ? 0 : m_rightNesting;
+            return;
+        }
+        std::string_view op = m_text.substr(m_at, 1);
+        for (const std::string_view candidate : kOperators)
+        {
+            if (StartsWith(candidate))
+            {
+                op = candidate;
+                break;
+            }
+        }
+        if (op == "<" && m_afterIdentifier)
+        {
+            // Possibly a template's argument list, nested in the one before.
+            const unsigned templates = m_templates + 1;
+            if (templates > m_templateLimit)
+            {
+                Fail("Script text nests templates deeper than " + std::to_string(m_templateLimit) +
+                     " levels");
+            }
+            Advance(1);
+            Token(ETokenKind::Other);
+            m_templates = templates;
+            return;
+        }
+        if (IsUnary(op))
+        {
+            CountNesting(m_unary);
+            Advance(op.size());
+            m_afterIdentifier = false;
+            m_templates = 0;
+            return;
+        }
+        if (IsRightNesting(op))
+        {
+            CountNesting(m_rightNesting);
+        }
+        Advance(op.size());
+        if (op == "::")
+        {
+            m_afterIdentifier = false;
+            return;
+        }
+        Token(ETokenKind::Other);
+    }
+
+    void Advance(std::size_t count)
+    {
+        for (; count > 0 && m_at < m_text.size(); --count, ++m_at)
+        {
+            if (m_text[m_at] == '\n')
+            {
+                ++m_place.row;
+                m_place.column = 1;
+            }
+            else
+            {
+                ++m_place.column;
+            }
+        }
+    }
+
+    void SkipUntil(std::string_view end)
+    {
+        while (m_at < m_text.size() && !StartsWith(end))
+        {
+            Advance(1);
+        }
+        Advance(end.size());
+    }
+
+    // A quoted text: "...", '...' or a heredoc """...""".
+    void SkipLiteral(char quote)
+    {
+        if (StartsWith("\"\"\""))
+        {
+            Advance(3);
+            SkipUntil("\"\"\"");
+            return;
+        }
+        Advance(1);
+        while (m_at < m_text.size() && m_text[m_at] != quote && m_text[m_at] != '\n')
+        {
+            Advance(m_text[m_at] == '\\' ? 2 : 1);
+        }
+        Advance(1);
+    }
+
+    std::string_view m_text;
+    unsigned m_nestingLimit;
+    unsigned m_templateLimit;
+    std::size_t m_at = 0;
+    STextPlace m_place;
+    std::optional<SNestingFault> m_fault;
+    // The brackets open and where they opened.
+    std::vector<std::pair<char, STextPlace>> m_open;
+    unsigned m_unary = 0;
+    unsigned m_rightNesting = 0;
+    unsigned m_templates = 0;
+    bool m_afterIdentifier = false;
+};
+} // namespace
+
+std::optional<SNestingFault> FindExcessiveNesting(std::string_view text, unsigned nestingLimit,
+                                                  unsigned templateLimit)
+{
+    return CNestingScan(text, nestingLimit, templateLimit).Run();
+}
+} // namespace Orvik::AngelScriptEngine
