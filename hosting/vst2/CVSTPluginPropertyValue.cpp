@@ -218,10 +218,12 @@ void CVSTPluginPropertyValue::SetPlugin(std::unique_ptr<CVSTPluginAdapter> adapt
     }
     m_pluginID = adapter->GetUniqueID();
     m_name = adapter->GetInfo().GetName();
+    auto& processor = adapter->GetProcessor();
     CAudioPluginPropertyValue::SetPlugin(adapter.release());
     if (GetRequestedSetup().sampleRate > 0.0)
     {
         PrepareProcessor(m_keptState == nullptr);
+        LogCutLatency(processor.GetLatencyBound());
     }
     if (m_keptState != nullptr)
     {
