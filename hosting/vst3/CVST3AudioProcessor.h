@@ -43,7 +43,7 @@ public:
     static constexpr int kIdleIntervalMs = 150;
     static constexpr int kIdleTicksBeforeTakeOver = 10;
     static constexpr int kMaxBuses = 64;
-    static constexpr int kMaxBusChannels = 64;
+    static constexpr int kMaxBusChannels = 128;
 
     // Takes its own references; every call goes through the guard.
     CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* processor, OrvikExt::VST3::IComponent* component,

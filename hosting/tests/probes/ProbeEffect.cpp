@@ -350,8 +350,13 @@ std::intptr_t ShellDispatch(AEffect* effect, std::int32_t opcode, std::int32_t i
     if (opcode == effShellGetNextPlugin)
     {
         State().Record(opcode);
-        if (shellNext >= 3)
-            return 0;
+        const ProbeConfig& config = State().config;
+        if (config.shellMembers >= 0 && shellNext >= config.shellMembers)
+        {
+            if (!config.shellRepeats)
+                return 0;
+            shellNext = 0;
+        }
         std::snprintf(static_cast<char*>(ptr), 64, "Shell member %d", shellNext + 1);
         return 0x53680001 + shellNext++;
     }

@@ -85,6 +85,10 @@ struct ProbeConfig
     std::string paramLabel = "dB";
     std::string paramDisplay = "%.2f";
     std::string paramName = "P%d";
+    // The members the shell probe lists (-1: it never ends); with
+    // shellRepeats it lists its first member again after the last.
+    int shellMembers = 3;
+    bool shellRepeats = false;
 };
 
 struct ProbeState

@@ -4,6 +4,7 @@
 #include "dsp/ITransportInfo.h"
 #include "hosting/tests/AudioStreams.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
 #include "plugin/vst2/abi/Opcodes.h"
@@ -399,7 +400,7 @@ TEST_F(VSTAudioProcessorTest, AThrowingProcessSilencesTheBlockAndEndsTheCalls)
 TEST_F(VSTAudioProcessorTest, CountsMovedOutOfBoundsSilenceTheBlock)
 {
     probe.Config().changeCountsAfter = 1;
-    probe.Config().changedNumOutputs = 65;
+    probe.Config().changedNumOutputs = kMaxVSTChannels + 1;
     Load();
     Prepare(64);
     DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
