@@ -176,13 +176,15 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         if (!self.editorOpen && !config.rectBeforeOpen)
             return 0;
         if (!self.editorOpen || self.rect.right == 0)
-            self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+            self.rect = ERect{std::int16_t(config.editorTop), std::int16_t(config.editorLeft),
+                              std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
         *static_cast<ERect**>(ptr) = &self.rect;
         return 1;
     case effEditOpen:
         state.editorParent = ptr;
         self.editorOpen = true;
-        self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+        self.rect = ERect{std::int16_t(config.editorTop), std::int16_t(config.editorLeft),
+                          std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
         if (config.askSizeWindow)
             state.host(effect, audioMasterCanDo, 0, 0, const_cast<char*>("sizeWindow"), 0.0f);
         if (config.sizeWindowWidth != 0)

@@ -69,6 +69,9 @@ struct ProbeConfig
     bool rectBeforeOpen = true;
     int editorWidth = 400;
     int editorHeight = 300;
+    // The rectangle's left and top: right and bottom are the width and height.
+    int editorLeft = 0;
+    int editorTop = 0;
     // Inside effEditOpen: asks canDo "sizeWindow" and, when the width is not
     // 0, sends audioMasterSizeWindow with this size (which the rectangle
     // then answers).

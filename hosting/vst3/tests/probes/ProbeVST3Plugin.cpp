@@ -169,7 +169,7 @@ public:
     }
     tresult onSize(ViewRect* size) override
     {
-        State().Log("onSize", size ? size->right - size->left : -1);
+        State().Log("onSize", size ? double(size->right) - size->left : -1);
         return kResultOk;
     }
     tresult onFocus(TBool) override { return kResultOk; }
