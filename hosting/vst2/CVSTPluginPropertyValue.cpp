@@ -17,7 +17,6 @@
 #include "hosting/vst2/CVSTPluginFileChecker.h"
 #include "hosting/vst2/VSTPluginFolders.h"
 #include "hosting/vst2/VSTPluginLoader.h"
-#include "system/Folders.h"
 
 #include <sys/stat.h>
 
