@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 namespace Orvik::Core
@@ -48,19 +51,25 @@ public:
     // The size becomes n when n is a power of two of at least 2, else the
     // next power of two above it: 0 gives 1, 1 gives 2, 3 gives 4. When that
     // changes the size, new storage without initial values replaces the old.
+    // A size beyond int throws std::length_error; a throw (that one, or a
+    // failed allocation) leaves the ring as it was.
     void SetCount(int n) override
     {
-        const int newSize =
-            n >= 2 && std::has_single_bit(static_cast<unsigned>(n))
-                ? n
-                : static_cast<int>(1u << std::bit_width(static_cast<unsigned>(std::max(n, 0))));
-        if (newSize == size)
+        const auto request = static_cast<std::uint64_t>(std::max(n, 0));
+        const std::uint64_t newSize =
+            request >= 2 && std::has_single_bit(request) ? request : std::uint64_t{1} << std::bit_width(request);
+        if (newSize > static_cast<std::uint64_t>(INT_MAX))
+        {
+            throw std::length_error("TCircularBuffer: size beyond int");
+        }
+        if (static_cast<int>(newSize) == size)
         {
             return;
         }
+        T* storage = new T[newSize];
         delete[] data;
-        data = new T[newSize];
-        size = newSize;
+        data = storage;
+        size = static_cast<int>(newSize);
         mask = size - 1;
     }
 

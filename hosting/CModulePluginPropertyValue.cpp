@@ -71,4 +71,15 @@ void CModulePluginPropertyValue::Log(const std::string& line) const
         m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
     }
 }
+
+void CModulePluginPropertyValue::LogCutLatency(CHostedLatency& latency) const
+{
+    const std::int64_t reported = latency.TakeCut();
+    if (reported >= 0)
+    {
+        Log("The plug-in \"" + std::string(GetPluginName().GetCString()) + "\" reports a latency of " +
+            std::to_string(reported) + " samples; " + std::to_string(int(CHostedLatency::kMaxSeconds)) +
+            " s are used.");
+    }
+}
 } // namespace Orvik::Audio::PluginHost

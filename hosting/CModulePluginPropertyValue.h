@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosting/CAudioPluginPropertyValue.h"
+#include "hosting/CHostedLatency.h"
 
 #include "foundation/core/CCharString.h"
 #include "foundation/serialization/IWriteDataStream.h"
@@ -45,6 +46,8 @@ protected:
     CModulePluginPropertyValue(const CModulePluginPropertyValue& other) = default;
 
     void Log(const std::string& line) const;
+    // One line when the bound cut a latency the plug-in reported.
+    void LogCutLatency(CHostedLatency& latency) const;
     // The end of the stored form: "savedState", the running instance's state
     // (else the kept one, when given) under the key, "pluginName" and
     // "autoScaleEditor".

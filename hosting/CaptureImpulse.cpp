@@ -3,6 +3,7 @@
 #include "hosting/CPluginInstance.h"
 
 #include "dsp/AudioDataLimits.h"
+#include "dsp/AudioStreamOperations.h"
 #include "dsp/CAudioData.h"
 #include "dsp/CDynamicAudioStreams.h"
 #include "dsp/IOConfigurationChoice.h"
@@ -97,7 +98,9 @@ public:
             }
             const float* samples = output.GetConstSamples();
             recorded.insert(recorded.end(), samples, samples + m_blockSize);
-            silent = silent && std::none_of(samples, samples + m_blockSize,
+            float* block = recorded.data() + (recorded.size() - std::size_t(m_blockSize));
+            DSP::ZeroNonFiniteSamples(block, m_blockSize);
+            silent = silent && std::none_of(block, block + m_blockSize,
                                             [](float x) { return std::fabs(x) > kCaptureSilence; });
         }
         return silent;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <new>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -51,6 +54,44 @@ TEST(CircularBuffer, KeepsItsStorageWhenTheSizeStaysAndACopyHasItsOwn)
     EXPECT_EQ(copy.data[3], 2.5);
     EXPECT_EQ(copy.position, 3);
     EXPECT_EQ(copy.size, 8);
+}
+
+// A value whose construction throws once armed: an allocation that fails.
+struct CThrowingValue
+{
+    static inline bool armed = false;
+    CThrowingValue()
+    {
+        if (armed)
+        {
+            throw std::bad_alloc();
+        }
+    }
+    float value = 0.0f;
+};
+
+TEST(CircularBuffer, ASizeThatFailsLeavesTheRingAsItWas)
+{
+    TCircularBuffer<float> ring(8);
+    ring.Clear();
+    ring.data[5] = 1.5f;
+    const float* storage = ring.data;
+    for (const int request : {(1 << 30) + 1, INT_MAX})
+    {
+        EXPECT_THROW(ring.SetCount(request), std::length_error) << request;
+        EXPECT_EQ(ring.data, storage);
+        EXPECT_EQ(ring.size, 8);
+        EXPECT_EQ(ring.mask, 7);
+        EXPECT_EQ(ring.data[5], 1.5f);
+    }
+
+    TCircularBuffer<CThrowingValue> values(4);
+    values.data[2].value = 2.5f;
+    CThrowingValue::armed = true;
+    EXPECT_THROW(values.SetCount(64), std::bad_alloc);
+    CThrowingValue::armed = false;
+    EXPECT_EQ(values.size, 4);
+    EXPECT_EQ(values.data[2].value, 2.5f);
 }
 
 class DelayLines : public ::testing::Test

@@ -238,7 +238,11 @@ bool CLoadAudioPluginAction::BuildPluginMenu(GUI::IMenu& menu)
             folderAdded = true;
         }
         AddEntry(menu, "Load VST...", [this] { LoadVSTPlugin(); });
-        AddEntry(menu, "Load VST3...", [this] { LoadVST3Plugin(); });
+        // Only a module that links the VST 3 host can load its bundles.
+        if (FindPluginModuleFormat("VST3") != nullptr)
+        {
+            AddEntry(menu, "Load VST3...", [this] { LoadVST3Plugin(); });
+        }
         if (m_config.copyPasteEnabled)
         {
             const bool canPaste = CanPastePlugin();

@@ -44,35 +44,64 @@ void ReadLimit(const IReadDataStream& stream, const char* name, double fallback,
     }
 }
 
-// Reads "<prefix>Count" and the objects "<prefix>0", ... into items: a count
-// outside [0, bound] sets refused and reads nothing more. Without a count a
-// partial stream still reads the present items.
+// Reads "<prefix>Count" and the objects "<prefix>0", ... into items, those
+// already there in place and the others appended as they come (each taking
+// one from the budget's entries when it has one): a count outside [0, bound]
+// or an exhausted budget sets refused. A complete stream fails at the first
+// item missing; in a partial one the items end there, and without a count
+// the items present are read in place.
 template <class Items, class ReadItem>
-bool ReadCounted(const IReadDataStream& stream, const char* prefix, int bound, Items& items, bool& refused,
-                 ReadItem readItem)
+bool ReadCounted(const IReadDataStream& stream, const char* prefix, int bound, Items& items,
+                 CParamsMappingTable::ReadBudget& budget, int* entries, ReadItem readItem)
 {
     const bool partial = stream.GetFlag();
     int count = 0;
-    bool result = stream.ReadInt((std::string(prefix) + "Count").c_str(), count);
-    if (result)
+    const bool counted = stream.ReadInt((std::string(prefix) + "Count").c_str(), count);
+    if (counted && (count < 0 || count > bound))
     {
-        if (count < 0 || count > bound)
-        {
-            refused = true;
-            return false;
-        }
-        items.resize(static_cast<std::size_t>(count));
+        budget.refused = true;
+        return false;
     }
-    else if (!partial)
+    if (!counted && !partial)
     {
         return false;
     }
-    bool itemsRead = true;
-    for (std::size_t i = 0; i < items.size() && !refused; ++i)
+    const std::size_t wanted = counted ? static_cast<std::size_t>(count) : items.size();
+    for (std::size_t i = 0; i < wanted; ++i)
     {
-        itemsRead = readItem(Key(prefix, static_cast<int>(i)), items[i]) && itemsRead;
+        const std::string name = Key(prefix, static_cast<int>(i));
+        bool read = false;
+        if (i < items.size())
+        {
+            read = readItem(name, items[i]);
+        }
+        else
+        {
+            typename Items::value_type item;
+            read = readItem(name, item);
+            if (read)
+            {
+                if (entries != nullptr && --*entries < 0)
+                {
+                    budget.refused = true;
+                }
+                items.push_back(std::move(item));
+            }
+        }
+        if (budget.refused || (!read && !partial))
+        {
+            return false;
+        }
+        if (!read && i >= items.size())
+        {
+            break;
+        }
     }
-    return result && (itemsRead || partial);
+    if (counted && items.size() > wanted)
+    {
+        items.resize(wanted);
+    }
+    return counted || partial;
 }
 
 class CListsWriter : public virtual Serialization::ISerialize
@@ -96,31 +125,34 @@ private:
 class CListReader : public virtual Serialization::IDeSerialize
 {
 public:
-    CListReader(List& list, bool& refused) : m_list(list), m_refused(refused) {}
-    bool DeSerialize(const IReadDataStream& stream) override { return m_list.Read(stream, m_refused); }
+    CListReader(List& list, CParamsMappingTable::ReadBudget& budget) : m_list(list), m_budget(budget) {}
+    bool DeSerialize(const IReadDataStream& stream) override { return m_list.Read(stream, m_budget); }
 
 private:
     List& m_list;
-    bool& m_refused;
+    CParamsMappingTable::ReadBudget& m_budget;
 };
 
 class CListsReader : public virtual Serialization::IDeSerialize
 {
 public:
-    CListsReader(std::vector<List>& lists, bool& refused) : m_lists(lists), m_refused(refused) {}
+    CListsReader(std::vector<List>& lists, CParamsMappingTable::ReadBudget& budget)
+        : m_lists(lists), m_budget(budget)
+    {
+    }
     bool DeSerialize(const IReadDataStream& stream) override
     {
-        return ReadCounted(stream, "m", CParamsMappingTable::kMaxLists, m_lists, m_refused,
+        return ReadCounted(stream, "m", CParamsMappingTable::kMaxLists, m_lists, m_budget, nullptr,
                            [&](const std::string& name, List& list)
                            {
-                               CListReader reader(list, m_refused);
+                               CListReader reader(list, m_budget);
                                return stream.ReadObject(name.c_str(), reader);
                            });
     }
 
 private:
     std::vector<List>& m_lists;
-    bool& m_refused;
+    CParamsMappingTable::ReadBudget& m_budget;
 };
 } // namespace
 
@@ -207,11 +239,11 @@ bool List::Serialize(IWriteDataStream& stream) const
 
 bool List::DeSerialize(const IReadDataStream& stream)
 {
-    bool refused = false;
-    return Read(stream, refused);
+    CParamsMappingTable::ReadBudget budget;
+    return Read(stream, budget);
 }
 
-bool List::Read(const IReadDataStream& stream, bool& refused)
+bool List::Read(const IReadDataStream& stream, CParamsMappingTable::ReadBudget& budget)
 {
     const bool partial = stream.GetFlag();
     if (!partial)
@@ -231,10 +263,10 @@ bool List::Read(const IReadDataStream& stream, bool& refused)
         }
     }
     std::vector<PluginParamIndex> entries = m_entries;
-    const bool result = ReadCounted(stream, "p", CParamsMappingTable::kMaxEntries, entries, refused,
-                                    [&](const std::string& name, PluginParamIndex& entry)
+    const bool result = ReadCounted(stream, "p", CParamsMappingTable::kMaxEntries, entries, budget,
+                                    &budget.entries, [&](const std::string& name, PluginParamIndex& entry)
                                     { return stream.ReadObject(name.c_str(), entry); });
-    if (refused)
+    if (budget.refused || !(result || partial))
     {
         return false;
     }
@@ -243,7 +275,7 @@ bool List::Read(const IReadDataStream& stream, bool& refused)
         entries.clear();
     }
     m_entries.swap(entries);
-    return result || partial;
+    return true;
 }
 
 CParamsMappingTable::CParamsMappingTable(int count) : m_lists(static_cast<std::size_t>(std::max(count, 0))) {}
@@ -251,6 +283,16 @@ CParamsMappingTable::CParamsMappingTable(int count) : m_lists(static_cast<std::s
 void CParamsMappingTable::SetCount(int count)
 {
     m_lists.resize(static_cast<std::size_t>(std::max(count, 0)));
+}
+
+int CParamsMappingTable::GetEntriesCount() const
+{
+    int entries = 0;
+    for (const PluginParamIndexes& list : m_lists)
+    {
+        entries += list.GetCount();
+    }
+    return entries;
 }
 
 CParamsMappingTable* CParamsMappingTable::Clone() const
@@ -289,14 +331,20 @@ bool CParamsMappingTable::Serialize(IWriteDataStream& stream) const
 bool CParamsMappingTable::DeSerialize(const IReadDataStream& stream)
 {
     std::vector<PluginParamIndexes> lists = m_lists;
-    bool refused = false;
-    CListsReader reader(lists, refused);
+    ReadBudget budget;
+    CListsReader reader(lists, budget);
     const bool read = stream.ReadObject("map", reader);
-    if (refused)
+    if (budget.refused || !(read || stream.GetFlag()))
     {
         return false;
     }
-    m_lists.swap(lists);
-    return read || stream.GetFlag();
+    CParamsMappingTable result;
+    result.m_lists.swap(lists);
+    if (result.GetEntriesCount() > kMaxTotalEntries)
+    {
+        return false;
+    }
+    m_lists.swap(result.m_lists);
+    return true;
 }
 } // namespace Orvik::Audio::PluginHost

@@ -15,14 +15,24 @@ namespace Orvik::Audio::PluginHost
 //
 // Stored as the object "map": "mCount", then "m0", "m1", ... each holding
 // "pCount" and "p0", "p1", ... with "pluginPropIndex", "paramIndex", "min"
-// and "max". A stored table holds at most kMaxLists lists of kMaxEntries
-// entries; a count out of range refuses the read and leaves the table as it
-// was.
+// and "max". Entries are read as they come, never sized from a count: a
+// stored table holds at most kMaxLists lists of kMaxEntries entries and
+// kMaxTotalEntries entries in all. A count out of range or more entries
+// refuse the read, and a read that fails leaves the table as it was.
 class CParamsMappingTable : public virtual DataModel::Objects::IDynamicPropertyValue
 {
 public:
     static constexpr int kMaxLists = 4096;
     static constexpr int kMaxEntries = 8000;
+    static constexpr int kMaxTotalEntries = 16384;
+
+    // What one read of stored lists shares: the entries it may still add,
+    // and whether it was refused.
+    struct ReadBudget
+    {
+        int entries = kMaxTotalEntries;
+        bool refused = false;
+    };
 
     // One mapped parameter: the part [min, max] of its normalized range that
     // the control's whole range covers.
@@ -72,9 +82,10 @@ public:
         // Also takes the older single-entry layout; a list left with one entry
         // naming no parameter is emptied.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-        // As DeSerialize; an entry count beyond kMaxEntries or negative sets
-        // refused and leaves the list as it was.
-        bool Read(const Serialization::IReadDataStream& stream, bool& refused);
+        // As DeSerialize, adding entries from the budget: an entry count
+        // beyond kMaxEntries or negative, or an exhausted budget, sets refused
+        // and leaves the list as it was.
+        bool Read(const Serialization::IReadDataStream& stream, ReadBudget& budget);
 
     private:
         // Drops the entries marked removed (both indices kRemoved), keeping
@@ -90,6 +101,8 @@ public:
     CParamsMappingTable& operator=(const CParamsMappingTable&) = default;
 
     int GetCount() const { return static_cast<int>(m_lists.size()); }
+    // The entries of every list.
+    int GetEntriesCount() const;
     const PluginParamIndexes& operator[](int index) const { return m_lists[index]; }
     PluginParamIndexes& operator[](int index) { return m_lists[index]; }
     // New lists are empty; lists beyond count are dropped.

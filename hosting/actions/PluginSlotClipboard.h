@@ -23,7 +23,8 @@ inline constexpr const char* kPluginParamsMapType = "PluginParamsMap";
 inline constexpr std::size_t kMaxPluginClipSize = std::size_t{64} << 20;
 
 // The size of the first framework entry of the kind and type (null: any);
-// 0 when there is none.
+// 0 when there is none. The entry's bytes are not touched; the system
+// clipboard fetches another program's entry (at most 64 MiB) to know it.
 std::size_t ClipEntrySize(System::IClipboard& clipboard, const char* kind, const char* type);
 
 // Adds the entry beside what the clipboard holds.

@@ -1,6 +1,6 @@
 // Feeds arbitrary XML documents to the parameter mapping table's reader. A
 // table it accepts stays within its bounds with finite limits in [0, 1] and
-// stores and reads back equal; a refused read leaves the table as it was.
+// stores and reads back equal; a read that fails leaves the table as it was.
 #include "dsp/fuzz/FuzzStreams.h"
 
 #include "hosting/actions/CParamsMappingTable.h"
@@ -17,7 +17,8 @@ namespace Fuzz = Orvik::Audio::Fuzz;
 
 bool InBounds(const CParamsMappingTable& table)
 {
-    if (table.GetCount() > CParamsMappingTable::kMaxLists)
+    if (table.GetCount() > CParamsMappingTable::kMaxLists ||
+        table.GetEntriesCount() > CParamsMappingTable::kMaxTotalEntries)
     {
         return false;
     }
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               table[1].Add(1, 4);
                               table[1].Add(0, 2);
                               const CParamsMappingTable before(table);
-                              if (!table.DeSerialize(stream) && table.IsEqual(before))
+                              if (!table.DeSerialize(stream))
                               {
+                                  Fuzz::Check(table.IsEqual(before));
                                   return;
                               }
                               Fuzz::Check(InBounds(table));

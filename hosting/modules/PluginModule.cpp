@@ -1,6 +1,7 @@
 #include "hosting/modules/PluginModule.h"
 
 #include "foundation/core/IMessageLog.h"
+#include "hosting/modules/CPluginFolderWalk.h"
 
 #include <dlfcn.h>
 
@@ -30,12 +31,26 @@ void CountLoad(void* handle)
     std::lock_guard<std::mutex> guard(counts.lock);
     ++counts.counts[handle];
 }
+
+void LogRefusal(Core::IMessageLog* log, const char* path, const char* reason)
+{
+    if (!log)
+        return;
+    const std::string text = std::string("Cannot load the module \"") + path + "\": " + (reason ? reason : "");
+    log->Log(Core::IMessageLog::ErrorLevel, text.c_str(), 0);
+}
 } // namespace
 
 PluginModule LoadPluginModule(const char* path, bool* firstLoad, Core::IMessageLog* log)
 {
     if (!path || !*path)
         return nullptr;
+    // The loader opens what it is given, and would wait for ever on a pipe.
+    if (!IsRegularFile(path))
+    {
+        LogRefusal(log, path, "it is no regular file");
+        return nullptr;
+    }
     if (firstLoad)
     {
         if (void* loaded = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
@@ -49,13 +64,7 @@ PluginModule LoadPluginModule(const char* path, bool* firstLoad, Core::IMessageL
     void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
     {
-        if (log)
-        {
-            const char* reason = dlerror();
-            std::string text =
-                std::string("Cannot load the module \"") + path + "\": " + (reason ? reason : "");
-            log->Log(Core::IMessageLog::ErrorLevel, text.c_str(), 0);
-        }
+        LogRefusal(log, path, dlerror());
         return nullptr;
     }
     CountLoad(handle);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CDynamicAudioStreams.h"
+#include "dsp/ProcessContext.h"
 
 #include <algorithm>
 
@@ -18,6 +19,16 @@ inline DSP::CDynamicAudioStreams Streams(int count, int length, float value = 0.
         std::fill_n(stream.GetSamples(), length, value);
     }
     return streams;
+}
+
+// A block of the streams, nothing else set.
+inline DSP::ProcessContext Block(DSP::CDynamicAudioStreams& inputs, DSP::CDynamicAudioStreams& outputs, int samples)
+{
+    DSP::ProcessContext block;
+    block.inputs = &inputs;
+    block.outputs = &outputs;
+    block.samples = samples;
+    return block;
 }
 
 inline float* Samples(DSP::CDynamicAudioStreams& streams, int index)

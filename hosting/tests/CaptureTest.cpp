@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace Orvik::Audio::PluginHost::Testing
@@ -68,6 +70,27 @@ TEST(ImpulseCapture, ADelayComesOutAsAMonoFileEndingInTheImpulse)
     EXPECT_EQ(data->GetSampleRate(), 48000.0);
     EXPECT_EQ(captured.record.starts, 1);
     EXPECT_EQ(captured.record.stops, 1);
+}
+
+// Output that is not finite is recorded as 0, in the file and in the tests
+// for silence that stop and trim the capture.
+TEST(ImpulseCapture, OutputThatIsNotFiniteIsRecordedAsZero)
+{
+    CCaptured captured(100);
+    captured.plugin->processor.rightGain = std::numeric_limits<float>::quiet_NaN();
+    TestSupport::CTempFolder folder;
+    const std::string path = CaptureToNextFile(*captured.instance, 48000.0, 256, folder.Path());
+    // The samples as written: the decoders would hide what is not finite.
+    const std::string bytes = FileText(path);
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    std::vector<float> samples((bytes.size() - data - 8) / sizeof(float));
+    ASSERT_EQ(samples.size(), 2u * 101u);
+    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * sizeof(float));
+    for (std::size_t k = 0; k < samples.size(); ++k)
+    {
+        ASSERT_EQ(samples[k], k == 200 ? 1.0f : 0.0f) << k;
+    }
 }
 
 TEST(ImpulseCapture, DifferingChannelsAreKept)

@@ -226,7 +226,8 @@ TEST(ParamsMappingTable, ReadsOlderSingleEntryListsAndDropsListsNamingNoParamete
     }
 }
 
-// Counts beyond the bounds refuse the read and leave the table as it was;
+// Counts beyond the bounds, or more than kMaxTotalEntries entries in all,
+// refuse the read and leave the table as it was;
 // limits that are not finite count as missing, others are clamped.
 TEST(ParamsMappingTable, BoundsTheStoredFormAndKeepsLimitsInRange)
 {
@@ -250,6 +251,8 @@ TEST(ParamsMappingTable, BoundsTheStoredFormAndKeepsLimitsInRange)
         {"most entries", 1, CParamsMappingTable::kMaxEntries, 0.0, 1.0, true, {1, 2}},
         {"too many entries", 1, CParamsMappingTable::kMaxEntries + 1, 0.0, 1.0, false, {}},
         {"negative entry count", 1, -1, 0.0, 1.0, false, {}},
+        {"most entries in all", 2, CParamsMappingTable::kMaxEntries, 0.0, 1.0, true, {1, 2}},
+        {"too many entries in all", 3, CParamsMappingTable::kMaxEntries, 0.0, 1.0, false, {}},
         {"NaN limits", 1, 1, nan, nan, true, {1, 2, 0.0, 1.0}},
         {"infinite limits", 1, 1, inf, -inf, true, {1, 2, 0.0, 1.0}},
         {"limits out of range", 1, 1, -0.5, 1.5, true, {1, 2, 0.0, 1.0}},
@@ -315,5 +318,48 @@ TEST(ParamsMappingTable, APartialStreamKeepsWhatItDoesNotHold)
     EXPECT_TRUE(table.DeSerialize(Orvik::Serialization::CPartialReadStream(*stored)));
     EXPECT_EQ(Entries(table[0]), Entries(Sample()[0]));
     EXPECT_EQ(Entries(table[1]), (std::vector<Entry>{{2, 6, 0.25, 0.75}}));
+}
+// A read that fails leaves the table as it was, and claimed counts size
+// nothing: the entries are read as they come.
+TEST(ParamsMappingTable, AFailedReadLeavesTheTableAndCountsSizeNothing)
+{
+    const auto missingIndex = Stored(2,
+                                     [](IWriteDataStream& map)
+                                     {
+                                         map.WriteObject("m0", CBodyWriter(
+                                                                   [](IWriteDataStream& m)
+                                                                   {
+                                                                       m.WriteInt("pCount", 1);
+                                                                       WriteEntry(m, "p0", 4, 4);
+                                                                   }));
+                                         map.WriteObject("m1", CBodyWriter(
+                                                                   [](IWriteDataStream& m)
+                                                                   {
+                                                                       m.WriteInt("pCount", 2);
+                                                                       WriteEntry(m, "p0", 5, 5);
+                                                                   }));
+                                     });
+    CParamsMappingTable table = Sample();
+    EXPECT_FALSE(table.DeSerialize(*missingIndex));
+    EXPECT_TRUE(table.IsEqual(Sample()));
+
+    // Claims of the largest counts with no entries behind them.
+    const auto claims = Stored(CParamsMappingTable::kMaxLists,
+                               [](IWriteDataStream& map)
+                               {
+                                   for (int l = 0; l < CParamsMappingTable::kMaxLists; ++l)
+                                   {
+                                       map.WriteObject(("m" + std::to_string(l)).c_str(),
+                                                       CBodyWriter([](IWriteDataStream& m)
+                                                                   { m.WriteInt("pCount", CParamsMappingTable::kMaxEntries); }));
+                                   }
+                               });
+    EXPECT_FALSE(table.DeSerialize(*claims));
+    EXPECT_TRUE(table.IsEqual(Sample()));
+    EXPECT_TRUE(table.DeSerialize(Orvik::Serialization::CPartialReadStream(*claims)));
+    ASSERT_EQ(table.GetCount(), CParamsMappingTable::kMaxLists);
+    EXPECT_EQ(Entries(table[0]), Entries(Sample()[0]));
+    EXPECT_EQ(Entries(table[1]), Entries(Sample()[1]));
+    EXPECT_EQ(table.GetEntriesCount(), Sample().GetEntriesCount());
 }
 } // namespace

@@ -104,7 +104,7 @@ int CVSTAudioProcessor::GetTailSize() const
 int CVSTAudioProcessor::GetLatency() const
 {
     const AEffect* record = m_effect.GetEffect();
-    return record ? record->initialDelay : 0;
+    return m_latency.Bound(record ? record->initialDelay : 0, GetSampleRate());
 }
 
 void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
@@ -132,8 +132,9 @@ void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
     }
     if (withDelayLines)
     {
-        m_bypassLines.Prepare(std::max(GetLatency(), 0), int(std::min(m_inputs.size(), m_outputs.size())));
-        m_bypassLines.SetDelay(GetLatency());
+        const int latency = GetLatency();
+        m_bypassLines.Prepare(latency, int(std::min(m_inputs.size(), m_outputs.size())));
+        m_bypassLines.SetDelay(latency);
     }
 }
 
@@ -384,7 +385,7 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
     bool ran = true;
     if (!m_bypassesItself)
     {
-        m_bypassLines.SetDelay(std::max(GetLatency(), 0));
+        m_bypassLines.SetDelay(std::min(GetLatency(), m_bypassLines.GetMaxDelay()));
         if (m_bypassed)
         {
             m_bypassLines.Process(block.inputs, block.outputs, n);
@@ -404,7 +405,13 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
     PointOutputs(block, outputs, n);
     ran = RunEffect(inputs, outputs, n);
     if (ran)
+    {
+        // The effect was handed the pointer arrays it may have changed.
+        PointOutputs(block, outputs, n);
+        for (int k = 0; k < outputs; ++k)
+            DSP::ZeroNonFiniteSamples(m_outputs[std::size_t(k)], n);
         CopyBack(block, outputs, n);
+    }
     else
         SilenceOutputs(block, 0);
     SetMIDIOutputTarget(nullptr);

@@ -6,6 +6,7 @@
 #include "dsp/CProcessInfo.h"
 #include "dsp/ProcessContext.h"
 #include "dsp/ProcessingSetup.h"
+#include "hosting/CHostedLatency.h"
 #include "hosting/vst2/CVSTHostParamsAdapter.h"
 #include "plugin/IAudioProcessor.h"
 #include "plugin/vst2/abi/VstEvents.h"
@@ -39,6 +40,7 @@ public:
     const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override { return m_currentConfiguration; }
     // The effect's tail answer: 0 gives -1 (unknown), 1 gives 0 (none).
     int GetTailSize() const override;
+    // The effect's initialDelay within the hosted latency bound.
     int GetLatency() const override;
     void Prepare(double sampleRate, const DSP::ProcessingSetup& setup) override;
     void Start() override;
@@ -60,6 +62,8 @@ public:
     void SetParameterValue(int index, double value) override;
 
     bool IsStarted() const { return m_started; }
+    // The latency bound, with the reported latency it last cut.
+    PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
     bool BypassesItself() const { return m_bypassesItself; }
     bool UsesDisplayExtension() const { return m_displayExtension; }
 
@@ -92,6 +96,7 @@ private:
     DSP::CIOConfiguration m_currentConfiguration;
     std::atomic<double> m_sampleRate{44100.0};
     DSP::CDelayLines m_bypassLines;
+    PluginHost::CHostedLatency m_latency;
     std::vector<float*> m_inputs;
     std::vector<float*> m_outputs;
     std::vector<float*> m_inputCursors;

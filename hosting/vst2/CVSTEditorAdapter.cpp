@@ -1,5 +1,6 @@
 #include "hosting/vst2/CVSTEditorAdapter.h"
 
+#include "hosting/EditorSize.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
@@ -21,7 +22,7 @@ void CVSTEditorAdapter::ReadRect()
     m_effect.Dispatch(effEditGetRect, 0, 0, &rect);
     if (rect != nullptr)
     {
-        SetSize(Core::C2DSize(rect->right - rect->left, rect->bottom - rect->top));
+        SetSize(PluginHost::EditorSizeFromRect(rect->left, rect->top, rect->right, rect->bottom));
     }
 }
 
@@ -74,7 +75,7 @@ void CVSTEditorAdapter::OnSizeWindow(int width, int height)
     {
         previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
     }
-    SetSize(Core::C2DSize(width, height));
+    SetSize(PluginHost::EditorSizeFromRect(0, 0, width, height));
     if (previous != nullptr)
     {
         wl::SetThreadDpiAwarenessContext(previous);

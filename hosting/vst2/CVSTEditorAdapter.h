@@ -12,7 +12,8 @@ class CVSTEffectCaller;
 // The editor of a hosted VST 2 effect inside a layer window: opens it in the
 // window's native window, passes idle calls on and keeps its size, notifying
 // each change. An effect that resizes itself through the host reports its
-// sizes; any other is polled on every idle call. GUI thread only.
+// sizes; any other is polled on every idle call. The sizes the effect gives
+// are clamped to 1-16,384 pixels a side. GUI thread only.
 class CVSTEditorAdapter : public virtual Plugin::IPluginEditor
 {
 public:

@@ -12,11 +12,11 @@
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
 #include "hosting/PluginValueText.h"
+#include "hosting/modules/CPluginFolderWalk.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTPluginFileChecker.h"
 #include "hosting/vst2/VSTPluginFolders.h"
 #include "hosting/vst2/VSTPluginLoader.h"
-#include "system/Folders.h"
 
 #include <sys/stat.h>
 
@@ -42,24 +42,35 @@ bool IsRegularFile(const std::string& path)
     return System::IsAbsolutePath(path.c_str()) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The first file the search accepts inside the folders (links leading out
-// of them are not followed to a result).
+// The first file the search accepts inside the folders, through the plug-in
+// folder walk (links leading out of them are not followed to a result).
 std::string FindInFolders(const System::CStringList& folders, const std::string& name,
                           System::IFindFileCheck* check)
 {
-    for (int index = 0; index < folders.GetCount(); ++index)
-    {
-        char* found = nullptr;
-        if (System::FindFileRecursive(folders.GetAt(index), name.c_str(), found, check))
+    using PluginHost::CPluginFolderWalk;
+    std::string found;
+    CPluginFolderWalk walk(
+        [&](const std::string& folder, const std::string& candidate, bool isFolder)
         {
-            std::string path = TakeText(found);
-            if (PluginHost::IsModuleInsideFolders(path.c_str(), folders))
+            if (isFolder)
             {
-                return path;
+                return CPluginFolderWalk::EStep::kEnter;
             }
-        }
+            const bool accepted =
+                check != nullptr ? check->Check(folder.c_str(), candidate.c_str()) : candidate == name;
+            const std::string path = folder + "/" + candidate;
+            if (!accepted || !PluginHost::IsModuleInsideFolders(path.c_str(), folders))
+            {
+                return CPluginFolderWalk::EStep::kNext;
+            }
+            found = path;
+            return CPluginFolderWalk::EStep::kStop;
+        });
+    for (int index = 0; index < folders.GetCount() && found.empty(); ++index)
+    {
+        walk.Walk(folders.GetAt(index));
     }
-    return {};
+    return found;
 }
 
 } // namespace
@@ -218,10 +229,12 @@ void CVSTPluginPropertyValue::SetPlugin(std::unique_ptr<CVSTPluginAdapter> adapt
     }
     m_pluginID = adapter->GetUniqueID();
     m_name = adapter->GetInfo().GetName();
+    auto& processor = adapter->GetProcessor();
     CAudioPluginPropertyValue::SetPlugin(adapter.release());
     if (GetRequestedSetup().sampleRate > 0.0)
     {
         PrepareProcessor(m_keptState == nullptr);
+        LogCutLatency(processor.GetLatencyBound());
     }
     if (m_keptState != nullptr)
     {

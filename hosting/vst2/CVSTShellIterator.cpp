@@ -1,5 +1,6 @@
 #include "hosting/vst2/CVSTShellIterator.h"
 
+#include "foundation/core/IMessageLog.h"
 #include "foundation/coreutilities/Paths.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/VSTPluginLoader.h"
@@ -27,6 +28,7 @@ void CVSTShellIterator::Load()
     if (caller.Dispatch(effGetPlugCategory) == kPlugCategShell)
     {
         m_isShell = true;
+        m_listed.clear();
         Next();
         return;
     }
@@ -53,12 +55,36 @@ void CVSTShellIterator::Next()
         m_currentID = -1;
         return;
     }
+    if (int(m_listed.size()) >= kMaxShellMembers)
+    {
+        Cut("lists more than " + std::to_string(kMaxShellMembers) + " plug-ins; the rest are left out");
+        return;
+    }
     char name[128] = {};
-    std::intptr_t id = CVSTEffectCaller(m_effect).Dispatch(effShellGetNextPlugin, 0, 0, name);
+    const auto id = std::int32_t(CVSTEffectCaller(m_effect).Dispatch(effShellGetNextPlugin, 0, 0, name));
     name[sizeof name - 1] = '\0';
-    m_currentID = id != 0 ? std::int32_t(id) : -1;
-    if (id != 0)
-        m_currentName = name;
+    if (id == 0)
+    {
+        m_currentID = -1;
+        return;
+    }
+    if (!m_listed.insert(id).second)
+    {
+        Cut("lists the plug-in " + std::to_string(id) + " again; the list ends there");
+        return;
+    }
+    m_currentID = id;
+    m_currentName = name;
+}
+
+void CVSTShellIterator::Cut(const std::string& reason)
+{
+    m_currentID = -1;
+    if (m_log)
+    {
+        const std::string line = "The VST 2 shell \"" + m_path + "\" " + reason;
+        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
+    }
 }
 
 void CVSTShellIterator::Close()

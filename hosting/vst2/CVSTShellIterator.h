@@ -5,17 +5,30 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+
+namespace Orvik::Core
+{
+class IMessageLog;
+}
 
 namespace Orvik::Audio::VSTHost
 {
 // The plug-ins one module offers: the members of a shell, or the module's
 // only effect (identifier 0). A shell's effect stays open between moves; any
 // other effect is closed again inside Load. Its effect is never owned by an
-// adapter, so the host callback answers it with its defaults.
+// adapter, so the host callback answers it with its defaults. A shell's
+// walk ends after kMaxShellMembers members or at a member listed before,
+// with one line in the log (when given).
 class CVSTShellIterator
 {
 public:
-    explicit CVSTShellIterator(const char* path) : m_path(path ? path : "") {}
+    static constexpr int kMaxShellMembers = 1024;
+
+    explicit CVSTShellIterator(const char* path, Core::IMessageLog* log = nullptr)
+        : m_path(path ? path : ""), m_log(log)
+    {
+    }
     virtual ~CVSTShellIterator() { Close(); }
     CVSTShellIterator(const CVSTShellIterator&) = delete;
     CVSTShellIterator& operator=(const CVSTShellIterator&) = delete;
@@ -33,11 +46,16 @@ public:
     const std::string& GetCurrentName() const { return m_currentName; }
 
 private:
+    // Ends the walk with the reason in the log.
+    void Cut(const std::string& reason);
+
     std::int32_t m_currentID = -1;
     std::string m_currentName;
     Audio::PluginHost::PluginModule m_module = nullptr;
     OrvikExt::VSTPlugin::AEffect* m_effect = nullptr;
     std::string m_path;
+    Core::IMessageLog* m_log;
     bool m_isShell = false;
+    std::unordered_set<std::int32_t> m_listed;
 };
 } // namespace Orvik::Audio::VSTHost

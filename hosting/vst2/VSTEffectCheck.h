@@ -4,8 +4,9 @@
 
 namespace Orvik::Audio::VSTHost
 {
-// Bounds a hosted effect's counts must keep, at load and in every block.
-inline constexpr int kMaxVSTChannels = 64;
+// Bounds a hosted effect's counts must keep, at load and in every block; the
+// channels' is above every plug-in Debian ships (98 outputs at most).
+inline constexpr int kMaxVSTChannels = 128;
 inline constexpr int kMaxVSTParamsOrPrograms = 100000;
 
 // Null when the effect can be used; else why not. An effect is refused when its

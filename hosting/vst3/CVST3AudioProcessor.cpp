@@ -147,7 +147,7 @@ int CVST3AudioProcessor::GetLatency() const
     if (!m_processor)
         return 0;
     uint32 latency = m_guard.Call([&] { return m_processor->getLatencySamples(); }, 0u);
-    return int(std::min<uint32>(latency, INT_MAX));
+    return m_latency.Bound(latency, m_sampleRate);
 }
 
 void CVST3AudioProcessor::Start()
@@ -261,12 +261,12 @@ void CVST3AudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup&
             if (stream.GetLength() < blockSize)
                 stream.SetLength(blockSize);
         }
-        int latency = GetLatency();
-        m_bypassLines.Prepare(latency, std::min(m_inputChannels, m_outputChannels));
         m_guard.Run([&] { m_component->setActive(1); });
         m_active = true;
         Start();
-        m_bypassLines.SetDelay(GetLatency());
+        const int latency = GetLatency();
+        m_bypassLines.Prepare(latency, std::min(m_inputChannels, m_outputChannels));
+        m_bypassLines.SetDelay(latency);
     }
     m_idleEnabled = true;
     m_processedSinceIdle = true;

@@ -3,6 +3,7 @@
 #include "dsp/CDelayLines.h"
 #include "dsp/CDynamicAudioStream.h"
 #include "dsp/CProcessInfo.h"
+#include "hosting/CHostedLatency.h"
 #include "foundation/core/TSingletonInstance.h"
 #include "hosting/vst3/CVST3EventList.h"
 #include "hosting/vst3/CVST3Guard.h"
@@ -31,7 +32,10 @@ namespace Orvik::Audio::VST3Host
 // the plug-in maps controllers), parameter changes and transport. While the
 // host sends no blocks, a tick on a message-loop thread shared by all
 // processors delivers parameter changes in calls of 0 samples. Nothing
-// allocates per block once prepared.
+// allocates per block once prepared: the bypass lines are sized for the
+// latency at Prepare, and a latency that rises while running is held to
+// that size until the next Prepare. Samples the plug-in writes that are not
+// finite become 0.
 class CVST3AudioProcessor : public virtual Plugin::IAudioProcessor
 {
 public:
@@ -39,7 +43,7 @@ public:
     static constexpr int kIdleIntervalMs = 150;
     static constexpr int kIdleTicksBeforeTakeOver = 10;
     static constexpr int kMaxBuses = 64;
-    static constexpr int kMaxBusChannels = 64;
+    static constexpr int kMaxBusChannels = 128;
 
     // Takes its own references; every call goes through the guard.
     CVST3AudioProcessor(OrvikExt::VST3::IAudioProcessor* processor, OrvikExt::VST3::IComponent* component,
@@ -51,6 +55,7 @@ public:
     const DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override;
     int GetTailSize() const override;
+    // The plug-in's latency within the hosted latency bound.
     int GetLatency() const override;
     void Prepare(double sampleRate, const DSP::ProcessingSetup& setup) override;
     void Start() override;
@@ -78,6 +83,8 @@ public:
     // An edit reported by the plug-in's controller (not finite ignored).
     void OnParameterEdited(OrvikExt::VST3::ParamID id, double value);
     int GetBypassParameterIndex() const { return m_bypassIndex; }
+    // The latency bound, with the reported latency it last cut.
+    PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
 
     // One idle tick; the shared thread runs it every kIdleIntervalMs.
     void IdleTick();
@@ -122,6 +129,8 @@ private:
     void PointChannels(const DSP::ProcessContext& block, int n);
     void AddMIDI(const DSP::ProcessContext& block, int start, int n, bool& mappedChange);
     void DeliverOutputEvents(const DSP::ProcessContext& block, int start);
+    // Samples of the block's outputs that are not finite become 0.
+    void ZeroNonFiniteOutputs(const DSP::ProcessContext& block, int n);
     void CopyBack(const DSP::ProcessContext& block, int n);
     void OnBypassParameter(double value);
 
@@ -159,6 +168,7 @@ private:
     int m_bypassIndex = -1;
     double m_sampleRate = 0.0;
     DSP::CDelayLines m_bypassLines;
+    PluginHost::CHostedLatency m_latency;
     std::vector<DSP::CDynamicAudioStream> m_work;
     int m_maxBlockSize = -1;
     bool m_started = false;

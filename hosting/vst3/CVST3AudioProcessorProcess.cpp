@@ -83,6 +83,17 @@ void CVST3AudioProcessor::PointChannels(const DSP::ProcessContext& block, int n)
     }
 }
 
+void CVST3AudioProcessor::ZeroNonFiniteOutputs(const DSP::ProcessContext& block, int n)
+{
+    // From the streams themselves: the plug-in was handed the pointer arrays.
+    for (int c = 0; c < m_outputChannels; ++c)
+    {
+        float* samples = m_outputUsesWork[std::size_t(c)] ? m_work[std::size_t(c)].GetSamples()
+                                                          : block.outputs->GetAt(c)->GetSamples();
+        DSP::ZeroNonFiniteSamples(samples, n);
+    }
+}
+
 void CVST3AudioProcessor::AddMIDI(const DSP::ProcessContext& block, int start, int n, bool& mappedChange)
 {
     if (!block.midiInput)
@@ -195,7 +206,7 @@ void CVST3AudioProcessor::Process(const DSP::ProcessContext& block)
     const bool changes = CollectParameterChanges();
     if (m_bypassIndex < 0)
     {
-        m_bypassLines.SetDelay(GetLatency());
+        m_bypassLines.SetDelay(std::min(GetLatency(), m_bypassLines.GetMaxDelay()));
         if (m_bypassed.load())
         {
             m_bypassLines.Process(block.inputs, block.outputs, n);
@@ -244,7 +255,10 @@ void CVST3AudioProcessor::Process(const DSP::ProcessContext& block)
             pointer += length;
     }
     if (ran)
+    {
+        ZeroNonFiniteOutputs(block, n);
         CopyBack(block, n);
+    }
     else
         SilenceOutputs(block, 0);
     m_processedSinceIdle = true;

@@ -1,5 +1,6 @@
 #include "hosting/vst3/CVST3EditorAdapter.h"
 
+#include "hosting/EditorSize.h"
 #include "hosting/vst3/CVST3Guard.h"
 #include "windowing/core/Dpi.h"
 #include "windowing/core/NativeBacked.h"
@@ -36,7 +37,7 @@ void CVST3EditorAdapter::ReadSize()
 {
     ViewRect rect{};
     if (m_guard.Call([&] { return m_view->getSize(&rect); }, kInternalError) == kResultOk)
-        SetSize(Core::C2DSize(rect.right - rect.left, rect.bottom - rect.top));
+        SetSize(PluginHost::EditorSizeFromRect(rect.left, rect.top, rect.right, rect.bottom));
 }
 
 void CVST3EditorAdapter::SetSize(Core::C2DSize size)
@@ -88,7 +89,8 @@ tresult CVST3EditorAdapter::resizeView(IPlugView* view, ViewRect* newSize)
     wl::DPI_AWARENESS_CONTEXT previous = nullptr;
     if (m_parent)
         previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
-    const Core::C2DSize size(newSize->right - newSize->left, newSize->bottom - newSize->top);
+    const Core::C2DSize size =
+        PluginHost::EditorSizeFromRect(newSize->left, newSize->top, newSize->right, newSize->bottom);
     if (size != m_size)
     {
         m_size = size;

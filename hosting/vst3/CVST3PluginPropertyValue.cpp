@@ -135,10 +135,12 @@ void CVST3PluginPropertyValue::SetPlugin(std::unique_ptr<CVST3PluginAdapter> ada
     }
     m_name = adapter->GetInfo().GetName();
     const bool keptState = HasKeptState();
+    auto& processor = adapter->GetProcessor();
     CAudioPluginPropertyValue::SetPlugin(adapter.release());
     if (GetRequestedSetup().sampleRate > 0.0)
     {
         PrepareProcessor(!keptState);
+        LogCutLatency(processor.GetLatencyBound());
     }
     if (keptState)
     {

@@ -1,20 +1,19 @@
 #include "hosting/vst3/VST3ModuleSearch.h"
 
 #include "foundation/coreutilities/Paths.h"
+#include "hosting/modules/CPluginFolderWalk.h"
 #include "system/IFindFileCheck.h"
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <system_error>
+#include <string_view>
 
 namespace Orvik::Audio::VST3Host
 {
 namespace
 {
-namespace fs = std::filesystem;
+using PluginHost::CPluginFolderWalk;
 
 bool HasVST3Extension(const std::string& name)
 {
@@ -23,54 +22,18 @@ bool HasVST3Extension(const std::string& name)
            name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }
 
-// Walks the folder's tree, handing each module's folder and name to the
-// visitor until it answers true; true then.
-class CModuleWalk
+// A walk handing each module's folder and name to the visitor until it
+// answers true; bundles are not entered.
+CPluginFolderWalk ModuleWalk(std::function<bool(const std::string&, const std::string&)> visit)
 {
-public:
-    explicit CModuleWalk(std::function<bool(const std::string&, const std::string&)> visit)
-        : m_visit(std::move(visit))
-    {
-    }
-
-    bool Walk(const std::string& folder, int depth)
-    {
-        std::vector<fs::directory_entry> entries;
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    return CPluginFolderWalk(
+        [visit = std::move(visit)](const std::string& folder, const std::string& name, bool isFolder)
         {
-            if (++m_entries > kMaxVST3SearchEntries)
-            {
-                return false;
-            }
-            entries.push_back(*it);
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-        for (const fs::directory_entry& entry : entries)
-        {
-            const std::string name = entry.path().filename().string();
-            std::error_code statusError;
-            if (HasVST3Extension(name) && entry.exists(statusError))
-            {
-                if (m_visit(folder, name))
-                {
-                    return true;
-                }
-            }
-            else if (depth < kMaxVST3SearchDepth && !entry.is_symlink(statusError) &&
-                     entry.is_directory(statusError) && Walk(entry.path().string(), depth + 1))
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(const std::string&, const std::string&)> m_visit;
-    long m_entries = 0;
-};
+            if (HasVST3Extension(name))
+                return visit(folder, name) ? CPluginFolderWalk::EStep::kStop : CPluginFolderWalk::EStep::kNext;
+            return isFolder ? CPluginFolderWalk::EStep::kEnter : CPluginFolderWalk::EStep::kNext;
+        });
+}
 } // namespace
 
 bool IsVST3Module(const std::string& path)
@@ -93,7 +56,7 @@ std::string FindVST3Module(const System::CStringList& folders, const std::string
                            System::IFindFileCheck* check)
 {
     std::string found;
-    CModuleWalk walk(
+    CPluginFolderWalk walk = ModuleWalk(
         [&](const std::string& folder, const std::string& candidate)
         {
             if (check != nullptr ? check->Check(folder.c_str(), candidate.c_str()) : candidate == name)
@@ -105,19 +68,19 @@ std::string FindVST3Module(const System::CStringList& folders, const std::string
         });
     for (int index = 0; index < folders.GetCount() && found.empty(); ++index)
     {
-        walk.Walk(folders.GetAt(index), 0);
+        walk.Walk(folders.GetAt(index));
     }
     return found;
 }
 
 void ListVST3Modules(const char* folder, std::vector<std::string>& modules)
 {
-    CModuleWalk walk(
+    CPluginFolderWalk walk = ModuleWalk(
         [&](const std::string& parent, const std::string& name)
         {
             modules.push_back(parent + "/" + name);
             return false;
         });
-    walk.Walk(folder != nullptr ? folder : "", 0);
+    walk.Walk(folder != nullptr ? folder : "");
 }
 } // namespace Orvik::Audio::VST3Host

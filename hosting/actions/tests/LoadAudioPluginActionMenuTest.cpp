@@ -129,20 +129,20 @@ TEST_F(SlotMenu, AnEmptySlotOffersLoadingPastingAndUndoTracking)
     CLoadAudioPluginAction& slot = AddSlot();
     Skin(0).Put(DataModel::Objects::CEmptyDynamicPropertyValue());
     EXPECT_EQ(Build(slot),
-              (Entries{"Load VST...", "Load VST3...", "~Paste", "~Paste with Map", "---", "*Track Undo"}));
+              (Entries{"Load VST...", "~Paste", "~Paste with Map", "---", "*Track Undo"}));
     AddSlot().CopyPlugin();
     EXPECT_EQ(Build(slot),
-              (Entries{"Load VST...", "Load VST3...", "Paste", "~Paste with Map", "---", "*Track Undo"}))
+              (Entries{"Load VST...", "Paste", "~Paste with Map", "---", "*Track Undo"}))
         << "a copy without parameter list pastes, but not with map";
     CLoadAudioPluginAction& plain = AddSlot({{"enable_copy_paste", "0"}, {"param_mapping_property_id", ""}});
     Skin(2).Put(DataModel::Objects::CEmptyDynamicPropertyValue());
-    EXPECT_EQ(Build(plain), (Entries{"Load VST...", "Load VST3...", "---", "*Track Undo"}));
+    EXPECT_EQ(Build(plain), (Entries{"Load VST...", "---", "*Track Undo"}));
 }
 
 TEST_F(SlotMenu, ASetPlugInThatDoesNotRunOrThatFailedOffersOnlyWhatNeedsNoInstance)
 {
     const Entries notRunning{
-        "More Info",       "~Bypass",        "---", "Load VST...", "Load VST3...", "~Paste",
+        "More Info",       "~Bypass",        "---", "Load VST...", "~Paste",
         "~Paste with Map", "Remove Plug-in", "---", "*Track Undo"};
     CLoadAudioPluginAction& slot = AddSlot();
     CBuiltInPluginPropertyValue missing;
@@ -175,7 +175,6 @@ TEST_F(SlotMenu, ARunningPlugInListsItsEntriesInOrder)
                                     "Center Editor",
                                     "---",
                                     "Load VST...",
-                                    "Load VST3...",
                                     "~Paste",
                                     "~Paste with Map",
                                     "Remove Plug-in",

@@ -176,13 +176,15 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         if (!self.editorOpen && !config.rectBeforeOpen)
             return 0;
         if (!self.editorOpen || self.rect.right == 0)
-            self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+            self.rect = ERect{std::int16_t(config.editorTop), std::int16_t(config.editorLeft),
+                              std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
         *static_cast<ERect**>(ptr) = &self.rect;
         return 1;
     case effEditOpen:
         state.editorParent = ptr;
         self.editorOpen = true;
-        self.rect = ERect{0, 0, std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
+        self.rect = ERect{std::int16_t(config.editorTop), std::int16_t(config.editorLeft),
+                          std::int16_t(config.editorHeight), std::int16_t(config.editorWidth)};
         if (config.askSizeWindow)
             state.host(effect, audioMasterCanDo, 0, 0, const_cast<char*>("sizeWindow"), 0.0f);
         if (config.sizeWindowWidth != 0)
@@ -350,8 +352,13 @@ std::intptr_t ShellDispatch(AEffect* effect, std::int32_t opcode, std::int32_t i
     if (opcode == effShellGetNextPlugin)
     {
         State().Record(opcode);
-        if (shellNext >= 3)
-            return 0;
+        const ProbeConfig& config = State().config;
+        if (config.shellMembers >= 0 && shellNext >= config.shellMembers)
+        {
+            if (!config.shellRepeats)
+                return 0;
+            shellNext = 0;
+        }
         std::snprintf(static_cast<char*>(ptr), 64, "Shell member %d", shellNext + 1);
         return 0x53680001 + shellNext++;
     }

@@ -69,6 +69,9 @@ struct ProbeConfig
     bool rectBeforeOpen = true;
     int editorWidth = 400;
     int editorHeight = 300;
+    // The rectangle's left and top: right and bottom are the width and height.
+    int editorLeft = 0;
+    int editorTop = 0;
     // Inside effEditOpen: asks canDo "sizeWindow" and, when the width is not
     // 0, sends audioMasterSizeWindow with this size (which the rectangle
     // then answers).
@@ -85,6 +88,10 @@ struct ProbeConfig
     std::string paramLabel = "dB";
     std::string paramDisplay = "%.2f";
     std::string paramName = "P%d";
+    // The members the shell probe lists (-1: it never ends); with
+    // shellRepeats it lists its first member again after the last.
+    int shellMembers = 3;
+    bool shellRepeats = false;
 };
 
 struct ProbeState

@@ -4,6 +4,7 @@
 #include "dsp/ITransportInfo.h"
 #include "hosting/tests/AudioStreams.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
 #include "plugin/vst2/abi/Opcodes.h"
@@ -13,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 using namespace Orvik::Audio;
+using Orvik::Audio::PluginHost::Testing::Block;
 using Orvik::Audio::PluginHost::Testing::Samples;
 using Orvik::Audio::PluginHost::Testing::Streams;
 using namespace Orvik::Audio::VSTHost;
@@ -163,6 +167,64 @@ TEST_F(VSTAudioProcessorTest, SoftBypassDelaysByTheLatencyWithoutCallingTheEffec
     for (int k = 0; k < 256; ++k)
         ASSERT_EQ(Samples(out, 0)[k], k == 100 ? 1.0f : 0.0f) << k;
     EXPECT_EQ(midiOut.GetCount(), 1);
+}
+
+// A latency beyond 10 s at the rate is taken as 10 s, so that preparing
+// sizes no delay line beyond it; a negative one counts as 0.
+TEST_F(VSTAudioProcessorTest, ReportedLatenciesAreBoundedWhereTheyEnter)
+{
+    const std::pair<std::int32_t, int> cases[] = {
+        {(1 << 30) + 1, 480000}, {(1 << 29) + 1, 480000}, {INT_MAX, 480000}, {-5, 0}, {480000, 480000}};
+    for (const auto& [reported, used] : cases)
+    {
+        probe.Config().initialDelay = reported;
+        Load();
+        Prepare(64);
+        EXPECT_FALSE(adapter->HasFailed()) << reported;
+        EXPECT_EQ(Processor().GetLatency(), used) << reported;
+        EXPECT_EQ(Processor().GetLatencyBound().TakeCut(), used < reported ? reported : -1) << reported;
+        adapter.reset();
+    }
+}
+
+// A latency that rises while running is held to the size of the delay lines
+// until the next Prepare: the bypassed blocks allocate nothing.
+TEST_F(VSTAudioProcessorTest, ALatencyRiseWhileRunningAllocatesNothing)
+{
+    probe.Config().initialDelay = 32;
+    Load();
+    Prepare(256);
+    Processor().SetBypass(true);
+    DSP::CDynamicAudioStreams in = Streams(2, 256);
+    DSP::CDynamicAudioStreams out = Streams(2, 256, 9.0f);
+    const DSP::ProcessContext block = Block(in, out, 256);
+    Processor().Process(block);
+    adapter->GetCaller().GetEffect()->initialDelay = 100000;
+    Samples(in, 0)[0] = 1.0f;
+    const std::size_t allocations =
+        Orvik::TestSupport::CAllocationCounter::CountDuring([&] { Processor().Process(block); });
+    EXPECT_EQ(allocations, 0u);
+    for (int k = 0; k < 256; ++k)
+        ASSERT_EQ(Samples(out, 0)[k], k == 32 ? 1.0f : 0.0f) << k;
+    Prepare(256);
+    EXPECT_EQ(Processor().GetLatency(), 100000);
+}
+
+// Samples the effect writes that are not finite become 0, on streams it
+// writes directly and on strided ones copied back.
+TEST_F(VSTAudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
+{
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    Samples(in, 0)[3] = std::numeric_limits<float>::quiet_NaN();
+    Samples(in, 1)[5] = std::numeric_limits<float>::infinity();
+    DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
+    const DSP::ProcessContext block = Block(in, out, 64);
+    Processor().Process(block);
+    EXPECT_EQ(Samples(out, 0)[3], 0.0f);
+    EXPECT_EQ(Samples(out, 1)[5], 0.0f);
+    EXPECT_EQ(Samples(out, 1)[4], 0.5f);
 }
 
 // An effect that bypasses itself is told on every call; it has no event.
@@ -338,7 +400,7 @@ TEST_F(VSTAudioProcessorTest, AThrowingProcessSilencesTheBlockAndEndsTheCalls)
 TEST_F(VSTAudioProcessorTest, CountsMovedOutOfBoundsSilenceTheBlock)
 {
     probe.Config().changeCountsAfter = 1;
-    probe.Config().changedNumOutputs = 65;
+    probe.Config().changedNumOutputs = kMaxVSTChannels + 1;
     Load();
     Prepare(64);
     DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);

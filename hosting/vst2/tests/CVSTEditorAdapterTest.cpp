@@ -181,3 +181,40 @@ TEST(VSTEditorAdapterTest, SizesSentThroughTheHostNotifyOnlyChangesAndReleasingT
     ASSERT_NE(close, calls.end());
     EXPECT_LT(close, closeEffect);
 }
+
+// Rectangles and sizes an editor gives are clamped to 1-16,384 pixels a side.
+TEST(VSTEditorAdapterTest, EditorSizesAreClampedToOneTo16384PixelsASide)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Probes::ProbeConfig&)> configure;
+        Size size;
+    };
+    const Case cases[] = {
+        {"inverted",
+         [](Probes::ProbeConfig& c)
+         {
+             c.editorLeft = 100, c.editorTop = 100;
+             c.editorWidth = -32768, c.editorHeight = -32768;
+         },
+         {1, 1}},
+        {"widest",
+         [](Probes::ProbeConfig& c)
+         {
+             c.editorLeft = -32768, c.editorTop = -32768;
+             c.editorWidth = 32767, c.editorHeight = 32767;
+         },
+         {16384, 16384}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture(c.configure);
+        ASSERT_NE(fixture.editor, nullptr);
+        EXPECT_TRUE(fixture.editor->Open(kParent));
+        EXPECT_EQ(fixture.editor->GetSize(), c.size);
+        fixture.editor->OnSizeWindow(100000, -5);
+        EXPECT_EQ(fixture.editor->GetSize(), Size(16384, 1));
+    }
+}

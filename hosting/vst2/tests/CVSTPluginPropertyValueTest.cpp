@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -171,6 +173,21 @@ TEST(VSTPluginFolderSetting, TheDefaultFoldersAreTheExistingOnesOfTheUsualSix)
     }
     EXPECT_EQ(folders, expected);
     EXPECT_STREQ(GetVSTPluginFileExtension(), "so");
+}
+
+// A latency beyond the bound is used as the bound, with one log line.
+TEST_F(VSTPluginValueFolders, ALatencyBeyondTheBoundIsUsedAsTheBoundWithOneLogLine)
+{
+    CProbeModule probe("probe_effect");
+    probe.Config().initialDelay = INT_MAX;
+    auto value = NewValue("");
+    Audio::DSP::CAudioInitSetup setup;
+    setup.sampleRate = 48000.0;
+    setup.maxBlockSize = 64;
+    value->Init(setup);
+    ASSERT_TRUE(value->LoadPlugin(probe.path.c_str(), 0));
+    const std::string line = "The plug-in \"Probe\" reports a latency of 2147483647 samples; 10 s are used.";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), line), 1);
 }
 
 TEST_F(VSTPluginValueFolders, TheSettingIsReadUnderItsFourNamesAndAnEmptyOneMeansTheDefaultFolders)

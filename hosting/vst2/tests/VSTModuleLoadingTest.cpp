@@ -1,5 +1,6 @@
 #include "foundation/coreutilities/CMemMessageLog.h"
 #include "hosting/modules/PluginModule.h"
+#include "hosting/tests/CModulePipe.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTShellIterator.h"
 #include "hosting/vst2/VSTLoaderLock.h"
@@ -53,7 +54,7 @@ TEST(VSTModuleLoadingTest, BadEffectsGiveNullAndFreeTheModule)
         {"magic", [](Probes::ProbeConfig& c) { c.magic = 0x12345678; }, false},
         {"no processReplacing", [](Probes::ProbeConfig& c) { c.hasProcessReplacing = false; }, true},
         {"negative inputs", [](Probes::ProbeConfig& c) { c.numInputs = -1; }, true},
-        {"65 outputs", [](Probes::ProbeConfig& c) { c.numOutputs = 65; }, true},
+        {"129 outputs", [](Probes::ProbeConfig& c) { c.numOutputs = 129; }, true},
         {"negative programs", [](Probes::ProbeConfig& c) { c.numPrograms = -2; }, true},
         {"2^31-1 parameters", [](Probes::ProbeConfig& c) { c.numParams = 0x7FFFFFFF; }, true},
         {"100001 programs", [](Probes::ProbeConfig& c) { c.numPrograms = 100001; }, true},
@@ -74,7 +75,8 @@ TEST(VSTModuleLoadingTest, BadEffectsGiveNullAndFreeTheModule)
     }
     // Bounds themselves are accepted.
     CProbeModule probe("probe_effect");
-    probe.Config().numInputs = 64;
+    probe.Config().numInputs = 128;
+    probe.Config().numOutputs = 98;
     probe.Config().numParams = 100000;
     probe.Config().numPrograms = 0;
     EXPECT_NE(LoadVSTPlugin(probe.path.c_str(), 0), nullptr);
@@ -193,6 +195,49 @@ TEST(VSTModuleLoadingTest, ShellsReceiveTheRequestedIdentifierAndListTheirMember
         iterator.Next();
         EXPECT_TRUE(iterator.IsDone());
         EXPECT_EQ(plain.state->openEffects, 0);
+    }
+}
+
+// A pipe named like a module is refused before the loader would wait on it.
+TEST(VSTModuleLoadingTest, APipeNamedLikeAModuleIsRefusedWithoutWaiting)
+{
+    Orvik::TestSupport::CTempFolder folder;
+    const Orvik::Audio::PluginHost::Testing::CModulePipe pipe(folder.File("x.so"));
+    Orvik::CoreUtilities::CMemMessageLog log;
+    EXPECT_TRUE(pipe.EndsWithoutWaiting([&] { EXPECT_EQ(LoadVSTPlugin(pipe.path.c_str(), 0, &log), nullptr); }));
+    EXPECT_EQ(log.GetTotalCount(), 1);
+    EXPECT_TRUE(pipe.EndsWithoutWaiting(
+        [&]
+        {
+            CVSTShellIterator iterator(pipe.path.c_str());
+            iterator.Load();
+            EXPECT_TRUE(iterator.IsDone());
+        }));
+}
+
+// A shell whose list never ends is cut after 1,024 members, and one that
+// lists a member again ends there; each cut is one line in the log.
+TEST(VSTModuleLoadingTest, ShellWalksEndAfterTheirBoundOrARepeatedMember)
+{
+    struct SCase
+    {
+        int members;
+        bool repeats;
+        std::size_t listed;
+    };
+    for (const SCase& test : {SCase{-1, false, CVSTShellIterator::kMaxShellMembers}, SCase{3, true, 3}})
+    {
+        CProbeModule shell("probe_shell");
+        shell.Config().shellMembers = test.members;
+        shell.Config().shellRepeats = test.repeats;
+        Orvik::CoreUtilities::CMemMessageLog log;
+        CVSTShellIterator iterator(shell.path.c_str(), &log);
+        std::size_t listed = 0;
+        // The watchdog of a walk that would not end.
+        for (iterator.Load(); !iterator.IsDone() && listed <= 5000; iterator.Next())
+            ++listed;
+        EXPECT_EQ(listed, test.listed) << test.members;
+        EXPECT_EQ(log.GetTotalCount(), 1) << test.members;
     }
 }
 

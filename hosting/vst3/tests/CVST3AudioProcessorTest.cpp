@@ -13,10 +13,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <tuple>
 
 using namespace Orvik::Audio;
+using Orvik::Audio::PluginHost::Testing::Block;
 using Orvik::Audio::PluginHost::Testing::Samples;
 using Orvik::Audio::PluginHost::Testing::Streams;
 using namespace Orvik::Audio::VST3Host;
@@ -413,6 +415,58 @@ TEST_F(VST3AudioProcessorTest, BypassWithoutParameterDelaysTheInput)
     processor.SetParameterValue(0, 0.75);
     processor.Process(block);
     EXPECT_EQ(ProcessSizes(mark), (std::vector<double>{0}));
+}
+
+// A latency beyond 10 s at the rate is taken as 10 s; one that rises while
+// running is held to the size of the bypass lines until the next Prepare,
+// so that the bypassed blocks allocate nothing.
+TEST_F(VST3AudioProcessorTest, LatenciesAreBoundedAndARiseWhileRunningAllocatesNothing)
+{
+    for (const std::uint32_t reported : {(1u << 30) + 1, (1u << 29) + 1, 0xFFFFFFFFu})
+    {
+        state->config.latency = reported;
+        Load();
+        Prepare(64);
+        EXPECT_FALSE(adapter->HasFailed()) << reported;
+        EXPECT_EQ(Processor().GetLatency(), 480000) << reported;
+        EXPECT_EQ(Processor().GetLatencyBound().TakeCut(), std::int64_t(reported));
+        adapter.reset();
+    }
+
+    state->config.latency = 32;
+    Load();
+    Prepare(256);
+    CVST3AudioProcessor& processor = Processor();
+    processor.SetBypass(true);
+    DSP::CDynamicAudioStreams in = Streams(2, 256);
+    DSP::CDynamicAudioStreams out = Streams(2, 256, 9.0f);
+    const DSP::ProcessContext block = Block(in, out, 256);
+    processor.Process(block);
+    state->config.latency = 100000;
+    Samples(in, 0)[0] = 1.0f;
+    const std::size_t allocations =
+        Orvik::TestSupport::CAllocationCounter::CountDuring([&] { processor.Process(block); });
+    EXPECT_EQ(allocations, 0u);
+    for (int k = 0; k < 256; ++k)
+        ASSERT_EQ(Samples(out, 0)[k], k == 32 ? 1.0f : 0.0f) << k;
+    Prepare(256);
+    EXPECT_EQ(processor.GetLatency(), 100000);
+}
+
+// Samples the plug-in writes that are not finite become 0.
+TEST_F(VST3AudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
+{
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    Samples(in, 0)[3] = std::numeric_limits<float>::quiet_NaN();
+    Samples(in, 0)[5] = -std::numeric_limits<float>::infinity();
+    DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
+    const DSP::ProcessContext block = Block(in, out, 64);
+    Processor().Process(block);
+    EXPECT_EQ(Samples(out, 0)[3], 0.0f);
+    EXPECT_EQ(Samples(out, 0)[5], 0.0f);
+    EXPECT_EQ(Samples(out, 0)[4], 0.5f);
 }
 
 // After ten ticks without a block the tick delivers changed parameters in

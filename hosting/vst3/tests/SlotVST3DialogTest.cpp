@@ -6,7 +6,9 @@
 
 #include "datamodel/objects/IDynamicPropertyValueLoader.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
+#include "gui/controls/CPopupMenu.h"
 #include "gui/tests/GuiTestFixture.h"
+#include "windowing/controls/Menu.h"
 #include "windowing/dialogs/DialogRunner.h"
 #include "windowing/headless/ScriptedDialogRunner.h"
 
@@ -122,6 +124,27 @@ TEST_F(SlotVST3Dialogs, TheBundlesBinaryChosenInTheModuleDialogLoadsTheBundle)
     EXPECT_TRUE(PluginHost::IsUserChosenModule(ProbeBundle().c_str()));
     EXPECT_NE(action->GetRunningPlugin(), nullptr);
     EXPECT_EQ(skin.loaded.GetValue(), 1.0);
+    action->Disconnect();
+}
+// Where the VST 3 format is registered, the slot menu offers its bundles.
+TEST_F(SlotVST3Dialogs, TheSlotMenuOffersLoadingABundle)
+{
+    auto action = PluginHost::Testing::MakeSlot(PluginHost::Testing::SlotAttributes());
+    action->Connect(skin);
+    GUI::CPopupMenu menu;
+    action->BuildPluginMenu(menu);
+    std::vector<std::string> entries;
+    for (int i = 0; i < wl::GetMenuItemCount(menu.GetNativeHandle()); ++i)
+    {
+        char text[256] = {};
+        wl::MENUITEMINFO info;
+        info.fMask = wl::MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof(text);
+        wl::GetMenuItemInfo(menu.GetNativeHandle(), static_cast<wl::UINT>(i), 1, &info);
+        entries.emplace_back(text);
+    }
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Load VST3..."), entries.end());
     action->Disconnect();
 }
 } // namespace

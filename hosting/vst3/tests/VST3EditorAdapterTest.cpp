@@ -137,7 +137,7 @@ TEST_F(VST3EditorAdapterTest, ViewsThatCannotBeEmbeddedOrAttached)
 
 // Size requests from the plug-in: another view or no rectangle are refused,
 // the current size changes nothing, a new one reaches the view and the
-// window once.
+// window once; sizes are clamped to 1-16,384 pixels a side.
 TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
 {
     Load();
@@ -154,12 +154,16 @@ TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
         int onSize;
     };
     ViewRect same = Rect(400, 300);
+    ViewRect widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    ViewRect inverted{100, 100, -5, -5};
     const Case cases[] = {
         {"another view", reinterpret_cast<IPlugView*>(&rect), &rect, kInvalidArgument, {400, 300}, 0},
         {"no rectangle", View(), nullptr, kInvalidArgument, {400, 300}, 0},
         {"the current size", View(), &same, kResultOk, {400, 300}, 0},
         {"a new size", View(), &rect, kResultOk, {500, 200}, 1},
         {"the new size again", View(), &rect, kResultOk, {500, 200}, 1},
+        {"a rectangle wider than int", View(), &widest, kResultOk, {16384, 16384}, 2},
+        {"an inverted rectangle", View(), &inverted, kResultOk, {1, 1}, 3},
     };
     for (const Case& c : cases)
     {

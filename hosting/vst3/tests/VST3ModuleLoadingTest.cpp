@@ -162,7 +162,7 @@ TEST_F(VST3ModuleLoadingTest, BadAndHostileModulesAreRefusedCleanly)
         {"2^31-1 buses", [](ProbeConfig& c) { c.busCount = 0x7FFFFFFF; }, ProbeBundle(), "2147483647 buses",
          true},
         {"65 buses", [](ProbeConfig& c) { c.busCount = 65; }, ProbeBundle(), "65 buses", true},
-        {"65 channels", [](ProbeConfig& c) { c.busChannels = 65; }, ProbeBundle(), "a bus of 65 channels",
+        {"129 channels", [](ProbeConfig& c) { c.busChannels = 129; }, ProbeBundle(), "a bus of 129 channels",
          true},
         {"100,001 parameters", [](ProbeConfig& c) { c.extraParameters = 100000; }, ProbeBundle(),
          "100001 parameters", true},
@@ -185,6 +185,15 @@ TEST_F(VST3ModuleLoadingTest, BadAndHostileModulesAreRefusedCleanly)
         EXPECT_EQ(CountCalls(*state, "ModuleExit"), test.entryFails ? 0 : CountCalls(*state, "ModuleEntry"))
             << test.name;
     }
+}
+
+// Buses of the most channels load.
+TEST_F(VST3ModuleLoadingTest, BusesOfTheMostChannelsLoad)
+{
+    state->config.busChannels = CVST3AudioProcessor::kMaxBusChannels;
+    auto adapter = LoadVST3Plugin(ProbeBundle().c_str(), ProbeClass());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->GetProcessor().GetProcessInfo().GetOutputs().GetCount(), 128);
 }
 
 TEST_F(VST3ModuleLoadingTest, ClassesAreListedFoundAndDescribed)

@@ -4,10 +4,13 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "hosting/ModuleTrust.h"
 #include "hosting/PluginRelocationCaches.h"
+#include "hosting/modules/CPluginFolderWalk.h"
+#include "hosting/tests/CModulePipe.h"
 #include "hosting/vst3/CVST3PluginFileChecker.h"
 #include "hosting/vst3/CVST3PluginIterator.h"
 #include "hosting/vst3/CVST3PluginPropertyValue.h"
 #include "hosting/vst3/VST3ModuleSearch.h"
+#include "hosting/vst3/VST3PluginLoader.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
 #include "testsupport/CTempFolder.h"
 
@@ -268,11 +271,24 @@ TEST_F(VST3PluginValueFolders, ListingSearchingAndCheckingRunNoModuleCode)
     EXPECT_TRUE(state->Names().empty()) << "a module's code ran";
 }
 
+// A pipe named like a module is neither listed nor loaded: the loader would
+// wait on it for ever.
+TEST_F(VST3PluginValueFolders, APipeNamedLikeAModuleIsNeitherListedNorLoaded)
+{
+    const std::string one = Folder("one");
+    PlaceFile("one/b/single.vst3");
+    const Audio::PluginHost::Testing::CModulePipe pipe(one + "/a.vst3");
+    std::vector<std::string> modules;
+    ListVST3Modules(one.c_str(), modules);
+    EXPECT_EQ(modules, std::vector<std::string>{one + "/b/single.vst3"});
+    EXPECT_TRUE(pipe.EndsWithoutWaiting([&] { EXPECT_EQ(LoadVST3Plugin(pipe.path.c_str(), ProbeClass()), nullptr); }));
+}
+
 TEST_F(VST3PluginValueFolders, TheSearchIsBoundedInDepth)
 {
     const std::string one = Folder("one");
     std::string deep = "one";
-    for (int level = 0; level <= kMaxVST3SearchDepth; ++level)
+    for (int level = 0; level <= Audio::PluginHost::CPluginFolderWalk::kMaxDepth; ++level)
         deep += "/d";
     PlaceFile(deep + "/deep.vst3");
     PlaceFile("one/d/shallow.vst3");

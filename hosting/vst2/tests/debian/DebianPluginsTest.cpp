@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Orvik::Audio;
 using namespace Orvik::Audio::VSTHost;
@@ -235,4 +240,98 @@ TEST(DebianPluginsTest, ACompensationDelayMovesThroughTheStoredFormIntoANewValue
     ASSERT_NE(windows->GetPlugin(), nullptr);
     EXPECT_EQ(windows->GetPath(), kCompensationDelay);
     EXPECT_EQ(DelayOf(*windows), 100);
+}
+
+namespace
+{
+// Every VST 2 module the two packages install, but LSP's shared core
+// library, which the others load and which exports no entry.
+std::vector<std::string> DebianModules()
+{
+    std::vector<std::string> modules;
+    for (const char* folder : {"/usr/lib/vst/lsp-plugins", "/usr/lib/lxvst"})
+    {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            const std::string name = it->path().filename().string();
+            if (it->path().extension() == ".so" && name.rfind("lsp-plugins-vst2-", 0) != 0)
+                modules.push_back(it->path().string());
+        }
+    }
+    std::sort(modules.begin(), modules.end());
+    return modules;
+}
+
+// The test name of a module: its file name in letters and digits.
+std::string ModuleTestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = std::filesystem::path(info.param).stem().string();
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+class DebianModule : public ::testing::TestWithParam<std::string>
+{
+};
+} // namespace
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DebianModule);
+INSTANTIATE_TEST_SUITE_P(Installed, DebianModule, ::testing::ValuesIn(DebianModules()), ModuleTestName);
+
+// Each module loads, runs a second of noise at 48 kHz with finite output on
+// every channel, and its saved state restores into a second instance.
+TEST_P(DebianModule, LoadsProcessesNoiseAndRestoresItsState)
+{
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(GetParam().c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    CVSTAudioProcessor& processor = adapter->GetProcessor();
+    DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 512;
+    processor.Prepare(48000.0, setup);
+    const int inputs = processor.GetProcessInfo().GetInputs().GetCount();
+    const int outputs = processor.GetProcessInfo().GetOutputs().GetCount();
+    DSP::CDynamicAudioStreams in;
+    DSP::CDynamicAudioStreams out;
+    in.GetElements().SetSize(inputs, true);
+    out.GetElements().SetSize(outputs, true);
+    for (int c = 0; c < outputs; ++c)
+        out.GetElements().GetData()[c].SetLength(512);
+    std::uint32_t noise = 12345;
+    bool finite = true;
+    for (int done = 0; done < 48000; done += 512)
+    {
+        for (int c = 0; c < inputs; ++c)
+        {
+            DSP::CDynamicAudioStream& stream = in.GetElements().GetData()[c];
+            stream.SetLength(512);
+            float* samples = stream.GetSamples();
+            for (int k = 0; k < 512; ++k)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                samples[k] = float(noise >> 8) / float(1 << 24) - 0.5f;
+            }
+        }
+        DSP::ProcessContext block;
+        block.inputs = &in;
+        block.outputs = &out;
+        block.samples = 512;
+        processor.Process(block);
+        for (int c = 0; c < outputs; ++c)
+        {
+            const DSP::CDynamicAudioStream& stream = out.GetElements().GetData()[c];
+            const float* samples = stream.GetConstSamples();
+            finite = finite && (stream.IsSilent() || std::all_of(samples, samples + 512, [](float x) { return std::isfinite(x); }));
+        }
+    }
+    processor.Stop();
+    EXPECT_TRUE(finite);
+    EXPECT_FALSE(adapter->HasFailed());
+
+    Orvik::Serialization::CMemDataObject state;
+    ASSERT_TRUE(adapter->Serialize(state));
+    adapter.reset();
+    std::unique_ptr<CVSTPluginAdapter> second = LoadVSTPlugin(GetParam().c_str(), 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->DeSerialize(state));
 }

@@ -169,7 +169,7 @@ public:
     }
     tresult onSize(ViewRect* size) override
     {
-        State().Log("onSize", size ? size->right - size->left : -1);
+        State().Log("onSize", size ? double(size->right) - size->left : -1);
         return kResultOk;
     }
     tresult onFocus(TBool) override { return kResultOk; }
@@ -353,7 +353,8 @@ public:
         return kResultOk;
     }
     tresult canProcessSampleSize(int32 size) override { return size == kSample32 ? kResultOk : kResultFalse; }
-    uint32 getLatencySamples() override { return m_config.latency; }
+    // Read live, so that a test can raise it while the plug-in runs.
+    uint32 getLatencySamples() override { return State().config.latency; }
     tresult setupProcessing(ProcessSetup& setup) override
     {
         Log("setupProcessing", setup.maxSamplesPerBlock);
