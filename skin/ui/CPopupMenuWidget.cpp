@@ -57,9 +57,6 @@ void CPopupMenuWidget::Popup()
 
 void CPopupMenuWidget::Disconnect()
 {
-    // A menu still open (its collection item was removed meanwhile) has no
-    // choice left to run.
     m_menu.DisconnectItems(true);
-    m_menu.RemoveAllItems(true);
 }
 } // namespace Orvik::AppEngine

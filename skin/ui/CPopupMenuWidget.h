@@ -30,7 +30,7 @@ public:
     // Shows the menu and runs the chosen item; without a parent the menu is
     // not shown. The chosen item may delete this object.
     void Popup();
-    // Every item, submenus included, lets its action go and leaves the menu.
+    // Every item, submenus included, lets its action go.
     void Disconnect() override;
 
 private:
