@@ -55,15 +55,16 @@ void CParamKnobKeyboardControl::Step(double steps)
         [&] { m_control.SetPosition(m_control.GetPosition() + StepSize(m_control, m_pixelRange) * steps); });
 }
 
+void CParamKnobKeyboardControl::FollowShift(const GUI::IKeyEvent& event)
+{
+    if (m_enabled)
+        m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
+}
+
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
     GUI::RunWhileAlive(
-        m_destroyGuard,
-        [&]
-        {
-            if (m_enabled)
-                m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-        },
+        m_destroyGuard, [&] { FollowShift(event); },
         [&]
         {
             if (m_enabled)
@@ -124,12 +125,7 @@ void CParamKnobKeyboardControl::HandleKeyDown(const GUI::IKeyEvent& event)
 void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
     GUI::RunWhileAlive(
-        m_destroyGuard,
-        [&]
-        {
-            if (m_enabled)
-                m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-        },
+        m_destroyGuard, [&] { FollowShift(event); },
         [&]
         {
             // A character key is released under its key code, which is not one

@@ -48,6 +48,8 @@ private:
     bool IsOwnKey(const GUI::IKeyEvent& event) const;
     void Step(double steps);
     void HandleKeyDown(const GUI::IKeyEvent& event);
+    // Fine mode while Shift is held.
+    void FollowShift(const GUI::IKeyEvent& event);
 
     bool m_fineEditEnabled;
     bool m_enabled;
