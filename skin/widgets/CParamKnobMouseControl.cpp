@@ -2,6 +2,7 @@
 
 #include "skin/widgets/CPushableWidgetState.h"
 #include "skin/widgets/KnobSteps.h"
+#include "skin/widgets/WheelEndTimer.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/ILightWidget.h"
@@ -147,13 +148,7 @@ void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
         [&] { m_control.BeginCapture(); },
         [&]
         {
-            if (m_wheelEndDelay != 0 && m_timers != nullptr && !m_timerPending)
-            {
-                m_timerPending = m_timers->StartTimer(m_wheelEndDelay, &m_endCheck);
-                m_armed = true;
-            }
-            else
-                m_armed = false;
+            StartWheelEndTimer(m_timers, m_wheelEndDelay, m_endCheck, m_timerPending, m_armed);
             const int steps = m_reverseWheel ? -event.GetWheelSteps() : event.GetWheelSteps();
             m_control.SetPosition(m_control.GetPosition() + steps * StepSize(m_control, m_pixelRange));
         },

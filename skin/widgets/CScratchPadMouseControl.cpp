@@ -3,6 +3,7 @@
 #include "skin/widgets/CPushableWidgetState.h"
 #include "skin/widgets/PadStep.h"
 #include "skin/widgets/RunOnControls.h"
+#include "skin/widgets/WheelEndTimer.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/ILightWidget.h"
@@ -197,13 +198,7 @@ void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
         },
         [&]
         {
-            if (m_wheelEndDelay != 0 && m_timers != nullptr && !m_timerPending)
-            {
-                m_timerPending = m_timers->StartTimer(m_wheelEndDelay, &m_endCheck);
-                m_armed = true;
-            }
-            else
-                m_armed = false;
+            StartWheelEndTimer(m_timers, m_wheelEndDelay, m_endCheck, m_timerPending, m_armed);
             if (amount != 0.0)
                 m_z.SetPosition(m_z.GetPosition() + amount);
         },

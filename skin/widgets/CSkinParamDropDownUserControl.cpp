@@ -1,5 +1,6 @@
 #include "skin/widgets/CSkinParamDropDownUserControl.h"
 
+#include "skin/widgets/WheelEndTimer.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/IKeyEvent.h"
@@ -78,13 +79,7 @@ void CSkinParamDropDownUserControl::OnMouseWheel(const GUI::IMouseWheelEvent& ev
         },
         [&]
         {
-            if (m_wheelEndDelay != 0 && m_timers != nullptr && !m_timerPending)
-            {
-                m_timerPending = m_timers->StartTimer(m_wheelEndDelay, &m_endCheck);
-                m_armed = true;
-            }
-            else
-                m_armed = false;
+            StartWheelEndTimer(m_timers, m_wheelEndDelay, m_endCheck, m_timerPending, m_armed);
             if (step != 0.0)
                 m_control.SetPosition(m_control.GetPosition() + step);
         },
