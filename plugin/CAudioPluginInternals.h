@@ -77,6 +77,7 @@ public:
     const Containers::IVector<IPreset>& GetUserPresets() override { return m_userList; }
     const CPresetFolder& GetUserFolders() override { return m_userFolders; }
     void RescanPresets() override;
+    Core::ILock& GetPresetsLock() override { return m_presetsLock; }
     char* GetPresetName() override;
     char* GetPresetFilePath() override;
     int GetCurrentPresetIndex() override;

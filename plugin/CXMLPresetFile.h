@@ -19,7 +19,7 @@ public:
     bool Load() override { return Load(nullptr); }
     // Loads the file in the context (null: "Preset") as the preset at its index.
     bool Load(const char* context);
-    const std::string& GetPath() const { return m_path; }
+    const std::string& GetPath() const override { return m_path; }
     int GetIndex() const { return m_index; }
     void SetIndexAndPath(int index, const std::string& path);
 

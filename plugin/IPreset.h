@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Orvik::Audio::Plugin
 {
 // One preset of a presets list.
@@ -7,6 +9,8 @@ class IPreset
 {
 public:
     virtual const char* GetName() const = 0;
+    // The file it is read from, which identifies it in its list.
+    virtual const std::string& GetPath() const = 0;
     // Loads the preset as a preset ("Preset" context); false when it could not.
     virtual bool Load() = 0;
     virtual ~IPreset() = default;

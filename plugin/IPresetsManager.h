@@ -5,7 +5,8 @@
 namespace Orvik::Core
 {
 class IEventProvider;
-}
+class ILock;
+} // namespace Orvik::Core
 
 namespace Orvik::Audio::Plugin
 {
@@ -24,6 +25,9 @@ public:
     virtual const Containers::IVector<IPreset>& GetUserPresets() = 0;
     virtual const CPresetFolder& GetUserFolders() = 0;
     virtual void RescanPresets() = 0;
+    // Held while reading the lists, their folders or a preset of them: a
+    // rescan on another thread replaces them.
+    virtual Core::ILock& GetPresetsLock() = 0;
     // New copies that the caller frees with array delete.
     virtual char* GetPresetName() = 0;
     virtual char* GetPresetFilePath() = 0;

@@ -231,7 +231,8 @@ int CMenuBase::DispatchMenuCommand(const wl::MSG& message)
     CMenuBase* const menu = data->menu;
     const Core::CDestroyGuard::Scope menuAlive(menu->m_destroyGuard);
     ++data->dispatching;
-    if (data->action.Get() != nullptr)
+    // A disconnected item's action may be going with the item's owner.
+    if (data->action.Get() != nullptr && data->connected)
     {
         data->action->Execute();
     }

@@ -33,7 +33,8 @@ public:
     // Releases every item (and the owned actions and sub-menus); recursive
     // empties the sub-menus first.
     virtual void RemoveAllItems(bool recursive) = 0;
-    // The items stop following their actions and sub-menus; they stay.
+    // The items stop following their actions and sub-menus; they stay, and
+    // a choice of one of them runs nothing.
     virtual void DisconnectItems(bool recursive) = 0;
     virtual int GetItemCount() const = 0;
     virtual wl::BOOL SetItemChecked(int index, bool checked) = 0;

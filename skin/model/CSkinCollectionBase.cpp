@@ -1,9 +1,12 @@
 #include "skin/model/CSkinCollectionBase.h"
 
 #include "skin/model/CollectionItemBudget.h"
+#include "skin/parser/skinmodel/ISkinModel.h"
 
 #include "datamodel/ICollectionItem.h"
 #include "foundation/core/IMessageLog.h"
+#include "foundation/core/TCommand.h"
+#include "system/IThreadInvoker.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,8 +20,10 @@ CSkinCollectionBase::CSkinCollectionBase(const char* id, Core::IMessageLog* log)
 
 CSkinCollectionBase::~CSkinCollectionBase()
 {
+    m_posted.Revoke();
     m_target = 0;
     UpdateItems();
+    DeleteRemoved();
     m_factory.reset();
 }
 
@@ -139,7 +144,7 @@ void CSkinCollectionBase::UpdateItems()
     }
     for (int k = m_target; k < current; ++k)
     {
-        delete m_factory->TakeItem(k);
+        m_removed.emplace_back(m_factory->TakeItem(k));
     }
     if (m_target < current)
     {
@@ -147,7 +152,40 @@ void CSkinCollectionBase::UpdateItems()
     }
     m_factory->Shrink(m_target - current);
     EndUpdate(true);
+    DeleteRemovedLater();
     m_itemsChanged.Notify();
+}
+
+void CSkinCollectionBase::DeleteRemovedLater()
+{
+    if (m_removed.empty() || m_deletePosted)
+    {
+        return;
+    }
+    ISkinModel* model = m_factory->GetParentModel();
+    System::IThreadInvoker* invoker = model != nullptr ? model->GetThreadInvoker() : nullptr;
+    m_deletePosted =
+        invoker != nullptr &&
+        invoker->InvokeAsync(
+            m_posted.Wrap(new Core::TCommand<CSkinCollectionBase>(this, &CSkinCollectionBase::DeleteRemoved),
+                          true),
+            true);
+    if (!m_deletePosted)
+    {
+        DeleteRemoved();
+    }
+}
+
+void CSkinCollectionBase::DeleteRemoved()
+{
+    m_deletePosted = false;
+    // An item's destruction may remove more items: take the list first.
+    std::vector<std::unique_ptr<DataModel::ICollectionItem>> removed;
+    while (!m_removed.empty())
+    {
+        removed.swap(m_removed);
+        removed.clear();
+    }
 }
 
 DataModel::ICollectionItem* CSkinCollectionBase::GetItem(int index)

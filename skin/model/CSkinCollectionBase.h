@@ -6,9 +6,11 @@
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/TArgEventProvider.h"
+#include "system/CPostedWorkGuard.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvik::Core
 {
@@ -27,7 +29,10 @@ namespace Orvik::AppEngine
 // stem + "_index" = k; changing the count adds items at the end or removes
 // them from the end. A collection holds at most kMaxItemsPerCollection items
 // and takes them from its top-level model's budget; a count beyond either is
-// cut, with one log line. Used on the model's thread.
+// cut, with one log line. Items removed by a count change leave the
+// collection at once but are deleted only once the model's thread is back
+// from the input event or call-out that changed the count, which may have
+// come from a control inside one of them. Used on the model's thread.
 class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:
@@ -35,7 +40,7 @@ public:
     CSkinCollectionBase(const char* id, Core::IMessageLog* log);
     CSkinCollectionBase(const CSkinCollectionBase&) = delete;
     CSkinCollectionBase& operator=(const CSkinCollectionBase&) = delete;
-    // Removes every item, then deletes the factory.
+    // Removes and deletes every item, then deletes the factory.
     ~CSkinCollectionBase() override;
 
     void SetItemName(const char* stem);
@@ -79,6 +84,10 @@ protected:
 
 private:
     Containers::CNamedAttributes ItemAttributes(const std::string& id, int index);
+    // Posts the deletion of the removed items unless one is pending; deletes
+    // them at once when the model has no thread to post to.
+    void DeleteRemovedLater();
+    void DeleteRemoved();
 
     int m_target = 0;
     std::string m_id;
@@ -91,5 +100,9 @@ private:
     int m_minimum = 0;
     int m_maximum = -1;
     Core::IMessageLog* m_log;
+    std::vector<std::unique_ptr<DataModel::ICollectionItem>> m_removed;
+    bool m_deletePosted = false;
+    // Last, so that the posted deletion is dropped before the fields go.
+    System::CPostedWorkGuard m_posted;
 };
 } // namespace Orvik::AppEngine

@@ -6,6 +6,7 @@
 
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/core/Align.h"
+#include "foundation/core/TCommand.h"
 #include "foundation/core/TextUtilities.h"
 #include "gui/ILightWidget.h"
 #include "gui/IWidget.h"
@@ -204,7 +205,13 @@ bool CSkinUIElementsHandler::PushLayoutContainer(Layout::IGroupLayoutCell* cell,
     if (cell != nullptr && (toRoot || !placed))
         m_host.AddOwnedObject(new CSkinOwnedLayoutCell(cell));
     if (cell != nullptr && toRoot && placed)
+    {
         m_rootContainerCells.push_back(cell);
+        // A disconnected skin (a collection item that is removed) leaves the
+        // enclosing layout at once, though its cells live until it is deleted.
+        m_host.AddDisconnectCommand(
+            new Core::TCommand<Layout::ILayoutCell>(cell, &Layout::ILayoutCell::DetachFromParent));
+    }
     if (cell != nullptr && container == nullptr)
     {
         cell->SetScaling(cell->GetScaling() * m_host.GetScaleFactor());

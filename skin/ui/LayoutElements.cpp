@@ -8,6 +8,7 @@
 
 #include "foundation/containers/INamedAttributes.h"
 #include "foundation/core/IMessageLog.h"
+#include "foundation/core/TCommand.h"
 #include "foundation/core/TextUtilities.h"
 #include "gui/layout/CTableLayoutCell.h"
 #include "gui/layout/ELayoutType.h"
@@ -111,7 +112,12 @@ bool OnTableRowStart(CSkinUIElementsHandler& handler, Containers::INamedAttribut
     row.flex = std::isfinite(flex) && flex > 0.0 ? std::min(flex, 1e6) : 0.0;
     Layout::ITableLayoutRow* added = table->AddRow(row);
     if (toDefault)
-        handler.GetHost().AddOwnedObject(new CSkinOwnedTableRow(added));
+    {
+        auto* owned = new CSkinOwnedTableRow(added);
+        handler.GetHost().AddOwnedObject(owned);
+        handler.GetHost().AddDisconnectCommand(
+            new Core::TCommand<CSkinOwnedTableRow>(owned, &CSkinOwnedTableRow::Remove));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "gui/IMouseEvent.h"
 #include "gui/IWidgetBase.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -58,9 +59,9 @@ bool CButtonUserControl::IsPushed() const
 
 void CButtonUserControl::Reset()
 {
-    m_control.BeginCapture();
-    m_control.ResetToDefault();
-    m_control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_control.ResetToDefault(); },
+        [&] { m_control.EndCapture(); });
 }
 
 void CButtonUserControl::Advance()
@@ -82,85 +83,111 @@ void CButtonUserControl::SetPushed(bool pushed, bool commit)
         return;
     if (pushed)
     {
-        m_control.BeginCapture();
-        m_state.SetPushed(true);
+        GUI::RunWhileAlive(
+            m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_state.SetPushed(true); });
         return;
     }
-    if (commit)
-        Advance();
-    m_state.SetPushed(false);
-    m_control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (commit)
+                Advance();
+        },
+        [&] { m_state.SetPushed(false); }, [&] { m_control.EndCapture(); });
 }
 
 void CButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
-    m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-    if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier)))
-        Reset();
-    else
-        SetPushed(true, false);
-    CMouseTarget::OnLeftButtonDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift)); },
+        [&]
+        {
+            if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier)))
+                Reset();
+            else
+                SetPushed(true, false);
+        },
+        [&] { CMouseTarget::OnLeftButtonDown(event); });
 }
 
 void CButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
-    m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-    SetPushed(false, m_widget.IsMouseOver());
-    m_repush = false;
-    CMouseTarget::OnLeftButtonUp(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift)); },
+        [&] { SetPushed(false, m_widget.IsMouseOver()); },
+        [&]
+        {
+            m_repush = false;
+            CMouseTarget::OnLeftButtonUp(event);
+        });
 }
 
 void CButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
     // The second press of a double click counts as a click of its own.
-    OnLeftButtonDown(event);
-    OnLeftButtonUp(event);
-    CMouseTarget::OnLeftDoubleClick(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { OnLeftButtonDown(event); }, [&] { OnLeftButtonUp(event); },
+        [&] { CMouseTarget::OnLeftDoubleClick(event); });
 }
 
 void CButtonUserControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightButtonDown(event);
-    m_control.BeginCapture();
-    m_control.ResetToDefault();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightButtonDown(event); }, [&] { m_control.BeginCapture(); },
+        [&] { m_control.ResetToDefault(); });
 }
 
 void CButtonUserControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightButtonUp(event);
-    m_control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightButtonUp(event); }, [&] { m_control.EndCapture(); });
 }
 
 void CButtonUserControl::OnMouseLeave(const GUI::IEvent& event)
 {
-    m_repush = IsPushed() && m_widget.HasMouseCapture();
-    SetPushed(false, false);
-    CMouseTarget::OnMouseLeave(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            m_repush = IsPushed() && m_widget.HasMouseCapture();
+            SetPushed(false, false);
+        },
+        [&] { CMouseTarget::OnMouseLeave(event); });
 }
 
 void CButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
 {
-    SetPushed(m_repush, false);
-    CMouseTarget::OnMouseEnter(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { SetPushed(m_repush, false); }, [&] { CMouseTarget::OnMouseEnter(event); });
 }
 
 void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (m_enabled)
-    {
-        if (IsResetKey(event))
-            Reset();
-        else if (IsPushKey(event))
-            SetPushed(true, true);
-    }
-    CKeyboardTarget::OnKeyDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (!m_enabled)
+                return;
+            if (IsResetKey(event))
+                Reset();
+            else if (IsPushKey(event))
+                SetPushed(true, true);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
 }
 
 void CButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (m_enabled && IsPushKey(event))
-        SetPushed(false, true);
-    CKeyboardTarget::OnKeyUp(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (m_enabled && IsPushKey(event))
+                SetPushed(false, true);
+        },
+        [&] { CKeyboardTarget::OnKeyUp(event); });
 }
 
 bool CButtonUserControl::WantsKey(const GUI::IKeyEvent& event)

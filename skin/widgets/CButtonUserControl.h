@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -68,5 +69,6 @@ private:
     CPushableWidgetState& m_state;
     bool m_loop;
     int m_resetModifier;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

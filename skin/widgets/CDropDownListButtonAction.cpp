@@ -2,6 +2,7 @@
 
 #include "gui/ILightWidget.h"
 #include "gui/IWidget.h"
+#include "gui/RunWhileAlive.h"
 #include "gui/controls/CPopupMenu.h"
 
 #include <cmath>
@@ -43,18 +44,23 @@ void CDropDownListButtonAction::RunMenu(int count)
     }
     if (!m_control.IsValueOutOfBounds() && m_control.IsPositionInRange())
         menu.SetItemChecked(static_cast<int>(std::trunc(m_control.GetPosition() * (count - 1) + 0.5)), true);
-    m_control.BeginCapture();
-    const Core::C2DSize size = m_widget->GetSize();
-    Core::C2DPoint centre = m_widget->GetScreenPosition();
-    centre.Offset(Core::C2DPoint(size.width / 2, size.height / 2));
-    m_openMenu = &menu;
-    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
-    const int chosen = menu.TrackForWidget(m_widget->GetParent(), centre);
-    if (alive.Destroyed())
-        return;
-    m_openMenu = nullptr;
-    if (chosen >= 0 && chosen < count)
-        m_control.SetPosition(chosen * step);
-    m_control.EndCapture();
+    int chosen = -1;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); },
+        [&]
+        {
+            const Core::C2DSize size = m_widget->GetSize();
+            Core::C2DPoint centre = m_widget->GetScreenPosition();
+            centre.Offset(Core::C2DPoint(size.width / 2, size.height / 2));
+            m_openMenu = &menu;
+            chosen = menu.TrackForWidget(m_widget->GetParent(), centre);
+        },
+        [&]
+        {
+            m_openMenu = nullptr;
+            if (chosen >= 0 && chosen < count)
+                m_control.SetPosition(chosen * step);
+        },
+        [&] { m_control.EndCapture(); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

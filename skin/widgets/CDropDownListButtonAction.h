@@ -50,7 +50,8 @@ private:
     Controls::CParamControl m_control;
     Controls::CParamTextViewer m_textViewer;
     GUI::CPopupMenu* m_openMenu;
-    // The menu runs a loop in which the widget may be destroyed.
+    // The menu runs a loop, and the choice calls out: either may destroy the
+    // widget.
     Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -36,8 +37,8 @@ void CGUISysActionButton::OnClicked()
 {
     if (!m_action.IsEnabled() || m_action.GetAction() == nullptr)
         return;
-    m_action.BeginCapture();
-    m_action.Execute();
-    m_action.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_action.BeginCapture(); }, [&] { m_action.Execute(); },
+        [&] { m_action.EndCapture(); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

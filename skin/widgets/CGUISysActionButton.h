@@ -2,6 +2,7 @@
 
 #include "skin/widgets/controls/CActionControl.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/controls/CButton.h"
 
@@ -30,5 +31,7 @@ private:
     Controls::CActionControl m_action;
     Core::TCommand<CGUISysActionButton> m_enableCommand;
     Core::TCommand<CGUISysActionButton> m_captionCommand;
+    // The action may destroy the button.
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

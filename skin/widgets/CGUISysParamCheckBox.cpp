@@ -1,5 +1,7 @@
 #include "skin/widgets/CGUISysParamCheckBox.h"
 
+#include "gui/RunWhileAlive.h"
+
 namespace Orvik::DataModel::GUIWidgets
 {
 CGUISysParamCheckBox::CGUISysParamCheckBox(Controls::IParamCapture* param)
@@ -25,9 +27,8 @@ void CGUISysParamCheckBox::CEventsHandler::OnClick()
 {
     // The box has already toggled when the click is reported.
     Controls::CParamControl& control = m_box.m_control;
-    control.BeginCapture();
-    control.SetPosition(control.GetPosition());
-    control.SetPosition(m_box.IsChecked() ? 1.0 : 0.0);
-    control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { control.BeginCapture(); }, [&] { control.SetPosition(control.GetPosition()); },
+        [&] { control.SetPosition(m_box.IsChecked() ? 1.0 : 0.0); }, [&] { control.EndCapture(); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

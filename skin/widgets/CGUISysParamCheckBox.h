@@ -2,6 +2,7 @@
 
 #include "skin/widgets/controls/CParamControl.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/controls/CCheckBoxBase.h"
 #include "gui/controls/IButtonEventsHandler.h"
@@ -31,6 +32,8 @@ private:
 
     private:
         CGUISysParamCheckBox& m_box;
+        // A listener of the parameter may destroy the box.
+        Core::CDestroyGuard m_destroyGuard;
     };
 
     Controls::CParamControl m_control;

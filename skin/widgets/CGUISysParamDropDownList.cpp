@@ -1,6 +1,7 @@
 #include "skin/widgets/CGUISysParamDropDownList.h"
 
 #include "datamodel/objects/CCaptureParam.h"
+#include "gui/RunWhileAlive.h"
 
 #include <cmath>
 
@@ -98,9 +99,10 @@ void CGUISysParamDropDownList::CEventsHandler::OnSelectionChange(std::int32_t in
     if (count <= 0)
         return;
     Controls::CParamControl& control = m_list.m_control;
-    control.BeginCapture();
-    control.SetPosition(count > 1 ? static_cast<double>(index) / (count - 1) : 0.0);
-    control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { control.BeginCapture(); },
+        [&] { control.SetPosition(count > 1 ? static_cast<double>(index) / (count - 1) : 0.0); },
+        [&] { control.EndCapture(); });
 }
 
 void CGUISysParamDropDownList::CEventsHandler::OnSelectionEndCancel() {}

@@ -3,6 +3,7 @@
 #include "skin/widgets/controls/CParamControl.h"
 #include "skin/widgets/controls/CParamTextViewer.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/controls/CDropDownListWidgetBase.h"
 #include "gui/controls/IDropDownListEventsHandler.h"
@@ -45,6 +46,8 @@ private:
 
     private:
         CGUISysParamDropDownList& m_list;
+        // A listener of the parameter may destroy the list.
+        Core::CDestroyGuard m_destroyGuard;
     };
 
     int ItemOfPosition(int count) const;

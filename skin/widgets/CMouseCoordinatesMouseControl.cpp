@@ -4,6 +4,7 @@
 
 #include "foundation/graphics/IConst2DSize.h"
 #include "gui/IMouseEvent.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -22,9 +23,18 @@ void CMouseCoordinatesMouseControl::OnMouseMove(const GUI::IMouseEvent& event)
     const Core::C2DPoint point = event.GetPosition();
     if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height)
         return;
-    if (size.width > 1)
-        m_x.SetPosition(static_cast<double>(point.x) / (size.width - 1));
-    if (size.height > 1)
-        m_y.SetPosition(static_cast<double>(size.height - 1 - point.y) / (size.height - 1));
+    // Writing x may destroy the pad, with y.
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (size.width > 1)
+                m_x.SetPosition(static_cast<double>(point.x) / (size.width - 1));
+        },
+        [&]
+        {
+            if (size.height > 1)
+                m_y.SetPosition(static_cast<double>(size.height - 1 - point.y) / (size.height - 1));
+        });
 }
 } // namespace Orvik::DataModel::GUIWidgets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "gui/CMouseTarget.h"
 
 namespace Orvik::Graphics
@@ -35,5 +36,6 @@ private:
     const Graphics::IConst2DSize& m_size;
     Controls::IParamControl& m_x;
     Controls::IParamControl& m_y;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

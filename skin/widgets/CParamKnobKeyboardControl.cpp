@@ -6,6 +6,7 @@
 #include "gui/IKeyEvent.h"
 #include "gui/ILightWidget.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -49,79 +50,93 @@ bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event) const
 void CParamKnobKeyboardControl::Step(double steps)
 {
     m_stepping = true;
-    m_control.BeginCapture();
-    m_control.SetPosition(m_control.GetPosition() + StepSize(m_control, m_pixelRange) * steps);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); },
+        [&] { m_control.SetPosition(m_control.GetPosition() + StepSize(m_control, m_pixelRange) * steps); });
+}
+
+void CParamKnobKeyboardControl::FollowShift(const GUI::IKeyEvent& event)
+{
+    if (m_enabled)
+        m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
 }
 
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (m_enabled)
-    {
-        m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-        const double n = event.GetRepeatCount();
-        const double page = n * m_control.GetLargeStepFactor();
-        switch (event.GetKey())
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { FollowShift(event); },
+        [&]
         {
-        case GUI::Keys::kNone:
-            switch (event.GetChar())
-            {
-            case '+':
-                Step(m_control.IsReversed() ? -n : n);
-                break;
-            case '-':
-                Step(m_control.IsReversed() ? n : -n);
-                break;
-            case 'd':
-            case 'D':
-                m_control.BeginCapture();
-                m_control.ResetToDefault();
-                m_control.EndCapture();
-                break;
-            case 'e':
-            case 'E':
-                if (m_fineEditEnabled)
-                    CGUISysParamFineEditDialog::Open(m_dialog, m_control, m_widget,
-                                                     m_widget.GetScreenPosition());
-                break;
-            default:
-                break;
-            }
+            if (m_enabled)
+                HandleKeyDown(event);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
+}
+
+void CParamKnobKeyboardControl::HandleKeyDown(const GUI::IKeyEvent& event)
+{
+    const double n = event.GetRepeatCount();
+    const double page = n * m_control.GetLargeStepFactor();
+    switch (event.GetKey())
+    {
+    case GUI::Keys::kNone:
+        switch (event.GetChar())
+        {
+        case '+':
+            Step(m_control.IsReversed() ? -n : n);
             break;
-        case GUI::Keys::kArrowUp:
-        case GUI::Keys::kArrowRight:
-            Step(n);
+        case '-':
+            Step(m_control.IsReversed() ? n : -n);
             break;
-        case GUI::Keys::kArrowDown:
-        case GUI::Keys::kArrowLeft:
-            Step(-n);
+        case 'd':
+        case 'D':
+            GUI::RunWhileAlive(
+                m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_control.ResetToDefault(); },
+                [&] { m_control.EndCapture(); });
             break;
-        case GUI::Keys::kPageUp:
-            Step(page);
-            break;
-        case GUI::Keys::kPageDown:
-            Step(-page);
+        case 'e':
+        case 'E':
+            if (m_fineEditEnabled)
+                CGUISysParamFineEditDialog::Open(m_dialog, m_control, m_widget, m_widget.GetScreenPosition());
             break;
         default:
             break;
         }
+        break;
+    case GUI::Keys::kArrowUp:
+    case GUI::Keys::kArrowRight:
+        Step(n);
+        break;
+    case GUI::Keys::kArrowDown:
+    case GUI::Keys::kArrowLeft:
+        Step(-n);
+        break;
+    case GUI::Keys::kPageUp:
+        Step(page);
+        break;
+    case GUI::Keys::kPageDown:
+        Step(-page);
+        break;
+    default:
+        break;
     }
-    CKeyboardTarget::OnKeyDown(event);
 }
 
 void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (m_enabled)
-    {
-        m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-        // A character key is released under its key code, which is not one
-        // of the wanted keys: the release of any key ends a step gesture.
-        if (IsOwnKey(event) || m_stepping)
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { FollowShift(event); },
+        [&]
         {
-            m_stepping = false;
-            m_control.EndCapture();
-        }
-    }
-    CKeyboardTarget::OnKeyUp(event);
+            // A character key is released under its key code, which is not one
+            // of the wanted keys: the release of any key ends a step gesture.
+            if (m_enabled && (IsOwnKey(event) || m_stepping))
+            {
+                m_stepping = false;
+                m_control.EndCapture();
+            }
+        },
+        [&] { CKeyboardTarget::OnKeyUp(event); });
 }
 
 bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
@@ -134,7 +149,7 @@ bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
 void CParamKnobKeyboardControl::OnKillFocus(const GUI::IEvent& event)
 {
     m_stepping = false;
-    m_control.EndCapture();
-    CKeyboardTarget::OnKillFocus(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.EndCapture(); }, [&] { CKeyboardTarget::OnKillFocus(event); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

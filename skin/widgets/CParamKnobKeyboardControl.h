@@ -2,6 +2,7 @@
 
 #include "skin/widgets/CGUISysParamFineEditDialog.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -46,6 +47,9 @@ public:
 private:
     bool IsOwnKey(const GUI::IKeyEvent& event) const;
     void Step(double steps);
+    void HandleKeyDown(const GUI::IKeyEvent& event);
+    // Fine mode while Shift is held.
+    void FollowShift(const GUI::IKeyEvent& event);
 
     bool m_fineEditEnabled;
     bool m_enabled;
@@ -56,5 +60,6 @@ private:
     // A step gesture is open.
     bool m_stepping;
     std::unique_ptr<CGUISysParamFineEditDialog> m_dialog;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

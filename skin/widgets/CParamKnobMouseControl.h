@@ -3,6 +3,7 @@
 #include "skin/widgets/CGUISysParamFineEditDialog.h"
 
 #include "foundation/core/C2DPoint.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/CMouseTarget.h"
 
@@ -61,6 +62,11 @@ public:
     void OnRightButtonUp(const GUI::IMouseEvent& event) override;
     bool OnMouseDrag(const GUI::IMouseEvent& event) override;
     void OnMouseWheel(const GUI::IMouseWheelEvent& event) override;
+
+protected:
+    // Each step that calls out runs under it: a listener may destroy the
+    // widget.
+    Core::CDestroyGuard m_destroyGuard;
 
 private:
     Core::C2DPoint ScreenPoint(const GUI::IMouseEvent& event) const;

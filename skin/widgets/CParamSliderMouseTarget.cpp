@@ -6,6 +6,7 @@
 #include "gui/ILightWidget.h"
 #include "gui/IMouseEvent.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -61,13 +62,15 @@ bool CParamSliderMouseTarget::PositionAt(const Core::C2DPoint& point, double& po
 void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
     double position = 0.0;
-    if (!event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier)) &&
-        PositionAt(event.GetPosition(), position))
+    if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier)) ||
+        !PositionAt(event.GetPosition(), position))
     {
-        m_control.BeginCapture();
-        m_control.SetPosition(position);
+        CParamKnobMouseControl::OnLeftButtonDown(event);
+        return;
     }
     // The drag starts from the jumped-to value; its capture joins the jump's.
-    CParamKnobMouseControl::OnLeftButtonDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_control.SetPosition(position); },
+        [&] { CParamKnobMouseControl::OnLeftButtonDown(event); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

@@ -2,11 +2,13 @@
 
 #include "skin/widgets/CPushableWidgetState.h"
 #include "skin/widgets/PadStep.h"
+#include "skin/widgets/RunOnControls.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/IKeyEvent.h"
 #include "gui/ILightWidget.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -50,95 +52,119 @@ bool CScratchPadKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event) const
     }
 }
 
-void CScratchPadKeyboardControl::SetFineMode(bool fine)
-{
-    for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-        control->SetFineMode(fine);
-}
-
 void CScratchPadKeyboardControl::Step(Controls::IParamControl& control, double range, double steps)
 {
-    control.BeginCapture();
-    const double step = PadStep(control, range);
-    if (step != 0.0)
-        control.SetPosition(control.GetPosition() + step * steps);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { control.BeginCapture(); },
+        [&]
+        {
+            const double step = PadStep(control, range);
+            if (step != 0.0)
+                control.SetPosition(control.GetPosition() + step * steps);
+        });
 }
 
 void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (m_enabled)
-    {
-        SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-        const double count = event.GetRepeatCount();
-        switch (event.GetKey())
+    const bool fine = event.IsKeyDown(GUI::kModifierShift);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
         {
-        case GUI::Keys::kArrowUp:
-            Step(m_y, m_yRange, count);
+            if (m_enabled)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z},
+                              fine ? ControlSteps::FineModeOn : ControlSteps::FineModeOff);
+        },
+        [&]
+        {
+            if (m_enabled)
+                HandleKeyDown(event);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
+}
+
+void CScratchPadKeyboardControl::HandleKeyDown(const GUI::IKeyEvent& event)
+{
+    const double count = event.GetRepeatCount();
+    switch (event.GetKey())
+    {
+    case GUI::Keys::kArrowUp:
+        Step(m_y, m_yRange, count);
+        break;
+    case GUI::Keys::kArrowDown:
+        Step(m_y, m_yRange, -count);
+        break;
+    case GUI::Keys::kArrowRight:
+        Step(m_x, m_xRange, count);
+        break;
+    case GUI::Keys::kArrowLeft:
+        Step(m_x, m_xRange, -count);
+        break;
+    case GUI::Keys::kPageUp:
+        Step(m_y, m_yRange, count * m_y.GetLargeStepFactor());
+        break;
+    case GUI::Keys::kPageDown:
+        Step(m_y, m_yRange, -count * m_y.GetLargeStepFactor());
+        break;
+    case GUI::Keys::kNone:
+        switch (event.GetChar())
+        {
+        case '+':
+            Step(m_z, m_zRange, m_z.IsReversed() ? -count : count);
             break;
-        case GUI::Keys::kArrowDown:
-            Step(m_y, m_yRange, -count);
+        case '-':
+            Step(m_z, m_zRange, m_z.IsReversed() ? count : -count);
             break;
-        case GUI::Keys::kArrowRight:
-            Step(m_x, m_xRange, count);
+        case 'd':
+        case 'D':
+            GUI::RunWhileAlive(
+                m_destroyGuard,
+                [&] {
+                    RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::BeginCapture);
+                },
+                [&] {
+                    RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::ResetToDefault);
+                },
+                [&] {
+                    RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::EndCapture);
+                });
             break;
-        case GUI::Keys::kArrowLeft:
-            Step(m_x, m_xRange, -count);
-            break;
-        case GUI::Keys::kPageUp:
-            Step(m_y, m_yRange, count * m_y.GetLargeStepFactor());
-            break;
-        case GUI::Keys::kPageDown:
-            Step(m_y, m_yRange, -count * m_y.GetLargeStepFactor());
-            break;
-        case GUI::Keys::kNone:
-            switch (event.GetChar())
+        case 'e':
+        case 'E':
+            if (m_fineEditEnabled)
             {
-            case '+':
-                Step(m_z, m_zRange, m_z.IsReversed() ? -count : count);
-                break;
-            case '-':
-                Step(m_z, m_zRange, m_z.IsReversed() ? count : -count);
-                break;
-            case 'd':
-            case 'D':
-                for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-                    control->BeginCapture();
-                for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-                    control->ResetToDefault();
-                for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-                    control->EndCapture();
-                break;
-            case 'e':
-            case 'E':
-                if (m_fineEditEnabled)
-                {
-                    const Core::C2DSize size = m_widget.GetSize();
-                    Core::C2DPoint centre = m_widget.GetScreenPosition();
-                    centre.Offset(Core::C2DPoint(size.width / 2, size.height / 2));
-                    CGUISysParamFineEditDialog::Open(m_dialog, m_z, m_widget, centre);
-                }
-                break;
-            default:
-                break;
+                const Core::C2DSize size = m_widget.GetSize();
+                Core::C2DPoint centre = m_widget.GetScreenPosition();
+                centre.Offset(Core::C2DPoint(size.width / 2, size.height / 2));
+                CGUISysParamFineEditDialog::Open(m_dialog, m_z, m_widget, centre);
             }
             break;
         default:
             break;
         }
+        break;
+    default:
+        break;
     }
-    CKeyboardTarget::OnKeyDown(event);
 }
 
 void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (m_enabled)
-    {
-        if (IsOwnKey(event))
-            for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-                control->EndCapture();
-        SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-    }
-    CKeyboardTarget::OnKeyUp(event);
+    const bool fine = event.IsKeyDown(GUI::kModifierShift);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (m_enabled && IsOwnKey(event))
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::EndCapture);
+        },
+        [&]
+        {
+            if (m_enabled)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z},
+                              fine ? ControlSteps::FineModeOn : ControlSteps::FineModeOff);
+        },
+        [&] { CKeyboardTarget::OnKeyUp(event); });
 }
 
 bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
@@ -148,13 +174,15 @@ bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
 
 void CScratchPadKeyboardControl::OnKillFocus(const GUI::IEvent& event)
 {
-    m_z.EndCapture();
     // Key gestures on x and y end too, unless a drag holds them.
-    if (m_state == nullptr || !m_state->IsPushed())
-    {
-        m_x.EndCapture();
-        m_y.EndCapture();
-    }
-    CKeyboardTarget::OnKillFocus(event);
+    const bool dragging = m_state != nullptr && m_state->IsPushed();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_z.EndCapture(); },
+        [&]
+        {
+            if (!dragging)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y}, ControlSteps::EndCapture);
+        },
+        [&] { CKeyboardTarget::OnKillFocus(event); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

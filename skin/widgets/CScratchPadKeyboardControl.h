@@ -2,6 +2,7 @@
 
 #include "skin/widgets/CGUISysParamFineEditDialog.h"
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -52,8 +53,8 @@ public:
 
 private:
     bool IsOwnKey(const GUI::IKeyEvent& event) const;
-    void SetFineMode(bool fine);
     void Step(Controls::IParamControl& control, double range, double steps);
+    void HandleKeyDown(const GUI::IKeyEvent& event);
 
     bool m_enabled;
     Core::CEventProvider m_enableChanged;
@@ -67,5 +68,6 @@ private:
     double m_zRange;
     bool m_fineEditEnabled;
     std::unique_ptr<CGUISysParamFineEditDialog> m_dialog;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

@@ -2,12 +2,15 @@
 
 #include "skin/widgets/CPushableWidgetState.h"
 #include "skin/widgets/PadStep.h"
+#include "skin/widgets/RunOnControls.h"
+#include "skin/widgets/WheelEndTimer.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/ILightWidget.h"
 #include "gui/IMouseEvent.h"
 #include "gui/IMouseWheelEvent.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 #include "system/ITimerProvider.h"
 
 namespace Orvik::DataModel::GUIWidgets
@@ -49,112 +52,162 @@ void CScratchPadMouseControl::SetDragFineMode(const GUI::IMouseEvent& event)
 
 void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftButtonDown(event);
-    if (event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier)))
-    {
-        for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-            control->BeginCapture();
-        for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-            control->ResetToDefault();
-        for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-            control->EndCapture();
-        return;
-    }
+    const bool reset = event.IsKeyDown(static_cast<GUI::EModifierKey>(m_resetModifier));
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftButtonDown(event); },
+        [&]
+        {
+            if (reset)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::BeginCapture);
+        },
+        [&]
+        {
+            if (reset)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::ResetToDefault);
+        },
+        [&]
+        {
+            if (reset)
+                RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::EndCapture);
+            else
+                BeginDrag(event);
+        });
+}
+
+void CScratchPadMouseControl::BeginDrag(const GUI::IMouseEvent& event)
+{
     m_dragging = true;
     m_xStart = m_x.GetPosition();
     m_yStart = m_y.GetPosition();
     m_start = ScreenPoint(event);
     m_last = m_start;
-    SetDragFineMode(event);
-    m_dragFine = m_x.IsFineMode() || m_y.IsFineMode();
-    m_x.BeginCapture();
-    m_y.BeginCapture();
-    if (m_state != nullptr)
-        m_state->SetPushed(true);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { SetDragFineMode(event); },
+        [&] { m_dragFine = m_x.IsFineMode() || m_y.IsFineMode(); }, [&] { m_x.BeginCapture(); },
+        [&] { m_y.BeginCapture(); },
+        [&]
+        {
+            if (m_state != nullptr)
+                m_state->SetPushed(true);
+        });
 }
 
 bool CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnMouseDrag(event);
-    if (!m_dragging)
-        return false;
-    SetDragFineMode(event);
-    const bool fine = m_x.IsFineMode() || m_y.IsFineMode();
-    if (fine != m_dragFine)
-    {
-        // Restart from here so that switching the resolution does not jump.
-        m_start = m_last;
-        m_xStart = m_x.GetPosition();
-        m_yStart = m_y.GetPosition();
-    }
-    const Core::C2DPoint point = ScreenPoint(event);
-    if (m_xRange != 0.0)
-        m_x.SetPosition(m_xStart + (point.x - m_start.x) * FineScale(m_x) / m_xRange);
-    if (m_yRange != 0.0)
-        m_y.SetPosition(m_yStart + (m_start.y - point.y) * FineScale(m_y) / m_yRange);
-    m_dragFine = fine;
-    m_last = point;
-    return true;
+    bool dragging = false;
+    bool fine = false;
+    Core::C2DPoint point;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnMouseDrag(event); },
+        [&]
+        {
+            dragging = m_dragging;
+            if (dragging)
+                SetDragFineMode(event);
+        },
+        [&]
+        {
+            if (!dragging)
+                return;
+            fine = m_x.IsFineMode() || m_y.IsFineMode();
+            if (fine != m_dragFine)
+            {
+                // Restart from here so that switching the resolution does not jump.
+                m_start = m_last;
+                m_xStart = m_x.GetPosition();
+                m_yStart = m_y.GetPosition();
+            }
+            point = ScreenPoint(event);
+            m_dragFine = fine;
+            m_last = point;
+            if (m_xRange != 0.0)
+                m_x.SetPosition(m_xStart + (point.x - m_start.x) * FineScale(m_x) / m_xRange);
+        },
+        [&]
+        {
+            if (dragging && m_yRange != 0.0)
+                m_y.SetPosition(m_yStart + (m_start.y - point.y) * FineScale(m_y) / m_yRange);
+        });
+    return dragging;
 }
 
 void CScratchPadMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftButtonUp(event);
-    if (m_dragging)
-    {
-        m_dragging = false;
-        if (m_state != nullptr)
-            m_state->SetPushed(false);
-        m_x.EndCapture();
-        m_y.EndCapture();
-    }
-    SetDragFineMode(event);
+    const bool dragging = m_dragging;
+    m_dragging = false;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftButtonUp(event); },
+        [&]
+        {
+            if (dragging && m_state != nullptr)
+                m_state->SetPushed(false);
+        },
+        [&]
+        {
+            if (dragging)
+                m_x.EndCapture();
+        },
+        [&]
+        {
+            if (dragging)
+                m_y.EndCapture();
+        },
+        [&] { SetDragFineMode(event); });
 }
 
 void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftDoubleClick(event);
-    if (m_fineEditEnabled)
-        CGUISysParamFineEditDialog::Open(m_dialog, m_z, m_widget, ScreenPoint(event));
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftDoubleClick(event); },
+        [&]
+        {
+            if (m_fineEditEnabled)
+                CGUISysParamFineEditDialog::Open(m_dialog, m_z, m_widget, ScreenPoint(event));
+        });
 }
 
 void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightButtonDown(event);
-    for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-    {
-        control->BeginCapture();
-        control->ResetToDefault();
-    }
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightButtonDown(event); }, [&] { m_x.BeginCapture(); },
+        [&] { m_x.ResetToDefault(); }, [&] { m_y.BeginCapture(); }, [&] { m_y.ResetToDefault(); },
+        [&] { m_z.BeginCapture(); }, [&] { m_z.ResetToDefault(); });
 }
 
 void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightButtonUp(event);
-    for (Controls::IParamControl* control : {&m_x, &m_y, &m_z})
-        control->EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightButtonUp(event); },
+        [&] {
+            RunOnControls(m_destroyGuard, {&m_x, &m_y, &m_z}, ControlSteps::EndCapture);
+        });
 }
 
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
-    CMouseTarget::OnMouseWheel(event);
-    m_z.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-    const int steps = m_reverseWheel ? -event.GetWheelSteps() : event.GetWheelSteps();
-    // One position per step; nothing with a single position.
-    const double amount = steps * PadStep(m_z, m_zRange);
-    m_z.BeginCapture();
-    if (m_wheelEndDelay != 0 && m_timers != nullptr && !m_timerPending)
-    {
-        m_timerPending = m_timers->StartTimer(m_wheelEndDelay, &m_endCheck);
-        m_armed = true;
-    }
-    else
-        m_armed = false;
-    if (amount != 0.0)
-        m_z.SetPosition(m_z.GetPosition() + amount);
-    m_z.SetFineMode(false);
-    if (!m_timerPending)
-        m_z.EndCapture();
+    double amount = 0.0;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnMouseWheel(event); },
+        [&] { m_z.SetFineMode(event.IsKeyDown(GUI::kModifierShift)); },
+        [&]
+        {
+            const int steps = m_reverseWheel ? -event.GetWheelSteps() : event.GetWheelSteps();
+            // One position per step; nothing with a single position.
+            amount = steps * PadStep(m_z, m_zRange);
+            m_z.BeginCapture();
+        },
+        [&]
+        {
+            StartWheelEndTimer(m_timers, m_wheelEndDelay, m_endCheck, m_timerPending, m_armed);
+            if (amount != 0.0)
+                m_z.SetPosition(m_z.GetPosition() + amount);
+        },
+        [&] { m_z.SetFineMode(false); },
+        [&]
+        {
+            if (!m_timerPending)
+                m_z.EndCapture();
+        });
 }
 
 void CScratchPadMouseControl::EndCheck()

@@ -3,6 +3,7 @@
 #include "skin/widgets/CGUISysParamFineEditDialog.h"
 
 #include "foundation/core/C2DPoint.h"
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/TCommand.h"
 #include "gui/CMouseTarget.h"
 
@@ -73,9 +74,14 @@ protected:
     Controls::IParamControl& GetY() { return m_y; }
     GUI::ILightWidget& GetWidget() { return m_widget; }
 
+    // Each step that calls out runs under it: a listener may destroy the
+    // widget.
+    Core::CDestroyGuard m_destroyGuard;
+
 private:
     Core::C2DPoint ScreenPoint(const GUI::IMouseEvent& event) const;
     void SetDragFineMode(const GUI::IMouseEvent& event);
+    void BeginDrag(const GUI::IMouseEvent& event);
     void EndCheck();
 
     int m_wheelEndDelay;

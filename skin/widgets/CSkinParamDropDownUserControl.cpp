@@ -1,10 +1,12 @@
 #include "skin/widgets/CSkinParamDropDownUserControl.h"
 
+#include "skin/widgets/WheelEndTimer.h"
 #include "skin/widgets/controls/IParamControl.h"
 
 #include "gui/IKeyEvent.h"
 #include "gui/IMouseWheelEvent.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 #include "system/ITimerProvider.h"
 
 namespace Orvik::DataModel::GUIWidgets
@@ -38,47 +40,55 @@ void CSkinParamDropDownUserControl::SetEnabled(bool enabled)
 
 void CSkinParamDropDownUserControl::Step(int count)
 {
-    m_control.BeginCapture();
-    const int positions = m_control.GetPositionsCount();
-    if (positions < 2)
-        return;
-    m_control.SetPosition(m_control.GetPosition() + static_cast<double>(count) / (positions - 1));
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); },
+        [&]
+        {
+            const int positions = m_control.GetPositionsCount();
+            if (positions >= 2)
+                m_control.SetPosition(m_control.GetPosition() + static_cast<double>(count) / (positions - 1));
+        });
 }
 
 void CSkinParamDropDownUserControl::Reset()
 {
-    m_control.BeginCapture();
-    m_control.ResetToDefault();
-    m_control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_control.ResetToDefault(); },
+        [&] { m_control.EndCapture(); });
 }
 
 void CSkinParamDropDownUserControl::OnRightClick(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnRightClick(event);
-    Reset();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnRightClick(event); }, [&] { Reset(); });
 }
 
 void CSkinParamDropDownUserControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
-    CMouseTarget::OnMouseWheel(event);
-    m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift));
-    const int notches = m_reverseWheel ? -event.GetWheelSteps() : event.GetWheelSteps();
-    // Read after the fine mode, so that a fine step moves one fine position.
-    const int positions = m_control.GetZoomedPositionsCount();
-    const double step = positions > 1 ? static_cast<double>(notches) / (positions - 1) : 0.0;
-    m_control.BeginCapture();
-    if (m_wheelEndDelay != 0 && m_timers != nullptr && !m_timerPending)
-    {
-        m_timerPending = m_timers->StartTimer(m_wheelEndDelay, &m_endCheck);
-        m_armed = true;
-    }
-    else
-        m_armed = false;
-    if (step != 0.0)
-        m_control.SetPosition(m_control.GetPosition() + step);
-    m_control.SetFineMode(false);
-    if (!m_timerPending)
-        m_control.EndCapture();
+    double step = 0.0;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnMouseWheel(event); },
+        [&] { m_control.SetFineMode(event.IsKeyDown(GUI::kModifierShift)); },
+        [&]
+        {
+            const int notches = m_reverseWheel ? -event.GetWheelSteps() : event.GetWheelSteps();
+            // Read after the fine mode, so that a fine step moves one fine position.
+            const int positions = m_control.GetZoomedPositionsCount();
+            step = positions > 1 ? static_cast<double>(notches) / (positions - 1) : 0.0;
+            m_control.BeginCapture();
+        },
+        [&]
+        {
+            StartWheelEndTimer(m_timers, m_wheelEndDelay, m_endCheck, m_timerPending, m_armed);
+            if (step != 0.0)
+                m_control.SetPosition(m_control.GetPosition() + step);
+        },
+        [&] { m_control.SetFineMode(false); },
+        [&]
+        {
+            if (!m_timerPending)
+                m_control.EndCapture();
+        });
 }
 
 void CSkinParamDropDownUserControl::EndCheck()
@@ -115,38 +125,51 @@ bool CSkinParamDropDownUserControl::IsOwnKey(const GUI::IKeyEvent& event) const
 
 void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (IsOwnKey(event))
-    {
-        const int repeats = event.GetRepeatCount();
-        const int sign = m_control.IsReversed() ? -1 : 1;
-        switch (event.GetKey())
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
         {
-        case GUI::Keys::kArrowUp:
-        case GUI::Keys::kArrowLeft:
-            Step(-repeats);
-            break;
-        case GUI::Keys::kArrowDown:
-        case GUI::Keys::kArrowRight:
-            Step(repeats);
-            break;
-        default:
-            if (event.GetChar() == '+')
-                Step(sign * repeats);
-            else if (event.GetChar() == '-')
-                Step(-sign * repeats);
-            else
-                Reset();
-            break;
-        }
+            if (IsOwnKey(event))
+                HandleKeyDown(event);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
+}
+
+void CSkinParamDropDownUserControl::HandleKeyDown(const GUI::IKeyEvent& event)
+{
+    const int repeats = event.GetRepeatCount();
+    const int sign = m_control.IsReversed() ? -1 : 1;
+    switch (event.GetKey())
+    {
+    case GUI::Keys::kArrowUp:
+    case GUI::Keys::kArrowLeft:
+        Step(-repeats);
+        break;
+    case GUI::Keys::kArrowDown:
+    case GUI::Keys::kArrowRight:
+        Step(repeats);
+        break;
+    default:
+        if (event.GetChar() == '+')
+            Step(sign * repeats);
+        else if (event.GetChar() == '-')
+            Step(-sign * repeats);
+        else
+            Reset();
+        break;
     }
-    CKeyboardTarget::OnKeyDown(event);
 }
 
 void CSkinParamDropDownUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (IsOwnKey(event))
-        m_control.EndCapture();
-    CKeyboardTarget::OnKeyUp(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (IsOwnKey(event))
+                m_control.EndCapture();
+        },
+        [&] { CKeyboardTarget::OnKeyUp(event); });
 }
 
 bool CSkinParamDropDownUserControl::WantsKey(const GUI::IKeyEvent& event)
@@ -156,7 +179,7 @@ bool CSkinParamDropDownUserControl::WantsKey(const GUI::IKeyEvent& event)
 
 void CSkinParamDropDownUserControl::OnKillFocus(const GUI::IEvent& event)
 {
-    m_control.EndCapture();
-    CKeyboardTarget::OnKillFocus(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.EndCapture(); }, [&] { CKeyboardTarget::OnKillFocus(event); });
 }
 } // namespace Orvik::DataModel::GUIWidgets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "foundation/core/TCommand.h"
@@ -55,6 +56,7 @@ public:
 
 private:
     bool IsOwnKey(const GUI::IKeyEvent& event) const;
+    void HandleKeyDown(const GUI::IKeyEvent& event);
     void Reset();
     void EndCheck();
 
@@ -67,5 +69,6 @@ private:
     Core::TCommand<CSkinParamDropDownUserControl> m_endCheck;
     bool m_timerPending;
     bool m_armed;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

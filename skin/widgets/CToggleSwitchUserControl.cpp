@@ -6,6 +6,7 @@
 #include "gui/IKeyEvent.h"
 #include "gui/IWidgetBase.h"
 #include "gui/Keys.h"
+#include "gui/RunWhileAlive.h"
 
 namespace Orvik::DataModel::GUIWidgets
 {
@@ -33,14 +34,14 @@ void CToggleSwitchUserControl::SetOn(bool on)
     m_on = on;
     if (on)
     {
-        m_control.BeginCapture();
-        m_state.SetPushed(true);
-        m_control.SetPosition(1.0);
+        GUI::RunWhileAlive(
+            m_destroyGuard, [&] { m_control.BeginCapture(); }, [&] { m_state.SetPushed(true); },
+            [&] { m_control.SetPosition(1.0); });
         return;
     }
-    m_control.SetPosition(0.0);
-    m_state.SetPushed(false);
-    m_control.EndCapture();
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { m_control.SetPosition(0.0); }, [&] { m_state.SetPushed(false); },
+        [&] { m_control.EndCapture(); });
 }
 
 bool CToggleSwitchUserControl::IsSwitchKey(const GUI::IKeyEvent& event) const
@@ -64,50 +65,64 @@ bool CToggleSwitchUserControl::IsSwitchKey(const GUI::IKeyEvent& event) const
 
 void CToggleSwitchUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftButtonDown(event);
-    SetOn(true);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftButtonDown(event); }, [&] { SetOn(true); });
 }
 
 void CToggleSwitchUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnLeftButtonUp(event);
-    SetOn(false);
-    m_reOn = false;
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnLeftButtonUp(event); }, [&] { SetOn(false); },
+        [&] { m_reOn = false; });
 }
 
 void CToggleSwitchUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
     // The second press of a double click is one more on-off pulse.
-    OnLeftButtonDown(event);
-    OnLeftButtonUp(event);
-    CMouseTarget::OnLeftDoubleClick(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { OnLeftButtonDown(event); }, [&] { OnLeftButtonUp(event); },
+        [&] { CMouseTarget::OnLeftDoubleClick(event); });
 }
 
 void CToggleSwitchUserControl::OnMouseLeave(const GUI::IEvent& event)
 {
-    CMouseTarget::OnMouseLeave(event);
-    m_reOn = m_on && m_widget.HasMouseCapture();
-    SetOn(false);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnMouseLeave(event); },
+        [&]
+        {
+            m_reOn = m_on && m_widget.HasMouseCapture();
+            SetOn(false);
+        });
 }
 
 void CToggleSwitchUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
 {
-    CMouseTarget::OnMouseEnter(event);
-    SetOn(m_reOn);
+    GUI::RunWhileAlive(
+        m_destroyGuard, [&] { CMouseTarget::OnMouseEnter(event); }, [&] { SetOn(m_reOn); });
 }
 
 void CToggleSwitchUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (IsSwitchKey(event))
-        SetOn(true);
-    CKeyboardTarget::OnKeyDown(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (IsSwitchKey(event))
+                SetOn(true);
+        },
+        [&] { CKeyboardTarget::OnKeyDown(event); });
 }
 
 void CToggleSwitchUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (IsSwitchKey(event))
-        SetOn(false);
-    CKeyboardTarget::OnKeyUp(event);
+    GUI::RunWhileAlive(
+        m_destroyGuard,
+        [&]
+        {
+            if (IsSwitchKey(event))
+                SetOn(false);
+        },
+        [&] { CKeyboardTarget::OnKeyUp(event); });
 }
 
 bool CToggleSwitchUserControl::WantsKey(const GUI::IKeyEvent& event)

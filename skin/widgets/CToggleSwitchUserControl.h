@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CDestroyGuard.h"
 #include "foundation/core/CEventProvider.h"
 #include "foundation/core/IEnable.h"
 #include "gui/CKeyboardTarget.h"
@@ -60,5 +61,6 @@ private:
     bool m_reOn;
     Controls::IParamControl& m_control;
     CPushableWidgetState& m_state;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::DataModel::GUIWidgets

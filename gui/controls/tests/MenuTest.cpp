@@ -4,10 +4,10 @@
 #include "gui/CWidgetAdapter.h"
 #include "gui/controls/CMenu.h"
 #include "gui/controls/CPopupMenu.h"
-#include "windowing/core/MessageQueue.h"
-#include "windowing/core/VirtualKeys.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/WindowTestObjects.h"
+#include "windowing/core/MessageQueue.h"
+#include "windowing/core/VirtualKeys.h"
 
 #include <functional>
 #include <memory>
@@ -247,6 +247,12 @@ TEST_F(Menus, ItemsFollowTheirActionsUntilDisconnected)
     menu.DisconnectItems(true);
     subAction->SetEnabled(false);
     EXPECT_FALSE(IsGrayed(*sub, 0));
+    int runs = 0;
+    std::unique_ptr<CAction> counted(NewAction("C", [&runs] { ++runs; }));
+    menu.AddCommandItem(counted.get(), false, "");
+    menu.DisconnectItems(false);
+    EXPECT_EQ(Track(menu, [] { Keys({wl::VK_DOWN, wl::VK_DOWN, wl::VK_DOWN, wl::VK_RETURN}); }), 2);
+    EXPECT_EQ(runs, 0) << "a disconnected item runs nothing";
 
     EXPECT_NE(menu.SetItemChecked(0, true), 0);
     EXPECT_NE(menu.SetItemEnabled(0, false), 0);

@@ -30,6 +30,7 @@ class CBenchmarkPreset : public IPreset
 public:
     explicit CBenchmarkPreset(std::string name) : m_name(std::move(name)) {}
     const char* GetName() const override { return m_name.c_str(); }
+    const std::string& GetPath() const override { return m_name; }
     bool Load() override { return true; }
 
 private:
@@ -73,7 +74,7 @@ void PresetsMenuBuild(benchmark::State& state)
     for (auto _ : state)
     {
         GUI::CPopupMenu menu;
-        CPresetsMenuBuilder builder([](IPreset*) {}, nullptr);
+        CPresetsMenuBuilder builder([](const std::string&) {}, nullptr);
         items = builder.AddPresetItemsWithBanks(menu, root, presets, bank, 0, 17, true);
         benchmark::DoNotOptimize(items);
     }

@@ -232,7 +232,9 @@ public:
     bool RevertPreset();
     bool LoadNextPreset();
     bool LoadPreviousPreset();
-    bool LoadPresetFromMenu(IPreset* preset);
+    // Resolves the path under the presets lock; a preset no longer listed is
+    // reported and nothing loads.
+    bool LoadPresetFromMenu(const std::string& path);
     bool SaveAsUserDefault();
     void ClearUserDefault();
     bool CopyPresetToClipboard();

@@ -162,14 +162,15 @@ void CAudioPluginSkinGUI::FillPresetsMenu(GUI::IMenu& menu)
         return;
     const bool programChange = channel != nullptr && channel->GetValue() >= 0;
     presets->RescanPresets();
-    // The manager hands its lists read-only; a preset item loads its preset,
-    // which changes the plug-in, not the list.
+    // A rescan on another thread (a program change) replaces the lists.
+    const Core::CScopedLock listsLock(presets->GetPresetsLock());
+    // The manager hands its lists read-only; the items keep only paths.
     auto& factory = const_cast<Containers::IVector<IPreset>&>(presets->GetFactoryPresets());
     auto& user = const_cast<Containers::IVector<IPreset>&>(presets->GetUserPresets());
     if (factory.GetCount() == 0 && user.GetCount() == 0)
         menu.SetItemEnabled(menu.AddTextItem("(None)", nullptr), false);
     int current = presets->GetCurrentPresetIndex();
-    CPresetsMenuBuilder builder([this](IPreset* preset) { LoadPresetFromMenu(preset); },
+    CPresetsMenuBuilder builder([this](const std::string& path) { LoadPresetFromMenu(path); },
                                 m_widget.GetFactory().GetElementsHandler().GetMessageLog());
     if (factory.GetCount() > 0)
     {

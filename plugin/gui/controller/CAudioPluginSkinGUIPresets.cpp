@@ -39,6 +39,19 @@ constexpr const char* kPresetFilter = "Presets Files (*.preset)";
 constexpr const char* kPresetPattern = "*.preset";
 constexpr const char* kPresetContext = "Preset";
 
+// The preset of the list read from the path, or null. The manager hands its
+// lists read-only; loading a preset changes the plug-in, not the list.
+IPreset* FindPreset(const Containers::IVector<IPreset>& list, const std::string& path)
+{
+    auto& presets = const_cast<Containers::IVector<IPreset>&>(list);
+    for (int index = 0; index < presets.GetCount(); ++index)
+    {
+        if (presets.GetAt(index)->GetPath() == path)
+            return presets.GetAt(index);
+    }
+    return nullptr;
+}
+
 std::string JoinedPath(const char* folder, const std::string& name)
 {
     Core::CCharString path(folder != nullptr ? folder : "");
@@ -225,14 +238,31 @@ bool CAudioPluginSkinGUI::LoadPreviousPreset()
     return presets != nullptr && ChangePreset([presets] { return presets->LoadPreviousPreset(); }, true);
 }
 
-bool CAudioPluginSkinGUI::LoadPresetFromMenu(IPreset* preset)
+bool CAudioPluginSkinGUI::LoadPresetFromMenu(const std::string& path)
 {
+    IPresetsManager* presets = nullptr;
     {
         Core::CScopedLock lock(m_lock);
-        if (m_connections.GetPresetsManager() == nullptr)
-            return false;
+        presets = m_connections.GetPresetsManager();
     }
-    return preset != nullptr && ChangePreset([preset] { return preset->Load(); }, true);
+    if (presets == nullptr)
+        return false;
+    bool listed = false;
+    const bool loaded = ChangePreset(
+        [&]
+        {
+            // The lists may have been rescanned since the menu was built.
+            const Core::CScopedLock listsLock(presets->GetPresetsLock());
+            IPreset* preset = FindPreset(presets->GetFactoryPresets(), path);
+            if (preset == nullptr)
+                preset = FindPreset(presets->GetUserPresets(), path);
+            listed = preset != nullptr;
+            return listed && preset->Load();
+        },
+        true);
+    if (!listed)
+        ShowPresetError("Could not load preset file. The preset is no longer there.", "Load Preset Error");
+    return loaded;
 }
 
 bool CAudioPluginSkinGUI::SaveAsUserDefault()

@@ -103,9 +103,9 @@ int CPresetsMenuBuilder::AddPresetItemsWithBanks(GUI::IMenu& menu, const CPreset
             continue;
         if (!Admit(false))
             break;
-        IPreset* preset = presets.GetAt(index);
+        const IPreset* preset = presets.GetAt(index);
         auto* const action = new DataModel::Objects::CAction(
-            new CFunctionCommand([load = m_load, preset] { load(preset); }), true);
+            new CFunctionCommand([load = m_load, path = preset->GetPath()] { load(path); }), true);
         action->GetActionInfo().SetName(PresetItemText(preset->GetName(), bank, count).c_str());
         const int position = menu.AddCommandItem(action, true, "");
         if (position < 0)

@@ -3,6 +3,7 @@
 #include "foundation/containers/IVector.h"
 
 #include <functional>
+#include <string>
 
 namespace Orvik::Core
 {
@@ -19,7 +20,8 @@ namespace Orvik::Audio::Plugin
 class IPreset;
 struct CPresetFolder;
 
-// Adds presets folder trees to menus, one item per preset that loads it.
+// Adds presets folder trees to menus, one item per preset that loads it by
+// its path (the lists may be rescanned while the menu is open).
 // With a bank (not -1) the items are numbered "bbb/ppp - " by bank and
 // program count, up to the 128th program of a bank, and the folders
 // "bbb - "; the current preset carries a check mark. One builder serves one
@@ -34,8 +36,9 @@ public:
     // Programs 0 to 127 of a bank are numbered.
     static constexpr int kNumberedPrograms = 128;
 
-    using Loader = std::function<void(IPreset*)>;
-    // The loader runs when a preset item is chosen; the log may be null.
+    using Loader = std::function<void(const std::string& path)>;
+    // The loader runs with the preset's path when its item is chosen; the
+    // log may be null.
     CPresetsMenuBuilder(Loader load, Core::IMessageLog* log);
 
     // The folder as a sub-menu of the parent menu named by the folder

@@ -21,12 +21,17 @@ namespace
 class CNamedPreset : public IPreset
 {
 public:
-    explicit CNamedPreset(std::string name) : m_name(std::move(name)) {}
+    explicit CNamedPreset(std::string name)
+        : m_name(std::move(name)), m_path("/presets/" + m_name + ".preset")
+    {
+    }
     const char* GetName() const override { return m_name.c_str(); }
+    const std::string& GetPath() const override { return m_path; }
     bool Load() override { return true; }
 
 private:
     std::string m_name;
+    std::string m_path;
 };
 
 class CPresetList : public Containers::IVector<IPreset>
@@ -59,12 +64,12 @@ class PresetsMenuBuilder : public GUI::Testing::GuiTest
 protected:
     CPresetsMenuBuilder Builder()
     {
-        return CPresetsMenuBuilder([this](IPreset* preset) { loaded.push_back(preset); }, &log);
+        return CPresetsMenuBuilder([this](const std::string& path) { loaded.push_back(path); }, &log);
     }
 
     CPresetList list;
     CoreUtilities::CMemMessageLog log;
-    std::vector<IPreset*> loaded;
+    std::vector<std::string> loaded;
     GUI::CPopupMenu menu;
 };
 
@@ -136,7 +141,7 @@ TEST_F(PresetsMenuBuilder, ChoosingAnItemLoadsItsPreset)
     Builder().AddPresetItemsWithBanks(menu, root, list, -1, 0, -1, false);
     ChooseMenuItem(SubMenuOf(menu.GetNativeHandle(), "Sub"), 1);
     ChooseMenuItem(menu.GetNativeHandle(), "P2");
-    EXPECT_EQ((std::vector<IPreset*>{list.GetAt(1), list.GetAt(2)}), loaded);
+    EXPECT_EQ((std::vector<std::string>{list.GetAt(1)->GetPath(), list.GetAt(2)->GetPath()}), loaded);
 }
 
 TEST_F(PresetsMenuBuilder, FoldersBelowEightLevelsAreLeftOutWithOneLogLine)

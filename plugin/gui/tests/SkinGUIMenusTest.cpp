@@ -6,12 +6,17 @@
 
 #include "foundation/serialization/IHistoryManager.h"
 #include "gui/controls/CPopupMenu.h"
+#include "windowing/core/Messages.h"
+#include "windowing/headless/SpyRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orvik::Audio::Plugin::Testing
@@ -346,6 +351,55 @@ TEST_F(SkinGUIPresetsMenu, TheCurrentPresetIsChecked)
     PresetsMenu();
     EXPECT_TRUE(Item(Top(), "Warm").checked);
     EXPECT_FALSE(Item(Top(), "Mine").checked);
+}
+
+// A program change with a bank select rescans the lists on the timer thread
+// while the menu stays open: its items name their presets by path.
+TEST_F(SkinGUIPresetsMenu, AnItemChosenAfterARescanLoadsItsPresetOrReportsItGone)
+{
+    wl::headless::SpyRecorder spy;
+    const auto boxes = [&spy] { return spy.Count("Load Preset Error", wl::WM_CREATE); };
+    ConnectWith(-1, 2);
+    IPresetsManager& presets = *Connections().GetPresetsManager();
+    const auto current = [&presets]
+    {
+        const std::unique_ptr<char[]> path(presets.GetPresetFilePath());
+        return std::string(path.get());
+    };
+    PresetsMenu();
+    presets.RescanPresets();
+    ChooseMenuItem(Top(), "Mine");
+    EXPECT_EQ(roots.UserPresets() + "Mine.preset", current());
+    ChooseMenuItem(Top(), "Warm");
+    EXPECT_EQ(roots.FactoryPresets() + "Warm.preset", current());
+    EXPECT_EQ(0, boxes());
+
+    std::filesystem::remove(roots.UserPresets() + "Mine.preset");
+    presets.RescanPresets();
+    AnswerBoxes(1);
+    ChooseMenuItem(Top(), "Mine");
+    EXPECT_EQ(1, boxes());
+    EXPECT_EQ(roots.FactoryPresets() + "Warm.preset", current()) << "nothing loads";
+}
+
+TEST_F(SkinGUIPresetsMenu, ItemsChosenWhileAnotherThreadRescansLoadTheirPresets)
+{
+    ConnectWith(-1, 2);
+    IPresetsManager& presets = *Connections().GetPresetsManager();
+    PresetsMenu();
+    std::atomic<bool> done{false};
+    std::thread rescans(
+        [&]
+        {
+            while (!done.load())
+                presets.RescanPresets();
+        });
+    for (int choice = 0; choice < 20; ++choice)
+        ChooseMenuItem(Top(), choice % 2 == 0 ? "Mine" : "Warm");
+    done = true;
+    rescans.join();
+    const std::unique_ptr<char[]> path(presets.GetPresetFilePath());
+    EXPECT_EQ(roots.FactoryPresets() + "Warm.preset", std::string(path.get()));
 }
 
 TEST_F(SkinGUIPresetsMenu, NoPresetsShowAGreyedNone)

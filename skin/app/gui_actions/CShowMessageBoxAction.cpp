@@ -117,13 +117,20 @@ void CShowMessageBoxAction::Execute()
     request.buttonCount = m_buttonCount;
     request.timeoutSeconds = m_timeout > 0 ? m_timeout : 0;
     request.icon = m_style;
+    // The box runs a loop, and the result's listeners run: either may unload
+    // the model with the action.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
     int answer = GUI::ShowMessageBox(request);
+    if (alive.Destroyed())
+    {
+        return;
+    }
     if (answer == -1)
     {
         answer = m_closeButton;
     }
     SetInCapture(m_resultParam, answer);
-    if (answer >= 0 && answer < 4 && m_actions[static_cast<std::size_t>(answer)] != nullptr)
+    if (!alive.Destroyed() && answer >= 0 && answer < 4 && m_actions[static_cast<std::size_t>(answer)] != nullptr)
     {
         m_actions[static_cast<std::size_t>(answer)]->Execute();
     }

@@ -3,6 +3,8 @@
 #include "datamodel/CaptureIdentities.h"
 #include "skin/model/CBaseCustomAction.h"
 
+#include "foundation/core/CDestroyGuard.h"
+
 #include <array>
 #include <string>
 
@@ -44,5 +46,6 @@ private:
     DataModel::ICaptureParam* m_resultParam = nullptr;
     std::string m_title;
     std::string m_message;
+    Core::CDestroyGuard m_destroyGuard;
 };
 } // namespace Orvik::AppEngine::GUIActions

@@ -44,12 +44,16 @@ void CSequenceAction::Execute()
         return;
     }
     m_running = true;
-    // A copy: an action of the list may disconnect the sequence.
-    const std::vector<DataModel::Objects::IConstAction*> actions = m_actions;
-    for (DataModel::Objects::IConstAction* action : actions)
+    // A step may disconnect the sequence (its list empties) or unload the
+    // model, which destroys the sequence with the actions it lists: the run
+    // stops there.
+    const Core::CDestroyGuard::Scope alive(m_destroyGuard);
+    for (std::size_t k = 0; k < m_actions.size(); ++k)
     {
-        if (action != nullptr)
-            action->Execute();
+        if (m_actions[k] != nullptr)
+            m_actions[k]->Execute();
+        if (alive.Destroyed())
+            return;
     }
     m_running = false;
 }

@@ -3,6 +3,8 @@
 #include "skin/model/CBaseCustomAction.h"
 #include "skin/model/CBaseCustomActionFactory.h"
 
+#include "foundation/core/CDestroyGuard.h"
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace Orvik::AppEngine::ModelActions
 {
 // Runs a list of model actions in order. A sequence reached again while it
 // runs (it lists itself, or another sequence lists it back) is skipped, and
-// the first such skip is logged.
+// the first such skip is logged. A run ends at the first action after which
+// the sequence was disconnected or destroyed.
 class CSequenceAction : public CBaseCustomAction
 {
 public:
@@ -31,6 +34,7 @@ private:
     std::vector<DataModel::Objects::IConstAction*> m_actions;
     bool m_running = false;
     bool m_reentryReported = false;
+    Core::CDestroyGuard m_destroyGuard;
 };
 
 // "Sequence": needs a non-empty "action_ids".

@@ -1,5 +1,6 @@
 #include "skin/app/tests/AppActionTestSupport.h"
 
+#include "windowing/core/MessageQueue.h"
 #include "windowing/dialogs/MessageBox.h"
 
 namespace Orvik::AppEngine::Testing
@@ -61,6 +62,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"TimeOutOnTheLayersClock", "button0='Yes' timeout='2' style='bogus'",
                               wl::ID_TIMEOUT, -1, -1}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+// The host closes the editor while the box is open: the model goes with the
+// action, whose run then ends without touching it.
+TEST_F(AppActionTest, MessageBoxWhoseModelIsUnloadedMeanwhileEndsThere)
+{
+    ASSERT_TRUE(LoadModel("<PARAM id='answer' min='-1' max='3'/><STRING id='m0'/>"
+                          "<ACTION id='act0' type='LoadObject' object_id='m0' file_path='ran' "
+                          "applicative_type='system::filepath'/><ACTION id='ask' type='DisplayMessageBox' "
+                          "title='Question' message='Keep?' result_param_id='answer' button0='Yes' "
+                          "button0_action_id='act0'/>"));
+    constexpr wl::UINT kUnload = wl::WM_APP + 12;
+    const wl::HWND window = CreateTopLevel(0, 0);
+    int unloads = 0;
+    SetProcedure(
+        [&](wl::HWND hwnd, wl::UINT message, wl::WPARAM wParam, wl::LPARAM lParam) -> wl::LRESULT
+        {
+            if (message != kUnload)
+                return wl::DefWindowProc(hwnd, message, wParam, lParam);
+            ++unloads;
+            model.ClearAll();
+            return 0;
+        });
+    wl::PostMessage(window, kUnload, 0, 0);
+    wl::headless::AutoAnswerMessageBox(wl::ID_CUSTOM_BUTTON_FIRST);
+    Run("ask");
+    SetProcedure(nullptr);
+    wl::DestroyWindow(window);
+    EXPECT_EQ(unloads, 1);
+    EXPECT_EQ(model.GetObjectsDictionary()->Find("ask"), nullptr);
+}
 
 TEST_F(AppActionTest, MessageBoxLooksUpOnlyTheActionsOfItsButtons)
 {

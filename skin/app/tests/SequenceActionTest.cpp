@@ -90,6 +90,45 @@ TEST_F(ModelActionTest, ASequenceReachedAgainLogsOnce)
     EXPECT_EQ(Logged(kReentry), 1);
 }
 
+// "Unload": an action that clears the test's model, with every action in it
+// and itself, when it runs.
+class CUnloadAction : public CBaseCustomAction
+{
+public:
+    explicit CUnloadAction(CSkinModel& model) : m_model(model) {}
+    bool Connect(IAppModelConnect&) override { return true; }
+    void Disconnect() override {}
+    void Execute() override { m_model.ClearAll(); }
+
+private:
+    CSkinModel& m_model;
+};
+
+class CUnloadActionFactory : public CBaseCustomActionFactory
+{
+public:
+    explicit CUnloadActionFactory(CSkinModel& model) : m_model(model) {}
+    ICustomActionFactory* Clone() const override { return new CUnloadActionFactory(m_model); }
+    ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) override
+    {
+        return new CUnloadAction(m_model);
+    }
+
+private:
+    CSkinModel& m_model;
+};
+
+TEST_F(ModelActionTest, ASequenceStopsAtTheStepThatUnloadedTheModel)
+{
+    ASSERT_TRUE(factory->AddCustomActionFactory("Unload", new CUnloadActionFactory(model), true));
+    ASSERT_TRUE(LoadModel(std::string(kRecords) + R"(<ACTION id="u" type="Unload"/>
+        <ACTION id="s" type="Sequence" action_ids="a;u;b;c"/><REQUIRED_OBJECTS object_ids="s"/>)"))
+        << log.All();
+    ASSERT_TRUE(Run("s"));
+    EXPECT_EQ(runs, std::vector<std::string>{"a"});
+    EXPECT_FALSE(Exists("s"));
+}
+
 TEST_F(ModelActionTest, ASequenceWithoutListIsNotMade)
 {
     EXPECT_FALSE(LoadModel(R"(<ACTION id="s" type="Sequence"/><ACTION id="t" type="Sequence" action_ids=""/>

@@ -13,14 +13,22 @@ CParamControl::CParamControl(IParamCapture* param)
 {
 }
 
+CParamControl::~CParamControl()
+{
+    if (m_captured && m_editable != nullptr)
+        m_editable->EndCapture();
+}
+
 void CParamControl::Connect(IParamCapture* param)
 {
+    EndCapture();
     m_editable = param;
     ConnectViewer(param);
 }
 
 void CParamControl::Disconnect()
 {
+    EndCapture();
     m_editable = nullptr;
     ConnectViewer(nullptr);
 }

@@ -17,6 +17,12 @@ class CParamControl : public CBaseParamViewer,
 {
 public:
     explicit CParamControl(IParamCapture* param = nullptr);
+    CParamControl(const CParamControl&) = delete;
+    CParamControl& operator=(const CParamControl&) = delete;
+    // Ends the gesture still open on the parameter, as the widget that goes
+    // in the middle of one would have; Connect and Disconnect end it first
+    // too.
+    ~CParamControl() override;
 
     void Connect(IParamCapture* param) override;
     void Disconnect() override;

@@ -8,12 +8,14 @@
 
 #include "datamodel/objects/ParamValueType.h"
 #include "gui/controls/CPopupMenu.h"
+#include "gui/tests/WindowTestObjects.h"
 #include "windowing/controls/Menu.h"
 #include "windowing/core/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,11 @@ protected:
                 step();
                 return 0;
             });
-        CPostWhenExecuting post(button->GetMenuAction(), top, kDuringMenu);
+        post = std::make_unique<CPostWhenExecuting>(button->GetMenuAction(), top, kDuringMenu);
         MoveTo(220, 65);
         Button(0, true);
         Button(0, false);
+        post.reset();
         SetProcedure(nullptr);
     }
     void ReadItems()
@@ -123,6 +126,8 @@ protected:
     CGUIImageParamDropDownList* button = nullptr;
     CEventRecorder log;
     std::vector<std::string> items;
+    // Listens to the button's action while a click runs.
+    std::unique_ptr<CPostWhenExecuting> post;
 };
 
 TEST_F(MenuButtonTest, TheMenuListsEveryPositionAndChecksTheCurrentOne)
@@ -130,6 +135,23 @@ TEST_F(MenuButtonTest, TheMenuListsEveryPositionAndChecksTheCurrentOne)
     param.SetValue(1.5);
     ClickWithMenu([] { Keys({wl::VK_DOWN, wl::VK_DOWN, wl::VK_RETURN}); });
     EXPECT_EQ(items, (std::vector<std::string>{"0.0", "1.0", "*2.0", "3.0"}));
+    EXPECT_EQ(param.GetValue(), 1.0);
+    EXPECT_EQ(log.Take(), "begin end");
+}
+
+TEST_F(MenuButtonTest, AButtonDestroyedByItsChoiceEndsItsGestureOnce)
+{
+    GUI::Testing::CFunctionCommand destroy(
+        [this]
+        {
+            post.reset();
+            delete button;
+            button = nullptr;
+        });
+    param.GetValueChangedEvent().AddListener(&destroy);
+    ClickWithMenu([] { Keys({wl::VK_DOWN, wl::VK_DOWN, wl::VK_RETURN}); });
+    param.GetValueChangedEvent().RemoveAllOf(&destroy);
+    EXPECT_EQ(button, nullptr);
     EXPECT_EQ(param.GetValue(), 1.0);
     EXPECT_EQ(log.Take(), "begin end");
 }
