@@ -79,6 +79,7 @@ CPCAnalyzeAction::CPCAnalyzeAction(CAttributes attributes) : m_attributes(std::m
 bool CPCAnalyzeAction::Connect(IAppModelConnect& model)
 {
     Core::IMessageLog* log = GetMessageLog();
+    m_allowedFolders = model.GetAllowedFolders();
     m_property =
         LookUpOptional<DataModel::ICaptureCustomProperty>(model, m_attributes.propertyId, log, "property");
     m_params.clear();
@@ -119,7 +120,9 @@ void CPCAnalyzeAction::Disconnect()
 
 void CPCAnalyzeAction::Execute()
 {
-    if (m_property == nullptr)
+    // An analysis of more variables than a stored one may hold is never made.
+    if (m_property == nullptr ||
+        static_cast<std::int64_t>(m_params.size()) > CPCADataPropertyValue::kMaxVariables)
         return;
     m_working.Reset(static_cast<int>(m_params.size()));
     for (std::vector<std::string>* list : {&m_names, &m_paths, &m_fullPaths})
@@ -160,10 +163,11 @@ void CPCAnalyzeAction::CollectFiles()
         }
         return;
     }
+    CBoundedFolderWalk walk(m_allowedFolders);
     for (int i = 0; i < m_roots.GetCount(); ++i)
     {
         CPresetWalk visitor(*this, m_roots.GetAt(i));
-        CBoundedFolderWalk().Walk(m_roots.GetAt(i), visitor);
+        walk.Walk(m_roots.GetAt(i), visitor);
     }
 }
 
@@ -211,7 +215,7 @@ void CPCAnalyzeAction::ReadPreset(const char* root, const std::string& path)
 
 bool CPCAnalyzeAction::ReadValues(const std::string& fullPath, std::vector<double>& values) const
 {
-    if (!PresetFileAdmitted(fullPath))
+    if (!m_allowedFolders.MayRead(fullPath.c_str()) || !PresetFileAdmitted(fullPath))
         return false;
     tinyxml2::XMLDocument document;
     if (document.LoadFile(fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr)
