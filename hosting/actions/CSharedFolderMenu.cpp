@@ -1,8 +1,11 @@
 #include "hosting/actions/CSharedFolderMenu.h"
 
 #include "skin/app/CDirectoryMenuBuilder.h"
+#include "skin/model/SplitList.h"
 
+#include "foundation/containers/IConstNamedAttributes.h"
 #include "gui/controls/CMenu.h"
+#include "system/CAllowedFolders.h"
 
 #include <map>
 #include <mutex>
@@ -53,6 +56,12 @@ CSharedFolderMenu::CSharedFolderMenu(std::string key, const Containers::IConstNa
       m_builder(std::make_unique<AppEngine::CDirectoryMenuBuilder>(*m_menu))
 {
     m_builder->Configure(attributes);
+    // The folders come already limited to those the skin may read; the
+    // listing stays inside them.
+    System::CAllowedFolders listed;
+    for (const std::string& folder : AppEngine::SplitList(attributes.GetValue("directories")))
+        listed.AddReadFolder(folder.c_str());
+    m_builder->SetAllowedFolders(listed);
 }
 
 CSharedFolderMenu::~CSharedFolderMenu()

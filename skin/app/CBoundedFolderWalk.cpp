@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -31,14 +32,16 @@ std::string Join(const std::string& folder, const std::string& name)
 
 void CBoundedFolderWalk::Walk(const char* folder, IFolderWalkVisitor& visitor)
 {
-    m_entriesRead = 0;
-    m_cut = false;
-    m_visited.clear();
-    if (folder == nullptr || *folder == '\0' || !MarkVisited(folder))
+    if (folder == nullptr || *folder == '\0' || !Admits(folder) || !MarkVisited(folder))
     {
         return;
     }
     WalkFolder(folder, 0, visitor);
+}
+
+bool CBoundedFolderWalk::Admits(const std::string& path) const
+{
+    return m_folders.MayRead(path.c_str());
 }
 
 bool CBoundedFolderWalk::MarkVisited(const std::string& folder)
@@ -91,7 +94,7 @@ void CBoundedFolderWalk::WalkFolder(const std::string& folder, int depth, IFolde
             m_cut = true;
             continue;
         }
-        if (!MarkVisited(path) || !visitor.EnterFolder(path.c_str(), entry.name.c_str()))
+        if (!Admits(path) || !MarkVisited(path) || !visitor.EnterFolder(path.c_str(), entry.name.c_str()))
         {
             continue;
         }
@@ -100,9 +103,10 @@ void CBoundedFolderWalk::WalkFolder(const std::string& folder, int depth, IFolde
     }
     for (const CFolderEntry& entry : entries)
     {
-        if (!entry.isFolder)
+        const std::string path = Join(folder, entry.name);
+        if (!entry.isFolder && Admits(path))
         {
-            visitor.VisitFile(Join(folder, entry.name).c_str(), entry.name.c_str());
+            visitor.VisitFile(path.c_str(), entry.name.c_str());
         }
     }
 }

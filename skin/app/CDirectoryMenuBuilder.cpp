@@ -194,9 +194,10 @@ void CDirectoryMenuBuilder::Rebuild()
     {
         m_customItems.ReplayInto(m_target);
     }
+    CBoundedFolderWalk walk(m_allowedFolders);
     for (const std::string& folder : m_folders)
     {
-        AddDirectory(folder);
+        AddDirectory(walk, folder);
     }
     if (m_selectedIndexParam != nullptr)
     {
@@ -226,10 +227,9 @@ void CDirectoryMenuBuilder::Rebuild()
     }
 }
 
-void CDirectoryMenuBuilder::AddDirectory(const std::string& folder)
+void CDirectoryMenuBuilder::AddDirectory(CBoundedFolderWalk& walk, const std::string& folder)
 {
     CMenuFiller filler(*this, m_target);
-    CBoundedFolderWalk walk;
     walk.Walk(folder.c_str(), filler);
 }
 

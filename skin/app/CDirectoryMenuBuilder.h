@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/app/CBoundedFolderWalk.h"
 #include "skin/app/CFakeMenu.h"
 #include "skin/app/gui_actions/CRootFolders.h"
 
@@ -33,6 +34,7 @@ public:
     void SetFileNameString(DataModel::ICaptureString* string) override { m_fileNameString = string; }
     void SetRootIndexParam(DataModel::ICaptureParam* param) override { m_rootIndexParam = param; }
     void SetSelectedIndexParam(DataModel::ICaptureParam* param) override;
+    void SetAllowedFolders(const System::CAllowedFolders& folders) override { m_allowedFolders = folders; }
     void Rebuild() override;
     GUI::IMenu& GetCustomItems() override { return m_customItems; }
     void Disconnect() override;
@@ -60,7 +62,7 @@ private:
     };
     class CMenuFiller;
 
-    void AddDirectory(const std::string& folder);
+    void AddDirectory(CBoundedFolderWalk& walk, const std::string& folder);
     void AddEntry(GUI::IMenu& menu, const std::string& path, const std::string& name);
     bool Accepts(const std::string& fileName) const;
     void OnSelectedIndexChanged();
@@ -70,6 +72,7 @@ private:
 
     GUI::IMenu& m_target;
     std::vector<std::string> m_folders;
+    System::CAllowedFolders m_allowedFolders;
     std::set<std::string> m_extensions;
     GUIActions::CRootFolders m_roots;
     bool m_checkMarks = true;

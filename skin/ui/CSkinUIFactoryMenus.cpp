@@ -8,6 +8,7 @@
 #include "skin/ui/CSkinUITagTable.h"
 #include "skin/ui/IDirectoryMenuBuilder.h"
 #include "skin/ui/IDirectoryMenuBuilderCreator.h"
+#include "system/CAllowedFolders.h"
 #include "skin/ui/SkinAppServices.h"
 
 #include "datamodel/objects/CAction.h"
@@ -35,9 +36,11 @@ using Attributes = Containers::INamedAttributes;
 class CFileMenuBuilder : public Core::IDisconnect
 {
 public:
-    CFileMenuBuilder(GUI::IMenu& menu, IDirectoryMenuBuilderCreator& creator)
+    CFileMenuBuilder(GUI::IMenu& menu, IDirectoryMenuBuilderCreator& creator,
+                     const System::CAllowedFolders& folders)
         : m_menu(menu, CMenuItemConnect::kMaxItems), m_builder(creator.CreateBuilder(m_menu))
     {
+        m_builder->SetAllowedFolders(folders);
     }
 
     IDirectoryMenuBuilder* GetBuilder() const { return m_builder.get(); }
@@ -255,7 +258,9 @@ bool OnFileSelectMenu(CSkinUIElementsHandler& handler, Attributes& attributes)
     GUI::IMenu& menu = CreateFileMenu(handler, context);
     CMenuBuildState& state = handler.GetMenuState();
     IDirectoryMenuBuilderCreator* creator = GetDirectoryMenuBuilderCreator();
-    auto* owner = creator != nullptr ? new CFileMenuBuilder(menu, *creator) : nullptr;
+    auto* owner = creator != nullptr
+                      ? new CFileMenuBuilder(menu, *creator, handler.GetHost().GetModel().GetAllowedFolders())
+                      : nullptr;
     IDirectoryMenuBuilder* builder = owner != nullptr ? owner->GetBuilder() : nullptr;
     if (builder == nullptr)
     {

@@ -13,6 +13,11 @@ namespace Orvik::GUI
 class IMenu;
 }
 
+namespace Orvik::System
+{
+class CAllowedFolders;
+}
+
 namespace Orvik::AppEngine
 {
 // Lists the files of folders in a menu and keeps the selection in step with
@@ -31,6 +36,9 @@ public:
     // Kept at the selected entry's index (-1 for none); its maximum follows
     // the number of entries.
     virtual void SetSelectedIndexParam(DataModel::ICaptureParam* param) = 0;
+    // The folders it may list: a folder outside them, or reached through a
+    // link out of them, adds nothing. None are allowed until set.
+    virtual void SetAllowedFolders(const System::CAllowedFolders& folders) = 0;
     // Scans the folders again and refills the menu.
     virtual void Rebuild() = 0;
     // Records the skin's own items, replayed into the menu at each rebuild.

@@ -190,6 +190,9 @@ std::vector<std::string> SplitButtons(const char* customButtons)
     return buttons;
 }
 
+// Longer time-outs are cut to a day, so their milliseconds fit the timer.
+constexpr UINT kMaxTimeoutSeconds = 24 * 60 * 60;
+
 HWND ResolveOwner(HWND owner)
 {
     if (owner != nullptr && IsWindow(owner) != 0)
@@ -313,7 +316,7 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
     }
     if (timeoutSeconds != 0)
     {
-        SetTimer(box, kTimeoutTimer, timeoutSeconds * 1000, nullptr);
+        SetTimer(box, kTimeoutTimer, std::min(timeoutSeconds, kMaxTimeoutSeconds) * 1000, nullptr);
     }
     ShowWindow(box, SW_SHOW);
     SetFocus(box);

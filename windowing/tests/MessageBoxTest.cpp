@@ -114,6 +114,14 @@ TEST_F(MessageBoxes, KeysCloseAndTimeOutAnswer)
         {"Escape on a plain box", nullptr, 0, [](HWND) { Press(VK_ESCAPE); }, IDOK},
         {"close on a plain box", nullptr, 0, [](HWND shown) { PostMessage(shown, WM_CLOSE, 0, 0); }, IDOK},
         {"the time-out on the layer clock", "A", 3, [](HWND) { headless::AdvanceClock(3000); }, ID_TIMEOUT},
+        {"a time-out past a day is cut to a day, never wrapped", "A", 4294968,
+         [](HWND)
+         {
+             headless::AdvanceClock(1000);
+             headless::Pump();
+             Press(VK_ESCAPE);
+         },
+         IDCANCEL},
         {"not before the time-out", "A", 3,
          [](HWND)
          {

@@ -74,7 +74,7 @@ void CLoadObjectAction::Execute()
     // A path stored as a string needs no file, and a file the user picked in
     // an open dialog is read wherever it lies; any other is read only inside
     // the model's folders, and a relative one never above its roots.
-    const bool pathOnly = m_loader.GetApplicativeType() == "system::filepath";
+    const bool pathOnly = m_loader.StoresPathOnly();
     const bool escapes =
         !m_roots.IsEmpty() && !System::IsAbsolutePath(path.c_str()) && CRootFolders::ClimbsOut(path);
     if (!pathOnly && !IsChosenFile(path) && (escapes || !m_folders.MayRead(path.c_str())))

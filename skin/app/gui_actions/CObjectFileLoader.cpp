@@ -49,15 +49,18 @@ void CObjectFileLoader::Disconnect()
     m_alive = nullptr;
 }
 
+bool CObjectFileLoader::StoresPathOnly() const
+{
+    return m_applicativeType == "system::filepath" && m_target != nullptr &&
+           ViewOf<DataModel::ICaptureString>(*m_target) != nullptr;
+}
+
 bool CObjectFileLoader::LoadIntoTarget(const char* path)
 {
-    if (m_applicativeType == "system::filepath")
+    if (StoresPathOnly())
     {
-        if (DataModel::ICaptureString* string = ViewOf<DataModel::ICaptureString>(*m_target))
-        {
-            string->SetValue(path);
-            return true;
-        }
+        ViewOf<DataModel::ICaptureString>(*m_target)->SetValue(path);
+        return true;
     }
     if (DataModel::IFileLoader* loader = ViewOf<DataModel::IFileLoader>(*m_target))
     {

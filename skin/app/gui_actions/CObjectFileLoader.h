@@ -33,6 +33,9 @@ public:
     bool Load(const char* path) override;
     void Disconnect() override;
 
+    // Whether a load stores the path itself and reads no file: the type
+    // "system::filepath" with a string target.
+    bool StoresPathOnly() const;
     // The type the file's "applicative_type" must match; "" accepts any.
     void SetApplicativeType(const char* type) { m_applicativeType = type != nullptr ? type : ""; }
     const std::string& GetApplicativeType() const { return m_applicativeType; }

@@ -72,13 +72,13 @@ void CSaveObjectAction::Execute()
     {
         return;
     }
-    SaveObjectToFile(*m_target, path.c_str(), m_applicativeType.c_str(), m_saveContext.c_str());
+    SaveObjectToFile(*m_target, path.c_str(), m_applicativeType.c_str(), m_saveContext.c_str(), &m_folders);
 }
 
 bool CSaveObjectAction::SaveToChosenFile(const char* path)
 {
     return m_target != nullptr && path != nullptr &&
            SaveObjectToFile(*m_target, NormalizedPath(path).c_str(), m_applicativeType.c_str(),
-                            m_saveContext.c_str());
+                            m_saveContext.c_str(), nullptr);
 }
 } // namespace Orvik::AppEngine::GUIActions

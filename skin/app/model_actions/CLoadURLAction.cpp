@@ -2,6 +2,7 @@
 
 #include "skin/app/model_actions/ActionTexts.h"
 #include "skin/app/model_actions/CDownloadFile.h"
+#include "skin/app/model_actions/CRequestWatch.h"
 #include "skin/app/model_actions/CSigPipeBlock.h"
 #include "skin/app/model_actions/HttpClient.h"
 #include "skin/app/model_actions/LookUpModelObject.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include <openssl/crypto.h>
 #include <utf8.h>
@@ -75,6 +77,8 @@ struct CLoadURLAction::CRequest
     bool mayPost = true;
     std::chrono::steady_clock::time_point lastPublication;
     bool overflow = false;
+    // The location of a redirection not yet followed.
+    std::string redirect;
     // A duplicate of the connection's socket, so that a stop can shut it
     // down while the client connects or reads.
     int socket = -1;
@@ -309,11 +313,11 @@ void CLoadURLAction::RequestBodyPublication()
     Post(&CLoadURLAction::PublishBody);
 }
 
-void CLoadURLAction::Request()
+// One GET without following redirections: a redirection's location is kept
+// in the request and its response goes no further.
+bool CLoadURLAction::Fetch(const CHttpUrl& url, CRequestWatch& watch, CDownloadFile& file, bool& fileOk)
 {
-    const CSigPipeBlock noSigPipe;
     CRequest& request = *m_request;
-    const CHttpUrl& url = request.parsed;
     std::unique_ptr<httplib::ClientImpl> client;
     if (url.secure)
     {
@@ -328,7 +332,7 @@ void CLoadURLAction::Request()
     {
         client = std::make_unique<httplib::ClientImpl>(url.host, url.port);
     }
-    client->set_follow_location(m_attributes.followRedirects);
+    client->set_follow_location(false);
     client->set_connection_timeout(ConnectionSeconds(m_attributes.timeoutSeconds), 0);
     client->set_read_timeout(5, 0);
     client->set_socket_options(
@@ -342,17 +346,28 @@ void CLoadURLAction::Request()
                 shutdown(socket, SHUT_RDWR);
         });
 
-    CDownloadFile file;
-    bool fileOk = !request.fileTarget.empty() && file.Open(request.fileTarget);
+    watch.AwaitHeaders();
     const httplib::Headers headers{{"User-Agent", "Orvik-HttpClient"}};
     const httplib::Result result = client->Get(
         url.target, headers,
         [&](const httplib::Response& response)
         {
+            watch.HeadersEnded();
             if (!m_running.load())
                 return false;
             {
                 std::lock_guard lock(m_lock);
+                if (response.headers.size() > kMaxHeaders)
+                {
+                    request.overflow = true;
+                    return false;
+                }
+                if (m_attributes.followRedirects && response.status >= 300 && response.status < 400 &&
+                    response.has_header("Location"))
+                {
+                    request.redirect = response.get_header_value("Location");
+                    return false;
+                }
                 request.status = response.status;
                 if (request.headersWanted)
                 {
@@ -404,29 +419,70 @@ void CLoadURLAction::Request()
                 RequestBodyPublication();
             return m_running.load();
         });
+    std::lock_guard lock(m_lock);
+    if (request.socket >= 0)
+        close(request.socket);
+    request.socket = -1;
+    return static_cast<bool>(result);
+}
 
+void CLoadURLAction::Request()
+{
+    const CSigPipeBlock noSigPipe;
+    CRequest& request = *m_request;
+    // Without a thread of its own the request holds the model's thread: the
+    // whole of it, not only the connection, ends at the time-out.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (!request.threaded)
+        deadline = std::chrono::steady_clock::now() +
+                   std::chrono::seconds(ConnectionSeconds(m_attributes.timeoutSeconds));
+    CDownloadFile file;
+    bool fileOk = !request.fileTarget.empty() && file.Open(request.fileTarget);
     bool complete = false;
     {
+        // The watch ends before the run is handed back: it reads the request.
+        CRequestWatch watch(m_lock, request.socket, deadline);
+        std::string current = request.url;
+        CHttpUrl url = request.parsed;
+        bool responded = Fetch(url, watch, file, fileOk);
+        bool refused = false;
+        for (int redirections = 0;; ++redirections)
+        {
+            std::string location;
+            {
+                std::lock_guard lock(m_lock);
+                location.swap(request.redirect);
+            }
+            if (location.empty() || !m_running.load())
+                break;
+            // A redirection keeps the scheme: https never falls back to
+            // plain http, where no certificate is checked.
+            const std::string next = ResolveLocation(current, location);
+            CHttpUrl parsed;
+            if (redirections == kMaxRedirections || !parsed.Parse(next) || parsed.secure != url.secure)
+            {
+                refused = true;
+                break;
+            }
+            current = next;
+            url = parsed;
+            responded = Fetch(url, watch, file, fileOk);
+        }
         std::lock_guard lock(m_lock);
-        if (request.socket >= 0)
-            close(request.socket);
-        request.socket = -1;
-        if (!result || request.overflow)
+        if (!responded || request.overflow || refused || watch.Fired())
         {
             request.status = kNoResponse;
         }
         else
         {
             complete = request.status >= 200 && request.status < 300;
-            if (request.urlWanted)
-                request.finalUrl = ResolveLocation(request.url, result->location);
+            request.finalUrl = current;
         }
     }
     if (fileOk && complete && m_running.load())
         file.Commit();
     else
         file.Discard();
-    client.reset();
     // Once the finish is handed over, the model's thread may start another
     // run: the request is not touched again.
     const bool threaded = request.threaded;

@@ -20,6 +20,9 @@
 
 namespace Orvik::AppEngine::ModelActions
 {
+class CDownloadFile;
+class CRequestWatch;
+
 // "LoadURL": one GET of the URL in a model string over HTTP or HTTPS
 // (certificates and host names checked against the system's store), with
 // the status, headers, body, final URL and progress delivered into model
@@ -35,6 +38,10 @@ class CLoadURLAction : public CBaseCustomAction
 public:
     static constexpr std::size_t kMaxTextBody = 16 * 1024 * 1024;
     static constexpr int kNoResponse = 1;
+    // A response with more headers, or more redirections in a row, is a
+    // failure.
+    static constexpr std::size_t kMaxHeaders = 100;
+    static constexpr int kMaxRedirections = 20;
 
     struct CAttributes
     {
@@ -71,6 +78,8 @@ private:
     struct CRequest;
 
     void Request();
+    // One GET of the URL; false when no response came.
+    bool Fetch(const CHttpUrl& url, CRequestWatch& watch, CDownloadFile& file, bool& fileOk);
     void PublishStatus();
     void PublishBody();
     void FinishRun();

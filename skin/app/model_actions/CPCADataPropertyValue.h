@@ -18,10 +18,11 @@ namespace Orvik::AppEngine::ModelActions
 class CPCADataPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue
 {
 public:
-    // Bounds of a stored value.
-    static constexpr std::int64_t kMaxVariables = 512;
-    static constexpr std::int64_t kMaxPresets = 65536;
-    static constexpr std::int64_t kMaxValues = 4 * 1024 * 1024;
+    // Bounds of a stored value, so that reading one at the bounds (which
+    // analyses it again) stays short on the thread that reads a preset.
+    static constexpr std::int64_t kMaxVariables = 128;
+    static constexpr std::int64_t kMaxPresets = 32768;
+    static constexpr std::int64_t kMaxValues = 1024 * 1024;
 
     CPCADataPropertyValue();
     CPCADataPropertyValue(const CPCADataPropertyValue& other);

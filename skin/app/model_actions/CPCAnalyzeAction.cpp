@@ -71,6 +71,7 @@ CPCAnalyzeAction::CPCAnalyzeAction(CAttributes attributes) : m_attributes(std::m
 bool CPCAnalyzeAction::Connect(IAppModelConnect& model)
 {
     Core::IMessageLog* log = GetMessageLog();
+    m_allowedFolders = model.GetAllowedFolders();
     m_property =
         LookUpOptional<DataModel::ICaptureCustomProperty>(model, m_attributes.propertyId, log, "property");
     m_params.clear();
@@ -111,7 +112,9 @@ void CPCAnalyzeAction::Disconnect()
 
 void CPCAnalyzeAction::Execute()
 {
-    if (m_property == nullptr)
+    // An analysis of more variables than a stored one may hold is never made.
+    if (m_property == nullptr ||
+        static_cast<std::int64_t>(m_params.size()) > CPCADataPropertyValue::kMaxVariables)
         return;
     m_working.Reset(static_cast<int>(m_params.size()));
     for (std::vector<std::string>* list : {&m_names, &m_paths, &m_fullPaths})
@@ -152,10 +155,11 @@ void CPCAnalyzeAction::CollectFiles()
         }
         return;
     }
+    CBoundedFolderWalk walk(m_allowedFolders);
     for (int i = 0; i < m_roots.GetCount(); ++i)
     {
         CPresetWalk visitor(*this, m_roots.GetAt(i));
-        CBoundedFolderWalk().Walk(m_roots.GetAt(i), visitor);
+        walk.Walk(m_roots.GetAt(i), visitor);
     }
 }
 
@@ -204,8 +208,9 @@ void CPCAnalyzeAction::ReadPreset(const char* root, const std::string& path)
 bool CPCAnalyzeAction::ReadValues(const std::string& fullPath, std::vector<double>& values) const
 {
     std::vector<char> bytes;
-    if (System::ReadBoundedFile(fullPath.c_str(), static_cast<std::size_t>(kMaxPresetFileSize), bytes) !=
-        System::EFileRead::kRead)
+    if (!m_allowedFolders.MayRead(fullPath.c_str()) ||
+        System::ReadBoundedFile(fullPath.c_str(), static_cast<std::size_t>(kMaxPresetFileSize), bytes) !=
+            System::EFileRead::kRead)
         return false;
     tinyxml2::XMLDocument document;
     if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS ||

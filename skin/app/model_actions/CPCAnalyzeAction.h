@@ -6,6 +6,7 @@
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/ICollection.h"
+#include "system/CAllowedFolders.h"
 #include "system/CStringList.h"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
 
     CAttributes m_attributes;
     System::CStringList m_roots;
+    System::CAllowedFolders m_allowedFolders;
     std::string m_patterns;
     DataModel::ICaptureCustomProperty* m_property = nullptr;
     std::vector<DataModel::IConstCaptureParam*> m_params;

@@ -8,10 +8,12 @@
 #include "skin/model/IAppModelConnect.h"
 #include "skin/model/SplitList.h"
 
+#include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Orvik::AppEngine::ModelActions
@@ -118,6 +120,7 @@ CScanDirectoryAction::~CScanDirectoryAction()
 bool CScanDirectoryAction::Connect(IAppModelConnect& model)
 {
     Core::IMessageLog* log = GetMessageLog();
+    m_allowedFolders = model.GetAllowedFolders();
     if (m_attributes.threaded && model.GetThreadInvoker() != nullptr)
         m_invoker = std::make_unique<System::CCancellableThreadInvoker>(model.GetThreadInvoker());
     m_wildcardsString =
@@ -182,6 +185,7 @@ void CScanDirectoryAction::Execute()
     m_request.folders = m_dirsCollection != nullptr;
     m_request.foldersWithFiles = m_request.folders && SameCollection();
     m_request.generation = ++m_generation;
+    m_request.allowed = m_allowedFolders;
     const char* folder = m_directoryString != nullptr ? m_directoryString->GetValue() : nullptr;
     if (folder == nullptr || *folder == '\0')
     {
@@ -219,11 +223,13 @@ std::string CScanDirectoryAction::ResolveFolder(const char* folder) const
 void CScanDirectoryAction::Scan()
 {
     auto results = std::make_unique<CResults>();
+    CBoundedFolderWalk walk(m_request.allowed);
     for (const std::string& root : m_request.roots)
     {
         CWalkVisitor visitor(*this, root, *results);
-        CBoundedFolderWalk().Walk(root.c_str(), visitor);
+        walk.Walk(root.c_str(), visitor);
     }
+    results->cut = walk.WasCut();
     if (!m_running.load())
         return;
     auto* publication = new CPublication(*this, std::move(results), m_request.generation);
@@ -241,28 +247,28 @@ void CScanDirectoryAction::Publish(CResults& results, unsigned generation)
     if (generation != m_generation)
         return;
     if (m_dirsCollection != nullptr && !SameCollection())
-    {
-        m_dirsCollection->SetCount(static_cast<int>(results.folders.size()));
-        for (std::size_t i = 0; i < results.folders.size(); ++i)
-            WriteItem(*m_dirsCollection, static_cast<int>(i), results.folders[i]);
-    }
+        WriteItems(*m_dirsCollection, results.folders);
     if (m_filesCollection != nullptr)
-    {
-        m_filesCollection->SetCount(static_cast<int>(results.files.size()));
-        for (std::size_t i = 0; i < results.files.size(); ++i)
-            WriteItem(*m_filesCollection, static_cast<int>(i), results.files[i]);
-    }
+        WriteItems(*m_filesCollection, results.files);
+    if (results.cut && GetMessageLog() != nullptr)
+        GetMessageLog()->Log(Core::IMessageLog::WarningLevel,
+                             "ScanDirectory: the scan stopped at its bounds (10,000 entries, 16 levels); "
+                             "the list is incomplete.",
+                             0);
     results = CResults();
+}
+
+void CScanDirectoryAction::WriteItems(DataModel::ICollection& collection, const std::vector<CRecord>& records)
+{
+    // A collection that holds fewer items than asked for takes no more.
+    collection.SetCount(static_cast<int>(records.size()));
+    const std::size_t taken = std::min(records.size(), static_cast<std::size_t>(collection.GetCount()));
+    for (std::size_t i = 0; i < taken; ++i)
+        WriteItem(collection, static_cast<int>(i), records[i]);
 }
 
 void CScanDirectoryAction::WriteItem(DataModel::ICollection& collection, int index, const CRecord& record)
 {
-    if (index >= collection.GetCount())
-    {
-        collection.SetCount(index + 1);
-        if (index >= collection.GetCount())
-            return;
-    }
     if (auto* name = FindItemMember<DataModel::ICaptureString>(collection, index, "name"))
     {
         std::unique_ptr<char[]> shortName(System::GetFileNameWithoutExtension(record.name.c_str()));

@@ -6,6 +6,7 @@
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/ICollection.h"
 #include "foundation/core/TCommand.h"
+#include "system/CAllowedFolders.h"
 #include "system/CCancellableThreadInvoker.h"
 #include "system/CCommandThread.h"
 #include "system/CStringList.h"
@@ -19,7 +20,8 @@ namespace Orvik::AppEngine::ModelActions
 {
 // "ScanDirectory": lists the files (and the sub-folders) of a folder into
 // skin collections, through the bounded folder walk, optionally on a thread
-// of its own. Each walk gathers its own results and hands them to its own
+// of its own. A run walks all its roots with one walker, inside the
+// model's folders, so its bounds hold for the whole run. Each run gathers its own results and hands them to its own
 // publication on the model's thread; a publication of a run that a later run
 // replaced publishes nothing.
 class CScanDirectoryAction : public CBaseCustomAction
@@ -47,11 +49,12 @@ public:
         std::string name;
     };
 
-    // What one walk found.
+    // What one run found; cut when it stopped at the walk's bounds.
     struct CResults
     {
         std::vector<CRecord> files;
         std::vector<CRecord> folders;
+        bool cut = false;
     };
 
     explicit CScanDirectoryAction(CAttributes attributes);
@@ -76,6 +79,8 @@ private:
         // Folders and files go to one collection, in walk order.
         bool foldersWithFiles = false;
         unsigned generation = 0;
+        // The run lists only inside them.
+        System::CAllowedFolders allowed;
     };
 
     void StopWalk();
@@ -84,11 +89,13 @@ private:
     std::string ResolveFolder(const char* folder) const;
     void Scan();
     void Publish(CResults& results, unsigned generation);
+    void WriteItems(DataModel::ICollection& collection, const std::vector<CRecord>& records);
     void WriteItem(DataModel::ICollection& collection, int index, const CRecord& record);
     bool SameCollection() const { return m_filesCollection == m_dirsCollection; }
 
     CAttributes m_attributes;
     System::CStringList m_roots;
+    System::CAllowedFolders m_allowedFolders;
     std::string m_patterns;
     DataModel::IConstCaptureString* m_directoryString = nullptr;
     DataModel::IConstCaptureString* m_wildcardsString = nullptr;

@@ -17,6 +17,7 @@
 #include "testsupport/CQueueThreadInvoker.h"
 #include "testsupport/CTempFolder.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -66,6 +67,22 @@ protected:
     {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // "p" saved at the value through the action "save" (which writes the
+    // file "path" names), its file then moved where the model may not read;
+    // afterwards "p" is 1 and "path" names the moved file, whose path this
+    // answers.
+    std::string SaveOutsideTheFolders(double value)
+    {
+        Param("p")->SetValue(value);
+        String("path")->SetValue(data.File("p.obj").c_str());
+        Run("save");
+        const std::string outside = modelFolder.File("p.obj");
+        std::rename(data.File("p.obj").c_str(), outside.c_str());
+        Param("p")->SetValue(1);
+        String("path")->SetValue(outside.c_str());
+        return outside;
     }
 
     template <class I> I* Find(const char* id) const

@@ -49,6 +49,14 @@ void Touch(const std::string& path)
     std::ofstream(path) << "x";
 }
 
+// A walker that may read the folder and below.
+CBoundedFolderWalk WalkInside(const TestSupport::CTempFolder& folder)
+{
+    System::CAllowedFolders folders;
+    folders.AddReadFolder(folder.Path().c_str());
+    return CBoundedFolderWalk(folders);
+}
+
 TEST(BoundedFolderWalk, SortedFoldersFirstThenFiles)
 {
     TestSupport::CTempFolder temp;
@@ -60,7 +68,7 @@ TEST(BoundedFolderWalk, SortedFoldersFirstThenFiles)
     Touch(temp.File("a/one.wav"));
 
     CRecordingVisitor visitor;
-    CBoundedFolderWalk walk;
+    CBoundedFolderWalk walk = WalkInside(temp);
     walk.Walk(temp.Path().c_str(), visitor);
     EXPECT_EQ(visitor.lines, (std::vector<std::string>{"+a", "one.wav", "-", "+b", "+inner", "deep.wav", "-",
                                                        "-", "B.txt", "z.txt"}));
@@ -71,7 +79,7 @@ TEST(BoundedFolderWalk, MissingFolderAddsNothing)
 {
     TestSupport::CTempFolder temp;
     CRecordingVisitor visitor;
-    CBoundedFolderWalk walk;
+    CBoundedFolderWalk walk = WalkInside(temp);
     walk.Walk(temp.File("gone").c_str(), visitor);
     walk.Walk(nullptr, visitor);
     EXPECT_TRUE(visitor.lines.empty());
@@ -86,7 +94,7 @@ TEST(BoundedFolderWalk, LinkToAParentIsWalkedOnce)
     fs::create_directory_symlink(temp.File("a"), temp.File("a/again"));
 
     CRecordingVisitor visitor;
-    CBoundedFolderWalk walk;
+    CBoundedFolderWalk walk = WalkInside(temp);
     walk.Walk(temp.Path().c_str(), visitor);
     EXPECT_EQ(visitor.lines, (std::vector<std::string>{"+a", "+b", "f.wav", "-", "-"}));
 }
@@ -103,7 +111,7 @@ TEST(BoundedFolderWalk, DeepTreeStopsAtTheDepthBound)
     }
 
     CRecordingVisitor visitor;
-    CBoundedFolderWalk walk;
+    CBoundedFolderWalk walk = WalkInside(temp);
     walk.Walk(temp.Path().c_str(), visitor);
     EXPECT_EQ(visitor.maxDepth, CBoundedFolderWalk::kMaxDepth);
     EXPECT_EQ(visitor.files, CBoundedFolderWalk::kMaxDepth);
@@ -118,14 +126,33 @@ TEST(BoundedFolderWalk, LargeFolderStopsAtTheEntryBound)
         Touch(temp.File("f" + std::to_string(i)));
     }
     CRecordingVisitor visitor;
-    CBoundedFolderWalk walk;
+    CBoundedFolderWalk walk = WalkInside(temp);
     walk.Walk(temp.Path().c_str(), visitor);
     EXPECT_EQ(visitor.files, CBoundedFolderWalk::kMaxEntries);
     EXPECT_EQ(walk.GetEntriesRead(), CBoundedFolderWalk::kMaxEntries);
     EXPECT_TRUE(walk.WasCut());
 
     walk.Walk(temp.Path().c_str(), visitor);
-    EXPECT_EQ(visitor.files, 2 * CBoundedFolderWalk::kMaxEntries);
+    EXPECT_EQ(visitor.files, CBoundedFolderWalk::kMaxEntries) << "the bound holds for all of a walker's walks";
+}
+
+TEST(BoundedFolderWalk, NoLinkLeadsOutOfTheAllowedFolders)
+{
+    TestSupport::CTempFolder temp;
+    TestSupport::CTempFolder outside;
+    fs::create_directories(temp.File("inside"));
+    Touch(temp.File("inside/a.wav"));
+    Touch(outside.File("secret.wav"));
+    fs::create_directory_symlink(outside.Path(), temp.File("out"));
+    fs::create_symlink(outside.File("secret.wav"), temp.File("leak.wav"));
+
+    CRecordingVisitor visitor;
+    CBoundedFolderWalk walk = WalkInside(temp);
+    walk.Walk(temp.Path().c_str(), visitor);
+    EXPECT_EQ(visitor.lines, (std::vector<std::string>{"+inside", "a.wav", "-"}));
+    visitor.lines.clear();
+    walk.Walk(outside.Path().c_str(), visitor);
+    EXPECT_TRUE(visitor.lines.empty()) << "a folder outside is not listed";
 }
 } // namespace
 } // namespace Orvik::AppEngine

@@ -132,6 +132,27 @@ TEST_F(DialogActionsTest, TheLoadErrorNamesTheFileOverTheSkinsWindowOnTheScreen)
     }
 }
 
+// "system::filepath" stores the path in a string target and reads nothing;
+// into any other target the file is read, and so only inside the folders.
+TEST_F(DialogActionsTest, AFilePathLoadIntoAnObjectReadsOnlyInsideTheFolders)
+{
+    ASSERT_TRUE(LoadModel(
+        "<PARAM id='p' max='10'/><STRING id='path'/><STRING id='kept'/>"
+        "<ACTION id='save' type='SaveObject' object_id='p' file_path_string_id='path' "
+        "applicative_type='system::filepath'/>"
+        "<ACTION id='load' type='LoadObject' object_id='p' file_path_string_id='path' "
+        "applicative_type='system::filepath'/>"
+        "<ACTION id='keep' type='LoadObject' object_id='kept' file_path_string_id='path' "
+        "applicative_type='system::filepath'/>"));
+    const std::string outside = SaveOutsideTheFolders(8);
+    AnswerNextBox();
+    Run("load");
+    EXPECT_EQ(Boxes("Load File Error"), 1);
+    EXPECT_EQ(Param("p")->GetValue(), 1);
+    Run("keep");
+    EXPECT_EQ(Text("kept"), outside) << "a path stored in a string reads nothing";
+}
+
 TEST_F(DialogActionsTest, ObjectSaveDialogWritesTheChosenFile)
 {
     ASSERT_TRUE(LoadModel(

@@ -113,6 +113,10 @@ protected:
         root.GetWritableInfo().SetMax(9);
         root.SetValue(-1);
         builder = std::make_unique<CDirectoryMenuBuilder>(menu);
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(a.Path().c_str());
+        folders.AddReadFolder(b.Path().c_str());
+        builder->SetAllowedFolders(folders);
     }
     void TearDown() override
     {
@@ -265,7 +269,21 @@ TEST_F(DirectoryMenuTest, LargeAndLoopingTreesStayWithinTheWalksBounds)
     }
     Configure(a.Path() + ";" + b.Path(), "*.wav", "");
     builder->Rebuild();
-    EXPECT_EQ(builder->GetEntryCount(), CBoundedFolderWalk::kMaxDepth + CBoundedFolderWalk::kMaxEntries);
+    // One bound for the whole rebuild: the deep tree's entries count against
+    // the large folder's.
+    EXPECT_LT(builder->GetEntryCount(), CBoundedFolderWalk::kMaxEntries);
+    EXPECT_GT(builder->GetEntryCount(), CBoundedFolderWalk::kMaxEntries - 100);
+}
+
+TEST_F(DirectoryMenuTest, AFolderOutsideTheAllowedOnesListsNothing)
+{
+    TestSupport::CTempFolder outside;
+    TouchFile(outside.File("secret.wav"));
+    TouchFile(a.File("mine.wav"));
+    Configure(outside.Path() + ";" + a.Path(), "*.wav", "");
+    builder->Rebuild();
+    ASSERT_EQ(menu.items.size(), 1u);
+    EXPECT_EQ(menu.items[0].caption.substr(0, 4), "mine");
 }
 
 TEST_F(DirectoryMenuTest, CacheKeyNamesTheNormalisedSettings)

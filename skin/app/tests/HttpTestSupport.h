@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -121,12 +122,15 @@ private:
     bool m_released = false;
 };
 
-// A TCP listener on the loopback address that closes every connection at
-// once, with a reset.
-class CClosingServer
+// A loopback TCP server that hands each connection, one after another, to
+// the handler, which owns the socket and returns once stopping is set or the
+// client went away.
+class CRawServer
 {
 public:
-    CClosingServer()
+    using Handler = std::function<void(int client, const std::atomic<bool>& stopping)>;
+
+    explicit CRawServer(Handler handler) : m_handler(std::move(handler))
     {
         m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -145,24 +149,43 @@ public:
                     const int client = accept(m_socket, nullptr, nullptr);
                     if (client < 0)
                         return;
-                    const linger reset{1, 0};
-                    setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
-                    close(client);
+                    m_handler(client, m_stopping);
                 }
             });
     }
-    ~CClosingServer()
+    ~CRawServer()
     {
+        m_stopping.store(true);
         shutdown(m_socket, SHUT_RDWR);
         close(m_socket);
         m_thread.join();
     }
+    CRawServer(const CRawServer&) = delete;
+    CRawServer& operator=(const CRawServer&) = delete;
 
     int port = -1;
 
 private:
+    Handler m_handler;
+    std::atomic<bool> m_stopping{false};
     int m_socket = -1;
     std::thread m_thread;
+};
+
+// A server that resets every connection at once.
+class CClosingServer : public CRawServer
+{
+public:
+    CClosingServer()
+        : CRawServer(
+              [](int client, const std::atomic<bool>&)
+              {
+                  const linger reset{1, 0};
+                  setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+                  close(client);
+              })
+    {
+    }
 };
 
 inline bool HasIPv6Loopback()

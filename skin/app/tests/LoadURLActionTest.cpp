@@ -292,6 +292,89 @@ TEST_F(LoadURLTest, TlsNeedsAKnownCertificateAuthority)
     EXPECT_EQ(Value("status"), 200) << "the host name matches too";
 }
 
+// An https request that a server redirects to plain http is refused, so the
+// certificate check is never dropped on the way.
+TEST_F(LoadURLTest, ARedirectionNeverChangesTheScheme)
+{
+    const CTestCertificate certificate;
+    CTestServer secure(&certificate);
+    const std::string plainText = Url("/text");
+    secure.server->Get("/downgrade", [plainText](const httplib::Request&, httplib::Response& response)
+                       { response.set_redirect(plainText); });
+    Serve(secure);
+    secure.Start();
+    CLoadURLAction::SetTrustedCertificatesFile(certificate.CertificatePath());
+    Make({});
+    Load("https://127.0.0.1:" + std::to_string(secure.port) + "/downgrade");
+    EXPECT_EQ(Value("status"), 1);
+    EXPECT_EQ(Text("body"), "");
+    plain.server->Get("/upgrade", [&secure](const httplib::Request&, httplib::Response& response)
+                      { response.set_redirect("https://127.0.0.1:" + std::to_string(secure.port) + "/text"); });
+    Load(Url("/upgrade"));
+    EXPECT_EQ(Value("status"), 1);
+}
+
+// Writes the whole text to the client; false once it has gone or has not
+// read for a while (a client that closed with data unread leaves its end
+// waiting, not reset).
+bool SendAll(int client, const std::string& text)
+{
+    const timeval patience{0, 200000};
+    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+    return send(client, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+// Servers that never end their headers, send too many of them, or drip their
+// body: each request ends with status 1 within its bounds.
+TEST_F(LoadURLTest, HostileResponsesEndWithinTheirBounds)
+{
+    struct Case
+    {
+        const char* name;
+        std::map<std::string, std::string> attributes;
+        CRawServer::Handler handler;
+    };
+    const std::string line = "X-Flood: " + std::string(1000, 'a') + "\r\n";
+    const Case cases[] = {
+        {"headers for ever", {},
+         [&line](int client, const std::atomic<bool>& stopping)
+         {
+             SendAll(client, "HTTP/1.1 200 OK\r\n");
+             while (!stopping.load() && SendAll(client, line))
+             {
+             }
+             close(client);
+         }},
+        {"too many headers", {},
+         [](int client, const std::atomic<bool>&)
+         {
+             std::string response = "HTTP/1.1 200 OK\r\n";
+             for (std::size_t i = 0; i <= CLoadURLAction::kMaxHeaders; ++i)
+                 response += "X-" + std::to_string(i) + ": a\r\n";
+             SendAll(client, response + "Content-Length: 2\r\n\r\nok");
+             close(client);
+         }},
+        {"a body dripping past the time-out", {{"threaded", "false"}, {"timeout_seconds", "1"}},
+         [](int client, const std::atomic<bool>& stopping)
+         {
+             SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+             while (!stopping.load() && SendAll(client, "x"))
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             close(client);
+         }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CRawServer server(test.handler);
+        Make(test.attributes);
+        Load("http://127.0.0.1:" + std::to_string(server.port) + "/");
+        EXPECT_EQ(Value("status"), 1);
+        action->Disconnect();
+        action.reset();
+    }
+}
+
 TEST_F(LoadURLTest, ABodyOverTheCapFailsTheRequest)
 {
     Make({});

@@ -126,6 +126,14 @@ protected:
             Runtime::TTypeIdentity<DataModel::ICollection>::Id));
     }
 
+    // Lets the model's actions read the folder; before the model loads.
+    void AllowReading(const std::string& folder)
+    {
+        allowed.AddReadFolder(folder.c_str());
+        model.SetAllowedFolders(allowed);
+    }
+
     std::vector<std::string> runs;
+    System::CAllowedFolders allowed;
 };
 } // namespace Orvik::AppEngine::Testing

@@ -1,7 +1,12 @@
 #include "skin/app/tests/AppActionTestSupport.h"
 
+#include <atomic>
 #include <filesystem>
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -116,16 +121,36 @@ TEST_F(ObjectPathsTest, SavedFileReplacesTheOldOneAndLoadsBack)
 
 TEST_F(ObjectPathsTest, LoadOutsideTheReadFoldersIsRefused)
 {
-    Param("p")->SetValue(6);
-    String("path")->SetValue(data.File("p.obj").c_str());
-    Run("save");
-    fs::copy_file(data.File("p.obj"), modelFolder.File("p.obj"));
-    Param("p")->SetValue(1);
-    String("path")->SetValue(modelFolder.File("p.obj").c_str());
+    SaveOutsideTheFolders(6);
     AnswerNextBox();
     Run("load");
     EXPECT_EQ(Boxes("Load File Error"), 1);
     EXPECT_EQ(Param("p")->GetValue(), 1);
+}
+
+// A sub-folder of the write folder swapped back and forth with a link to a
+// folder outside it while saves run: no save lands outside.
+TEST_F(ObjectPathsTest, AFolderSwappedForALinkDuringSavesLeadsNoSaveOutside)
+{
+    fs::create_directory(data.File("sub"));
+    fs::create_directory_symlink(files.Path(), data.File("other"));
+    std::atomic<bool> saving{true};
+    std::thread swapper(
+        [&]
+        {
+            while (saving.load())
+                renameat2(AT_FDCWD, data.File("sub").c_str(), AT_FDCWD, data.File("other").c_str(),
+                          RENAME_EXCHANGE);
+        });
+    String("path")->SetValue(data.File("sub/x.obj").c_str());
+    for (int i = 0; i < 2000; ++i)
+    {
+        Param("p")->SetValue(i % 10);
+        Run("save");
+    }
+    saving.store(false);
+    swapper.join();
+    EXPECT_TRUE(FilesIn(files.Path()).empty());
 }
 
 // "system::filepath" stores the resolved path itself: the root-resolution

@@ -6,6 +6,7 @@
 #include "datamodel/objects/IConstParamInfo.h"
 #include "testsupport/CWatchedFifo.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace Orvik::AppEngine::Testing
@@ -24,6 +25,8 @@ std::string Preset(const std::string& attributes)
 class PCAActionsTest : public ModelActionTest
 {
 protected:
+    PCAActionsTest() { AllowReading(presets.Path()); }
+
     std::string Presets() const { return presets.Path(); }
 
     // The model with the analysis action "an" (extra attributes given), the
@@ -72,6 +75,22 @@ protected:
 
     TestSupport::CTempFolder presets;
 };
+
+TEST_F(PCAActionsTest, PresetsOutsideTheModelsFoldersAreNotRead)
+{
+    TestSupport::CTempFolder outside;
+    WriteFile(Presets(), "one.xml", Preset(R"(a="1" b="2")"));
+    WriteFile(Presets(), "two.xml", Preset(R"(a="4" b="9")"));
+    WriteFile(Presets(), "three.xml", Preset(R"(a="8" b="3")"));
+    WriteFile(outside.Path(), "secret.xml", Preset(R"(a="2" b="7")"));
+    std::filesystem::create_directory_symlink(outside.Path(), Presets() + "/out");
+    ASSERT_TRUE(LoadAnalysis("root_path=\"" + Presets() + ";" + outside.Path() +
+                             "\" param_paths=\"Params/a;Params/b\" "))
+        << log.All();
+    ASSERT_TRUE(Run("an"));
+    ASSERT_NE(Analysis(), nullptr);
+    EXPECT_EQ(Analysis()->GetPresetCount(), 3);
+}
 
 TEST_F(PCAActionsTest, ThreePresetsSpanTheUnitSquareAndExplainEverything)
 {

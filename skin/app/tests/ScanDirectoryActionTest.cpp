@@ -1,11 +1,16 @@
 #include "skin/app/tests/ModelActionTestSupport.h"
 
+#include "skin/app/CBoundedFolderWalk.h"
 #include "skin/app/model_actions/CScanDirectoryAction.h"
+#include "skin/model/CollectionItemBudget.h"
 
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/TArgEventProvider.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 namespace Orvik::AppEngine::Testing
@@ -32,6 +37,8 @@ protected:
              {"b.txt", "a.wav", "noext", "two.dots.wav", "sub/c.wav", "sub/d.txt", "sub/deep/e.wav"})
             WriteFile(first.Path(), file, "x");
         WriteFile(second.Path(), "other/x.wav", "x");
+        AllowReading(first.Path());
+        AllowReading(second.Path());
     }
 
     // A model with the folder string "dir", the collections "files" and
@@ -148,6 +155,46 @@ TEST_F(ScanDirectoryTest, APathUnderNoRootStaysWholeAndANameKeepsItsFirstDots)
     EXPECT_EQ(Members("files", "name"), std::vector<std::string>{"two.dots"});
 }
 
+TEST_F(ScanDirectoryTest, NeitherAFolderOutsideTheModelsFoldersNorALinkOutIsListed)
+{
+    TestSupport::CTempFolder outside;
+    WriteFile(outside.Path(), "secret.wav", "x");
+    std::filesystem::create_directory_symlink(outside.Path(), first.Path() + "/sub/out");
+    ASSERT_TRUE(
+        LoadScan(R"(files_collection_id="files" directory_string_id="dir" recursive="1" wildcards="*.wav")"))
+        << log.All();
+    String("dir")->SetValue(outside.Path().c_str());
+    ASSERT_TRUE(Run("scan"));
+    EXPECT_TRUE(Members("files", "relative_path").empty());
+    String("dir")->SetValue(first.Path().c_str());
+    ASSERT_TRUE(Run("scan"));
+    EXPECT_EQ(Members("files", "relative_path"),
+              (std::vector<std::string>{"sub/deep/e.wav", "sub/c.wav", "a.wav", "two.dots.wav"}));
+}
+
+TEST_F(ScanDirectoryTest, OneBoundHoldsForTheWholeRunAcrossItsRootsWithOneLogLine)
+{
+    std::vector<std::unique_ptr<TestSupport::CTempFolder>> roots(3);
+    std::string list;
+    for (auto& root : roots)
+    {
+        root = std::make_unique<TestSupport::CTempFolder>();
+        for (int i = 0; i < 4000; ++i)
+            std::ofstream(root->File("f" + std::to_string(i) + ".wav")) << "";
+        AllowReading(root->Path());
+        list += (list.empty() ? "" : ";") + root->Path();
+    }
+    ASSERT_TRUE(LoadScan("root_path=\"" + list + "\" files_collection_id=\"files\"")) << log.All();
+    log.entries.clear();
+    ASSERT_TRUE(Run("scan"));
+    EXPECT_EQ(Collection("files")->GetCount(), kMaxItemsPerCollection) << "as many as the collection holds";
+    int cut = 0;
+    for (const CRecordingLog::Entry& entry : log.entries)
+        cut += entry.text.find("stopped at its bounds") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(cut, 1);
+    EXPECT_LE(log.entries.size(), 2U) << log.All();
+}
+
 TEST_F(ScanDirectoryTest, ALinkToAParentFolderIsWalkedOnce)
 {
     std::filesystem::create_directory_symlink(first.Path(), first.Path() + "/sub/deep/up");
@@ -169,12 +216,13 @@ protected:
         ASSERT_TRUE(LoadScan(R"(files_collection_id="files")")) << log.All();
         for (int i = 0; i < 3000; ++i)
             WriteFile(big.Path(), "f" + std::to_string(i), "");
+        connect.folders = allowed;
+        connect.folders.AddReadFolder(big.Path().c_str());
         Containers::CNamedAttributes attributes;
         attributes.SetAttribute("threaded", "true");
         attributes.SetAttribute("directory_string_id", "dir");
         attributes.SetAttribute("files_collection_id", "files");
         scan.reset(ModelActions::CScanDirectoryActionFactory().CreateAction(attributes));
-        CModelConnect connect(model, invoker);
         ASSERT_TRUE(scan->Connect(connect));
         Collection("files")->GetCountChangedEvent().AddListener(&recorder);
     }
@@ -194,6 +242,7 @@ protected:
     }
 
     TestSupport::CTempFolder big;
+    CModelConnect connect{model, invoker};
     std::unique_ptr<ICustomAction> scan;
     CCountRecorder recorder;
 };

@@ -36,6 +36,9 @@ protected:
     {
         widget->GetFactory().GetElementsHandler().GetModelFactory().SetVariable("DATA_FOLDER",
                                                                                 tree.Path().c_str());
+        System::CAllowedFolders folders = widget->GetAllowedFolders();
+        folders.AddReadFolder(tree.Path().c_str());
+        widget->SetAllowedFolders(folders);
         return widget->LoadSkin(skin, 1.0, false);
     }
     // The widget at position k among the skin's top widgets.

@@ -83,6 +83,7 @@ public:
     void SetFileNameString(DataModel::ICaptureString* string) override { fileName = string; }
     void SetRootIndexParam(DataModel::ICaptureParam* param) override { rootIndex = param; }
     void SetSelectedIndexParam(DataModel::ICaptureParam* param) override { selectedIndex = param; }
+    void SetAllowedFolders(const System::CAllowedFolders&) override {}
     void Rebuild() override
     {
         ++rebuilds;
