@@ -75,7 +75,7 @@ def switch(width=30, height=16):
     return svg(width, height * 2, body)
 
 
-def selector(width=120, height=64):
+def selector(width=144, height=64):
     """A slot strip's frame: not selected, then selected."""
     body = ""
     for frame, (stroke, fill) in enumerate(((RIM, "#222a32"), (ACCENT, "#27323c"))):

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -500,6 +501,18 @@ int CurveColumns(const CServerImage& image, const CBox& box)
     return columns;
 }
 
+constexpr std::uint32_t kSelectedStrip = 0x27323c;
+
+// The fills of the slot strips' frames, selected or not, from left to right.
+std::vector<CBox> SlotStrips(const CServerImage& image)
+{
+    std::vector<CBox> strips = Areas(image, kSelectedStrip, 2000);
+    const std::vector<CBox> others = Areas(image, 0x222a32, 2000);
+    strips.insert(strips.end(), others.begin(), others.end());
+    std::sort(strips.begin(), strips.end(), [](const CBox& a, const CBox& b) { return a.left < b.left; });
+    return strips;
+}
+
 // The shipped default skin, chosen through the state, drawn in a plain X
 // window: its size, its background, the five slot selectors, the header
 // text, the spectrum's grid, and its curve once an impulse response is
@@ -518,13 +531,9 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
 
     // Slot 1 selected, slots 2 to 5 not: one area of the selected fill, four
     // of the other, side by side in one row, of one size.
-    std::vector<CBox> selectors = Areas(image, 0x27323c, 2000);
-    const std::vector<CBox> others = Areas(image, 0x222a32, 2000);
-    EXPECT_EQ(selectors.size(), 1u);
-    selectors.insert(selectors.end(), others.begin(), others.end());
+    EXPECT_EQ(Areas(image, kSelectedStrip, 2000).size(), 1u);
+    const std::vector<CBox> selectors = SlotStrips(image);
     ASSERT_EQ(selectors.size(), 5u);
-    std::sort(selectors.begin(), selectors.end(),
-              [](const CBox& a, const CBox& b) { return a.left < b.left; });
     for (std::size_t i = 1; i < selectors.size(); ++i)
     {
         EXPECT_GT(selectors[i].left, selectors[i - 1].right) << i;
@@ -573,6 +582,132 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
             after.push_back(loaded.At(x, y));
     EXPECT_NE(before, after) << "the spectrum shows the impulse response";
     EXPECT_GE(CurveColumns(loaded, spectrum) * 10, (spectrum.right - spectrum.left + 1) * 9);
+    host.CloseEditor();
+}
+
+// The first run of columns holding the colour within the rows [top, bottom].
+std::pair<int, int> FirstColumns(const CServerImage& image, std::uint32_t colour, int top, int bottom)
+{
+    const auto holds = [&](int x)
+    {
+        for (int y = top; y <= bottom; ++y)
+            if (image.At(x, y) == colour)
+                return true;
+        return false;
+    };
+    int first = 0;
+    while (first < image.width && !holds(first))
+        ++first;
+    int last = first;
+    while (last + 1 < image.width && holds(last + 1))
+        ++last;
+    return {first, last};
+}
+
+// The runs of rows, at least the given height, holding the colour below the
+// row and within the columns [left, right].
+std::vector<std::pair<int, int>> RowRuns(const CServerImage& image, std::uint32_t colour, int below,
+                                         int height, int left, int right)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = below + 1; y <= image.height; ++y)
+    {
+        bool holds = false;
+        for (int x = left; x <= right && y < image.height && !holds; ++x)
+            holds = image.At(x, y) == colour;
+        if (holds && start < 0)
+            start = y;
+        if (!holds && start >= 0)
+        {
+            if (y - start >= height)
+                runs.emplace_back(start, y - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The shipped default skin's sections start at one left edge: the header's
+// title, the slot strips' frames and the first knob of each of the selected
+// slot's two knob rows, a knob being centred in its name's width. The ducking
+// gain reduction meter is named and, with nothing ducked, empty; once the
+// input ducks the response, it fills from its foot.
+TEST_F(ModuleEditorX11Test, TheShippedSkinsSectionsShareOneLeftEdgeAndTheDuckingMeterReadsReduction)
+{
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenShippedSkin(host);
+    ASSERT_NE(editor, 0u);
+    const CServerImage image(m_display, editor);
+    Keep(image);
+
+    // The strips' frames: 2 pixels around their fills.
+    const std::vector<CBox> strips = SlotStrips(image);
+    ASSERT_EQ(strips.size(), 5u);
+    const CBox first = strips.front();
+    const int edge = first.left - 2;
+
+    // The title's letters in the accent colour, above the strips' frames.
+    constexpr std::uint32_t kAccent = 0x4fa3c7;
+    const int title = FirstColumns(image, kAccent, 0, first.top - 4).first;
+
+    // The knobs' bodies: the panel's two knob rows are the first two runs of
+    // rows holding them below the strips and within a knob's width of the
+    // strips' edge; "Channels" is 64 wide, "Low Cut" 48.
+    constexpr std::uint32_t kKnobBody = 0x2b353f;
+    const std::vector<std::pair<int, int>> rows =
+        RowRuns(image, kKnobBody, first.bottom + 4, 8, 0, edge + 64);
+    ASSERT_GE(rows.size(), 2u);
+    std::vector<int> knobs;
+    for (std::size_t row = 0; row < 2; ++row)
+    {
+        const auto [from, to] = FirstColumns(image, kKnobBody, rows[row].first, rows[row].second);
+        knobs.push_back((from + to + 1) / 2 - (row == 0 ? 64 : 48) / 2);
+    }
+
+    // The title's first letter starts within its bearing and smoothed edge.
+    EXPECT_LE(std::abs(title - edge), 3) << "header " << title << ", strips " << edge;
+    EXPECT_EQ(knobs[0], edge) << "first knob row";
+    EXPECT_EQ(knobs[1], edge) << "second knob row";
+
+    // The meters' tracks below the knob rows: the gain reduction's, then the
+    // output's two, all dark, none lit, and a name above the first.
+    std::vector<CBox> tracks = Areas(image, 0x0b0e11, 300);
+    std::erase_if(
+        tracks, [&](const CBox& box)
+        { return box.top <= rows[1].second || box.right - box.left != 5 || box.bottom - box.top < 59; });
+    ASSERT_EQ(tracks.size(), 3u) << "the ducking meter is not empty";
+    std::sort(tracks.begin(), tracks.end(), [](const CBox& a, const CBox& b) { return a.left < b.left; });
+    const CBox reduction = tracks[0];
+    int name = 0;
+    for (int y = std::max(0, reduction.top - 16); y < reduction.top; ++y)
+        for (int x = reduction.left - 20; x <= reduction.right + 20; ++x)
+            name += Luminance(image.At(x, y)) >= 100 ? 1 : 0;
+    EXPECT_GT(name, 10) << "the ducking meter has no name";
+
+    // A loud input ducks the response by its whole "Amount".
+    host.SetParameter(198, 1.0F);
+    std::vector<std::vector<float>> sine(2, std::vector<float>(512));
+    for (std::size_t i = 0; i < sine[0].size(); ++i)
+        sine[0][i] = sine[1][i] = 0.9F * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int lit = 0;
+    std::unique_ptr<CServerImage> ducked;
+    while (lit == 0 && std::chrono::steady_clock::now() < end)
+    {
+        for (int block = 0; block < 8; ++block)
+            host.Process(sine);
+        Idle(2);
+        ducked = std::make_unique<CServerImage>(m_display, editor);
+        lit = 0;
+        for (int y = reduction.top; y <= reduction.bottom; ++y)
+            lit += ducked->At(reduction.left + 3, y) == kAccent ? 1 : 0;
+    }
+    ASSERT_NE(ducked, nullptr);
+    Keep(*ducked, "_Ducked");
+    EXPECT_GT(lit, 0) << "the ducking meter stays empty while the input ducks";
+    EXPECT_EQ(ducked->At(reduction.left + 3, reduction.bottom), kAccent)
+        << "the reduction does not rise from the foot";
     host.CloseEditor();
 }
 
