@@ -163,6 +163,15 @@ protected:
                               static_cast<int>(origin.y + widget.GetSize().height / 2) + dy});
         wl::headless::Pump();
     }
+    // Drags from the middle of a widget down by the given pixels.
+    void Drag(GUI::ILightWidget& widget, int dy)
+    {
+        Point(widget);
+        wl::headless::Button(0, true);
+        Point(widget, 0, dy);
+        wl::headless::Button(0, false);
+        Settle();
+    }
     std::string Diagnostics() const
     {
         std::string text;
@@ -342,11 +351,7 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Level 2");
     ASSERT_NE(nullptr, knob);
     const double start = Plugin(kLevel2);
-    Point(*knob);
-    wl::headless::Button(0, true);
-    Point(*knob, 0, 30);
-    wl::headless::Button(0, false);
-    Settle();
+    Drag(*knob, 30);
     const double dragged = Plugin(kLevel2);
     EXPECT_LT(dragged, start);
     Point(*knob);
@@ -354,6 +359,7 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     Settle();
     EXPECT_LT(Plugin(kLevel2), dragged);
 }
+
 // A drag on Wet after the next preset was loaded with its button, undone
 // with the Undo button, comes back with the Redo button.
 TEST_F(FactorySkinTest, RedoRestoresADragUndoneAfterAPresetLoad)
@@ -387,11 +393,7 @@ TEST_F(FactorySkinTest, RedoRestoresADragUndoneAfterAPresetLoad)
     constexpr int kWet = 4;
     click(*next);
     const double loaded = Plugin(kWet);
-    Point(*knob);
-    wl::headless::Button(0, true);
-    Point(*knob, 0, 30);
-    wl::headless::Button(0, false);
-    Settle();
+    Drag(*knob, 30);
     const double dragged = Plugin(kWet);
     ASSERT_NE(loaded, dragged);
     click(*undo);
