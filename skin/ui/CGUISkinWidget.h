@@ -65,6 +65,9 @@ public:
     int GetEditCount() const { return m_editCount.load(); }
     // Adds one to the change counter; any thread.
     Core::ICommand& GetChangeCounterIncrement() { return m_editCounter; }
+    // Takes back changes counted that are no edit of the user's, such as
+    // those of restoring an undo state.
+    void ForgetEdits(int count) { m_editCount.fetch_sub(count); }
     // Fires the model-changed event on the window's thread while the window
     // exists; any thread.
     Core::ICommand& GetModelChangeNotifier() { return m_modelChangedRelay; }

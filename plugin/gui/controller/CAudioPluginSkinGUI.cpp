@@ -20,6 +20,7 @@
 #include "foundation/serialization/IHistoryManager.h"
 #include "windowing/core/Layer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Orvik::Audio::Plugin
@@ -211,7 +212,19 @@ void CAudioPluginSkinGUI::ConnectNew()
     }
     if (Serialization::IHistoryManager* history = m_connections.GetUndoHistory())
     {
-        const auto poster = [this](std::function<void()> step) { PostToWindow(new CFunctionCommand(step)); };
+        // An undo or redo step brings back a saved state: the changes it
+        // makes are no edit, so the next gesture does not save them again
+        // (which would drop the redo steps).
+        const auto poster = [this](std::function<void()> step)
+        {
+            PostToWindow(new CFunctionCommand(
+                [this, step]
+                {
+                    const int before = m_widget.GetEditCount();
+                    step();
+                    m_widget.ForgetEdits(std::max(0, m_widget.GetEditCount() - before));
+                }));
+        };
         auto undo = std::make_unique<CHistoryAction>(*history, false, poster);
         auto redo = std::make_unique<CHistoryAction>(*history, true, poster);
         Core::CScopedLock lock(m_lock);

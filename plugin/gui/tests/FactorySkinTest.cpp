@@ -6,11 +6,15 @@
 
 #include "dsp/tests/StreamBuffers.h"
 #include "foundation/containers/I2WaysIterator.h"
+#include "graphics/CDIBBitmap.h"
+#include "graphics/IDrawSurface.h"
 #include "skin/widgets/CGUICurveViewer.h"
+#include "skin/widgets/CGUIImageActionButton.h"
 #include "skin/widgets/CGUIImageParamButton.h"
 #include "skin/widgets/CGUIImageParamKnob.h"
 #include "skin/widgets/CGUIImageParamLinearMeter.h"
 #include "skin/widgets/CGUIInvisibleParamButton.h"
+#include "skin/widgets/CGUIStringViewer.h"
 #include "system/CWorkerThreadsPool.h"
 #include "windowing/core/InputMessages.h"
 #include "windowing/dnd/OleTypes.h"
@@ -21,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -31,10 +37,12 @@ namespace Orvik::Audio::Plugin::Testing
 {
 namespace
 {
+using DataModel::GUIWidgets::CGUIImageActionButton;
 using DataModel::GUIWidgets::CGUIImageParamButton;
 using DataModel::GUIWidgets::CGUIImageParamKnob;
 using DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using DataModel::GUIWidgets::CGUIInvisibleParamButton;
+using DataModel::GUIWidgets::CGUIStringViewer;
 using wl::headless::ScriptedDialogRunner;
 
 // A short stereo impulse response: decaying noise from the given seed.
@@ -154,6 +162,15 @@ protected:
         wl::headless::MoveTo({static_cast<int>(origin.x + widget.GetSize().width / 2) + dx,
                               static_cast<int>(origin.y + widget.GetSize().height / 2) + dy});
         wl::headless::Pump();
+    }
+    // Drags from the middle of a widget down by the given pixels.
+    void Drag(GUI::ILightWidget& widget, int dy)
+    {
+        Point(widget);
+        wl::headless::Button(0, true);
+        Point(widget, 0, dy);
+        wl::headless::Button(0, false);
+        Settle();
     }
     std::string Diagnostics() const
     {
@@ -334,11 +351,7 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Level 2");
     ASSERT_NE(nullptr, knob);
     const double start = Plugin(kLevel2);
-    Point(*knob);
-    wl::headless::Button(0, true);
-    Point(*knob, 0, 30);
-    wl::headless::Button(0, false);
-    Settle();
+    Drag(*knob, 30);
     const double dragged = Plugin(kLevel2);
     EXPECT_LT(dragged, start);
     Point(*knob);
@@ -346,6 +359,50 @@ TEST_F(FactorySkinTest, DraggingAndWheelingAKnobChangeItsParameter)
     Settle();
     EXPECT_LT(Plugin(kLevel2), dragged);
 }
+
+// A drag on Wet after the next preset was loaded with its button, undone
+// with the Undo button, comes back with the Redo button.
+TEST_F(FactorySkinTest, RedoRestoresADragUndoneAfterAPresetLoad)
+{
+    std::filesystem::create_directories(roots.UserPresets());
+    for (const char* name : {"A.preset", "B.preset"})
+        ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + name).c_str(), nullptr));
+    internals->RescanPresets();
+    Open();
+    const auto button = [this](const char* action)
+    {
+        const DataModel::Objects::IConstAction* wanted = Objects().GetAction(action, false);
+        for (CGUIImageActionButton* widget : Widgets<CGUIImageActionButton>())
+            if (wanted != nullptr && widget->GetAction().GetAction() == wanted)
+                return widget;
+        ADD_FAILURE() << "no button runs " << action;
+        return static_cast<CGUIImageActionButton*>(nullptr);
+    };
+    const auto click = [this](GUI::ILightWidget& widget)
+    {
+        Point(widget);
+        wl::headless::Button(0, true);
+        wl::headless::Button(0, false);
+        Settle();
+    };
+    CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
+    CGUIImageActionButton* next = button("NextPreset");
+    CGUIImageActionButton* undo = button("Undo");
+    CGUIImageActionButton* redo = button("Redo");
+    ASSERT_TRUE(knob != nullptr && next != nullptr && undo != nullptr && redo != nullptr);
+    constexpr int kWet = 4;
+    click(*next);
+    const double loaded = Plugin(kWet);
+    Drag(*knob, 30);
+    const double dragged = Plugin(kWet);
+    ASSERT_NE(loaded, dragged);
+    click(*undo);
+    EXPECT_EQ(loaded, Plugin(kWet));
+    EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
+    click(*redo);
+    EXPECT_EQ(dragged, Plugin(kWet));
+}
+
 // The load button of slot 3 opens the file dialog. A cancel changes nothing;
 // a chosen file loads into the slot's impulse response and names the slot,
 // the same file chosen again after it changed loads again; a file that does not load shows the
@@ -406,6 +463,60 @@ TEST_F(FactorySkinTest, TheLoadButtonLoadsTheChosenFileIntoItsSlotAndNamesIt)
     EXPECT_EQ("", std::string(name->GetValue()));
     EXPECT_EQ("", Diagnostics());
     response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+
+// The pixels of a drawer drawn at its size on a transparent bitmap three
+// times as wide.
+std::vector<std::uint32_t> DrawnWide(Graphics::CTextDrawer& drawer)
+{
+    const Core::C2DSize box = drawer.GetSize();
+    Graphics::CDIBBitmap bitmap(Core::C2DSize(3 * box.width, box.height), 32);
+    const std::unique_ptr<Graphics::IDrawSurface> surface(bitmap.CreateDrawSurface());
+    drawer.Draw(*surface);
+    surface->Flush();
+    const auto* const words = static_cast<const std::uint32_t*>(bitmap.GetBits());
+    return {words, words + 3 * box.width * box.height};
+}
+
+// A slot name too wide for its strip ends with "..." inside its box and
+// leaves the meters beside it clear.
+TEST_F(FactorySkinTest, ALongSlotNameIsShortenedWithAnEllipsisInsideItsBox)
+{
+    Open();
+    DataModel::ICaptureString* name = Objects().GetString("model.slot1_file_name", false);
+    ASSERT_NE(nullptr, name);
+    CGUIStringViewer* shown = nullptr;
+    for (CGUIStringViewer* viewer : Widgets<CGUIStringViewer>())
+        if (viewer->GetViewer().GetString() == name)
+            shown = viewer;
+    ASSERT_NE(nullptr, shown);
+    Graphics::CTextDrawer& drawer = shown->GetDrawer();
+    const int width = drawer.GetSize().width;
+    const int height = drawer.GetSize().height;
+    ASSERT_GT(width, 0);
+
+    const std::string text = "Stone Chamber with a very long tail";
+    name->SetValue(text.c_str());
+    Settle();
+    const std::vector<std::uint32_t> fitted = DrawnWide(drawer);
+    int right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 3 * width; ++x)
+            if ((fitted[y * 3 * width + x] >> 24) != 0)
+                right = std::max(right, x);
+    EXPECT_GE(right, 0) << "the name is drawn";
+    EXPECT_LT(right, width) << "the name stays inside its box";
+
+    std::string match;
+    for (std::size_t length = text.size() - 1; length > 0 && match.empty(); --length)
+    {
+        const std::string candidate = text.substr(0, length) + "...";
+        name->SetValue(candidate.c_str());
+        Settle();
+        if (DrawnWide(drawer) == fitted)
+            match = candidate;
+    }
+    EXPECT_NE("", match) << "the name shows as a prefix followed by \"...\"";
 }
 
 // A WAV dropped on slot 4's waveform loads into slot 4 only, and its name
