@@ -12,6 +12,8 @@
 #include "plugin/IPresetsManager.h"
 #include "system/IThreadInvoker.h"
 
+#include "system/CCriticalSection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,6 +57,7 @@ public:
     bool SaveAsUserDefault() override { return false; }
     bool LoadDefault() override { return false; }
     void ClearUserDefault() override {}
+    Core::ILock& GetPresetsLock() override { return m_lock; }
 
     std::string current;
     std::vector<std::string> loaded;
@@ -69,6 +72,7 @@ private:
     }
 
     CEmptyList<Plugin::IPreset> m_presets;
+    System::CCriticalSection m_lock;
     Plugin::CPresetFolder m_folder;
 };
 
