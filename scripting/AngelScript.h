@@ -19,5 +19,7 @@ enum EScriptUserData : asPWORD
     kThreadUserData = 550,
     // The engine's XML types (SXmlScriptTypes).
     kXmlUserData = 0x4F58,
+    // The engine's pool of requested contexts (CContextPool).
+    kContextPoolUserData = 0x4F59,
 };
 } // namespace Orvik::AngelScriptEngine

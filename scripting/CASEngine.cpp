@@ -2,6 +2,7 @@
 #include "scripting/CASEngineScopes.h"
 
 #include "foundation/core/IMessageLog.h"
+#include "scripting/CContextPool.h"
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
@@ -29,11 +30,22 @@ CASEngine* CASEngine::Of(asIScriptEngine* engine)
     return engine != nullptr ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
 }
 
+template <class Work> void CASEngine::RunDestructorsBounded(Work work)
+{
+    m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
+    work();
+    m_pool->EndRunsByNone();
+    if (const std::string stopped = m_pool->TakeStopMessage(); !stopped.empty())
+    {
+        Log(Core::IMessageLog::ErrorLevel, stopped);
+    }
+}
+
 void CASEngine::CollectGarbageStep()
 {
     if (m_engine != nullptr)
     {
-        m_engine->GarbageCollect(asGC_ONE_STEP, 1);
+        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_ONE_STEP, 1); });
     }
 }
 
@@ -41,7 +53,7 @@ void CASEngine::CollectGarbage()
 {
     if (m_engine != nullptr)
     {
-        m_engine->GarbageCollect(asGC_FULL_CYCLE, 1);
+        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_FULL_CYCLE, 1); });
     }
 }
 
@@ -58,10 +70,7 @@ void CASEngine::Reset()
         m_life->scripts.clear();
     }
     m_life.reset();
-    if (m_threads != nullptr)
-    {
-        m_threads->StopAll();
-    }
+    const bool threadsEnded = m_threads == nullptr || m_threads->StopAll();
     if (m_context != nullptr)
     {
         m_context->Release();
@@ -69,9 +78,36 @@ void CASEngine::Reset()
     }
     if (m_engine != nullptr)
     {
+        if (threadsEnded)
+        {
+            // The globals' destructors run here, within the time limit.
+            RunDestructorsBounded([this] {
+                while (m_engine->GetModuleCount() > 0)
+                {
+                    m_engine->GetModuleByIndex(0)->Discard();
+                }
+                m_engine->GarbageCollect(asGC_FULL_CYCLE);
+            });
+        }
+        else
+        {
+            Log(Core::IMessageLog::ErrorLevel,
+                "Error: A script thread did not stop; it is left to end on its own");
+        }
+        m_pool->Close();
+        m_pool = nullptr;
         m_engine->SetUserData(nullptr, kEngineUserData);
-        // Discards the modules even while compiled scripts keep the engine.
-        m_engine->ShutDownAndRelease();
+        if (threadsEnded)
+        {
+            // Discards the modules even while compiled scripts keep the engine.
+            m_engine->ShutDownAndRelease();
+        }
+        else
+        {
+            // A thread left running still uses the modules: the engine goes
+            // with its last reference.
+            m_engine->Release();
+        }
         m_engine = nullptr;
     }
     m_threads.reset();
@@ -95,7 +131,8 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
         return false;
     }
     m_life = std::make_shared<SLife>();
-    m_threads = std::make_unique<CScriptThreads>();
+    m_threads = std::make_shared<CScriptThreads>();
+    m_pool = &CContextPool::Install(*m_engine);
     m_engine->SetUserData(this, kEngineUserData);
     if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), this, asCALL_CDECL) < 0 ||
         !Configure(garbageCollect, jit))

@@ -23,6 +23,7 @@ class IMessageLog;
 
 namespace Orvik::AngelScriptEngine
 {
+class CContextPool;
 class CScriptThreads;
 
 // One script engine with the context that runs its scripts on the owner's
@@ -43,7 +44,9 @@ public:
     virtual void CollectGarbage();
 
     // Stops the script threads, releases the context and the engine (scripts
-    // compiled by it run nothing from then on) and forgets the module.
+    // compiled by it run nothing from then on) and forgets the module. The
+    // script destructors it runs share one run-time limit; a script thread
+    // that does not stop in time is left to end on its own with the engine.
     void Reset();
     // A new engine with every standard registration; true when the engine,
     // its configuration and its context exist.
@@ -73,7 +76,7 @@ public:
     int GetAnyTypeId() const { return m_anyTypeId; }
     int GetStringTypeId() const { return m_stringTypeId; }
     // The registry of the engine's running script threads.
-    CScriptThreads* GetScriptThreads() const { return m_threads.get(); }
+    const std::shared_ptr<CScriptThreads>& GetScriptThreads() const { return m_threads; }
 
     // The liveness record of the outermost run on the owner's thread: it
     // turns false when that run ends. Null outside a run.
@@ -117,6 +120,9 @@ private:
     static void OnScriptException(asIScriptContext* context, CASEngine* engine);
     static int OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* engine);
     bool AddFileSection(const std::string& path);
+    // Runs a collection or teardown whose script destructors together end
+    // within the run-time limit, and logs a destructor that was stopped.
+    template <class Work> void RunDestructorsBounded(Work work);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -133,7 +139,8 @@ private:
 
     System::CAllowedFolders m_folders;
     std::shared_ptr<SLife> m_life;
-    std::unique_ptr<CScriptThreads> m_threads;
+    std::shared_ptr<CScriptThreads> m_threads;
+    CContextPool* m_pool = nullptr;
     CRunBudget m_budget;
     int m_runs = 0;
     std::shared_ptr<std::atomic<bool>> m_runLife;
