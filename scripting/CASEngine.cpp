@@ -8,6 +8,7 @@
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/api/GUIScriptAPI.h"
+#include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
 
@@ -133,6 +134,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     m_life = std::make_shared<SLife>();
     m_threads = std::make_shared<CScriptThreads>();
     m_pool = &CContextPool::Install(*m_engine);
+    m_bitmapPixels = std::make_shared<CBitmapPixels>();
     m_engine->SetUserData(this, kEngineUserData);
     if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), this, asCALL_CDECL) < 0 ||
         !Configure(garbageCollect, jit))

@@ -23,6 +23,7 @@ class IMessageLog;
 
 namespace Orvik::AngelScriptEngine
 {
+class CBitmapPixels;
 class CContextPool;
 class CScriptThreads;
 
@@ -75,6 +76,8 @@ public:
     asIScriptEngine* GetEngine() const { return m_engine; }
     int GetAnyTypeId() const { return m_anyTypeId; }
     int GetStringTypeId() const { return m_stringTypeId; }
+    // The pixels of the engine's live bitmaps.
+    const std::shared_ptr<CBitmapPixels>& GetBitmapPixels() const { return m_bitmapPixels; }
     // The registry of the engine's running script threads.
     const std::shared_ptr<CScriptThreads>& GetScriptThreads() const { return m_threads; }
 
@@ -141,6 +144,7 @@ private:
     std::shared_ptr<SLife> m_life;
     std::shared_ptr<CScriptThreads> m_threads;
     CContextPool* m_pool = nullptr;
+    std::shared_ptr<CBitmapPixels> m_bitmapPixels;
     CRunBudget m_budget;
     int m_runs = 0;
     std::shared_ptr<std::atomic<bool>> m_runLife;

@@ -1,0 +1,142 @@
+#include "scripting/ASThread.h"
+#include "scripting/ScriptLimits.h"
+#include "scripting/tests/ScriptTestSupport.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Testing::CWatchdog;
+using Testing::kError;
+using Testing::kInfo;
+
+constexpr const char* kHelpers = R"(
+class Stuck { ~Stuck() { while (true) {} } }
+class Cycle { Cycle@ other; ~Cycle() { while (true) {} } }
+Stuck@ keptStuck;
+Thread@ keptThread;
+void looper() { while (true) {} }
+void waitsOnLooper() { Thread@ other = Thread::CreateThread(looper); other.run(); other.wait(); }
+void receivesOnce() { Thread::ReceiveForever(); }
+)";
+
+struct SHostile
+{
+    const char* name;
+    // Run on the owner's thread; "$DIR" names the test's folder.
+    const char* code;
+    // The message the run, or the Reset after it, logs (null: none is an
+    // error), and its level.
+    const char* message;
+    int level;
+    // Whether the system refuses the run's first thread start.
+    bool failStart;
+};
+
+const SHostile kHostile[] = {
+    {"FindLoop", "array<int> a(2000000); for (;;) a.find(-1);", "ran longer than 250 ms", kError, false},
+    {"LongNeedle", "string s; s.resize(4000000); string n; n.resize(2000000); n += \"x\"; s.findFirst(n);",
+     "ran longer than 250 ms", kError, false},
+    {"LongNeedleFromTheEnd",
+     "string s; s.resize(4000000); string n = \"x\"; n.resize(2000000); s.findLast(n);",
+     "ran longer than 250 ms", kError, false},
+    {"DestructorLoopsInAGlobal", "@keptStuck = Stuck();", "ran longer than 250 ms", kError, false},
+    {"DestructorLoopsInACycle", "Cycle c; @c.other = c;", "ran longer than 250 ms", kError, false},
+    {"ThreadWaitsOnALooper", "@keptThread = Thread::CreateThread(waitsOnLooper); keptThread.run();", nullptr,
+     kError, false},
+    {"ThreadStartFails",
+     "Thread@ t = Thread::CreateThread(looper); if (t.run() || t.isRunning() || t.wait(0) != -1) "
+     "throw(\"started\"); if (!t.run()) throw(\"refused again\");",
+     nullptr, kError, true},
+    {"SeventeenThreads",
+     "int started = 0; for (int i = 0; i < 17; i++) { Thread@ t = Thread::CreateThread(looper); "
+     "if (t.run()) started++; } if (started != 16) throw(\"started \" + started);",
+     nullptr, kError, false},
+    {"MessageFlood",
+     "@keptThread = Thread::CreateThread(receivesOnce); keptThread.run(); "
+     "for (;;) keptThread.send(any(\"message\"));",
+     "Exception: Message queue is full", kError, false},
+    {"PrintFlood", "string s; s.resize(1000); for (int i = 0; i < 2000; i++) print(s);", "output truncated",
+     kInfo, false},
+    {"LongLine", "file f; f.open(\"$DIR/long.txt\", \"r\"); f.readLine();", "Exception: Line too long", kError,
+     false},
+    {"ShortLines",
+     "file f; f.open(\"$DIR/short.txt\", \"r\"); if (f.readLine() != \"ab\\n\" || f.readLine() != \"cd\") "
+     "throw(\"lines\");",
+     nullptr, kError, false},
+    {"CurrentPathOutsideTheFolders",
+     "filesystem fs; if (fs.changeCurrentPath(\"/etc\") || !fs.changeCurrentPath(\"$DIR\")) throw(\"answered\");",
+     nullptr, kError, false},
+    {"FormatIntWidth", "formatInt(1, \"\", 100000);", "Exception: Format width too large", kError, false},
+    {"FormatFloatPrecision", "formatFloat(1, \"\", 0, 100000);", "Exception: Format width too large", kError,
+     false},
+};
+
+class HostileScripts : public ::testing::TestWithParam<SHostile>
+{
+protected:
+    void SetUp() override
+    {
+        SScriptLimits limits;
+        limits.runTime = std::chrono::milliseconds(250);
+        SetScriptLimitsForTests(limits);
+        std::ofstream(folder.File("long.txt")) << std::string(kReadLineBytes + 1, 'a') << "\n";
+        std::ofstream(folder.File("short.txt")) << "ab\ncd";
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(folder.File("").c_str());
+        engine.SetAllowedFolders(folders);
+        ASSERT_TRUE(engine.Init(&log, true, false));
+        engine.SetMessageLog(&log);
+        ASSERT_TRUE(engine.AddScriptSection("helpers", kHelpers, nullptr, 0) && engine.Build(nullptr))
+            << log.All();
+    }
+    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+
+    TestSupport::CTempFolder folder;
+    Testing::CScriptLog log;
+    CASEngine engine;
+};
+
+TEST_P(HostileScripts, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
+{
+    const SHostile& hostile = GetParam();
+    std::string code = hostile.code;
+    for (std::size_t at = code.find("$DIR"); at != std::string::npos; at = code.find("$DIR"))
+    {
+        code.replace(at, 4, folder.File(""));
+    }
+    const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "hostile", 1));
+    ASSERT_NE(script, nullptr) << log.All();
+    if (hostile.failStart)
+    {
+        ASThread::FailNextStartForTests();
+    }
+    {
+        const CWatchdog watchdog(hostile.name);
+        script->Run(nullptr);
+        char* next = nullptr;
+        EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
+        delete[] next;
+        engine.Reset();
+    }
+    if (hostile.message == nullptr)
+    {
+        EXPECT_EQ(log.Count(kError), 0) << log.All();
+    }
+    else
+    {
+        EXPECT_GE(log.Count(hostile.level, hostile.message), 1) << log.All();
+    }
+    EXPECT_LE(log.Count(kInfo, "output truncated"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileScripts, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<SHostile>& info) { return info.param.name; });
+} // namespace
+} // namespace Orvik::AngelScriptEngine
