@@ -106,7 +106,8 @@ void CASEngine::Reset()
         else
         {
             // A thread left running still uses the modules: the engine goes
-            // with its last reference.
+            // with its last reference, and reports to this wrapper no more.
+            m_engine->ClearMessageCallback();
             m_engine->Release();
         }
         m_engine = nullptr;

@@ -1,6 +1,7 @@
 #include "scripting/CContextPool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvik::AngelScriptEngine
 {

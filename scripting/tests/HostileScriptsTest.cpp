@@ -1,12 +1,16 @@
 #include "scripting/ASThread.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -24,6 +28,9 @@ Thread@ keptThread;
 void looper() { while (true) {} }
 void waitsOnLooper() { Thread@ other = Thread::CreateThread(looper); other.run(); other.wait(); }
 void receivesOnce() { Thread::ReceiveForever(); }
+string fifoPath;
+string announced() { Thread::Send(any(1)); return fifoPath; }
+void opensFifo() { file f; f.open(announced(), "r"); while (true) {} }
 )";
 
 struct SHostile
@@ -134,6 +141,36 @@ TEST_P(HostileScripts, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
         EXPECT_GE(log.Count(hostile.level, hostile.message), 1) << log.All();
     }
     EXPECT_LE(log.Count(kInfo, "output truncated"), 1);
+}
+
+// A thread blocked in a native call (opening a pipe nobody writes) does not
+// stop; Reset leaves it and returns, and the thread, once the call returns,
+// ends and takes the engine with it. The thread announces the call from a
+// function whose return reaches no line callback, so it cannot be stopped
+// before the call.
+TEST_F(HostileScripts, ResetLeavesAThreadBlockedInANativeCall)
+{
+    const std::string fifo = folder.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::size_t heapBefore = GetScriptHeapBytes();
+    {
+        const CWatchdog watchdog("a blocked thread");
+        const std::string code =
+            "fifoPath = \"" + fifo + "\"; @keptThread = Thread::CreateThread(opensFifo); keptThread.run(); "
+            "keptThread.receiveForever();";
+        const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
+        ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
+        engine.Reset();
+    }
+    EXPECT_EQ(log.Count(kError, "did not stop"), 1) << log.All();
+    {
+        const CWatchdog watchdog("the left thread's end");
+        std::ofstream(fifo) << "x";
+        while (GetScriptHeapBytes() > heapBefore)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileScripts, ::testing::ValuesIn(kHostile),
