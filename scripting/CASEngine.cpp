@@ -35,6 +35,11 @@ template <class Work> void CASEngine::RunDestructorsBounded(Work work)
 {
     m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
     work();
+    EndPooledRuns();
+}
+
+void CASEngine::EndPooledRuns()
+{
     m_pool->EndRunsByNone();
     if (const std::string stopped = m_pool->TakeStopMessage(); !stopped.empty())
     {

@@ -126,6 +126,9 @@ private:
     // Runs a collection or teardown whose script destructors together end
     // within the run-time limit, and logs a destructor that was stopped.
     template <class Work> void RunDestructorsBounded(Work work);
+    // Lets pooled contexts run under their own limit again and logs a
+    // destructor that was stopped.
+    void EndPooledRuns();
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;

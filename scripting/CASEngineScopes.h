@@ -2,6 +2,7 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CASEngine.h"
+#include "scripting/CContextPool.h"
 
 namespace Orvik::AngelScriptEngine
 {
@@ -27,7 +28,9 @@ private:
 
 // One run on the owner's context: the outermost one starts the run's budget
 // and its liveness record, reports a limit it passed and ends the record;
-// nested runs count in it.
+// nested runs count in it. Script destructors that the library runs on
+// contexts of its own meanwhile (when the run's variables are released) end
+// with the run's time.
 class CASEngine::CRunScope
 {
 public:
@@ -36,6 +39,7 @@ public:
         if (engine.m_runs++ == 0)
         {
             engine.m_budget.Begin(true);
+            engine.m_pool->EndRunsBy(engine.m_budget.GetDeadline());
             engine.m_runLife = std::make_shared<std::atomic<bool>>(true);
         }
     }
@@ -47,6 +51,7 @@ public:
         }
         m_engine.m_runLife->store(false);
         m_engine.m_runLife.reset();
+        m_engine.EndPooledRuns();
         if (m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
         {
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
