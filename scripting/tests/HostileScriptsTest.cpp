@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -146,18 +148,30 @@ TEST_P(HostileScripts, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
     EXPECT_LE(log.Count(kInfo, "output truncated"), 1);
 }
 
+std::size_t ThreadsOfTheProcess()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::size_t(std::distance(begin(tasks), end(tasks)));
+}
+
 // A thread blocked in a native call (opening a pipe nobody writes) does not
 // stop; Reset leaves it and returns, and the thread, once the call returns,
-// ends and takes the engine with it. The thread announces the call from a
+// ends and takes the engine with it (the test waits for the thread's end). The thread announces the call from a
 // function whose return reaches no line callback, so it cannot be stopped
 // before the call.
 TEST_F(HostileScripts, ResetLeavesAThreadBlockedInANativeCall)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
+                    "the limits and the next test's change of them";
+#endif
     const std::string fifo = folder.File("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::size_t heapBefore = GetScriptHeapBytes();
+    std::size_t threadsBefore = 0;
     {
         const CWatchdog watchdog("a blocked thread");
+        threadsBefore = ThreadsOfTheProcess();
         const std::string code =
             "fifoPath = \"" + fifo + "\"; @keptThread = Thread::CreateThread(opensFifo); keptThread.run(); "
             "keptThread.receiveForever();";
@@ -169,7 +183,7 @@ TEST_F(HostileScripts, ResetLeavesAThreadBlockedInANativeCall)
     {
         const CWatchdog watchdog("the left thread's end");
         std::ofstream(fifo) << "x";
-        while (GetScriptHeapBytes() > heapBefore)
+        while (GetScriptHeapBytes() > heapBefore || ThreadsOfTheProcess() > threadsBefore)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
