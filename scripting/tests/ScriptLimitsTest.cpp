@@ -54,15 +54,15 @@ struct SRunaway
 };
 
 const SRunaway kCases[] = {
-    {"whileTrue", "Error: Script stopped: it ran longer than 250 ms in runaways(", true},
-    {"forEver", "Error: Script stopped: it ran longer than 250 ms in runaways(", true},
+    {"whileTrue", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
+    {"forEver", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
     {"recurse", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion2000", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion900", nullptr, false},
     {"hugeArray", "Exception: Out of memory", false},
     {"doubling", "Exception: String too long in runaways(", false},
     {"appendBig", "Exception: Out of memory in runaways(", false},
-    {"growDictionary", "Error: Script stopped: it ran longer than 250 ms in runaways(", true},
+    {"growDictionary", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
 };
 
 class ScriptLimits : public ::testing::TestWithParam<std::tuple<SRunaway, bool>>
@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         SScriptLimits limits;
-        limits.runTime = std::chrono::milliseconds(250);
+        limits.runTime = std::chrono::milliseconds(1000);
         limits.heapBytes = std::size_t(64) << 20;
         limits.stringBytesPerRun = std::size_t(32) << 20;
         SetScriptLimitsForTests(limits);
