@@ -13,7 +13,8 @@ namespace
 std::atomic<bool> g_failNextStart{false};
 } // namespace
 
-ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function, std::shared_ptr<CScriptThreads> registry)
+ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function,
+                   std::shared_ptr<CScriptThreads> registry)
     : m_engine(&engine), m_function(function), m_registry(std::move(registry))
 {
 }

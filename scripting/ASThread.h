@@ -5,8 +5,8 @@
 #include "scripting/CThreadMessageQueue.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>

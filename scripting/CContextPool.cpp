@@ -47,9 +47,8 @@ void CContextPool::Close()
         entry->context->Release();
     }
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_entries, [&idle](const std::unique_ptr<SEntry>& entry) {
-        return std::find(idle.begin(), idle.end(), entry.get()) != idle.end();
-    });
+    std::erase_if(m_entries, [&idle](const std::unique_ptr<SEntry>& entry)
+                  { return std::find(idle.begin(), idle.end(), entry.get()) != idle.end(); });
 }
 
 std::string CContextPool::TakeStopMessage()
@@ -83,7 +82,8 @@ asIScriptContext* CContextPool::Request(asIScriptEngine* engine, void* pool)
     entry->budget.Begin(true);
     if (const std::int64_t endBy = self.m_endBy.load(); endBy != 0)
     {
-        entry->budget.EndBy(std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endBy)));
+        entry->budget.EndBy(
+            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endBy)));
     }
     entry->budget.Attach(*entry->context);
     return entry->context;
@@ -96,9 +96,9 @@ void CContextPool::Return(asIScriptEngine*, asIScriptContext* context, void* poo
     bool keep = false;
     {
         const std::lock_guard lock(self.m_mutex);
-        const auto found =
-            std::find_if(self.m_entries.begin(), self.m_entries.end(),
-                         [context](const std::unique_ptr<SEntry>& entry) { return entry->context == context; });
+        const auto found = std::find_if(self.m_entries.begin(), self.m_entries.end(),
+                                        [context](const std::unique_ptr<SEntry>& entry)
+                                        { return entry->context == context; });
         if (found != self.m_entries.end())
         {
             SEntry* entry = found->get();

@@ -236,7 +236,8 @@ int RegisterFileScriptAPI(asIScriptEngine& engine)
         RegisterMethods(
             engine, "filesystem",
             {
-                {"bool changeCurrentPath(const string &in)", ORVIK_SCRIPT_OBJ_LAST(FileSystemChangeCurrentPath)},
+                {"bool changeCurrentPath(const string &in)",
+                 ORVIK_SCRIPT_OBJ_LAST(FileSystemChangeCurrentPath)},
                 {"string getCurrentPath() const", ORVIK_SCRIPT_METHOD(CScriptFileSystem, GetCurrentPath)},
                 {"array<string> @getDirs() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetDirs)},
                 {"array<string> @getFiles() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetFiles)},

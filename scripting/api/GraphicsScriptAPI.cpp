@@ -238,8 +238,8 @@ BitmapWrapper* CreateBitmap(int width, int height, int format)
 {
     const CASEngine* engine = EngineOfActiveRun();
     const auto pixels = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
-    if (engine == nullptr || width > kMaxBitmapSide || height > kMaxBitmapSide || pixels > std::size_t(kMaxBitmapPixels) ||
-        !engine->GetBitmapPixels()->Take(pixels))
+    if (engine == nullptr || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        pixels > std::size_t(kMaxBitmapPixels) || !engine->GetBitmapPixels()->Take(pixels))
     {
         return nullptr;
     }

@@ -20,8 +20,8 @@ void FindLoopEnds(benchmark::State& state)
 {
     CASEngine engine;
     engine.Init(nullptr, true, false);
-    const std::unique_ptr<IASScript> script(engine.CompileFunction(
-        "array<int> a(5000000); for (;;) a.find(-1);", nullptr, nullptr, 0));
+    const std::unique_ptr<IASScript> script(
+        engine.CompileFunction("array<int> a(5000000); for (;;) a.find(-1);", nullptr, nullptr, 0));
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(script->Run(nullptr));

@@ -76,14 +76,15 @@ const SHostile kHostile[] = {
      "Exception: Message queue is full", kError, false},
     {"PrintFlood", "string s; s.resize(1000); for (int i = 0; i < 2000; i++) print(s);", "output truncated",
      kInfo, false},
-    {"LongLine", "file f; f.open(\"$DIR/long.txt\", \"r\"); f.readLine();", "Exception: Line too long", kError,
-     false},
+    {"LongLine", "file f; f.open(\"$DIR/long.txt\", \"r\"); f.readLine();", "Exception: Line too long",
+     kError, false},
     {"ShortLines",
      "file f; f.open(\"$DIR/short.txt\", \"r\"); if (f.readLine() != \"ab\\n\" || f.readLine() != \"cd\") "
      "throw(\"lines\");",
      nullptr, kError, false},
     {"CurrentPathOutsideTheFolders",
-     "filesystem fs; if (fs.changeCurrentPath(\"/etc\") || !fs.changeCurrentPath(\"$DIR\")) throw(\"answered\");",
+     "filesystem fs; if (fs.changeCurrentPath(\"/etc\") || !fs.changeCurrentPath(\"$DIR\")) "
+     "throw(\"answered\");",
      nullptr, kError, false},
     {"FormatIntWidth", "formatInt(1, \"\", 100000);", "Exception: Format width too large", kError, false},
     {"FormatFloatPrecision", "formatFloat(1, \"\", 0, 100000);", "Exception: Format width too large", kError,
@@ -156,9 +157,8 @@ std::size_t ThreadsOfTheProcess()
 
 // A thread blocked in a native call (opening a pipe nobody writes) does not
 // stop; Reset leaves it and returns, and the thread, once the call returns,
-// ends and takes the engine with it (the test waits for the thread's end). The thread announces the call from a
-// function whose return reaches no line callback, so it cannot be stopped
-// before the call.
+// ends and takes the engine with it (the test waits for the thread's end). The thread announces the call from
+// a function whose return reaches no line callback, so it cannot be stopped before the call.
 TEST_F(HostileScripts, ResetLeavesAThreadBlockedInANativeCall)
 {
 #if defined(__SANITIZE_THREAD__)
@@ -172,9 +172,9 @@ TEST_F(HostileScripts, ResetLeavesAThreadBlockedInANativeCall)
     {
         const CWatchdog watchdog("a blocked thread");
         threadsBefore = ThreadsOfTheProcess();
-        const std::string code =
-            "fifoPath = \"" + fifo + "\"; @keptThread = Thread::CreateThread(opensFifo); keptThread.run(); "
-            "keptThread.receiveForever();";
+        const std::string code = "fifoPath = \"" + fifo +
+                                 "\"; @keptThread = Thread::CreateThread(opensFifo); keptThread.run(); "
+                                 "keptThread.receiveForever();";
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
         ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
         engine.Reset();
