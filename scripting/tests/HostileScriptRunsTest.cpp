@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,10 +30,40 @@ Thread@ keptThread;
 void looper() { while (true) {} }
 void waitsOnLooper() { Thread@ other = Thread::CreateThread(looper); other.run(); other.wait(); }
 void receivesOnce() { Thread::ReceiveForever(); }
-string fifoPath;
-string announced() { Thread::Send(any(1)); return fifoPath; }
-void opensFifo() { file f; f.open(announced(), "r"); while (true) {} }
+int announced() { Thread::Send(any(1)); return 1; }
+void blocksNatively() { blockInNativeCode(announced()); }
 )";
+
+// A native call that no stop flag ends: it returns once the test releases it.
+struct SNativeBlock
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+};
+
+SNativeBlock& NativeBlock()
+{
+    static SNativeBlock block;
+    return block;
+}
+
+void BlockInNativeCode(int)
+{
+    SNativeBlock& block = NativeBlock();
+    std::unique_lock lock(block.mutex);
+    block.released.wait(lock, [&block] { return block.open; });
+}
+
+void ReleaseNativeBlock(bool open)
+{
+    SNativeBlock& block = NativeBlock();
+    {
+        const std::lock_guard lock(block.mutex);
+        block.open = open;
+    }
+    block.released.notify_all();
+}
 
 struct SHostileRun
 {
@@ -106,6 +136,9 @@ protected:
         engine.SetAllowedFolders(folders);
         ASSERT_TRUE(engine.Init(&log, true, false));
         engine.SetMessageLog(&log);
+        ASSERT_GE(engine.GetEngine()->RegisterGlobalFunction("void blockInNativeCode(int)",
+                                                             asFUNCTION(BlockInNativeCode), asCALL_CDECL),
+                  0);
         ASSERT_TRUE(engine.AddScriptSection("helpers", kHelpers, nullptr, 0) && engine.Build(nullptr))
             << log.All();
     }
@@ -155,26 +188,25 @@ std::size_t ThreadsOfTheProcess()
     return std::size_t(std::distance(begin(tasks), end(tasks)));
 }
 
-// A thread blocked in a native call (opening a pipe nobody writes) does not
-// stop; Reset leaves it and returns, and the thread, once the call returns,
-// ends and takes the engine with it (the test waits for the thread's end). The thread announces the call from
-// a function whose return reaches no line callback, so it cannot be stopped before the call.
+// A thread blocked in a native call does not stop; Reset leaves it and
+// returns, and the thread, once the call returns, ends and takes the engine
+// with it (the test waits for the thread's end). The thread announces the
+// call from a function whose return reaches no line callback, so it cannot
+// be stopped before the call.
 TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
 {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
                     "the limits and the next test's change of them";
 #endif
-    const std::string fifo = folder.File("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ReleaseNativeBlock(false);
     const std::size_t heapBefore = GetScriptHeapBytes();
     std::size_t threadsBefore = 0;
     {
         const CWatchdog watchdog("a blocked thread");
         threadsBefore = ThreadsOfTheProcess();
-        const std::string code = "fifoPath = \"" + fifo +
-                                 "\"; @keptThread = Thread::CreateThread(opensFifo); keptThread.run(); "
-                                 "keptThread.receiveForever();";
+        const std::string code =
+            "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); keptThread.receiveForever();";
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
         ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
         engine.Reset();
@@ -182,7 +214,7 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
     EXPECT_EQ(log.Count(kError, "did not stop"), 1) << log.All();
     {
         const CWatchdog watchdog("the left thread's end");
-        std::ofstream(fifo) << "x";
+        ReleaseNativeBlock(true);
         while (GetScriptHeapBytes() > heapBefore || ThreadsOfTheProcess() > threadsBefore)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
