@@ -3,11 +3,26 @@
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptMemory.h"
 
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
 namespace Orvik::AngelScriptEngine
 {
-ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function, CScriptThreads* registry)
-    : m_engine(&engine), m_function(function), m_registry(registry)
+namespace
 {
+std::atomic<bool> g_failNextStart{false};
+} // namespace
+
+ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function,
+                   std::shared_ptr<CScriptThreads> registry)
+    : m_engine(&engine), m_function(function), m_registry(std::move(registry))
+{
+}
+
+void ASThread::FailNextStartForTests()
+{
+    g_failNextStart.store(true);
 }
 
 ASThread::~ASThread()
@@ -92,7 +107,24 @@ bool ASThread::Run()
     m_gcFlag.store(false);
     AddRef();
     m_engine->AddRef();
-    m_thread = std::thread(&ASThread::Body, this, m_engine);
+    try
+    {
+        if (g_failNextStart.exchange(false))
+        {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        m_thread = std::thread(&ASThread::Body, this, m_engine);
+    }
+    catch (const std::system_error&)
+    {
+        m_running = false;
+        m_engine->Release();
+        lock.unlock();
+        // The caller holds a reference: neither release is the last.
+        m_registry->Remove(*this);
+        Release();
+        return false;
+    }
     return true;
 }
 
@@ -122,7 +154,7 @@ void ASThread::Body(asIScriptEngine* engine)
                 m_context = context;
                 context->Prepare(m_function);
                 context->SetUserData(this, kThreadUserData);
-                m_budget.Begin(false, &m_stop);
+                m_budget.Begin(true, &m_stop);
                 m_budget.Attach(*context);
             }
         }
@@ -156,36 +188,57 @@ void ASThread::Finish(asIScriptEngine& engine)
     asThreadCleanup();
 }
 
-int ASThread::Wait(std::int64_t timeoutMilliseconds)
+int ASThread::Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* stop)
 {
+    // A waiting script thread looks at its stop flag in short slices.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSlice = std::chrono::milliseconds(100);
     std::unique_lock lock(m_lock);
     if (!m_thread.joinable())
     {
         return -1;
     }
-    const auto done = [this] { return !m_running; };
-    if (timeoutMilliseconds < 0)
+    std::optional<Clock::time_point> deadline;
+    if (timeoutMilliseconds >= 0)
     {
-        m_finished.wait(lock, done);
+        deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     }
-    else if (!m_finished.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), done))
+    while (m_running)
     {
-        return 0;
+        const Clock::time_point now = Clock::now();
+        if ((stop != nullptr && stop->load()) || (deadline && now >= *deadline))
+        {
+            return 0;
+        }
+        m_finished.wait_until(lock, deadline ? std::min(*deadline, now + kSlice) : now + kSlice);
     }
     m_thread.join();
     return 1;
 }
 
-void ASThread::Stop()
+void ASThread::RequestStop()
 {
     m_stop.store(true);
     m_inbox.Interrupt();
     m_outbox.Interrupt();
+}
+
+bool ASThread::Join(std::chrono::steady_clock::time_point deadline)
+{
     std::unique_lock lock(m_lock);
-    m_finished.wait(lock, [this] { return !m_running; });
+    const bool ended = m_finished.wait_until(lock, deadline, [this] { return !m_running; });
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
     {
-        m_thread.join();
+        if (ended)
+        {
+            m_thread.join();
+        }
+        else
+        {
+            // It holds itself and its engine until its function returns.
+            m_thread.detach();
+        }
     }
+    return ended;
 }
 } // namespace Orvik::AngelScriptEngine

@@ -5,8 +5,10 @@
 #include "scripting/CThreadMessageQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -16,12 +18,13 @@ class CScriptThreads;
 
 // The script type "Thread": one script function run on an operating-system
 // thread of its own, on a pooled context of the engine, with a queue of
-// messages each way. A running thread holds a reference on itself and on
-// its engine; the engine's Reset stops it (Stop) and joins it.
+// messages each way, under the run limits of the engine's own runs. A
+// running thread holds a reference on itself and on its engine; the engine's
+// Reset stops it (Stop) and joins it, or leaves it to end on its own.
 class ASThread
 {
 public:
-    ASThread(asIScriptEngine& engine, asIScriptFunction* function, CScriptThreads* registry);
+    ASThread(asIScriptEngine& engine, asIScriptFunction* function, std::shared_ptr<CScriptThreads> registry);
     ASThread(const ASThread&) = delete;
     ASThread& operator=(const ASThread&) = delete;
 
@@ -33,12 +36,19 @@ public:
     void EnumReferences(asIScriptEngine* engine);
     void ReleaseAllReferences(asIScriptEngine* engine);
 
+    // False when the thread runs already, has no function, the engine has
+    // as many threads running as it may, or the system refuses a thread.
     bool Run();
     bool IsRunning();
-    int Wait(std::int64_t timeoutMilliseconds);
-    // Asks a running function to end (its next line aborts it, its waits
-    // return) and joins its OS thread.
-    void Stop();
+    // Also ends (0) when the waiting thread's stop flag is set.
+    int Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* stop);
+    // Asks a running function to end: its next line aborts it, its waits
+    // return.
+    void RequestStop();
+    // Waits until the function ended, at most until the deadline, and joins
+    // its OS thread; a thread still running then is detached and ends on its
+    // own, keeping the engine. True when it ended.
+    bool Join(std::chrono::steady_clock::time_point deadline);
 
     // Messages to the thread (the creator sends, the thread receives) and
     // from it.
@@ -50,6 +60,9 @@ public:
 
     // The thread the active context runs, or null on the owner's thread.
     static ASThread* OfActiveContext();
+
+    // For tests: the next Run fails as if the system refused a thread.
+    static void FailNextStartForTests();
 
 private:
     ~ASThread();
@@ -66,7 +79,7 @@ private:
     std::atomic<int> m_references{1};
     std::atomic<bool> m_gcFlag{false};
     std::atomic<bool> m_stop{false};
-    CScriptThreads* m_registry;
+    std::shared_ptr<CScriptThreads> m_registry;
     CRunBudget m_budget;
     CThreadMessageQueue m_inbox;
     CThreadMessageQueue m_outbox;

@@ -21,5 +21,7 @@ enum EScriptUserData : asPWORD
     kXmlUserData = 0x4F58,
     // The engine's heap (CScriptHeap).
     kHeapUserData = 0x4F59,
+    // The engine's pool of requested contexts (CContextPool).
+    kContextPoolUserData = 0x4F5A,
 };
 } // namespace Orvik::AngelScriptEngine

@@ -2,6 +2,7 @@
 #include "scripting/CASEngineScopes.h"
 
 #include "foundation/core/IMessageLog.h"
+#include "scripting/CContextPool.h"
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
@@ -9,6 +10,7 @@
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
 #include "scripting/api/GUIScriptAPI.h"
+#include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
 #include "system/ReadBoundedFile.h"
@@ -32,11 +34,27 @@ CASEngine* CASEngine::Of(asIScriptEngine* engine)
     return engine != nullptr ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
 }
 
+template <class Work> void CASEngine::RunDestructorsBounded(Work work)
+{
+    m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
+    work();
+    EndPooledRuns();
+}
+
+void CASEngine::EndPooledRuns()
+{
+    m_pool->EndRunsByNone();
+    if (const std::string stopped = m_pool->TakeStopMessage(); !stopped.empty())
+    {
+        Log(Core::IMessageLog::ErrorLevel, stopped);
+    }
+}
+
 void CASEngine::CollectGarbageStep()
 {
     if (m_engine != nullptr)
     {
-        m_engine->GarbageCollect(asGC_ONE_STEP, 1);
+        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_ONE_STEP, 1); });
     }
 }
 
@@ -44,7 +62,7 @@ void CASEngine::CollectGarbage()
 {
     if (m_engine != nullptr)
     {
-        m_engine->GarbageCollect(asGC_FULL_CYCLE, 1);
+        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_FULL_CYCLE, 1); });
     }
 }
 
@@ -61,10 +79,7 @@ void CASEngine::Reset()
         m_life->scripts.clear();
     }
     m_life.reset();
-    if (m_threads != nullptr)
-    {
-        m_threads->StopAll();
-    }
+    const bool threadsEnded = m_threads == nullptr || m_threads->StopAll();
     if (m_context != nullptr)
     {
         m_context->Release();
@@ -72,10 +87,39 @@ void CASEngine::Reset()
     }
     if (m_engine != nullptr)
     {
+        if (threadsEnded)
+        {
+            // The globals' destructors run here, within the time limit.
+            RunDestructorsBounded([this] {
+                while (m_engine->GetModuleCount() > 0)
+                {
+                    m_engine->GetModuleByIndex(0)->Discard();
+                }
+                m_engine->GarbageCollect(asGC_FULL_CYCLE);
+            });
+        }
+        else
+        {
+            Log(Core::IMessageLog::ErrorLevel,
+                "Error: A script thread did not stop; it is left to end on its own");
+        }
+        m_pool->Close();
+        m_pool = nullptr;
         m_engine->SetUserData(nullptr, kEngineUserData);
         m_engine->SetUserData(nullptr, kHeapUserData);
-        // Discards the modules even while compiled scripts keep the engine.
-        m_engine->ShutDownAndRelease();
+        if (threadsEnded)
+        {
+            // Discards the modules even while compiled scripts keep the engine.
+            m_engine->ShutDownAndRelease();
+        }
+        else
+        {
+            // A thread left running still uses the modules (and holds the
+            // heap it runs on): the engine goes with its last reference, and
+            // reports to this wrapper no more.
+            m_engine->ClearMessageCallback();
+            m_engine->Release();
+        }
         m_engine = nullptr;
     }
     if (m_heap != nullptr)
@@ -108,7 +152,9 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     }
     m_engine->SetUserData(m_heap, kHeapUserData);
     m_life = std::make_shared<SLife>();
-    m_threads = std::make_unique<CScriptThreads>();
+    m_threads = std::make_shared<CScriptThreads>();
+    m_pool = &CContextPool::Install(*m_engine);
+    m_bitmapPixels = std::make_shared<CBitmapPixels>();
     m_engine->SetUserData(this, kEngineUserData);
     if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), this, asCALL_CDECL) < 0 ||
         !Configure(garbageCollect, jit))

@@ -27,6 +27,8 @@ class IMessageLog;
 namespace Orvik::AngelScriptEngine
 {
 class CScriptHeap;
+class CBitmapPixels;
+class CContextPool;
 class CScriptThreads;
 
 // One script engine with the context that runs its scripts on the owner's
@@ -47,7 +49,9 @@ public:
     virtual void CollectGarbage();
 
     // Stops the script threads, releases the context and the engine (scripts
-    // compiled by it run nothing from then on) and forgets the module.
+    // compiled by it run nothing from then on) and forgets the module. The
+    // script destructors it runs share one run-time limit; a script thread
+    // that does not stop in time is left to end on its own with the engine.
     void Reset();
     // A new engine with every standard registration; true when the engine,
     // its configuration and its context exist.
@@ -78,8 +82,10 @@ public:
     int GetStringTypeId() const { return m_stringTypeId; }
     // The bytes the engine's scripts hold through the script library.
     std::size_t GetHeapBytes() const;
+    // The pixels of the engine's live bitmaps.
+    const std::shared_ptr<CBitmapPixels>& GetBitmapPixels() const { return m_bitmapPixels; }
     // The registry of the engine's running script threads.
-    CScriptThreads* GetScriptThreads() const { return m_threads.get(); }
+    const std::shared_ptr<CScriptThreads>& GetScriptThreads() const { return m_threads; }
 
     // The liveness record of the outermost run on the owner's thread: it
     // turns false when that run ends. Null outside a run.
@@ -131,6 +137,12 @@ private:
     bool AdmitText(const char* section, std::string_view text, int firstRow);
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
+    // Runs a collection or teardown whose script destructors together end
+    // within the run-time limit, and logs a destructor that was stopped.
+    template <class Work> void RunDestructorsBounded(Work work);
+    // Lets pooled contexts run under their own limit again and logs a
+    // destructor that was stopped.
+    void EndPooledRuns();
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -154,7 +166,9 @@ private:
     std::size_t m_includedBytes = 0;
     CScriptHeap* m_heap = nullptr;
     std::shared_ptr<SLife> m_life;
-    std::unique_ptr<CScriptThreads> m_threads;
+    std::shared_ptr<CScriptThreads> m_threads;
+    CContextPool* m_pool = nullptr;
+    std::shared_ptr<CBitmapPixels> m_bitmapPixels;
     CRunBudget m_budget;
     int m_runs = 0;
     std::shared_ptr<std::atomic<bool>> m_runLife;

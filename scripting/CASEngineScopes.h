@@ -2,6 +2,7 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CASEngine.h"
+#include "scripting/CContextPool.h"
 #include "scripting/ScriptMemory.h"
 
 namespace Orvik::AngelScriptEngine
@@ -34,7 +35,9 @@ private:
 // and its liveness record, reports a limit it passed and ends the record;
 // nested runs count in it. After a script passed the heap limit, the next
 // run first frees the garbage, such as what a script stopped with "Out of
-// memory" left.
+// memory" left. Script destructors that the library runs on contexts of its
+// own meanwhile (when the run's variables are released) end with the run's
+// time.
 class CASEngine::CRunScope
 {
 public:
@@ -47,6 +50,7 @@ public:
                 engine.CollectGarbage();
             }
             engine.m_budget.Begin(true);
+            engine.m_pool->EndRunsBy(engine.m_budget.GetDeadline());
             engine.m_runLife = std::make_shared<std::atomic<bool>>(true);
         }
     }
@@ -58,6 +62,7 @@ public:
         }
         m_engine.m_runLife->store(false);
         m_engine.m_runLife.reset();
+        m_engine.EndPooledRuns();
         if (m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
         {
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());

@@ -44,16 +44,26 @@ CASEngine* OwnerEngineOrRaise()
     return ActiveEngine();
 }
 
+// The run's output is bounded: past the bound, one line says so.
 void ScriptPrint(const std::string& text)
 {
+    CRunBudget* budget = CRunBudget::OfActiveContext();
+    const CRunBudget::EOutput output =
+        budget != nullptr ? budget->ChargeOutputBytes(text.size()) : CRunBudget::EOutput::Whole;
+    if (output == CRunBudget::EOutput::Dropped)
+    {
+        return;
+    }
+    static const std::string kTruncated = "output truncated\n";
+    const std::string& shown = output == CRunBudget::EOutput::Whole ? text : kTruncated;
     CASEngine* engine = ActiveEngine();
     if (engine != nullptr && ASThread::OfActiveContext() == nullptr)
     {
-        engine->Print(text);
+        engine->Print(shown);
     }
-    else if (!text.empty())
+    else if (!shown.empty())
     {
-        std::printf("%s", text.c_str());
+        std::printf("%s", shown.c_str());
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "scripting/ScriptLimits.h"
 
+#include <time.h>
+
+#include <algorithm>
+
 namespace Orvik::AngelScriptEngine
 {
 void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
@@ -10,10 +14,37 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_stop = stop;
     m_callDepth = GetScriptLimits().callDepth;
     m_deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
-    m_calls = 0;
     m_stringBytes = 0;
+    m_outputBytes = 0;
     m_exceeded = EExceeded::None;
     m_where.clear();
+}
+
+void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
+{
+    m_deadline = std::min(m_deadline, latest);
+}
+
+CRunBudget::EOutput CRunBudget::ChargeOutputBytes(std::size_t bytes)
+{
+    if (m_outputBytes > kPrintBytesPerRun)
+    {
+        return EOutput::Dropped;
+    }
+    m_outputBytes += bytes;
+    if (m_outputBytes > kPrintBytesPerRun)
+    {
+        return EOutput::Truncated;
+    }
+    return EOutput::Whole;
+}
+
+std::chrono::steady_clock::time_point CRunBudget::Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                 std::chrono::nanoseconds(now.tv_nsec));
 }
 
 bool CRunBudget::ChargeStringBytes(std::size_t bytes)
@@ -53,8 +84,7 @@ CRunBudget* CRunBudget::OfActiveContext()
 
 void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
 {
-    if (budget->m_exceeded != EExceeded::None ||
-        (budget->m_stop != nullptr && budget->m_stop->load(std::memory_order_relaxed)))
+    if (budget->Ended())
     {
         context->Abort();
     }
@@ -62,11 +92,26 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->Stop(*context, EExceeded::Depth);
     }
-    else if (budget->m_timed && ++budget->m_calls % kCallsPerClockRead == 0 &&
-             std::chrono::steady_clock::now() > budget->m_deadline)
+    else if (budget->m_timed && Now() > budget->m_deadline)
     {
         budget->Stop(*context, EExceeded::Time);
     }
+}
+
+bool CRunBudget::ActiveRunMustEnd()
+{
+    asIScriptContext* context = asGetActiveContext();
+    CRunBudget* budget = OfActiveContext();
+    if (budget == nullptr)
+    {
+        return false;
+    }
+    if (budget->Ended())
+    {
+        context->Abort();
+        return true;
+    }
+    return budget->StopWhenLate(*context);
 }
 
 bool CRunBudget::StopWhenLate(asIScriptContext& context)
@@ -80,6 +125,11 @@ bool CRunBudget::StopWhenLate(asIScriptContext& context)
         Stop(context, EExceeded::Time);
     }
     return true;
+}
+
+bool CRunBudget::Ended() const
+{
+    return m_exceeded != EExceeded::None || (m_stop != nullptr && m_stop->load(std::memory_order_relaxed));
 }
 
 void CRunBudget::Stop(asIScriptContext& context, EExceeded why)

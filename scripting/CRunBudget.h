@@ -23,9 +23,23 @@ public:
         Depth,
     };
 
+    enum class EOutput
+    {
+        Whole,
+        Truncated,
+        Dropped,
+    };
+
     // Starts a run: timed runs end at now + the run-time limit. A stop flag,
     // when given, aborts the run as soon as it is set.
     void Begin(bool timed, const std::atomic<bool>* stop = nullptr);
+    // Ends a timed run no later than the given moment.
+    void EndBy(std::chrono::steady_clock::time_point latest);
+
+    // Counts printed bytes: a text within the run's output bound is passed on
+    // whole, the one that passes it is replaced by a truncation line, and
+    // every later one is dropped.
+    EOutput ChargeOutputBytes(std::size_t bytes);
 
     // Counts string bytes made by the run; false when they pass the limit.
     bool ChargeStringBytes(std::size_t bytes);
@@ -35,6 +49,13 @@ public:
     std::chrono::steady_clock::time_point GetDeadline() const { return m_deadline; }
     // Stops the run when its time is up; true when it did.
     bool StopWhenLate(asIScriptContext& context);
+    // For loops of native code: true when the active run must end (its
+    // time is up, a limit was passed or it was asked to stop), after
+    // stopping it. Reads the clock; call it every few thousand steps.
+    static bool ActiveRunMustEnd();
+    // The monotonic clock at a resolution of a few milliseconds, cheap enough
+    // to read on every line.
+    static std::chrono::steady_clock::time_point Now();
 
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
@@ -48,16 +69,16 @@ public:
 
 private:
     static void OnLine(asIScriptContext* context, CRunBudget* budget);
+    // A limit was passed or the run was asked to stop.
+    bool Ended() const;
     void Stop(asIScriptContext& context, EExceeded why);
-
-    static constexpr unsigned kCallsPerClockRead = 1024;
 
     bool m_timed = false;
     const std::atomic<bool>* m_stop = nullptr;
     unsigned m_callDepth = 0;
     std::chrono::steady_clock::time_point m_deadline;
-    unsigned m_calls = 0;
     std::size_t m_stringBytes = 0;
+    std::size_t m_outputBytes = 0;
     EExceeded m_exceeded = EExceeded::None;
     std::string m_where;
 };

@@ -1,6 +1,7 @@
 #include "scripting/CScriptThreads.h"
 
 #include "scripting/ASThread.h"
+#include "scripting/ScriptLimits.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ CScriptThreads::~CScriptThreads()
 bool CScriptThreads::Add(ASThread& thread)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_closing)
+    if (m_closing || m_running.size() >= kThreadsPerEngine)
     {
         return false;
     }
@@ -37,7 +38,7 @@ void CScriptThreads::Remove(ASThread& thread)
     thread.Release();
 }
 
-void CScriptThreads::StopAll()
+bool CScriptThreads::StopAll()
 {
     std::vector<ASThread*> running;
     {
@@ -49,10 +50,18 @@ void CScriptThreads::StopAll()
             thread->AddRef();
         }
     }
+    // Every thread is asked first: one may be waiting for another.
     for (ASThread* thread : running)
     {
-        thread->Stop();
+        thread->RequestStop();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kThreadStopWait;
+    bool allEnded = true;
+    for (ASThread* thread : running)
+    {
+        allEnded = thread->Join(deadline) && allEnded;
         thread->Release();
     }
+    return allEnded;
 }
 } // namespace Orvik::AngelScriptEngine

@@ -17,11 +17,14 @@ public:
     CScriptThreads& operator=(const CScriptThreads&) = delete;
     ~CScriptThreads();
 
-    // False once StopAll has begun: no thread starts then.
+    // False once StopAll has begun, and while as many threads run as an
+    // engine may have: no thread starts then.
     bool Add(ASThread& thread);
     void Remove(ASThread& thread);
-    // Stops and joins every running thread; later Adds are refused.
-    void StopAll();
+    // Asks every running thread to stop and joins those that end within the
+    // stop wait; later Adds are refused. False when a thread was left
+    // running: it ends on its own, holding its engine.
+    bool StopAll();
 
 private:
     std::mutex m_mutex;

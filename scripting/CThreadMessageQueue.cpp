@@ -1,22 +1,60 @@
 #include "scripting/CThreadMessageQueue.h"
 
+#include "scripting/ScriptLimits.h"
+
 #include <scriptany.h>
+
+#include <string>
 
 namespace Orvik::AngelScriptEngine
 {
-void CThreadMessageQueue::Push(asIScriptEngine& engine, const CScriptAny* message)
+namespace
+{
+// The add-on keeps the stored object of an "any" protected.
+struct SAnyValue : CScriptAny
+{
+    static const void* Object(const CScriptAny& any) { return (any.*(&SAnyValue::value)).valueObj; }
+};
+
+// What a message holds: the "any" and the bytes of a string in it.
+std::size_t MessageBytes(asIScriptEngine& engine, const CScriptAny& message)
+{
+    std::size_t bytes = sizeof(CScriptAny);
+    const asITypeInfo* type = engine.GetTypeInfoById(message.GetTypeId());
+    if (type != nullptr && std::string(type->GetName()) == "string")
+    {
+        bytes += static_cast<const std::string*>(SAnyValue::Object(message))->size();
+    }
+    return bytes;
+}
+} // namespace
+
+bool CThreadMessageQueue::Push(asIScriptEngine& engine, const CScriptAny* message)
 {
     if (message == nullptr)
     {
-        return;
+        return true;
     }
+    const std::size_t bytes = MessageBytes(engine, *message);
+    // Making the copy may run the collector, which enumerates this queue.
     auto* copy = new CScriptAny(&engine);
     copy->CopyFrom(message);
     {
         const std::lock_guard lock(m_mutex);
-        m_messages.push_back(copy);
+        if (m_messages.size() < kThreadQueueMessages && m_bytes + bytes <= kThreadQueueBytes)
+        {
+            m_messages.push_back({copy, bytes});
+            m_bytes += bytes;
+            copy = nullptr;
+        }
+    }
+    if (copy != nullptr)
+    {
+        copy->Release();
+        return false;
     }
     m_arrived.notify_one();
+    return true;
 }
 
 CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop)
@@ -50,21 +88,23 @@ CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, 
     {
         return nullptr;
     }
-    CScriptAny* message = m_messages.front();
+    const SMessage first = m_messages.front();
     m_messages.pop_front();
-    return message;
+    m_bytes -= first.bytes;
+    return first.message;
 }
 
 void CThreadMessageQueue::Clear()
 {
-    std::deque<CScriptAny*> messages;
+    std::deque<SMessage> messages;
     {
         const std::lock_guard lock(m_mutex);
         messages.swap(m_messages);
+        m_bytes = 0;
     }
-    for (CScriptAny* message : messages)
+    for (const SMessage& message : messages)
     {
-        message->Release();
+        message.message->Release();
     }
 }
 
@@ -80,9 +120,9 @@ void CThreadMessageQueue::Interrupt()
 void CThreadMessageQueue::EnumReferences(asIScriptEngine& engine)
 {
     const std::lock_guard lock(m_mutex);
-    for (CScriptAny* message : m_messages)
+    for (const SMessage& message : m_messages)
     {
-        engine.GCEnumCallback(message);
+        engine.GCEnumCallback(message.message);
     }
 }
 } // namespace Orvik::AngelScriptEngine

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -18,8 +19,9 @@ namespace Orvik::AngelScriptEngine
 {
 // The messages one side of a script thread sends the other, in arrival
 // order. A message is copied when it is sent: the two threads never touch
-// the same "any", whose value has no lock. Interrupting the queue wakes every
-// waiter and makes every later wait return at once.
+// the same "any", whose value has no lock. The queue holds a bounded number
+// of messages and string bytes. Interrupting the queue wakes every waiter
+// and makes every later wait return at once.
 class CThreadMessageQueue
 {
 public:
@@ -31,7 +33,8 @@ public:
     ~CThreadMessageQueue() { Clear(); }
 
     // A null message is ignored; otherwise the queue keeps a copy of it.
-    void Push(asIScriptEngine& engine, const CScriptAny* message);
+    // False when the queue is full.
+    bool Push(asIScriptEngine& engine, const CScriptAny* message);
     // The first message with its reference, waiting until it comes, until
     // the deadline (none: no limit), until an interrupt or until the stop
     // flag of the waiting thread is set (looked at in short slices); null then.
@@ -44,7 +47,14 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_arrived;
-    std::deque<CScriptAny*> m_messages;
+    struct SMessage
+    {
+        CScriptAny* message;
+        std::size_t bytes;
+    };
+
+    std::deque<SMessage> m_messages;
+    std::size_t m_bytes = 0;
     bool m_interrupted = false;
 };
 } // namespace Orvik::AngelScriptEngine

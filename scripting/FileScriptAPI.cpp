@@ -1,7 +1,9 @@
 #include "scripting/FileScriptAPI.h"
 
 #include "scripting/CASEngine.h"
+#include "scripting/CRunBudget.h"
 #include "scripting/ScriptBinding.h"
+#include "scripting/ScriptLimits.h"
 #include "scripting/ScriptStringAPI.h"
 #include "system/Folders.h"
 #include "system/ReadBoundedFile.h"
@@ -50,6 +52,40 @@ std::string FileReadString(asUINT length, CScriptFile& file)
     return AdmitStringBytes(length, length) ? file.ReadString(length) : std::string();
 }
 
+// The next line with its new-line character, read in blocks; a line longer
+// than kReadLineBytes raises an exception and leaves the position after it.
+std::string FileReadLine(CScriptFile& file)
+{
+    constexpr asUINT kBlock = 4096;
+    std::string line;
+    while (!file.IsEOF() && !CRunBudget::ActiveRunMustEnd())
+    {
+        const int at = file.GetPos();
+        std::string block = file.ReadString(kBlock);
+        if (block.empty())
+        {
+            break;
+        }
+        const std::size_t newline = block.find('\n');
+        if (newline != std::string::npos)
+        {
+            block.resize(newline + 1);
+            file.SetPos(at + int(block.size()));
+        }
+        if (line.size() + block.size() > kReadLineBytes)
+        {
+            asGetActiveContext()->SetException("Line too long");
+            return {};
+        }
+        line += block;
+        if (newline != std::string::npos)
+        {
+            break;
+        }
+    }
+    return AdmitStringBytes(line.size(), line.size()) ? line : std::string();
+}
+
 CScriptFileSystem* FileSystemFactory()
 {
     return new CScriptFileSystem();
@@ -69,6 +105,11 @@ std::string Full(const CScriptFileSystem& system, const std::string& path)
         current += '/';
     }
     return current + path;
+}
+
+bool FileSystemChangeCurrentPath(const std::string& path, CScriptFileSystem& system)
+{
+    return MayRead(Full(system, path)) && system.ChangeCurrentPath(path);
 }
 
 bool FileSystemIsDir(const std::string& path, const CScriptFileSystem& system)
@@ -169,7 +210,7 @@ int RegisterFileScriptAPI(asIScriptEngine& engine)
                         {"int getSize() const", ORVIK_SCRIPT_METHOD(CScriptFile, GetSize)},
                         {"bool isEndOfFile() const", ORVIK_SCRIPT_METHOD(CScriptFile, IsEOF)},
                         {"string readString(uint)", ORVIK_SCRIPT_OBJ_LAST(FileReadString)},
-                        {"string readLine()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadLine)},
+                        {"string readLine()", ORVIK_SCRIPT_OBJ_LAST(FileReadLine)},
                         {"int64 readInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadInt)},
                         {"uint64 readUInt(uint)", ORVIK_SCRIPT_METHOD(CScriptFile, ReadUInt)},
                         {"float readFloat()", ORVIK_SCRIPT_METHOD(CScriptFile, ReadFloat)},
@@ -202,7 +243,7 @@ int RegisterFileScriptAPI(asIScriptEngine& engine)
             engine, "filesystem",
             {
                 {"bool changeCurrentPath(const string &in)",
-                 ORVIK_SCRIPT_METHOD(CScriptFileSystem, ChangeCurrentPath)},
+                 ORVIK_SCRIPT_OBJ_LAST(FileSystemChangeCurrentPath)},
                 {"string getCurrentPath() const", ORVIK_SCRIPT_METHOD(CScriptFileSystem, GetCurrentPath)},
                 {"array<string> @getDirs() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetDirs)},
                 {"array<string> @getFiles() const", ORVIK_SCRIPT_OBJ_LAST(FileSystemGetFiles)},

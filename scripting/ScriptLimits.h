@@ -40,3 +40,24 @@ const SScriptLimits& GetScriptLimits();
 // For tests only: replaces the limits (call it while no script runs).
 void SetScriptLimitsForTests(const SScriptLimits& limits);
 } // namespace Orvik::AngelScriptEngine
+
+// The bounds of script threads, output, line reads and bitmaps.
+namespace Orvik::AngelScriptEngine
+{
+// Script threads running at once in one engine.
+constexpr std::size_t kThreadsPerEngine = 16;
+// Messages waiting in one queue of a script thread, and their bytes.
+constexpr std::size_t kThreadQueueMessages = 1024;
+constexpr std::size_t kThreadQueueBytes = std::size_t(16) << 20;
+// How long a Reset waits for its script threads to stop before it leaves
+// those still running to end on their own.
+constexpr std::chrono::milliseconds kThreadStopWait{1000};
+// Bytes of one line that file.readLine returns.
+constexpr std::size_t kReadLineBytes = std::size_t(1) << 20;
+// Bytes print passes on in one run; one "output truncated" line follows.
+constexpr std::size_t kPrintBytesPerRun = std::size_t(1) << 20;
+// Pixels of the live bitmaps of one engine.
+constexpr std::size_t kBitmapPixelsPerEngine = std::size_t(128) << 20;
+// Widths and precisions formatInt, formatUInt and formatFloat accept.
+constexpr unsigned kFormatWidth = 1024;
+} // namespace Orvik::AngelScriptEngine

@@ -6,6 +6,8 @@
 
 #include <scriptarray.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <locale>
@@ -14,6 +16,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -228,34 +231,136 @@ std::size_t From(int start)
     return start < 0 ? std::string::npos : std::size_t(start);
 }
 
+// Searches compare at most this many bytes between two looks at the run's
+// time: a long needle in a long text would otherwise compare for hours.
+constexpr std::size_t kSearchStepBytes = std::size_t(1) << 22;
+
+std::size_t SearchStepPositions(std::size_t needle)
+{
+    return std::max<std::size_t>(1, kSearchStepBytes / std::max<std::size_t>(1, needle));
+}
+
+// std::string::find in steps, ending (npos) when the run must end.
+std::size_t BoundedFind(std::string_view text, std::string_view needle, std::size_t start)
+{
+    if (needle.empty() || start > text.size())
+    {
+        return text.find(needle, start);
+    }
+    const std::size_t step = SearchStepPositions(needle.size());
+    for (std::size_t at = start; at + needle.size() <= text.size(); at += step)
+    {
+        if (at != start && CRunBudget::ActiveRunMustEnd())
+        {
+            break;
+        }
+        const std::size_t found = text.substr(at, step + needle.size() - 1).find(needle);
+        if (found != std::string_view::npos)
+        {
+            return at + found;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// std::string::rfind in steps, ending (npos) when the run must end.
+std::size_t BoundedFindLast(std::string_view text, std::string_view needle, std::size_t start)
+{
+    if (needle.empty() || needle.size() > text.size())
+    {
+        return text.rfind(needle, start);
+    }
+    const std::size_t step = SearchStepPositions(needle.size());
+    std::size_t last = std::min(start, text.size() - needle.size());
+    while (true)
+    {
+        const std::size_t first = last >= step ? last - step + 1 : 0;
+        const std::size_t found = text.substr(first, last - first + needle.size()).rfind(needle);
+        if (found != std::string_view::npos)
+        {
+            return first + found;
+        }
+        if (first == 0 || CRunBudget::ActiveRunMustEnd())
+        {
+            return std::string_view::npos;
+        }
+        last = first - 1;
+    }
+}
+
+// The bytes of a set, for the searches of one byte of it (or not of it):
+// linear in the text and the set, where std::string's are their product.
+class CByteSet
+{
+public:
+    explicit CByteSet(std::string_view bytes)
+    {
+        for (const char byte : bytes)
+        {
+            m_in[static_cast<unsigned char>(byte)] = true;
+        }
+    }
+    bool Contains(char byte) const { return m_in[static_cast<unsigned char>(byte)]; }
+
+private:
+    std::array<bool, 256> m_in{};
+};
+
+int FindFirstIn(const std::string& self, const std::string& set, std::size_t start, bool in)
+{
+    const CByteSet bytes(set);
+    for (std::size_t at = start; at < self.size(); ++at)
+    {
+        if (bytes.Contains(self[at]) == in)
+        {
+            return int(at);
+        }
+    }
+    return -1;
+}
+
+int FindLastIn(const std::string& self, const std::string& set, int start, bool in)
+{
+    const CByteSet bytes(set);
+    const std::size_t end = From(start) >= self.size() ? self.size() : From(start) + 1;
+    for (std::size_t at = end; at-- > 0;)
+    {
+        if (bytes.Contains(self[at]) == in)
+        {
+            return int(at);
+        }
+    }
+    return -1;
+}
+
 int FindFirst(const std::string& text, asUINT start, const std::string& self)
 {
-    return Position(self.find(text, start));
+    return Position(BoundedFind(self, text, start));
 }
 
 int FindFirstOf(const std::string& text, asUINT start, const std::string& self)
 {
-    return Position(self.find_first_of(text, start));
+    return FindFirstIn(self, text, start, true);
 }
 
 int FindFirstNotOf(const std::string& text, asUINT start, const std::string& self)
 {
-    return Position(self.find_first_not_of(text, start));
+    return FindFirstIn(self, text, start, false);
 }
 
 int FindLast(const std::string& text, int start, const std::string& self)
 {
-    return Position(self.rfind(text, From(start)));
+    return Position(BoundedFindLast(self, text, From(start)));
 }
 
 int FindLastOf(const std::string& text, int start, const std::string& self)
 {
-    return Position(self.find_last_of(text, From(start)));
+    return FindLastIn(self, text, start, true);
 }
 
 int FindLastNotOf(const std::string& text, int start, const std::string& self)
 {
-    return Position(self.find_last_not_of(text, From(start)));
+    return FindLastIn(self, text, start, false);
 }
 
 void InsertString(asUINT position, const std::string& other, std::string& self)
@@ -316,7 +421,12 @@ std::string Formatted(const std::string& format, asUINT width, auto... values)
 
 bool WidthAdmitted(asUINT width)
 {
-    return width <= 0x7FFFFFFF && AdmitStringBytes(width, 0);
+    if (width > kFormatWidth)
+    {
+        RaiseStringException("Format width too large");
+        return false;
+    }
+    return true;
 }
 
 std::string FormatInt(asINT64 value, const std::string& options, asUINT width)
@@ -439,7 +549,7 @@ CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
     std::size_t start = 0;
     while (true)
     {
-        const std::size_t found = delimiter.empty() ? std::string::npos : self.find(delimiter, start);
+        const std::size_t found = delimiter.empty() ? std::string::npos : BoundedFind(self, delimiter, start);
         const std::size_t end = found == std::string::npos ? self.size() : found;
         if (!AdmitStringBytes(end - start, end - start))
         {

@@ -43,11 +43,16 @@ void StopWhenLate()
     }
 }
 
-CScriptAny* ReceiveFromQueue(CThreadMessageQueue& queue, asINT64 timeoutMilliseconds)
+// The stop flag of the script thread the active context runs, or null.
+const std::atomic<bool>* ActiveStopFlag()
 {
     const ASThread* self = ASThread::OfActiveContext();
-    CScriptAny* message =
-        queue.Pop(WaitDeadline(timeoutMilliseconds), self != nullptr ? &self->StopFlag() : nullptr);
+    return self != nullptr ? &self->StopFlag() : nullptr;
+}
+
+CScriptAny* ReceiveFromQueue(CThreadMessageQueue& queue, asINT64 timeoutMilliseconds)
+{
+    CScriptAny* message = queue.Pop(WaitDeadline(timeoutMilliseconds), ActiveStopFlag());
     if (message == nullptr)
     {
         StopWhenLate();
@@ -91,9 +96,18 @@ bool ThreadIsRunning(ASThread& thread)
 {
     return thread.IsRunning();
 }
+void SendToQueue(CThreadMessageQueue& queue, const CScriptAny* message)
+{
+    asIScriptContext* context = asGetActiveContext();
+    if (!queue.Push(*context->GetEngine(), message))
+    {
+        context->SetException("Message queue is full");
+    }
+}
+
 void ThreadSend(CScriptAny* message, ASThread& thread)
 {
-    thread.Inbox().Push(*asGetActiveContext()->GetEngine(), message);
+    SendToQueue(thread.Inbox(), message);
 }
 CScriptAny* ThreadReceiveForever(ASThread& thread)
 {
@@ -111,7 +125,7 @@ int ThreadWait(asINT64 timeout, ASThread& thread)
             ? std::max<asINT64>(
                   0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count())
             : -1;
-    const int result = thread.Wait(limited);
+    const int result = thread.Wait(limited, ActiveStopFlag());
     if (result == 0)
     {
         StopWhenLate();
@@ -147,7 +161,7 @@ void GlobalSend(CScriptAny* message)
 {
     if (ASThread* thread = CurrentThreadOrRaise())
     {
-        thread->Outbox().Push(*asGetActiveContext()->GetEngine(), message);
+        SendToQueue(thread->Outbox(), message);
     }
 }
 

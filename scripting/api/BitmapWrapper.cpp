@@ -2,13 +2,21 @@
 
 #include "graphics/IBitmap.h"
 #include "graphics/IDrawSurface.h"
+#include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/DrawSurfaceWrapper.h"
 
 namespace Orvik::AngelScriptEngine
 {
-BitmapWrapper::BitmapWrapper(std::unique_ptr<Graphics::IBitmap> bitmap) : m_bitmap(std::move(bitmap)) {}
+BitmapWrapper::BitmapWrapper(std::unique_ptr<Graphics::IBitmap> bitmap, std::shared_ptr<CBitmapPixels> count,
+                             std::size_t pixels)
+    : m_bitmap(std::move(bitmap)), m_count(std::move(count)), m_pixels(pixels)
+{
+}
 
-BitmapWrapper::~BitmapWrapper() = default;
+BitmapWrapper::~BitmapWrapper()
+{
+    m_count->Give(m_pixels);
+}
 
 Graphics::IBitmap* BitmapWrapper::Access() const
 {

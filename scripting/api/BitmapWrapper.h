@@ -2,6 +2,7 @@
 
 #include "scripting/api/CThreadBoundObject.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace Orvik::Graphics
@@ -11,13 +12,16 @@ class IBitmap;
 
 namespace Orvik::AngelScriptEngine
 {
+class CBitmapPixels;
 class DrawSurfaceWrapper;
 
-// The script type "Bitmap": one owned bitmap.
+// The script type "Bitmap": one owned bitmap, whose pixels it gives back to
+// its engine's count when it goes.
 class BitmapWrapper : public CThreadBoundObject
 {
 public:
-    explicit BitmapWrapper(std::unique_ptr<Graphics::IBitmap> bitmap);
+    BitmapWrapper(std::unique_ptr<Graphics::IBitmap> bitmap, std::shared_ptr<CBitmapPixels> count,
+                  std::size_t pixels);
 
     // The bitmap, or null (raised) off its thread.
     Graphics::IBitmap* Access() const;
@@ -31,5 +35,7 @@ private:
     ~BitmapWrapper() override;
 
     const std::unique_ptr<Graphics::IBitmap> m_bitmap;
+    const std::shared_ptr<CBitmapPixels> m_count;
+    const std::size_t m_pixels;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -10,6 +10,7 @@
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/api/BitmapWrapper.h"
+#include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/DrawPatternWrapper.h"
 #include "scripting/api/DrawSurfaceWrapper.h"
 #include "skin/ui/CurrentDrawSurface.h"
@@ -212,7 +213,15 @@ BitmapWrapper* LoadImageFile(const std::string& path)
     }
     bool hasAlpha = false;
     const wl::HBITMAP image = Graphics::LoadImageFile(path.c_str(), hasAlpha);
-    return image != nullptr ? new BitmapWrapper(std::make_unique<Graphics::CBitmap>(image)) : nullptr;
+    if (image == nullptr)
+    {
+        return nullptr;
+    }
+    auto bitmap = std::make_unique<Graphics::CBitmap>(image);
+    const Core::C2DSize size = bitmap->GetSize();
+    const std::size_t pixels = std::size_t(std::max(size.width, 0)) * std::size_t(std::max(size.height, 0));
+    const std::shared_ptr<CBitmapPixels>& count = engine->GetBitmapPixels();
+    return count->Take(pixels) ? new BitmapWrapper(std::move(bitmap), count, pixels) : nullptr;
 }
 
 bool SaveImageFile(const BitmapWrapper& bitmap, const std::string& path)
@@ -223,16 +232,19 @@ bool SaveImageFile(const BitmapWrapper& bitmap, const std::string& path)
            Graphics::SaveBitmapAsPNG(*pixels, path.c_str());
 }
 
-// Bitmap memory lies outside the script library's counted heap: this bound
-// is the one that holds.
+// Bitmap memory lies outside the script library's counted heap: these
+// bounds, one bitmap's and the engine's, are the ones that hold.
 BitmapWrapper* CreateBitmap(int width, int height, int format)
 {
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        static_cast<long long>(std::max(width, 0)) * std::max(height, 0) > kMaxBitmapPixels)
+    const CASEngine* engine = EngineOfActiveRun();
+    const auto pixels = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    if (engine == nullptr || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        pixels > std::size_t(kMaxBitmapPixels) || !engine->GetBitmapPixels()->Take(pixels))
     {
         return nullptr;
     }
-    return new BitmapWrapper(std::make_unique<Graphics::CDIBBitmap>(Core::C2DSize(width, height), format));
+    return new BitmapWrapper(std::make_unique<Graphics::CDIBBitmap>(Core::C2DSize(width, height), format),
+                             engine->GetBitmapPixels(), pixels);
 }
 
 // Only a run on the owner's thread while a canvas draws has a surface.

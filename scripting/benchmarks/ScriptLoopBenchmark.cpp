@@ -1,7 +1,7 @@
 // A loop of 10^7 iterations calling a script function, run on the engine's
-// context (its line callback counts the calls and reads the clock every
-// 1,024 of them, checking the call depth at each) and on a plain context
-// without limits. The limits should cost at most 60 %.
+// context (its line callback reads the coarse clock and checks the call
+// depth on every line) and on a plain context without limits. The limits
+// should cost at most 60 %.
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
 

@@ -397,6 +397,21 @@ TEST_P(GraphicsScriptAPI, ACanvasScriptThatNeverReturnsIsAbortedAndTheNextPaintD
     EXPECT_TRUE(IsNear(At(*next, 2, 2), kGreen)) << log.All();
 }
 
+TEST_P(GraphicsScriptAPI, TheLiveBitmapsOfAnEngineShareOnePixelBound)
+{
+    // Two of these reach the bound; the third is refused until one goes.
+    const std::string make = "CreateBitmap(8192, 8192, k8Bits)";
+    EXPECT_EQ(Script("array<Bitmap@> kept; for (int i = 0; i < 3; i++) { Bitmap@ b = " + make +
+                     "; if (b is null) return \"refused \" + i; kept.insertLast(b); } return \"all\";"),
+              "refused 2");
+    EXPECT_EQ(Script("@keptBitmap = " + make + "; Bitmap@ b = " + make + "; Bitmap@ c = " + make +
+                     "; return c is null ? \"refused\" : \"made\";"),
+              "refused");
+    EXPECT_EQ(Script("@keptBitmap = null; Bitmap@ b = " + make + "; Bitmap@ c = " + make +
+                     "; return c is null ? \"refused\" : \"made\";"),
+              "made");
+}
+
 TEST_P(GraphicsScriptAPI, GradientsAreNoPatterns)
 {
     EXPECT_EQ(engine.CompileFunction(

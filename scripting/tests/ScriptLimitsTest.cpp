@@ -23,43 +23,8 @@ namespace Orvik::AngelScriptEngine
 {
 namespace
 {
+using Testing::CWatchdog;
 using Testing::kError;
-
-// Ends the process when a run is not stopped within ten seconds: a limit
-// that fails to fire must not hang the suite.
-class CWatchdog
-{
-public:
-    explicit CWatchdog(std::string what) : m_what(std::move(what)), m_thread([this] { Watch(); }) {}
-    ~CWatchdog()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_doneChanged.notify_one();
-        m_thread.join();
-    }
-    CWatchdog(const CWatchdog&) = delete;
-    CWatchdog& operator=(const CWatchdog&) = delete;
-
-private:
-    void Watch()
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_doneChanged.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
-        {
-            std::fprintf(stderr, "watchdog: '%s' was not stopped within 10 s\n", m_what.c_str());
-            std::abort();
-        }
-    }
-
-    std::string m_what;
-    std::mutex m_mutex;
-    std::condition_variable m_doneChanged;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 // The peak resident set size of the process in bytes.
 std::size_t PeakResidentBytes()
@@ -100,15 +65,15 @@ struct SRunaway
 };
 
 const SRunaway kCases[] = {
-    {"whileTrue", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
-    {"forEver", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
+    {"whileTrue", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
+    {"forEver", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
     {"recurse", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion2000", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion900", nullptr, false},
     {"hugeArray", "Exception: Out of memory", false},
     {"doubling", "Exception: String too long in runaways(", false},
     {"appendBig", "Exception: Out of memory in runaways(", false},
-    {"growDictionary", "Error: Script stopped: it ran longer than 50 ms in runaways(", true},
+    {"growDictionary", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
 };
 
 // The library keeps a little per-thread data from the first engine on.
@@ -124,7 +89,7 @@ protected:
     void SetUp() override
     {
         SScriptLimits limits;
-        limits.runTime = std::chrono::milliseconds(50);
+        limits.runTime = std::chrono::milliseconds(1000);
         limits.heapBytes = std::size_t(64) << 20;
         limits.stringBytesPerRun = std::size_t(32) << 20;
         SetScriptLimitsForTests(limits);

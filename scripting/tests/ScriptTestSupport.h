@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orvik::AngelScriptEngine::Testing
@@ -56,6 +61,42 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::pair<int, std::string>> m_entries;
+};
+
+// Ends the process when a run is not stopped within ten seconds: a limit
+// that fails to fire must not hang the suite.
+class CWatchdog
+{
+public:
+    explicit CWatchdog(std::string what) : m_what(std::move(what)), m_thread([this] { Watch(); }) {}
+    ~CWatchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_doneChanged.notify_one();
+        m_thread.join();
+    }
+    CWatchdog(const CWatchdog&) = delete;
+    CWatchdog& operator=(const CWatchdog&) = delete;
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_doneChanged.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
+        {
+            std::fprintf(stderr, "watchdog: '%s' was not stopped within 10 s\n", m_what.c_str());
+            std::abort();
+        }
+    }
+
+    std::string m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 // The binding road of a parameterised test: native calls or generic wrappers.

@@ -25,7 +25,6 @@ Thread@ keptLooper;
 Thread@ keptDrainer;
 ThreadFunction@ keptFunction;
 void deep() { deep(); }
-void slow() { for (int i = 0; i < 200000; i++) {} Thread::Send(any(1)); }
 void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
 int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
 )";
@@ -95,23 +94,20 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
               "Not available in a script thread");
 }
 
-TEST_P(ScriptThreads, ThreadsKeepTheDepthLimitButNotTheTimeLimit)
+TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
 {
-    // Owner's runs of a few lines never reach a clock reading; the thread's
-    // loop would be stopped at once if threads had a time limit.
     SScriptLimits limits;
-    limits.runTime = std::chrono::milliseconds(0);
+    limits.runTime = std::chrono::milliseconds(100);
     SetScriptLimitsForTests(limits);
     EXPECT_TRUE(
-        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(slow); "
+        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(looper); "
             "keptWaiter.run(); @keptLooper = d;"))
         << log.All();
     while (Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";") !=
            "ended")
     {
     }
-    EXPECT_EQ(Evaluate(R"(return formatInt(number(keptWaiter.receive(0))) + formatInt(keptWaiter.wait());)"),
-              "11");
+    EXPECT_EQ(Evaluate("return formatInt(keptWaiter.wait()) + formatInt(keptLooper.wait());"), "11");
     engine.Reset();
     SetScriptLimitsForTests(SScriptLimits());
 }

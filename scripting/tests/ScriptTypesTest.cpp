@@ -50,7 +50,7 @@ TEST_P(ScriptStrings, OperationsKeepTheAddOnsMeaning)
         {R"(string s; try { s.resize(16777217); } catch { return getExceptionInfo() + formatInt(s.length()); } return "";)",
          "String too long0"},
         {R"(try { formatInt(1, "", 20000000); } catch { return getExceptionInfo(); } return "";)",
-         "String too long"},
+         "Format width too large"},
     };
     for (const SExpression& expression : cases)
     {

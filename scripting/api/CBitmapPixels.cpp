@@ -1,0 +1,16 @@
+#include "scripting/api/CBitmapPixels.h"
+
+#include "scripting/ScriptLimits.h"
+
+namespace Orvik::AngelScriptEngine
+{
+bool CBitmapPixels::Take(std::size_t pixels)
+{
+    if (m_live.fetch_add(pixels) + pixels > kBitmapPixelsPerEngine)
+    {
+        m_live.fetch_sub(pixels);
+        return false;
+    }
+    return true;
+}
+} // namespace Orvik::AngelScriptEngine

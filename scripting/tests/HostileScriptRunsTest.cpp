@@ -1,0 +1,228 @@
+#include "scripting/ASThread.h"
+#include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
+#include "scripting/tests/ScriptTestSupport.h"
+#include "testsupport/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Testing::CWatchdog;
+using Testing::kError;
+using Testing::kInfo;
+
+constexpr const char* kHelpers = R"(
+class Stuck { ~Stuck() { while (true) {} } }
+class Cycle { Cycle@ other; ~Cycle() { while (true) {} } }
+Stuck@ keptStuck;
+Thread@ keptThread;
+void looper() { while (true) {} }
+void waitsOnLooper() { Thread@ other = Thread::CreateThread(looper); other.run(); other.wait(); }
+void receivesOnce() { Thread::ReceiveForever(); }
+int announced() { Thread::Send(any(1)); return 1; }
+void blocksNatively() { blockInNativeCode(announced()); }
+)";
+
+// A native call that no stop flag ends: it returns once the test releases it.
+struct SNativeBlock
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+};
+
+SNativeBlock& NativeBlock()
+{
+    static SNativeBlock block;
+    return block;
+}
+
+void BlockInNativeCode(int)
+{
+    SNativeBlock& block = NativeBlock();
+    std::unique_lock lock(block.mutex);
+    block.released.wait(lock, [&block] { return block.open; });
+}
+
+void ReleaseNativeBlock(bool open)
+{
+    SNativeBlock& block = NativeBlock();
+    {
+        const std::lock_guard lock(block.mutex);
+        block.open = open;
+    }
+    block.released.notify_all();
+}
+
+struct SHostileRun
+{
+    const char* name;
+    // Run on the owner's thread; "$DIR" names the test's folder.
+    const char* code;
+    // The message the run, or the Reset after it, logs (null: none is an
+    // error), and its level.
+    const char* message;
+    int level;
+    // Whether the system refuses the run's first thread start.
+    bool failStart;
+};
+
+const SHostileRun kHostileRuns[] = {
+    {"FindLoop", "array<int> a(2000000); for (;;) a.find(-1);", "ran longer than 250 ms", kError, false},
+    {"LongNeedle", "string s; s.resize(4000000); string n; n.resize(2000000); n += \"x\"; s.findFirst(n);",
+     "ran longer than 250 ms", kError, false},
+    {"LongNeedleFromTheEnd",
+     "string s; s.resize(4000000); string n = \"x\"; n.resize(2000000); s.findLast(n);",
+     "ran longer than 250 ms", kError, false},
+    {"DestructorLoopsInAGlobal", "@keptStuck = Stuck();", "ran longer than 250 ms", kError, false},
+    {"DestructorsLoopInReleasedLocals",
+     "array<Stuck@> kept; for (int i = 0; i < 100; i++) kept.insertLast(Stuck()); while (true) {}",
+     "ran longer than 250 ms", kError, false},
+    {"DestructorLoopsInACycle", "Cycle c; @c.other = c;", "ran longer than 250 ms", kError, false},
+    {"ThreadWaitsOnALooper", "@keptThread = Thread::CreateThread(waitsOnLooper); keptThread.run();", nullptr,
+     kError, false},
+    {"ThreadStartFails",
+     "Thread@ t = Thread::CreateThread(looper); if (t.run() || t.isRunning() || t.wait(0) != -1) "
+     "throw(\"started\"); if (!t.run()) throw(\"refused again\");",
+     nullptr, kError, true},
+    {"SeventeenThreads",
+     "int started = 0; for (int i = 0; i < 17; i++) { Thread@ t = Thread::CreateThread(looper); "
+     "if (t.run()) started++; } if (started != 16) throw(\"started \" + started);",
+     nullptr, kError, false},
+    {"MessageFlood",
+     "@keptThread = Thread::CreateThread(receivesOnce); keptThread.run(); "
+     "for (;;) keptThread.send(any(\"message\"));",
+     "Exception: Message queue is full", kError, false},
+    {"PrintFlood", "string s; s.resize(1000); for (int i = 0; i < 2000; i++) print(s);", "output truncated",
+     kInfo, false},
+    {"LongLine", "file f; f.open(\"$DIR/long.txt\", \"r\"); f.readLine();", "Exception: Line too long",
+     kError, false},
+    {"ShortLines",
+     "file f; f.open(\"$DIR/short.txt\", \"r\"); if (f.readLine() != \"ab\\n\" || f.readLine() != \"cd\") "
+     "throw(\"lines\");",
+     nullptr, kError, false},
+    {"CurrentPathOutsideTheFolders",
+     "filesystem fs; if (fs.changeCurrentPath(\"/etc\") || !fs.changeCurrentPath(\"$DIR\")) "
+     "throw(\"answered\");",
+     nullptr, kError, false},
+    {"FormatIntWidth", "formatInt(1, \"\", 100000);", "Exception: Format width too large", kError, false},
+    {"FormatFloatPrecision", "formatFloat(1, \"\", 0, 100000);", "Exception: Format width too large", kError,
+     false},
+};
+
+class HostileScriptRuns : public ::testing::TestWithParam<SHostileRun>
+{
+protected:
+    void SetUp() override
+    {
+        SScriptLimits limits;
+        limits.runTime = std::chrono::milliseconds(250);
+        SetScriptLimitsForTests(limits);
+        std::ofstream(folder.File("long.txt")) << std::string(kReadLineBytes + 1, 'a') << "\n";
+        std::ofstream(folder.File("short.txt")) << "ab\ncd";
+        System::CAllowedFolders folders;
+        folders.AddReadFolder(folder.File("").c_str());
+        engine.SetAllowedFolders(folders);
+        ASSERT_TRUE(engine.Init(&log, true, false));
+        engine.SetMessageLog(&log);
+        ASSERT_GE(engine.GetEngine()->RegisterGlobalFunction("void blockInNativeCode(int)",
+                                                             asFUNCTION(BlockInNativeCode), asCALL_CDECL),
+                  0);
+        ASSERT_TRUE(engine.AddScriptSection("helpers", kHelpers, nullptr, 0) && engine.Build(nullptr))
+            << log.All();
+    }
+    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+
+    TestSupport::CTempFolder folder;
+    Testing::CScriptLog log;
+    CASEngine engine;
+};
+
+TEST_P(HostileScriptRuns, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
+{
+    const SHostileRun& hostile = GetParam();
+    std::string code = hostile.code;
+    for (std::size_t at = code.find("$DIR"); at != std::string::npos; at = code.find("$DIR"))
+    {
+        code.replace(at, 4, folder.File(""));
+    }
+    const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "hostile", 1));
+    ASSERT_NE(script, nullptr) << log.All();
+    if (hostile.failStart)
+    {
+        ASThread::FailNextStartForTests();
+    }
+    {
+        const CWatchdog watchdog(hostile.name);
+        script->Run(nullptr);
+        char* next = nullptr;
+        EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
+        delete[] next;
+        engine.Reset();
+    }
+    if (hostile.message == nullptr)
+    {
+        EXPECT_EQ(log.Count(kError), 0) << log.All();
+    }
+    else
+    {
+        EXPECT_GE(log.Count(hostile.level, hostile.message), 1) << log.All();
+    }
+    EXPECT_LE(log.Count(kInfo, "output truncated"), 1);
+}
+
+std::size_t ThreadsOfTheProcess()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::size_t(std::distance(begin(tasks), end(tasks)));
+}
+
+// A thread blocked in a native call does not stop; Reset leaves it and
+// returns, and the thread, once the call returns, ends and takes the engine
+// with it (the test waits for the thread's end). The thread announces the
+// call from a function whose return reaches no line callback, so it cannot
+// be stopped before the call.
+TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
+                    "the limits and the next test's change of them";
+#endif
+    ReleaseNativeBlock(false);
+    const std::size_t heapBefore = GetScriptHeapBytes();
+    std::size_t threadsBefore = 0;
+    {
+        const CWatchdog watchdog("a blocked thread");
+        threadsBefore = ThreadsOfTheProcess();
+        const std::string code =
+            "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); keptThread.receiveForever();";
+        const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
+        ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
+        engine.Reset();
+    }
+    EXPECT_EQ(log.Count(kError, "did not stop"), 1) << log.All();
+    {
+        const CWatchdog watchdog("the left thread's end");
+        ReleaseNativeBlock(true);
+        while (GetScriptHeapBytes() > heapBefore || ThreadsOfTheProcess() > threadsBefore)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileScriptRuns, ::testing::ValuesIn(kHostileRuns),
+                         [](const ::testing::TestParamInfo<SHostileRun>& info) { return info.param.name; });
+} // namespace
+} // namespace Orvik::AngelScriptEngine
