@@ -58,13 +58,19 @@ bool CAudioPluginSkinGUI::IsAllowedPresetFile(const std::string& path) const
 void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
 {
     bool nameChanged = false;
+    IPresetsManager* presets = nullptr;
     {
         Core::CScopedLock lock(m_lock);
-        IPresetsManager* presets = m_connections.GetPresetsManager();
-        if (presets == nullptr)
-            return;
-        const std::unique_ptr<char[]> file(presets->GetPresetFilePath());
-        const std::unique_ptr<char[]> name(presets->GetPresetName());
+        presets = m_connections.GetPresetsManager();
+    }
+    if (presets == nullptr)
+        return;
+    // Asked outside this lock: a preset load holds the manager's lock while
+    // it reads this controller's state.
+    const std::unique_ptr<char[]> file(presets->GetPresetFilePath());
+    const std::unique_ptr<char[]> name(presets->GetPresetName());
+    {
+        Core::CScopedLock lock(m_lock);
         m_saveTargetPath.clear();
         m_presetRelativePath.clear();
         m_presetPath = file != nullptr ? file.get() : "";

@@ -58,12 +58,18 @@ private:
     int m_port = 0;
 };
 
-// Runs the function on a thread whose stack is 1 MiB.
+// Runs the function on a thread whose stack is 1 MiB; 4 MiB under the thread
+// sanitizer, whose instrumented frames are several times larger.
 void RunOnSmallStack(const std::function<void()>& function)
 {
+#if defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kStackBytes = std::size_t(4) << 20;
+#else
+    constexpr std::size_t kStackBytes = std::size_t(1) << 20;
+#endif
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, std::size_t(1) << 20);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
     pthread_t thread;
     auto* call = new std::function<void()>(function);
     ASSERT_EQ(pthread_create(
