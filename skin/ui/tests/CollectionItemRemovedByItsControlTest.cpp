@@ -1,4 +1,4 @@
-#include "skin/ui/tests/SkinWidgetFixture.h"
+#include "skin/ui/tests/ElementsFixture.h"
 
 #include <functional>
 #include <string>
@@ -8,34 +8,16 @@ namespace Orvik::AppEngine::Testing
 // Controls inside the items of a collection, bound to the collection's own
 // count: the input that removes their item runs on to its end, the item goes
 // once the input returned, and every gesture begun is ended.
-class CollectionItemRemovedByItsControlTest : public SkinWidgetTest
+class CollectionItemRemovedByItsControlTest : public ElementsTest
 {
 protected:
-    void Load(const std::string& control)
+    void LoadControl(const std::string& control)
     {
-        ASSERT_TRUE(widget->LoadSkin(("<SKIN><EXPOSED_OBJECTS object_ids='list.count'/><ROW>"
-                                      "<COLLECTION id='list' count='3' max_count='3'>" +
-                                      control + "</COLLECTION></ROW></SKIN>")
-                                         .c_str(),
-                                     1.0, false))
-            << control;
-        Attach();
-        window = widget->GetNativeHandle();
-    }
-    void MoveTo(int x, int y)
-    {
-        wl::headless::MoveToClient(window, {x, y});
-        wl::headless::Pump();
-    }
-    static void Button(bool down)
-    {
-        wl::headless::AdvanceClock(1000);
-        wl::headless::Button(0, down);
-        wl::headless::Pump();
+        Load("<SKIN><EXPOSED_OBJECTS object_ids='list.count'/><ROW>"
+             "<COLLECTION id='list' count='3' max_count='3'>" +
+             control + "</COLLECTION></ROW></SKIN>");
     }
     int Items() { return static_cast<int>(ChildNames(*widget->GetLightWidget()).size()); }
-
-    wl::HWND window = nullptr;
 };
 
 TEST_F(CollectionItemRemovedByItsControlTest, TheInputRunsToItsEndAndTheItemGoesAfterIt)
@@ -77,9 +59,7 @@ TEST_F(CollectionItemRemovedByItsControlTest, TheInputRunsToItsEndAndTheItemGoes
     };
     for (const Row& row : rows)
     {
-        widget = std::make_unique<CGUISkinWidget>();
-        widget->SetReportBox(&box);
-        Load(row.control);
+        LoadControl(row.control);
         ASSERT_EQ(Items(), 3) << row.name;
         DataModel::ICaptureParam* count = Param("list.count");
         ASSERT_NE(count, nullptr);
