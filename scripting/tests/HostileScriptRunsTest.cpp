@@ -3,6 +3,7 @@
 #include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -195,10 +196,11 @@ std::size_t ThreadsOfTheProcess()
 // be stopped before the call.
 TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
-                    "the limits and the next test's change of them";
-#endif
+    if (Orvik::TestSupport::kUnderThreadSanitizer)
+    {
+        GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
+                        "the limits and the next test's change of them";
+    }
     ReleaseNativeBlock(false);
     const std::size_t heapBefore = GetScriptHeapBytes();
     std::size_t threadsBefore = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/ICommand.h"
+#include "testsupport/Sanitizers.h"
 
 #include <atomic>
 #include <functional>
@@ -39,18 +40,5 @@ private:
     std::function<void()> m_function;
 };
 
-// True when built with ThreadSanitizer, whose slowdown makes real-time
-// measurements meaningless.
-constexpr bool kUnderThreadSanitizer =
-#if defined(__SANITIZE_THREAD__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
+using TestSupport::kUnderThreadSanitizer;
 } // namespace Orvik::System::Testing

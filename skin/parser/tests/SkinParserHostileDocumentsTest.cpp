@@ -2,6 +2,7 @@
 #include "skin/parser/tests/DoublingVariables.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 #include "testsupport/CTempFolder.h"
+#include "testsupport/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,7 @@ private:
 // sanitizer, whose instrumented frames are several times larger.
 void RunOnSmallStack(const std::function<void()>& function)
 {
-#if defined(__SANITIZE_THREAD__)
-    constexpr std::size_t kStackBytes = std::size_t(4) << 20;
-#else
-    constexpr std::size_t kStackBytes = std::size_t(1) << 20;
-#endif
+    constexpr std::size_t kStackBytes = std::size_t(Orvik::TestSupport::kUnderThreadSanitizer ? 4 : 1) << 20;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kStackBytes);
