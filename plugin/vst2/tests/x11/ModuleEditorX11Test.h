@@ -6,6 +6,9 @@
 #include "plugin/vst2/testhost/CVSTModule.h"
 #include "plugin/vst2/testhost/CVSTTestHost.h"
 #include "plugin/vst2/tests/TestModuleCopy.h"
+#include "plugin/vst2/tests/x11/CPopupWatch.h"
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdint>
@@ -129,6 +132,18 @@ protected:
         return {width, height};
     }
 
+    // Opens the editor in the window and idles it. A box shown meanwhile (a
+    // skin that loads with errors reports them so) is answered with Escape
+    // and fails the test instead of waiting for a user.
+    void OpenEditorWithoutBoxes(VSTHost::CVSTTestHost& host, Window window)
+    {
+        CPopupWatch boxes({XK_Escape});
+        EXPECT_TRUE(host.OpenEditor(window));
+        Idle(15);
+        boxes.Stop();
+        EXPECT_FALSE(boxes.Seen()) << "the editor showed a box";
+    }
+
     // The skin file, chosen through the state, in a plain window
     // sized to it, with every slot active (none dimmed) and the effect
     // running (so that impulse responses are prepared). The editor's own
@@ -148,8 +163,7 @@ protected:
         host.Resume(48000.0F, 512);
 
         const Window window = MakeWindow(100, 100);
-        EXPECT_TRUE(host.OpenEditor(window));
-        Idle(15);
+        OpenEditorWithoutBoxes(host, window);
         const auto rect = EditorRect(host);
         XResizeWindow(m_display, window, static_cast<unsigned>(rect.first),
                       static_cast<unsigned>(rect.second));

@@ -22,6 +22,7 @@ namespace
 {
 constexpr int kSlotSkinWidth = 240;
 constexpr int kSlotSkinHeight = 120;
+constexpr const char* kVST3DialogTitle = "--title=Open VST3 (64-bit)";
 
 // A skin with a plug-in slot of its own: a property that loads ".vst3"
 // bundles with the VST 3 plug-in loader class, the slot action over it with
@@ -47,13 +48,15 @@ std::string WriteSlotSkin()
     return path;
 }
 
-// A stand-in "zenity" that records its arguments, one a line, and answers
-// every file selection with the path, as a user choosing that file.
+// A stand-in "zenity" that records the arguments of every call, one a line,
+// and answers the VST 3 plug-in dialog with the path, as a user choosing that
+// file there and cancelling any other dialog.
 void WriteDialogStandIn(const Orvik::TestSupport::CTempFolder& folder, const std::string& answer)
 {
     const std::string script = folder.File("zenity");
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder.File("arguments")
-                          << "'\nprintf '%s\\n' '" << answer << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << folder.File("arguments")
+                          << "'\ncase \"$*\" in *'" << kVST3DialogTitle << "'*) printf '%s\\n' '" << answer
+                          << "' ;; *) exit 1 ;; esac\n";
     chmod(script.c_str(), 0755);
 }
 
@@ -83,14 +86,13 @@ void ExpectProbeInSlot(const std::vector<char>& chunk)
         EXPECT_NE(state.find(fragment), std::string::npos) << fragment << " not in " << state;
 }
 
-using ModuleVST3SlotX11Test = ModuleEditorX11Test;
-
 // A user opens the slot's menu in the module's editor, picks "Load VST3..."
 // and chooses the probe bundle's binary in the file dialog: the slot runs the
 // probe and the module's state names it. A host restoring that state into a
 // new instance gets the probe running in the slot again (the loaded mark
-// comes from the running plug-in, not from the state).
-TEST_F(ModuleVST3SlotX11Test, LoadVST3InTheSlotMenuRunsTheChosenBundleAndTheStateBringsItBack)
+// comes from the running plug-in, not from the state). In the suite of the
+// editor's other tests, whose X connection it shares.
+TEST_F(ModuleEditorX11Test, LoadVST3InTheSlotMenuRunsTheChosenBundleAndTheStateBringsItBack)
 {
     Orvik::TestSupport::CTempFolder programs;
     WriteDialogStandIn(programs, ORVIK_VST3_PROBE_BINARY);
@@ -111,7 +113,7 @@ TEST_F(ModuleVST3SlotX11Test, LoadVST3InTheSlotMenuRunsTheChosenBundleAndTheStat
         ASSERT_TRUE(watch.Seen()) << "no menu";
     }
     const std::string arguments = ReadFile(programs.File("arguments"));
-    EXPECT_NE(arguments.find("--title=Open VST3 (64-bit)\n"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find(std::string(kVST3DialogTitle) + "\n"), std::string::npos) << arguments;
     const std::vector<char> chunk = host.GetChunk();
     ExpectProbeInSlot(chunk);
     host.CloseEditor();
@@ -124,8 +126,7 @@ TEST_F(ModuleVST3SlotX11Test, LoadVST3InTheSlotMenuRunsTheChosenBundleAndTheStat
     VSTHost::CVSTTestHost& restored = AddHost();
     ASSERT_TRUE(restored.SetChunk({state.begin(), state.end()}));
     restored.Resume(48000.0F, 512);
-    ASSERT_TRUE(restored.OpenEditor(MakeWindow(kSlotSkinWidth, kSlotSkinHeight)));
-    Idle(10);
+    OpenEditorWithoutBoxes(restored, MakeWindow(kSlotSkinWidth, kSlotSkinHeight));
     ExpectProbeInSlot(restored.GetChunk());
     restored.CloseEditor();
 }
