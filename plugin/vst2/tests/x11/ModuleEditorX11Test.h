@@ -56,7 +56,9 @@ protected:
             return;
         m_hosts.clear();
         if (m_module.IsLoaded())
+        {
             EXPECT_TRUE(m_module.Unload());
+        }
         for (const Window window : m_windows)
             XDestroyWindow(m_display, window);
         XSync(m_display, False);
