@@ -14,7 +14,6 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 using Testing::CScriptTest;
-using Testing::CWatchdog;
 using Testing::EBinding;
 using Testing::kError;
 
@@ -114,14 +113,7 @@ TEST_P(HostileArrayRuns, EndWithTheirErrorAndTheNextScriptRuns)
     SetScriptLimitsForTests(limits);
     const std::unique_ptr<IASScript> script(engine.CompileFunction(hostile.code, nullptr, "hostile", 1));
     ASSERT_NE(script, nullptr) << log.All();
-    {
-        const CWatchdog watchdog(hostile.name);
-        script->Run(nullptr);
-        char* next = nullptr;
-        EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
-        delete[] next;
-        engine.Reset();
-    }
+    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
     EXPECT_GE(log.Count(kError, hostile.message), 1) << log.All();
 }
 
@@ -177,6 +169,7 @@ const SArrayUse kArrayUses[] = {
     {"array<int> a = {1,5,2,4,3}; a.sort(greater, 5, 2); return S(a);", "<failed>"},
     {"array<int> a = {1,5,2,4,3}; a.sort(throws); return S(a);", "1,5,2,4,3,"},
     {"array<Num@> a = {Num(3), Num(1), Num(2)}; a.sort(numLess); return N(a);", "1/0,2/0,3/0,"},
+    {"array<int> a = 5; return S(a);", "<failed>"},
     {"array<int> a(3, 7); array<int> b = a; return S(b) + (a == b ? \"eq\" : \"ne\");", "7,7,7,eq"},
     {"array<int> a = {1,2}; a.insertAt(0, a); a.insertAt(1, 9); a.removeRange(0,1); a.reverse(); "
      "return S(a) + a.isEmpty();",

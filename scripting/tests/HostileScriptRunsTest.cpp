@@ -163,14 +163,7 @@ TEST_P(HostileScriptRuns, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
     {
         ASThread::FailNextStartForTests();
     }
-    {
-        const CWatchdog watchdog(hostile.name);
-        script->Run(nullptr);
-        char* next = nullptr;
-        EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
-        delete[] next;
-        engine.Reset();
-    }
+    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
     if (hostile.message == nullptr)
     {
         EXPECT_EQ(log.Count(kError), 0) << log.All();
@@ -205,8 +198,8 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
     {
         const CWatchdog watchdog("a blocked thread");
         threadsBefore = ThreadsOfTheProcess();
-        const std::string code =
-            "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); keptThread.receiveForever();";
+        const std::string code = "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); "
+                                 "keptThread.receiveForever();";
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
         ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
         engine.Reset();
