@@ -31,6 +31,7 @@ class Plain { int v; }
 array<int> sorted = {3, 1, 2};
 array<int> big;
 array<Num@> nums;
+array<Num@> others;
 string S(array<int>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
 string D(array<double>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
 string T(array<string>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
@@ -75,6 +76,8 @@ const SArrayRun kArrayRuns[] = {
      "ran longer than 250 ms"},
     {"FindLoopOnAHugeArray", "big.resize(16000000);", "for (;;) big.find(-1);", "ran longer than 250 ms"},
     {"FindAmongScriptObjects", "nums = doubledNums(18);", "nums.find(Num(-1));", "ran longer than 250 ms"},
+    {"EqualityOfScriptObjects", "nums = doubledNums(18); others = doubledNums(18);",
+     "bool equal = nums == others;", "ran longer than 250 ms"},
     {"FindByRefLoop", "nums.resize(16000000);", "Num n; for (;;) nums.findByRef(n);",
      "ran longer than 250 ms"},
     {"ResizeToMoreObjectsThanTheHeapHolds", "", "array<Num> a; a.resize(30000000);",
@@ -170,6 +173,17 @@ const SArrayUse kArrayUses[] = {
     {"array<int> a = {1,5,2,4,3}; a.sort(throws); return S(a);", "1,5,2,4,3,"},
     {"array<Num@> a = {Num(3), Num(1), Num(2)}; a.sort(numLess); return N(a);", "1/0,2/0,3/0,"},
     {"array<int> a = 5; return S(a);", "<failed>"},
+    {"array<Num> a = {Num(1), Num(2)}; array<Num> b = {Num(1), Num(2)}; array<Num> c = {Num(1), Num(3)}; "
+     "return (a == b) + \",\" + (a == c);",
+     "true,false"},
+    {"array<Num@> a = {Num(1), null}; array<Num@> b = {Num(1), null}; array<Num@> c = {null, Num(1)}; "
+     "return (a == b) + \",\" + (a == c);",
+     "true,false"},
+    {"array<double> a = {1, 2}; array<double> b = {1, 2.5}; return (a == b) + \",\" + (a == a);",
+     "false,true"},
+    {"array<Plain@> a = {Plain()}; array<Plain@> b = {Plain()}; array<Plain@> c = a; "
+     "return (a == b) + \",\" + (a == c);",
+     "false,true"},
     {"array<int> a(3, 7); array<int> b = a; return S(b) + (a == b ? \"eq\" : \"ne\");", "7,7,7,eq"},
     {"array<int> a = {1,2}; a.insertAt(0, a); a.insertAt(1, 9); a.removeRange(0,1); a.reverse(); "
      "return S(a) + a.isEmpty();",
