@@ -198,8 +198,8 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
     {
         const CWatchdog watchdog("a blocked thread");
         threadsBefore = ThreadsOfTheProcess();
-        const std::string code = "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); "
-                                 "keptThread.receiveForever();";
+        const std::string code =
+            "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); keptThread.receiveForever();";
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
         ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
         engine.Reset();
