@@ -4,6 +4,7 @@
 #include "scripting/CScriptBytecode.h"
 #include "scripting/FileScriptAPI.h"
 #include "scripting/RunSystemCommand.h"
+#include "scripting/ScriptArrayAPI.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptStringAPI.h"
@@ -14,7 +15,6 @@
 
 #include <datetime.h>
 #include <scriptany.h>
-#include <scriptarray.h>
 #include <scriptdictionary.h>
 #include <scripthandle.h>
 #include <scripthelper.h>
@@ -221,7 +221,7 @@ void CASEngine::RegisterAddOns()
 {
     const bool generic = UseGenericBinding();
     RegisterScriptString(*m_engine);
-    RegisterScriptArray(m_engine, true);
+    RegisterScriptArrayAPI(*m_engine);
     RegisterScriptStringUtilities(*m_engine);
     generic ? RegisterScriptMath_Generic(m_engine) : RegisterScriptMath_Native(m_engine);
     // The file system's functions name "datetime": it comes first.

@@ -212,6 +212,16 @@ CScriptHeap::CScope::~CScope()
     }
 }
 
+bool WouldPassScriptHeapLimit(std::size_t bytes)
+{
+    return WouldPassLimit(bytes);
+}
+
+void FreeScriptArrayBlock(void* block)
+{
+    FreeCounted(block);
+}
+
 int HandleScriptMemoryExceptions(asIScriptEngine& engine)
 {
     return engine.SetTranslateAppExceptionCallback(asFUNCTION(OnApplicationException), nullptr, asCALL_CDECL);

@@ -58,6 +58,14 @@ private:
 // Runs once, before the first engine is made.
 void InstallScriptMemoryFunctions();
 
+// Whether the bytes more would pass the limit of the heap current on this
+// thread (false without one); arrays ask before they grow.
+bool WouldPassScriptHeapLimit(std::size_t bytes);
+
+// Frees a block the array add-on allocated through the functions above (the
+// add-on keeps one per array type in the type's user data).
+void FreeScriptArrayBlock(void* block);
+
 // Makes a script whose array was refused by an exception get "Out of
 // memory", with nothing of the array left behind.
 int HandleScriptMemoryExceptions(asIScriptEngine& engine);

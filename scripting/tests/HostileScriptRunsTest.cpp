@@ -164,14 +164,7 @@ TEST_P(HostileScriptRuns, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
     {
         ASThread::FailNextStartForTests();
     }
-    {
-        const CWatchdog watchdog(hostile.name);
-        script->Run(nullptr);
-        char* next = nullptr;
-        EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
-        delete[] next;
-        engine.Reset();
-    }
+    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
     if (hostile.message == nullptr)
     {
         EXPECT_EQ(log.Count(kError), 0) << log.All();

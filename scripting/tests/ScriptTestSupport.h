@@ -99,6 +99,19 @@ private:
     std::thread m_thread;
 };
 
+// Runs a hostile script, then a next script, then Reset; the three must
+// return within the watchdog's time and the next script must finish.
+inline void RunHostileThenNextThenReset(CASEngine& engine, IASScript& hostile, const std::string& name,
+                                        const CScriptLog& log)
+{
+    const CWatchdog watchdog(name);
+    hostile.Run(nullptr);
+    char* next = nullptr;
+    EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
+    delete[] next;
+    engine.Reset();
+}
+
 // The binding road of a parameterised test: native calls or generic wrappers.
 enum class EBinding
 {

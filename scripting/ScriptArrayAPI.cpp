@@ -1,0 +1,255 @@
+#include "scripting/ScriptArrayAPI.h"
+
+#include "scripting/ScriptArrayAlgorithms.h"
+#include "scripting/ScriptBinding.h"
+#include "scripting/ScriptMemory.h"
+#include "scripting/ScriptStringAPI.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+// The user-data slot where the add-on's arrays keep a cache for their type.
+constexpr asPWORD kArrayCacheUserData = 1000;
+
+// A method of the add-on's array, refused while the array is busy.
+template <class R> R Refused(const CScriptArray& array)
+{
+    if constexpr (std::is_reference_v<R>)
+    {
+        return const_cast<CScriptArray&>(array);
+    }
+    else if constexpr (!std::is_void_v<R>)
+    {
+        return R();
+    }
+}
+template <auto M> struct Guarded;
+template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
+{
+    static R Call(A... arguments, CScriptArray& array)
+    {
+        return RefusedWhileBusy(array) ? Refused<R>(array) : (array.*M)(arguments...);
+    }
+};
+template <class R, class... A, R (CScriptArray::*M)(A...) const> struct Guarded<M>
+{
+    static R Call(A... arguments, const CScriptArray& array)
+    {
+        return RefusedWhileBusy(array) ? Refused<R>(array) : (array.*M)(arguments...);
+    }
+};
+
+constexpr auto kAt = static_cast<void* (CScriptArray::*)(asUINT)>(&CScriptArray::At);
+constexpr auto kConstAt = static_cast<const void* (CScriptArray::*)(asUINT) const>(&CScriptArray::At);
+constexpr auto kInsertValue = static_cast<void (CScriptArray::*)(asUINT, void*)>(&CScriptArray::InsertAt);
+constexpr auto kAssign = &CScriptArray::operator=;
+constexpr auto kInsertArray =
+    static_cast<void (CScriptArray::*)(asUINT, const CScriptArray&)>(&CScriptArray::InsertAt);
+
+// Whether count more elements fit the engine's heap: their slots and, when
+// each element is an object of its own, those objects. Copies of a string
+// value also count as string bytes of the run. Raises the exception when not.
+bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
+{
+    const int subTypeId = type.GetSubTypeId();
+    std::size_t each = (subTypeId & asTYPEID_MASK_OBJECT) != 0
+                           ? sizeof(void*)
+                           : std::size_t(type.GetEngine()->GetSizeOfPrimitiveType(subTypeId));
+    if ((subTypeId & asTYPEID_MASK_OBJECT) != 0 && (subTypeId & asTYPEID_OBJHANDLE) == 0)
+    {
+        each += std::size_t(type.GetSubType()->GetSize());
+    }
+    if (WouldPassScriptHeapLimit(count * each))
+    {
+        if (asIScriptContext* context = asGetActiveContext())
+        {
+            context->SetException("Out of memory");
+        }
+        return false;
+    }
+    if (value != nullptr && subTypeId == type.GetEngine()->GetStringFactoryReturnTypeId())
+    {
+        const std::size_t length = static_cast<const std::string*>(value)->size();
+        return AdmitStringBytes(length, count * length);
+    }
+    return true;
+}
+
+void Resize(asUINT length, CScriptArray& array)
+{
+    if (RefusedWhileBusy(array) ||
+        (length > array.GetSize() &&
+         !AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr)))
+    {
+        return;
+    }
+    array.Resize(length);
+}
+
+CScriptArray* MakeArray(asITypeInfo* type)
+{
+    return CScriptArray::Create(type);
+}
+
+CScriptArray* MakeArrayOfLength(asITypeInfo* type, asUINT length)
+{
+    return AdmitElements(*type, length, nullptr) ? CScriptArray::Create(type, length) : nullptr;
+}
+
+CScriptArray* MakeArrayOfValue(asITypeInfo* type, asUINT length, void* value)
+{
+    return AdmitElements(*type, length, value) ? CScriptArray::Create(type, length, value) : nullptr;
+}
+
+CScriptArray* MakeArrayFromList(asITypeInfo* type, void* list)
+{
+    return CScriptArray::Create(type, list);
+}
+
+bool HasDefaultMaker(const asITypeInfo& type)
+{
+    if ((type.GetFlags() & asOBJ_REF) != 0)
+    {
+        for (asUINT i = 0; i < type.GetFactoryCount(); ++i)
+        {
+            if (type.GetFactoryByIndex(i)->GetParamCount() == 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (asUINT i = 0; i < type.GetBehaviourCount(); ++i)
+    {
+        asEBehaviours behaviour{};
+        const asIScriptFunction* function = type.GetBehaviourByIndex(i, &behaviour);
+        if (behaviour == asBEHAVE_CONSTRUCT && function->GetParamCount() == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Which element types an array accepts when a script first names it, and
+// whether its instances need the garbage collector: elements that are
+// objects need a default constructor or factory; only elements that can
+// hold a reference cycle make the array collected.
+bool AcceptElementType(asITypeInfo* arrayType, bool& notCollected)
+{
+    const int typeId = arrayType->GetSubTypeId();
+    if (typeId == asTYPEID_VOID)
+    {
+        return false;
+    }
+    if ((typeId & asTYPEID_MASK_OBJECT) == 0)
+    {
+        notCollected = true;
+        return true;
+    }
+    const asITypeInfo& subType = *arrayType->GetSubType();
+    const asDWORD flags = subType.GetFlags();
+    if ((typeId & asTYPEID_OBJHANDLE) != 0)
+    {
+        // A script class that is not final may have collected subclasses.
+        notCollected =
+            (flags & asOBJ_GC) == 0 && ((flags & asOBJ_SCRIPT_OBJECT) == 0 || (flags & asOBJ_NOINHERIT) != 0);
+        return true;
+    }
+    const bool needsDefault = (flags & asOBJ_REF) != 0 || (flags & asOBJ_POD) == 0;
+    if (needsDefault && !HasDefaultMaker(subType))
+    {
+        arrayType->GetEngine()->WriteMessage("array", 0, 0, asMSGTYPE_ERROR,
+                                             (flags & asOBJ_REF) != 0
+                                                 ? "The subtype has no default factory"
+                                                 : "The subtype has no default constructor");
+        return false;
+    }
+    notCollected = (flags & asOBJ_GC) == 0;
+    return true;
+}
+
+void FreeArrayCache(asITypeInfo* type)
+{
+    FreeScriptArrayBlock(type->GetUserData(kArrayCacheUserData));
+}
+
+template <auto M> SScriptFunction GuardedMethod(const char* declaration)
+{
+    return {declaration, asFUNCTION(Guarded<M>::Call), asCALL_CDECL_OBJLAST,
+            asFUNCTION(Generic::ObjectLast<Guarded<M>::Call>::Call)};
+}
+} // namespace
+
+int RegisterScriptArrayAPI(asIScriptEngine& engine)
+{
+    engine.SetTypeInfoUserDataCleanupCallback(FreeArrayCache, kArrayCacheUserData);
+    int result =
+        std::min(0, engine.RegisterObjectType("array<class T>", 0, asOBJ_REF | asOBJ_GC | asOBJ_TEMPLATE));
+    const auto behaviour = [&](asEBehaviours kind, const SScriptFunction& function) {
+        result = std::min({result, 0, RegisterBehaviour(engine, "array<T>", kind, function)});
+    };
+    behaviour(asBEHAVE_TEMPLATE_CALLBACK,
+              {"bool f(int&in, bool&out)", ORVIK_SCRIPT_FUNCTION(AcceptElementType)});
+    behaviour(asBEHAVE_FACTORY, {"array<T>@ f(int&in)", ORVIK_SCRIPT_FUNCTION(MakeArray)});
+    behaviour(asBEHAVE_FACTORY,
+              {"array<T>@ f(int&in, uint length) explicit", ORVIK_SCRIPT_FUNCTION(MakeArrayOfLength)});
+    behaviour(asBEHAVE_FACTORY, {"array<T>@ f(int&in, uint length, const T &in value)",
+                                 ORVIK_SCRIPT_FUNCTION(MakeArrayOfValue)});
+    behaviour(asBEHAVE_LIST_FACTORY,
+              {"array<T>@ f(int&in type, int&in list) {repeat T}", ORVIK_SCRIPT_FUNCTION(MakeArrayFromList)});
+    behaviour(asBEHAVE_ADDREF, {"void f()", ORVIK_SCRIPT_METHOD(CScriptArray, AddRef)});
+    behaviour(asBEHAVE_RELEASE, {"void f()", ORVIK_SCRIPT_METHOD(CScriptArray, Release)});
+    result = std::min(
+        result,
+        RegisterMethods(
+            engine, "array<T>",
+            {
+                GuardedMethod<kAt>("T &opIndex(uint index)"),
+                GuardedMethod<kConstAt>("const T &opIndex(uint index) const"),
+                GuardedMethod<kAssign>("array<T> &opAssign(const array<T>&in)"),
+                GuardedMethod<kInsertValue>("void insertAt(uint index, const T&in value)"),
+                GuardedMethod<kInsertArray>("void insertAt(uint index, const array<T>& arr)"),
+                GuardedMethod<&CScriptArray::InsertLast>("void insertLast(const T&in value)"),
+                GuardedMethod<&CScriptArray::RemoveAt>("void removeAt(uint index)"),
+                GuardedMethod<&CScriptArray::RemoveLast>("void removeLast()"),
+                GuardedMethod<&CScriptArray::RemoveRange>("void removeRange(uint start, uint count)"),
+                GuardedMethod<&CScriptArray::GetSize>("uint length() const"),
+                GuardedMethod<&CScriptArray::Reserve>("void reserve(uint length)"),
+                {"void resize(uint length)", ORVIK_SCRIPT_OBJ_LAST(Resize)},
+                {"void sortAsc()", ORVIK_SCRIPT_OBJ_LAST(ArraySortAscending)},
+                {"void sortAsc(uint startAt, uint count)", ORVIK_SCRIPT_OBJ_LAST(ArraySortAscendingRange)},
+                {"void sortDesc()", ORVIK_SCRIPT_OBJ_LAST(ArraySortDescending)},
+                {"void sortDesc(uint startAt, uint count)", ORVIK_SCRIPT_OBJ_LAST(ArraySortDescendingRange)},
+                GuardedMethod<&CScriptArray::Reverse>("void reverse()"),
+                {"int find(const T&in if_handle_then_const value) const",
+                 ORVIK_SCRIPT_OBJ_LAST(ArrayFindFromStart)},
+                {"int find(uint startAt, const T&in if_handle_then_const value) const",
+                 ORVIK_SCRIPT_OBJ_LAST(ArrayFind)},
+                {"int findByRef(const T&in if_handle_then_const value) const",
+                 ORVIK_SCRIPT_OBJ_LAST(ArrayFindByRefFromStart)},
+                {"int findByRef(uint startAt, const T&in if_handle_then_const value) const",
+                 ORVIK_SCRIPT_OBJ_LAST(ArrayFindByRef)},
+                {"bool opEquals(const array<T>&in) const", ORVIK_SCRIPT_OBJ_LAST(ArraysEqual)},
+                GuardedMethod<&CScriptArray::IsEmpty>("bool isEmpty() const"),
+            }));
+    result = std::min({result, 0,
+                       engine.RegisterFuncdef("bool array<T>::less(const T&in if_handle_then_const a, "
+                                              "const T&in if_handle_then_const b)")});
+    result = std::min(result,
+                      RegisterMethods(engine, "array<T>",
+                                      {{"void sort(const less &in, uint startAt = 0, uint count = uint(-1))",
+                                        ORVIK_SCRIPT_OBJ_LAST(ArraySortWith)}}));
+    behaviour(asBEHAVE_GETREFCOUNT, {"int f()", ORVIK_SCRIPT_METHOD(CScriptArray, GetRefCount)});
+    behaviour(asBEHAVE_SETGCFLAG, {"void f()", ORVIK_SCRIPT_METHOD(CScriptArray, SetFlag)});
+    behaviour(asBEHAVE_GETGCFLAG, {"bool f()", ORVIK_SCRIPT_METHOD(CScriptArray, GetFlag)});
+    behaviour(asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptArray, EnumReferences)});
+    behaviour(asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptArray, ReleaseAllHandles)});
+    return std::min(result, engine.RegisterDefaultArrayType("array<T>"));
+}
+} // namespace Orvik::AngelScriptEngine

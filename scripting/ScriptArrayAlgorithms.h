@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <scriptarray.h>
+
+namespace Orvik::AngelScriptEngine
+{
+// The searches, comparisons and sorts of "array<T>", as registered methods
+// (the array comes last). Each works in steps and looks at the run's time
+// between them: once it is up, the method ends and so does the run. While
+// one of them calls script code (opEquals, opCmp, the script's less), its
+// array is busy.
+
+// Whether the array is busy on this thread; a busy array refuses every call
+// with a script exception, so that the script code cannot free or move the
+// elements being compared.
+bool RefusedWhileBusy(const CScriptArray& array);
+
+int ArrayFind(asUINT start, void* value, const CScriptArray& array);
+int ArrayFindFromStart(void* value, const CScriptArray& array);
+int ArrayFindByRef(asUINT start, void* reference, const CScriptArray& array);
+int ArrayFindByRefFromStart(void* reference, const CScriptArray& array);
+bool ArraysEqual(const CScriptArray& other, const CScriptArray& array);
+void ArraySortAscending(CScriptArray& array);
+void ArraySortAscendingRange(asUINT start, asUINT count, CScriptArray& array);
+void ArraySortDescending(CScriptArray& array);
+void ArraySortDescendingRange(asUINT start, asUINT count, CScriptArray& array);
+void ArraySortWith(asIScriptFunction* less, asUINT start, asUINT count, CScriptArray& array);
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,247 @@
+#include "scripting/ScriptLimits.h"
+#include "scripting/tests/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <scriptarray.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Testing::CScriptTest;
+using Testing::EBinding;
+using Testing::kError;
+
+constexpr const char* kArrayHelpers = R"(
+class Num
+{
+    int v;
+    int tag;
+    Num() {}
+    Num(int x, int t = 0) { v = x; tag = t; }
+    int opCmp(const Num &in o) const { return v - o.v; }
+    bool opEquals(const Num &in o) const { return v == o.v; }
+}
+class Plain { int v; }
+array<int> sorted = {3, 1, 2};
+array<int> big;
+array<Num@> nums;
+array<Num@> others;
+string S(array<int>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
+string D(array<double>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
+string T(array<string>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
+string N(array<Num@>@ a)
+{
+    string s;
+    for (uint i = 0; i < a.length(); i++) s += (a[i] is null ? "null" : a[i].v + "/" + a[i].tag) + ",";
+    return s;
+}
+string M(array<Num>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i].v + "/" + a[i].tag + ","; return s; }
+bool byLength(const string &in a, const string &in b) { return a.length() < b.length(); }
+bool greater(const int &in a, const int &in b) { return a > b; }
+bool throws(const int &in a, const int &in b) { array<int> x; return x[5] > 0; }
+bool numLess(const Num@ &in a, const Num@ &in b) { return a.v < b.v; }
+bool slowLess(const int &in a, const int &in b) { for (int i = 0; i < 1000; i++) {} return a < b; }
+bool resizing(const int &in a, const int &in b) { sorted.resize(0); return a < b; }
+array<int> doubled(array<int> a, int times) { for (int i = 0; i < times; i++) a.insertAt(0, a); return a; }
+array<Num@> doubledNums(int times)
+{
+    array<Num@> a = {Num(3), Num(2), Num(1), Num(0)};
+    for (int i = 0; i < times; i++) a.insertAt(0, a);
+    return a;
+}
+)";
+
+struct SArrayRun
+{
+    const char* name;
+    // Makes the arrays in a run of its own, within generous limits.
+    const char* setup;
+    const char* code;
+    // What the run ends with: the time-out, or its exception.
+    const char* message;
+};
+
+const SArrayRun kArrayRuns[] = {
+    {"SortAscOfAHugeArray", "big = doubled({3, 2, 1, 0}, 22);", "big.sortAsc();", "ran longer than 250 ms"},
+    {"SortDescOfAHugeRange", "big = doubled({0, 1, 2, 3}, 22);", "big.sortDesc(1, big.length() - 2);",
+     "ran longer than 250 ms"},
+    {"SortAscOfScriptObjects", "nums = doubledNums(16);", "nums.sortAsc();", "ran longer than 250 ms"},
+    {"SortWithASlowLess", "big = doubled({3, 2, 1, 0}, 10);", "big.sort(slowLess);",
+     "ran longer than 250 ms"},
+    {"FindLoopOnAHugeArray", "big.resize(16000000);", "for (;;) big.find(-1);", "ran longer than 250 ms"},
+    {"FindAmongScriptObjects", "nums = doubledNums(18);", "nums.find(Num(-1));", "ran longer than 250 ms"},
+    {"EqualityOfScriptObjects", "nums = doubledNums(18); others = doubledNums(18);",
+     "bool equal = nums == others;", "ran longer than 250 ms"},
+    {"FindByRefLoop", "nums.resize(16000000);", "Num n; for (;;) nums.findByRef(n);",
+     "ran longer than 250 ms"},
+    {"ResizeToMoreObjectsThanTheHeapHolds", "", "array<Num> a; a.resize(30000000);",
+     "Exception: Out of memory"},
+    {"ArrayOfALongString", "", "string s; s.resize(16000000); array<string> a(100, s);",
+     "Exception: Out of memory"},
+    {"LessResizesTheArray", "", "sorted.sort(resizing);", "Exception: Array in use by its search or sort"},
+};
+
+class HostileArrayRuns : public ::testing::TestWithParam<SArrayRun>
+{
+protected:
+    void SetUp() override
+    {
+        limits.runTime = std::chrono::milliseconds(5000);
+        limits.heapBytes = std::size_t(256) << 20;
+        SetScriptLimitsForTests(limits);
+        ASSERT_TRUE(engine.Init(&log, true, false));
+        engine.SetMessageLog(&log);
+        ASSERT_TRUE(engine.AddScriptSection("helpers", kArrayHelpers, nullptr, 0) && engine.Build(nullptr))
+            << log.All();
+    }
+    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+
+    SScriptLimits limits;
+    Testing::CScriptLog log;
+    CASEngine engine;
+};
+
+TEST_P(HostileArrayRuns, EndWithTheirErrorAndTheNextScriptRuns)
+{
+    const SArrayRun& hostile = GetParam();
+    const std::unique_ptr<IASScript> setup(engine.CompileFunction(hostile.setup, nullptr, "setup", 1));
+    ASSERT_TRUE(setup != nullptr && setup->Run(nullptr)) << log.All();
+    limits.runTime = std::chrono::milliseconds(250);
+    SetScriptLimitsForTests(limits);
+    const std::unique_ptr<IASScript> script(engine.CompileFunction(hostile.code, nullptr, "hostile", 1));
+    ASSERT_NE(script, nullptr) << log.All();
+    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
+    EXPECT_GE(log.Count(kError, hostile.message), 1) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileArrayRuns, ::testing::ValuesIn(kArrayRuns),
+                         [](const ::testing::TestParamInfo<SArrayRun>& info) { return info.param.name; });
+
+// Normal use: each code returns what the library's own array add-on returned.
+struct SArrayUse
+{
+    const char* code;
+    const char* result;
+};
+
+const SArrayUse kArrayUses[] = {
+    {"array<int> a = {5,3,9,1,7,2}; a.sortAsc(1,4); return S(a);", "5,1,3,7,9,2,"},
+    {"array<int> a = {5,3,9,1,7,2}; a.sortDesc(2,3); return S(a);", "5,3,9,7,1,2,"},
+    {"array<int> a = {5,3,9,1,7,2}; a.sortDesc(); return S(a);", "9,7,5,3,2,1,"},
+    {"array<int> a = {5,3,9,1,7,2}; a.sortAsc(); return S(a);", "1,2,3,5,7,9,"},
+    {"array<int> a = {5,3,9,1,7,2}; a.sortAsc(3,10); return S(a);", "<failed>"},
+    {"array<int> a = {5,3,9,1,7,2}; a.sortAsc(6,1); return S(a);", "5,3,9,1,7,2,"},
+    {"array<int> a = {}; a.sortAsc(0, 1); return S(a);", ""},
+    {"array<double> a = {0.5,-1,3,-0.25}; a.sortAsc(); return D(a);", "-1,-0.25,0.5,3,"},
+    {"array<uint> a = {4000000000,3,1}; a.sortAsc(); return a[0] + \",\" + a[2];", "1,4000000000"},
+    {"array<int8> a = {-5,3,-1}; a.sortDesc(); return a[0] + \",\" + a[2];", "3,-5"},
+    {"array<bool> a = {true,false,true}; a.sortAsc(); return a[0] + \",\" + a.find(true);", "false,1"},
+    {"array<string> a = {\"pear\",\"fig\",\"apple\",\"kiwi\"}; a.sortAsc(); return T(a);",
+     "apple,fig,kiwi,pear,"},
+    {"array<string> a = {\"pear\",\"fig\",\"apple\",\"kiwi\"}; a.sortDesc(1,3); return T(a);",
+     "pear,kiwi,fig,apple,"},
+    {"array<Num@> a = {Num(3,1), null, Num(1,2), Num(2,3)}; a.sortAsc(); return N(a);", "null,1/2,2/3,3/1,"},
+    {"array<Num@> a = {Num(3,1), null, Num(1,2), Num(2,3)}; a.sortDesc(); return N(a);", "3/1,2/3,1/2,null,"},
+    {"array<Num> a = {Num(3,1), Num(1,2), Num(2,3)}; a.sortDesc(); return M(a);", "3/1,2/3,1/2,"},
+    {"array<Plain> a = {Plain(), Plain()}; a.sortAsc(); return \"sorted\";", "<failed>"},
+    {"array<int> a = {5,3,9,3,7}; return a.find(3) + \" \" + a.find(2,3) + \" \" + a.find(4, 3) + \" \" + "
+     "a.find(9, 5);",
+     "1 3 -1 -1"},
+    {"array<string> a = {\"x\",\"y\",\"x\"}; return a.find(\"x\") + \" \" + a.find(1,\"x\") + \" \" + "
+     "a.find(\"z\");",
+     "0 2 -1"},
+    {"array<Num@> a = {Num(3), null, Num(1)}; return a.find(Num(1)) + \" \" + a.find(null) + \" \" + "
+     "a.findByRef(a[2]) + \" \" + a.findByRef(Num(1)) + \" \" + a.findByRef(null);",
+     "2 1 2 -1 1"},
+    {"array<Num> a = {Num(3), Num(1)}; return a.find(Num(1)) + \" \" + a.findByRef(a[1]) + \" \" + "
+     "a.findByRef(Num(1));",
+     "1 1 -1"},
+    {"array<int> a = {1,2,3}; return a.findByRef(a[1]) + \" \" + a.findByRef(2, a[1]);", "-1 -1"},
+    {"array<Plain@> a = {Plain()}; return \"\" + a.find(Plain());", "<failed>"},
+    {"array<string> a = {\"ccc\",\"a\",\"bb\",\"dd\",\"e\"}; a.sort(byLength); return T(a);",
+     "a,e,bb,dd,ccc,"},
+    {"array<int> a = {1,5,2,4,3}; a.sort(greater, 1, 3); return S(a);", "1,5,4,2,3,"},
+    {"array<int> a = {1,5,2,4,3}; a.sort(greater, 2, uint(-1)); return S(a);", "1,5,4,3,2,"},
+    {"array<int> a = {1,5,2,4,3}; a.sort(greater, 5, 1); return S(a);", "1,5,2,4,3,"},
+    {"array<int> a = {1,5,2,4,3}; a.sort(greater, 5, 2); return S(a);", "<failed>"},
+    {"array<int> a = {1,5,2,4,3}; a.sort(throws); return S(a);", "1,5,2,4,3,"},
+    {"array<Num@> a = {Num(3), Num(1), Num(2)}; a.sort(numLess); return N(a);", "1/0,2/0,3/0,"},
+    {"array<int> a = 5; return S(a);", "<failed>"},
+    {"array<Num> a = {Num(1), Num(2)}; array<Num> b = {Num(1), Num(2)}; array<Num> c = {Num(1), Num(3)}; "
+     "return (a == b) + \",\" + (a == c);",
+     "true,false"},
+    {"array<Num@> a = {Num(1), null}; array<Num@> b = {Num(1), null}; array<Num@> c = {null, Num(1)}; "
+     "return (a == b) + \",\" + (a == c);",
+     "true,false"},
+    {"array<double> a = {1, 2}; array<double> b = {1, 2.5}; return (a == b) + \",\" + (a == a);",
+     "false,true"},
+    {"array<Plain@> a = {Plain()}; array<Plain@> b = {Plain()}; array<Plain@> c = a; "
+     "return (a == b) + \",\" + (a == c);",
+     "false,true"},
+    {"array<int> a(3, 7); array<int> b = a; return S(b) + (a == b ? \"eq\" : \"ne\");", "7,7,7,eq"},
+    {"array<int> a = {1,2}; a.insertAt(0, a); a.insertAt(1, 9); a.removeRange(0,1); a.reverse(); "
+     "return S(a) + a.isEmpty();",
+     "2,1,2,9,false"},
+    {"array<int> a; a.resize(2000000000); return \"\" + a.length();", "<failed>"},
+};
+
+using ScriptArrays = CScriptTest;
+
+TEST_P(ScriptArrays, BehaveAsTheAddOnsArrays)
+{
+    ASSERT_TRUE(Build(kArrayHelpers)) << log.All();
+    for (const SArrayUse& use : kArrayUses)
+    {
+        EXPECT_EQ(Evaluate(use.code), use.result) << use.code << "\n" << log.All();
+    }
+}
+
+// The declarations of the array type, its behaviours and its funcdef.
+std::vector<std::string> ArrayDeclarations(asIScriptEngine& engine)
+{
+    std::vector<std::string> declarations;
+    const asITypeInfo* type = engine.GetTypeInfoByName("array");
+    declarations.push_back(std::to_string(type->GetFlags()));
+    for (asUINT i = 0; i < type->GetFactoryCount(); ++i)
+    {
+        declarations.emplace_back(type->GetFactoryByIndex(i)->GetDeclaration(true, true, true));
+    }
+    for (asUINT i = 0; i < type->GetBehaviourCount(); ++i)
+    {
+        asEBehaviours behaviour{};
+        const asIScriptFunction* function = type->GetBehaviourByIndex(i, &behaviour);
+        declarations.push_back(std::to_string(behaviour) + " " + function->GetDeclaration(true, true, true));
+    }
+    for (asUINT i = 0; i < type->GetMethodCount(); ++i)
+    {
+        declarations.emplace_back(type->GetMethodByIndex(i)->GetDeclaration(true, true, true));
+    }
+    for (asUINT i = 0; i < type->GetChildFuncdefCount(); ++i)
+    {
+        declarations.emplace_back(
+            type->GetChildFuncdef(i)->GetFuncdefSignature()->GetDeclaration(true, true, true));
+    }
+    return declarations;
+}
+
+TEST_P(ScriptArrays, DeclareWhatTheAddOnDeclares)
+{
+    asIScriptEngine* addOn = asCreateScriptEngine();
+    RegisterScriptArray(addOn, true);
+    const std::vector<std::string> expected = ArrayDeclarations(*addOn);
+    addOn->ShutDownAndRelease();
+    EXPECT_EQ(ArrayDeclarations(*engine.GetEngine()), expected);
+    EXPECT_EQ(engine.GetEngine()->GetTypeIdByDecl("int[]"),
+              engine.GetEngine()->GetTypeIdByDecl("array<int>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bindings, ScriptArrays, ::testing::Values(EBinding::Native, EBinding::Generic),
+                         Testing::BindingName);
+} // namespace
+} // namespace Orvik::AngelScriptEngine
