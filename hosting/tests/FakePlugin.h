@@ -17,6 +17,8 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -33,10 +35,59 @@ public:
     I* GetAt(int) override { return nullptr; }
 };
 
+struct CFakeRecord;
+
+// The records alive now, each with the serial number it was made with, so
+// that a record made later at the same address is not taken for it.
+class CLiveFakeRecords
+{
+public:
+    std::uint64_t Add(const CFakeRecord* record)
+    {
+        const std::lock_guard lock(m_lock);
+        m_records[record] = ++m_serial;
+        return m_serial;
+    }
+    void Remove(const CFakeRecord* record)
+    {
+        const std::lock_guard lock(m_lock);
+        m_records.erase(record);
+    }
+    std::uint64_t SerialOf(const CFakeRecord* record)
+    {
+        const std::lock_guard lock(m_lock);
+        const auto found = m_records.find(record);
+        return found != m_records.end() ? found->second : 0;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<const CFakeRecord*, std::uint64_t> m_records;
+    std::uint64_t m_serial = 0;
+};
+
+inline CLiveFakeRecords& LiveFakeRecords()
+{
+    static CLiveFakeRecords records;
+    return records;
+}
+
 // What a fake processor saw and how it behaves; shared so that a test keeps
-// it after the value deleted the plug-in.
+// it after the value deleted the plug-in. A record knows whether it lives: a
+// slot may keep a plug-in after the test's record went out of scope.
 struct CFakeRecord
 {
+    CFakeRecord() : serial(LiveFakeRecords().Add(this)) {}
+    ~CFakeRecord() { LiveFakeRecords().Remove(this); }
+    CFakeRecord(const CFakeRecord&) = delete;
+    CFakeRecord& operator=(const CFakeRecord&) = delete;
+    // Whether the record made with the serial number still lives.
+    static bool IsLive(const CFakeRecord& record, std::uint64_t serial)
+    {
+        return LiveFakeRecords().SerialOf(&record) == serial;
+    }
+
+    const std::uint64_t serial;
     std::atomic<int> prepares{0};
     std::atomic<int> processes{0};
     std::atomic<int> starts{0};
@@ -63,7 +114,10 @@ class CFakeProcessor : public virtual Plugin::IAudioProcessor
 public:
     // The parameters shown (not owned); none when null.
     CParams* params = nullptr;
-    explicit CFakeProcessor(CFakeRecord& record) : info(DSP::MakeChannelsProcessInfo(2)), m_record(record) {}
+    explicit CFakeProcessor(CFakeRecord& record)
+        : info(DSP::MakeChannelsProcessInfo(2)), m_record(record), m_serial(record.serial)
+    {
+    }
 
     const DSP::IProcessInfo& GetProcessInfo() const override { return info; }
     const DSP::IIOConfiguration& GetCurrentIOConfiguration() const override
@@ -158,7 +212,11 @@ public:
         }
     }
     void Idle() override {}
-    void Stop() override { ++m_record.stops; }
+    void Stop() override
+    {
+        if (CFakeRecord::IsLive(m_record, m_serial))
+            ++m_record.stops;
+    }
     void SetBypass(bool bypassed) override
     {
         const CCall call(m_record, m_busy);
@@ -220,6 +278,8 @@ public:
 
 private:
     CFakeRecord& m_record;
+    // A slot may release the fake after the test's record went out of scope.
+    std::uint64_t m_serial;
     std::atomic<int> m_busy{0};
     int m_configuration = -1;
     std::vector<std::vector<float>> m_history;
@@ -236,10 +296,14 @@ class CFakePlugin : public virtual Plugin::IAudioPlugin
 public:
     CFakePlugin() : CFakePlugin(SharedRecord()) {}
     explicit CFakePlugin(CFakeRecord& record, const char* name = "Fake")
-        : processor(record), m_record(record), m_info("Vendor", name)
+        : processor(record), m_record(record), m_serial(record.serial), m_info("Vendor", name)
     {
     }
-    ~CFakePlugin() override { ++m_record.deleted; }
+    ~CFakePlugin() override
+    {
+        if (CFakeRecord::IsLive(m_record, m_serial))
+            ++m_record.deleted;
+    }
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     Plugin::IAudioProcessor& GetProcessor() override { return processor; }
@@ -279,6 +343,8 @@ public:
 
 private:
     CFakeRecord& m_record;
+    // A slot may release the fake after the test's record went out of scope.
+    std::uint64_t m_serial;
     DSP::CFilterProductInfo m_info;
     CEmptyList<Plugin::IPreset> m_presets;
 };
