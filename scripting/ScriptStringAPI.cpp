@@ -3,6 +3,7 @@
 #include "scripting/CRunBudget.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 
 #include <scriptarray.h>
 
@@ -78,6 +79,82 @@ private:
 
 CStringConstants stringConstants;
 
+// The strings scripts hold charge their buffers to the engine's heap. Short
+// strings keep their bytes inside the object and have no buffer.
+const std::size_t kInlineCapacity = std::string().capacity();
+
+std::size_t BufferBytes(std::size_t capacity)
+{
+    return capacity > kInlineCapacity ? capacity + 1 : 0;
+}
+
+void HoldBuffer(const std::string& text)
+{
+    if (const std::size_t bytes = BufferBytes(text.capacity()); bytes != 0)
+    {
+        HoldBytes(text.data(), bytes);
+    }
+}
+
+void ReleaseBuffer(const std::string& text)
+{
+    if (BufferBytes(text.capacity()) != 0)
+    {
+        ForgetHeldBytes(text.data());
+    }
+}
+
+// Whether the heap takes the buffer the string needs for the length, which
+// std::string makes at least twice as large as the one it replaces; raises
+// "Out of memory" otherwise.
+bool AdmitBuffer(const std::string& text, std::size_t length)
+{
+    const std::size_t capacity = text.capacity();
+    if (length <= capacity ||
+        HeapAdmits(BufferBytes(std::max(length, 2 * capacity)) - BufferBytes(capacity)))
+    {
+        return true;
+    }
+    RaiseStringException("Out of memory");
+    return false;
+}
+
+// Changes a string that a script holds to the length, making the bytes:
+// within the string limits and the heap, with its charge following its
+// buffer. False when refused.
+template <class Change> bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
+{
+    if (!AdmitStringBytes(length, made) || !AdmitBuffer(self, length))
+    {
+        return false;
+    }
+    const char* buffer = self.data();
+    const std::size_t capacity = self.capacity();
+    change();
+    if (self.data() != buffer || self.capacity() != capacity)
+    {
+        if (BufferBytes(capacity) != 0)
+        {
+            ForgetHeldBytes(buffer);
+        }
+        HoldBuffer(self);
+    }
+    return true;
+}
+
+// A new string of the length for a script, its buffer charged; empty when
+// refused.
+template <class Make> std::string MakeHeld(std::size_t length, Make make)
+{
+    if (!AdmitStringBytes(length, length) || !AdmitBuffer(std::string(), length))
+    {
+        return {};
+    }
+    std::string text = make();
+    HoldBuffer(text);
+    return text;
+}
+
 void ConstructString(std::string* self)
 {
     new (self) std::string();
@@ -86,42 +163,33 @@ void ConstructString(std::string* self)
 void CopyConstructString(const std::string& other, std::string* self)
 {
     new (self) std::string();
-    if (AdmitStringBytes(other.size(), other.size()))
-    {
-        *self = other;
-    }
+    ChangeHeld(*self, other.size(), other.size(), [&] { *self = other; });
 }
 
 void DestructString(std::string* self)
 {
+    ReleaseBuffer(*self);
     self->~basic_string();
 }
 
 std::string& AssignString(const std::string& other, std::string& self)
 {
-    if (&other != &self && AdmitStringBytes(other.size(), other.size()))
+    if (&other != &self)
     {
-        self = other;
+        ChangeHeld(self, other.size(), other.size(), [&] { self = other; });
     }
     return self;
 }
 
 std::string& AppendString(const std::string& other, std::string& self)
 {
-    if (AdmitStringBytes(self.size() + other.size(), other.size()))
-    {
-        self += other;
-    }
+    ChangeHeld(self, self.size() + other.size(), other.size(), [&] { self += other; });
     return self;
 }
 
 std::string Concatenate(const std::string& left, const std::string& right)
 {
-    if (!AdmitStringBytes(left.size() + right.size(), left.size() + right.size()))
-    {
-        return {};
-    }
-    return left + right;
+    return MakeHeld(left.size() + right.size(), [&] { return left + right; });
 }
 
 std::string AddStrings(const std::string& right, const std::string& self)
@@ -152,10 +220,7 @@ bool StringIsEmpty(const std::string& self)
 
 void ResizeString(asUINT length, std::string& self)
 {
-    if (length <= self.size() || AdmitStringBytes(length, length - self.size()))
-    {
-        self.resize(length);
-    }
+    ChangeHeld(self, length, length > self.size() ? length - self.size() : 0, [&] { self.resize(length); });
 }
 
 char& StringCharAt(asUINT index, std::string& self)
@@ -189,10 +254,7 @@ template <class T> std::string NumberText(T value)
 template <class T> std::string& AssignNumber(T value, std::string& self)
 {
     const std::string text = NumberText(value);
-    if (AdmitStringBytes(text.size(), text.size()))
-    {
-        self = text;
-    }
+    ChangeHeld(self, text.size(), text.size(), [&] { self = text; });
     return self;
 }
 
@@ -217,8 +279,8 @@ std::string Substring(asUINT start, int count, const std::string& self)
     {
         return {};
     }
-    std::string part = self.substr(start, count < 0 ? std::string::npos : std::size_t(count));
-    return AdmitStringBytes(part.size(), part.size()) ? part : std::string();
+    const std::size_t length = std::min(self.size() - start, count < 0 ? std::string::npos : std::size_t(count));
+    return MakeHeld(length, [&] { return self.substr(start, length); });
 }
 
 int Position(std::size_t found)
@@ -369,9 +431,9 @@ void InsertString(asUINT position, const std::string& other, std::string& self)
     {
         RaiseStringException("Out of range");
     }
-    else if (AdmitStringBytes(self.size() + other.size(), other.size()))
+    else
     {
-        self.insert(position, other);
+        ChangeHeld(self, self.size() + other.size(), other.size(), [&] { self.insert(position, other); });
     }
 }
 
@@ -410,13 +472,15 @@ std::string Flags(const std::string& options)
 std::string Formatted(const std::string& format, asUINT width, auto... values)
 {
     const int length = std::snprintf(nullptr, 0, format.c_str(), int(width), values...);
-    if (length < 0 || !AdmitStringBytes(std::size_t(length), std::size_t(length)))
+    if (length < 0)
     {
         return {};
     }
-    std::string text(std::size_t(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
-    return text;
+    return MakeHeld(std::size_t(length), [&] {
+        std::string text(std::size_t(length), '\0');
+        std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
+        return text;
+    });
 }
 
 bool WidthAdmitted(asUINT width)
@@ -551,17 +615,14 @@ CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
     {
         const std::size_t found = delimiter.empty() ? std::string::npos : BoundedFind(self, delimiter, start);
         const std::size_t end = found == std::string::npos ? self.size() : found;
-        if (!AdmitStringBytes(end - start, end - start))
-        {
-            break;
-        }
         parts->Resize(parts->GetSize() + 1);
         if (parts->GetSize() == 0)
         {
             break;
         }
-        static_cast<std::string*>(parts->At(parts->GetSize() - 1))->assign(self, start, end - start);
-        if (found == std::string::npos)
+        auto& part = *static_cast<std::string*>(parts->At(parts->GetSize() - 1));
+        if (!ChangeHeld(part, end - start, end - start, [&] { part.assign(self, start, end - start); }) ||
+            found == std::string::npos)
         {
             break;
         }
@@ -577,21 +638,19 @@ std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
     {
         length += static_cast<const std::string*>(parts.At(i))->size() + (i > 0 ? delimiter.size() : 0);
     }
-    if (!AdmitStringBytes(length, length))
-    {
-        return {};
-    }
-    std::string joined;
-    joined.reserve(length);
-    for (asUINT i = 0; i < parts.GetSize(); ++i)
-    {
-        if (i > 0)
+    return MakeHeld(length, [&] {
+        std::string joined;
+        joined.reserve(length);
+        for (asUINT i = 0; i < parts.GetSize(); ++i)
         {
-            joined += delimiter;
+            if (i > 0)
+            {
+                joined += delimiter;
+            }
+            joined += *static_cast<const std::string*>(parts.At(i));
         }
-        joined += *static_cast<const std::string*>(parts.At(i));
-    }
-    return joined;
+        return joined;
+    });
 }
 } // namespace
 

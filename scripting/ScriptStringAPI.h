@@ -10,7 +10,9 @@ namespace Orvik::AngelScriptEngine
 // library's string add-on, and the string functions (format, parse, split,
 // join). Every operation that makes or grows a string checks the string
 // limits first: a string longer than the limit raises "String too long", more
-// string bytes than a run may make raise "Out of memory".
+// string bytes than a run may make raise "Out of memory". The buffers of the
+// strings scripts hold count in the engine's heap, so that strings kept in
+// globals across runs stop at the heap limit ("Out of memory") too.
 int RegisterScriptString(asIScriptEngine& engine);
 // split and join; they need the array type registered after the string.
 int RegisterScriptStringUtilities(asIScriptEngine& engine);
