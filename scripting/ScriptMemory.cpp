@@ -70,6 +70,17 @@ void FreeCounted(void* memory)
     }
 }
 
+// Whether the current heap takes the bytes more; notes it when not.
+bool HeapAdmits(std::size_t bytes)
+{
+    if (currentHeap == nullptr || currentHeap->GetBytes() + bytes <= GetScriptLimits().heapBytes)
+    {
+        return true;
+    }
+    currentHeap->MarkLimitPassed();
+    return false;
+}
+
 bool WouldPassLimit(std::size_t size)
 {
     return !HeapAdmits(size + kHeader);
@@ -226,13 +237,13 @@ std::size_t GetScriptHeapBytes()
     return processBytes.load(std::memory_order_relaxed);
 }
 
-bool HeapAdmits(std::size_t bytes)
+bool AdmitHeapBytes(std::size_t bytes)
 {
-    if (currentHeap == nullptr || currentHeap->GetBytes() + bytes <= GetScriptLimits().heapBytes)
+    if (HeapAdmits(bytes))
     {
         return true;
     }
-    currentHeap->MarkLimitPassed();
+    RaiseOutOfMemory();
     return false;
 }
 

@@ -69,8 +69,9 @@ int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 std::size_t GetScriptHeapBytes();
 
 // Whether the heap current on this thread takes the bytes more within its
-// limit; when it does not, it notes that a script passed the limit.
-bool HeapAdmits(std::size_t bytes);
+// limit; when it does not, the script running on this thread gets "Out of
+// memory".
+bool AdmitHeapBytes(std::size_t bytes);
 
 // Memory that scripts hold outside the script library (string buffers,
 // dictionary entries), by its holder. A holder's bytes, with the record kept

@@ -79,26 +79,9 @@ private:
 
 CStringConstants stringConstants;
 
-// The strings scripts hold charge their buffers to the engine's heap. Short
-// strings keep their bytes inside the object and have no buffer.
-const std::size_t kInlineCapacity = std::string().capacity();
-
-std::size_t BufferBytes(std::size_t capacity)
-{
-    return capacity > kInlineCapacity ? capacity + 1 : 0;
-}
-
-void HoldBuffer(const std::string& text)
-{
-    if (const std::size_t bytes = BufferBytes(text.capacity()); bytes != 0)
-    {
-        HoldBytes(text.data(), bytes);
-    }
-}
-
 void ReleaseBuffer(const std::string& text)
 {
-    if (BufferBytes(text.capacity()) != 0)
+    if (StringBufferBytes(text.capacity()) != 0)
     {
         ForgetHeldBytes(text.data());
     }
@@ -110,19 +93,15 @@ void ReleaseBuffer(const std::string& text)
 bool AdmitBuffer(const std::string& text, std::size_t length)
 {
     const std::size_t capacity = text.capacity();
-    if (length <= capacity ||
-        HeapAdmits(BufferBytes(std::max(length, 2 * capacity)) - BufferBytes(capacity)))
-    {
-        return true;
-    }
-    RaiseStringException("Out of memory");
-    return false;
+    return length <= capacity ||
+           AdmitHeapBytes(StringBufferBytes(std::max(length, 2 * capacity)) - StringBufferBytes(capacity));
 }
 
 // Changes a string that a script holds to the length, making the bytes:
 // within the string limits and the heap, with its charge following its
 // buffer. False when refused.
-template <class Change> bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
+template <class Change>
+bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
 {
     if (!AdmitStringBytes(length, made) || !AdmitBuffer(self, length))
     {
@@ -133,11 +112,11 @@ template <class Change> bool ChangeHeld(std::string& self, std::size_t length, s
     change();
     if (self.data() != buffer || self.capacity() != capacity)
     {
-        if (BufferBytes(capacity) != 0)
+        if (StringBufferBytes(capacity) != 0)
         {
             ForgetHeldBytes(buffer);
         }
-        HoldBuffer(self);
+        HoldStringBuffer(self);
     }
     return true;
 }
@@ -151,7 +130,7 @@ template <class Make> std::string MakeHeld(std::size_t length, Make make)
         return {};
     }
     std::string text = make();
-    HoldBuffer(text);
+    HoldStringBuffer(text);
     return text;
 }
 
@@ -279,7 +258,8 @@ std::string Substring(asUINT start, int count, const std::string& self)
     {
         return {};
     }
-    const std::size_t length = std::min(self.size() - start, count < 0 ? std::string::npos : std::size_t(count));
+    const std::size_t length =
+        std::min(self.size() - start, count < 0 ? std::string::npos : std::size_t(count));
     return MakeHeld(length, [&] { return self.substr(start, length); });
 }
 
@@ -476,11 +456,13 @@ std::string Formatted(const std::string& format, asUINT width, auto... values)
     {
         return {};
     }
-    return MakeHeld(std::size_t(length), [&] {
-        std::string text(std::size_t(length), '\0');
-        std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
-        return text;
-    });
+    return MakeHeld(std::size_t(length),
+                    [&]
+                    {
+                        std::string text(std::size_t(length), '\0');
+                        std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
+                        return text;
+                    });
 }
 
 bool WidthAdmitted(asUINT width)
@@ -638,21 +620,38 @@ std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
     {
         length += static_cast<const std::string*>(parts.At(i))->size() + (i > 0 ? delimiter.size() : 0);
     }
-    return MakeHeld(length, [&] {
-        std::string joined;
-        joined.reserve(length);
-        for (asUINT i = 0; i < parts.GetSize(); ++i)
-        {
-            if (i > 0)
-            {
-                joined += delimiter;
-            }
-            joined += *static_cast<const std::string*>(parts.At(i));
-        }
-        return joined;
-    });
+    return MakeHeld(length,
+                    [&]
+                    {
+                        std::string joined;
+                        joined.reserve(length);
+                        for (asUINT i = 0; i < parts.GetSize(); ++i)
+                        {
+                            if (i > 0)
+                            {
+                                joined += delimiter;
+                            }
+                            joined += *static_cast<const std::string*>(parts.At(i));
+                        }
+                        return joined;
+                    });
 }
 } // namespace
+
+std::size_t StringBufferBytes(std::size_t capacity)
+{
+    // Short strings keep their bytes inside the object.
+    static const std::size_t inlineCapacity = std::string().capacity();
+    return capacity > inlineCapacity ? capacity + 1 : 0;
+}
+
+void HoldStringBuffer(const std::string& text)
+{
+    if (const std::size_t bytes = StringBufferBytes(text.capacity()); bytes != 0)
+    {
+        HoldBytes(text.data(), bytes);
+    }
+}
 
 bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes)
 {

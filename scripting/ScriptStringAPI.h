@@ -3,6 +3,7 @@
 #include "scripting/AngelScript.h"
 
 #include <cstddef>
+#include <string>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -20,4 +21,11 @@ int RegisterScriptStringUtilities(asIScriptEngine& engine);
 // Whether a string of the given length may be made, charging the bytes to the
 // active run; raises the script exception and answers false otherwise.
 bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes);
+
+// The bytes of the buffer of a string of the capacity (none for a short
+// string, kept inside the object).
+std::size_t StringBufferBytes(std::size_t capacity);
+// Charges the buffer of a string that native code made, and a script holds
+// from now on, to the current heap.
+void HoldStringBuffer(const std::string& text);
 } // namespace Orvik::AngelScriptEngine

@@ -17,7 +17,13 @@ constexpr std::size_t kMiB = std::size_t(1) << 20;
 
 constexpr const char* kModule = R"(
 array<string> kept;
+dictionary counts;
+array<string>@ keys;
+dictionary@ copy;
+string outcome;
 void keepOne() { string s; s.resize(1 << 19); kept.insertLast(s); }
+void fillCounts() { for (int i = 0; i < 20000; i++) counts.set("a key longer than the inline bytes " + i, i); }
+void fill() { try { for (int i = 0; ; i++) counts.set("key " + i, i); } catch { outcome = getExceptionInfo(); } }
 )";
 
 // Scripts keeping memory in globals, across runs and in script threads,
@@ -79,13 +85,54 @@ TEST_F(HostileGlobals, StringsKeptAcrossRunsCountUntilTheHeapLimitEndsThem)
     EXPECT_EQ(Evaluate("return \"next\";"), "next") << log.All();
 }
 
-TEST_F(HostileGlobals, FreedStringsAreRefunded)
+TEST_F(HostileGlobals, AThreadFillingADictionaryEndsWithOutOfMemory)
 {
+    const CWatchdog watchdog("a thread filling a dictionary");
+    EXPECT_EQ(Evaluate("Thread@ t = Thread::CreateThread(fill); t.run(); t.wait(); return outcome;"),
+              "Out of memory")
+        << log.All();
+    EXPECT_GE(engine.GetHeapBytes(), GetScriptLimits().heapBytes / 2);
+    EXPECT_LE(engine.GetHeapBytes(), GetScriptLimits().heapBytes);
+    EXPECT_TRUE(Run("counts.deleteAll();")) << log.All();
+    EXPECT_LE(engine.GetHeapBytes(), GetScriptLimits().heapBytes / 4);
+}
+// Memory a run keeps, and the run that frees it.
+struct SHeldByGlobals
+{
+    const char* name;
+    const char* keep;
+    const char* free;
+    std::size_t bytes;
+};
+
+const SHeldByGlobals kHeldByGlobals[] = {
+    // The appended string doubles its buffer.
+    {"Strings", "keepOne(); keepOne(); keepOne(); kept[0] += \"x\";", "kept.resize(0);", 2 * kMiB},
+    {"DictionaryEntries", "fillCounts();", "counts.deleteAll();", 2 * kMiB},
+    {"DictionaryKeys", "fillCounts(); @keys = counts.getKeys(); counts.deleteAll();", "@keys = null;",
+     2 * kMiB},
+    {"DictionaryCopy", "fillCounts(); @copy = dictionary(); copy = counts; counts.deleteAll();",
+     "@copy = null;", 2 * kMiB},
+};
+
+class HostileGlobalsKept : public HostileGlobals, public ::testing::WithParamInterface<SHeldByGlobals>
+{
+};
+
+TEST_P(HostileGlobalsKept, CountsInTheHeapAndIsRefundedWhenFreed)
+{
+    const SHeldByGlobals& kept = GetParam();
     const std::size_t before = engine.GetHeapBytes();
-    ASSERT_TRUE(Run("keepOne(); keepOne(); keepOne(); kept[0] += \"x\";")) << log.All();
-    EXPECT_GE(engine.GetHeapBytes(), before + 2 * kMiB) << "the appended string doubled its buffer";
-    ASSERT_TRUE(Run("kept.resize(0);")) << log.All();
+    ASSERT_TRUE(Run(kept.keep)) << log.All();
+    EXPECT_GE(engine.GetHeapBytes(), before + kept.bytes);
+    ASSERT_TRUE(Run(kept.free)) << log.All();
+    // The collector frees dictionaries.
+    engine.CollectGarbage();
     EXPECT_LE(engine.GetHeapBytes(), before + 64 * 1024);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileGlobalsKept, ::testing::ValuesIn(kHeldByGlobals),
+                         [](const ::testing::TestParamInfo<SHeldByGlobals>& info)
+                         { return info.param.name; });
 } // namespace
 } // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+namespace Orvik::AngelScriptEngine
+{
+// The script types "dictionary" and "dictionaryValue" over the add-on's
+// classes, with the add-on's declarations. The entries of the dictionaries
+// scripts make count in the engine's heap: an entry that would pass its limit
+// is refused with "Out of memory". The add-on's own registration stays out of
+// the scripts' reach; it keeps the bookkeeping its classes rely on.
+int RegisterScriptDictionaryType(asIScriptEngine& engine);
+} // namespace Orvik::AngelScriptEngine
