@@ -410,6 +410,11 @@ int RegisterDictionaryType(asIScriptEngine& engine)
 #undef ORVIK_SCRIPT_VAR
 } // namespace
 
+CScriptDictionary* CreateHeldDictionary(asIScriptEngine& engine)
+{
+    return CHeldDictionary::Create(&engine);
+}
+
 int RegisterScriptDictionaryType(asIScriptEngine& engine)
 {
     // The add-on's types, in a namespace and under an access mask no module

@@ -2,6 +2,11 @@
 
 #include "scripting/AngelScript.h"
 
+namespace AngelScript
+{
+class CScriptDictionary;
+} // namespace AngelScript
+
 namespace Orvik::AngelScriptEngine
 {
 // The script types "dictionary" and "dictionaryValue" over the add-on's
@@ -10,4 +15,8 @@ namespace Orvik::AngelScriptEngine
 // is refused with "Out of memory". The add-on's own registration stays out of
 // the scripts' reach; it keeps the bookkeeping its classes rely on.
 int RegisterScriptDictionaryType(asIScriptEngine& engine);
+
+// A new dictionary, with a count of 1, that native code hands to scripts to
+// fill: its entries count as those of a dictionary a script made.
+CScriptDictionary* CreateHeldDictionary(asIScriptEngine& engine);
 } // namespace Orvik::AngelScriptEngine

@@ -79,14 +79,6 @@ private:
 
 CStringConstants stringConstants;
 
-void ReleaseBuffer(const std::string& text)
-{
-    if (StringBufferBytes(text.capacity()) != 0)
-    {
-        ForgetHeldBytes(text.data());
-    }
-}
-
 // Whether the heap takes the buffer the string needs for the length, which
 // std::string makes at least twice as large as the one it replaces; raises
 // "Out of memory" otherwise.
@@ -147,7 +139,7 @@ void CopyConstructString(const std::string& other, std::string* self)
 
 void DestructString(std::string* self)
 {
-    ReleaseBuffer(*self);
+    ReleaseStringBuffer(*self);
     self->~basic_string();
 }
 
@@ -650,6 +642,14 @@ void HoldStringBuffer(const std::string& text)
     if (const std::size_t bytes = StringBufferBytes(text.capacity()); bytes != 0)
     {
         HoldBytes(text.data(), bytes);
+    }
+}
+
+void ReleaseStringBuffer(const std::string& text)
+{
+    if (StringBufferBytes(text.capacity()) != 0)
+    {
+        ForgetHeldBytes(text.data());
     }
 }
 

@@ -28,4 +28,7 @@ std::size_t StringBufferBytes(std::size_t capacity);
 // Charges the buffer of a string that native code made, and a script holds
 // from now on, to the current heap.
 void HoldStringBuffer(const std::string& text);
+// Gives back the charge for the buffer of a string that scripts could change
+// and that native code frees (a string field of a native object).
+void ReleaseStringBuffer(const std::string& text);
 } // namespace Orvik::AngelScriptEngine

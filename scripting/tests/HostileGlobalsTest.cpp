@@ -20,10 +20,12 @@ array<string> kept;
 dictionary counts;
 array<string>@ keys;
 dictionary@ copy;
+XmlNode@ node;
 string outcome;
 void keepOne() { string s; s.resize(1 << 19); kept.insertLast(s); }
-void fillCounts() { for (int i = 0; i < 20000; i++) counts.set("a key longer than the inline bytes " + i, i); }
-void fill() { try { for (int i = 0; ; i++) counts.set("key " + i, i); } catch { outcome = getExceptionInfo(); } }
+void fill(dictionary@ d) { for (int i = 0; i < 20000; i++) d.set("a key longer than the inline bytes " + i, i); }
+string big() { string s; s.resize(1 << 19); return s; }
+void fillForever() { try { for (int i = 0; ; i++) counts.set("key " + i, i); } catch { outcome = getExceptionInfo(); } }
 )";
 
 // Scripts keeping memory in globals, across runs and in script threads,
@@ -88,7 +90,7 @@ TEST_F(HostileGlobals, StringsKeptAcrossRunsCountUntilTheHeapLimitEndsThem)
 TEST_F(HostileGlobals, AThreadFillingADictionaryEndsWithOutOfMemory)
 {
     const CWatchdog watchdog("a thread filling a dictionary");
-    EXPECT_EQ(Evaluate("Thread@ t = Thread::CreateThread(fill); t.run(); t.wait(); return outcome;"),
+    EXPECT_EQ(Evaluate("Thread@ t = Thread::CreateThread(fillForever); t.run(); t.wait(); return outcome;"),
               "Out of memory")
         << log.All();
     EXPECT_GE(engine.GetHeapBytes(), GetScriptLimits().heapBytes / 2);
@@ -108,11 +110,13 @@ struct SHeldByGlobals
 const SHeldByGlobals kHeldByGlobals[] = {
     // The appended string doubles its buffer.
     {"Strings", "keepOne(); keepOne(); keepOne(); kept[0] += \"x\";", "kept.resize(0);", 2 * kMiB},
-    {"DictionaryEntries", "fillCounts();", "counts.deleteAll();", 2 * kMiB},
-    {"DictionaryKeys", "fillCounts(); @keys = counts.getKeys(); counts.deleteAll();", "@keys = null;",
+    {"DictionaryEntries", "fill(counts);", "counts.deleteAll();", 2 * kMiB},
+    {"DictionaryKeys", "fill(counts); @keys = counts.getKeys(); counts.deleteAll();", "@keys = null;",
      2 * kMiB},
-    {"DictionaryCopy", "fillCounts(); @copy = dictionary(); copy = counts; counts.deleteAll();",
+    {"DictionaryCopy", "fill(counts); @copy = dictionary(); copy = counts; counts.deleteAll();",
      "@copy = null;", 2 * kMiB},
+    {"XmlNodeName", "@node = XmlNode(); node.name = big();", "@node = null;", kMiB / 2},
+    {"XmlNodeAttributes", "@node = XmlNode(); fill(node.attributes);", "@node = null;", 2 * kMiB},
 };
 
 class HostileGlobalsKept : public HostileGlobals, public ::testing::WithParamInterface<SHeldByGlobals>
@@ -126,7 +130,7 @@ TEST_P(HostileGlobalsKept, CountsInTheHeapAndIsRefundedWhenFreed)
     ASSERT_TRUE(Run(kept.keep)) << log.All();
     EXPECT_GE(engine.GetHeapBytes(), before + kept.bytes);
     ASSERT_TRUE(Run(kept.free)) << log.All();
-    // The collector frees dictionaries.
+    // The collector frees dictionaries and XML nodes.
     engine.CollectGarbage();
     EXPECT_LE(engine.GetHeapBytes(), before + 64 * 1024);
 }
