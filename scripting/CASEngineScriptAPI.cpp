@@ -6,6 +6,7 @@
 #include "scripting/RunSystemCommand.h"
 #include "scripting/ScriptArrayAPI.h"
 #include "scripting/ScriptBinding.h"
+#include "scripting/ScriptDictionaryAPI.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptStringAPI.h"
 #include "scripting/StopWatchScriptAPI.h"
@@ -15,7 +16,6 @@
 
 #include <datetime.h>
 #include <scriptany.h>
-#include <scriptdictionary.h>
 #include <scripthandle.h>
 #include <scripthelper.h>
 #include <scriptmath.h>
@@ -229,7 +229,7 @@ void CASEngine::RegisterAddOns()
     RegisterFileScriptAPI(*m_engine);
     RegisterScriptHandle(m_engine);
     generic ? RegisterScriptAny_Generic(m_engine) : RegisterScriptAny_Native(m_engine);
-    generic ? RegisterScriptDictionary_Generic(m_engine) : RegisterScriptDictionary_Native(m_engine);
+    RegisterScriptDictionaryType(*m_engine);
     RegisterExceptionRoutines(m_engine);
     RegisterXMLScriptAPI(*m_engine);
     RegisterUTF8ScriptAPI(*m_engine);

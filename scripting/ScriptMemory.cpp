@@ -5,11 +5,14 @@
 
 #include <scriptarray.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -67,14 +70,20 @@ void FreeCounted(void* memory)
     }
 }
 
-bool WouldPassLimit(std::size_t size)
+// Whether the current heap takes the bytes more; notes it when not.
+bool HeapAdmits(std::size_t bytes)
 {
-    if (currentHeap == nullptr || currentHeap->GetBytes() + size + kHeader <= GetScriptLimits().heapBytes)
+    if (currentHeap == nullptr || currentHeap->GetBytes() + bytes <= GetScriptLimits().heapBytes)
     {
-        return false;
+        return true;
     }
     currentHeap->MarkLimitPassed();
-    return true;
+    return false;
+}
+
+bool WouldPassLimit(std::size_t size)
+{
+    return !HeapAdmits(size + kHeader);
 }
 
 // Stops the script running on this thread; the library only accepts this
@@ -177,12 +186,12 @@ void OnApplicationException(asIScriptContext* context, void* /*unused*/)
 void CScriptHeap::Charge(std::size_t bytes)
 {
     Hold();
-    m_bytes.fetch_add(bytes, std::memory_order_relaxed);
+    Grow(bytes);
 }
 
 void CScriptHeap::Refund(std::size_t bytes)
 {
-    m_bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    Shrink(bytes);
     Release();
 }
 
@@ -236,5 +245,124 @@ void InstallScriptMemoryFunctions()
 std::size_t GetScriptHeapBytes()
 {
     return processBytes.load(std::memory_order_relaxed);
+}
+
+bool AdmitHeapBytes(std::size_t bytes)
+{
+    if (HeapAdmits(bytes))
+    {
+        return true;
+    }
+    RaiseOutOfMemory();
+    return false;
+}
+
+namespace
+{
+// The bytes charged for each holder of memory outside the library, and the
+// heap they were charged to (which the record holds).
+struct SHeld
+{
+    CScriptHeap* heap;
+    std::size_t bytes;
+};
+
+class CHeldBytes
+{
+public:
+    void Hold(const void* holder, std::size_t bytes)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_held.find(holder);
+        if (found != m_held.end())
+        {
+            found->second.heap->Refund(found->second.bytes);
+            m_held.erase(found);
+        }
+        Add(holder, bytes);
+    }
+
+    void Charge(const void* holder, std::size_t bytes)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_held.find(holder);
+        if (found != m_held.end())
+        {
+            found->second.heap->Grow(bytes);
+            found->second.bytes += bytes;
+        }
+        else
+        {
+            Add(holder, bytes);
+        }
+    }
+
+    void Refund(const void* holder, std::size_t bytes)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_held.find(holder);
+        if (found != m_held.end())
+        {
+            const std::size_t refunded = std::min(bytes, found->second.bytes - kRecordBytes);
+            found->second.heap->Shrink(refunded);
+            found->second.bytes -= refunded;
+        }
+    }
+
+    void Forget(const void* holder)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_held.find(holder);
+        if (found != m_held.end())
+        {
+            found->second.heap->Refund(found->second.bytes);
+            m_held.erase(found);
+        }
+    }
+
+private:
+    static constexpr std::size_t kRecordBytes = 4 * sizeof(void*) + sizeof(SHeld);
+
+    // Under the lock: a record for a holder that has none.
+    void Add(const void* holder, std::size_t bytes)
+    {
+        if (CScriptHeap* heap = currentHeap)
+        {
+            // The record counts too: a script could make many small holders.
+            heap->Charge(kRecordBytes + bytes);
+            m_held.emplace(holder, SHeld{heap, kRecordBytes + bytes});
+        }
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<const void*, SHeld> m_held;
+};
+
+CHeldBytes& HeldBytes()
+{
+    // Never destroyed: holders may be refunded while the process ends.
+    static auto* held = new CHeldBytes();
+    return *held;
+}
+} // namespace
+
+void HoldBytes(const void* holder, std::size_t bytes)
+{
+    HeldBytes().Hold(holder, bytes);
+}
+
+void ChargeHeldBytes(const void* holder, std::size_t bytes)
+{
+    HeldBytes().Charge(holder, bytes);
+}
+
+void RefundHeldBytes(const void* holder, std::size_t bytes)
+{
+    HeldBytes().Refund(holder, bytes);
+}
+
+void ForgetHeldBytes(const void* holder)
+{
+    HeldBytes().Forget(holder);
 }
 } // namespace Orvik::AngelScriptEngine

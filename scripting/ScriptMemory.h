@@ -25,6 +25,9 @@ public:
     // For the allocation functions: a block of the size holds the heap.
     void Charge(std::size_t bytes);
     void Refund(std::size_t bytes);
+    // Bytes more or fewer in an allocation that already holds the heap.
+    void Grow(std::size_t bytes) { m_bytes.fetch_add(bytes, std::memory_order_relaxed); }
+    void Shrink(std::size_t bytes) { m_bytes.fetch_sub(bytes, std::memory_order_relaxed); }
     void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
 
     // Makes a heap current on this thread for its lifetime (null: none) and
@@ -72,4 +75,23 @@ int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 
 // Bytes the script library holds now, in the whole process.
 std::size_t GetScriptHeapBytes();
+
+// Whether the heap current on this thread takes the bytes more within its
+// limit; when it does not, the script running on this thread gets "Out of
+// memory".
+bool AdmitHeapBytes(std::size_t bytes);
+
+// Memory that scripts hold outside the script library (string buffers,
+// dictionary entries), by its holder. A holder's bytes, with the record kept
+// of them, are charged to the heap current when it is first charged (none:
+// they are not counted) and go back to that heap, whichever thread refunds
+// them.
+// A new holder: a record left at its address by a holder freed without a
+// refund is refunded first.
+void HoldBytes(const void* holder, std::size_t bytes);
+// More bytes for a holder (a holder not known yet: as HoldBytes).
+void ChargeHeldBytes(const void* holder, std::size_t bytes);
+// Refunds at most the bytes the holder was charged.
+void RefundHeldBytes(const void* holder, std::size_t bytes);
+void ForgetHeldBytes(const void* holder);
 } // namespace Orvik::AngelScriptEngine

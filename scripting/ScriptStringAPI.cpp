@@ -3,6 +3,7 @@
 #include "scripting/CRunBudget.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 
 #include <scriptarray.h>
 
@@ -78,6 +79,53 @@ private:
 
 CStringConstants stringConstants;
 
+// Whether the heap takes the buffer the string needs for the length, which
+// std::string makes at least twice as large as the one it replaces; raises
+// "Out of memory" otherwise.
+bool AdmitBuffer(const std::string& text, std::size_t length)
+{
+    const std::size_t capacity = text.capacity();
+    return length <= capacity ||
+           AdmitHeapBytes(StringBufferBytes(std::max(length, 2 * capacity)) - StringBufferBytes(capacity));
+}
+
+// Changes a string that a script holds to the length, making the bytes:
+// within the string limits and the heap, with its charge following its
+// buffer. False when refused.
+template <class Change>
+bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
+{
+    if (!AdmitStringBytes(length, made) || !AdmitBuffer(self, length))
+    {
+        return false;
+    }
+    const char* buffer = self.data();
+    const std::size_t capacity = self.capacity();
+    change();
+    if (self.data() != buffer || self.capacity() != capacity)
+    {
+        if (StringBufferBytes(capacity) != 0)
+        {
+            ForgetHeldBytes(buffer);
+        }
+        HoldStringBuffer(self);
+    }
+    return true;
+}
+
+// A new string of the length for a script, its buffer charged; empty when
+// refused.
+template <class Make> std::string MakeHeld(std::size_t length, Make make)
+{
+    if (!AdmitStringBytes(length, length) || !AdmitBuffer(std::string(), length))
+    {
+        return {};
+    }
+    std::string text = make();
+    HoldStringBuffer(text);
+    return text;
+}
+
 void ConstructString(std::string* self)
 {
     new (self) std::string();
@@ -86,42 +134,33 @@ void ConstructString(std::string* self)
 void CopyConstructString(const std::string& other, std::string* self)
 {
     new (self) std::string();
-    if (AdmitStringBytes(other.size(), other.size()))
-    {
-        *self = other;
-    }
+    ChangeHeld(*self, other.size(), other.size(), [&] { *self = other; });
 }
 
 void DestructString(std::string* self)
 {
+    ReleaseStringBuffer(*self);
     self->~basic_string();
 }
 
 std::string& AssignString(const std::string& other, std::string& self)
 {
-    if (&other != &self && AdmitStringBytes(other.size(), other.size()))
+    if (&other != &self)
     {
-        self = other;
+        ChangeHeld(self, other.size(), other.size(), [&] { self = other; });
     }
     return self;
 }
 
 std::string& AppendString(const std::string& other, std::string& self)
 {
-    if (AdmitStringBytes(self.size() + other.size(), other.size()))
-    {
-        self += other;
-    }
+    ChangeHeld(self, self.size() + other.size(), other.size(), [&] { self += other; });
     return self;
 }
 
 std::string Concatenate(const std::string& left, const std::string& right)
 {
-    if (!AdmitStringBytes(left.size() + right.size(), left.size() + right.size()))
-    {
-        return {};
-    }
-    return left + right;
+    return MakeHeld(left.size() + right.size(), [&] { return left + right; });
 }
 
 std::string AddStrings(const std::string& right, const std::string& self)
@@ -152,10 +191,7 @@ bool StringIsEmpty(const std::string& self)
 
 void ResizeString(asUINT length, std::string& self)
 {
-    if (length <= self.size() || AdmitStringBytes(length, length - self.size()))
-    {
-        self.resize(length);
-    }
+    ChangeHeld(self, length, length > self.size() ? length - self.size() : 0, [&] { self.resize(length); });
 }
 
 char& StringCharAt(asUINT index, std::string& self)
@@ -189,10 +225,7 @@ template <class T> std::string NumberText(T value)
 template <class T> std::string& AssignNumber(T value, std::string& self)
 {
     const std::string text = NumberText(value);
-    if (AdmitStringBytes(text.size(), text.size()))
-    {
-        self = text;
-    }
+    ChangeHeld(self, text.size(), text.size(), [&] { self = text; });
     return self;
 }
 
@@ -217,8 +250,9 @@ std::string Substring(asUINT start, int count, const std::string& self)
     {
         return {};
     }
-    std::string part = self.substr(start, count < 0 ? std::string::npos : std::size_t(count));
-    return AdmitStringBytes(part.size(), part.size()) ? part : std::string();
+    const std::size_t length =
+        std::min(self.size() - start, count < 0 ? std::string::npos : std::size_t(count));
+    return MakeHeld(length, [&] { return self.substr(start, length); });
 }
 
 int Position(std::size_t found)
@@ -369,9 +403,9 @@ void InsertString(asUINT position, const std::string& other, std::string& self)
     {
         RaiseStringException("Out of range");
     }
-    else if (AdmitStringBytes(self.size() + other.size(), other.size()))
+    else
     {
-        self.insert(position, other);
+        ChangeHeld(self, self.size() + other.size(), other.size(), [&] { self.insert(position, other); });
     }
 }
 
@@ -410,13 +444,17 @@ std::string Flags(const std::string& options)
 std::string Formatted(const std::string& format, asUINT width, auto... values)
 {
     const int length = std::snprintf(nullptr, 0, format.c_str(), int(width), values...);
-    if (length < 0 || !AdmitStringBytes(std::size_t(length), std::size_t(length)))
+    if (length < 0)
     {
         return {};
     }
-    std::string text(std::size_t(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
-    return text;
+    return MakeHeld(std::size_t(length),
+                    [&]
+                    {
+                        std::string text(std::size_t(length), '\0');
+                        std::snprintf(text.data(), text.size() + 1, format.c_str(), int(width), values...);
+                        return text;
+                    });
 }
 
 bool WidthAdmitted(asUINT width)
@@ -551,17 +589,14 @@ CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
     {
         const std::size_t found = delimiter.empty() ? std::string::npos : BoundedFind(self, delimiter, start);
         const std::size_t end = found == std::string::npos ? self.size() : found;
-        if (!AdmitStringBytes(end - start, end - start))
-        {
-            break;
-        }
         parts->Resize(parts->GetSize() + 1);
         if (parts->GetSize() == 0)
         {
             break;
         }
-        static_cast<std::string*>(parts->At(parts->GetSize() - 1))->assign(self, start, end - start);
-        if (found == std::string::npos)
+        auto& part = *static_cast<std::string*>(parts->At(parts->GetSize() - 1));
+        if (!ChangeHeld(part, end - start, end - start, [&] { part.assign(self, start, end - start); }) ||
+            found == std::string::npos)
         {
             break;
         }
@@ -577,23 +612,46 @@ std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
     {
         length += static_cast<const std::string*>(parts.At(i))->size() + (i > 0 ? delimiter.size() : 0);
     }
-    if (!AdmitStringBytes(length, length))
-    {
-        return {};
-    }
-    std::string joined;
-    joined.reserve(length);
-    for (asUINT i = 0; i < parts.GetSize(); ++i)
-    {
-        if (i > 0)
-        {
-            joined += delimiter;
-        }
-        joined += *static_cast<const std::string*>(parts.At(i));
-    }
-    return joined;
+    return MakeHeld(length,
+                    [&]
+                    {
+                        std::string joined;
+                        joined.reserve(length);
+                        for (asUINT i = 0; i < parts.GetSize(); ++i)
+                        {
+                            if (i > 0)
+                            {
+                                joined += delimiter;
+                            }
+                            joined += *static_cast<const std::string*>(parts.At(i));
+                        }
+                        return joined;
+                    });
 }
 } // namespace
+
+std::size_t StringBufferBytes(std::size_t capacity)
+{
+    // Short strings keep their bytes inside the object.
+    static const std::size_t inlineCapacity = std::string().capacity();
+    return capacity > inlineCapacity ? capacity + 1 : 0;
+}
+
+void HoldStringBuffer(const std::string& text)
+{
+    if (const std::size_t bytes = StringBufferBytes(text.capacity()); bytes != 0)
+    {
+        HoldBytes(text.data(), bytes);
+    }
+}
+
+void ReleaseStringBuffer(const std::string& text)
+{
+    if (StringBufferBytes(text.capacity()) != 0)
+    {
+        ForgetHeldBytes(text.data());
+    }
+}
 
 bool AdmitStringBytes(std::size_t resultLength, std::size_t madeBytes)
 {

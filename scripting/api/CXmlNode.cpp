@@ -1,5 +1,7 @@
 #include "scripting/api/CXmlNode.h"
 
+#include "scripting/ScriptDictionaryAPI.h"
+#include "scripting/ScriptStringAPI.h"
 #include "scripting/api/XmlScriptTypes.h"
 
 #include <scriptarray.h>
@@ -14,7 +16,7 @@ CXmlNode* CXmlNode::Create(asIScriptEngine& engine)
     {
         return nullptr;
     }
-    CScriptDictionary* attributes = CScriptDictionary::Create(&engine);
+    CScriptDictionary* attributes = CreateHeldDictionary(engine);
     CScriptArray* children = CScriptArray::Create(types->childArray);
     if (attributes == nullptr || children == nullptr)
     {
@@ -40,6 +42,7 @@ CXmlNode::CXmlNode(CScriptDictionary* attributes, CScriptArray* children)
 
 CXmlNode::~CXmlNode()
 {
+    ReleaseStringBuffer(name);
     attributes->Release();
     childNodes->Release();
 }

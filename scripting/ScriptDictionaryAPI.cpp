@@ -1,0 +1,432 @@
+#include "scripting/ScriptDictionaryAPI.h"
+
+#include "scripting/ScriptBinding.h"
+#include "scripting/ScriptMemory.h"
+#include "scripting/ScriptStringAPI.h"
+
+#include <scriptarray.h>
+#include <scriptdictionary.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+// The bytes of one entry outside the script library: the map's node with the
+// key, its bucket and the key's buffer (a copy of the key given).
+constexpr std::size_t kEntryBytes = 3 * sizeof(void*) + sizeof(dictMap_t::value_type);
+
+std::size_t EntryBytes(const std::string& key)
+{
+    return kEntryBytes + StringBufferBytes(key.size());
+}
+
+std::size_t EntriesBytes(const CScriptDictionary& dictionary)
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : dictionary)
+    {
+        bytes += EntryBytes(entry.GetKey());
+    }
+    return bytes;
+}
+
+// A dictionary made by a script: its entries are charged to the heap it was
+// made on until it is destroyed.
+class CHeldDictionary : public CScriptDictionary
+{
+public:
+    static CScriptDictionary* Create(asIScriptEngine* engine)
+    {
+        return new (asAllocMem(sizeof(CHeldDictionary))) CHeldDictionary(engine);
+    }
+    static CScriptDictionary* CreateFromList(asBYTE* list)
+    {
+        return new (asAllocMem(sizeof(CHeldDictionary))) CHeldDictionary(list);
+    }
+    static bool Holds(const CScriptDictionary& dictionary)
+    {
+        return dynamic_cast<const CHeldDictionary*>(&dictionary) != nullptr;
+    }
+
+protected:
+    ~CHeldDictionary() override { ForgetHeldBytes(this); }
+
+private:
+    explicit CHeldDictionary(asIScriptEngine* engine) : CScriptDictionary(engine) { HoldBytes(this, 0); }
+    explicit CHeldDictionary(asBYTE* list) : CScriptDictionary(list)
+    {
+        const std::size_t bytes = EntriesBytes(*this);
+        AdmitHeapBytes(bytes);
+        HoldBytes(this, bytes);
+    }
+};
+
+asIScriptEngine* ActiveScriptEngine()
+{
+    asIScriptContext* context = asGetActiveContext();
+    return context != nullptr ? context->GetEngine() : nullptr;
+}
+
+// Generic on both roads: the engine comes with the call, also when native
+// code creates the dictionary outside a script.
+void CreateDictionary(asIScriptGeneric* call)
+{
+    *static_cast<CScriptDictionary**>(call->GetAddressOfReturnLocation()) =
+        CHeldDictionary::Create(call->GetEngine());
+}
+
+CScriptDictionary* CreateDictionaryFromList(asBYTE* list)
+{
+    return CHeldDictionary::CreateFromList(list);
+}
+
+// Runs a change that adds the key when it is missing: a new entry of a
+// dictionary a script made must fit the heap, and is charged to it. False
+// when refused.
+template <class Change> bool ChangeEntry(CScriptDictionary& self, const std::string& key, Change change)
+{
+    if (!CHeldDictionary::Holds(self) || self.Exists(key))
+    {
+        change();
+        return true;
+    }
+    const std::size_t bytes = EntryBytes(key);
+    if (!AdmitHeapBytes(bytes))
+    {
+        return false;
+    }
+    change();
+    ChargeHeldBytes(&self, bytes);
+    return true;
+}
+
+// Refunds every entry but the ones the dictionary holds now.
+void RecountEntries(CScriptDictionary& self)
+{
+    if (CHeldDictionary::Holds(self))
+    {
+        RefundHeldBytes(&self, std::numeric_limits<std::size_t>::max());
+        ChargeHeldBytes(&self, EntriesBytes(self));
+    }
+}
+
+CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDictionary& self)
+{
+    if (&other != &self && (!CHeldDictionary::Holds(self) || AdmitHeapBytes(EntriesBytes(other))))
+    {
+        self = other;
+        RecountEntries(self);
+    }
+    return self;
+}
+
+void SetEntry(const std::string& key, void* value, int typeId, CScriptDictionary& self)
+{
+    ChangeEntry(self, key, [&] { self.Set(key, value, typeId); });
+}
+
+template <class T> void SetEntryNumber(const std::string& key, const T& value, CScriptDictionary& self)
+{
+    ChangeEntry(self, key, [&] { self.Set(key, value); });
+}
+
+bool GetEntry(const std::string& key, void* value, int typeId, const CScriptDictionary& self)
+{
+    return self.Get(key, value, typeId);
+}
+
+template <class T> bool GetEntryNumber(const std::string& key, T& value, const CScriptDictionary& self)
+{
+    return self.Get(key, value);
+}
+
+bool EntryExists(const std::string& key, const CScriptDictionary& self)
+{
+    return self.Exists(key);
+}
+
+bool DeleteEntry(const std::string& key, CScriptDictionary& self)
+{
+    const bool held = CHeldDictionary::Holds(self);
+    const bool deleted = self.Delete(key);
+    if (deleted && held)
+    {
+        RefundHeldBytes(&self, EntryBytes(key));
+    }
+    return deleted;
+}
+
+void DeleteAllEntries(CScriptDictionary& self)
+{
+    self.DeleteAll();
+    RecountEntries(self);
+}
+
+// The keys as new strings of the script, their buffers charged; null when
+// they do not fit the heap.
+CScriptArray* KeysOf(const CScriptDictionary& self)
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : self)
+    {
+        bytes += StringBufferBytes(entry.GetKey().size());
+    }
+    if (!AdmitHeapBytes(bytes))
+    {
+        return nullptr;
+    }
+    CScriptArray* keys = self.GetKeys();
+    for (asUINT i = 0; keys != nullptr && i < keys->GetSize(); ++i)
+    {
+        HoldStringBuffer(*static_cast<const std::string*>(keys->At(i)));
+    }
+    return keys;
+}
+
+CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
+{
+    CScriptDictValue* value = nullptr;
+    ChangeEntry(self, key, [&] { value = self[key]; });
+    return value;
+}
+
+const CScriptDictValue* ConstEntryAt(const std::string& key, const CScriptDictionary& self)
+{
+    return self[key];
+}
+
+void ConstructValue(CScriptDictValue* self)
+{
+    new (self) CScriptDictValue();
+}
+
+void DestructValue(CScriptDictValue* self)
+{
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self->FreeValue(engine);
+    }
+    self->~CScriptDictValue();
+}
+
+CScriptDictValue& AssignValue(const CScriptDictValue& other, CScriptDictValue& self)
+{
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self.Set(engine, const_cast<CScriptDictValue&>(other));
+    }
+    return self;
+}
+
+CScriptDictValue& AssignValueOfAnyType(void* value, int typeId, CScriptDictValue& self)
+{
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self.Set(engine, value, typeId);
+    }
+    return self;
+}
+
+template <class T> CScriptDictValue& AssignValueNumber(T value, CScriptDictValue& self)
+{
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self.Set(engine, value);
+    }
+    return self;
+}
+
+void CastValue(void* value, int typeId, CScriptDictValue& self)
+{
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self.Get(engine, value, typeId);
+    }
+}
+
+template <class T> T ConvertValueNumber(CScriptDictValue& self)
+{
+    T value = 0;
+    if (asIScriptEngine* engine = ActiveScriptEngine())
+    {
+        self.Get(engine, value);
+    }
+    return value;
+}
+
+void EnumerateValue(asIScriptEngine* engine, CScriptDictValue& self)
+{
+    self.EnumReferences(engine);
+}
+
+void FreeValue(asIScriptEngine* engine, CScriptDictValue& self)
+{
+    self.FreeValue(engine);
+}
+
+// Generic calls of the functions with a parameter of any type: its address
+// and its type id come from the same argument.
+namespace VarGeneric
+{
+void SetEntry(asIScriptGeneric* call)
+{
+    Orvik::AngelScriptEngine::SetEntry(*static_cast<const std::string*>(call->GetArgAddress(0)),
+                                       call->GetArgAddress(1), call->GetArgTypeId(1),
+                                       *static_cast<CScriptDictionary*>(call->GetObject()));
+}
+
+void GetEntry(asIScriptGeneric* call)
+{
+    call->SetReturnByte(Orvik::AngelScriptEngine::GetEntry(
+                            *static_cast<const std::string*>(call->GetArgAddress(0)), call->GetArgAddress(1),
+                            call->GetArgTypeId(1), *static_cast<const CScriptDictionary*>(call->GetObject()))
+                            ? 1
+                            : 0);
+}
+
+void AssignValueOfAnyType(asIScriptGeneric* call)
+{
+    call->SetReturnAddress(&Orvik::AngelScriptEngine::AssignValueOfAnyType(
+        call->GetArgAddress(0), call->GetArgTypeId(0), *static_cast<CScriptDictValue*>(call->GetObject())));
+}
+
+void CastValue(asIScriptGeneric* call)
+{
+    Orvik::AngelScriptEngine::CastValue(call->GetArgAddress(0), call->GetArgTypeId(0),
+                                        *static_cast<CScriptDictValue*>(call->GetObject()));
+}
+} // namespace VarGeneric
+
+struct SBehaviour
+{
+    asEBehaviours behaviour;
+    SScriptFunction function;
+};
+
+int RegisterBehaviours(asIScriptEngine& engine, const char* type,
+                       std::initializer_list<SBehaviour> behaviours)
+{
+    int result = 0;
+    for (const auto& [behaviour, function] : behaviours)
+    {
+        const int registered = RegisterBehaviour(engine, type, behaviour, function);
+        result = result < 0 ? result : std::min(registered, 0);
+    }
+    return result;
+}
+
+// The first negative result of a type's registrations, or 0.
+int FirstFailure(std::initializer_list<int> results)
+{
+    for (const int result : results)
+    {
+        if (result < 0)
+        {
+            return result;
+        }
+    }
+    return 0;
+}
+
+#define ORVIK_SCRIPT_VAR(f) asFUNCTION(f), asCALL_CDECL_OBJLAST, asFUNCTION(VarGeneric::f)
+
+int RegisterValueType(asIScriptEngine& engine)
+{
+    const int type = engine.RegisterObjectType("dictionaryValue", sizeof(CScriptDictValue),
+                                               asOBJ_VALUE | asOBJ_ASHANDLE | asOBJ_GC | asOBJ_APP_CLASS_CDK);
+    const int behaviours =
+        RegisterBehaviours(engine, "dictionaryValue",
+                           {
+                               {asBEHAVE_CONSTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructValue)}},
+                               {asBEHAVE_DESTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructValue)}},
+                               {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(EnumerateValue)}},
+                               {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(FreeValue)}},
+                           });
+    const int methods = RegisterMethods(
+        engine, "dictionaryValue",
+        {
+            {"dictionaryValue &opAssign(const dictionaryValue &in)", ORVIK_SCRIPT_OBJ_LAST(AssignValue)},
+            {"dictionaryValue &opHndlAssign(const ?&in)", ORVIK_SCRIPT_VAR(AssignValueOfAnyType)},
+            {"dictionaryValue &opHndlAssign(const dictionaryValue &in)", ORVIK_SCRIPT_OBJ_LAST(AssignValue)},
+            {"dictionaryValue &opAssign(const ?&in)", ORVIK_SCRIPT_VAR(AssignValueOfAnyType)},
+            {"dictionaryValue &opAssign(double)", ORVIK_SCRIPT_OBJ_LAST(AssignValueNumber<double>)},
+            {"dictionaryValue &opAssign(int64)", ORVIK_SCRIPT_OBJ_LAST(AssignValueNumber<asINT64>)},
+            {"void opCast(?&out)", ORVIK_SCRIPT_VAR(CastValue)},
+            {"void opConv(?&out)", ORVIK_SCRIPT_VAR(CastValue)},
+            {"int64 opConv()", ORVIK_SCRIPT_OBJ_LAST(ConvertValueNumber<asINT64>)},
+            {"double opConv()", ORVIK_SCRIPT_OBJ_LAST(ConvertValueNumber<double>)},
+        });
+    return FirstFailure({type, behaviours, methods});
+}
+
+int RegisterDictionaryType(asIScriptEngine& engine)
+{
+    const int type = engine.RegisterObjectType("dictionary", sizeof(CScriptDictionary), asOBJ_REF | asOBJ_GC);
+    const int behaviours = RegisterBehaviours(
+        engine, "dictionary",
+        {
+            {asBEHAVE_FACTORY,
+             {"dictionary@ f()", asFUNCTION(CreateDictionary), asCALL_GENERIC, asFUNCTION(CreateDictionary)}},
+            {asBEHAVE_LIST_FACTORY,
+             {"dictionary @f(int &in) {repeat {string, ?}}",
+              ORVIK_SCRIPT_FUNCTION(CreateDictionaryFromList)}},
+            {asBEHAVE_ADDREF, {"void f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, AddRef)}},
+            {asBEHAVE_RELEASE, {"void f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, Release)}},
+            {asBEHAVE_GETREFCOUNT, {"int f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetRefCount)}},
+            {asBEHAVE_SETGCFLAG, {"void f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, SetGCFlag)}},
+            {asBEHAVE_GETGCFLAG, {"bool f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetGCFlag)}},
+            {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, EnumReferences)}},
+            {asBEHAVE_RELEASEREFS,
+             {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, ReleaseAllReferences)}},
+        });
+    const int methods = RegisterMethods(
+        engine, "dictionary",
+        {
+            {"dictionary &opAssign(const dictionary &in)", ORVIK_SCRIPT_OBJ_LAST(AssignDictionary)},
+            {"void set(const string &in, const ?&in)", ORVIK_SCRIPT_VAR(SetEntry)},
+            {"bool get(const string &in, ?&out) const", ORVIK_SCRIPT_VAR(GetEntry)},
+            {"void set(const string &in, const int64&in)", ORVIK_SCRIPT_OBJ_LAST(SetEntryNumber<asINT64>)},
+            {"bool get(const string &in, int64&out) const", ORVIK_SCRIPT_OBJ_LAST(GetEntryNumber<asINT64>)},
+            {"void set(const string &in, const double&in)", ORVIK_SCRIPT_OBJ_LAST(SetEntryNumber<double>)},
+            {"bool get(const string &in, double&out) const", ORVIK_SCRIPT_OBJ_LAST(GetEntryNumber<double>)},
+            {"bool exists(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(EntryExists)},
+            {"bool isEmpty() const", ORVIK_SCRIPT_METHOD(CScriptDictionary, IsEmpty)},
+            {"uint getSize() const", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetSize)},
+            {"bool delete(const string &in)", ORVIK_SCRIPT_OBJ_LAST(DeleteEntry)},
+            {"void deleteAll()", ORVIK_SCRIPT_OBJ_LAST(DeleteAllEntries)},
+            {"array<string>@ getKeys() const", ORVIK_SCRIPT_OBJ_LAST(KeysOf)},
+            {"dictionaryValue &opIndex(const string &in)", ORVIK_SCRIPT_OBJ_LAST(EntryAt)},
+            {"const dictionaryValue &opIndex(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(ConstEntryAt)},
+        });
+    return FirstFailure({type, behaviours, methods});
+}
+
+#undef ORVIK_SCRIPT_VAR
+} // namespace
+
+CScriptDictionary* CreateHeldDictionary(asIScriptEngine& engine)
+{
+    return CHeldDictionary::Create(&engine);
+}
+
+int RegisterScriptDictionaryType(asIScriptEngine& engine)
+{
+    // The add-on's types, in a namespace and under an access mask no module
+    // has: the add-on's classes keep the types they need in the engine.
+    engine.SetDefaultNamespace("AddOnDictionary");
+    const asDWORD mask = engine.SetDefaultAccessMask(0x80000000);
+    UseGenericBinding() ? RegisterScriptDictionary_Generic(&engine)
+                        : RegisterScriptDictionary_Native(&engine);
+    engine.SetDefaultAccessMask(mask);
+    engine.SetDefaultNamespace("");
+    const int value = RegisterValueType(engine);
+    const int dictionary = RegisterDictionaryType(engine);
+    return value < 0 ? value : dictionary;
+}
+} // namespace Orvik::AngelScriptEngine
