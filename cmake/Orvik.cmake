@@ -71,6 +71,7 @@ function(orvik_add_test_suite suite)
   orvik_write_registrations(${generated} "void Orvik::TestSupport::RegisterLinkedLibraries()"
     HEADER testsupport/TestRegistrations.h ENTRIES ${ARG_REGISTRATIONS})
   add_executable(${suite}_tests ${ARG_SOURCES} ${generated})
+  target_compile_options(${suite}_tests PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
   target_link_libraries(${suite}_tests PRIVATE ${ARG_LIBS} orvik_testsupport
                         GTest::gtest GTest::gmock)
   add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
