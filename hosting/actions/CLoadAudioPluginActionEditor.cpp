@@ -132,6 +132,7 @@ void CLoadAudioPluginAction::OpenEditorWindow()
                                            : nullptr;
     const bool autoScale = scaling != nullptr && scaling->GetAutoScaleEditor();
     m_editorWindow->GetMoveEvent().RemoveAllOf(&m_editorMovedCommand);
+    m_editorWindow->SetMessageLog(GetMessageLog());
     m_editorWindow->ShowEditor(GetEditor(*plugin), &plugin->GetInfo(), m_skinWidget, autoScale);
     RaiseEditorWindow();
     m_editorWindow->GetMoveEvent().AddListener(&m_editorMovedCommand);

@@ -1,6 +1,9 @@
 #include "hosting/actions/CPluginEditorWindow.h"
 
 #include "hosting/CDpiUnawareScope.h"
+#include "hosting/EditorSize.h"
+
+#include "foundation/core/IMessageLog.h"
 
 #include "gui/CDpiAwarenessScope.h"
 #include "gui/IKeyEvent.h"
@@ -11,8 +14,12 @@
 #include "windowing/core/Dpi.h"
 #include "windowing/core/Geometry.h"
 #include "windowing/core/Messages.h"
+#include "windowing/core/Monitors.h"
 #include "windowing/core/NativeBacked.h"
 #include "windowing/core/Styles.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Orvik::Audio::PluginHost
 {
@@ -202,11 +209,12 @@ bool CPluginEditorWindow::OpenEditor(Plugin::IPluginEditor* editor, const DSP::I
     SetVisible(false);
     editor->GetSizeChangedEvent().AddListener(&m_sizeCommand);
     m_pluginName = info != nullptr ? info->GetName() : kUnnamedPlugin;
+    m_loggedSize = Core::C2DSize();
     SetTitle(kLoadingTitle);
     if (IsEmpty(GetRequestedSize()))
     {
         const Core::C2DSize known = editor->GetSize();
-        SetSize(IsEmpty(known) ? kFirstWindowSize : known);
+        SetSize(IsEmpty(known) ? kFirstWindowSize : ShownSize(known));
     }
     m_loading = true;
     const bool created = CreateNativeWindow(parent);
@@ -252,11 +260,58 @@ void CPluginEditorWindow::FitToEditor()
     }
     const Core::C2DSize size = m_editor->GetSize();
     // A closed editor has no size to take.
-    if (IsEmpty(size) || size == GUI::GetWindowSize(m_window))
+    if (IsEmpty(size))
     {
         return;
     }
-    GUI::SetWindowClientSizeDevice(m_window, size);
+    const Core::C2DSize shown = ShownSize(size);
+    if (shown != GUI::GetWindowSize(m_window))
+    {
+        GUI::SetWindowClientSizeDevice(m_window, shown);
+    }
+}
+
+Core::C2DSize CPluginEditorWindow::ClientBound() const
+{
+    const wl::HMONITOR monitor = m_window != nullptr
+                                     ? wl::MonitorFromWindow(m_window, wl::MONITOR_DEFAULTTONEAREST)
+                                     : wl::MonitorFromPoint(wl::POINT{0, 0}, wl::MONITOR_DEFAULTTOPRIMARY);
+    wl::MONITORINFO info;
+    if (monitor == nullptr || wl::GetMonitorInfo(monitor, &info) == 0)
+    {
+        return {kMaxEditorSideWithoutMonitor, kMaxEditorSideWithoutMonitor};
+    }
+    int width = info.rcWork.right - info.rcWork.left;
+    int height = info.rcWork.bottom - info.rcWork.top;
+    if (m_window != nullptr)
+    {
+        wl::RECT frame{};
+        wl::RECT client{};
+        wl::GetWindowRect(m_window, &frame);
+        wl::GetClientRect(m_window, &client);
+        width -= (frame.right - frame.left) - (client.right - client.left);
+        height -= (frame.bottom - frame.top) - (client.bottom - client.top);
+    }
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+Core::C2DSize CPluginEditorWindow::ShownSize(const Core::C2DSize& editorSize)
+{
+    const Core::C2DSize shown = ClipEditorSize(editorSize, ClientBound());
+    if (shown != editorSize && editorSize != m_loggedSize)
+    {
+        m_loggedSize = editorSize;
+        if (m_log != nullptr)
+        {
+            const std::string line = "The editor of \"" + std::string(m_pluginName.GetCString()) +
+                                     "\" claims " + std::to_string(editorSize.width) + " x " +
+                                     std::to_string(editorSize.height) + " pixels; its window shows " +
+                                     std::to_string(shown.width) + " x " + std::to_string(shown.height) +
+                                     " of it.";
+            m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
+        }
+    }
+    return shown;
 }
 
 void CPluginEditorWindow::OnEditorSizeChanged()
@@ -308,7 +363,7 @@ void CPluginEditorWindow::OnDpiChanged(GUI::INativeEvent& event)
         const Core::C2DSize size = m_editor->GetSize();
         if (!IsEmpty(size))
         {
-            GUI::SetWindowClientSizeDevice(m_window, size);
+            GUI::SetWindowClientSizeDevice(m_window, ShownSize(size));
         }
     }
     --m_dpiDepth;

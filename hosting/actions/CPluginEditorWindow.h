@@ -9,6 +9,11 @@
 #include "gui/CKeyboardTarget.h"
 #include "gui/CWidgetEventsTarget.h"
 
+namespace Orvik::Core
+{
+class IMessageLog;
+}
+
 namespace Orvik::GUI
 {
 class IWidget;
@@ -29,6 +34,12 @@ namespace Orvik::Audio::PluginHost
 // window already exists, else at the first timer tick after it appeared; the
 // title reads "Loading..." until then. A first window takes the editor's
 // size when known, else a placeholder size.
+//
+// The window is never larger than the work area of its monitor (a few
+// thousand pixels a side while no monitor is known): an editor that claims
+// more is clipped, the client area and the surfaces behind it taking only
+// what can be shown, and one log line names the plug-in and the size it
+// claims.
 //
 // The user closing the window is the IWindow user-closed event; moving it is
 // the move event.
@@ -53,8 +64,11 @@ public:
                     bool dpiUnaware);
     // The title is the prefix followed by the plug-in's name.
     void SetTitlePrefix(const char* prefix);
-    // Gives the client area the editor's size when they differ.
+    // Gives the client area the editor's size, clipped to the work area, when
+    // they differ.
     void FitToEditor();
+    // Where the line of a clipped editor goes; not owned, may be null.
+    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
     Plugin::IPluginEditor* GetEditor() const { return m_editor; }
     // Whether the attached editor was opened in the current native window.
@@ -107,6 +121,11 @@ private:
     void OnEditorSizeChanged();
     void OnDpiChanged(GUI::INativeEvent& event);
     void UpdateTitle();
+    // The largest client area: the work area of the window's monitor (the
+    // primary one before the native window exists) less the frame.
+    Core::C2DSize ClientBound() const;
+    // The editor's size within the bound; a clipped size is logged once.
+    Core::C2DSize ShownSize(const Core::C2DSize& editorSize);
 
     Plugin::IPluginEditor* m_editor = nullptr;
     Core::TCommand<CPluginEditorWindow> m_sizeCommand;
@@ -114,6 +133,9 @@ private:
     CWindowKeyEvents m_keyEvents;
     Core::CCharString m_titlePrefix;
     Core::CCharString m_pluginName;
+    Core::IMessageLog* m_log = nullptr;
+    // The last clipped size logged for the attached editor.
+    Core::C2DSize m_loggedSize;
     int m_dpiDepth = 0;
     bool m_editorOpen = false;
     // The native window exists and its editor waits to be opened.

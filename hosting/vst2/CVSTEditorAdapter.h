@@ -13,7 +13,8 @@ class CVSTEffectCaller;
 // window's native window, passes idle calls on and keeps its size, notifying
 // each change. An effect that resizes itself through the host reports its
 // sizes; any other is polled on every idle call. The sizes the effect gives
-// are clamped to 1-16,384 pixels a side. GUI thread only.
+// are kept as claimed, at least 1 pixel a side (the editor window bounds
+// what it shows of them). GUI thread only.
 class CVSTEditorAdapter : public virtual Plugin::IPluginEditor
 {
 public:

@@ -182,8 +182,9 @@ TEST(VSTEditorAdapterTest, SizesSentThroughTheHostNotifyOnlyChangesAndReleasingT
     EXPECT_LT(close, closeEffect);
 }
 
-// Rectangles and sizes an editor gives are clamped to 1-16,384 pixels a side.
-TEST(VSTEditorAdapterTest, EditorSizesAreClampedToOneTo16384PixelsASide)
+// Rectangles and sizes an editor gives are kept as claimed, at least 1 pixel a
+// side, computed without overflow.
+TEST(VSTEditorAdapterTest, EditorSizesAreTheClaimedOnesAtLeastOnePixelASide)
 {
     struct Case
     {
@@ -205,7 +206,7 @@ TEST(VSTEditorAdapterTest, EditorSizesAreClampedToOneTo16384PixelsASide)
              c.editorLeft = -32768, c.editorTop = -32768;
              c.editorWidth = 32767, c.editorHeight = 32767;
          },
-         {16384, 16384}},
+         {65535, 65535}},
     };
     for (const Case& c : cases)
     {
@@ -215,6 +216,6 @@ TEST(VSTEditorAdapterTest, EditorSizesAreClampedToOneTo16384PixelsASide)
         EXPECT_TRUE(fixture.editor->Open(kParent));
         EXPECT_EQ(fixture.editor->GetSize(), c.size);
         fixture.editor->OnSizeWindow(100000, -5);
-        EXPECT_EQ(fixture.editor->GetSize(), Size(16384, 1));
+        EXPECT_EQ(fixture.editor->GetSize(), Size(100000, 1));
     }
 }

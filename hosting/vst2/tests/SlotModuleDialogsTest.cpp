@@ -1,5 +1,6 @@
 #include "hosting/ModuleTrust.h"
 #include "hosting/actions/CPluginEditorWindow.h"
+#include "hosting/tests/EditorWindowSizes.h"
 #include "hosting/tests/SlotSkin.h"
 #include "hosting/vst2/CVSTPluginPropertyLoader.h"
 #include "hosting/vst2/CVSTPluginPropertyValue.h"
@@ -10,6 +11,7 @@
 #include "gui/CWidgetAdapter.h"
 #include "gui/IWidget.h"
 #include "gui/tests/GuiTestFixture.h"
+#include "plugin/vst2/abi/Opcodes.h"
 #include "testsupport/CTempFolder.h"
 #include "windowing/core/Geometry.h"
 #include "windowing/core/Messages.h"
@@ -347,6 +349,62 @@ TEST_F(SlotModuleDialogs, AProbeWithoutEditorShowsTheSkinBasedEditor)
     EXPECT_EQ(client.right - client.left, 260);
     EXPECT_EQ(client.bottom - client.top, 140);
     EXPECT_EQ(probe.state->editorParent, nullptr) << "the probe has no editor of its own";
+}
+
+// An editor whose rectangle spans -32,768 to 32,767 a side opens clipped to
+// the work area of the monitor (4,096 pixels a side while no monitor is
+// known): the window, its client area and the surfaces behind it stay within
+// it, and one line names the plug-in and the size it claims.
+TEST_F(SlotModuleDialogs, AHugeEditorOpensClippedToTheWorkArea)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<wl::MonitorInfo> monitors;
+        Core::C2DSize bound;
+    };
+    const Case cases[] = {
+        {"a monitor with a panel",
+         {wl::MonitorInfo{wl::RECT{0, 0, 1920, 1080}, wl::RECT{0, 0, 1920, 1040}, 96, true}},
+         {1920, 1040}},
+        {"no monitor", {}, {4096, 4096}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wl::headless::SetMonitors(c.monitors);
+        PluginHost::Testing::CLogLines log;
+        action->SetMessageLog(&log);
+        CProbeModule probe("probe_effect");
+        probe.Config().flags |= OrvikExt::VSTPlugin::effFlagsHasEditor;
+        probe.Config().editorLeft = -32768;
+        probe.Config().editorTop = -32768;
+        probe.Config().editorWidth = 32767;
+        probe.Config().editorHeight = 32767;
+        Choose({probe.path});
+        action->LoadVSTPlugin();
+        wl::headless::Pump();
+        wl::headless::AdvanceClock(50);
+        wl::headless::Pump();
+
+        PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsEditorOpen());
+        EXPECT_NE(probe.state->editorParent, nullptr);
+        const PluginHost::Testing::CWindowSizes sizes =
+            PluginHost::Testing::SizesOf(window->GetNativeHandle());
+        const Core::C2DSize frame(sizes.window.width - sizes.client.width,
+                                  sizes.window.height - sizes.client.height);
+        EXPECT_EQ(sizes.window, c.bound) << "the window fills the work area, no more";
+        EXPECT_EQ(sizes.client, Core::C2DSize(c.bound.width - frame.width, c.bound.height - frame.height));
+        EXPECT_EQ(sizes.store, sizes.client);
+        EXPECT_EQ(sizes.presented, sizes.client);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("\"Probe\""), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("65535 x 65535"), std::string::npos) << log.lines[0];
+        action->RemovePlugin();
+        action->SetMessageLog(nullptr);
+    }
 }
 } // namespace
 } // namespace Orvik::Audio::VSTHost::Testing::SlotModuleDialogs

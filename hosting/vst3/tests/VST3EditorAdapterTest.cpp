@@ -1,3 +1,5 @@
+#include "hosting/actions/CPluginEditorWindow.h"
+#include "hosting/tests/EditorWindowSizes.h"
 #include "hosting/vst3/CVST3EditorAdapter.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/VST3PluginLoader.h"
@@ -14,6 +16,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -137,7 +140,8 @@ TEST_F(VST3EditorAdapterTest, ViewsThatCannotBeEmbeddedOrAttached)
 
 // Size requests from the plug-in: another view or no rectangle are refused,
 // the current size changes nothing, a new one reaches the view and the
-// window once; sizes are clamped to 1-16,384 pixels a side.
+// window once; sizes are kept as claimed, at least 1 pixel a side and computed
+// without overflow (the editor window bounds them).
 TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
 {
     Load();
@@ -162,7 +166,7 @@ TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
         {"the current size", View(), &same, kResultOk, {400, 300}, 0},
         {"a new size", View(), &rect, kResultOk, {500, 200}, 1},
         {"the new size again", View(), &rect, kResultOk, {500, 200}, 1},
-        {"a rectangle wider than int", View(), &widest, kResultOk, {16384, 16384}, 2},
+        {"a rectangle wider than int", View(), &widest, kResultOk, {INT_MAX, INT_MAX}, 2},
         {"an inverted rectangle", View(), &inverted, kResultOk, {1, 1}, 3},
     };
     for (const Case& c : cases)
@@ -282,4 +286,37 @@ TEST_F(VST3EditorAdapterTest, ComponentHandlerAnswersItsInterfaces)
     EXPECT_EQ(units->notifyUnitSelection(0), kResultOk);
     EXPECT_EQ(units->notifyProgramListChange(0, 1), kResultOk);
     EXPECT_EQ(handler->restartComponent(1), kResultOk);
+}
+
+// A view of 10^9 pixels a side opens in the editor window clipped to the work
+// area: the window, its client area and the surfaces behind it stay within
+// it, and one line names the plug-in and the size it claims.
+TEST_F(VST3EditorAdapterTest, AHugeViewOpensInTheEditorWindowClippedToTheWorkArea)
+{
+    wl::headless::SetMonitors(
+        {wl::MonitorInfo{wl::RECT{0, 0, 1920, 1080}, wl::RECT{0, 40, 1920, 1080}, 96, true}});
+    state->config.viewWidth = 1000000000;
+    state->config.viewHeight = 1000000000;
+    Load();
+    ASSERT_NE(editor, nullptr);
+    Orvik::Audio::PluginHost::Testing::CLogLines log;
+    Orvik::Audio::PluginHost::CPluginEditorWindow window(nullptr);
+    window.SetMessageLog(&log);
+    window.SetVisible(true);
+    ASSERT_TRUE(window.OpenEditor(editor, &adapter->GetInfo(), nullptr, false));
+    wl::headless::Pump();
+    wl::headless::AdvanceClock(50);
+    wl::headless::Pump();
+    ASSERT_TRUE(window.IsEditorOpen());
+    EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(1000000000, 1000000000)) << "the size the view claims";
+    const auto sizes = Orvik::Audio::PluginHost::Testing::SizesOf(window.GetNativeHandle());
+    const Orvik::Core::C2DSize frame(sizes.window.width - sizes.client.width,
+                                     sizes.window.height - sizes.client.height);
+    EXPECT_EQ(sizes.window, Orvik::Core::C2DSize(1920, 1040)) << "the window fills the work area, no more";
+    EXPECT_EQ(sizes.client, Orvik::Core::C2DSize(1920 - frame.width, 1040 - frame.height));
+    EXPECT_EQ(sizes.store, sizes.client);
+    EXPECT_EQ(sizes.presented, sizes.client);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(adapter->GetInfo().GetName()), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("1000000000 x 1000000000"), std::string::npos) << log.lines[0];
 }
