@@ -45,7 +45,7 @@ bool IsRegularFile(const std::string& path)
 // The first file the search accepts inside the folders, through the plug-in
 // folder walk (links leading out of them are not followed to a result).
 std::string FindInFolders(const System::CStringList& folders, const std::string& name,
-                          System::IFindFileCheck* check)
+                          System::IFindFileCheck* check, Core::IMessageLog* log)
 {
     using PluginHost::CPluginFolderWalk;
     std::string found;
@@ -65,7 +65,8 @@ std::string FindInFolders(const System::CStringList& folders, const std::string&
             }
             found = path;
             return CPluginFolderWalk::EStep::kStop;
-        });
+        },
+        log);
     for (int index = 0; index < folders.GetCount() && found.empty(); ++index)
     {
         walk.Walk(folders.GetAt(index));
@@ -299,11 +300,11 @@ std::string CVSTPluginPropertyValue::Locate(const std::string& candidate, std::i
     {
         return {};
     }
-    std::string found = FindInFolders(folders, name, nullptr);
+    std::string found = FindInFolders(folders, name, nullptr, m_log);
     if (found.empty())
     {
         CVSTPluginFileChecker checker(candidate.c_str(), pluginID);
-        found = FindInFolders(folders, name, &checker);
+        found = FindInFolders(folders, name, &checker, m_log);
     }
     if (!found.empty() && found != candidate)
     {

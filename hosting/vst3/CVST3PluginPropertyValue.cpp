@@ -225,11 +225,11 @@ std::string CVST3PluginPropertyValue::Locate(const std::string& candidate, const
     {
         return {};
     }
-    std::string found = FindVST3Module(folders, name, nullptr);
+    std::string found = FindVST3Module(folders, name, nullptr, m_log);
     if (found.empty())
     {
         CVST3PluginFileChecker checker(candidate.c_str(), classID);
-        found = FindVST3Module(folders, name, &checker);
+        found = FindVST3Module(folders, name, &checker, m_log);
     }
     if (!found.empty() && !PluginHost::IsModuleInsideFolders(found.c_str(), folders))
     {

@@ -24,15 +24,18 @@ bool HasVST3Extension(const std::string& name)
 
 // A walk handing each module's folder and name to the visitor until it
 // answers true; bundles are not entered.
-CPluginFolderWalk ModuleWalk(std::function<bool(const std::string&, const std::string&)> visit)
+CPluginFolderWalk ModuleWalk(std::function<bool(const std::string&, const std::string&)> visit,
+                             Core::IMessageLog* log)
 {
     return CPluginFolderWalk(
         [visit = std::move(visit)](const std::string& folder, const std::string& name, bool isFolder)
         {
             if (HasVST3Extension(name))
-                return visit(folder, name) ? CPluginFolderWalk::EStep::kStop : CPluginFolderWalk::EStep::kNext;
+                return visit(folder, name) ? CPluginFolderWalk::EStep::kStop
+                                           : CPluginFolderWalk::EStep::kNext;
             return isFolder ? CPluginFolderWalk::EStep::kEnter : CPluginFolderWalk::EStep::kNext;
-        });
+        },
+        log);
 }
 } // namespace
 
@@ -53,7 +56,7 @@ System::CStringList SplitVST3Folders(const char* text)
 }
 
 std::string FindVST3Module(const System::CStringList& folders, const std::string& name,
-                           System::IFindFileCheck* check)
+                           System::IFindFileCheck* check, Core::IMessageLog* log)
 {
     std::string found;
     CPluginFolderWalk walk = ModuleWalk(
@@ -65,7 +68,8 @@ std::string FindVST3Module(const System::CStringList& folders, const std::string
                 return true;
             }
             return false;
-        });
+        },
+        log);
     for (int index = 0; index < folders.GetCount() && found.empty(); ++index)
     {
         walk.Walk(folders.GetAt(index));
@@ -73,14 +77,15 @@ std::string FindVST3Module(const System::CStringList& folders, const std::string
     return found;
 }
 
-void ListVST3Modules(const char* folder, std::vector<std::string>& modules)
+void ListVST3Modules(const char* folder, std::vector<std::string>& modules, Core::IMessageLog* log)
 {
     CPluginFolderWalk walk = ModuleWalk(
         [&](const std::string& parent, const std::string& name)
         {
             modules.push_back(parent + "/" + name);
             return false;
-        });
+        },
+        log);
     walk.Walk(folder != nullptr ? folder : "");
 }
 } // namespace Orvik::Audio::VST3Host

@@ -61,7 +61,7 @@ void ListModules(benchmark::State& run)
     for (auto _ : run)
     {
         std::vector<std::string> modules;
-        ListVST3Modules(folder.c_str(), modules);
+        ListVST3Modules(folder.c_str(), modules, nullptr);
         found = modules.size();
     }
     run.counters["modules"] = double(found);
@@ -76,9 +76,9 @@ void SearchForAMissingModule(benchmark::State& run)
     for (auto _ : run)
     {
         CVST3PluginFileChecker checker("/gone/Unknown.vst3", classID);
-        std::string found = FindVST3Module(folders, "Unknown.vst3", nullptr);
+        std::string found = FindVST3Module(folders, "Unknown.vst3", nullptr, nullptr);
         if (found.empty())
-            found = FindVST3Module(folders, "Unknown.vst3", &checker);
+            found = FindVST3Module(folders, "Unknown.vst3", &checker, nullptr);
         benchmark::DoNotOptimize(found);
     }
     run.counters["opened"] = double(ProbeVST3GetState()->Names().size());

@@ -260,14 +260,14 @@ TEST_F(VST3PluginValueFolders, ListingSearchingAndCheckingRunNoModuleCode)
     PlaceFile("one/b/single.vst3");
     PlaceBundle("one/b/fx-renamed.vst3");
     std::vector<std::string> modules;
-    ListVST3Modules(one.c_str(), modules);
+    ListVST3Modules(one.c_str(), modules, nullptr);
     EXPECT_EQ(modules, (std::vector<std::string>{one + "/a/fx.vst3", one + "/b/fx-renamed.vst3",
                                                  one + "/b/single.vst3"}));
     const System::CStringList folders = SplitVST3Folders((one + ";;" + temp.File("missing")).c_str());
-    EXPECT_EQ(FindVST3Module(folders, "single.vst3", nullptr), one + "/b/single.vst3");
-    EXPECT_EQ(FindVST3Module(folders, "gone.vst3", nullptr), "");
+    EXPECT_EQ(FindVST3Module(folders, "single.vst3", nullptr, nullptr), one + "/b/single.vst3");
+    EXPECT_EQ(FindVST3Module(folders, "gone.vst3", nullptr, nullptr), "");
     CVST3PluginFileChecker checker(temp.File("x/fx-renamed-old.vst3").c_str(), ProbeClass());
-    EXPECT_EQ(FindVST3Module(folders, "", &checker), one + "/b/fx-renamed.vst3");
+    EXPECT_EQ(FindVST3Module(folders, "", &checker, nullptr), one + "/b/fx-renamed.vst3");
     EXPECT_TRUE(state->Names().empty()) << "a module's code ran";
 }
 
@@ -279,9 +279,10 @@ TEST_F(VST3PluginValueFolders, APipeNamedLikeAModuleIsNeitherListedNorLoaded)
     PlaceFile("one/b/single.vst3");
     const Audio::PluginHost::Testing::CModulePipe pipe(one + "/a.vst3");
     std::vector<std::string> modules;
-    ListVST3Modules(one.c_str(), modules);
+    ListVST3Modules(one.c_str(), modules, nullptr);
     EXPECT_EQ(modules, std::vector<std::string>{one + "/b/single.vst3"});
-    EXPECT_TRUE(pipe.EndsWithoutWaiting([&] { EXPECT_EQ(LoadVST3Plugin(pipe.path.c_str(), ProbeClass()), nullptr); }));
+    EXPECT_TRUE(pipe.EndsWithoutWaiting(
+        [&] { EXPECT_EQ(LoadVST3Plugin(pipe.path.c_str(), ProbeClass()), nullptr); }));
 }
 
 TEST_F(VST3PluginValueFolders, TheSearchIsBoundedInDepth)
@@ -293,8 +294,44 @@ TEST_F(VST3PluginValueFolders, TheSearchIsBoundedInDepth)
     PlaceFile(deep + "/deep.vst3");
     PlaceFile("one/d/shallow.vst3");
     std::vector<std::string> modules;
-    ListVST3Modules(one.c_str(), modules);
+    ListVST3Modules(one.c_str(), modules, nullptr);
     EXPECT_EQ(modules, std::vector<std::string>{one + "/d/shallow.vst3"});
+}
+
+// A link to "/" inside a plug-in folder: the listing ends at the walk's
+// entry bound with one log line, and a search over several roots shares that
+// one bound. Links stay followed: a module linked in is found.
+TEST_F(VST3PluginValueFolders, ALinkToTheRootEndsTheWalkAtItsEntryBound)
+{
+    const std::string one = Folder("one");
+    const std::string elsewhere = PlaceBundle("elsewhere/linked.vst3");
+    fs::create_directories(one + "/a");
+    fs::create_directory_symlink(elsewhere, one + "/a/linked.vst3");
+    PlaceFile("one/a/single.vst3");
+    fs::create_directory_symlink("/", one + "/b-root");
+    PlaceFile("two/after.vst3");
+    const std::string two = temp.File("two");
+
+    CValueLog listing;
+    std::vector<std::string> modules;
+    ListVST3Modules(one.c_str(), modules, &listing);
+    ASSERT_GE(modules.size(), 2u);
+    EXPECT_EQ(modules[0], one + "/a/linked.vst3");
+    EXPECT_EQ(modules[1], one + "/a/single.vst3");
+    ASSERT_EQ(listing.lines.size(), 1u);
+    EXPECT_NE(listing.lines[0].find(std::to_string(Audio::PluginHost::CPluginFolderWalk::kMaxEntries)),
+              std::string::npos)
+        << listing.lines[0];
+
+    CValueLog search;
+    const System::CStringList folders = SplitVST3Folders((one + ";" + two).c_str());
+    EXPECT_EQ(FindVST3Module(folders, "after.vst3", nullptr, &search), "")
+        << "the second root is past the bound of the one walk";
+    EXPECT_EQ(search.lines.size(), 1u);
+    EXPECT_EQ(FindVST3Module(SplitVST3Folders(two.c_str()), "after.vst3", nullptr, &search),
+              two + "/after.vst3");
+    EXPECT_EQ(search.lines.size(), 1u);
+    EXPECT_TRUE(state->Names().empty()) << "a module's code ran";
 }
 
 TEST(VST3PluginFileChecker, MatchesALongEnoughCommonBeginningAndTheExtension)
