@@ -78,8 +78,9 @@ void CModulePluginPropertyValue::LogCutLatency(CHostedLatency& latency) const
     if (reported >= 0)
     {
         Log("The plug-in \"" + std::string(GetPluginName().GetCString()) + "\" reports a latency of " +
-            std::to_string(reported) + " samples; " + std::to_string(int(CHostedLatency::kMaxSeconds)) +
-            " s are used.");
+            std::to_string(reported) + " samples; " + std::to_string(latency.GetLastUsed()) +
+            " are used, the most that " + std::to_string(int(CHostedLatency::kMaxSeconds)) + " s and " +
+            std::to_string(CHostedLatency::kMaxBypassBytes >> 20) + " MiB of bypass lines allow.");
     }
 }
 } // namespace Orvik::Audio::PluginHost

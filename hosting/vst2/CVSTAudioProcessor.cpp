@@ -104,7 +104,8 @@ int CVSTAudioProcessor::GetTailSize() const
 int CVSTAudioProcessor::GetLatency() const
 {
     const AEffect* record = m_effect.GetEffect();
-    return m_latency.Bound(record ? record->initialDelay : 0, GetSampleRate());
+    return m_latency.Bound(record ? record->initialDelay : 0, GetSampleRate(),
+                           m_bypassChannels.load(std::memory_order_relaxed));
 }
 
 void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
@@ -122,6 +123,7 @@ void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
         m_outputs.assign(std::size_t(outputs), nullptr);
         m_outputCursors.assign(std::size_t(outputs), nullptr);
     }
+    m_bypassChannels.store(int(std::min(m_inputs.size(), m_outputs.size())), std::memory_order_relaxed);
     int length = m_blockSize > 0 ? m_blockSize.load() : kDefaultBlockSize;
     std::size_t streams = std::max(m_inputs.size(), m_outputs.size());
     m_internal.resize(streams);
@@ -133,7 +135,7 @@ void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
     if (withDelayLines)
     {
         const int latency = GetLatency();
-        m_bypassLines.Prepare(latency, int(std::min(m_inputs.size(), m_outputs.size())));
+        m_bypassLines.Prepare(latency, m_bypassChannels.load(std::memory_order_relaxed));
         m_bypassLines.SetDelay(latency);
     }
 }

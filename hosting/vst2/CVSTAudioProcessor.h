@@ -64,6 +64,7 @@ public:
     bool IsStarted() const { return m_started; }
     // The latency bound, with the reported latency it last cut.
     PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
+    const DSP::CDelayLines& GetBypassLines() const { return m_bypassLines; }
     bool BypassesItself() const { return m_bypassesItself; }
     bool UsesDisplayExtension() const { return m_displayExtension; }
 
@@ -96,6 +97,8 @@ private:
     DSP::CIOConfiguration m_currentConfiguration;
     std::atomic<double> m_sampleRate{44100.0};
     DSP::CDelayLines m_bypassLines;
+    // The channels of the bypass lines, which the latency bound counts.
+    std::atomic<int> m_bypassChannels{0};
     PluginHost::CHostedLatency m_latency;
     std::vector<float*> m_inputs;
     std::vector<float*> m_outputs;

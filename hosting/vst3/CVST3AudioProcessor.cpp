@@ -147,7 +147,7 @@ int CVST3AudioProcessor::GetLatency() const
     if (!m_processor)
         return 0;
     uint32 latency = m_guard.Call([&] { return m_processor->getLatencySamples(); }, 0u);
-    return m_latency.Bound(latency, m_sampleRate);
+    return m_latency.Bound(latency, m_sampleRate, std::min(m_inputChannels, m_outputChannels));
 }
 
 void CVST3AudioProcessor::Start()

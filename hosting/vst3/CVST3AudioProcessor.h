@@ -85,6 +85,7 @@ public:
     int GetBypassParameterIndex() const { return m_bypassIndex; }
     // The latency bound, with the reported latency it last cut.
     PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
+    const DSP::CDelayLines& GetBypassLines() const { return m_bypassLines; }
 
     // One idle tick; the shared thread runs it every kIdleIntervalMs.
     void IdleTick();

@@ -169,20 +169,40 @@ TEST_F(VSTAudioProcessorTest, SoftBypassDelaysByTheLatencyWithoutCallingTheEffec
     EXPECT_EQ(midiOut.GetCount(), 1);
 }
 
-// A latency beyond 10 s at the rate is taken as 10 s, so that preparing
-// sizes no delay line beyond it; a negative one counts as 0.
+// A latency beyond 10 s at the rate, or beyond what 256 MiB of bypass lines
+// hold on all the channels, is taken as that bound, so that preparing sizes
+// no delay line beyond it; a negative one counts as 0.
 TEST_F(VSTAudioProcessorTest, ReportedLatenciesAreBoundedWhereTheyEnter)
 {
-    const std::pair<std::int32_t, int> cases[] = {
-        {(1 << 30) + 1, 480000}, {(1 << 29) + 1, 480000}, {INT_MAX, 480000}, {-5, 0}, {480000, 480000}};
-    for (const auto& [reported, used] : cases)
+    struct Case
     {
-        probe.Config().initialDelay = reported;
+        int channels;
+        double rate;
+        std::int32_t reported;
+        int used;
+    };
+    const Case cases[] = {
+        {2, 48000.0, (1 << 30) + 1, 480000}, {2, 48000.0, (1 << 29) + 1, 480000},
+        {2, 48000.0, INT_MAX, 480000},       {2, 48000.0, -5, 0},
+        {2, 48000.0, 480000, 480000},        {2, 768000.0, INT_MAX, 7680000},
+        {128, 768000.0, INT_MAX, 524288},    {128, 768000.0, 524288, 524288},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate << " Hz, " << c.reported);
+        probe.Config().numInputs = c.channels;
+        probe.Config().numOutputs = c.channels;
+        probe.Config().initialDelay = c.reported;
         Load();
-        Prepare(64);
-        EXPECT_FALSE(adapter->HasFailed()) << reported;
-        EXPECT_EQ(Processor().GetLatency(), used) << reported;
-        EXPECT_EQ(Processor().GetLatencyBound().TakeCut(), used < reported ? reported : -1) << reported;
+        Prepare(64, c.rate);
+        EXPECT_FALSE(adapter->HasFailed());
+        EXPECT_EQ(Processor().GetLatency(), c.used);
+        EXPECT_EQ(Processor().GetLatencyBound().TakeCut(), c.used < c.reported ? c.reported : -1);
+        const DSP::CDelayLines& lines = Processor().GetBypassLines();
+        EXPECT_EQ(lines.GetChannelCount(), c.channels);
+        EXPECT_EQ(lines.GetMaxDelay(), c.used);
+        EXPECT_LE(std::int64_t(lines.GetMaxDelay()) * lines.GetChannelCount() * std::int64_t(sizeof(float)),
+                  PluginHost::CHostedLatency::kMaxBypassBytes);
         adapter.reset();
     }
 }

@@ -186,7 +186,9 @@ TEST_F(VSTPluginValueFolders, ALatencyBeyondTheBoundIsUsedAsTheBoundWithOneLogLi
     setup.maxBlockSize = 64;
     value->Init(setup);
     ASSERT_TRUE(value->LoadPlugin(probe.path.c_str(), 0));
-    const std::string line = "The plug-in \"Probe\" reports a latency of 2147483647 samples; 10 s are used.";
+    const std::string line =
+        "The plug-in \"Probe\" reports a latency of 2147483647 samples; 480000 are used, the most "
+        "that 10 s and 256 MiB of bypass lines allow.";
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), line), 1);
 }
 
