@@ -411,15 +411,18 @@ bool ApplyGainRampFromEnd(const AudioStreamList& source, WritableAudioStreamList
     return GainRamp(source, destination, n, ramp, step, shape, true);
 }
 
-void ZeroNonFiniteSamples(float* samples, std::int64_t count)
+std::int64_t ZeroNonFiniteSamples(float* samples, std::int64_t count)
 {
+    std::int64_t zeroed = 0;
     for (std::int64_t k = 0; samples != nullptr && k < count; ++k)
     {
         if (!std::isfinite(samples[k]))
         {
             samples[k] = 0.0f;
+            ++zeroed;
         }
     }
+    return zeroed;
 }
 
 bool AudioStreamEqual(const IAudioStream& a, const IAudioStream& b, std::int64_t n)

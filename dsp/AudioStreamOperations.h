@@ -81,8 +81,8 @@ bool AreAudioStreamsBelowThreshold(const AudioStreamList& streams, float thresho
 int GetAudioStreamActiveLength(const IAudioStream& stream, float threshold);
 int GetAudioStreamsActiveLength(const AudioStreamList& streams, float threshold);
 // Replaces every NaN or infinite value of count floats by 0; finite values,
-// beyond ±1 included, stay.
-void ZeroNonFiniteSamples(float* samples, std::int64_t count);
+// beyond ±1 included, stay. Answers the number of values replaced.
+std::int64_t ZeroNonFiniteSamples(float* samples, std::int64_t count);
 // The base of the one interleaved buffer that every stream of the list views
 // (each stream's offset from it below the largest increment), or null. The
 // span in floats is written to span when given.

@@ -318,6 +318,16 @@ TEST(StreamEquality, ComparesOverTheRequestedLengthAndCountsNaNAsEqual)
     EXPECT_TRUE(AudioStreamsEqual(two.Streams(), two.Streams(), -1));
 }
 
+TEST(NonFiniteSamples, BecomeZeroAndAreCounted)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> samples{0.5f, std::numeric_limits<float>::quiet_NaN(), -inf, 3.0e38f, inf, -2.0f};
+    EXPECT_EQ(ZeroNonFiniteSamples(samples.data(), std::int64_t(samples.size())), 3);
+    EXPECT_EQ(samples, (std::vector<float>{0.5f, 0.0f, 0.0f, 3.0e38f, 0.0f, -2.0f}));
+    EXPECT_EQ(ZeroNonFiniteSamples(samples.data(), std::int64_t(samples.size())), 0);
+    EXPECT_EQ(ZeroNonFiniteSamples(nullptr, 8), 0);
+}
+
 TEST(StreamThresholds, AConstantStreamIsActiveAtTheThresholdAndAVaryingOneOnlyAboveIt)
 {
     CEmptyStream constant(4, 0.5f);

@@ -410,8 +410,11 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
     {
         // The effect was handed the pointer arrays it may have changed.
         PointOutputs(block, outputs, n);
+        std::int64_t zeroed = 0;
         for (int k = 0; k < outputs; ++k)
-            DSP::ZeroNonFiniteSamples(m_outputs[std::size_t(k)], n);
+            zeroed += DSP::ZeroNonFiniteSamples(m_outputs[std::size_t(k)], n);
+        if (zeroed > 0)
+            m_zeroedSamples.fetch_add(zeroed, std::memory_order_relaxed);
         CopyBack(block, outputs, n);
     }
     else

@@ -65,6 +65,8 @@ public:
     // The latency bound, with the reported latency it last cut.
     PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
     const DSP::CDelayLines& GetBypassLines() const { return m_bypassLines; }
+    // The output samples that were not finite and became 0, over all blocks.
+    std::int64_t GetZeroedSampleCount() const { return m_zeroedSamples.load(std::memory_order_relaxed); }
     bool BypassesItself() const { return m_bypassesItself; }
     bool UsesDisplayExtension() const { return m_displayExtension; }
 
@@ -97,6 +99,7 @@ private:
     DSP::CIOConfiguration m_currentConfiguration;
     std::atomic<double> m_sampleRate{44100.0};
     DSP::CDelayLines m_bypassLines;
+    std::atomic<std::int64_t> m_zeroedSamples{0};
     // The channels of the bypass lines, which the latency bound counts.
     std::atomic<int> m_bypassChannels{0};
     PluginHost::CHostedLatency m_latency;

@@ -86,6 +86,8 @@ public:
     // The latency bound, with the reported latency it last cut.
     PluginHost::CHostedLatency& GetLatencyBound() { return m_latency; }
     const DSP::CDelayLines& GetBypassLines() const { return m_bypassLines; }
+    // The output samples that were not finite and became 0, over all blocks.
+    std::int64_t GetZeroedSampleCount() const { return m_zeroedSamples.load(std::memory_order_relaxed); }
 
     // One idle tick; the shared thread runs it every kIdleIntervalMs.
     void IdleTick();
@@ -169,6 +171,7 @@ private:
     int m_bypassIndex = -1;
     double m_sampleRate = 0.0;
     DSP::CDelayLines m_bypassLines;
+    std::atomic<std::int64_t> m_zeroedSamples{0};
     PluginHost::CHostedLatency m_latency;
     std::vector<DSP::CDynamicAudioStream> m_work;
     int m_maxBlockSize = -1;

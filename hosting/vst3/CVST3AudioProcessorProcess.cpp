@@ -86,12 +86,15 @@ void CVST3AudioProcessor::PointChannels(const DSP::ProcessContext& block, int n)
 void CVST3AudioProcessor::ZeroNonFiniteOutputs(const DSP::ProcessContext& block, int n)
 {
     // From the streams themselves: the plug-in was handed the pointer arrays.
+    std::int64_t zeroed = 0;
     for (int c = 0; c < m_outputChannels; ++c)
     {
         float* samples = m_outputUsesWork[std::size_t(c)] ? m_work[std::size_t(c)].GetSamples()
                                                           : block.outputs->GetAt(c)->GetSamples();
-        DSP::ZeroNonFiniteSamples(samples, n);
+        zeroed += DSP::ZeroNonFiniteSamples(samples, n);
     }
+    if (zeroed > 0)
+        m_zeroedSamples.fetch_add(zeroed, std::memory_order_relaxed);
 }
 
 void CVST3AudioProcessor::AddMIDI(const DSP::ProcessContext& block, int start, int n, bool& mappedChange)

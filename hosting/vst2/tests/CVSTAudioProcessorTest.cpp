@@ -231,8 +231,8 @@ TEST_F(VSTAudioProcessorTest, ALatencyRiseWhileRunningAllocatesNothing)
 }
 
 // Samples the effect writes that are not finite become 0, on streams it
-// writes directly and on strided ones copied back.
-TEST_F(VSTAudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
+// writes directly and on strided ones copied back, and are counted.
+TEST_F(VSTAudioProcessorTest, SamplesThatAreNotFiniteBecomeZeroAndAreCounted)
 {
     Load();
     Prepare(64);
@@ -241,10 +241,14 @@ TEST_F(VSTAudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
     Samples(in, 1)[5] = std::numeric_limits<float>::infinity();
     DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
     const DSP::ProcessContext block = Block(in, out, 64);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 0);
     Processor().Process(block);
     EXPECT_EQ(Samples(out, 0)[3], 0.0f);
     EXPECT_EQ(Samples(out, 1)[5], 0.0f);
     EXPECT_EQ(Samples(out, 1)[4], 0.5f);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 2);
+    Processor().Process(block);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 4) << "the count adds up over the blocks";
 }
 
 // An effect that bypasses itself is told on every call; it has no event.

@@ -453,8 +453,8 @@ TEST_F(VST3AudioProcessorTest, LatenciesAreBoundedAndARiseWhileRunningAllocatesN
     EXPECT_EQ(processor.GetLatency(), 100000);
 }
 
-// Samples the plug-in writes that are not finite become 0.
-TEST_F(VST3AudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
+// Samples the plug-in writes that are not finite become 0 and are counted.
+TEST_F(VST3AudioProcessorTest, SamplesThatAreNotFiniteBecomeZeroAndAreCounted)
 {
     Load();
     Prepare(64);
@@ -463,10 +463,14 @@ TEST_F(VST3AudioProcessorTest, SamplesThatAreNotFiniteBecomeZero)
     Samples(in, 0)[5] = -std::numeric_limits<float>::infinity();
     DSP::CDynamicAudioStreams out = Streams(2, 64, 9.0f);
     const DSP::ProcessContext block = Block(in, out, 64);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 0);
     Processor().Process(block);
     EXPECT_EQ(Samples(out, 0)[3], 0.0f);
     EXPECT_EQ(Samples(out, 0)[5], 0.0f);
     EXPECT_EQ(Samples(out, 0)[4], 0.5f);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 2);
+    Processor().Process(block);
+    EXPECT_EQ(Processor().GetZeroedSampleCount(), 4) << "the count adds up over the blocks";
 }
 
 // After ten ticks without a block the tick delivers changed parameters in

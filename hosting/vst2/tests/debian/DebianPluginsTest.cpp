@@ -252,7 +252,8 @@ std::vector<std::string> DebianModules()
     for (const char* folder : {"/usr/lib/vst/lsp-plugins", "/usr/lib/lxvst"})
     {
         std::error_code error;
-        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
         {
             const std::string name = it->path().filename().string();
             if (it->path().extension() == ".so" && name.rfind("lsp-plugins-vst2-", 0) != 0)
@@ -267,7 +268,8 @@ std::vector<std::string> DebianModules()
 std::string ModuleTestName(const ::testing::TestParamInfo<std::string>& info)
 {
     std::string name = std::filesystem::path(info.param).stem().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -279,8 +281,9 @@ class DebianModule : public ::testing::TestWithParam<std::string>
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DebianModule);
 INSTANTIATE_TEST_SUITE_P(Installed, DebianModule, ::testing::ValuesIn(DebianModules()), ModuleTestName);
 
-// Each module loads, runs a second of noise at 48 kHz with finite output on
-// every channel, and its saved state restores into a second instance.
+// Each module loads, runs a second of noise at 48 kHz writing only finite
+// samples on every channel (the host counts the others it zeroes), and its
+// saved state restores into a second instance.
 TEST_P(DebianModule, LoadsProcessesNoiseAndRestoresItsState)
 {
     std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(GetParam().c_str(), 0);
@@ -298,7 +301,6 @@ TEST_P(DebianModule, LoadsProcessesNoiseAndRestoresItsState)
     for (int c = 0; c < outputs; ++c)
         out.GetElements().GetData()[c].SetLength(512);
     std::uint32_t noise = 12345;
-    bool finite = true;
     for (int done = 0; done < 48000; done += 512)
     {
         for (int c = 0; c < inputs; ++c)
@@ -317,15 +319,13 @@ TEST_P(DebianModule, LoadsProcessesNoiseAndRestoresItsState)
         block.outputs = &out;
         block.samples = 512;
         processor.Process(block);
-        for (int c = 0; c < outputs; ++c)
-        {
-            const DSP::CDynamicAudioStream& stream = out.GetElements().GetData()[c];
-            const float* samples = stream.GetConstSamples();
-            finite = finite && (stream.IsSilent() || std::all_of(samples, samples + 512, [](float x) { return std::isfinite(x); }));
-        }
     }
     processor.Stop();
-    EXPECT_TRUE(finite);
+    // The host zeroes what is not finite before anyone sees it; the count of
+    // those samples tells whether the plug-in wrote any.
+    const std::int64_t zeroed = processor.GetZeroedSampleCount();
+    RecordProperty("zeroed_samples", std::to_string(zeroed));
+    EXPECT_EQ(zeroed, 0) << "output samples that were not finite";
     EXPECT_FALSE(adapter->HasFailed());
 
     Orvik::Serialization::CMemDataObject state;
