@@ -289,6 +289,11 @@ private:
     void ResetSlotLook();
     // One gesture of the writable plug-in property.
     void SetPluginValue(const DataModel::Objects::IDynamicPropertyValue& value);
+    // Runs a change that may put a new instance into the slot with a shown
+    // editor closed first: some plug-ins fail when an editor of theirs closes
+    // after another instance of theirs opened. The editor opens again on the
+    // new instance, or on the old one when nothing was replaced.
+    void ReplaceWithEditorClosed(const std::function<void()>& replace);
     Plugin::IPluginEditor* GetEditor(Plugin::IAudioPlugin& plugin);
     // Top-most when the skin asks for it, else in front.
     void RaiseEditorWindow();

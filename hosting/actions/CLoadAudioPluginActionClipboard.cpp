@@ -129,27 +129,38 @@ void CLoadAudioPluginAction::PastePlugin()
     {
         return;
     }
-    const DSP::CAudioInitSetup setup = FillAudioInitInfo();
-    ConnectAudioObject(static_cast<DataModel::Objects::IDynamicPropertyValue&>(*pasted),
-                       m_pluginProperty->GetInfo().GetMetaData(), m_globalObjectsFactory, &setup);
-    if (!objects.Paste(*pasted, nullptr, kValueKind))
+    // Pasting loads a new instance, perhaps of the module already in the slot.
+    bool set = false;
+    ReplaceWithEditorClosed(
+        [&]
+        {
+            const DSP::CAudioInitSetup setup = FillAudioInitInfo();
+            ConnectAudioObject(static_cast<DataModel::Objects::IDynamicPropertyValue&>(*pasted),
+                               m_pluginProperty->GetInfo().GetMetaData(), m_globalObjectsFactory, &setup);
+            if (!objects.Paste(*pasted, nullptr, kValueKind))
+            {
+                return;
+            }
+            if (m_pluginPropertyLoadHandler != nullptr)
+            {
+                m_pluginPropertyLoadHandler->Attach(pasted.get());
+            }
+            MapParameter(-1);
+            if (m_pluginCustomNameString != nullptr)
+            {
+                m_pluginCustomNameString->SetValue(ReadPluginNameFromClipboard(clipboard).c_str());
+            }
+            if (m_extraDataReceiver != nullptr)
+            {
+                m_extraDataReceiver->Receive(&clipboard);
+            }
+            m_pluginProperty->SetValue(*pasted);
+            set = true;
+        });
+    if (!set)
     {
         return;
     }
-    if (m_pluginPropertyLoadHandler != nullptr)
-    {
-        m_pluginPropertyLoadHandler->Attach(pasted.get());
-    }
-    MapParameter(-1);
-    if (m_pluginCustomNameString != nullptr)
-    {
-        m_pluginCustomNameString->SetValue(ReadPluginNameFromClipboard(clipboard).c_str());
-    }
-    if (m_extraDataReceiver != nullptr)
-    {
-        m_extraDataReceiver->Receive(&clipboard);
-    }
-    m_pluginProperty->SetValue(*pasted);
     if (!IsStillLoading(m_pluginProperty->GetValue()) &&
         !(m_editorWindow != nullptr && m_editorWindow->IsVisible()))
     {

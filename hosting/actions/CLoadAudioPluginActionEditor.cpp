@@ -144,6 +144,23 @@ void CLoadAudioPluginAction::OpenEditorWindow()
     m_editorWindow->SetVisible(IsAlive());
 }
 
+void CLoadAudioPluginAction::ReplaceWithEditorClosed(const std::function<void()>& replace)
+{
+    const bool closed = m_editorWindow != nullptr && m_editorWindow->IsEditorOpen();
+    if (closed)
+    {
+        m_editorWindow->OpenEditor(nullptr, nullptr, nullptr, false);
+    }
+    replace();
+    // Unless the reload handler opened it on a new instance, it opens again on
+    // the plug-in that stayed.
+    if (closed && m_editorWindow != nullptr && m_editorWindow->GetEditor() == nullptr && IsEditorShown() &&
+        m_skinWidget != nullptr)
+    {
+        OpenEditorWindow();
+    }
+}
+
 void CLoadAudioPluginAction::RaiseEditorWindow()
 {
     if (m_alwaysOnTopParam != nullptr && m_alwaysOnTopParam->GetValue() != 0.0)

@@ -177,20 +177,28 @@ void CLoadAudioPluginAction::ChoosePluginFile(const char* folder, const char* ki
     }
     // The user chose this module: restoring it later may load it.
     AddUserChosenModule(module.c_str());
-    const std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(loader->Load(module.c_str()));
-    loaders->DestroyObject(loader, loaderId);
-    if (value == nullptr || value->IsEqual(m_pluginProperty->GetValue()))
-    {
-        return;
-    }
-    if (m_pluginPropertyLoadHandler != nullptr)
-    {
-        m_pluginPropertyLoadHandler->Attach(value.get());
-    }
-    MapParameter(-1);
-    ResetSlotLook();
-    SetPluginValue(*value);
-    if (!IsStillLoading(*value) && (m_editorWindow == nullptr || !m_editorWindow->IsVisible()))
+    // Loading makes a new instance, perhaps of the module already in the slot.
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value;
+    ReplaceWithEditorClosed(
+        [&]
+        {
+            value.reset(loader->Load(module.c_str()));
+            loaders->DestroyObject(loader, loaderId);
+            if (value == nullptr || value->IsEqual(m_pluginProperty->GetValue()))
+            {
+                value.reset();
+                return;
+            }
+            if (m_pluginPropertyLoadHandler != nullptr)
+            {
+                m_pluginPropertyLoadHandler->Attach(value.get());
+            }
+            MapParameter(-1);
+            ResetSlotLook();
+            SetPluginValue(*value);
+        });
+    if (value != nullptr && !IsStillLoading(*value) &&
+        (m_editorWindow == nullptr || !m_editorWindow->IsVisible()))
     {
         ReportLoadError(true, true);
     }
@@ -365,18 +373,24 @@ void CLoadAudioPluginAction::RebuildPluginValue(
     {
         return;
     }
-    const DSP::CAudioInitSetup setup = FillAudioInitInfo();
-    ConnectAudioObject(*rebuilt, m_pluginProperty->GetInfo().GetMetaData(), m_globalObjectsFactory, &setup);
-    rebuilt->DeSerialize(stored);
-    if (!change(*rebuilt))
-    {
-        return;
-    }
-    if (m_pluginPropertyLoadHandler != nullptr)
-    {
-        m_pluginPropertyLoadHandler->Attach(rebuilt.get());
-    }
-    SetPluginValue(*rebuilt);
+    // Reading the stored form loads a new instance.
+    ReplaceWithEditorClosed(
+        [&]
+        {
+            const DSP::CAudioInitSetup setup = FillAudioInitInfo();
+            ConnectAudioObject(*rebuilt, m_pluginProperty->GetInfo().GetMetaData(), m_globalObjectsFactory,
+                               &setup);
+            rebuilt->DeSerialize(stored);
+            if (!change(*rebuilt))
+            {
+                return;
+            }
+            if (m_pluginPropertyLoadHandler != nullptr)
+            {
+                m_pluginPropertyLoadHandler->Attach(rebuilt.get());
+            }
+            SetPluginValue(*rebuilt);
+        });
 }
 
 void CLoadAudioPluginAction::OnLoadSaveFileChosen()

@@ -131,23 +131,32 @@ void CLoadAudioPluginAction::ToggleSuspendOnSilence()
         });
 }
 
+// A new oversampling reloads the plug-in in the copy.
 void CLoadAudioPluginAction::SetOversamplingRatio(double ratio)
 {
-    EditPluginValueCopy(
-        [ratio](IDynamicPropertyValue& copy)
+    ReplaceWithEditorClosed(
+        [&]
         {
-            auto* value = OptionValueAs<IAudioPluginPropertyValue>(copy);
-            return value != nullptr && value->SetOversampling(ratio, value->GetOversamplingQuality());
+            EditPluginValueCopy(
+                [ratio](IDynamicPropertyValue& copy)
+                {
+                    auto* value = OptionValueAs<IAudioPluginPropertyValue>(copy);
+                    return value != nullptr && value->SetOversampling(ratio, value->GetOversamplingQuality());
+                });
         });
 }
 
 void CLoadAudioPluginAction::SetOversamplingQuality(int quality)
 {
-    EditPluginValueCopy(
-        [quality](IDynamicPropertyValue& copy)
+    ReplaceWithEditorClosed(
+        [&]
         {
-            auto* value = OptionValueAs<IAudioPluginPropertyValue>(copy);
-            return value != nullptr && value->SetOversampling(value->GetOversamplingRatio(), quality);
+            EditPluginValueCopy(
+                [quality](IDynamicPropertyValue& copy)
+                {
+                    auto* value = OptionValueAs<IAudioPluginPropertyValue>(copy);
+                    return value != nullptr && value->SetOversampling(value->GetOversamplingRatio(), quality);
+                });
         });
 }
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +406,39 @@ TEST_F(SlotModuleDialogs, AHugeEditorOpensClippedToTheWorkArea)
         action->RemovePlugin();
         action->SetMessageLog(nullptr);
     }
+}
+
+// A new oversampling reloads the plug-in: the shown editor of the old
+// instance closes before the new instance opens (some plug-ins fail when an
+// editor closes after another instance of theirs opened), and the editor
+// opens again on the new one.
+TEST_F(SlotModuleDialogs, AReloadClosesTheShownEditorBeforeTheNewInstanceOpens)
+{
+    CProbeModule probe("probe_effect");
+    probe.Config().flags |= OrvikExt::VSTPlugin::effFlagsHasEditor;
+    Choose({probe.path});
+    action->LoadVSTPlugin();
+    wl::headless::Pump();
+    wl::headless::AdvanceClock(50);
+    wl::headless::Pump();
+    PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsEditorOpen());
+
+    const std::size_t mark = probe.Mark();
+    action->SetOversamplingRatio(2.0);
+    wl::headless::Pump();
+    wl::headless::AdvanceClock(50);
+    wl::headless::Pump();
+    const std::vector<std::int32_t> calls = probe.CallsSince(mark);
+    const auto editorClosed = std::find(calls.begin(), calls.end(), OrvikExt::VSTPlugin::effEditClose);
+    const auto opened = std::find(calls.begin(), calls.end(), OrvikExt::VSTPlugin::effOpen);
+    const auto editorOpened = std::find(opened, calls.end(), OrvikExt::VSTPlugin::effEditOpen);
+    ASSERT_NE(opened, calls.end()) << "the plug-in was reloaded";
+    EXPECT_LT(editorClosed, opened);
+    EXPECT_NE(editorOpened, calls.end());
+    EXPECT_EQ(action->GetEditorWindow(), window);
+    EXPECT_TRUE(window->IsEditorOpen());
 }
 } // namespace
 } // namespace Orvik::Audio::VSTHost::Testing::SlotModuleDialogs
