@@ -279,7 +279,7 @@ const SHostile kHostile[] = {
      kHeapScripts,
      {},
      true,
-     R"(array<int> filler(FILL); array<int> list = {)" + Nested(100000, "1, ", "1", "") + R"(}; return "";)",
+     R"(array<int> filler(FILL); array<int> list = {)" + Nested(30000, "1, ", "1", "") + R"(}; return "";)",
      "<failed>",
      "Exception: Out of memory"},
     {"WithinTheBounds",
