@@ -1,0 +1,109 @@
+#include "scripting/ScriptLimits.h"
+#include "scripting/tests/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+using Testing::CWatchdog;
+using Testing::kError;
+
+constexpr std::size_t kHeapMebibyte = std::size_t(1) << 20;
+
+constexpr const char* kHostileHeapScripts = R"(
+array<dictionary@> parked;
+// Arrays of 12 MiB, two of which pass a cap 16 MiB above the start.
+void allocate() { for (int i = 0; i < 20; i++) { try { array<int> a(3 << 20); } catch {} } }
+int allocateOnThreads()
+{
+    array<Thread@> threads;
+    for (int i = 0; i < 8; i++) { threads.insertLast(Thread::CreateThread(allocate)); threads[i].run(); }
+    for (int i = 0; i < 8; i++) threads[i].wait();
+    return 1;
+}
+// Dictionaries holding a string each are parked and become garbage; an array
+// is asked for before each (when it is larger than what each iteration
+// makes, the heap meets the cap first at the array).
+void parkAndEmpty(int count, int stringBytes, int probeBytes)
+{
+    for (int i = 0; i < count; i++)
+    {
+        if (probeBytes > 0) { array<uint8> probe(probeBytes); }
+        string s; s.resize(stringBytes);
+        dictionary d; d.set("k", s);
+        parked.insertLast(d);
+        parked.resize(0);
+    }
+}
+void nothing() {}
+)";
+
+// An engine with automatic collection on or off, the scripts built and its
+// heap capped the given bytes above what it holds then. Runs end far later
+// than any row needs.
+class HostileHeap : public ::testing::Test
+{
+protected:
+    void Start(bool garbageCollect, std::size_t room)
+    {
+        SScriptLimits limits;
+        limits.runTime = std::chrono::seconds(100);
+        SetScriptLimitsForTests(limits);
+        ASSERT_TRUE(engine.Init(&log, garbageCollect, false));
+        engine.SetMessageLog(&log);
+        ASSERT_TRUE(engine.AddScriptSection("heap", kHostileHeapScripts, nullptr, 0) && engine.Build(nullptr))
+            << log.All();
+        limits.heapBytes = engine.GetHeapBytes() + room;
+        SetScriptLimitsForTests(limits);
+    }
+    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+
+    bool Run(const std::string& code)
+    {
+        const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "run", 1));
+        return script != nullptr && script->Run(nullptr);
+    }
+
+    Testing::CScriptLog log;
+    CASEngine engine;
+};
+
+// Script threads of one engine take their arrays from one heap: a request is
+// reserved in one step, so that two never pass the cap together. The test
+// samples the heap while they run.
+TEST_F(HostileHeap, ThreadsAllocatingAtOnceNeverPassTheCap)
+{
+    Start(true, 16 * kHeapMebibyte);
+    const std::size_t cap = GetScriptLimits().heapBytes;
+    std::atomic<bool> done{false};
+    std::size_t highest = 0;
+    std::thread sampler(
+        [&]
+        {
+            while (!done.load())
+            {
+                highest = std::max(highest, engine.GetHeapBytes());
+            }
+        });
+    {
+        const CWatchdog watchdog("threads allocating at once");
+        EXPECT_TRUE(Run("allocateOnThreads();")) << log.All();
+    }
+    done.store(true);
+    sampler.join();
+    EXPECT_LE(highest, cap);
+    EXPECT_GT(highest, cap - 16 * kHeapMebibyte + 12 * kHeapMebibyte) << "no array was sampled";
+    EXPECT_TRUE(Run("array<int> a(1000);")) << log.All();
+}
+
+} // namespace
+} // namespace Orvik::AngelScriptEngine
