@@ -42,6 +42,8 @@ struct SReservation
     std::size_t bytes = 0;
 };
 thread_local SReservation reservation;
+// Set while this thread collects garbage for an admission.
+thread_local bool collecting = false;
 
 void DropReservation()
 {
@@ -141,8 +143,26 @@ void FreeCounted(void* memory)
     }
 }
 
-// Reserves the bytes in the current heap for what follows on this thread.
-bool ReserveAdmitted(std::size_t bytes)
+// Collects the garbage of the running script's engine, once per admission
+// and never inside a collection; true when it ran.
+bool CollectForAdmission()
+{
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptEngine* engine = context != nullptr ? context->GetEngine() : nullptr;
+    if (collecting || engine == nullptr || engine->GetUserData(kHeapUserData) != currentHeap)
+    {
+        return false;
+    }
+    collecting = true;
+    engine->GarbageCollect(asGC_FULL_CYCLE);
+    collecting = false;
+    return true;
+}
+
+// Reserves the bytes in the current heap for what follows on this thread;
+// when the heap does not take them at first and the caller has changed
+// nothing yet, after one full collection.
+bool ReserveAdmitted(std::size_t bytes, bool mayCollect)
 {
     DropReservation();
     CScriptHeap* heap = currentHeap;
@@ -151,7 +171,8 @@ bool ReserveAdmitted(std::size_t bytes)
         return true;
     }
     const std::size_t limit = GetScriptLimits().heapBytes;
-    if (!heap->Reserve(bytes, limit))
+    if (!heap->Reserve(bytes, limit) &&
+        (!mayCollect || !CollectForAdmission() || !heap->Reserve(bytes, limit)))
     {
         heap->MarkLimitPassed();
         return false;
@@ -308,7 +329,7 @@ CScriptHeap::CScope::~CScope()
 
 bool WouldPassScriptHeapLimit(std::size_t bytes)
 {
-    return !ReserveAdmitted(bytes);
+    return !ReserveAdmitted(bytes, true);
 }
 
 void FreeScriptArrayBlock(void* block)
@@ -334,7 +355,7 @@ std::size_t GetScriptHeapBytes()
 
 bool AdmitHeapBytes(std::size_t bytes)
 {
-    if (ReserveAdmitted(bytes))
+    if (ReserveAdmitted(bytes, false))
     {
         return true;
     }

@@ -73,7 +73,9 @@ void InstallScriptMemoryFunctions();
 // Whether the bytes more would pass the limit of the heap current on this
 // thread (false without one); the array factories and resize ask before
 // anything changes. Bytes that fit are reserved as AdmitHeapBytes reserves
-// them.
+// them. A request the heap does not take at first has the engine of the
+// running script collect its garbage in full, once, and is then asked again
+// (not while a collection runs on this thread).
 bool WouldPassScriptHeapLimit(std::size_t bytes);
 
 // Frees a block the array add-on allocated through the functions above (the

@@ -105,5 +105,29 @@ TEST_F(HostileHeap, ThreadsAllocatingAtOnceNeverPassTheCap)
     EXPECT_TRUE(Run("array<int> a(1000);")) << log.All();
 }
 
+// With automatic collection off, garbage fills the heap; an array the heap
+// does not take has the garbage collected first and is then made.
+TEST_F(HostileHeap, GarbageIsCollectedBeforeAnArrayIsRefused)
+{
+    Start(false, 8 * kHeapMebibyte);
+    const CWatchdog watchdog("garbage at the cap");
+    EXPECT_TRUE(Run("parkAndEmpty(40, 1 << 20, 3 << 20);")) << log.All();
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
+}
+
+// With automatic collection off, each run ends with a step of the collector,
+// so garbage left by one run goes within later runs.
+TEST_F(HostileHeap, RunsLetTheCollectorStep)
+{
+    Start(false, 64 * kHeapMebibyte);
+    const CWatchdog watchdog("garbage after runs");
+    ASSERT_TRUE(Run("parkAndEmpty(8, 1 << 20, 0);")) << log.All();
+    const std::size_t parked = engine.GetHeapBytes();
+    for (int run = 0; run < 100 && engine.GetHeapBytes() + 4 * kHeapMebibyte > parked; ++run)
+    {
+        ASSERT_TRUE(Run("nothing();")) << log.All();
+    }
+    EXPECT_LT(engine.GetHeapBytes() + 4 * kHeapMebibyte, parked);
+}
 } // namespace
 } // namespace Orvik::AngelScriptEngine
