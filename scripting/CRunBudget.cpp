@@ -11,6 +11,7 @@ namespace Orvik::AngelScriptEngine
 void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 {
     m_timed = timed;
+    m_lines = 0;
     m_stop = stop;
     m_callDepth = GetScriptLimits().callDepth;
     m_deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
@@ -87,6 +88,10 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     if (budget->Ended())
     {
         context->Abort();
+    }
+    else if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
+    {
+        return;
     }
     else if (context->GetCallstackSize() > budget->m_callDepth)
     {
