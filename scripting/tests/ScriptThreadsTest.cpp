@@ -96,20 +96,25 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
 
 TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
 {
-    SScriptLimits limits;
+    // The threads are made under the test limits; the owner's runs under the
+    // short limit are single statements, checked once at their start.
+    ASSERT_TRUE(Run("@keptLooper = Thread::CreateThread(deep); @keptWaiter = Thread::CreateThread(looper);"))
+        << log.All();
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(100);
     SetScriptLimitsForTests(limits);
-    EXPECT_TRUE(
-        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(looper); "
-            "keptWaiter.run(); @keptLooper = d;"))
-        << log.All();
-    while (Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";") !=
-           "ended")
+    EXPECT_TRUE(Run("if (!keptLooper.run() || !keptWaiter.run()) throw(\"not started\");")) << log.All();
+    const Testing::CWatchdog watchdog("threads over their limits");
+    std::string state;
+    do
     {
-    }
+        state =
+            Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";");
+    } while (state == "running");
+    SetScriptLimitsForTests(Testing::TestLimits());
+    EXPECT_EQ(state, "ended") << log.All();
     EXPECT_EQ(Evaluate("return formatInt(keptWaiter.wait()) + formatInt(keptLooper.wait());"), "11");
     engine.Reset();
-    SetScriptLimitsForTests(SScriptLimits());
 }
 
 TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
@@ -162,14 +167,14 @@ TEST_P(ScriptThreads, LambdasOutlivingTheirRunAreReleasedWithTheEngine)
 
 TEST_P(ScriptThreads, AnOwnersWaitForAThreadEndsWithTheRunsTime)
 {
-    SScriptLimits limits;
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(50);
     SetScriptLimitsForTests(limits);
     EXPECT_EQ(Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); keptWaiter.run();
         keptWaiter.receiveForever(); return "never";)"),
               "<failed>");
     engine.Reset();
-    SetScriptLimitsForTests(SScriptLimits());
+    SetScriptLimitsForTests(Testing::TestLimits());
     EXPECT_EQ(log.Count(kError, "ran longer than 50 ms"), 1) << log.All();
 }
 
