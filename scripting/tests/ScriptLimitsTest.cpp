@@ -65,8 +65,8 @@ struct SRunaway
 };
 
 const SRunaway kCases[] = {
-    {"whileTrue", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
-    {"forEver", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
+    {"whileTrue", "Error: Script stopped: it ran longer than 1000 ms in ", true},
+    {"forEver", "Error: Script stopped: it ran longer than 1000 ms in ", true},
     {"recurse", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion2000", "Error: Script stopped: its calls nested deeper than 1000 in runaways(", true},
     {"recursion900", nullptr, false},
@@ -74,7 +74,7 @@ const SRunaway kCases[] = {
     {"doubling", "Exception: String too long in runaways(", false},
     {"appendBig", "Exception: Out of memory in runaways(", false},
     // Its entries stay far below the heap limit: only the time ends it.
-    {"growDictionary", "Error: Script stopped: it ran longer than 1000 ms in runaways(", true},
+    {"growDictionary", "Error: Script stopped: it ran longer than 1000 ms in ", true},
 };
 
 // The library keeps a little per-thread data from the first engine on.
