@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -135,10 +134,6 @@ class HostileCompiles : public ::testing::TestWithParam<SHostileCompile>
 protected:
     void SetUp() override
     {
-        // Scanning megabytes of text in a sanitizer tree takes a while.
-        SScriptLimits limits;
-        limits.runTime = std::chrono::seconds(100);
-        SetScriptLimitsForTests(limits);
         System::CAllowedFolders folders;
         folders.AddReadFolder(folder.File("").c_str());
         engine.SetAllowedFolders(folders);
@@ -148,11 +143,7 @@ protected:
                                                              asFUNCTION(GetHostileText), asCALL_CDECL),
                   0);
     }
-    void TearDown() override
-    {
-        HostileText().clear();
-        SetScriptLimitsForTests(SScriptLimits());
-    }
+    void TearDown() override { HostileText().clear(); }
 
     // Whether the text compiled.
     bool Compile(EInput input, const std::string& text)
