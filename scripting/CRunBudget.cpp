@@ -132,6 +132,17 @@ bool CRunBudget::StopWhenLate(asIScriptContext& context)
     return true;
 }
 
+bool CRunBudget::EndedWithin(const asIScriptFunction& function)
+{
+    if (m_exceeded == EExceeded::None && m_timed && Now() > m_deadline)
+    {
+        m_exceeded = EExceeded::Time;
+        const char* section = function.GetScriptSectionName();
+        m_where = section != nullptr ? section : "_LocalScript_";
+    }
+    return m_exceeded == EExceeded::None;
+}
+
 bool CRunBudget::Ended() const
 {
     return m_exceeded != EExceeded::None || (m_stop != nullptr && m_stop->load(std::memory_order_relaxed));

@@ -57,6 +57,11 @@ public:
     // to read every few lines.
     static std::chrono::steady_clock::time_point Now();
 
+    // After a run of the function returned: whether it ended within its
+    // bounds. A timed run that returned past its deadline (from a native
+    // call that read no clock) counts as stopped by its time there.
+    bool EndedWithin(const asIScriptFunction& function);
+
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
     std::string Describe() const;
