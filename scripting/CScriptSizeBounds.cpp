@@ -148,12 +148,14 @@ private:
     // Digits, a fraction, an exponent with its sign, a suffix or hex digits.
     void SkipNumber()
     {
+        const bool hex = StartsWith("0x") || StartsWith("0X");
+        // The first byte is a digit or the point.
+        ++m_at;
         while (m_at < m_text.size())
         {
             const char c = m_text[m_at];
             const char previous = m_text[m_at - 1];
-            const bool exponentSign = (c == '+' || c == '-') && (previous == 'e' || previous == 'E') &&
-                                      m_text.substr(0, m_at).find_last_of("xX") == std::string_view::npos;
+            const bool exponentSign = !hex && (c == '+' || c == '-') && (previous == 'e' || previous == 'E');
             if (!IsWordByte(c) && c != '.' && !exponentSign)
             {
                 return;

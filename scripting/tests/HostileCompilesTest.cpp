@@ -114,6 +114,10 @@ const SHostileCompile kHostileCompiles[] = {
      [] { return std::string((std::size_t(4) << 20) + 1, ' ') + "1"; }, kTextBytes},
     {"CompiledExpression", EInput::Compile, [] { return "int x = 1" + RepeatText(" * 1", 300) + ";"; },
      kTerms},
+    {"NumbersWithExponents", EInput::Exec, [] { return "1e+5" + RepeatText(" + 1.5e-3 + 0xE", 150) + ";"; },
+     kTerms},
+    {"NumbersWithinTheBound", EInput::Exec,
+     [] { return "double x = 1e+5" + RepeatText(" + 1.5e-3 + 0xE", 100) + ";"; }, nullptr},
     {"CompiledEvaluation", EInput::CompileEval, [] { return "1" + RepeatText(" - 1", 300); }, kTerms},
 };
 
