@@ -9,8 +9,8 @@
 #include "scripting/ScriptMemory.h"
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
-#include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/CBitmapPixels.h"
+#include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
 #include "system/ReadBoundedFile.h"
@@ -90,13 +90,15 @@ void CASEngine::Reset()
         if (threadsEnded)
         {
             // The globals' destructors run here, within the time limit.
-            RunDestructorsBounded([this] {
-                while (m_engine->GetModuleCount() > 0)
+            RunDestructorsBounded(
+                [this]
                 {
-                    m_engine->GetModuleByIndex(0)->Discard();
-                }
-                m_engine->GarbageCollect(asGC_FULL_CYCLE);
-            });
+                    while (m_engine->GetModuleCount() > 0)
+                    {
+                        m_engine->GetModuleByIndex(0)->Discard();
+                    }
+                    m_engine->GarbageCollect(asGC_FULL_CYCLE);
+                });
         }
         else
         {
@@ -244,6 +246,7 @@ bool CASEngine::EnsureModule()
 void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
+    m_moduleSize = {};
     m_includedFiles.clear();
     m_includeDepth = 0;
     m_includedBytes = 0;
@@ -256,9 +259,23 @@ std::size_t CASEngine::GetHeapBytes() const
 
 bool CASEngine::AdmitText(const char* section, std::string_view text, int firstRow)
 {
+    CScriptSizeBounds compile;
+    return AdmitTextInto(compile, CScriptSizeBounds::EText::FunctionBody, section, text, firstRow);
+}
+
+bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
+                              std::string_view text, int firstRow)
+{
     const SScriptLimits& limits = GetScriptLimits();
-    const std::optional<SNestingFault> fault =
+    std::optional<SNestingFault> fault =
         FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth);
+    if (!fault)
+    {
+        if (std::optional<SScriptSizeFault> tooLarge = compile.Admit(text, kind))
+        {
+            fault = SNestingFault{tooLarge->place, "Script too large: " + tooLarge->what};
+        }
+    }
     if (!fault)
     {
         return true;
@@ -273,7 +290,8 @@ bool CASEngine::AdmitText(const char* section, std::string_view text, int firstR
 
 bool CASEngine::AdmitSection(const char* section, std::string_view text, int firstRow)
 {
-    const bool admitted = AdmitText(section, text, firstRow);
+    const bool admitted =
+        AdmitTextInto(m_moduleSize, CScriptSizeBounds::EText::Module, section, text, firstRow);
     m_sectionRefused = m_sectionRefused || !admitted;
     return admitted;
 }

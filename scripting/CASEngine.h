@@ -3,6 +3,7 @@
 #include "foundation/core/CMersenneTwister.h"
 #include "scripting/AngelScript.h"
 #include "scripting/CRunBudget.h"
+#include "scripting/CScriptSizeBounds.h"
 #include "scripting/IASScript.h"
 #include "system/CAllowedFolders.h"
 
@@ -132,9 +133,13 @@ private:
     bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
     void ForgetSections();
-    // Refuses text that nests too deep for the compiler, with an error
-    // naming the section and the row (the text's first row is firstRow).
+    // Refuses text that is too large or nests too deep for the compiler,
+    // with an error naming the section and the row (the text's first row is
+    // firstRow). The text is a function body compiled on its own.
     bool AdmitText(const char* section, std::string_view text, int firstRow);
+    // AdmitText for a text counted into the given compile.
+    bool AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
+                       std::string_view text, int firstRow);
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
     // Runs a collection or teardown whose script destructors together end
@@ -161,6 +166,7 @@ private:
     // Whether a section of the module was refused; the real paths of its
     // files, the include depth now and the bytes included.
     bool m_sectionRefused = false;
+    CScriptSizeBounds m_moduleSize;
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;

@@ -32,10 +32,11 @@ private:
 };
 
 // One run on the owner's context: the outermost one starts the run's budget
-// and its liveness record, reports a limit it passed and ends the record;
-// nested runs count in it. After a script passed the heap limit, the next
-// run first frees the garbage, such as what a script stopped with "Out of
-// memory" left. Script destructors that the library runs on contexts of its
+// and its liveness record, reports a limit it passed, ends the record and
+// lets the collector take one step, so that garbage does not pile up until
+// the heap limit; nested runs count in it. After a script passed the heap
+// limit, the next run first frees the garbage, such as what a script stopped
+// with "Out of memory" left. Script destructors that the library runs on contexts of its
 // own meanwhile (when the run's variables are released) end with the run's
 // time.
 class CASEngine::CRunScope
@@ -67,6 +68,7 @@ public:
         {
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
         }
+        m_engine.CollectGarbageStep();
     }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;

@@ -67,6 +67,7 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
         return false;
     }
     bool finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED;
+    finished = owner.m_budget.EndedWithin(*m_function) && finished;
     if (finished && wantsResult)
     {
         finished = m_function->GetReturnTypeId() == resultTypeId;

@@ -11,6 +11,7 @@ namespace Orvik::AngelScriptEngine
 void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 {
     m_timed = timed;
+    m_lines = 0;
     m_stop = stop;
     m_callDepth = GetScriptLimits().callDepth;
     m_deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
@@ -88,6 +89,10 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         context->Abort();
     }
+    else if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
+    {
+        return;
+    }
     else if (context->GetCallstackSize() > budget->m_callDepth)
     {
         budget->Stop(*context, EExceeded::Depth);
@@ -125,6 +130,17 @@ bool CRunBudget::StopWhenLate(asIScriptContext& context)
         Stop(context, EExceeded::Time);
     }
     return true;
+}
+
+bool CRunBudget::EndedWithin(const asIScriptFunction& function)
+{
+    if (m_exceeded == EExceeded::None && m_timed && Now() > m_deadline)
+    {
+        m_exceeded = EExceeded::Time;
+        const char* section = function.GetScriptSectionName();
+        m_where = section != nullptr ? section : "_LocalScript_";
+    }
+    return m_exceeded == EExceeded::None;
 }
 
 bool CRunBudget::Ended() const

@@ -54,8 +54,13 @@ public:
     // stopping it. Reads the clock; call it every few thousand steps.
     static bool ActiveRunMustEnd();
     // The monotonic clock at a resolution of a few milliseconds, cheap enough
-    // to read on every line.
+    // to read every few lines.
     static std::chrono::steady_clock::time_point Now();
+
+    // After a run of the function returned: whether it ended within its
+    // bounds. A timed run that returned past its deadline (from a native
+    // call that read no clock) counts as stopped by its time there.
+    bool EndedWithin(const asIScriptFunction& function);
 
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
@@ -73,7 +78,13 @@ private:
     bool Ended() const;
     void Stop(asIScriptContext& context, EExceeded why);
 
+    // Lines between two checks of the call depth and the clock: a run passes
+    // its depth by fewer calls and its time by little more than these lines
+    // (loops of native code read the clock themselves).
+    static constexpr unsigned kLinesPerCheck = 16;
+
     bool m_timed = false;
+    unsigned m_lines = 0;
     const std::atomic<bool>* m_stop = nullptr;
     unsigned m_callDepth = 0;
     std::chrono::steady_clock::time_point m_deadline;

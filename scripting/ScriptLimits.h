@@ -61,3 +61,19 @@ constexpr std::size_t kBitmapPixelsPerEngine = std::size_t(128) << 20;
 // Widths and precisions formatInt, formatUInt and formatFloat accept.
 constexpr unsigned kFormatWidth = 1024;
 } // namespace Orvik::AngelScriptEngine
+
+// The size of one compile: a module's sections and files together, or one
+// text given to exec, eval, compile or compileEval. The library's compile
+// time grows with the square of an expression's terms, of a function's
+// branches and of a module's declarations, and so does the time to unload a
+// module; these keep the largest accepted compile near a second. Each text
+// is bounded like a script file (scriptFileBytes).
+namespace Orvik::AngelScriptEngine
+{
+constexpr std::size_t kCompileBytes = std::size_t(16) << 20;
+constexpr std::size_t kCompileTokens = 80000;
+// Operands joined by operators in one statement.
+constexpr std::size_t kExpressionTerms = 256;
+// Variables, functions, methods, classes and enum values outside functions.
+constexpr std::size_t kModuleDeclarations = 4000;
+} // namespace Orvik::AngelScriptEngine

@@ -34,9 +34,42 @@ struct SBlockHeader
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 static_assert(sizeof(SBlockHeader) <= kHeader);
 
-void* AllocateCounted(std::size_t size)
+// Bytes reserved by this thread's last admission and not drawn on yet, in
+// the heap current then (which the scope that made it current holds).
+struct SReservation
 {
-    const std::size_t total = size + kHeader;
+    CScriptHeap* heap = nullptr;
+    std::size_t bytes = 0;
+};
+thread_local SReservation reservation;
+// Set while this thread collects garbage for an admission.
+thread_local bool collecting = false;
+
+void DropReservation()
+{
+    if (reservation.heap != nullptr)
+    {
+        reservation.heap->Shrink(reservation.bytes);
+    }
+    reservation = {};
+}
+
+// The part of the bytes that this thread's reservation in the heap covers,
+// taken from it.
+std::size_t DrawReserved(const CScriptHeap* heap, std::size_t bytes)
+{
+    if (heap == nullptr || reservation.heap != heap)
+    {
+        return 0;
+    }
+    const std::size_t drawn = std::min(bytes, reservation.bytes);
+    reservation.bytes -= drawn;
+    return drawn;
+}
+
+// A block of the total size whose bytes are already counted in its heap.
+void* AllocateBlock(std::size_t total, CScriptHeap* heap)
+{
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr)
     {
@@ -44,14 +77,54 @@ void* AllocateCounted(std::size_t size)
         std::fputs("Out of memory in the script library\n", stderr);
         std::abort();
     }
-    CScriptHeap* heap = currentHeap;
     new (block) SBlockHeader{total, heap};
     processBytes.fetch_add(total, std::memory_order_relaxed);
     if (heap != nullptr)
     {
-        heap->Charge(total);
+        heap->Hold();
     }
     return block + kHeader;
+}
+
+// Counts the bytes in the current heap, drawing on the reservation first;
+// false when the heap is passed with them (they are counted anyway).
+bool CountWithin(std::size_t bytes)
+{
+    CScriptHeap* heap = currentHeap;
+    if (heap == nullptr)
+    {
+        return true;
+    }
+    const std::size_t added = bytes - DrawReserved(heap, bytes);
+    if (added == 0)
+    {
+        return true;
+    }
+    if (heap->Grow(added) <= GetScriptLimits().heapBytes)
+    {
+        return true;
+    }
+    heap->MarkLimitPassed();
+    return false;
+}
+
+// Counts the bytes in the current heap, drawing on the reservation first,
+// only when the heap takes them; false, with nothing counted, when not.
+bool CountIfWithin(std::size_t bytes)
+{
+    CScriptHeap* heap = currentHeap;
+    if (heap == nullptr)
+    {
+        return true;
+    }
+    const std::size_t drawn = DrawReserved(heap, bytes);
+    if (heap->Reserve(bytes - drawn, GetScriptLimits().heapBytes))
+    {
+        return true;
+    }
+    reservation.bytes += drawn;
+    heap->MarkLimitPassed();
+    return false;
 }
 
 void FreeCounted(void* memory)
@@ -70,20 +143,42 @@ void FreeCounted(void* memory)
     }
 }
 
-// Whether the current heap takes the bytes more; notes it when not.
-bool HeapAdmits(std::size_t bytes)
+// Collects the garbage of the running script's engine, once per admission
+// and never inside a collection; true when it ran.
+bool CollectForAdmission()
 {
-    if (currentHeap == nullptr || currentHeap->GetBytes() + bytes <= GetScriptLimits().heapBytes)
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptEngine* engine = context != nullptr ? context->GetEngine() : nullptr;
+    if (collecting || engine == nullptr || engine->GetUserData(kHeapUserData) != currentHeap)
+    {
+        return false;
+    }
+    collecting = true;
+    engine->GarbageCollect(asGC_FULL_CYCLE);
+    collecting = false;
+    return true;
+}
+
+// Reserves the bytes in the current heap for what follows on this thread;
+// when the heap does not take them at first and the caller has changed
+// nothing yet, after one full collection.
+bool ReserveAdmitted(std::size_t bytes, bool mayCollect)
+{
+    DropReservation();
+    CScriptHeap* heap = currentHeap;
+    if (heap == nullptr)
     {
         return true;
     }
-    currentHeap->MarkLimitPassed();
-    return false;
-}
-
-bool WouldPassLimit(std::size_t size)
-{
-    return !HeapAdmits(size + kHeader);
+    const std::size_t limit = GetScriptLimits().heapBytes;
+    if (!heap->Reserve(bytes, limit) &&
+        (!mayCollect || !CollectForAdmission() || !heap->Reserve(bytes, limit)))
+    {
+        heap->MarkLimitPassed();
+        return false;
+    }
+    reservation = {heap, bytes};
+    return true;
 }
 
 // Stops the script running on this thread; the library only accepts this
@@ -105,9 +200,9 @@ void RaiseOutOfMemory()
 
 void* AllocateChecked(std::size_t size)
 {
-    const bool passes = WouldPassLimit(size);
-    void* block = AllocateCounted(size);
-    if (passes)
+    const bool within = CountWithin(size + kHeader);
+    void* block = AllocateBlock(size + kHeader, currentHeap);
+    if (!within)
     {
         RaiseOutOfMemory();
     }
@@ -141,26 +236,22 @@ bool InValueFactory()
 // object.
 void* AllocateArray(std::size_t size)
 {
-    const bool passes = WouldPassLimit(size);
+    const std::size_t total = size + kHeader;
     if (!InValueFactory())
     {
-        return passes ? nullptr : AllocateCounted(size);
+        return CountIfWithin(total) ? AllocateBlock(total, currentHeap) : nullptr;
     }
     if (size == sizeof(CScriptArray))
     {
-        arrayObject = AllocateCounted(size);
-        if (passes)
-        {
-            RaiseOutOfMemory();
-        }
+        arrayObject = AllocateChecked(size);
         return arrayObject;
     }
-    if (passes)
+    if (!CountIfWithin(total))
     {
         arrayRefused = true;
         throw std::bad_alloc();
     }
-    return AllocateCounted(size);
+    return AllocateBlock(total, currentHeap);
 }
 
 // An exception that left a registered function: after a refused array
@@ -182,6 +273,19 @@ void OnApplicationException(asIScriptContext* context, void* /*unused*/)
     RaiseOutOfMemory();
 }
 } // namespace
+
+bool CScriptHeap::Reserve(std::size_t bytes, std::size_t limit)
+{
+    std::size_t now = m_bytes.load(std::memory_order_relaxed);
+    do
+    {
+        if (bytes > limit || now > limit - bytes)
+        {
+            return false;
+        }
+    } while (!m_bytes.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
+    return true;
+}
 
 void CScriptHeap::Charge(std::size_t bytes)
 {
@@ -205,6 +309,7 @@ void CScriptHeap::Release()
 
 CScriptHeap::CScope::CScope(CScriptHeap* heap) : m_heap(heap), m_previous(currentHeap)
 {
+    DropReservation();
     if (heap != nullptr)
     {
         heap->Hold();
@@ -214,6 +319,7 @@ CScriptHeap::CScope::CScope(CScriptHeap* heap) : m_heap(heap), m_previous(curren
 
 CScriptHeap::CScope::~CScope()
 {
+    DropReservation();
     currentHeap = m_previous;
     if (m_heap != nullptr)
     {
@@ -223,7 +329,7 @@ CScriptHeap::CScope::~CScope()
 
 bool WouldPassScriptHeapLimit(std::size_t bytes)
 {
-    return WouldPassLimit(bytes);
+    return !ReserveAdmitted(bytes, true);
 }
 
 void FreeScriptArrayBlock(void* block)
@@ -249,7 +355,7 @@ std::size_t GetScriptHeapBytes()
 
 bool AdmitHeapBytes(std::size_t bytes)
 {
-    if (HeapAdmits(bytes))
+    if (ReserveAdmitted(bytes, false))
     {
         return true;
     }
@@ -288,7 +394,7 @@ public:
         const auto found = m_held.find(holder);
         if (found != m_held.end())
         {
-            found->second.heap->Grow(bytes);
+            found->second.heap->Grow(bytes - DrawReserved(found->second.heap, bytes));
             found->second.bytes += bytes;
         }
         else
@@ -329,7 +435,8 @@ private:
         if (CScriptHeap* heap = currentHeap)
         {
             // The record counts too: a script could make many small holders.
-            heap->Charge(kRecordBytes + bytes);
+            heap->Hold();
+            heap->Grow(kRecordBytes + bytes - DrawReserved(heap, kRecordBytes + bytes));
             m_held.emplace(holder, SHeld{heap, kRecordBytes + bytes});
         }
     }

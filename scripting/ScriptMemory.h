@@ -22,11 +22,20 @@ public:
     // Whether a script passed the limit since the last call.
     bool TakeLimitPassed() { return m_limitPassed.exchange(false, std::memory_order_relaxed); }
 
+    // Adds the bytes when the heap stays within the limit with them (one
+    // atomic step, so that threads sharing the heap never pass it together);
+    // false, with nothing added, when it would not.
+    bool Reserve(std::size_t bytes, std::size_t limit);
+
     // For the allocation functions: a block of the size holds the heap.
     void Charge(std::size_t bytes);
     void Refund(std::size_t bytes);
-    // Bytes more or fewer in an allocation that already holds the heap.
-    void Grow(std::size_t bytes) { m_bytes.fetch_add(bytes, std::memory_order_relaxed); }
+    // Bytes more or fewer in an allocation that already holds the heap;
+    // Grow answers the heap's bytes with them.
+    std::size_t Grow(std::size_t bytes)
+    {
+        return m_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    }
     void Shrink(std::size_t bytes) { m_bytes.fetch_sub(bytes, std::memory_order_relaxed); }
     void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
 
@@ -62,7 +71,11 @@ private:
 void InstallScriptMemoryFunctions();
 
 // Whether the bytes more would pass the limit of the heap current on this
-// thread (false without one); arrays ask before they grow.
+// thread (false without one); the array factories and resize ask before
+// anything changes. Bytes that fit are reserved as AdmitHeapBytes reserves
+// them. A request the heap does not take at first has the engine of the
+// running script collect its garbage in full, once, and is then asked again
+// (not while a collection runs on this thread).
 bool WouldPassScriptHeapLimit(std::size_t bytes);
 
 // Frees a block the array add-on allocated through the functions above (the
@@ -78,7 +91,10 @@ std::size_t GetScriptHeapBytes();
 
 // Whether the heap current on this thread takes the bytes more within its
 // limit; when it does not, the script running on this thread gets "Out of
-// memory".
+// memory". Admitted bytes are reserved in the heap at once; the allocations
+// and charges that follow on this thread draw on the reservation before they
+// add bytes of their own, and what is left of it goes with the thread's next
+// admission or when the thread leaves the heap.
 bool AdmitHeapBytes(std::size_t bytes);
 
 // Memory that scripts hold outside the script library (string buffers,

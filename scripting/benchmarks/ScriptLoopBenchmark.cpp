@@ -1,12 +1,15 @@
 // A loop of 10^7 iterations calling a script function, run on the engine's
-// context (its line callback reads the coarse clock and checks the call
-// depth on every line) and on a plain context without limits. The limits
-// should cost at most 60 %.
+// context (its line callback checks the stop flag on every line and the call
+// depth and the coarse clock on every sixteenth) and on a plain context
+// without limits. The limits should cost at most 60 %: LimitsCostRatio runs
+// the two in turns and prints the ratio of their fastest runs.
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace
@@ -58,6 +61,37 @@ void LoopWithoutLimits(benchmark::State& state)
     context->Release();
 }
 
+void LimitsCostRatio(benchmark::State& state)
+{
+    SLoopEngine loop;
+    const std::unique_ptr<IASScript> script(loop.engine.CompileFunction("loop();", nullptr, nullptr, 0));
+    asIScriptEngine* engine = loop.engine.GetEngine();
+    asIScriptContext* context = engine->CreateContext();
+    asIScriptFunction* function = engine->GetModuleByIndex(0)->GetFunctionByName("loop");
+    using Clock = std::chrono::steady_clock;
+    auto fastestWith = Clock::duration::max();
+    auto fastestWithout = Clock::duration::max();
+    for (auto _ : state)
+    {
+        for (int round = 0; round < 7; ++round)
+        {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(script->Run(nullptr));
+            const auto between = Clock::now();
+            context->Prepare(function);
+            benchmark::DoNotOptimize(context->Execute());
+            const auto end = Clock::now();
+            fastestWith = std::min(fastestWith, between - start);
+            fastestWithout = std::min(fastestWithout, end - between);
+        }
+    }
+    context->Release();
+    state.counters["with ms"] = std::chrono::duration<double, std::milli>(fastestWith).count();
+    state.counters["without ms"] = std::chrono::duration<double, std::milli>(fastestWithout).count();
+    state.counters["ratio"] = double(fastestWith.count()) / double(fastestWithout.count());
+}
+
 BENCHMARK(LoopWithLimits)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoopWithoutLimits)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LimitsCostRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -15,8 +15,10 @@
 #include "foundation/runtime/FoundationRegistration.h"
 #include "math/MathRegistration.h"
 #include "scripting/CASAppScriptEngine.h"
+#include "scripting/ScriptLimits.h"
 #include "skin/parser/skinmodel/CAppObjectsDictionary.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -111,6 +113,11 @@ struct SModel
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The probe must run whatever the machine's speed: its limit lies far
+    // above its end; the fuzzer's per-input time-out watches for hangs.
+    Orvik::AngelScriptEngine::SScriptLimits limits;
+    limits.runTime = std::chrono::seconds(60);
+    Orvik::AngelScriptEngine::SetScriptLimitsForTests(limits);
     Runtime::RegisterFoundationClasses();
     Math::RegisterMathClasses();
     DataModel::RegisterDataModelClasses();

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to a script's XmlParse and writes the tree it gives
 // back with XmlWrite, sorted and unsorted; the collector then frees every node.
 #include "scripting/CASEngine.h"
+#include "scripting/ScriptLimits.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +33,12 @@ struct SFuzzEngine
 {
     SFuzzEngine()
     {
+        // The run must finish whatever the machine's speed: its limit lies
+        // far above a parse of the longest input; the fuzzer's per-input
+        // time-out watches for hangs.
+        SScriptLimits limits;
+        limits.runTime = std::chrono::seconds(60);
+        SetScriptLimitsForTests(limits);
         if (!engine.Init(nullptr, true, false) || !engine.AddScriptSection("fuzz", kScript, nullptr, 0) ||
             !engine.Build(nullptr))
         {

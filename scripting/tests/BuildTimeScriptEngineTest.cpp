@@ -31,8 +31,9 @@ TEST(BuildTimeScriptEngine, SkinParsersRunTheirBuildTimeScripts)
     std::ofstream(root.File("skin/other.as")) << "#include \"../private/secret.as\"\n";
     std::ofstream(root.File("skin/main.xml"))
         << "<SKIN build_time_script_include='build.as'><VARIABLE id='a' script='return answer();'/>"
-           "<A v='$a$'/><VARIABLE id='b' script='while (true) {} return \"x\";' value='kept'/><A "
-           "v='$b$'/></SKIN>";
+           "<A v='$a$'/></SKIN>";
+    std::ofstream(root.File("skin/stuck.xml"))
+        << "<SKIN><VARIABLE id='b' script='while (true) {} return \"x\";' value='kept'/><A v='$b$'/></SKIN>";
     Testing::CScriptLog log;
     AppEngine::CSkinParser parser(&log);
     System::CAllowedFolders folders;
@@ -46,13 +47,16 @@ TEST(BuildTimeScriptEngine, SkinParsersRunTheirBuildTimeScripts)
                                            values.push_back(attributes.GetValue("v"));
                                            return true;
                                        });
-    SScriptLimits limits;
+    parser.ParseFile(root.File("skin/main.xml").c_str());
+    ASSERT_EQ(values.size(), 1U) << log.All();
+    EXPECT_EQ(values[0], "42") << log.All();
+    EXPECT_EQ(log.Count(Testing::kError), 0) << log.All();
+
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(50);
     SetScriptLimitsForTests(limits);
-    parser.ParseFile(root.File("skin/main.xml").c_str());
-    SetScriptLimitsForTests(SScriptLimits());
-    ASSERT_GE(values.size(), 1U) << log.All();
-    EXPECT_EQ(values[0], "42") << log.All();
+    parser.ParseFile(root.File("skin/stuck.xml").c_str());
+    SetScriptLimitsForTests(Testing::TestLimits());
     EXPECT_EQ(log.Count(Testing::kError, "ran longer than 50 ms"), 1)
         << "build-time scripts obey the limits\n"
         << log.All();

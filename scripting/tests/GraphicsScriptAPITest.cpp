@@ -119,7 +119,7 @@ protected:
     void TearDown() override
     {
         engine.Reset();
-        SetScriptLimitsForTests(SScriptLimits());
+        SetScriptLimitsForTests(Testing::TestLimits());
         wl::ReleaseLayer();
     }
 
@@ -386,12 +386,13 @@ TEST_P(GraphicsScriptAPI, HandlesKeptBeyondTheRenderScriptRaiseAndDrawNothing)
 
 TEST_P(GraphicsScriptAPI, ACanvasScriptThatNeverReturnsIsAbortedAndTheNextPaintDraws)
 {
-    SScriptLimits limits;
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(50);
     SetScriptLimitsForTests(limits);
     const auto stuck =
         Paint("GetCurrentContext().source.SetRGB(1,0,0); GetCurrentContext().Paint(); while (true) {}", 4, 4);
-    EXPECT_GE(log.Count(Testing::kError), 1) << log.All();
+    SetScriptLimitsForTests(Testing::TestLimits());
+    EXPECT_GE(log.Count(Testing::kError, "ran longer than 50 ms"), 1) << log.All();
     EXPECT_EQ(AppEngine::GetCurrentDrawSurface(), nullptr);
     const auto next = Paint("GetCurrentContext().source.SetRGB(0,1,0); GetCurrentContext().Paint();", 4, 4);
     EXPECT_TRUE(IsNear(At(*next, 2, 2), kGreen)) << log.All();

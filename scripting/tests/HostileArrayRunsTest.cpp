@@ -57,29 +57,31 @@ array<Num@> doubledNums(int times)
 }
 )";
 
+// The error of the rows that test the run-time limit; only they run under it.
+constexpr const char* kArrayTimedOut = "ran longer than 250 ms";
+
 struct SArrayRun
 {
     const char* name;
-    // Makes the arrays in a run of its own, within generous limits.
+    // Makes the arrays in a run of its own, within the test limits.
     const char* setup;
     const char* code;
-    // What the run ends with: the time-out, or its exception.
+    // What the run ends with: the time-out (its code never ends by itself,
+    // however fast the machine), or its exception.
     const char* message;
 };
 
 const SArrayRun kArrayRuns[] = {
-    {"SortAscOfAHugeArray", "big = doubled({3, 2, 1, 0}, 22);", "big.sortAsc();", "ran longer than 250 ms"},
-    {"SortDescOfAHugeRange", "big = doubled({0, 1, 2, 3}, 22);", "big.sortDesc(1, big.length() - 2);",
-     "ran longer than 250 ms"},
-    {"SortAscOfScriptObjects", "nums = doubledNums(16);", "nums.sortAsc();", "ran longer than 250 ms"},
-    {"SortWithASlowLess", "big = doubled({3, 2, 1, 0}, 10);", "big.sort(slowLess);",
-     "ran longer than 250 ms"},
-    {"FindLoopOnAHugeArray", "big.resize(16000000);", "for (;;) big.find(-1);", "ran longer than 250 ms"},
-    {"FindAmongScriptObjects", "nums = doubledNums(18);", "nums.find(Num(-1));", "ran longer than 250 ms"},
+    {"SortAscOfAHugeArray", "big = doubled({3, 2, 1, 0}, 22);", "for (;;) big.sortAsc();", kArrayTimedOut},
+    {"SortDescOfAHugeRange", "big = doubled({0, 1, 2, 3}, 22);",
+     "for (;;) big.sortDesc(1, big.length() - 2);", kArrayTimedOut},
+    {"SortAscOfScriptObjects", "nums = doubledNums(16);", "for (;;) nums.sortAsc();", kArrayTimedOut},
+    {"SortWithASlowLess", "big = doubled({3, 2, 1, 0}, 10);", "for (;;) big.sort(slowLess);", kArrayTimedOut},
+    {"FindLoopOnAHugeArray", "big.resize(16000000);", "for (;;) big.find(-1);", kArrayTimedOut},
+    {"FindAmongScriptObjects", "nums = doubledNums(18);", "for (;;) nums.find(Num(-1));", kArrayTimedOut},
     {"EqualityOfScriptObjects", "nums = doubledNums(18); others = doubledNums(18);",
-     "bool equal = nums == others;", "ran longer than 250 ms"},
-    {"FindByRefLoop", "nums.resize(16000000);", "Num n; for (;;) nums.findByRef(n);",
-     "ran longer than 250 ms"},
+     "for (;;) { bool equal = nums == others; }", kArrayTimedOut},
+    {"FindByRefLoop", "nums.resize(16000000);", "Num n; for (;;) nums.findByRef(n);", kArrayTimedOut},
     {"ResizeToMoreObjectsThanTheHeapHolds", "", "array<Num> a; a.resize(30000000);",
      "Exception: Out of memory"},
     {"ArrayOfALongString", "", "string s; s.resize(16000000); array<string> a(100, s);",
@@ -92,7 +94,6 @@ class HostileArrayRuns : public ::testing::TestWithParam<SArrayRun>
 protected:
     void SetUp() override
     {
-        limits.runTime = std::chrono::milliseconds(5000);
         limits.heapBytes = std::size_t(256) << 20;
         SetScriptLimitsForTests(limits);
         ASSERT_TRUE(engine.Init(&log, true, false));
@@ -100,9 +101,9 @@ protected:
         ASSERT_TRUE(engine.AddScriptSection("helpers", kArrayHelpers, nullptr, 0) && engine.Build(nullptr))
             << log.All();
     }
-    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+    void TearDown() override { SetScriptLimitsForTests(Testing::TestLimits()); }
 
-    SScriptLimits limits;
+    SScriptLimits limits = Testing::TestLimits();
     Testing::CScriptLog log;
     CASEngine engine;
 };
@@ -112,11 +113,11 @@ TEST_P(HostileArrayRuns, EndWithTheirErrorAndTheNextScriptRuns)
     const SArrayRun& hostile = GetParam();
     const std::unique_ptr<IASScript> setup(engine.CompileFunction(hostile.setup, nullptr, "setup", 1));
     ASSERT_TRUE(setup != nullptr && setup->Run(nullptr)) << log.All();
-    limits.runTime = std::chrono::milliseconds(250);
-    SetScriptLimitsForTests(limits);
     const std::unique_ptr<IASScript> script(engine.CompileFunction(hostile.code, nullptr, "hostile", 1));
     ASSERT_NE(script, nullptr) << log.All();
-    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
+    Testing::RunHostileThenNextThenReset(
+        engine, *script, hostile.name, log,
+        hostile.message == kArrayTimedOut ? std::optional(std::chrono::milliseconds(250)) : std::nullopt);
     EXPECT_GE(log.Count(kError, hostile.message), 1) << log.All();
 }
 

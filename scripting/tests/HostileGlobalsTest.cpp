@@ -35,8 +35,7 @@ class HostileGlobals : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SScriptLimits limits;
-        limits.runTime = std::chrono::seconds(1);
+        SScriptLimits limits = Testing::TestLimits();
         limits.heapBytes = 8 * kMiB;
         limits.stringLength = kMiB;
         SetScriptLimitsForTests(limits);
@@ -48,7 +47,7 @@ protected:
     void TearDown() override
     {
         engine.Reset();
-        SetScriptLimitsForTests(SScriptLimits());
+        SetScriptLimitsForTests(Testing::TestLimits());
     }
 
     bool Run(const char* code)
@@ -90,7 +89,10 @@ TEST_F(HostileGlobals, StringsKeptAcrossRunsCountUntilTheHeapLimitEndsThem)
 TEST_F(HostileGlobals, AThreadFillingADictionaryEndsWithOutOfMemory)
 {
     const CWatchdog watchdog("a thread filling a dictionary");
-    EXPECT_EQ(Evaluate("Thread@ t = Thread::CreateThread(fillForever); t.run(); t.wait(); return outcome;"),
+    // The owner reads the outcome and clears the dictionary only after the
+    // thread ended.
+    ASSERT_EQ(Evaluate("Thread@ t = Thread::CreateThread(fillForever); t.run(); "
+                       "return t.wait() == 1 ? outcome : \"still running\";"),
               "Out of memory")
         << log.All();
     EXPECT_GE(engine.GetHeapBytes(), GetScriptLimits().heapBytes / 2);

@@ -66,6 +66,9 @@ void ReleaseNativeBlock(bool open)
     block.released.notify_all();
 }
 
+// The error of the rows that test the run-time limit; only they run under it.
+constexpr const char* kRunTimedOut = "ran longer than 250 ms";
+
 struct SHostileRun
 {
     const char* name;
@@ -80,17 +83,17 @@ struct SHostileRun
 };
 
 const SHostileRun kHostileRuns[] = {
-    {"FindLoop", "array<int> a(2000000); for (;;) a.find(-1);", "ran longer than 250 ms", kError, false},
+    {"FindLoop", "array<int> a(2000000); for (;;) a.find(-1);", kRunTimedOut, kError, false},
     {"LongNeedle", "string s; s.resize(4000000); string n; n.resize(2000000); n += \"x\"; s.findFirst(n);",
-     "ran longer than 250 ms", kError, false},
+     kRunTimedOut, kError, false},
     {"LongNeedleFromTheEnd",
-     "string s; s.resize(4000000); string n = \"x\"; n.resize(2000000); s.findLast(n);",
-     "ran longer than 250 ms", kError, false},
-    {"DestructorLoopsInAGlobal", "@keptStuck = Stuck();", "ran longer than 250 ms", kError, false},
+     "string s; s.resize(4000000); string n = \"x\"; n.resize(2000000); s.findLast(n);", kRunTimedOut, kError,
+     false},
+    {"DestructorLoopsInAGlobal", "@keptStuck = Stuck();", kRunTimedOut, kError, false},
     {"DestructorsLoopInReleasedLocals",
      "array<Stuck@> kept; for (int i = 0; i < 100; i++) kept.insertLast(Stuck()); while (true) {}",
-     "ran longer than 250 ms", kError, false},
-    {"DestructorLoopsInACycle", "Cycle c; @c.other = c;", "ran longer than 250 ms", kError, false},
+     kRunTimedOut, kError, false},
+    {"DestructorLoopsInACycle", "Cycle c; @c.other = c;", kRunTimedOut, kError, false},
     {"ThreadWaitsOnALooper", "@keptThread = Thread::CreateThread(waitsOnLooper); keptThread.run();", nullptr,
      kError, false},
     {"ThreadStartFails",
@@ -127,9 +130,6 @@ class HostileScriptRuns : public ::testing::TestWithParam<SHostileRun>
 protected:
     void SetUp() override
     {
-        SScriptLimits limits;
-        limits.runTime = std::chrono::milliseconds(250);
-        SetScriptLimitsForTests(limits);
         std::ofstream(folder.File("long.txt")) << std::string(kReadLineBytes + 1, 'a') << "\n";
         std::ofstream(folder.File("short.txt")) << "ab\ncd";
         System::CAllowedFolders folders;
@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(engine.AddScriptSection("helpers", kHelpers, nullptr, 0) && engine.Build(nullptr))
             << log.All();
     }
-    void TearDown() override { SetScriptLimitsForTests(SScriptLimits()); }
+    void TearDown() override { SetScriptLimitsForTests(Testing::TestLimits()); }
 
     TestSupport::CTempFolder folder;
     Testing::CScriptLog log;
@@ -164,7 +164,9 @@ TEST_P(HostileScriptRuns, EndWithTheirErrorLeaveTheEngineUsableAndResetReturns)
     {
         ASThread::FailNextStartForTests();
     }
-    Testing::RunHostileThenNextThenReset(engine, *script, hostile.name, log);
+    Testing::RunHostileThenNextThenReset(
+        engine, *script, hostile.name, log,
+        hostile.message == kRunTimedOut ? std::optional(std::chrono::milliseconds(250)) : std::nullopt);
     if (hostile.message == nullptr)
     {
         EXPECT_EQ(log.Count(kError), 0) << log.All();
@@ -191,8 +193,9 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
 {
     if (Orvik::TestSupport::kUnderThreadSanitizer)
     {
-        GTEST_SKIP() << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
-                        "the limits and the next test's change of them";
+        GTEST_SKIP()
+            << "the left thread ends unjoined: the sanitizer sees no order between its last reads of "
+               "the limits and the next test's change of them";
     }
     ReleaseNativeBlock(false);
     const std::size_t heapBefore = GetScriptHeapBytes();
@@ -200,8 +203,8 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
     {
         const CWatchdog watchdog("a blocked thread");
         threadsBefore = ThreadsOfTheProcess();
-        const std::string code =
-            "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); keptThread.receiveForever();";
+        const std::string code = "@keptThread = Thread::CreateThread(blocksNatively); keptThread.run(); "
+                                 "keptThread.receiveForever();";
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "blocked", 1));
         ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
         engine.Reset();

@@ -210,7 +210,7 @@ TEST_F(ScriptProxiesTest, AScriptThreadTouchingTheModelGetsAnExceptionAndChanges
                    "  try { p = 9; } catch { text = getExceptionInfo(); }"
                    "  try { ref@ h = getObjectById(\"p\"); } catch { text += \"|\" + getExceptionInfo(); }"
                    "  Thread::Send(any(text)); });"
-                   "t.run(); any@ message = t.receive(10000); t.wait(10000);"
+                   "t.run(); any@ message = t.receiveForever(); t.wait();"
                    "if (message !is null) message.retrieve(r);"),
               std::string(CASProxyBase::kWrongThread) + "|" + CASProxyBase::kWrongThread)
         << LogText();

@@ -3,6 +3,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptBinding.h"
+#include "scripting/ScriptLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,32 @@ namespace Orvik::AngelScriptEngine::Testing
 constexpr int kError = Core::IMessageLog::ErrorLevel;
 constexpr int kWarning = Core::IMessageLog::WarningLevel;
 constexpr int kInfo = Core::IMessageLog::InfoLevel;
+
+// The run-time limit of every test run that does not test that limit: far
+// above the slowest run's end on a busy machine under the sanitizers.
+constexpr std::chrono::seconds kUnreachedRunTime{60};
+// How long a watchdog lets a test run before it ends the process: far above
+// every run limit, so that a limit that fires is seen as such.
+constexpr std::chrono::seconds kWatchdogTime{240};
+
+// The default limits with the run-time limit no test run reaches.
+inline SScriptLimits TestLimits()
+{
+    SScriptLimits limits;
+    limits.runTime = kUnreachedRunTime;
+    return limits;
+}
+
+// Every test of a suite that includes this header starts with TestLimits;
+// a test that lowers a limit restores them.
+class CTestLimitsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { SetScriptLimitsForTests(TestLimits()); }
+};
+
+inline const ::testing::Environment* const kTestLimitsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CTestLimitsEnvironment);
 
 // A message log that keeps what it receives; any thread may log.
 class CScriptLog : public Core::IMessageLog
@@ -63,8 +91,8 @@ private:
     std::vector<std::pair<int, std::string>> m_entries;
 };
 
-// Ends the process when a run is not stopped within ten seconds: a limit
-// that fails to fire must not hang the suite.
+// Ends the process when a run is not stopped within the watchdog's time: a
+// limit that fails to fire must not hang the suite.
 class CWatchdog
 {
 public:
@@ -85,9 +113,10 @@ private:
     void Watch()
     {
         std::unique_lock lock(m_mutex);
-        if (!m_doneChanged.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
+        if (!m_doneChanged.wait_for(lock, kWatchdogTime, [this] { return m_done; }))
         {
-            std::fprintf(stderr, "watchdog: '%s' was not stopped within 10 s\n", m_what.c_str());
+            std::fprintf(stderr, "watchdog: '%s' was not stopped within %lld s\n", m_what.c_str(),
+                         static_cast<long long>(kWatchdogTime.count()));
             std::abort();
         }
     }
@@ -100,16 +129,34 @@ private:
 };
 
 // Runs a hostile script, then a next script, then Reset; the three must
-// return within the watchdog's time and the next script must finish.
+// return within the watchdog's time and the next script must finish. A row
+// that tests the run-time limit gives it: the hostile run and the Reset run
+// under it, the next script under the limits in force before. (Limits change
+// only then: no thread of the run may read them while they change.)
 inline void RunHostileThenNextThenReset(CASEngine& engine, IASScript& hostile, const std::string& name,
-                                        const CScriptLog& log)
+                                        const CScriptLog& log,
+                                        std::optional<std::chrono::milliseconds> runTime = std::nullopt)
 {
+    const SScriptLimits before = GetScriptLimits();
+    const auto limitTime = [&](bool timed)
+    {
+        if (runTime)
+        {
+            SScriptLimits limits = before;
+            limits.runTime = timed ? *runTime : before.runTime;
+            SetScriptLimitsForTests(limits);
+        }
+    };
     const CWatchdog watchdog(name);
+    limitTime(true);
     hostile.Run(nullptr);
+    limitTime(false);
     char* next = nullptr;
     EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
     delete[] next;
+    limitTime(true);
     engine.Reset();
+    limitTime(false);
 }
 
 // The binding road of a parameterised test: native calls or generic wrappers.

@@ -25,6 +25,7 @@ Thread@ keptLooper;
 Thread@ keptDrainer;
 ThreadFunction@ keptFunction;
 void deep() { deep(); }
+void announcedLooper() { Thread::Send(any(1)); while (true) {} }
 void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
 int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
 )";
@@ -94,22 +95,47 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
               "Not available in a script thread");
 }
 
-TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
+// The owner's run, begun under the test limits, lowers the run-time limit
+// for the threads it starts and restores the test limits once one thread
+// ended and the other, a loop that reads no limits, announced its start.
+void LowerRunTime()
 {
-    SScriptLimits limits;
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(100);
     SetScriptLimitsForTests(limits);
-    EXPECT_TRUE(
-        Run("Thread@ d = Thread::CreateThread(deep); d.run(); @keptWaiter = Thread::CreateThread(looper); "
-            "keptWaiter.run(); @keptLooper = d;"))
+}
+
+void RestoreRunTime()
+{
+    SetScriptLimitsForTests(Testing::TestLimits());
+}
+
+TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
+{
+    asIScriptEngine& scriptEngine = *engine.GetEngine();
+    ASSERT_GE(
+        scriptEngine.RegisterGlobalFunction("void lowerRunTime()", asFUNCTION(LowerRunTime), asCALL_CDECL),
+        0);
+    ASSERT_GE(scriptEngine.RegisterGlobalFunction("void restoreRunTime()", asFUNCTION(RestoreRunTime),
+                                                  asCALL_CDECL),
+              0);
+    EXPECT_EQ(
+        Evaluate(
+            "Thread@ d = Thread::CreateThread(deep); @keptLooper = Thread::CreateThread(announcedLooper); "
+            "lowerRunTime(); bool started = d.run() && keptLooper.run(); int ended = d.wait(); "
+            "if (started) keptLooper.receiveForever(); restoreRunTime(); "
+            "return (started ? \"started\" : \"refused\") + formatInt(ended);"),
+        "started1")
         << log.All();
-    while (Evaluate("return keptWaiter.isRunning() || keptLooper.isRunning() ? \"running\" : \"ended\";") !=
-           "ended")
+    const Testing::CWatchdog watchdog("a thread over its time limit");
+    std::string state;
+    do
     {
-    }
-    EXPECT_EQ(Evaluate("return formatInt(keptWaiter.wait()) + formatInt(keptLooper.wait());"), "11");
+        state = Evaluate("return keptLooper.isRunning() ? \"running\" : \"ended\";");
+    } while (state == "running");
+    EXPECT_EQ(state, "ended") << log.All();
+    EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait());"), "1");
     engine.Reset();
-    SetScriptLimitsForTests(SScriptLimits());
 }
 
 TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
@@ -162,14 +188,14 @@ TEST_P(ScriptThreads, LambdasOutlivingTheirRunAreReleasedWithTheEngine)
 
 TEST_P(ScriptThreads, AnOwnersWaitForAThreadEndsWithTheRunsTime)
 {
-    SScriptLimits limits;
+    SScriptLimits limits = Testing::TestLimits();
     limits.runTime = std::chrono::milliseconds(50);
     SetScriptLimitsForTests(limits);
     EXPECT_EQ(Evaluate(R"(@keptWaiter = Thread::CreateThread(waiter); keptWaiter.run();
         keptWaiter.receiveForever(); return "never";)"),
               "<failed>");
     engine.Reset();
-    SetScriptLimitsForTests(SScriptLimits());
+    SetScriptLimitsForTests(Testing::TestLimits());
     EXPECT_EQ(log.Count(kError, "ran longer than 50 ms"), 1) << log.All();
 }
 

@@ -1,6 +1,7 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/tests/ScriptTestSupport.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/ui/CScriptCanvasGraphics.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         SkinUIFactoryTest::TearDown();
-        SetScriptLimitsForTests(SScriptLimits());
+        SetScriptLimitsForTests(AngelScriptEngine::Testing::TestLimits());
     }
 
     // Loads the skin's elements; the canvases in document order.
@@ -137,9 +138,6 @@ TEST_F(SkinCanvasScripts, RenderScriptsDrawIntoTheCanvasSurface)
 
 TEST_F(SkinCanvasScripts, ACanvasScriptThatNeverReturnsIsAbortedAndItsNextPaintDraws)
 {
-    SScriptLimits limits;
-    limits.runTime = std::chrono::milliseconds(50);
-    SetScriptLimitsForTests(limits);
     const auto canvases = LoadCanvases(
         "<SCRIPT script='int paints = 0;'/>"
         "<CANVAS width='20' height='20' render_script='Ov::Graphics::Context@ c = "
@@ -148,7 +146,11 @@ TEST_F(SkinCanvasScripts, ACanvasScriptThatNeverReturnsIsAbortedAndItsNextPaintD
     ASSERT_EQ(canvases.size(), 1U) << Messages();
     // The first paint returns only because its run is aborted, before it
     // painted.
+    SScriptLimits limits = AngelScriptEngine::Testing::TestLimits();
+    limits.runTime = std::chrono::milliseconds(50);
+    SetScriptLimitsForTests(limits);
     const auto stuck = Paint(*canvases[0]);
+    SetScriptLimitsForTests(AngelScriptEngine::Testing::TestLimits());
     EXPECT_TRUE(IsNear(At(*stuck, 5, 5), kClear));
     const auto next = Paint(*canvases[0]);
     EXPECT_TRUE(IsNear(At(*next, 5, 5), kGreen)) << Messages();

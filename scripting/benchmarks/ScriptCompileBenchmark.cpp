@@ -1,0 +1,157 @@
+// How long the largest compiles that the size bounds accept take to build,
+// and a module of the most declarations to unload: each shape at its
+// largest accepted size should build within about a second.
+#include "scripting/CASEngine.h"
+#include "scripting/ScriptLimits.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+using namespace Orvik::AngelScriptEngine;
+
+std::string Repeat(const std::string& piece, std::size_t count)
+{
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        text += piece;
+    }
+    return text;
+}
+
+// Tokens of a statement made of words and one-character operators.
+std::size_t CountTokens(const std::string& statement)
+{
+    std::size_t tokens = 0;
+    bool inWord = false;
+    for (const char c : statement)
+    {
+        const bool word = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '\'';
+        tokens += (c != ' ' && !word) || (word && !inWord) ? 1 : 0;
+        inWord = word;
+    }
+    return tokens;
+}
+
+// Terms that fit one assignment, after its first one.
+constexpr std::size_t kMoreTerms = kExpressionTerms - 2;
+
+std::string AndChain()
+{
+    return "bool x = b" + Repeat(" && b", kMoreTerms) + ";";
+}
+
+// Functions that together take nearly all tokens of one compile, each of
+// the same statement after the same declarations.
+std::string Functions(std::size_t functions, const std::string& statement, const std::string& declarations)
+{
+    const std::size_t statementTokens = CountTokens(statement);
+    const std::size_t perFunction = (kCompileTokens - 100) / functions - CountTokens(declarations) - 8;
+    std::string text;
+    for (std::size_t i = 0; i < functions; ++i)
+    {
+        text += "void f" + std::to_string(i) + "() { " + declarations +
+                Repeat(statement, perFunction / statementTokens) + " }\n";
+    }
+    return text;
+}
+
+struct SShape
+{
+    const char* name;
+    // The module's text, or the text given to exec.
+    std::function<std::string()> text;
+    bool exec;
+};
+
+const SShape kShapes[] = {
+    {"AndChain", [] { return "void main() { bool b = true; " + AndChain() + " }"; }, false},
+    {"MixedTerms",
+     [] { return "void main() { int i = 1; int x = i" + Repeat(" + i * i - i / 1", kMoreTerms / 4) + "; }"; },
+     false},
+    {"MixedTermsInExec",
+     [] { return "int i = 1; int x = i" + Repeat(" + i * i - i / 1", kMoreTerms / 4) + ";"; }, true},
+    {"ConstantSum", [] { return "int x = 1" + Repeat("+1", kMoreTerms) + ";"; }, false},
+    {"ConstantSumInExec", [] { return "int x = 1" + Repeat("+1", kMoreTerms) + ";"; }, true},
+    {"Globals",
+     []
+     {
+         std::string text;
+         for (std::size_t i = 0; i < kModuleDeclarations; ++i)
+         {
+             text += "int global" + std::to_string(i) + " = 1;\n";
+         }
+         return text;
+     },
+     false},
+    {"Methods",
+     []
+     {
+         std::string text = "class C {\n";
+         for (std::size_t i = 1; i < kModuleDeclarations; ++i)
+         {
+             text += "void f" + std::to_string(i) + "() {}\n";
+         }
+         return text + "}";
+     },
+     false},
+    // Statements of the most terms, as many as the tokens of one compile
+    // allow, in four functions (one function of them all passes the
+    // library's own bound on its branches).
+    {"AndChainStatements",
+     [] { return Functions(4, " x = b" + Repeat(" && b", kMoreTerms) + ";", "bool b = true; bool x;"); },
+     false},
+    {"StringSumStatements",
+     [] { return Functions(4, " x = t" + Repeat(" + t", kMoreTerms) + ";", "string t = 'a'; string x;"); },
+     false},
+    {"Branches", [] { return Functions(1, " if (b) x++;", "bool b = true; int x = 0;"); }, false},
+};
+
+void Build(benchmark::State& state, const SShape& shape)
+{
+    const std::string text = shape.text();
+    for (auto _ : state)
+    {
+        CASEngine engine;
+        engine.Init(nullptr, true, false);
+        const auto start = std::chrono::steady_clock::now();
+        bool built = false;
+        if (shape.exec)
+        {
+            const std::unique_ptr<IASScript> script(
+                engine.CompileFunction(("exec(\"" + text + "\");").c_str(), nullptr, nullptr, 0));
+            built = script != nullptr && script->Run(nullptr);
+        }
+        else
+        {
+            built = engine.AddScriptSection("shape", text.c_str(), nullptr, 0) && engine.Build(nullptr);
+        }
+        const auto built_at = std::chrono::steady_clock::now();
+        engine.Reset();
+        const auto end = std::chrono::steady_clock::now();
+        state.counters["built"] = built ? 1 : 0;
+        state.counters["build ms"] = std::chrono::duration<double, std::milli>(built_at - start).count();
+        state.counters["unload ms"] = std::chrono::duration<double, std::milli>(end - built_at).count();
+        state.counters["KiB"] = double(text.size()) / 1024;
+    }
+}
+
+const bool kRegistered = []
+{
+    for (const SShape& shape : kShapes)
+    {
+        benchmark::RegisterBenchmark(shape.name, [&shape](benchmark::State& state) { Build(state, shape); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return true;
+}();
+} // namespace
