@@ -92,6 +92,17 @@ protected:
         gui.reset();
         plugin.reset();
         InstallFactoryData(roots);
+        Create();
+    }
+    void TearDown() override
+    {
+        Close();
+        SkinGUITest::TearDown();
+    }
+
+    // Makes the instance, as the entry point does.
+    void Create()
+    {
         CPluginDescription description;
         description.filter = new PluginsFilters::CHalcyra(2);
         description.gui = controller = new CAudioPluginSkinGUI();
@@ -101,16 +112,15 @@ protected:
         adapters = std::make_unique<CFakeHostAdapters>(internals->GetInputParamsInfo());
         internals->BindHost(adapters.get(), nullptr, nullptr);
     }
-    void TearDown() override
+    // The host closes the editor and then the plug-in, whose internals make
+    // the GUI let go of its skin before the models it watches go.
+    void Close()
     {
-        // The host closes the editor and then the plug-in, whose internals
-        // make the GUI let go of its skin before the models it watches go.
         controller->Detach();
         wl::headless::Pump();
         internals->Shutdown();
         internals.reset();
         adapters.reset();
-        SkinGUITest::TearDown();
     }
 
     void Open()
@@ -172,6 +182,23 @@ protected:
         wl::headless::Button(0, false);
         Settle();
     }
+    // Presses and releases the left button over the middle of a widget.
+    void Click(GUI::ILightWidget& widget)
+    {
+        Point(widget);
+        wl::headless::Button(0, true);
+        wl::headless::Button(0, false);
+        Settle();
+    }
+    CGUIImageActionButton* ActionButton(const char* action)
+    {
+        const DataModel::Objects::IConstAction* wanted = Objects().GetAction(action, false);
+        for (CGUIImageActionButton* widget : Widgets<CGUIImageActionButton>())
+            if (wanted != nullptr && widget->GetAction().GetAction() == wanted)
+                return widget;
+        ADD_FAILURE() << "no button runs " << action;
+        return nullptr;
+    }
     std::string Diagnostics() const
     {
         std::string text;
@@ -183,6 +210,7 @@ protected:
     }
 
     static constexpr int kBlock = 256;
+    static constexpr int kWet = 4;
     void Prepare()
     {
         CPluginSetup setup;
@@ -369,38 +397,51 @@ TEST_F(FactorySkinTest, RedoRestoresADragUndoneAfterAPresetLoad)
         ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + name).c_str(), nullptr));
     internals->RescanPresets();
     Open();
-    const auto button = [this](const char* action)
-    {
-        const DataModel::Objects::IConstAction* wanted = Objects().GetAction(action, false);
-        for (CGUIImageActionButton* widget : Widgets<CGUIImageActionButton>())
-            if (wanted != nullptr && widget->GetAction().GetAction() == wanted)
-                return widget;
-        ADD_FAILURE() << "no button runs " << action;
-        return static_cast<CGUIImageActionButton*>(nullptr);
-    };
-    const auto click = [this](GUI::ILightWidget& widget)
-    {
-        Point(widget);
-        wl::headless::Button(0, true);
-        wl::headless::Button(0, false);
-        Settle();
-    };
     CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
-    CGUIImageActionButton* next = button("NextPreset");
-    CGUIImageActionButton* undo = button("Undo");
-    CGUIImageActionButton* redo = button("Redo");
+    CGUIImageActionButton* next = ActionButton("NextPreset");
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    CGUIImageActionButton* redo = ActionButton("Redo");
     ASSERT_TRUE(knob != nullptr && next != nullptr && undo != nullptr && redo != nullptr);
-    constexpr int kWet = 4;
-    click(*next);
+    Click(*next);
     const double loaded = Plugin(kWet);
     Drag(*knob, 30);
     const double dragged = Plugin(kWet);
     ASSERT_NE(loaded, dragged);
-    click(*undo);
+    Click(*undo);
     EXPECT_EQ(loaded, Plugin(kWet));
     EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
-    click(*redo);
+    Click(*redo);
     EXPECT_EQ(dragged, Plugin(kWet));
+}
+
+// The first drag after the editor opens is undone with the Undo button, in
+// a fresh instance and in one whose state the host restored first.
+TEST_F(FactorySkinTest, TheFirstEditAfterTheEditorOpensIsUndone)
+{
+    for (const bool restored : {false, true})
+    {
+        SCOPED_TRACE(restored ? "restored state" : "fresh instance");
+        if (restored)
+        {
+            std::vector<char> chunk;
+            ASSERT_TRUE(internals->GetChunk(chunk));
+            Close();
+            Create();
+            ASSERT_TRUE(internals->SetChunk(chunk.data(), chunk.size()));
+        }
+        Open();
+        CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
+        CGUIImageActionButton* undo = ActionButton("Undo");
+        ASSERT_TRUE(knob != nullptr && undo != nullptr);
+        const double start = Plugin(kWet);
+        EXPECT_FALSE(controller->GetUndoAction()->IsEnabled());
+        Drag(*knob, 30);
+        ASSERT_NE(start, Plugin(kWet));
+        EXPECT_TRUE(controller->GetUndoAction()->IsEnabled());
+        Click(*undo);
+        EXPECT_EQ(start, Plugin(kWet));
+        EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
+    }
 }
 
 // The load button of slot 3 opens the file dialog. A cancel changes nothing;
