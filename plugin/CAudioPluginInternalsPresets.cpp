@@ -293,7 +293,15 @@ bool CAudioPluginInternals::SelectPreset(int index)
     CXMLPresetFile& preset = index < factoryCount
                                  ? *m_factoryList.presets[static_cast<std::size_t>(index)]
                                  : *m_userList.presets[static_cast<std::size_t>(index - factoryCount)];
-    return preset.Load();
+    if (preset.Load())
+    {
+        return true;
+    }
+    // A preset that does not load still becomes the current one, the state
+    // kept as it was, so that the next step goes on past it.
+    m_presetPath = preset.GetPath();
+    SetCurrentPresetIndex(index);
+    return false;
 }
 
 bool CAudioPluginInternals::LoadPreviousPreset()

@@ -134,6 +134,48 @@ TEST_F(PresetsManager, NextAndPreviousWrapAround)
     EXPECT_EQ(6.0, Level(harness));
 }
 
+// A preset that does not load, stepped to from MIDI or chosen by a program
+// change, becomes the current one with the state kept, so that the next
+// step goes on past it.
+TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
+{
+    WriteLibrary();
+    std::ofstream(m_roots.UserPresets() + "name.v2.preset") << "not a preset";
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    CMIDIPresetRequests& requests = presets.GetMIDIController().GetPresetRequests();
+    ASSERT_TRUE(presets.SelectPreset(4));
+    struct Row
+    {
+        const char* request;
+        int steps;
+        int program;
+        int index;
+        double level;
+    };
+    const Row rows[] = {{"next", 1, -1, 5, 5.0},
+                        {"next again", 1, -1, 6, 7.0},
+                        {"previous", -1, -1, 5, 7.0},
+                        {"previous again", -1, -1, 4, 5.0},
+                        {"program change", 0, 0, 5, 5.0}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.request);
+        if (row.steps != 0)
+        {
+            requests.Step(row.steps);
+            presets.ProcessPresetRequests();
+        }
+        else
+        {
+            EXPECT_FALSE(presets.SelectPresetByBankAndProgram(3, row.program));
+        }
+        EXPECT_EQ(row.index, presets.GetCurrentPresetIndex());
+        EXPECT_EQ(row.level, Level(harness));
+    }
+    EXPECT_EQ("name.v2", Take(presets.GetPresetName()));
+}
+
 TEST_F(PresetsManager, AMIDIProgramChangeSelectsAPresetOnTheNextTick)
 {
     WriteLibrary();

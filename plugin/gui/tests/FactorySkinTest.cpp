@@ -4,10 +4,13 @@
 
 #include "filters/graph/CHalcyra.h"
 
+#include "datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "dsp/tests/StreamBuffers.h"
 #include "foundation/containers/I2WaysIterator.h"
+#include "foundation/runtime/TTypeIdentity.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
+#include "math/CConstantFunction.h"
 #include "skin/widgets/CGUICurveViewer.h"
 #include "skin/widgets/CGUIImageActionButton.h"
 #include "skin/widgets/CGUIImageParamButton.h"
@@ -28,8 +31,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +69,14 @@ void WriteImpulseResponse(const std::string& path, unsigned seed = 85)
     }
     EXPECT_EQ(4800, sf_writef_float(file, frames.data(), 4800));
     EXPECT_EQ(0, sf_close(file));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 template <class W> void Collect(GUI::ILightWidget& widget, std::vector<W*>& found)
@@ -441,6 +455,56 @@ TEST_F(FactorySkinTest, TheFirstEditAfterTheEditorOpensIsUndone)
         Click(*undo);
         EXPECT_EQ(start, Plugin(kWet));
         EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
+    }
+}
+
+// With user presets A, B and C, B refused by the state: each press of next
+// or previous that reaches B reports it once, keeps A's or C's values and
+// makes B current, so the next press goes on past it.
+TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
+{
+    std::filesystem::create_directories(roots.UserPresets());
+    DataModel::ICaptureParam& wet = *internals->GetGUIConnections().GetInputParams()->GetAt(kWet);
+    const std::vector<std::pair<std::string, double>> presets = {{"A", 0.25}, {"B", 0.5}, {"C", 0.75}};
+    for (const auto& [preset, value] : presets)
+    {
+        wet.SetValue(value);
+        ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + preset + ".preset").c_str(), nullptr));
+    }
+    // B's first impulse-response slot claims to hold a curve.
+    const std::string refused = roots.UserPresets() + "B.preset";
+    std::string text = ReadFile(refused);
+    const std::string emptyClass = Runtime::TTypeIdentity<DataModel::Objects::CEmptyDynamicPropertyValue>::Id;
+    const std::size_t slot = text.find(emptyClass);
+    ASSERT_NE(std::string::npos, slot);
+    WriteFile(refused,
+              text.replace(slot, emptyClass.size(), Runtime::TTypeIdentity<Math::CConstantFunction>::Id));
+    internals->RescanPresets();
+    ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
+    Open();
+    CGUIImageActionButton* next = ActionButton("NextPreset");
+    CGUIImageActionButton* previous = ActionButton("PreviousPreset");
+    ASSERT_TRUE(next != nullptr && previous != nullptr);
+    struct Press
+    {
+        CGUIImageActionButton* button;
+        bool refused;
+        const char* current;
+        double wet;
+    };
+    const Press presses[] = {{next, true, "B", 0.25},
+                             {next, false, "C", 0.75},
+                             {previous, true, "B", 0.75},
+                             {previous, false, "A", 0.25}};
+    for (const Press& press : presses)
+    {
+        SCOPED_TRACE(press.current);
+        AnswerBoxes(press.refused ? 1 : 0);
+        Click(*press.button);
+        EXPECT_FALSE(wl::detail::TakeMessageBoxAnswer().has_value()) << "the refusal was not reported";
+        const std::unique_ptr<char[]> current(internals->GetPresetName());
+        EXPECT_STREQ(press.current, current.get());
+        EXPECT_EQ(press.wet, Plugin(kWet));
     }
 }
 
