@@ -111,6 +111,9 @@ public:
     static constexpr int kPresetRequestsMs = 50;
     // Depth of preset sub-folders scanned below a presets folder.
     static constexpr int kMaxPresetFolderDepth = 16;
+    // Entries (folders and presets) one scan of a presets folder lists at
+    // most: four times what the presets menu shows.
+    static constexpr int kMaxPresetScanEntries = 4 * 4096;
 
 protected:
     // A setup that asks for the initial state loads the default preset; a
@@ -135,9 +138,20 @@ private:
     void OnGlobalMIDIOutChanged();
     void OnGlobalOutputRefreshRateChanged();
 
+    // One scan of a presets folder tree: the folders seen, so that link
+    // loops end, and the entries it may still list.
+    struct CPresetScan
+    {
+        std::vector<std::pair<unsigned long, unsigned long>> visited;
+        int entriesLeft = kMaxPresetScanEntries;
+        bool cut = false;
+    };
     int ScanPresetFolder(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
-                         std::vector<int>* bankStarts,
-                         std::vector<std::pair<unsigned long, unsigned long>>& visited, int depth);
+                         std::vector<int>* bankStarts, CPresetScan& scan, int depth);
+    // Scans the presets folder from its top; one line on stderr when the
+    // scan stopped at its bound.
+    void ScanPresetTree(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
+                        std::vector<int>* bankStarts);
     void UpdateCurrentPresetIndexFromPath();
     void SetCurrentPresetIndex(int index);
     CXMLPresetFile* FindDefaultPreset() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -174,6 +175,27 @@ TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
         EXPECT_EQ(row.level, Level(harness));
     }
     EXPECT_EQ("name.v2", Take(presets.GetPresetName()));
+}
+
+// A user folder with more presets than a scan lists: the scan stops at its
+// bound and says so once.
+TEST_F(PresetsManager, TheScanStopsAtItsBoundWithOneLogLine)
+{
+    const std::string user = m_roots.UserPresets();
+    std::filesystem::create_directories(user + "Sub");
+    std::ofstream(user + "Sub/s.preset") << "<Preset/>";
+    for (int file = 0; file < CAudioPluginInternals::kMaxPresetScanEntries + 8; ++file)
+    {
+        std::ofstream(user + "p" + std::to_string(file) + ".preset") << "<Preset/>";
+    }
+    testing::internal::CaptureStderr();
+    CStateHarness harness(m_roots);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const int listed = harness.internals->GetUserPresets().GetCount();
+    EXPECT_LE(listed, CAudioPluginInternals::kMaxPresetScanEntries);
+    EXPECT_GT(listed, CAudioPluginInternals::kMaxPresetScanEntries - 16);
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find(user)) << log;
 }
 
 TEST_F(PresetsManager, AMIDIProgramChangeSelectsAPresetOnTheNextTick)
