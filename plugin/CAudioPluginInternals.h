@@ -10,6 +10,7 @@
 #include "plugin/CPresetFolder.h"
 #include "plugin/CXMLPresetFile.h"
 #include "plugin/IMIDIParameterHost.h"
+#include "plugin/IObjectValuesKeeper.h"
 #include "plugin/IPresetsManager.h"
 #include "plugin/IStaticSettings.h"
 #include "plugin/TAtomicValue.h"
@@ -37,7 +38,8 @@ namespace Orvik::Audio::Plugin
 class CAudioPluginInternals : public CAudioPluginInternalsBase,
                               public virtual Serialization::ISerializable,
                               public virtual IPresetsManager,
-                              public virtual IMIDIParameterHost
+                              public virtual IMIDIParameterHost,
+                              public virtual IObjectValuesKeeper
 {
 public:
     // Over the process-wide configuration of the description's package.
@@ -65,6 +67,8 @@ public:
     // was refused; everything else is restored.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The input curves, surfaces and custom properties.
+    std::unique_ptr<IKeptObjectValues> KeepObjectValues() override;
     // The host chunk as text, its terminating zero included, in the caller's
     // buffer (kept from one call to the next, it keeps its memory); and
     // back, false when something was refused (the rest is restored).
