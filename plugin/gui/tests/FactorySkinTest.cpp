@@ -458,6 +458,42 @@ TEST_F(FactorySkinTest, TheFirstEditAfterTheEditorOpensIsUndone)
     }
 }
 
+// An impulse response loaded with slot 1's load button is an undo step of
+// its own and marks the preset modified at once: undoing a later drag keeps
+// it, a second undo takes it back.
+TEST_F(FactorySkinTest, AnImpulseResponseLoadIsItsOwnUndoStepMarkedAtOnce)
+{
+    const std::string file = roots.folder.File("hall.wav");
+    WriteImpulseResponse(file);
+    Open();
+    DataModel::ICaptureCustomProperty* response =
+        internals->GetGUIConnections().GetInputCustomProperties()->GetAt(0);
+    CCounter loads;
+    response->GetValueChangedEvent().AddListener(&loads);
+    DataModel::ICaptureString* name = Objects().GetString("model.slot1_file_name", false);
+    CGUIImageActionButton* load = ActionButton("load_ir1");
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    CGUIImageParamKnob* spread = Bound<CGUIImageParamKnob>("Spread 1");
+    ASSERT_TRUE(name != nullptr && load != nullptr && undo != nullptr && spread != nullptr);
+    const auto value = [spread] { return spread->GetControl().GetEditableParam()->GetValue(); };
+
+    chooser->Script({{nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
+    Click(*load);
+    ASSERT_EQ(1, loads.count);
+    EXPECT_TRUE(controller->IsPresetModified()) << "the mark shows with the load";
+    const double before = value();
+    Drag(*spread, 30);
+    ASSERT_NE(before, value());
+    Click(*undo);
+    EXPECT_EQ(before, value());
+    EXPECT_EQ(1, loads.count) << "the impulse response stays";
+    EXPECT_EQ("hall", std::string(name->GetValue()));
+    Click(*undo);
+    EXPECT_EQ(2, loads.count) << "the impulse response goes";
+    EXPECT_EQ("", std::string(name->GetValue()));
+    response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+
 // With user presets A, B and C, B refused by the state: each press of next
 // or previous that reaches B reports it once, keeps A's or C's values and
 // makes B current, so the next press goes on past it.
@@ -625,7 +661,7 @@ TEST_F(FactorySkinTest, ALongSlotNameIsShortenedWithAnEllipsisInsideItsBox)
 }
 
 // A WAV dropped on slot 4's waveform loads into slot 4 only, and its name
-// shows in slot 4's strip only.
+// shows in slot 4's strip only; the drop is an undo step, marked at once.
 TEST_F(FactorySkinTest, AFileDroppedOnSlotFoursWaveformLoadsIntoSlotFour)
 {
     const std::string file = roots.folder.File("plate.wav");
@@ -662,6 +698,8 @@ TEST_F(FactorySkinTest, AFileDroppedOnSlotFoursWaveformLoadsIntoSlotFour)
     EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDragMove(middle, wl::MK_LBUTTON));
     EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDrop(middle, wl::MK_LBUTTON));
     Settle();
+    EXPECT_TRUE(controller->IsPresetModified()) << "the mark shows with the load";
+    EXPECT_TRUE(controller->GetUndoAction()->IsEnabled()) << "the load is an undo step";
 
     for (int slot = 1; slot <= 5; ++slot)
     {
