@@ -1,7 +1,13 @@
 #include "plugin/CAllOrNothingReader.h"
 
+#include "plugin/IObjectValuesKeeper.h"
+
+#include "foundation/containers/CNamedAttributes.h"
+#include "foundation/containers/IConstValueIterator.h"
 #include "foundation/serialization/CXmlDataObject.h"
 #include "foundation/serialization/ISerializable.h"
+
+#include <memory>
 
 namespace Orvik::Audio::Plugin
 {
@@ -13,8 +19,23 @@ CAllOrNothingReader::CAllOrNothingReader(Serialization::ISerializable& state,
 
 bool CAllOrNothingReader::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    // A state that keeps its object values by reference leaves them out of
+    // the snapshot: no audio is copied, and a rollback installs again only
+    // those the read replaced.
+    auto* keeper = dynamic_cast<IObjectValuesKeeper*>(&m_state);
+    const std::unique_ptr<IKeptObjectValues> kept = keeper != nullptr ? keeper->KeepObjectValues() : nullptr;
+    Containers::CNamedAttributes context;
+    const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_context.GetNames());
+    for (names->Reset(); !names->IsDone(); names->Next())
+    {
+        context.SetAttribute(names->GetValue(), m_context.GetValue(names->GetValue()));
+    }
+    if (kept != nullptr)
+    {
+        context.SetAttribute(IObjectValuesKeeper::kObjectValuesKeptAttribute, "1");
+    }
     Serialization::CXmlDataObject snapshot("Preset", Serialization::kXmlAttributes);
-    snapshot.SetContext(&m_context);
+    snapshot.SetContext(&context);
     const bool saved = m_state.Serialize(snapshot);
     if (m_state.DeSerialize(stream))
     {
@@ -23,6 +44,10 @@ bool CAllOrNothingReader::DeSerialize(const Serialization::IReadDataStream& stre
     if (saved)
     {
         m_state.DeSerialize(snapshot);
+        if (kept != nullptr)
+        {
+            kept->Restore();
+        }
     }
     return false;
 }

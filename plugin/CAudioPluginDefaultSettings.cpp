@@ -11,19 +11,14 @@
 #include "plugin/CLockFile.h"
 #include "plugin/CopyCCSettings.h"
 #include "plugin/IAudioPluginDataPath.h"
-#include "plugin/LoadXmlFile.h"
 #include "plugin/SaveXmlFile.h"
+#include "plugin/SettingsFile.h"
 #include "system/Folders.h"
-#include "system/ReadBoundedFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Orvik::Audio::Plugin
 {
@@ -56,59 +51,19 @@ void ResetShape(IMIDICCSetting& setting)
     setting.SetCurve(DataModel::Objects::kCurveLinear);
 }
 
-// A regular file this process may read (never opened: a named pipe would
-// block).
-bool IsReadableFile(const char* path)
-{
-    return System::IsRegularFile(path) && ::access(path, R_OK) == 0;
-}
-
-// Renames a settings file that does not parse to "<name>.corrupt-YYYYMMDD-HHMMSS"
-// beside it, so that the next save does not replace it.
-void KeepCorruptFile(const char* path)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char stamp[32] = {};
-    if (localtime_r(&now, &local) != nullptr)
-    {
-        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    }
-    const std::string kept = std::string(path) + ".corrupt-" + stamp;
-    if (std::rename(path, kept.c_str()) == 0)
-    {
-        std::fprintf(
-            stderr,
-            "Global settings: \"%s\" does not parse; it is kept as \"%s\" and the defaults are used.\n", path,
-            kept.c_str());
-    }
-    else
-    {
-        std::fprintf(
-            stderr,
-            "Global settings: \"%s\" does not parse and could not be renamed; the defaults are used.\n",
-            path);
-    }
-}
-
-// Loads the settings file; false when it is missing or unreadable, or does
-// not parse, in which case it is kept aside.
-bool ReadSettingsFile(Serialization::CXmlDataObject& file, const char* path)
-{
-    if (LoadXmlFile(file, path))
-    {
-        return true;
-    }
-    if (IsReadableFile(path))
-    {
-        KeepCorruptFile(path);
-    }
-    return false;
-}
+// How long a save or the keeping of a corrupt file waits for another
+// process's lock before it goes on without it.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
 std::string LockFilePath(const char* path)
 {
     return std::string(path) + ".lock";
+}
+
+void ReportLockNotTaken(const char* path)
+{
+    std::fprintf(stderr, "Global settings: the lock \"%s\" was not taken; \"%s\" is written without it.\n",
+                 LockFilePath(path).c_str(), path);
 }
 } // namespace
 
@@ -157,7 +112,28 @@ void CAudioPluginDefaultSettings::Load()
         return;
     }
     const std::lock_guard<std::mutex> guard(m_fileMutex);
-    const CLockFile lock(LockFilePath(path));
+    // Saves replace the file by a rename: it is read whole without the lock.
+    Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
+    std::string reason;
+    const ESettingsRead read = ReadSettingsFile(file, path, reason);
+    if (read == ESettingsRead::kUnreadable)
+    {
+        std::fprintf(stderr, "Global settings: \"%s\" could not be read (%s); the %s are used.\n", path,
+                     reason.c_str(), m_valuesHeld ? "settings held" : "defaults");
+    }
+    if (read == ESettingsRead::kUnreadable && m_valuesHeld)
+    {
+        return;
+    }
+    if (read == ESettingsRead::kCorrupt)
+    {
+        const CLockFile lock(LockFilePath(path), kLockWait);
+        if (!lock.IsHeld())
+        {
+            ReportLockNotTaken(path);
+        }
+        KeepCorruptFile(path);
+    }
     {
         const Core::CScopedLock skinLock(m_skinFileLock);
         m_skinFile = m_paths.GetDefaultSkinFilePath();
@@ -171,13 +147,14 @@ void CAudioPluginDefaultSettings::Load()
         GetDefaultOutputCCSettings(m_outputCCSettings);
     }
     SetOutputRefreshRate(GetDefaultOutputRefreshRate());
-
-    Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
-    if (ReadSettingsFile(file, path))
+    if (read == ESettingsRead::kParsed)
     {
         DeSerialize(file);
     }
+    // After a failed read, a later save takes the file's values for the
+    // entries left alone.
     m_fileKeys = GetKeyTexts();
+    m_valuesHeld = true;
 }
 
 bool CAudioPluginDefaultSettings::Save()
@@ -194,11 +171,28 @@ bool CAudioPluginDefaultSettings::Save()
         return false;
     }
     const std::lock_guard<std::mutex> guard(m_fileMutex);
-    const CLockFile lock(LockFilePath(path));
+    const CLockFile lock(LockFilePath(path), kLockWait);
+    if (!lock.IsHeld())
+    {
+        ReportLockNotTaken(path);
+    }
     // Entries this process left as they were take the file's current values:
-    // another process may have saved them since.
+    // another process may have saved them since. A file that cannot be read
+    // now is not replaced, so that those values are not lost.
     Serialization::CXmlDataObject current("GlobalSettings", Serialization::kXmlAttributes);
-    if (ReadSettingsFile(current, path))
+    std::string reason;
+    const ESettingsRead read = ReadSettingsFile(current, path, reason);
+    if (read == ESettingsRead::kUnreadable)
+    {
+        std::fprintf(stderr, "Global settings: \"%s\" could not be read (%s); nothing is saved.\n", path,
+                     reason.c_str());
+        return false;
+    }
+    if (read == ESettingsRead::kCorrupt)
+    {
+        KeepCorruptFile(path);
+    }
+    if (read == ESettingsRead::kParsed)
     {
         const KeyTexts before = GetKeyTexts();
         for (int key = 0; key < kKeyCount; ++key)
@@ -225,6 +219,7 @@ bool CAudioPluginDefaultSettings::Save()
         return false;
     }
     m_fileKeys = GetKeyTexts();
+    m_valuesHeld = true;
     return true;
 }
 

@@ -122,5 +122,8 @@ private:
     // The entries as the file held them when this process last read or
     // wrote it.
     KeyTexts m_fileKeys;
+    // Whether a load or save ended with the values of a file or of the
+    // defaults: a file that cannot be read then leaves them as they are.
+    bool m_valuesHeld = false;
 };
 } // namespace Orvik::Audio::Plugin

@@ -10,6 +10,7 @@
 #include "plugin/CPresetFolder.h"
 #include "plugin/CXMLPresetFile.h"
 #include "plugin/IMIDIParameterHost.h"
+#include "plugin/IObjectValuesKeeper.h"
 #include "plugin/IPresetsManager.h"
 #include "plugin/IStaticSettings.h"
 #include "plugin/TAtomicValue.h"
@@ -37,7 +38,8 @@ namespace Orvik::Audio::Plugin
 class CAudioPluginInternals : public CAudioPluginInternalsBase,
                               public virtual Serialization::ISerializable,
                               public virtual IPresetsManager,
-                              public virtual IMIDIParameterHost
+                              public virtual IMIDIParameterHost,
+                              public virtual IObjectValuesKeeper
 {
 public:
     // Over the process-wide configuration of the description's package.
@@ -65,6 +67,8 @@ public:
     // was refused; everything else is restored.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The input curves, surfaces and custom properties.
+    std::unique_ptr<IKeptObjectValues> KeepObjectValues() override;
     // The host chunk as text, its terminating zero included, in the caller's
     // buffer (kept from one call to the next, it keeps its memory); and
     // back, false when something was refused (the rest is restored).
@@ -111,6 +115,9 @@ public:
     static constexpr int kPresetRequestsMs = 50;
     // Depth of preset sub-folders scanned below a presets folder.
     static constexpr int kMaxPresetFolderDepth = 16;
+    // Entries (folders and presets) one scan of a presets folder lists at
+    // most: four times what the presets menu shows.
+    static constexpr int kMaxPresetScanEntries = 4 * 4096;
 
 protected:
     // A setup that asks for the initial state loads the default preset; a
@@ -135,9 +142,20 @@ private:
     void OnGlobalMIDIOutChanged();
     void OnGlobalOutputRefreshRateChanged();
 
+    // One scan of a presets folder tree: the folders seen, so that link
+    // loops end, and the entries it may still list.
+    struct CPresetScan
+    {
+        std::vector<std::pair<unsigned long, unsigned long>> visited;
+        int entriesLeft = kMaxPresetScanEntries;
+        bool cut = false;
+    };
     int ScanPresetFolder(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
-                         std::vector<int>* bankStarts,
-                         std::vector<std::pair<unsigned long, unsigned long>>& visited, int depth);
+                         std::vector<int>* bankStarts, CPresetScan& scan, int depth);
+    // Scans the presets folder from its top; one line on stderr when the
+    // scan stopped at its bound.
+    void ScanPresetTree(const std::string& folder, CPresetFolder& node, CPresetList& list, int baseIndex,
+                        std::vector<int>* bankStarts);
     void UpdateCurrentPresetIndexFromPath();
     void SetCurrentPresetIndex(int index);
     CXMLPresetFile* FindDefaultPreset() const;

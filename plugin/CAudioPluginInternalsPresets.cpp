@@ -63,11 +63,10 @@ std::string CAudioPluginInternals::UserDefaultPath() const
 
 void CAudioPluginInternals::ScanFactoryPresets()
 {
-    std::vector<std::pair<unsigned long, unsigned long>> visited;
     m_factoryFolders.name = "Factory Presets";
     m_userFolders.name = "User Presets";
-    ScanPresetFolder(m_settings.GetDataPaths().GetFactoryPresetsFolderPath(), m_factoryFolders, m_factoryList,
-                     0, nullptr, visited, 0);
+    ScanPresetTree(m_settings.GetDataPaths().GetFactoryPresetsFolderPath(), m_factoryFolders, m_factoryList,
+                   0, nullptr);
     if (m_defaultPresetSource == 2)
     {
         m_defaultPresetSource = 0;
@@ -89,9 +88,21 @@ void CAudioPluginInternals::ScanFactoryPresets()
     RescanPresets();
 }
 
+void CAudioPluginInternals::ScanPresetTree(const std::string& folder, CPresetFolder& node, CPresetList& list,
+                                           int baseIndex, std::vector<int>* bankStarts)
+{
+    CPresetScan scan;
+    ScanPresetFolder(folder, node, list, baseIndex, bankStarts, scan, 0);
+    if (scan.cut)
+    {
+        std::fprintf(stderr,
+                     "Presets: \"%s\" holds more than %d presets and folders; the rest is not listed.\n",
+                     folder.c_str(), kMaxPresetScanEntries);
+    }
+}
+
 int CAudioPluginInternals::ScanPresetFolder(const std::string& folder, CPresetFolder& node, CPresetList& list,
-                                            int baseIndex, std::vector<int>* bankStarts,
-                                            std::vector<std::pair<unsigned long, unsigned long>>& visited,
+                                            int baseIndex, std::vector<int>* bankStarts, CPresetScan& scan,
                                             int depth)
 {
     struct stat info
@@ -106,20 +117,48 @@ int CAudioPluginInternals::ScanPresetFolder(const std::string& folder, CPresetFo
     // loops end.
     const std::pair<unsigned long, unsigned long> identity(static_cast<unsigned long>(info.st_dev),
                                                            static_cast<unsigned long>(info.st_ino));
-    if (std::find(visited.begin(), visited.end(), identity) != visited.end())
+    if (std::find(scan.visited.begin(), scan.visited.end(), identity) != scan.visited.end())
     {
         return 0;
     }
-    visited.push_back(identity);
+    scan.visited.push_back(identity);
 
-    int found = 0;
-    System::CSortedDirectoryWalker walker(folder.c_str(), kSortByStem);
+    // The folder is read once, at most as many entries as the scan may still
+    // list ("." and ".." besides).
+    System::CSortedDirectoryWalker walker(folder.c_str(), kSortByStem,
+                                          static_cast<std::size_t>(std::max(0, scan.entriesLeft)) + 2);
+    std::vector<std::pair<std::string, bool>> entries;
     for (walker.Reset(); !walker.IsDone(); walker.Next())
     {
         const char* name = walker.GetValue();
-        if (!walker.IsFolder() || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+        {
+            entries.emplace_back(name, walker.IsFolder());
+        }
+    }
+    scan.cut = scan.cut || walker.IsCut();
+    // Takes one entry of the scan's bound; false when none is left.
+    const auto take = [&scan]
+    {
+        if (scan.entriesLeft <= 0)
+        {
+            scan.cut = true;
+            return false;
+        }
+        --scan.entriesLeft;
+        return true;
+    };
+
+    int found = 0;
+    for (const auto& [name, isFolder] : entries)
+    {
+        if (!isFolder)
         {
             continue;
+        }
+        if (!take())
+        {
+            return found;
         }
         if (bankStarts != nullptr)
         {
@@ -128,16 +167,20 @@ int CAudioPluginInternals::ScanPresetFolder(const std::string& folder, CPresetFo
         node.children.push_back(CPresetFolder{name, {}, {}});
         CPresetFolder child;
         child.name = name;
-        found += ScanPresetFolder(Joined(folder, name), child, list, baseIndex, nullptr, visited, depth + 1);
+        found +=
+            ScanPresetFolder(Joined(folder, name.c_str()), child, list, baseIndex, nullptr, scan, depth + 1);
         node.children.back() = std::move(child);
     }
     bool first = true;
-    for (walker.Reset(); !walker.IsDone(); walker.Next())
+    for (const auto& [name, isFolder] : entries)
     {
-        const char* name = walker.GetValue();
-        if (walker.IsFolder() || !HasPresetExtension(name))
+        if (isFolder || !HasPresetExtension(name.c_str()))
         {
             continue;
+        }
+        if (!take())
+        {
+            return found;
         }
         if (first && bankStarts != nullptr)
         {
@@ -146,7 +189,7 @@ int CAudioPluginInternals::ScanPresetFolder(const std::string& folder, CPresetFo
         first = false;
         auto preset = std::make_unique<CXMLPresetFile>(this);
         const int listIndex = list.GetCount();
-        preset->SetIndexAndPath(baseIndex + listIndex, Joined(folder, name));
+        preset->SetIndexAndPath(baseIndex + listIndex, Joined(folder, name.c_str()));
         list.presets.push_back(std::move(preset));
         node.presets.push_back(listIndex);
         ++found;
@@ -162,9 +205,8 @@ void CAudioPluginInternals::RescanPresets()
         m_userFolders.children.clear();
         m_userFolders.presets.clear();
         m_userBankStarts.clear();
-        std::vector<std::pair<unsigned long, unsigned long>> visited;
-        ScanPresetFolder(m_settings.GetDataPaths().GetUserPresetsFolderPath(), m_userFolders, m_userList,
-                         m_factoryList.GetCount(), &m_userBankStarts, visited, 0);
+        ScanPresetTree(m_settings.GetDataPaths().GetUserPresetsFolderPath(), m_userFolders, m_userList,
+                       m_factoryList.GetCount(), &m_userBankStarts);
     }
     UpdateCurrentPresetIndexFromPath();
 }
@@ -293,7 +335,15 @@ bool CAudioPluginInternals::SelectPreset(int index)
     CXMLPresetFile& preset = index < factoryCount
                                  ? *m_factoryList.presets[static_cast<std::size_t>(index)]
                                  : *m_userList.presets[static_cast<std::size_t>(index - factoryCount)];
-    return preset.Load();
+    if (preset.Load())
+    {
+        return true;
+    }
+    // A preset that does not load still becomes the current one, the state
+    // kept as it was, so that the next step goes on past it.
+    m_presetPath = preset.GetPath();
+    SetCurrentPresetIndex(index);
+    return false;
 }
 
 bool CAudioPluginInternals::LoadPreviousPreset()

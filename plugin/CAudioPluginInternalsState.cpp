@@ -29,6 +29,7 @@
 #include "plugin/IAudioPluginDataPath.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/ISelfPluginFactory.h"
+#include "plugin/TKeptInputValues.h"
 #include "system/Folders.h"
 
 #include <algorithm>
@@ -51,6 +52,31 @@ const DataModel::IDataModelPersistencyPolicy* Policy()
 {
     return &DataModel::CDataModelPersistencyPolicy::GetInstance();
 }
+
+// Whether object values are kept by reference rather than written or read.
+bool ObjectValuesKept(const Containers::IConstNamedAttributes* attributes)
+{
+    return attributes != nullptr &&
+           attributes->GetValue(IObjectValuesKeeper::kObjectValuesKeptAttribute) != nullptr;
+}
+
+class CKeptObjectValues : public virtual IKeptObjectValues
+{
+public:
+    CKeptObjectValues(CAudioPluginInternals& internals)
+        : m_curves(internals.GetInputCurves(), internals.GetParamLock()),
+          m_surfaces(internals.GetInputSurfaces(), internals.GetParamLock()),
+          m_properties(internals.GetInputCustomProperties(), internals.GetParamLock())
+    {
+    }
+
+    int Restore() override { return m_curves.Restore() + m_surfaces.Restore() + m_properties.Restore(); }
+
+private:
+    TKeptInputValues<CInputCurves> m_curves;
+    TKeptInputValues<CInputSurfaces> m_surfaces;
+    TKeptInputValues<CInputCustomProperties> m_properties;
+};
 
 std::string ContextOf(const Containers::IConstNamedAttributes* attributes)
 {
@@ -437,9 +463,12 @@ bool CAudioPluginInternals::Serialize(Serialization::IWriteDataStream& stream) c
             written = stream.WriteObject(name, list) && written;
         }
     };
-    writeObjects("inputCurves", self.GetInputCurves());
-    writeObjects("inputSurfaces", self.GetInputSurfaces());
-    writeObjects("inputCustomProperties", self.GetInputCustomProperties());
+    if (!ObjectValuesKept(stream.GetContext()))
+    {
+        writeObjects("inputCurves", self.GetInputCurves());
+        writeObjects("inputSurfaces", self.GetInputSurfaces());
+        writeObjects("inputCustomProperties", self.GetInputCustomProperties());
+    }
 
     DSP::IFilter* filter = GetFilter();
     Serialization::ISerializable* internalState = filter != nullptr ? filter->GetInternalState() : nullptr;
@@ -766,10 +795,14 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                              { return ReadObjectList<V>(in, factories, accepted, audioFloats); });
                 ReadOrDefault(stream, name, list, empty);
             };
-            readObjects("inputCurves", GetInputCurves(), static_cast<Math::IFunction*>(nullptr));
-            readObjects("inputSurfaces", GetInputSurfaces(), static_cast<Math::IBinaryFunction*>(nullptr));
-            readObjects("inputCustomProperties", GetInputCustomProperties(),
-                        static_cast<DataModel::Objects::IDynamicPropertyValue*>(nullptr));
+            if (!ObjectValuesKept(attributes))
+            {
+                readObjects("inputCurves", GetInputCurves(), static_cast<Math::IFunction*>(nullptr));
+                readObjects("inputSurfaces", GetInputSurfaces(),
+                            static_cast<Math::IBinaryFunction*>(nullptr));
+                readObjects("inputCustomProperties", GetInputCustomProperties(),
+                            static_cast<DataModel::Objects::IDynamicPropertyValue*>(nullptr));
+            }
         }
         else
         {
@@ -843,6 +876,11 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     }
     SetRestoring(false);
     return accepted;
+}
+
+std::unique_ptr<IKeptObjectValues> CAudioPluginInternals::KeepObjectValues()
+{
+    return std::make_unique<CKeptObjectValues>(*this);
 }
 
 bool CAudioPluginInternals::GetChunk(std::vector<char>& chunk) const

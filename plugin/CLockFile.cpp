@@ -1,6 +1,7 @@
 #include "plugin/CLockFile.h"
 
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,16 +9,23 @@
 
 namespace Orvik::Audio::Plugin
 {
-CLockFile::CLockFile(const std::string& path)
-    : m_descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+CLockFile::CLockFile(const std::string& path, std::chrono::milliseconds wait)
+    : m_descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644))
 {
-    while (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX) != 0)
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
     {
-        if (errno != EINTR)
+        if (errno == EINTR)
+        {
+            continue;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
         {
             ::close(m_descriptor);
             m_descriptor = -1;
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

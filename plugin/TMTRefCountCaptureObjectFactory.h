@@ -135,6 +135,22 @@ public:
     template <class X = std::remove_cvref_t<Value>>
     requires(!std::is_same_v<Value, const char*>) void Replace(X* object) { Install(Traits::Adopt(object)); }
 
+    // Installs again an item this input held before, the caller's reference
+    // passed on, unless it is the one held now (then only released); true
+    // when installed.
+    // The item the audio side took last stays with it: installed again, it
+    // is not handed over anew.
+    bool Reinstall(Item* item)
+    {
+        if (item == m_current.load())
+        {
+            item->Release();
+            return false;
+        }
+        Install(item, [this, item] { return item != m_handed; });
+        return true;
+    }
+
     const IConstInfo& GetInfo() const override { return m_info; }
 
     // Texts: a copy; other kinds: the description's name.
@@ -195,7 +211,11 @@ public:
 
     // The audio side, called while holding the parameter lock.
     bool IsDirty() const { return m_dirty.load(); }
-    void ClearDirty() { m_dirty.store(false); }
+    void ClearDirty()
+    {
+        m_dirty.store(false);
+        m_handed = m_current.load();
+    }
     Item* GetItem() const { return m_current.load(); }
 
     // Run on every copy that SetValue makes (custom properties); borrowed.
@@ -263,11 +283,18 @@ private:
 
     void Install(Item* item)
     {
+        Install(item, [] { return true; });
+    }
+
+    // Installs the item; dirty tells, under the lock, whether the audio side
+    // is to take it.
+    template <class Dirty> void Install(Item* item, Dirty dirty)
+    {
         Item* previous = nullptr;
         {
             const Guard guard(m_lock);
             previous = m_current.exchange(item);
-            m_dirty.store(true);
+            m_dirty.store(dirty());
         }
         if (previous != nullptr)
         {
@@ -313,6 +340,9 @@ private:
     System::CMTEventProvider m_end;
     std::atomic<bool> m_captured{false};
     std::atomic<bool> m_dirty{true};
+    // The item the audio side took at its last ClearDirty, under the lock;
+    // only compared, never used.
+    const Item* m_handed = nullptr;
     PostCreateCallback* m_postCreate = nullptr;
 };
 } // namespace Orvik::Audio::Plugin

@@ -29,8 +29,8 @@ bool ByStem(const char* x, const char* y)
 }
 } // namespace
 
-CSortedDirectoryWalker::CSortedDirectoryWalker(const char* folder, int mode)
-    : m_current(m_entries.end()), m_folder(folder), m_mode(mode)
+CSortedDirectoryWalker::CSortedDirectoryWalker(const char* folder, int mode, std::size_t maxEntries)
+    : m_current(m_entries.end()), m_folder(folder), m_mode(mode), m_maxEntries(maxEntries)
 {
 }
 
@@ -47,9 +47,16 @@ void CSortedDirectoryWalker::End()
 void CSortedDirectoryWalker::Reset()
 {
     m_entries.clear();
+    m_cut = false;
     CDirectoryWalker walker(m_folder.GetCString());
+    std::size_t count = 0;
     for (walker.Reset(); !walker.IsDone(); walker.Next())
     {
+        if (count++ == m_maxEntries)
+        {
+            m_cut = true;
+            break;
+        }
         m_entries.push_back(CEntry{Core::CCharString(walker.GetValue()), walker.IsFolder()});
     }
     // The list's merge sort stays in bounds and stable whatever the order's

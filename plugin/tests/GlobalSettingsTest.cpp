@@ -3,6 +3,7 @@
 #include "plugin/CAudioPluginInternals.h"
 #include "plugin/COutputDataSync.h"
 #include "plugin/LoadXmlFile.h"
+#include "plugin/SettingsFile.h"
 #include "plugin/TAudioPluginConfig.h"
 #include "plugin/tests/CFakePackageInfo.h"
 #include "plugin/tests/CFileSizeLimit.h"
@@ -27,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -508,5 +512,162 @@ TEST_F(GlobalSettings, AFileThatDoesNotParseIsKeptUnderANewNameWithOneLogLine)
     text << copy.rdbuf();
     EXPECT_EQ("<GlobalSettings version=\"4\" outputRefreshRate=", text.str());
     EXPECT_NE(std::string::npos, log.find(kept[0])) << log;
+}
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The corrupt copies kept beside the settings file, oldest first.
+std::vector<std::string> CorruptCopies(const std::string& path)
+{
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    {
+        if (entry.path().filename().string().rfind("global.pref.corrupt-", 0) == 0)
+        {
+            kept.push_back(entry.path().string());
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// A process with every descriptor in use cannot open the file: its load
+// leaves the file as it is, its save writes nothing, and a save once it can
+// read the file again keeps the values the file held.
+TEST_F(GlobalSettings, AFileThatCannotBeReadIsLeftAloneAndALaterSaveKeepsItsValues)
+{
+    Initialize();
+    Settings().SetOutputRefreshRate(25.0);
+    Settings().SetSkinFile("/skins/mine.xml");
+    ASSERT_TRUE(Settings().Save());
+    const std::string saved = ReadText(SettingsFile());
+    const pid_t child = RunInChild(
+        [&]
+        {
+            Config config = OtherProcess();
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_NOFILE, &limit);
+            std::vector<int> held;
+            for (int descriptor = 0; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;)
+            {
+                held.push_back(descriptor);
+            }
+            config.InitializeGlobalSettings(m_inputs, m_outputs);
+            CAudioPluginDefaultSettings& settings = config.GetGlobalSettings();
+            const bool refused = !settings.Save();
+            for (const int descriptor : held)
+            {
+                ::close(descriptor);
+            }
+            settings.SetMIDIOutForInputParamsEnabled(true);
+            return refused && settings.Save();
+        });
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Succeeded(child));
+    EXPECT_TRUE(CorruptCopies(SettingsFile()).empty());
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    EXPECT_EQ(25.0, reader.GetGlobalSettings().GetOutputRefreshRate());
+    EXPECT_STREQ("/skins/mine.xml", reader.GetGlobalSettings().GetSkinFile().GetCString());
+    EXPECT_TRUE(reader.GetGlobalSettings().GetMIDIOutForInputParamsEnabled());
+}
+
+// Corrupt files found within one second each keep a copy of their own; the
+// oldest copies beyond the bound go.
+TEST_F(GlobalSettings, EveryCorruptFileKeepsItsOwnCopyUpToTheBound)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Initialize();
+    constexpr std::size_t kFiles = kMaxCorruptCopies + 2;
+    std::vector<std::string> texts;
+    testing::internal::CaptureStderr();
+    for (std::size_t file = 0; file < kFiles; ++file)
+    {
+        texts.push_back("<GlobalSettings version=\"" + std::to_string(file));
+        WriteSettingsFile(texts.back());
+        Settings().Load();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(static_cast<long>(kFiles), std::count(log.begin(), log.end(), '\n')) << log;
+    const std::vector<std::string> kept = CorruptCopies(path);
+    ASSERT_EQ(kMaxCorruptCopies, kept.size());
+    for (std::size_t copy = 0; copy < kept.size(); ++copy)
+    {
+        EXPECT_EQ(texts[kFiles - kMaxCorruptCopies + copy], ReadText(kept[copy])) << kept[copy];
+    }
+}
+
+// While another process holds the lock, a load reads the file without it
+// and a save, after a bounded wait, writes without it and says so.
+TEST_F(GlobalSettings, AHeldLockDelaysOnlySavesAndOnlyForAWhile)
+{
+    Initialize();
+    Settings().SetOutputRefreshRate(25.0);
+    ASSERT_TRUE(Settings().Save());
+    int locked[2] = {-1, -1};
+    int release[2] = {-1, -1};
+    ASSERT_EQ(0, ::pipe(locked));
+    ASSERT_EQ(0, ::pipe(release));
+    const std::string lockPath = SettingsFile() + ".lock";
+    const pid_t holder = RunInChild(
+        [&]
+        {
+            ::close(locked[0]);
+            ::close(release[1]);
+            const int descriptor = ::open(lockPath.c_str(), O_RDWR);
+            char byte = 1;
+            if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0 || ::write(locked[1], &byte, 1) != 1)
+            {
+                return false;
+            }
+            // Held until the test closes its end.
+            return ::read(release[0], &byte, 1) == 0;
+        });
+    ASSERT_GT(holder, 0);
+    ::close(locked[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(1, ::read(locked[0], &byte, 1));
+
+    Config other = OtherProcess();
+    other.InitializeGlobalSettings(m_inputs, m_outputs);
+    EXPECT_EQ(25.0, other.GetGlobalSettings().GetOutputRefreshRate());
+    other.GetGlobalSettings().SetOutputRefreshRate(30.0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(other.GetGlobalSettings().Save());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find(lockPath)) << log;
+
+    ::close(release[1]);
+    ::close(locked[0]);
+    EXPECT_TRUE(Succeeded(holder));
+    Settings().Load();
+    EXPECT_EQ(30.0, Settings().GetOutputRefreshRate());
+}
+
+// A symbolic link at the lock's path is not followed: its target is never
+// made, and the save goes on without the lock.
+TEST_F(GlobalSettings, ALinkAtTheLockPathMakesNothing)
+{
+    Initialize();
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string target = m_root.File("elsewhere");
+    std::filesystem::create_symlink(target, path + ".lock");
+    Settings().SetOutputRefreshRate(25.0);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Settings().Save());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    Settings().Load();
+    EXPECT_EQ(25.0, Settings().GetOutputRefreshRate());
 }
 } // namespace

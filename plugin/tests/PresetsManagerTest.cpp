@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,6 +133,69 @@ TEST_F(PresetsManager, NextAndPreviousWrapAround)
     presets.ProcessPresetRequests();
     EXPECT_EQ(5, presets.GetCurrentPresetIndex());
     EXPECT_EQ(6.0, Level(harness));
+}
+
+// A preset that does not load, stepped to from MIDI or chosen by a program
+// change, becomes the current one with the state kept, so that the next
+// step goes on past it.
+TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
+{
+    WriteLibrary();
+    std::ofstream(m_roots.UserPresets() + "name.v2.preset") << "not a preset";
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& presets = *harness.internals;
+    CMIDIPresetRequests& requests = presets.GetMIDIController().GetPresetRequests();
+    ASSERT_TRUE(presets.SelectPreset(4));
+    struct Row
+    {
+        const char* request;
+        int steps;
+        int program;
+        int index;
+        double level;
+    };
+    const Row rows[] = {{"next", 1, -1, 5, 5.0},
+                        {"next again", 1, -1, 6, 7.0},
+                        {"previous", -1, -1, 5, 7.0},
+                        {"previous again", -1, -1, 4, 5.0},
+                        {"program change", 0, 0, 5, 5.0}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.request);
+        if (row.steps != 0)
+        {
+            requests.Step(row.steps);
+            presets.ProcessPresetRequests();
+        }
+        else
+        {
+            EXPECT_FALSE(presets.SelectPresetByBankAndProgram(3, row.program));
+        }
+        EXPECT_EQ(row.index, presets.GetCurrentPresetIndex());
+        EXPECT_EQ(row.level, Level(harness));
+    }
+    EXPECT_EQ("name.v2", Take(presets.GetPresetName()));
+}
+
+// A user folder with more presets than a scan lists: the scan stops at its
+// bound and says so once.
+TEST_F(PresetsManager, TheScanStopsAtItsBoundWithOneLogLine)
+{
+    const std::string user = m_roots.UserPresets();
+    std::filesystem::create_directories(user + "Sub");
+    std::ofstream(user + "Sub/s.preset") << "<Preset/>";
+    for (int file = 0; file < CAudioPluginInternals::kMaxPresetScanEntries + 8; ++file)
+    {
+        std::ofstream(user + "p" + std::to_string(file) + ".preset") << "<Preset/>";
+    }
+    testing::internal::CaptureStderr();
+    CStateHarness harness(m_roots);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const int listed = harness.internals->GetUserPresets().GetCount();
+    EXPECT_LE(listed, CAudioPluginInternals::kMaxPresetScanEntries);
+    EXPECT_GT(listed, CAudioPluginInternals::kMaxPresetScanEntries - 16);
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find(user)) << log;
 }
 
 TEST_F(PresetsManager, AMIDIProgramChangeSelectsAPresetOnTheNextTick)

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -274,6 +276,73 @@ TEST_F(StateChunk, AForeignClassIsRefusedAndLeavesTheSlotAsItWas)
     ASSERT_NE(nullptr, SlotData(plugin, 1));
     EXPECT_EQ(100u, SlotData(plugin, 1)->GetSamplesCount());
     EXPECT_EQ(2.0, (*harness.adapters)[1].GetValue()) << "the rest is restored";
+}
+
+// A preset refused in its second impulse-response slot, loaded while the
+// processing holds every slot's response: the rollback hands it none anew,
+// and the slots keep their responses.
+TEST_F(StateChunk, ARefusedPresetHandsNoImpulseResponseToTheProcessing)
+{
+    CStateHarness harness(m_roots, 3);
+    CAudioPluginInternals& plugin = *harness.internals;
+    CPluginSetup setup;
+    setup.maxBlockSize = 256;
+    plugin.Prepare(48000.0, setup);
+    auto& properties = plugin.GetInputCustomProperties();
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        properties[slot].Adopt(MakeImpulse(100 * slot, 48000.0, slot));
+    }
+    const std::string preset = m_roots.UserPresets() + "refused.preset";
+    std::filesystem::create_directories(m_roots.UserPresets());
+    ASSERT_TRUE(plugin.SavePreset(preset.c_str(), nullptr));
+    std::string text;
+    {
+        std::ifstream file(preset);
+        std::stringstream content;
+        content << file.rdbuf();
+        text = content.str();
+    }
+    const std::string audioClass = Orvik::Runtime::TTypeIdentity<Orvik::Audio::CAudioDataPropertyValue>::Id;
+    const std::string curveClass = Orvik::Runtime::TTypeIdentity<Orvik::Math::CConstantFunction>::Id;
+    const std::size_t slot = text.find("<obj2 ");
+    ASSERT_NE(std::string::npos, slot);
+    const std::size_t value = text.find(audioClass, slot);
+    ASSERT_NE(std::string::npos, value);
+    text.replace(value, audioClass.size(), curveClass);
+    std::ofstream(preset) << text;
+
+    Orvik::Audio::DSP::Testing::CStreamBuffers in(2, 256, 0.5f);
+    Orvik::Audio::DSP::Testing::CStreamBuffers out(2, 256);
+    const auto block = [&]
+    {
+        plugin.UpdateEditCountdowns(256);
+        plugin.BeginProcessing();
+        Orvik::Audio::DSP::ProcessContext context;
+        context.inputs = &in.Streams();
+        context.outputs = &out.Streams();
+        context.samples = 256;
+        context.variations = plugin.BeginBlockParamChanges(256);
+        plugin.GetBypassManager().ProcessBlock(context);
+        plugin.EndBlockOutputSync(256);
+        plugin.ReleaseBlockParamChanges();
+        plugin.PublishOutputsLocked();
+        plugin.RefreshOutputs(false);
+        plugin.EndProcessing(256);
+    };
+    block();
+    EXPECT_FALSE(plugin.LoadPresetFile(preset.c_str(), nullptr));
+    int handed = 0;
+    for (int i = 0; i < properties.GetCount(); ++i)
+    {
+        handed += properties[i].IsDirty() ? 1 : 0;
+    }
+    EXPECT_EQ(0, handed);
+    for (int i = 1; i <= 3; ++i)
+    {
+        ASSERT_NE(nullptr, SlotData(plugin, i));
+        EXPECT_EQ(100u * i, SlotData(plugin, i)->GetSamplesCount()) << i;
+    }
 }
 
 // A value marked "is_reference" is read over a copy of the current one, so

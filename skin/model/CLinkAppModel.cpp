@@ -39,4 +39,9 @@ Core::IMessageLog* CLinkAppModel::GetActionLog()
 {
     return m_model.GetActionLog();
 }
+
+Core::ICapture* CLinkAppModel::GetUserCapture()
+{
+    return m_model.GetUserCapture();
+}
 } // namespace Orvik::AppEngine

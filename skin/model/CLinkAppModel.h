@@ -20,6 +20,7 @@ public:
     const System::CAllowedFolders& GetAllowedFolders() override;
     bool IsUserInterfaceAllowed() override;
     Core::IMessageLog* GetActionLog() override;
+    Core::ICapture* GetUserCapture() override;
 
 private:
     const IConstAppObjectsDictionary& m_dictionary;

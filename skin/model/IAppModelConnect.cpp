@@ -19,4 +19,9 @@ Core::IMessageLog* IAppModelConnect::GetActionLog()
 {
     return nullptr;
 }
+
+Core::ICapture* IAppModelConnect::GetUserCapture()
+{
+    return nullptr;
+}
 } // namespace Orvik::AppEngine

@@ -2,8 +2,9 @@
 
 namespace Orvik::Core
 {
+class ICapture;
 class IMessageLog;
-}
+} // namespace Orvik::Core
 
 namespace Orvik::Runtime
 {
@@ -37,6 +38,9 @@ public:
     // The log the model's actions report to when they run, or null (also
     // for a connector that knows no model).
     virtual Core::IMessageLog* GetActionLog();
+    // The capture of the user's gestures on the model's user interface, or
+    // null (also for a connector that knows no model).
+    virtual Core::ICapture* GetUserCapture();
     virtual ~IAppModelConnect() = default;
 };
 } // namespace Orvik::AppEngine

@@ -32,6 +32,9 @@ CGUISkinWidget::CGUISkinWidget()
 {
     m_skinData.SetWindowThreadInvoker(&GetThreadInvoker());
     m_skinData.GetEndCaptureEvent().Connect(&m_captureEnd);
+    // Actions that do work for the user (an object load) make it a gesture
+    // of the skin, whose end saves an undo state.
+    m_skinData.GetModel().SetUserCapture(&m_skinData);
 }
 
 CGUISkinWidget::~CGUISkinWidget()

@@ -11,8 +11,8 @@
 #include "windowing/core/Messages.h"
 #include "windowing/core/Monitors.h"
 #include "windowing/core/Styles.h"
-#include "windowing/core/SystemMetrics.h"
 #include "windowing/core/SysColors.h"
+#include "windowing/core/SystemMetrics.h"
 #include "windowing/core/Timers.h"
 #include "windowing/core/VirtualKeys.h"
 #include "windowing/core/Window.h"
@@ -47,10 +47,15 @@ constexpr int kButtonHeight = 26;
 constexpr int kMargin = 12;
 
 constexpr int kIconSize = 32;
+// The widest a line of text grows before it wraps.
+constexpr int kTextWidth = 480;
 
 struct BoxState
 {
     std::string text;
+    // The text as shown: lines that fit the box.
+    std::vector<std::string> lines;
+    int lineHeight = 0;
     UINT icon = 0;
     std::vector<std::string> buttons;
     int escapeAnswer = IDOK;
@@ -150,8 +155,13 @@ LRESULT BoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 DrawIcon(hdc, state->icon);
             }
             SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-            DrawText(hdc, state->text.c_str(), static_cast<int>(state->text.size()), &textRect,
-                     DT_LEFT | DT_WORDBREAK);
+            for (const std::string& line : state->lines)
+            {
+                RECT lineRect{textRect.left, textRect.top, textRect.right, textRect.top + state->lineHeight};
+                DrawText(hdc, line.c_str(), static_cast<int>(line.size()), &lineRect,
+                         DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+                textRect.top += state->lineHeight;
+            }
         }
         EndPaint(hwnd, &paint);
         return 0;
@@ -202,24 +212,37 @@ HWND ResolveOwner(HWND owner)
     return GetDefaultOwnerWindow();
 }
 
-// Centred over the owner, else on the primary monitor, and kept inside the
-// work area of the monitor it is shown on (an owner partly off the screen,
-// an editor's parent at a negative position); screen coordinates.
-RECT Placement(HWND owner, SIZE size)
+// The owner's window rectangle, or an empty one without an owner.
+RECT OwnerArea(HWND owner)
 {
     RECT area{0, 0, 0, 0};
-    const bool overOwner = owner != nullptr && GetWindowRect(owner, &area) != 0 && area.right > area.left;
-    if (!overOwner)
+    if (owner == nullptr || GetWindowRect(owner, &area) == 0 || area.right <= area.left)
     {
-        area = RECT{0, 0, 0, 0};
+        return RECT{0, 0, 0, 0};
     }
+    return area;
+}
+
+// The work area of the monitor the box is shown on: the owner's, else the
+// primary one; screen coordinates.
+RECT WorkArea(HWND owner)
+{
+    const RECT area = OwnerArea(owner);
     MONITORINFO info;
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfo(MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY), &info) != 0)
     {
-        work = info.rcWork;
+        return info.rcWork;
     }
-    if (!overOwner)
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Centred over the owner, else over the work area, and kept inside the work
+// area (an owner partly off the screen, an editor's parent at a negative
+// position); screen coordinates.
+RECT Placement(HWND owner, const RECT& work, SIZE size)
+{
+    RECT area = OwnerArea(owner);
+    if (area.right <= area.left)
     {
         area = work;
     }
@@ -230,29 +253,146 @@ RECT Placement(HWND owner, SIZE size)
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
-SIZE MeasureText(const std::string& text)
+int TextWidth(HDC hdc, const std::string& text)
+{
+    SIZE size{0, 0};
+    GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// The byte count of the text's first character (UTF-8).
+std::size_t FirstCharacter(const std::string& text)
+{
+    std::size_t end = 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    {
+        ++end;
+    }
+    return std::min(end, text.size());
+}
+
+// The longest head of the word that fits the width, at least one character;
+// in bytes, at a character boundary.
+std::size_t FittingHead(HDC hdc, const std::string& word, int width)
+{
+    std::size_t fits = FirstCharacter(word);
+    for (std::size_t end = fits; end < word.size();)
+    {
+        const std::size_t next = end + FirstCharacter(word.substr(end));
+        if (TextWidth(hdc, word.substr(0, next)) > width)
+        {
+            break;
+        }
+        fits = end = next;
+    }
+    return fits;
+}
+
+// The text in lines of at most the width: paragraphs at line feeds, words at
+// spaces, and a word wider than a line (a long path) broken where it reaches
+// the edge.
+std::vector<std::string> WrapText(HDC hdc, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t from = 0;
+        while (from < paragraph.size())
+        {
+            const std::size_t space = std::min(paragraph.find(' ', from), paragraph.size());
+            std::string word = paragraph.substr(from, space - from);
+            from = space + 1;
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (TextWidth(hdc, joined) <= width)
+            {
+                line = joined;
+                continue;
+            }
+            if (!line.empty())
+            {
+                lines.push_back(line);
+            }
+            while (TextWidth(hdc, word) > width)
+            {
+                const std::size_t head = FittingHead(hdc, word, width);
+                lines.push_back(word.substr(0, head));
+                word.erase(0, head);
+            }
+            line = word;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Keeps the first lines; the last one kept ends with "..." within the width.
+void CutLines(HDC hdc, std::vector<std::string>& lines, std::size_t count, int width)
+{
+    if (lines.size() <= count)
+    {
+        return;
+    }
+    lines.resize(count);
+    std::string& last = lines.back();
+    while (!last.empty() && TextWidth(hdc, last + "...") > width)
+    {
+        std::size_t start = last.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(last[start]) & 0xC0) == 0x80)
+        {
+            --start;
+        }
+        last.erase(start);
+    }
+    last += "...";
+}
+
+// Lays the text out for a box inside the work area; the size of the text.
+SIZE LayOutText(BoxState& state, SIZE room)
 {
     const HDC hdc = GetDC(nullptr);
     SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    RECT bounds{0, 0, 480, 0};
-    DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    RECT line{0, 0, 0, 0};
+    DrawText(hdc, "Ag", 2, &line, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    state.lineHeight = std::max(1, static_cast<int>(line.bottom - line.top));
+    const int width = std::max(1, static_cast<int>(std::min<LONG>(kTextWidth, room.cx)));
+    state.lines = WrapText(hdc, state.text, width);
+    CutLines(hdc, state.lines,
+             static_cast<std::size_t>(std::max(1, static_cast<int>(room.cy) / state.lineHeight)), width);
+    int widest = 0;
+    for (const std::string& text : state.lines)
+    {
+        widest = std::max(widest, TextWidth(hdc, text));
+    }
     ReleaseDC(nullptr, hdc);
-    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+    return SIZE{widest, static_cast<LONG>(state.lines.size()) * state.lineHeight};
 }
 
+// The box fits the work area of its monitor: its text is wrapped to the
+// room left beside the icon and below it the buttons, and cut where it
+// would reach past them.
 HWND CreateBox(HWND owner, const char* caption, BoxState& state)
 {
-    const SIZE textSize = MeasureText(state.text);
+    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, 0, 0);
+    const SIZE frameSize{frame.right - frame.left, frame.bottom - frame.top};
+    const RECT work = WorkArea(owner);
+    const int iconWidth = state.icon != 0 ? kIconSize + kMargin : 0;
+    const SIZE room{work.right - work.left - frameSize.cx - 2 * kMargin - iconWidth,
+                    work.bottom - work.top - frameSize.cy - kButtonHeight - 3 * kMargin};
+    const SIZE textSize = LayOutText(state, room);
     const int buttonCount = static_cast<int>(state.buttons.size());
     const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kMargin / 2;
-    const int iconWidth = state.icon != 0 ? kIconSize + kMargin : 0;
-    const int clientWidth = std::max({textSize.cx + iconWidth, buttonsWidth, 200}) + 2 * kMargin;
-    const int clientHeight =
-        std::max(textSize.cy, state.icon != 0 ? kIconSize : 0) + kButtonHeight + 3 * kMargin;
-    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, style, 0, 0);
-    const RECT placed = Placement(owner, SIZE{frame.right - frame.left, frame.bottom - frame.top});
+    const int clientWidth =
+        std::max({static_cast<int>(textSize.cx) + iconWidth, buttonsWidth, 200}) + 2 * kMargin;
+    const int clientHeight = std::max(static_cast<int>(textSize.cy), state.icon != 0 ? kIconSize : 0) +
+                             kButtonHeight + 3 * kMargin;
+    const RECT placed = Placement(owner, work, SIZE{clientWidth + frameSize.cx, clientHeight + frameSize.cy});
     const HWND box = CreateWindowEx(0, kBoxClass, caption != nullptr ? caption : "", style, placed.left,
                                     placed.top, placed.right - placed.left, placed.bottom - placed.top, owner,
                                     nullptr, nullptr, &state);
@@ -333,8 +473,9 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT style,
     const bool unanswerable = !scripted && timeoutSeconds == 0 && !HasBackend();
     const bool answered =
         !unanswerable &&
-        detail::RunDialogLoop(box, state.done, [&](UINT key)
-                              { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
+        detail::RunDialogLoop(
+            box, state.done,
+            [&](UINT key) { Finish(box, key == VK_ESCAPE ? state.escapeAnswer : ButtonAnswer(state, 0)); });
     // The owner comes back first, so it is active again when the box goes.
     if (disable && IsWindow(owner) != 0)
     {

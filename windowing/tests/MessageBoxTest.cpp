@@ -5,13 +5,14 @@
 #include "windowing/core/Layer.h"
 #include "windowing/core/Monitors.h"
 #include "windowing/core/UpdateRegion.h"
+#include "windowing/dialogs/MessageBoxAnswers.h"
 #include "windowing/gdi/DeviceContext.h"
 #include "windowing/headless/HeadlessBackend.h"
-#include "windowing/dialogs/MessageBoxAnswers.h"
 #include "windowing/headless/MessageBoxAutoAnswer.h"
 #include "windowing/tests/ControlTestFixture.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace wl::testing
@@ -294,8 +295,9 @@ TEST_F(MessageBoxes, ABoxBelongsToWhereTheUserWorksAndStaysInsideTheWorkArea)
     {
         SCOPED_TRACE(test.name);
         headless::AutoAnswerMessageBox(IDOK);
-        EXPECT_EQ(MessageBox(test.given, "Could not load data from file x.wav.", "Load File Error", MB_ICONERROR),
-                  IDOK);
+        EXPECT_EQ(
+            MessageBox(test.given, "Could not load data from file x.wav.", "Load File Error", MB_ICONERROR),
+            IDOK);
         const std::vector<detail::ShownMessageBox> shown = detail::TakeShownMessageBoxes();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].owner, test.owner);
@@ -305,6 +307,59 @@ TEST_F(MessageBoxes, ABoxBelongsToWhereTheUserWorksAndStaysInsideTheWorkArea)
         EXPECT_GE(box.top, work.top);
         EXPECT_LE(box.right, work.right);
         EXPECT_LE(box.bottom, work.bottom);
+    }
+}
+
+// A load error naming a 400-character path and a 200-line message both fit
+// a 1,920 x 1,080 work area, their buttons inside.
+TEST_F(MessageBoxes, LongTextsFitTheWorkAreaWithTheirButtons)
+{
+    const RECT work{0, 0, 1920, 1080};
+    headless::SetMonitors({MonitorInfo{work, work, 96, true}});
+    std::string path = "/home/user/Impulses";
+    while (path.size() < 400)
+    {
+        path += "/VeryLongFolderNameWithoutBreaks" + std::to_string(path.size());
+    }
+    std::string lines;
+    for (int line = 1; line <= 200; ++line)
+    {
+        lines += "Skin message " + std::to_string(line) + ": an element was not understood.\n";
+    }
+    const std::string texts[] = {"Could not load data from file \"" + path.substr(0, 400) + "\".", lines};
+    const auto inside = [](const RECT& inner, const RECT& outer)
+    {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        RECT boxRect{0, 0, 0, 0};
+        std::vector<RECT> buttonRects;
+        TestWindows::SetHandler(
+            [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+            {
+                if (hwnd == parent && message == kInsideBox)
+                {
+                    const HWND shown = GetActiveWindow();
+                    GetWindowRect(shown, &boxRect);
+                    for (const HWND button : Buttons(shown))
+                    {
+                        RECT rect;
+                        GetWindowRect(button, &rect);
+                        buttonRects.push_back(rect);
+                    }
+                    PostMessage(shown, WM_CLOSE, 0, 0);
+                    return 0;
+                }
+                return std::nullopt;
+            });
+        PostMessage(parent, kInsideBox, 0, 0);
+        EXPECT_EQ(MessageBox(parent, text.c_str(), "Load File Error", MB_ICONERROR), IDOK);
+        EXPECT_TRUE(inside(boxRect, work));
+        ASSERT_EQ(buttonRects.size(), 1u);
+        EXPECT_TRUE(inside(buttonRects[0], boxRect));
     }
 }
 } // namespace

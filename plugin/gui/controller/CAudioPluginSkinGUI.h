@@ -280,6 +280,7 @@ private:
     void OnTopLevelChanged();
     void OnSkinModelChanged();
     void OnUndoSnapshot();
+    void RestoreUndoState();
     void RunAfterPresetChange();
     void ClearUseGlobalInput();
     void ClearUseGlobalOutput();

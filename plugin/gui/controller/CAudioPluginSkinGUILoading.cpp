@@ -10,6 +10,7 @@
 #include "plugin/IAudioPluginDataPath.h"
 
 #include "foundation/core/CScopedLock.h"
+#include "foundation/serialization/IHistoryManager.h"
 #include "gui/DpiScaling.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowFamily.h"
@@ -17,6 +18,7 @@
 #include "gui/controls/CFileOpenDialog.h"
 #include "system/CAllowedFolders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -60,7 +62,26 @@ bool CAudioPluginSkinGUI::AttachToParent(NativeWindow parent)
     LoadSkin();
     m_widget.BringToFront();
     UpdateCurrentPresetInfo();
+    RestoreUndoState();
     return true;
+}
+
+// The editor shows the history's current state; a history without one
+// takes the present state as its first, so that the first edit can be
+// undone. What the restore changes is no edit of the user's.
+void CAudioPluginSkinGUI::RestoreUndoState()
+{
+    Serialization::IHistoryManager* history = nullptr;
+    {
+        Core::CScopedLock lock(m_lock);
+        history = m_connections.GetUndoHistory();
+    }
+    if (history == nullptr)
+        return;
+    const int before = m_widget.GetEditCount();
+    if (!history->RestoreCurrent())
+        history->SaveState();
+    m_widget.ForgetEdits(std::max(0, m_widget.GetEditCount() - before));
 }
 
 bool CAudioPluginSkinGUI::SetScaleFactor(double scale)

@@ -52,6 +52,13 @@ IPreset* FindPreset(const Containers::IVector<IPreset>& list, const std::string&
     return nullptr;
 }
 
+// Whether a step to the next or previous preset had one to load.
+bool HasPresets(IPresetsManager& presets)
+{
+    const Core::CScopedLock lock(presets.GetPresetsLock());
+    return presets.GetFactoryPresets().GetCount() + presets.GetUserPresets().GetCount() > 0;
+}
+
 std::string JoinedPath(const char* folder, const std::string& name)
 {
     Core::CCharString path(folder != nullptr ? folder : "");
@@ -225,7 +232,13 @@ bool CAudioPluginSkinGUI::LoadNextPreset()
         Core::CScopedLock lock(m_lock);
         presets = m_connections.GetPresetsManager();
     }
-    return presets != nullptr && ChangePreset([presets] { return presets->LoadNextPreset(); }, true);
+    if (presets == nullptr)
+        return false;
+    if (ChangePreset([presets] { return presets->LoadNextPreset(); }, true))
+        return true;
+    if (HasPresets(*presets))
+        ShowPresetError("Could not load preset file. Invalid preset file.", "Load Preset Error");
+    return false;
 }
 
 bool CAudioPluginSkinGUI::LoadPreviousPreset()
@@ -235,7 +248,13 @@ bool CAudioPluginSkinGUI::LoadPreviousPreset()
         Core::CScopedLock lock(m_lock);
         presets = m_connections.GetPresetsManager();
     }
-    return presets != nullptr && ChangePreset([presets] { return presets->LoadPreviousPreset(); }, true);
+    if (presets == nullptr)
+        return false;
+    if (ChangePreset([presets] { return presets->LoadPreviousPreset(); }, true))
+        return true;
+    if (HasPresets(*presets))
+        ShowPresetError("Could not load preset file. Invalid preset file.", "Load Preset Error");
+    return false;
 }
 
 bool CAudioPluginSkinGUI::LoadPresetFromMenu(const std::string& path)

@@ -4,10 +4,13 @@
 
 #include "filters/graph/CHalcyra.h"
 
+#include "datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "dsp/tests/StreamBuffers.h"
 #include "foundation/containers/I2WaysIterator.h"
+#include "foundation/runtime/TTypeIdentity.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
+#include "math/CConstantFunction.h"
 #include "skin/widgets/CGUICurveViewer.h"
 #include "skin/widgets/CGUIImageActionButton.h"
 #include "skin/widgets/CGUIImageParamButton.h"
@@ -28,8 +31,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,14 @@ void WriteImpulseResponse(const std::string& path, unsigned seed = 85)
     EXPECT_EQ(0, sf_close(file));
 }
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 template <class W> void Collect(GUI::ILightWidget& widget, std::vector<W*>& found)
 {
     if (auto* typed = dynamic_cast<W*>(&widget); typed != nullptr)
@@ -92,6 +106,17 @@ protected:
         gui.reset();
         plugin.reset();
         InstallFactoryData(roots);
+        Create();
+    }
+    void TearDown() override
+    {
+        Close();
+        SkinGUITest::TearDown();
+    }
+
+    // Makes the instance, as the entry point does.
+    void Create()
+    {
         CPluginDescription description;
         description.filter = new PluginsFilters::CHalcyra(2);
         description.gui = controller = new CAudioPluginSkinGUI();
@@ -101,16 +126,15 @@ protected:
         adapters = std::make_unique<CFakeHostAdapters>(internals->GetInputParamsInfo());
         internals->BindHost(adapters.get(), nullptr, nullptr);
     }
-    void TearDown() override
+    // The host closes the editor and then the plug-in, whose internals make
+    // the GUI let go of its skin before the models it watches go.
+    void Close()
     {
-        // The host closes the editor and then the plug-in, whose internals
-        // make the GUI let go of its skin before the models it watches go.
         controller->Detach();
         wl::headless::Pump();
         internals->Shutdown();
         internals.reset();
         adapters.reset();
-        SkinGUITest::TearDown();
     }
 
     void Open()
@@ -172,6 +196,23 @@ protected:
         wl::headless::Button(0, false);
         Settle();
     }
+    // Presses and releases the left button over the middle of a widget.
+    void Click(GUI::ILightWidget& widget)
+    {
+        Point(widget);
+        wl::headless::Button(0, true);
+        wl::headless::Button(0, false);
+        Settle();
+    }
+    CGUIImageActionButton* ActionButton(const char* action)
+    {
+        const DataModel::Objects::IConstAction* wanted = Objects().GetAction(action, false);
+        for (CGUIImageActionButton* widget : Widgets<CGUIImageActionButton>())
+            if (wanted != nullptr && widget->GetAction().GetAction() == wanted)
+                return widget;
+        ADD_FAILURE() << "no button runs " << action;
+        return nullptr;
+    }
     std::string Diagnostics() const
     {
         std::string text;
@@ -183,6 +224,7 @@ protected:
     }
 
     static constexpr int kBlock = 256;
+    static constexpr int kWet = 4;
     void Prepare()
     {
         CPluginSetup setup;
@@ -369,38 +411,137 @@ TEST_F(FactorySkinTest, RedoRestoresADragUndoneAfterAPresetLoad)
         ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + name).c_str(), nullptr));
     internals->RescanPresets();
     Open();
-    const auto button = [this](const char* action)
-    {
-        const DataModel::Objects::IConstAction* wanted = Objects().GetAction(action, false);
-        for (CGUIImageActionButton* widget : Widgets<CGUIImageActionButton>())
-            if (wanted != nullptr && widget->GetAction().GetAction() == wanted)
-                return widget;
-        ADD_FAILURE() << "no button runs " << action;
-        return static_cast<CGUIImageActionButton*>(nullptr);
-    };
-    const auto click = [this](GUI::ILightWidget& widget)
-    {
-        Point(widget);
-        wl::headless::Button(0, true);
-        wl::headless::Button(0, false);
-        Settle();
-    };
     CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
-    CGUIImageActionButton* next = button("NextPreset");
-    CGUIImageActionButton* undo = button("Undo");
-    CGUIImageActionButton* redo = button("Redo");
+    CGUIImageActionButton* next = ActionButton("NextPreset");
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    CGUIImageActionButton* redo = ActionButton("Redo");
     ASSERT_TRUE(knob != nullptr && next != nullptr && undo != nullptr && redo != nullptr);
-    constexpr int kWet = 4;
-    click(*next);
+    Click(*next);
     const double loaded = Plugin(kWet);
     Drag(*knob, 30);
     const double dragged = Plugin(kWet);
     ASSERT_NE(loaded, dragged);
-    click(*undo);
+    Click(*undo);
     EXPECT_EQ(loaded, Plugin(kWet));
     EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
-    click(*redo);
+    Click(*redo);
     EXPECT_EQ(dragged, Plugin(kWet));
+}
+
+// The first drag after the editor opens is undone with the Undo button, in
+// a fresh instance and in one whose state the host restored first.
+TEST_F(FactorySkinTest, TheFirstEditAfterTheEditorOpensIsUndone)
+{
+    for (const bool restored : {false, true})
+    {
+        SCOPED_TRACE(restored ? "restored state" : "fresh instance");
+        if (restored)
+        {
+            std::vector<char> chunk;
+            ASSERT_TRUE(internals->GetChunk(chunk));
+            Close();
+            Create();
+            ASSERT_TRUE(internals->SetChunk(chunk.data(), chunk.size()));
+        }
+        Open();
+        CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
+        CGUIImageActionButton* undo = ActionButton("Undo");
+        ASSERT_TRUE(knob != nullptr && undo != nullptr);
+        const double start = Plugin(kWet);
+        EXPECT_FALSE(controller->GetUndoAction()->IsEnabled());
+        Drag(*knob, 30);
+        ASSERT_NE(start, Plugin(kWet));
+        EXPECT_TRUE(controller->GetUndoAction()->IsEnabled());
+        Click(*undo);
+        EXPECT_EQ(start, Plugin(kWet));
+        EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
+    }
+}
+
+// An impulse response loaded with slot 1's load button is an undo step of
+// its own and marks the preset modified at once: undoing a later drag keeps
+// it, a second undo takes it back.
+TEST_F(FactorySkinTest, AnImpulseResponseLoadIsItsOwnUndoStepMarkedAtOnce)
+{
+    const std::string file = roots.folder.File("hall.wav");
+    WriteImpulseResponse(file);
+    Open();
+    DataModel::ICaptureCustomProperty* response =
+        internals->GetGUIConnections().GetInputCustomProperties()->GetAt(0);
+    CCounter loads;
+    response->GetValueChangedEvent().AddListener(&loads);
+    DataModel::ICaptureString* name = Objects().GetString("model.slot1_file_name", false);
+    CGUIImageActionButton* load = ActionButton("load_ir1");
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    CGUIImageParamKnob* spread = Bound<CGUIImageParamKnob>("Spread 1");
+    ASSERT_TRUE(name != nullptr && load != nullptr && undo != nullptr && spread != nullptr);
+    const auto value = [spread] { return spread->GetControl().GetEditableParam()->GetValue(); };
+
+    chooser->Script({{nullptr, ScriptedDialogRunner::Chosen(file), nullptr}});
+    Click(*load);
+    ASSERT_EQ(1, loads.count);
+    EXPECT_TRUE(controller->IsPresetModified()) << "the mark shows with the load";
+    const double before = value();
+    Drag(*spread, 30);
+    ASSERT_NE(before, value());
+    Click(*undo);
+    EXPECT_EQ(before, value());
+    EXPECT_EQ(1, loads.count) << "the impulse response stays";
+    EXPECT_EQ("hall", std::string(name->GetValue()));
+    Click(*undo);
+    EXPECT_EQ(2, loads.count) << "the impulse response goes";
+    EXPECT_EQ("", std::string(name->GetValue()));
+    response->GetValueChangedEvent().RemoveAllOf(&loads);
+}
+
+// With user presets A, B and C, B refused by the state: each press of next
+// or previous that reaches B reports it once, keeps A's or C's values and
+// makes B current, so the next press goes on past it.
+TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
+{
+    std::filesystem::create_directories(roots.UserPresets());
+    DataModel::ICaptureParam& wet = *internals->GetGUIConnections().GetInputParams()->GetAt(kWet);
+    const std::vector<std::pair<std::string, double>> presets = {{"A", 0.25}, {"B", 0.5}, {"C", 0.75}};
+    for (const auto& [preset, value] : presets)
+    {
+        wet.SetValue(value);
+        ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + preset + ".preset").c_str(), nullptr));
+    }
+    // B's first impulse-response slot claims to hold a curve.
+    const std::string refused = roots.UserPresets() + "B.preset";
+    std::string text = ReadFile(refused);
+    const std::string emptyClass = Runtime::TTypeIdentity<DataModel::Objects::CEmptyDynamicPropertyValue>::Id;
+    const std::size_t slot = text.find(emptyClass);
+    ASSERT_NE(std::string::npos, slot);
+    WriteFile(refused,
+              text.replace(slot, emptyClass.size(), Runtime::TTypeIdentity<Math::CConstantFunction>::Id));
+    internals->RescanPresets();
+    ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
+    Open();
+    CGUIImageActionButton* next = ActionButton("NextPreset");
+    CGUIImageActionButton* previous = ActionButton("PreviousPreset");
+    ASSERT_TRUE(next != nullptr && previous != nullptr);
+    struct Press
+    {
+        CGUIImageActionButton* button;
+        bool refused;
+        const char* current;
+        double wet;
+    };
+    const Press presses[] = {{next, true, "B", 0.25},
+                             {next, false, "C", 0.75},
+                             {previous, true, "B", 0.75},
+                             {previous, false, "A", 0.25}};
+    for (const Press& press : presses)
+    {
+        SCOPED_TRACE(press.current);
+        AnswerBoxes(press.refused ? 1 : 0);
+        Click(*press.button);
+        EXPECT_FALSE(wl::detail::TakeMessageBoxAnswer().has_value()) << "the refusal was not reported";
+        const std::unique_ptr<char[]> current(internals->GetPresetName());
+        EXPECT_STREQ(press.current, current.get());
+        EXPECT_EQ(press.wet, Plugin(kWet));
+    }
 }
 
 // The load button of slot 3 opens the file dialog. A cancel changes nothing;
@@ -520,7 +661,7 @@ TEST_F(FactorySkinTest, ALongSlotNameIsShortenedWithAnEllipsisInsideItsBox)
 }
 
 // A WAV dropped on slot 4's waveform loads into slot 4 only, and its name
-// shows in slot 4's strip only.
+// shows in slot 4's strip only; the drop is an undo step, marked at once.
 TEST_F(FactorySkinTest, AFileDroppedOnSlotFoursWaveformLoadsIntoSlotFour)
 {
     const std::string file = roots.folder.File("plate.wav");
@@ -557,6 +698,8 @@ TEST_F(FactorySkinTest, AFileDroppedOnSlotFoursWaveformLoadsIntoSlotFour)
     EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDragMove(middle, wl::MK_LBUTTON));
     EXPECT_EQ(wl::DROPEFFECT_COPY, transfers.ExternalDrop(middle, wl::MK_LBUTTON));
     Settle();
+    EXPECT_TRUE(controller->IsPresetModified()) << "the mark shows with the load";
+    EXPECT_TRUE(controller->GetUndoAction()->IsEnabled()) << "the load is an undo step";
 
     for (int slot = 1; slot <= 5; ++slot)
     {

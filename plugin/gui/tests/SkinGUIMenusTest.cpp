@@ -35,6 +35,8 @@ public:
     void Undo() override {}
     void SaveState() override { ++saves; }
     void UpdateCurrentState() override {}
+    // As a history that holds states already: opening the editor saves none.
+    bool RestoreCurrent() override { return true; }
     void Clear() override {}
     bool IsRestoring() const override { return false; }
     Core::IEventProvider* GetCanRedoChangedEventProvider() override { return &changed; }

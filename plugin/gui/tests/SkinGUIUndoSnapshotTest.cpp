@@ -23,6 +23,8 @@ public:
     void Undo() override {}
     void SaveState() override { ++saved; }
     void UpdateCurrentState() override {}
+    // As a history that holds states already: opening the editor saves none.
+    bool RestoreCurrent() override { return true; }
     void Clear() override { saved = 0; }
     bool IsRestoring() const override { return restoring; }
     Core::IEventProvider* GetCanRedoChangedEventProvider() override { return &m_changed; }

@@ -171,22 +171,52 @@ struct CSessionFigures
     double height = 0.0;
 };
 
-// A host's view of the editor: a pixel of the editor's middle row, as far as
-// the screen shows it, that is not the host window's black background. Runs
-// the editor's idle between looks, as hosts do; false after 10 s.
+// The columns and rows of the editor that the host window shows on the
+// screen, in the window's coordinates: XGetImage reads nothing beyond them.
+struct CShownPart
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+CShownPart ShownPart(Display* display, Window window, int width, int height)
+{
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) == 0)
+        return {};
+    const int screen = DefaultScreen(display);
+    CShownPart part;
+    part.left = std::max(0, -x);
+    part.top = std::max(0, -y);
+    part.right = std::min({width, attributes.width, DisplayWidth(display, screen) - x});
+    part.bottom = std::min({height, attributes.height, DisplayHeight(display, screen) - y});
+    return part;
+}
+
+// A host's view of the editor: a pixel of the middle row of the part of the
+// editor the screen shows, that is not the host window's black background.
+// Runs the editor's idle between looks, as hosts do; false after 10 s.
 bool WaitForFirstFrame(Display* display, Window window, OrvikExt::VSTHost::CVSTTestHost& host, int width,
                        int height)
 {
-    width = std::min(width, DisplayWidth(display, DefaultScreen(display)));
-    height = std::min(height, DisplayHeight(display, DefaultScreen(display)));
+    const CShownPart shown = ShownPart(display, window, width, height);
+    if (shown.right <= shown.left || shown.bottom <= shown.top)
+        return false;
+    const int columns = shown.right - shown.left;
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < limit)
     {
         XSync(display, False);
-        XImage* const row =
-            XGetImage(display, window, 0, height / 2, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+        XImage* const row = XGetImage(display, window, shown.left, (shown.top + shown.bottom) / 2,
+                                      static_cast<unsigned>(columns), 1, AllPlanes, ZPixmap);
         bool drawn = false;
-        for (int x = 0; row != nullptr && x < width && !drawn; ++x)
+        for (int x = 0; row != nullptr && x < columns && !drawn; ++x)
             drawn = (XGetPixel(row, x, 0) & 0xFFFFFFU) != 0;
         if (row != nullptr)
             XDestroyImage(row);

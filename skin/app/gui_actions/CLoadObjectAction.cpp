@@ -50,6 +50,7 @@ bool CLoadObjectAction::Connect(IAppModelConnect& model)
         result = result && m_rootIndexParam != nullptr;
     }
     m_loader.SetAliveParam(LookUp<DataModel::ICaptureParam>(model, "alive", log, ObjectKindWords::kObject));
+    m_loader.SetUserCapture(model.GetUserCapture());
     return result;
 }
 

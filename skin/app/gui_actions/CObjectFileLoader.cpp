@@ -39,7 +39,7 @@ bool CObjectFileLoader::Load(const char* path)
     {
         return Fail("Nothing is there to load it into.");
     }
-    const CLoadGesture gesture(*m_target, m_alive);
+    const CLoadGesture gesture(*m_target, m_alive, m_userCapture);
     return LoadIntoTarget(path);
 }
 
@@ -47,6 +47,7 @@ void CObjectFileLoader::Disconnect()
 {
     m_target = nullptr;
     m_alive = nullptr;
+    m_userCapture = nullptr;
 }
 
 bool CObjectFileLoader::StoresPathOnly() const

@@ -45,6 +45,8 @@ public:
     void SetTarget(Runtime::IDynamicObject* target) { m_target = target; }
     Runtime::IDynamicObject* GetTarget() const { return m_target; }
     void SetAliveParam(DataModel::ICaptureParam* alive) { m_alive = alive; }
+    // The skin's user capture, opened around a load (not owned; null: none).
+    void SetUserCapture(Core::ICapture* capture) { m_userCapture = capture; }
     // Why the last load failed, for the user; "" when it succeeded or the
     // reason is not known.
     const std::string& GetFailureReason() const { return m_failureReason; }
@@ -58,6 +60,7 @@ private:
     std::string m_loadContext;
     Runtime::IDynamicObject* m_target = nullptr;
     DataModel::ICaptureParam* m_alive = nullptr;
+    Core::ICapture* m_userCapture = nullptr;
     std::string m_failureReason;
 };
 } // namespace Orvik::AppEngine::GUIActions

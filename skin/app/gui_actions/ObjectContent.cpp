@@ -4,6 +4,7 @@
 #include "datamodel/CDataModelPersistencyPolicy.h"
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/core/ICapture.h"
+#include "datamodel/proxies/IProxyValueUpdate.h"
 #include "datamodel/serialization/ModelValues.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/IDeSerialize.h"
@@ -56,9 +57,14 @@ bool ReadObjectContentOrKeep(const Serialization::IReadDataStream& stream, Runti
     return false;
 }
 
-CLoadGesture::CLoadGesture(Runtime::IDynamicObject& object, DataModel::ICaptureParam* alive)
-    : m_capture(ViewOf<Core::ICapture>(object))
+CLoadGesture::CLoadGesture(Runtime::IDynamicObject& object, DataModel::ICaptureParam* alive,
+                           Core::ICapture* userCapture)
+    : m_userCapture(userCapture), m_capture(ViewOf<Core::ICapture>(object))
 {
+    if (m_userCapture != nullptr)
+    {
+        m_userCapture->BeginCapture();
+    }
     if (m_capture != nullptr)
     {
         m_capture->BeginCapture();
@@ -78,7 +84,17 @@ CLoadGesture::~CLoadGesture()
     }
     if (m_capture != nullptr)
     {
+        // A proxy of the object takes the loaded value now rather than at its
+        // next refresh, so that the skin counts the change within the gesture.
+        if (auto* proxy = dynamic_cast<DataModel::IProxyValueUpdate*>(m_capture))
+        {
+            proxy->UpdateProxyValue();
+        }
         m_capture->EndCapture();
+    }
+    if (m_userCapture != nullptr)
+    {
+        m_userCapture->EndCapture();
     }
 }
 } // namespace Orvik::AppEngine::GUIActions

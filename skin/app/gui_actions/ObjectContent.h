@@ -20,16 +20,21 @@ namespace Orvik::AppEngine::GUIActions
 bool ReadObjectContentOrKeep(const Serialization::IReadDataStream& stream, Runtime::IDynamicObject& object);
 
 // The bracket of a load into a model object: one gesture on the object, and
-// the skin's "alive" parameter held at 0 (when it was not 0) until the end.
+// the skin's "alive" parameter held at 0 (when it was not 0) until the end;
+// given the skin's user capture, a gesture of the skin as well. It ends with
+// the loaded value in the skin's view of the object, so that the skin counts
+// the change before the gesture ends.
 class CLoadGesture
 {
 public:
-    CLoadGesture(Runtime::IDynamicObject& object, DataModel::ICaptureParam* alive);
+    CLoadGesture(Runtime::IDynamicObject& object, DataModel::ICaptureParam* alive,
+                 Core::ICapture* userCapture = nullptr);
     CLoadGesture(const CLoadGesture&) = delete;
     CLoadGesture& operator=(const CLoadGesture&) = delete;
     ~CLoadGesture();
 
 private:
+    Core::ICapture* m_userCapture;
     Core::ICapture* m_capture;
     DataModel::ICaptureParam* m_heldAlive = nullptr;
 };

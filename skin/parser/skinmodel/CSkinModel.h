@@ -95,6 +95,8 @@ public:
     bool IsUserInterfaceAllowed() const override { return m_userInterfaceAllowed; }
     void SetActionLog(Core::IMessageLog* log) override { m_actionLog = log; }
     Core::IMessageLog* GetActionLog() const override { return m_actionLog; }
+    void SetUserCapture(Core::ICapture* capture) override { m_userCapture = capture; }
+    Core::ICapture* GetUserCapture() const override { return m_userCapture; }
 
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChanged; }
@@ -342,5 +344,6 @@ private:
     System::CAllowedFolders m_allowedFolders;
     bool m_userInterfaceAllowed = true;
     Core::IMessageLog* m_actionLog = nullptr;
+    Core::ICapture* m_userCapture = nullptr;
 };
 } // namespace Orvik::AppEngine

@@ -7,6 +7,7 @@
 
 namespace Orvik::Core
 {
+class ICapture;
 class IDestroy;
 class IDisconnect;
 class IEventProvider;
@@ -141,6 +142,11 @@ public:
     // on the model's thread; null (the default) for none.
     virtual void SetActionLog(Core::IMessageLog* log) = 0;
     virtual Core::IMessageLog* GetActionLog() const = 0;
+    // The capture, not owned, of the user's gestures on the model's user
+    // interface, which actions open around work they do for the user as one
+    // gesture; null (the default) for none.
+    virtual void SetUserCapture(Core::ICapture* capture) = 0;
+    virtual Core::ICapture* GetUserCapture() const = 0;
 
     virtual bool RegisterObject(const char* name, DataModel::Objects::CCaptureParam* object, Ids ids,
                                 int owned) = 0;

@@ -1,0 +1,155 @@
+#include "plugin/SettingsFile.h"
+
+#include "plugin/LoadXmlFile.h"
+
+#include "foundation/serialization/CXmlDataObject.h"
+#include "system/ReadBoundedFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orvik::Audio::Plugin
+{
+namespace
+{
+std::string TimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = {};
+    if (localtime_r(&now, &local) != nullptr)
+    {
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    }
+    return stamp;
+}
+
+// Renames from to to unless to exists: false with errno EEXIST when it does.
+bool RenameWithoutReplacing(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+    {
+        return false;
+    }
+    // A file system without the flag: a hard link claims the name.
+    if (::link(from, to) != 0)
+    {
+        return false;
+    }
+    ::unlink(from);
+    return true;
+}
+
+// The corrupt copies kept beside the file, oldest first: their names sort by
+// the time they were kept.
+std::vector<std::string> CorruptCopies(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::vector<std::string> copies;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        if (entry->path().filename().string().rfind(prefix, 0) == 0)
+        {
+            copies.push_back(entry->path().string());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Removes the oldest corrupt copies of the file beyond the bound.
+void PruneCorruptCopies(const std::string& path)
+{
+    const std::vector<std::string> copies = CorruptCopies(path);
+    std::error_code error;
+    for (std::size_t i = 0; i + kMaxCorruptCopies < copies.size(); ++i)
+    {
+        std::filesystem::remove(copies[i], error);
+    }
+}
+} // namespace
+
+ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason)
+{
+    std::vector<char> bytes;
+    const System::EFileRead read = System::ReadBoundedFile(path, kMaxXmlFileBytes, bytes);
+    if (read == System::EFileRead::kRead)
+    {
+        if (document.Parse(bytes.data(), bytes.size()))
+        {
+            return ESettingsRead::kParsed;
+        }
+        document.Parse(nullptr);
+        return ESettingsRead::kCorrupt;
+    }
+    document.Parse(nullptr);
+    if (read == System::EFileRead::kTooLarge)
+    {
+        return ESettingsRead::kCorrupt;
+    }
+    struct stat info
+    {
+    };
+    if (read == System::EFileRead::kCannotOpen && ::stat(path, &info) != 0 && errno == ENOENT)
+    {
+        return ESettingsRead::kMissing;
+    }
+    reason = System::DescribeFileRead(read, kMaxXmlFileBytes);
+    return ESettingsRead::kUnreadable;
+}
+
+void KeepCorruptFile(const char* path)
+{
+    // The copy's name sorts after every copy kept before, so that the
+    // oldest go first.
+    const std::vector<std::string> copies = CorruptCopies(path);
+    const std::string stem = std::string(path) + ".corrupt-" + TimeStamp();
+    std::string kept;
+    bool renamed = false;
+    for (int copy = 1; !renamed && copy < 100; ++copy)
+    {
+        char suffix[8] = {};
+        if (copy > 1)
+        {
+            std::snprintf(suffix, sizeof(suffix), "-%02d", copy);
+        }
+        kept = stem + suffix;
+        if (!copies.empty() && kept <= copies.back())
+        {
+            continue;
+        }
+        renamed = RenameWithoutReplacing(path, kept.c_str());
+        if (!renamed && errno != EEXIST)
+        {
+            break;
+        }
+    }
+    if (!renamed)
+    {
+        std::fprintf(
+            stderr,
+            "Global settings: \"%s\" does not parse and could not be renamed; the defaults are used.\n",
+            path);
+        return;
+    }
+    PruneCorruptCopies(path);
+    std::fprintf(stderr,
+                 "Global settings: \"%s\" does not parse; it is kept as \"%s\" and the defaults are used.\n",
+                 path, kept.c_str());
+}
+} // namespace Orvik::Audio::Plugin
