@@ -66,9 +66,12 @@ bool CAudioPluginSkinGUI::AttachToParent(NativeWindow parent)
     return true;
 }
 
-// The editor shows the history's current state; a history without one
-// takes the present state as its first, so that the first edit can be
-// undone. What the restore changes is no edit of the user's.
+// The editor shows the history's current state. The present state is saved
+// first (the history skips it when nothing changed): an empty history takes
+// it as its first snapshot, so that the first edit can be undone, and what
+// the host changed while the editor was closed (automation, a chunk) is kept
+// as a step of its own instead of being restored away. What the restore
+// changes is no edit of the user's.
 void CAudioPluginSkinGUI::RestoreUndoState()
 {
     Serialization::IHistoryManager* history = nullptr;
@@ -79,8 +82,8 @@ void CAudioPluginSkinGUI::RestoreUndoState()
     if (history == nullptr)
         return;
     const int before = m_widget.GetEditCount();
-    if (!history->RestoreCurrent())
-        history->SaveState();
+    history->SaveState();
+    history->RestoreCurrent();
     m_widget.ForgetEdits(std::max(0, m_widget.GetEditCount() - before));
 }
 

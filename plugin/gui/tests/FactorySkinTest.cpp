@@ -458,6 +458,28 @@ TEST_F(FactorySkinTest, TheFirstEditAfterTheEditorOpensIsUndone)
     }
 }
 
+// A change the host makes while the editor is closed stays when the editor
+// opens again, and the Undo button takes it back to the user's last edit.
+TEST_F(FactorySkinTest, AHostChangeWhileTheEditorIsClosedStaysWhenItOpens)
+{
+    Open();
+    CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
+    ASSERT_TRUE(knob != nullptr);
+    Drag(*knob, 30);
+    const double edited = Plugin(kWet);
+    controller->Detach();
+    wl::headless::Pump();
+    const double automated = edited > 50.0 ? 20.0 : 80.0;
+    internals->GetGUIConnections().GetInputParams()->GetAt(kWet)->SetValue(automated);
+    ASSERT_EQ(automated, Plugin(kWet));
+    Open();
+    EXPECT_EQ(automated, Plugin(kWet));
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    ASSERT_TRUE(undo != nullptr);
+    Click(*undo);
+    EXPECT_EQ(edited, Plugin(kWet));
+}
+
 // An impulse response loaded with slot 1's load button is an undo step of
 // its own and marks the preset modified at once: undoing a later drag keeps
 // it, a second undo takes it back.

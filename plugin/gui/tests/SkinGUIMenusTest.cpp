@@ -35,7 +35,6 @@ public:
     void Undo() override {}
     void SaveState() override { ++saves; }
     void UpdateCurrentState() override {}
-    // As a history that holds states already: opening the editor saves none.
     bool RestoreCurrent() override { return true; }
     void Clear() override {}
     bool IsRestoring() const override { return false; }
@@ -204,6 +203,7 @@ TEST_F(SkinGUIMenus, ASkinEntryBecomesThePresetSkinAndGlobalSkinEntriesUndoThat)
     connections.GetFields().undoHistory = &history;
     ConnectTo(connections);
     Attach();
+    history.saves = 0; // the present state, saved as the editor opened
     ChooseMenuItem(SkinMenu(), "Solo");
     EXPECT_EQ(solo, LoadedSkin());
     EXPECT_FALSE(gui->IsUsingDefaultSkin());

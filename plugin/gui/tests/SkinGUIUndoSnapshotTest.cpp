@@ -23,7 +23,6 @@ public:
     void Undo() override {}
     void SaveState() override { ++saved; }
     void UpdateCurrentState() override {}
-    // As a history that holds states already: opening the editor saves none.
     bool RestoreCurrent() override { return true; }
     void Clear() override { saved = 0; }
     bool IsRestoring() const override { return restoring; }
@@ -52,6 +51,9 @@ protected:
         gui->Connect(connections.get());
         Attach();
         ASSERT_EQ(skin, LoadedSkin());
+        // Opening the editor saved the present state; the tests count the
+        // saves that edits make.
+        history.saved = 0;
         gui->GetPresetModifiedChangedEvent().Connect(&modified);
     }
     void TearDown() override
