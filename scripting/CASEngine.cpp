@@ -9,8 +9,8 @@
 #include "scripting/ScriptMemory.h"
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
-#include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/CBitmapPixels.h"
+#include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
 #include "system/ReadBoundedFile.h"
@@ -90,13 +90,15 @@ void CASEngine::Reset()
         if (threadsEnded)
         {
             // The globals' destructors run here, within the time limit.
-            RunDestructorsBounded([this] {
-                while (m_engine->GetModuleCount() > 0)
+            RunDestructorsBounded(
+                [this]
                 {
-                    m_engine->GetModuleByIndex(0)->Discard();
-                }
-                m_engine->GarbageCollect(asGC_FULL_CYCLE);
-            });
+                    while (m_engine->GetModuleCount() > 0)
+                    {
+                        m_engine->GetModuleByIndex(0)->Discard();
+                    }
+                    m_engine->GarbageCollect(asGC_FULL_CYCLE);
+                });
         }
         else
         {
@@ -258,7 +260,7 @@ bool CASEngine::AdmitText(const char* section, std::string_view text, int firstR
 {
     const SScriptLimits& limits = GetScriptLimits();
     const std::optional<SNestingFault> fault =
-        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth);
+        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth, kStatementNesting);
     if (!fault)
     {
         return true;
