@@ -268,7 +268,7 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
 {
     const SScriptLimits& limits = GetScriptLimits();
     std::optional<SNestingFault> fault =
-        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth);
+        FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth, kStatementNesting);
     if (!fault)
     {
         if (std::optional<SScriptSizeFault> tooLarge = compile.Admit(text, kind))

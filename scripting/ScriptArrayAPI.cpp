@@ -1,11 +1,15 @@
 #include "scripting/ScriptArrayAPI.h"
 
+#include "scripting/CContainerUse.h"
+#include "scripting/CRunBudget.h"
 #include "scripting/ScriptArrayAlgorithms.h"
 #include "scripting/ScriptBinding.h"
+#include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
 #include "scripting/ScriptStringAPI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -16,7 +20,8 @@ namespace
 // The user-data slot where the add-on's arrays keep a cache for their type.
 constexpr asPWORD kArrayCacheUserData = 1000;
 
-// A method of the add-on's array, refused while the array is busy.
+// A method of the add-on's array, run while the array is held and marked in
+// use; refused when it is in use already.
 template <class R> R Refused(const CScriptArray& array)
 {
     if constexpr (std::is_reference_v<R>)
@@ -33,23 +38,30 @@ template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
 {
     static R Call(A... arguments, CScriptArray& array)
     {
-        return RefusedWhileBusy(array) ? Refused<R>(array) : (array.*M)(arguments...);
+        const THeldInUse use(array, kArrayKind);
+        return use ? (array.*M)(arguments...) : Refused<R>(array);
     }
 };
 template <class R, class... A, R (CScriptArray::*M)(A...) const> struct Guarded<M>
 {
     static R Call(A... arguments, const CScriptArray& array)
     {
-        return RefusedWhileBusy(array) ? Refused<R>(array) : (array.*M)(arguments...);
+        const THeldInUse use(array, kArrayKind);
+        return use ? (array.*M)(arguments...) : Refused<R>(array);
     }
 };
+
+void RaiseArrayException(const char* text)
+{
+    if (asIScriptContext* context = asGetActiveContext())
+    {
+        context->SetException(text);
+    }
+}
 
 constexpr auto kAt = static_cast<void* (CScriptArray::*)(asUINT)>(&CScriptArray::At);
 constexpr auto kConstAt = static_cast<const void* (CScriptArray::*)(asUINT) const>(&CScriptArray::At);
 constexpr auto kInsertValue = static_cast<void (CScriptArray::*)(asUINT, void*)>(&CScriptArray::InsertAt);
-constexpr auto kAssign = &CScriptArray::operator=;
-constexpr auto kInsertArray =
-    static_cast<void (CScriptArray::*)(asUINT, const CScriptArray&)>(&CScriptArray::InsertAt);
 
 // Whether count more elements fit the engine's heap: their slots and, when
 // each element is an object of its own, those objects. Copies of a string
@@ -80,15 +92,76 @@ bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
     return true;
 }
 
+// The add-on computes lengths and ranges in 32 bits, some of them signed:
+// each is checked here in 64 bits before it reaches the add-on.
+bool LengthAdmitted(std::uint64_t length)
+{
+    if (length > kArrayElements)
+    {
+        RaiseArrayException("Too large array size");
+        return false;
+    }
+    return true;
+}
+
 void Resize(asUINT length, CScriptArray& array)
 {
-    if (RefusedWhileBusy(array) ||
+    const THeldInUse use(array, kArrayKind);
+    if (!use || !LengthAdmitted(length) ||
         (length > array.GetSize() &&
          !AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr)))
     {
         return;
     }
     array.Resize(length);
+}
+
+void Reserve(asUINT length, CScriptArray& array)
+{
+    const THeldInUse use(array, kArrayKind);
+    if (!use || !LengthAdmitted(length) ||
+        (length > array.GetSize() &&
+         !AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr)))
+    {
+        return;
+    }
+    array.Reserve(length);
+}
+
+void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
+{
+    const THeldInUse use(array, kArrayKind);
+    if (!use)
+    {
+        return;
+    }
+    if (start > array.GetSize())
+    {
+        RaiseArrayException("Index out of bounds");
+        return;
+    }
+    array.RemoveRange(start, asUINT(std::min<std::uint64_t>(count, array.GetSize() - start)));
+}
+
+// Inserts the other array (possibly this one) before the index.
+void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
+{
+    const THeldInUse use(array, kArrayKind, &other);
+    if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()))
+    {
+        return;
+    }
+    array.InsertAt(index, other);
+}
+
+CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
+{
+    const THeldInUse use(array, kArrayKind, &other);
+    if (use)
+    {
+        array = other;
+    }
+    return array;
 }
 
 CScriptArray* MakeArray(asITypeInfo* type)
@@ -186,6 +259,29 @@ template <auto M> SScriptFunction GuardedMethod(const char* declaration)
 }
 } // namespace
 
+bool AppendGrowing(CScriptArray& array, void* value, asUINT& reserved)
+{
+    constexpr asUINT kElementsPerLook = 4096;
+    const asUINT size = array.GetSize();
+    if (size != 0 && size % kElementsPerLook == 0 && CRunBudget::ActiveRunMustEnd())
+    {
+        return false;
+    }
+    if (size >= kArrayElements)
+    {
+        RaiseArrayException("Too large array size");
+        return false;
+    }
+    if (size >= reserved)
+    {
+        reserved = asUINT(
+            std::min<std::uint64_t>(std::max<std::uint64_t>(16, 2 * std::uint64_t(size)), kArrayElements));
+        array.Reserve(reserved);
+    }
+    array.InsertLast(value);
+    return array.GetSize() == size + 1;
+}
+
 int RegisterScriptArrayAPI(asIScriptEngine& engine)
 {
     engine.SetTypeInfoUserDataCleanupCallback(FreeArrayCache, kArrayCacheUserData);
@@ -212,15 +308,15 @@ int RegisterScriptArrayAPI(asIScriptEngine& engine)
             {
                 GuardedMethod<kAt>("T &opIndex(uint index)"),
                 GuardedMethod<kConstAt>("const T &opIndex(uint index) const"),
-                GuardedMethod<kAssign>("array<T> &opAssign(const array<T>&in)"),
+                {"array<T> &opAssign(const array<T>&in)", ORVIK_SCRIPT_OBJ_LAST(AssignArray)},
                 GuardedMethod<kInsertValue>("void insertAt(uint index, const T&in value)"),
-                GuardedMethod<kInsertArray>("void insertAt(uint index, const array<T>& arr)"),
+                {"void insertAt(uint index, const array<T>& arr)", ORVIK_SCRIPT_OBJ_LAST(InsertArray)},
                 GuardedMethod<&CScriptArray::InsertLast>("void insertLast(const T&in value)"),
                 GuardedMethod<&CScriptArray::RemoveAt>("void removeAt(uint index)"),
                 GuardedMethod<&CScriptArray::RemoveLast>("void removeLast()"),
-                GuardedMethod<&CScriptArray::RemoveRange>("void removeRange(uint start, uint count)"),
+                {"void removeRange(uint start, uint count)", ORVIK_SCRIPT_OBJ_LAST(RemoveRange)},
                 GuardedMethod<&CScriptArray::GetSize>("uint length() const"),
-                GuardedMethod<&CScriptArray::Reserve>("void reserve(uint length)"),
+                {"void reserve(uint length)", ORVIK_SCRIPT_OBJ_LAST(Reserve)},
                 {"void resize(uint length)", ORVIK_SCRIPT_OBJ_LAST(Resize)},
                 {"void sortAsc()", ORVIK_SCRIPT_OBJ_LAST(ArraySortAscending)},
                 {"void sortAsc(uint startAt, uint count)", ORVIK_SCRIPT_OBJ_LAST(ArraySortAscendingRange)},

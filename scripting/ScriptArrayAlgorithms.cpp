@@ -1,5 +1,6 @@
 #include "scripting/ScriptArrayAlgorithms.h"
 
+#include "scripting/CContainerUse.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/StoppableMergeSort.h"
 
@@ -28,18 +29,6 @@ void Raise(const std::string& text)
         context->SetException(text.c_str());
     }
 }
-
-// Arrays whose search or sort is calling script code on this thread.
-thread_local std::vector<const CScriptArray*> busyArrays;
-
-class CBusyArray
-{
-public:
-    explicit CBusyArray(const CScriptArray& array) { busyArrays.push_back(&array); }
-    ~CBusyArray() { busyArrays.pop_back(); }
-    CBusyArray(const CBusyArray&) = delete;
-    CBusyArray& operator=(const CBusyArray&) = delete;
-};
 
 bool IsPrimitive(int typeId)
 {
@@ -311,7 +300,6 @@ int FindObject(CScriptArray& array, asUINT start, void* value)
         return -1;
     }
     void* key = equality.Key(value);
-    const CBusyArray busy(array);
     CRunClock clock(kCallsPerLook);
     int found = -1;
     {
@@ -330,7 +318,8 @@ int FindObject(CScriptArray& array, asUINT start, void* value)
 // equal elements keep their order either way.
 void Sort(asUINT start, asUINT count, bool ascending, CScriptArray& array)
 {
-    if (RefusedWhileBusy(array))
+    const THeldInUse use(array, kArrayKind);
+    if (!use)
     {
         return;
     }
@@ -369,7 +358,6 @@ void Sort(asUINT start, asUINT count, bool ascending, CScriptArray& array)
         clock.End();
         return;
     }
-    const CBusyArray busy(array);
     CRunClock clock(kCallsPerLook);
     {
         CEngineCalls calls(*array.GetArrayObjectType()->GetEngine());
@@ -394,22 +382,11 @@ void Sort(asUINT start, asUINT count, bool ascending, CScriptArray& array)
 }
 } // namespace
 
-// A busy array refuses every call: the script code its search or sort
-// calls must not free or move the elements being compared.
-bool RefusedWhileBusy(const CScriptArray& array)
-{
-    if (std::find(busyArrays.begin(), busyArrays.end(), &array) == busyArrays.end())
-    {
-        return false;
-    }
-    Raise("Array in use by its search or sort");
-    return true;
-}
-
 int ArrayFind(asUINT start, void* value, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
-    if (RefusedWhileBusy(array))
+    const THeldInUse use(constArray, kArrayKind);
+    if (!use)
     {
         return -1;
     }
@@ -432,8 +409,9 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
     auto& other = const_cast<CScriptArray&>(constOther);
-    if (RefusedWhileBusy(array) || RefusedWhileBusy(other) ||
-        array.GetArrayObjectType() != other.GetArrayObjectType() || array.GetSize() != other.GetSize())
+    const THeldInUse use(constArray, kArrayKind, &constOther);
+    if (!use || array.GetArrayObjectType() != other.GetArrayObjectType() ||
+        array.GetSize() != other.GetSize())
     {
         return false;
     }
@@ -458,8 +436,6 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
             });
     }
     const CObjectEquality equality(array);
-    const CBusyArray busy(array);
-    const CBusyArray otherBusy(other);
     CRunClock clock(kCallsPerLook);
     bool equal = true;
     {
@@ -479,7 +455,8 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
 int ArrayFindByRef(asUINT start, void* reference, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
-    if (RefusedWhileBusy(array))
+    const THeldInUse use(constArray, kArrayKind);
+    if (!use)
     {
         return -1;
     }
@@ -524,7 +501,8 @@ void ArraySortDescendingRange(asUINT start, asUINT count, CScriptArray& array)
 // them; less receives the elements' addresses.
 void ArraySortWith(asIScriptFunction* less, asUINT start, asUINT count, CScriptArray& array)
 {
-    if (RefusedWhileBusy(array) || count < 2)
+    const THeldInUse use(array, kArrayKind);
+    if (!use || count < 2)
     {
         return;
     }
@@ -539,7 +517,6 @@ void ArraySortWith(asIScriptFunction* less, asUINT start, asUINT count, CScriptA
         return;
     }
     const int typeId = array.GetElementTypeId();
-    const CBusyArray busy(array);
     CRunClock clock(kCallsPerLook);
     {
         CEngineCalls calls(*array.GetArrayObjectType()->GetEngine());

@@ -8,14 +8,13 @@ namespace Orvik::AngelScriptEngine
 {
 // The searches, comparisons and sorts of "array<T>", as registered methods
 // (the array comes last). Each works in steps and looks at the run's time
-// between them: once it is up, the method ends and so does the run. While
-// one of them calls script code (opEquals, opCmp, the script's less), its
-// array is busy.
+// between them: once it is up, the method ends and so does the run. Each
+// holds its arrays and marks them in use while it runs (CContainerUse): the
+// script code it calls (opEquals, opCmp, the script's less) cannot free,
+// change or move the elements being compared.
 
-// Whether the array is busy on this thread; a busy array refuses every call
-// with a script exception, so that the script code cannot free or move the
-// elements being compared.
-bool RefusedWhileBusy(const CScriptArray& array);
+// The kind of container named in the exception of an array in use.
+constexpr const char* kArrayKind = "Array";
 
 int ArrayFind(asUINT start, void* value, const CScriptArray& array);
 int ArrayFindFromStart(void* value, const CScriptArray& array);

@@ -1,5 +1,6 @@
 #include "scripting/ScriptDictionaryAPI.h"
 
+#include "scripting/CContainerUse.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptMemory.h"
 #include "scripting/ScriptStringAPI.h"
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -67,6 +70,66 @@ private:
     }
 };
 
+constexpr const char* kDictionaryKind = "Dictionary";
+
+// The add-on's map and engine inside a dictionary.
+class CDictionaryParts : public CScriptDictionary
+{
+public:
+    static dictMap_t& Map(CScriptDictionary& dictionary) { return dictionary.*(&CDictionaryParts::dict); }
+    static asIScriptEngine& Engine(const CScriptDictionary& dictionary)
+    {
+        return *(dictionary.*(&CDictionaryParts::engine));
+    }
+};
+
+// Values taken out of their entries, released when this ends: the release
+// may run script code (a destructor), which then finds the dictionary
+// consistent and no longer in use, and may change it (remove its own entry).
+class CDetachedValues
+{
+public:
+    explicit CDetachedValues(asIScriptEngine& engine) : m_engine(engine) {}
+    ~CDetachedValues()
+    {
+        for (SValueBytes& bytes : m_values)
+        {
+            auto* value = reinterpret_cast<CScriptDictValue*>(bytes.bytes);
+            value->FreeValue(&m_engine);
+            value->~CScriptDictValue();
+        }
+    }
+    CDetachedValues(const CDetachedValues&) = delete;
+    CDetachedValues& operator=(const CDetachedValues&) = delete;
+
+    // Moves the value here, leaving the entry's value empty. (A value is an
+    // object handle or a number with its type id: its bytes move.)
+    void Take(CScriptDictValue& value)
+    {
+        m_values.emplace_back();
+        std::memcpy(m_values.back().bytes, static_cast<void*>(&value), sizeof(CScriptDictValue));
+        new (&value) CScriptDictValue();
+    }
+    void TakeAll(CScriptDictionary& dictionary)
+    {
+        dictMap_t& map = CDictionaryParts::Map(dictionary);
+        m_values.reserve(map.size());
+        for (auto& entry : map)
+        {
+            Take(entry.second);
+        }
+        map.clear();
+    }
+
+private:
+    struct SValueBytes
+    {
+        alignas(CScriptDictValue) unsigned char bytes[sizeof(CScriptDictValue)];
+    };
+    asIScriptEngine& m_engine;
+    std::vector<SValueBytes> m_values;
+};
+
 asIScriptEngine* ActiveScriptEngine()
 {
     asIScriptContext* context = asGetActiveContext();
@@ -116,62 +179,125 @@ void RecountEntries(CScriptDictionary& self)
     }
 }
 
+// Each operation holds its dictionary and marks it in use (CContainerUse);
+// values it replaces or removes are released after the mark is dropped.
 CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDictionary& self)
 {
-    if (&other != &self && (!CHeldDictionary::Holds(self) || AdmitHeapBytes(EntriesBytes(other))))
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    const THeldInUse use(self, kDictionaryKind, &other);
+    if (use && &other != &self && (!CHeldDictionary::Holds(self) || AdmitHeapBytes(EntriesBytes(other))))
     {
+        old.TakeAll(self);
         self = other;
         RecountEntries(self);
     }
     return self;
 }
 
+// Sets the entry's value through set, the value it replaces detached.
+template <class Set> void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set)
+{
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    const THeldInUse use(self, kDictionaryKind);
+    if (!use)
+    {
+        return;
+    }
+    ChangeEntry(self, key,
+                [&]
+                {
+                    dictMap_t& map = CDictionaryParts::Map(self);
+                    if (const auto at = map.find(key); at != map.end())
+                    {
+                        old.Take(at->second);
+                    }
+                    set();
+                });
+}
+
 void SetEntry(const std::string& key, void* value, int typeId, CScriptDictionary& self)
 {
-    ChangeEntry(self, key, [&] { self.Set(key, value, typeId); });
+    ReplaceEntry(key, self, [&] { self.Set(key, value, typeId); });
 }
 
 template <class T> void SetEntryNumber(const std::string& key, const T& value, CScriptDictionary& self)
 {
-    ChangeEntry(self, key, [&] { self.Set(key, value); });
+    ReplaceEntry(key, self, [&] { self.Set(key, value); });
 }
 
 bool GetEntry(const std::string& key, void* value, int typeId, const CScriptDictionary& self)
 {
-    return self.Get(key, value, typeId);
+    const THeldInUse use(self, kDictionaryKind);
+    return use && self.Get(key, value, typeId);
 }
 
 template <class T> bool GetEntryNumber(const std::string& key, T& value, const CScriptDictionary& self)
 {
-    return self.Get(key, value);
+    const THeldInUse use(self, kDictionaryKind);
+    return use && self.Get(key, value);
 }
 
 bool EntryExists(const std::string& key, const CScriptDictionary& self)
 {
-    return self.Exists(key);
+    const THeldInUse use(self, kDictionaryKind);
+    return use && self.Exists(key);
+}
+
+bool IsEmpty(const CScriptDictionary& self)
+{
+    const THeldInUse use(self, kDictionaryKind);
+    return !use || self.IsEmpty();
+}
+
+asUINT SizeOf(const CScriptDictionary& self)
+{
+    const THeldInUse use(self, kDictionaryKind);
+    return use ? self.GetSize() : 0;
 }
 
 bool DeleteEntry(const std::string& key, CScriptDictionary& self)
 {
-    const bool held = CHeldDictionary::Holds(self);
-    const bool deleted = self.Delete(key);
-    if (deleted && held)
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    const THeldInUse use(self, kDictionaryKind);
+    if (!use)
+    {
+        return false;
+    }
+    dictMap_t& map = CDictionaryParts::Map(self);
+    const auto at = map.find(key);
+    if (at == map.end())
+    {
+        return false;
+    }
+    old.Take(at->second);
+    map.erase(at);
+    if (CHeldDictionary::Holds(self))
     {
         RefundHeldBytes(&self, EntryBytes(key));
     }
-    return deleted;
+    return true;
 }
 
 void DeleteAllEntries(CScriptDictionary& self)
 {
-    self.DeleteAll();
-    RecountEntries(self);
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    const THeldInUse use(self, kDictionaryKind);
+    if (use)
+    {
+        old.TakeAll(self);
+        RecountEntries(self);
+    }
 }
 
 // The keys as new strings of the script, their buffers charged; null when
 // they do not fit the heap.
 CScriptArray* KeysOf(const CScriptDictionary& self)
 {
+    const THeldInUse use(self, kDictionaryKind);
+    if (!use)
+    {
+        return nullptr;
+    }
     std::size_t bytes = 0;
     for (const auto& entry : self)
     {
@@ -191,14 +317,19 @@ CScriptArray* KeysOf(const CScriptDictionary& self)
 
 CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 {
+    const THeldInUse use(self, kDictionaryKind);
     CScriptDictValue* value = nullptr;
-    ChangeEntry(self, key, [&] { value = self[key]; });
+    if (use)
+    {
+        ChangeEntry(self, key, [&] { value = self[key]; });
+    }
     return value;
 }
 
 const CScriptDictValue* ConstEntryAt(const std::string& key, const CScriptDictionary& self)
 {
-    return self[key];
+    const THeldInUse use(self, kDictionaryKind);
+    return use ? self[key] : nullptr;
 }
 
 void ConstructValue(CScriptDictValue* self)
@@ -215,31 +346,38 @@ void DestructValue(CScriptDictValue* self)
     self->~CScriptDictValue();
 }
 
-CScriptDictValue& AssignValue(const CScriptDictValue& other, CScriptDictValue& self)
+// Sets a value through set; the value it replaces is detached first and
+// released last, so that its destructor may change the dictionary (remove
+// this very entry).
+template <class Set> CScriptDictValue& ReplaceValue(CScriptDictValue& self, Set set)
 {
     if (asIScriptEngine* engine = ActiveScriptEngine())
     {
-        self.Set(engine, const_cast<CScriptDictValue&>(other));
+        CDetachedValues old(*engine);
+        old.Take(self);
+        set(*engine);
     }
     return self;
+}
+
+CScriptDictValue& AssignValue(const CScriptDictValue& other, CScriptDictValue& self)
+{
+    if (&other == &self)
+    {
+        return self;
+    }
+    return ReplaceValue(self, [&](asIScriptEngine& engine)
+                        { self.Set(&engine, const_cast<CScriptDictValue&>(other)); });
 }
 
 CScriptDictValue& AssignValueOfAnyType(void* value, int typeId, CScriptDictValue& self)
 {
-    if (asIScriptEngine* engine = ActiveScriptEngine())
-    {
-        self.Set(engine, value, typeId);
-    }
-    return self;
+    return ReplaceValue(self, [&](asIScriptEngine& engine) { self.Set(&engine, value, typeId); });
 }
 
 template <class T> CScriptDictValue& AssignValueNumber(T value, CScriptDictValue& self)
 {
-    if (asIScriptEngine* engine = ActiveScriptEngine())
-    {
-        self.Set(engine, value);
-    }
-    return self;
+    return ReplaceValue(self, [&](asIScriptEngine& engine) { self.Set(&engine, value); });
 }
 
 void CastValue(void* value, int typeId, CScriptDictValue& self)
@@ -396,8 +534,8 @@ int RegisterDictionaryType(asIScriptEngine& engine)
             {"void set(const string &in, const double&in)", ORVIK_SCRIPT_OBJ_LAST(SetEntryNumber<double>)},
             {"bool get(const string &in, double&out) const", ORVIK_SCRIPT_OBJ_LAST(GetEntryNumber<double>)},
             {"bool exists(const string &in) const", ORVIK_SCRIPT_OBJ_LAST(EntryExists)},
-            {"bool isEmpty() const", ORVIK_SCRIPT_METHOD(CScriptDictionary, IsEmpty)},
-            {"uint getSize() const", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetSize)},
+            {"bool isEmpty() const", ORVIK_SCRIPT_OBJ_LAST(IsEmpty)},
+            {"uint getSize() const", ORVIK_SCRIPT_OBJ_LAST(SizeOf)},
             {"bool delete(const string &in)", ORVIK_SCRIPT_OBJ_LAST(DeleteEntry)},
             {"void deleteAll()", ORVIK_SCRIPT_OBJ_LAST(DeleteAllEntries)},
             {"array<string>@ getKeys() const", ORVIK_SCRIPT_OBJ_LAST(KeysOf)},

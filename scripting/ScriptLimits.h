@@ -77,3 +77,33 @@ constexpr std::size_t kExpressionTerms = 256;
 // Variables, functions, methods, classes and enum values outside functions.
 constexpr std::size_t kModuleDeclarations = 4000;
 } // namespace Orvik::AngelScriptEngine
+
+// The bounds that keep hostile scripts away from the script library's own
+// limits and faults. The library and its add-ons, as linked, have these:
+// - the compiler recurses without a bound per bracket, unary operator,
+//   assignment or condition and nested statement: nestingDepth,
+//   templateDepth and kStatementNesting refuse such text before it compiles;
+// - the array add-on computes lengths and ranges in 32 bits, partly signed:
+//   kArrayElements and checks in 64 bits before each call keep them exact;
+// - the add-ons' containers keep iterators and element addresses across
+//   destructors, copies and comparisons, which may run script code, and have
+//   no lock: each operation holds its container and marks it in use
+//   (CContainerUse), and a dictionary releases the values it removes only
+//   after its map is consistent;
+// - the call stack and a run's time: callDepth and runTime;
+// - every reference count asserts below 1,000,000 (as_atomic.cpp): no bound
+//   here keeps it out of reach (live script objects of one class, and
+//   handles to one object or function, may pass it).
+namespace Orvik::AngelScriptEngine
+{
+// Elements of one array: the library's array add-on computes lengths in
+// signed 32 bits, so longer arrays are refused before they reach it.
+constexpr unsigned kArrayElements = 0x7FFFFFFF;
+// Statements nested as bodies without a block of their own (if, else, while,
+// for, do; an else-if chain nests once per else), in any text given to the
+// compiler. The compiler recurses a few frames per level: this many levels
+// compile within a 2 MiB stack even under ASan (measured), a quarter of the
+// 8 MiB stack of the host's GUI thread, the only thread that compiles
+// (script threads may not).
+constexpr unsigned kStatementNesting = 2000;
+} // namespace Orvik::AngelScriptEngine

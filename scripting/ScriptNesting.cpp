@@ -37,8 +37,10 @@ bool IsWordByte(char c)
 class CNestingScan
 {
 public:
-    CNestingScan(std::string_view text, unsigned nestingLimit, unsigned templateLimit)
-        : m_text(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit)
+    CNestingScan(std::string_view text, unsigned nestingLimit, unsigned templateLimit,
+                 unsigned statementLimit)
+        : m_text(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit),
+          m_statementLimit(statementLimit)
     {
     }
 
@@ -49,6 +51,7 @@ public:
             const char c = m_text[m_at];
             if (c == '"' || c == '\'')
             {
+                StatementToken("\"");
                 SkipLiteral(c);
                 Token(ETokenKind::Other);
             }
@@ -76,8 +79,8 @@ public:
         }
         if (!m_fault && !m_open.empty())
         {
-            m_fault = SNestingFault{m_open.back().second,
-                                    std::string("Script text leaves a '") + m_open.back().first + "' open"};
+            m_fault = SNestingFault{m_open.back().place,
+                                    std::string("Script text leaves a '") + m_open.back().bracket + "' open"};
         }
         return m_fault;
     }
@@ -107,6 +110,56 @@ private:
         }
     }
 
+    // The statements of if, else, while, for and do nest in the compiler
+    // like brackets: a body that is no block nests one level deeper, and an
+    // else-if chain nests once per else. Called at the start of each token:
+    // a statement that ended resets the count to that of its block, unless
+    // an else continues it; a body expected after a keyword or a condition
+    // counts when it is no block.
+    void StatementToken(std::string_view token)
+    {
+        if (m_statementEnded)
+        {
+            m_statementEnded = false;
+            if (token != "else")
+            {
+                m_statements = BlockStatements();
+            }
+        }
+        if (m_bodyExpected)
+        {
+            m_bodyExpected = false;
+            if (token != "{" && ++m_statements > m_statementLimit)
+            {
+                Fail("Script text nests statements deeper than " + std::to_string(m_statementLimit) +
+                     " levels");
+            }
+        }
+        if (token != "(")
+        {
+            m_conditionNext = false;
+        }
+    }
+
+    // The statement count at the start of the innermost block.
+    unsigned BlockStatements() const
+    {
+        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open)
+        {
+            if (open->bracket == '{')
+            {
+                return open->statements;
+            }
+        }
+        return 0;
+    }
+
+    // The assignment chain at the start of the innermost bracket.
+    unsigned BracketRightNesting() const
+    {
+        return m_open.empty() || m_open.back().bracket == '{' ? 0 : m_open.back().rightNesting;
+    }
+
     // Ends a run of unary operators and a template chain, unless the token
     // continues them.
     void Token(ETokenKind kind)
@@ -127,6 +180,15 @@ private:
             Advance(1);
         }
         const std::string_view word = m_text.substr(start, m_at - start);
+        StatementToken(word);
+        if (word == "if" || word == "while" || word == "for")
+        {
+            m_conditionNext = true;
+        }
+        else if (word == "else" || word == "do")
+        {
+            m_bodyExpected = true;
+        }
         if (word == "not")
         {
             CountNesting(m_unary);
@@ -141,12 +203,19 @@ private:
 
     void Punctuation(char c)
     {
+        StatementToken(std::string_view(&c, 1));
         if (c == '(' || c == '[' || c == '{')
         {
-            m_open.push_back({c, m_place});
+            const bool condition = c == '(' && m_conditionNext;
+            m_conditionNext = false;
+            m_open.push_back({c, m_place, m_rightNesting, m_statements});
             if (m_open.size() > m_nestingLimit)
             {
                 Fail("Script text nests deeper than " + std::to_string(m_nestingLimit) + " levels");
+            }
+            if (condition)
+            {
+                m_conditions.push_back(m_open.size());
             }
             Advance(1);
             Token(ETokenKind::Other);
@@ -156,22 +225,38 @@ private:
         if (c == ')' || c == ']' || c == '}')
         {
             const char opener = c == ')' ? '(' : (c == ']' ? '[' : '{');
-            if (m_open.empty() || m_open.back().first != opener)
+            if (m_open.empty() || m_open.back().bracket != opener)
             {
                 Fail(std::string("Script text closes a bracket with '") + c + "' that is not open");
                 return;
             }
+            if (!m_conditions.empty() && m_conditions.back() == m_open.size())
+            {
+                m_conditions.pop_back();
+                m_bodyExpected = true;
+            }
+            const SOpen open = m_open.back();
             m_open.pop_back();
             Advance(1);
             Token(ETokenKind::Other);
-            m_rightNesting = c == '}' ? 0 : m_rightNesting;
+            m_rightNesting = c == '}' ? 0 : open.rightNesting;
+            if (c == '}')
+            {
+                m_statements = open.statements;
+                m_statementEnded = true;
+            }
             return;
         }
         if (c == ';' || c == ',')
         {
             Advance(1);
             Token(ETokenKind::Other);
-            m_rightNesting = c == ';' ? 0 : m_rightNesting;
+            // Both end an assignment chain at their own bracket depth.
+            m_rightNesting = c == ';' ? 0 : BracketRightNesting();
+            if (c == ';' && (m_open.empty() || m_open.back().bracket == '{'))
+            {
+                m_statementEnded = true;
+            }
             return;
         }
         std::string_view op = m_text.substr(m_at, 1);
@@ -260,24 +345,41 @@ private:
         Advance(1);
     }
 
+    // A bracket open: where it opened, and the assignment chain and the
+    // statement count at that moment.
+    struct SOpen
+    {
+        char bracket;
+        STextPlace place;
+        unsigned rightNesting;
+        unsigned statements;
+    };
+
     std::string_view m_text;
     unsigned m_nestingLimit;
     unsigned m_templateLimit;
+    unsigned m_statementLimit;
     std::size_t m_at = 0;
     STextPlace m_place;
     std::optional<SNestingFault> m_fault;
-    // The brackets open and where they opened.
-    std::vector<std::pair<char, STextPlace>> m_open;
+    std::vector<SOpen> m_open;
     unsigned m_unary = 0;
     unsigned m_rightNesting = 0;
     unsigned m_templates = 0;
     bool m_afterIdentifier = false;
+    // Statements nested as bodies that are no blocks; the depths of the open
+    // conditions of if, while and for.
+    unsigned m_statements = 0;
+    std::vector<std::size_t> m_conditions;
+    bool m_conditionNext = false;
+    bool m_bodyExpected = false;
+    bool m_statementEnded = false;
 };
 } // namespace
 
 std::optional<SNestingFault> FindExcessiveNesting(std::string_view text, unsigned nestingLimit,
-                                                  unsigned templateLimit)
+                                                  unsigned templateLimit, unsigned statementLimit)
 {
-    return CNestingScan(text, nestingLimit, templateLimit).Run();
+    return CNestingScan(text, nestingLimit, templateLimit, statementLimit).Run();
 }
 } // namespace Orvik::AngelScriptEngine

@@ -1,6 +1,7 @@
 #include "scripting/ScriptStringAPI.h"
 
 #include "scripting/CRunBudget.h"
+#include "scripting/ScriptArrayAPI.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <locale>
 #include <map>
@@ -571,6 +573,9 @@ double ParseFloat(const std::string& text, asUINT* byteCount)
     return error == std::errc() ? value : 0.0;
 }
 
+// Parts that join reads between two looks at the run's time.
+constexpr asUINT kJoinedPerLook = 4096;
+
 CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
 {
     asIScriptContext* context = asGetActiveContext();
@@ -585,12 +590,13 @@ CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
         return nullptr;
     }
     std::size_t start = 0;
+    asUINT reserved = 0;
     while (true)
     {
         const std::size_t found = delimiter.empty() ? std::string::npos : BoundedFind(self, delimiter, start);
         const std::size_t end = found == std::string::npos ? self.size() : found;
-        parts->Resize(parts->GetSize() + 1);
-        if (parts->GetSize() == 0)
+        std::string empty;
+        if (!AppendGrowing(*parts, &empty, reserved))
         {
             break;
         }
@@ -610,6 +616,10 @@ std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
     std::size_t length = 0;
     for (asUINT i = 0; i < parts.GetSize(); ++i)
     {
+        if (i != 0 && i % kJoinedPerLook == 0 && CRunBudget::ActiveRunMustEnd())
+        {
+            return {};
+        }
         length += static_cast<const std::string*>(parts.At(i))->size() + (i > 0 ? delimiter.size() : 0);
     }
     return MakeHeld(length,

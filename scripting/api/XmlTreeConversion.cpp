@@ -1,5 +1,6 @@
 #include "scripting/api/XmlTreeConversion.h"
 
+#include "scripting/ScriptArrayAPI.h"
 #include "scripting/api/CXmlNode.h"
 
 #include <scriptarray.h>
@@ -25,14 +26,19 @@ void ConvertElementContent(const tinyxml2::XMLElement& element, CXmlNode& node, 
         std::string value = attribute->Value();
         node.attributes->Set(attribute->Name(), &value, stringTypeId);
     }
+    asUINT reserved = 0;
     for (const tinyxml2::XMLNode* child = element.FirstChild(); child != nullptr;
          child = child->NextSibling())
     {
         CXmlNode* converted = ToScriptTree(child, engine, stringTypeId);
         if (converted != nullptr)
         {
-            node.childNodes->InsertLast(&converted);
+            const bool appended = AppendGrowing(*node.childNodes, &converted, reserved);
             converted->Release();
+            if (!appended)
+            {
+                break;
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "scripting/CASAppScriptEngine.h"
 #include "scripting/CASDictionaryReadDataStream.h"
 #include "scripting/CASDictionaryWriteDataStream.h"
+#include "scripting/ScriptArrayAPI.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>
@@ -73,10 +74,14 @@ CScriptArray* CASConstObjectsGroupProxy::GetKeys() const
     }
     const std::unique_ptr<Containers::IConstValueIterator<const char*>> names(group->GetObjects().GetNames());
     CScriptArray* keys = CScriptArray::Create(m_stringArray);
+    asUINT reserved = 0;
     for (names->Reset(); !names->IsDone(); names->Next())
     {
         std::string key = names->GetValue();
-        keys->InsertLast(&key);
+        if (!AppendGrowing(*keys, &key, reserved))
+        {
+            break;
+        }
     }
     return keys;
 }

@@ -55,6 +55,30 @@ array<Num@> doubledNums(int times)
     for (int i = 0; i < times; i++) a.insertAt(0, a);
     return a;
 }
+array<int>@ kept;
+array<Dropper@>@ droppers;
+class Dropper
+{
+    int v;
+    Dropper(int x) { v = x; }
+    int opCmp(const Dropper &in o) const { @droppers = null; return v - o.v; }
+    bool opEquals(const Dropper &in o) const { @droppers = null; return v == o.v; }
+}
+bool dropping(const int &in a, const int &in b) { @kept = null; return a < b; }
+dictionary gd;
+class Member { string name; Member(const string &in n) { name = n; } ~Member() { gd.delete(name); } }
+class Clearer { ~Clearer() { gd.deleteAll(); } }
+void expectEmpty() { if (!gd.isEmpty()) throw("entries kept"); }
+array<int> shared;
+dictionary sharedEntries;
+void changer()
+{
+    for (int i = 0; i < 20000; i++)
+    {
+        try { shared.insertLast(i); if (shared.length() > 100) shared.resize(0); } catch {}
+        try { sharedEntries.set("k" + (i % 100), i); if (i % 7 == 0) sharedEntries.deleteAll(); } catch {}
+    }
+}
 )";
 
 // The error of the rows that test the run-time limit; only they run under it.
@@ -67,7 +91,8 @@ struct SArrayRun
     const char* setup;
     const char* code;
     // What the run ends with: the time-out (its code never ends by itself,
-    // however fast the machine), or its exception.
+    // however fast the machine), its exception, or null when it ends
+    // normally without an error.
     const char* message;
 };
 
@@ -86,7 +111,38 @@ const SArrayRun kArrayRuns[] = {
      "Exception: Out of memory"},
     {"ArrayOfALongString", "", "string s; s.resize(16000000); array<string> a(100, s);",
      "Exception: Out of memory"},
-    {"LessResizesTheArray", "", "sorted.sort(resizing);", "Exception: Array in use by its search or sort"},
+    {"LessResizesTheArray", "", "sorted.sort(resizing);", "Exception: Array in use"},
+    {"RemoveRangeWrapsPastTheEnd", "",
+     "array<int> a = {1, 2, 3}; a.removeRange(3, 0xFFFFFFFD); if (a.length() != 3) throw(\"length\");",
+     nullptr},
+    {"RemoveRangeOfTheWholeUintRange", "",
+     "array<int> a(1000); a.removeRange(1000, 0xFFFFFFFF - 999); for (uint i = 0; i < a.length(); i++) a[i] "
+     "= 1; "
+     "if (a.length() != 1000) throw(\"length\");",
+     nullptr},
+    {"LessDropsTheLastHandle", "@kept = array<int> = {3, 1, 2};", "kept.sort(dropping);", nullptr},
+    {"OpCmpDropsTheLastHandle", "@droppers = array<Dropper@> = {Dropper(2), Dropper(1)};",
+     "droppers.sortAsc();", nullptr},
+    {"OpEqualsDropsTheLastHandle", "@droppers = array<Dropper@> = {Dropper(2), Dropper(1)};",
+     "droppers.find(Dropper(1));", nullptr},
+    {"DestructorRemovesItsOwnEntry", "", "gd.set(\"m\", @Member(\"m\")); gd.delete(\"m\"); expectEmpty();",
+     nullptr},
+    {"DestructorClearsDuringSet", "", "gd.set(\"c\", @Clearer()); gd.set(\"c\", 1); expectEmpty();", nullptr},
+    {"DestructorClearsDuringDelete", "",
+     "gd.set(\"c\", @Clearer()); gd.set(\"x\", 1); gd.delete(\"c\"); expectEmpty();", nullptr},
+    {"DestructorClearsDuringIndexedSet", "", "gd.set(\"c\", @Clearer()); gd[\"c\"] = 2; expectEmpty();",
+     nullptr},
+    {"DestructorClearsDuringDeleteAll", "",
+     "gd.set(\"c\", @Clearer()); gd.set(\"x\", 1); gd.deleteAll(); expectEmpty();", nullptr},
+    {"TwoThreadsChangeSharedContainers", "",
+     "Thread@ a = Thread::CreateThread(changer); Thread@ b = Thread::CreateThread(changer); a.run(); "
+     "b.run(); "
+     "if (a.wait() + b.wait() != 2) throw(\"not ended\");",
+     nullptr},
+    {"SplitIntoAHundredThousandParts", "",
+     "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
+     "if (s.split(\",\").length() != 100001) throw(\"parts\");",
+     nullptr},
 };
 
 class HostileArrayRuns : public ::testing::TestWithParam<SArrayRun>
@@ -118,7 +174,14 @@ TEST_P(HostileArrayRuns, EndWithTheirErrorAndTheNextScriptRuns)
     Testing::RunHostileThenNextThenReset(
         engine, *script, hostile.name, log,
         hostile.message == kArrayTimedOut ? std::optional(std::chrono::milliseconds(250)) : std::nullopt);
-    EXPECT_GE(log.Count(kError, hostile.message), 1) << log.All();
+    if (hostile.message == nullptr)
+    {
+        EXPECT_EQ(log.Count(kError), 0) << log.All();
+    }
+    else
+    {
+        EXPECT_GE(log.Count(kError, hostile.message), 1) << log.All();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileArrayRuns, ::testing::ValuesIn(kArrayRuns),

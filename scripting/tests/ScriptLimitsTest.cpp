@@ -219,6 +219,43 @@ std::vector<std::pair<int, std::string>> IncludeChain(int length)
 }
 
 constexpr const char* kNestedLocal = "Error: Script text nests deeper than 256 levels in _LocalScript_(1:";
+constexpr const char* kStatements = "Error: Script text nests statements deeper than 2000 levels in ";
+
+// The text repeated count times.
+std::string Repeated(int count, const std::string& text)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+    {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// int f(int x) returning x for 0 to branches - 1 through an else-if chain,
+// each branch in a block when braced.
+std::string ElseIfChain(int branches, bool braced)
+{
+    std::string text = "int f(int x)\n{\n    if (x == 0) return 0;\n";
+    for (int i = 1; i < branches; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += braced ? "    else if (x == " + n + ") { return " + n + "; }\n"
+                       : "    else if (x == " + n + ") return " + n + ";\n";
+    }
+    return text + "    return -1;\n}\n";
+}
+
+// Items 0 to count - 1 of the form "<prefix>i = i", separated by commas.
+std::string Numbered(int count, const std::string& prefix)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += (i > 0 ? ", " : "") + prefix + std::to_string(i) + " = " + std::to_string(i);
+    }
+    return text;
+}
 
 void PrintTo(const SHostile& hostile, std::ostream* stream)
 {
@@ -364,6 +401,71 @@ const SHostile kHostile[] = {
      R"(dictionaryGrowth(); return "";)",
      "<failed>",
      "Exception: Out of memory"},
+    {"IfChain20000",
+     "void f() { int x = 0; " + Repeated(20000, "if (x == 0) ") + "x = 1; }",
+     {},
+     false,
+     "",
+     nullptr,
+     kStatements},
+    {"ElseIfChain30000", ElseIfChain(30000, false), {}, false, "", nullptr, kStatements},
+    {"WhileChain20000",
+     "void f() { int x = 0; " + Repeated(20000, "while (x == 1) ") + "x = 1; }",
+     {},
+     false,
+     "",
+     nullptr,
+     kStatements},
+    {"ForChain20000",
+     "void f() { " + Repeated(20000, "for (;;) ") + "break; }",
+     {},
+     false,
+     "",
+     nullptr,
+     kStatements},
+    {"DoChain20000",
+     "void f() { " + Repeated(20000, "do ") + "break;" + Repeated(20000, " while (false);") + " }",
+     {},
+     false,
+     "",
+     nullptr,
+     kStatements},
+    {"ExecIfChain20000",
+     kHeapScripts,
+     {},
+     true,
+     R"(string s = "int x = 0; "; for (int i = 0; i < 20000; i++) s += "if (x == 0) "; s += "x = 1;"; )"
+     R"(return exec(s) ? "ran" : "refused";)",
+     "refused",
+     "Error: Script text nests statements deeper than 2000 levels in _LocalScript_("},
+    {"ElseIfChain1000",
+     ElseIfChain(1000, true),
+     {},
+     true,
+     "return formatInt(f(999)) + formatInt(f(1000));",
+     "999-1",
+     nullptr},
+    {"UnbracedElseIfChain1000",
+     ElseIfChain(1000, false),
+     {},
+     true,
+     "return formatInt(f(998));",
+     "998",
+     nullptr},
+    {"EnumOf300Values",
+     "enum Key { " + Numbered(300, "K") + " }",
+     {},
+     true,
+     "return formatInt(K299);",
+     "299",
+     nullptr},
+    {"DeclarationOf300Variables",
+     "int " + Numbered(300, "v") + ";",
+     {},
+     true,
+     "return formatInt(v299);",
+     "299",
+     nullptr},
     {"AnyMessagesOnAThread", kHeapScripts, {}, true, "return onThread(anySender);", "1", nullptr},
     {"ArrayGrowthOnAThread", kHeapScripts, {}, true, "return onThread(arrayGrowth);", "1", nullptr},
 };

@@ -26,10 +26,10 @@ constexpr int kInfo = Core::IMessageLog::InfoLevel;
 
 // The run-time limit of every test run that does not test that limit: far
 // above the slowest run's end on a busy machine under the sanitizers.
-constexpr std::chrono::seconds kUnreachedRunTime{60};
+constexpr std::chrono::seconds kUnreachedRunTime{120};
 // How long a watchdog lets a test run before it ends the process: far above
 // every run limit, so that a limit that fires is seen as such.
-constexpr std::chrono::seconds kWatchdogTime{240};
+constexpr std::chrono::seconds kWatchdogTime{300};
 
 // The default limits with the run-time limit no test run reaches.
 inline SScriptLimits TestLimits()
