@@ -209,8 +209,13 @@ private:
             EndDeclaration(start);
             return;
         case ',':
-            // The elements of an initialiser list are expressions of their own.
-            m_terms = m_open.back().bracket == '{' ? 0 : m_terms;
+            // Outside brackets, the declarators of one declaration, the values
+            // of an enum and the elements of an initialiser list are
+            // expressions of their own; inside them, arguments share one.
+            if (m_open.back().bracket != '(' && m_open.back().bracket != '[')
+            {
+                m_terms = 0;
+            }
             EndDeclaration(start);
             return;
         default:
