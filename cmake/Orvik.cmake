@@ -75,7 +75,9 @@ function(orvik_add_test_suite suite)
   target_link_libraries(${suite}_tests PRIVATE ${ARG_LIBS} orvik_testsupport
                         GTest::gtest GTest::gmock)
   add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
-  set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 900)
+  # A watchdog for a hung suite only: far above the slowest suite's time in
+  # the TSan tree on two busy cores.
+  set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 3600)
 endfunction()
 
 # orvik_add_benchmark(<name> SOURCES <files...> LIBS <libraries...>)

@@ -17,7 +17,7 @@ namespace Orvik::TestSupport
 class CWatchedFifo
 {
 public:
-    explicit CWatchedFifo(std::string path, int watchdogSeconds = 10);
+    explicit CWatchedFifo(std::string path, int watchdogSeconds = 120);
     ~CWatchedFifo();
     CWatchedFifo(const CWatchedFifo&) = delete;
     CWatchedFifo& operator=(const CWatchedFifo&) = delete;

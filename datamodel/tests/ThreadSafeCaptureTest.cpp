@@ -171,7 +171,8 @@ TEST(MTCaptureParam, NotifierNeverBlocksWhileAnotherThreadConnects)
             }
             capture.GetSetEvent().Connect(&late);
             parked.set_value();
-            released.wait_for(std::chrono::seconds(30));
+            // A watchdog above the one on the writer below.
+            released.wait_for(std::chrono::seconds(240));
         });
     capture.GetSetEvent().Connect(&parker);
     std::thread other([&] { dynamic_cast<Orvik::Core::INotify&>(capture.GetSetEvent()).Notify(); });
@@ -188,7 +189,7 @@ TEST(MTCaptureParam, NotifierNeverBlocksWhileAnotherThreadConnects)
             writerDone.set_value();
         });
     const bool finishedWhileParked =
-        writerDone.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        writerDone.get_future().wait_for(std::chrono::seconds(120)) == std::future_status::ready;
     const int completedWhileParked = completed.load();
     release.set_value();
     writer.join();

@@ -697,7 +697,7 @@ TEST(FilterBackgroundUpdater, ResultsSwapAtBlockBoundariesWhileTheTestHoldsTheLo
         [&]
         {
             owner.audioThread.store(std::this_thread::get_id());
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             for (int block = 0; std::chrono::steady_clock::now() < deadline; ++block)
             {
                 const int change = block / 3;

@@ -166,19 +166,30 @@ TEST(AudioThreadBlockingCalls, EveryPlantedBlockingCallIsCounted)
          {
              pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
              pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
+             bool waiting = false;
              bool signalled = false;
+             // Signals only once the wait has begun: the waiter releases the
+             // lock only inside the wait.
              std::thread signaller(
                  [&]
                  {
-                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                     pthread_mutex_lock(&lock);
-                     signalled = true;
-                     pthread_cond_signal(&condition);
-                     pthread_mutex_unlock(&lock);
+                     for (bool done = false; !done;)
+                     {
+                         pthread_mutex_lock(&lock);
+                         done = waiting;
+                         if (done)
+                         {
+                             signalled = true;
+                             pthread_cond_signal(&condition);
+                         }
+                         pthread_mutex_unlock(&lock);
+                         std::this_thread::yield();
+                     }
                  });
              pthread_mutex_lock(&lock);
              while (!signalled)
              {
+                 waiting = true;
                  pthread_cond_wait(&condition, &lock);
              }
              pthread_mutex_unlock(&lock);
@@ -252,7 +263,9 @@ TEST(AudioThreadBlockingCalls, ConvolverBlocksNeverBlockOnALock)
             }
             // Holds the next block until the rebuild is published, so that
             // the swap and the fade fall among the counted blocks.
-            for (int wait = 0; b == 21 && !published && wait < 10000; ++wait)
+            // A watchdog far above any machine's pace ends the wait.
+            const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (b == 21 && !published && std::chrono::steady_clock::now() < watchdog)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 filter.UpdateOutputData();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -532,8 +533,10 @@ TEST(ConvolverFilter, AudioThreadAllocatesAndFreesNothing)
         filter.UpdateOutputData();
         published = published || filter.GetOutputCurvesDirty().GetAt(1)->IsDirty();
         // Holds the blocks until the rebuild is published, so that the swap
-        // and the fade fall among them.
-        for (int wait = 0; block % 50 == 11 && !published && wait < 10000; ++wait)
+        // and the fade fall among them (up to a watchdog far above any
+        // machine's pace).
+        const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (block % 50 == 11 && !published && std::chrono::steady_clock::now() < watchdog)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             filter.UpdateOutputData();

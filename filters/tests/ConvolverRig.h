@@ -99,7 +99,10 @@ public:
     {
         CFilterProperties unchanged(snapshots.variations.GetCurrentProperties());
         unchanged.ClearDirty();
-        for (int i = 0; i < 10000; ++i)
+        // A watchdog far above any machine's pace ends the wait for a
+        // rebuild that never comes.
+        const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < watchdog)
         {
             filter.SetInputProperties(unchanged);
             filter.UpdateOutputData();

@@ -351,7 +351,10 @@ TEST(HalcyraProcessing, SpectrumCurvesAreFlaggedWhenTheirSourcesChange)
     // curves at the first refresh that finds its output lock free.
     std::vector<bool> seen(CHalcyra::kSlots, false);
     const std::vector<bool> all(CHalcyra::kSlots, true);
-    for (int i = 0; i < 10000 && seen != all; ++i)
+    // A watchdog far above any machine's pace ends the wait for a curve
+    // that never comes.
+    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (seen != all && std::chrono::steady_clock::now() < watchdog)
     {
         const std::vector<bool> set = takeSpectrumFlags();
         for (int k = 0; k < CHalcyra::kSlots; ++k)

@@ -85,7 +85,7 @@ int CountComputedSilence(CSpectrumAnalyzer& analyzer, int channels, int blocks)
 // later run published); false on timeout.
 bool WaitForNewCurve(CSpectrumAnalyzer& analyzer, int index, const Orvik::Math::IFunction* shown)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline)
     {
         analyzer.UpdateOutputData();
@@ -104,7 +104,7 @@ bool WaitForNewCurve(CSpectrumAnalyzer& analyzer, int index, const Orvik::Math::
 double ReadToneBin(CSpectrumAnalyzer& analyzer, CToneSource& source, int curve)
 {
     const double frequency = kBin * kSpectrumRate / kSpectrumSize;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline)
     {
         analyzer.Process(source.Context());
@@ -267,7 +267,9 @@ TEST(SpectrumAnalyzer, SkippedSilenceLowersTheMaxHold)
         analyzer.ProcessSilence(silence);
     }
     const double frequency = kBin * kSpectrumRate / kSpectrumSize;
-    for (int i = 0; i < 2000 && analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (analyzer.GetOutputCurvesValues().GetAt(1).Evaluate(frequency) > -100.0 &&
+           std::chrono::steady_clock::now() < deadline)
     {
         analyzer.Process(silence);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -332,10 +334,11 @@ TEST(SpectrumAnalyzer, ProducerWorkerAndReaderRunTogether)
                 std::this_thread::yield();
             }
         });
-    // At least 300 ms together, and until the tone has shown (at most 10 s).
+    // At least 300 ms together, and until the tone has shown (up to a
+    // watchdog far above any machine's pace).
     double loudest = -200.0;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < start + std::chrono::seconds(10) &&
+    while (std::chrono::steady_clock::now() < start + std::chrono::seconds(120) &&
            (loudest <= -20.0 || std::chrono::steady_clock::now() < start + std::chrono::milliseconds(300)))
     {
         analyzer->UpdateOutputData();

@@ -328,7 +328,7 @@ TEST_F(GraphicResourcesManagerTest, LookupsThroughAProxyRunWhileAnotherThreadCle
                                stop.store(true);
                                clearer.join();
                            });
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "deadlock";
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "deadlock";
 }
 
 TEST_F(GraphicResourcesManagerTest, ResourcesMeasureAndDrawAtTheirScale)

@@ -27,15 +27,15 @@ public:
     CModulePipe(const CModulePipe&) = delete;
     CModulePipe& operator=(const CModulePipe&) = delete;
 
-    // Runs the call on a thread of its own: true when it ends within 10 s.
-    // A call still waiting then is released by writers opening the pipe,
-    // so that the test ends either way.
+    // Runs the call on a thread of its own: true when it ends before a
+    // watchdog far above any machine's pace. A call still waiting then is
+    // released by writers opening the pipe, so that the test ends either way.
     bool EndsWithoutWaiting(const std::function<void()>& call) const
     {
         std::packaged_task<void()> task(call);
         std::future<void> done = task.get_future();
         std::thread runner(std::move(task));
-        const bool ended = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const bool ended = done.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
         while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
         {
             const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);

@@ -70,7 +70,7 @@ private:
 // true, running blocks meanwhile.
 template <class Condition> bool RunBlocksUntil(CPluginHarness& harness, Condition condition)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > limit)

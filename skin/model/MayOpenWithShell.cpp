@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -47,22 +48,47 @@ std::string SchemeOf(std::string_view text)
     return scheme;
 }
 
-bool EndsWithDesktop(std::string_view path)
+// The desktop hands a file to the program registered for its type. For these
+// types that program only displays or plays the file (web pages in a
+// browser); for any other (programs, scripts, archives, installers, launchers,
+// office documents with macros) it may run code that the file carries. A skin
+// can write files into its own folders, for example by downloading them, so
+// only these types are handed over.
+constexpr std::string_view kDocumentTypes[] = {
+    "pdf", "txt",  "html", "htm",  "png", "jpg", "jpeg", "gif",
+    "bmp", "webp", "wav",  "flac", "mp3", "ogg", "aif",  "aiff",
+};
+
+// The extension of the path's last component, lower-cased; "" when it has
+// none (a leading '.' only marks a hidden file).
+std::string ExtensionOf(std::string_view path)
 {
-    constexpr std::string_view kSuffix = ".desktop";
-    if (path.size() < kSuffix.size())
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
     {
-        return false;
+        return {};
     }
-    const std::string_view tail = path.substr(path.size() - kSuffix.size());
-    for (std::size_t i = 0; i < kSuffix.size(); ++i)
+    std::string extension;
+    for (const char c : name.substr(dot + 1))
     {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != kSuffix[i])
+        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
+
+bool IsDocumentType(std::string_view path)
+{
+    const std::string extension = ExtensionOf(path);
+    for (const std::string_view type : kDocumentTypes)
+    {
+        if (extension == type)
         {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 bool IsOpenablePath(const char* path, const System::CAllowedFolders& folders)
@@ -83,8 +109,14 @@ bool IsOpenablePath(const char* path, const System::CAllowedFolders& folders)
         return true;
     }
     const std::string real = System::ResolveRealPath(path);
-    return S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0 &&
-           !EndsWithDesktop(path) && !EndsWithDesktop(real);
+    if (S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0 &&
+        IsDocumentType(path) && IsDocumentType(real))
+    {
+        return true;
+    }
+    std::fprintf(stderr, "OpenUrl: \"%s\" is not opened: files of this type are not handed to the desktop.\n",
+                 path);
+    return false;
 }
 } // namespace
 
@@ -102,7 +134,9 @@ bool MayOpenWithShell(const char* text, const System::CAllowedFolders& folders)
     const std::string scheme = SchemeOf(view);
     if (!scheme.empty())
     {
-        return scheme == "http" || scheme == "https" || scheme == "mailto";
+        // A mail's query can name attachments that some mail programs honour.
+        return scheme == "http" || scheme == "https" ||
+               (scheme == "mailto" && view.find('?') == std::string_view::npos);
     }
     return IsOpenablePath(text, folders);
 }

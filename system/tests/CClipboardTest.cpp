@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -24,20 +29,23 @@ namespace
 using Orvik::System::CClipboard;
 using Orvik::System::IClipboard;
 
-// Holds the clipboard on another thread for a while.
+// Holds the clipboard on another thread until the condition holds.
 class CHolder
 {
 public:
-    explicit CHolder(std::chrono::milliseconds duration)
+    explicit CHolder(std::function<bool()> release)
     {
         std::promise<void> opened;
         std::future<void> ready = opened.get_future();
         m_thread = std::thread(
-            [duration, opened = std::move(opened)]() mutable
+            [release = std::move(release), opened = std::move(opened)]() mutable
             {
                 wl::OpenClipboard(nullptr);
                 opened.set_value();
-                std::this_thread::sleep_for(duration);
+                while (!release())
+                {
+                    std::this_thread::yield();
+                }
                 wl::CloseClipboard();
             });
         ready.wait();
@@ -47,6 +55,16 @@ public:
 private:
     std::thread m_thread;
 };
+
+// Whether the thread waits in a timed sleep: an opening of the clipboard
+// pausing between its attempts.
+bool SleepsInAPause(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long call = -1;
+    file >> call;
+    return call == SYS_clock_nanosleep || call == SYS_nanosleep;
+}
 
 std::vector<std::string> FormatNames(IClipboard& clipboard)
 {
@@ -125,17 +143,23 @@ TEST_F(SystemClipboard, StoresFormatsInOrderAndCountsChanges)
 TEST_F(SystemClipboard, RetriesWhileAnotherThreadHoldsIt)
 {
     {
-        const CHolder holder(std::chrono::milliseconds(50));
+        // Let go once an attempt failed and the opening pauses before the
+        // next one.
+        const pid_t self = ::gettid();
+        const CHolder holder([self] { return SleepsInAPause(self); });
         EXPECT_TRUE(m_clipboard.Clear());
     }
     {
-        const CHolder holder(std::chrono::milliseconds(1000));
+        std::atomic<bool> done{false};
+        const CHolder holder([&done] { return done.load(); });
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(m_clipboard.Clear());
         EXPECT_FALSE(m_clipboard.SetData("x", 1, "Ours"));
         EXPECT_EQ(m_clipboard.GetData("Ours"), nullptr);
         EXPECT_EQ(m_clipboard.EnumFormats(), nullptr);
+        // Each gave up only after its pauses between attempts.
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 90));
+        done = true;
     }
 }
 

@@ -26,12 +26,18 @@ TEST(CompletionFlag, EachSetIsConsumedByOneWait)
             flag.Wait();
             returned.store(true);
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The waiter counts its sleep before it sleeps; a watchdog far above any
+    // machine's pace ends the wait for a wait that never sleeps.
+    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (CCompletionFlag::GetSleepCount() < sleeps + 1 && std::chrono::steady_clock::now() < watchdog)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(CCompletionFlag::GetSleepCount(), sleeps + 1);
     EXPECT_FALSE(returned.load()) << "a consumed set let a second wait through";
     flag.Set();
     waiter.join();
     EXPECT_TRUE(returned.load());
-    EXPECT_GE(CCompletionFlag::GetSleepCount(), sleeps + 1);
 }
 
 // Two threads hand a token back and forth, each waiting for the other's

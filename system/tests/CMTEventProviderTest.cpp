@@ -260,7 +260,7 @@ TEST(ThreadSafeEventAcrossThreads, NotifyNeverWaitsForAConnectThatWaitsForARunni
 
     // Only a guard against a notifier that hangs: the test itself is ordered.
     const bool reached =
-        audioDone.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        audioDone.get_future().wait_for(std::chrono::seconds(120)) == std::future_status::ready;
     EXPECT_TRUE(reached) << "the notifier was blocked";
     EXPECT_TRUE(connectPendingWhenReached);
     EXPECT_FALSE(connected) << "a connect waits for a notification running on another thread";
@@ -410,7 +410,7 @@ TEST(ThreadSafeEventAcrossThreads, WritersInsideNotificationsOnTwoThreadsDoNotWa
     }
     for (int side = 0; side < 2; ++side)
     {
-        if (ended[side].get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        if (ended[side].get_future().wait_for(std::chrono::seconds(120)) != std::future_status::ready)
         {
             ADD_FAILURE() << "the two notifications wait for each other";
             std::abort();

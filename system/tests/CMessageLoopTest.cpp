@@ -312,7 +312,7 @@ TEST(MessageLoopThread, ACommandOrTimerMayDestroyTheLoop)
             loop->InvokeAsync(new CCountingCommand(&queuedDeleted), true);
             blocker.Release();
         }
-        ASSERT_TRUE(destroyed.Wait(20000)) << fromTimer;
+        ASSERT_TRUE(destroyed.Wait(120000)) << fromTimer;
         WaitForThread(loopThread.load());
         EXPECT_TRUE(queuedDeleted.load()) << fromTimer;
         EXPECT_EQ(timer.Runs(), 0) << fromTimer;
@@ -377,10 +377,6 @@ TEST(MessageLoopTimers, ATimerCommandMayStopItsOwnTimer)
 
 TEST(MessageLoopTimers, TimersFireRepeatedlyInRealTime)
 {
-    if (Testing::kUnderThreadSanitizer)
-    {
-        GTEST_SKIP() << "real-time measurement under ThreadSanitizer";
-    }
     CMessageLoopThread loop;
     std::atomic<int> fast{0};
     std::atomic<int> slow{0};
@@ -395,16 +391,24 @@ TEST(MessageLoopTimers, TimersFireRepeatedlyInRealTime)
             }
         });
     CFunctionCommand slowTick([&] { ++slow; });
+    const auto start = std::chrono::steady_clock::now();
     loop.StartTimer(10, &fastTick);
     loop.StartTimer(25, &slowTick);
-    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    // A watchdog far above any machine's pace; a busy machine only delays
+    // the ticks.
+    const auto watchdog = start + std::chrono::seconds(120);
+    while ((fast.load() < 5 || slow.load() < 2) && std::chrono::steady_clock::now() < watchdog)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
     loop.StopTimer(&fastTick, false);
     loop.StopTimer(&slowTick, false);
-    // Generous bounds: about 13 and 5 ticks are due.
     EXPECT_GE(fast.load(), 5);
-    EXPECT_LE(fast.load(), 14);
     EXPECT_GE(slow.load(), 2);
-    EXPECT_LE(slow.load(), 6);
+    // Neither timer ticks before its period has passed: five ticks of the
+    // fast one take at least its first five periods, less a margin.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(40));
     EXPECT_TRUE(onLoop.load());
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Orvik::System
@@ -85,7 +86,11 @@ TEST(PreciseCPUWatchTiming, TheDefaultClockIsMonotonicInNanoseconds)
     {
     }
     watch.Stop();
-    EXPECT_GE(watch.GetElapsedMilliseconds(), 0.9);
+    // The overhead is measured once at construction, where a busy machine
+    // may interrupt it; the counts themselves span the millisecond.
+    const std::int64_t span = watch.GetStopCount() - watch.GetStartCount();
+    EXPECT_GE(span, 1000000);
+    EXPECT_EQ(watch.GetElapsedTicks(), std::max<std::int64_t>(0, span - watch.GetOverhead()));
 }
 } // namespace
 } // namespace Orvik::System

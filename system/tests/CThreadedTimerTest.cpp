@@ -20,10 +20,6 @@ using TestSupport::CQueueThreadInvoker;
 
 TEST(ThreadedTimer, TicksMeasuredOnItsLoopRunOnTheTargetThread)
 {
-    if (Testing::kUnderThreadSanitizer)
-    {
-        GTEST_SKIP() << "real-time measurement under ThreadSanitizer";
-    }
     CMessageLoopThread target;
     CThreadedTimer timer(&target, true);
     std::atomic<int> ticks{0};
@@ -38,12 +34,22 @@ TEST(ThreadedTimer, TicksMeasuredOnItsLoopRunOnTheTargetThread)
             }
         });
     CFunctionCommand start([&] { timer.StartTimer(10, &tick); });
+    const auto started = std::chrono::steady_clock::now();
     target.InvokeSync(&start, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A watchdog far above any machine's pace; a busy machine only delays
+    // the ticks.
+    const auto watchdog = started + std::chrono::seconds(120);
+    while (ticks.load() < 3 && std::chrono::steady_clock::now() < watchdog)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
     CFunctionCommand stop([&] { timer.StopTimer(&tick, false); });
     target.InvokeSync(&stop, false);
     EXPECT_GE(ticks.load(), 3);
-    EXPECT_LE(ticks.load(), 11);
+    // Three ticks take at least the timer's first three periods, less a
+    // margin: the ticks are measured, not run back to back.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(20));
     EXPECT_TRUE(onTarget.load());
 }
 

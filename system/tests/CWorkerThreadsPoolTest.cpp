@@ -72,7 +72,7 @@ public:
 // comes, so that a lost wake-up fails the test instead of hanging it.
 template <class Condition> bool Eventually(Condition condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > deadline)
@@ -206,7 +206,7 @@ TEST_P(WorkerPoolWakeUps, EveryStartOfABurstRunsOnAWorker)
             return std::all_of(runs.begin(), runs.end(),
                                [&](const std::atomic<int>& count) { return count.load() == burst + 1; });
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!allRan() && std::chrono::steady_clock::now() < deadline)
         {
             std::this_thread::yield();
@@ -352,7 +352,7 @@ TEST(WorkerPoolAudioThread, BlockCallsReturnWhileARemovalWaitsForARun)
     IPoolWorkerTask* const running = pool.AddTask(&gated, false);
     IWaitablePoolWorkerTask* const audioTask = pool.AddWaitableTask(&audioWork, false);
     running->Start();
-    ASSERT_TRUE(gated.m_entered.Wait(20000));
+    ASSERT_TRUE(gated.m_entered.Wait(120000));
 
     // The removal holds the registration lock until the worker's run ends.
     std::atomic<bool> removed{false};
@@ -385,7 +385,8 @@ TEST(WorkerPoolAudioThread, BlockCallsReturnWhileARemovalWaitsForARun)
             removedDuringBlock = removed.load();
             audioBlockDone.Set();
         });
-    const bool audioBlockReturned = audioBlockDone.Wait(20000);
+    // A watchdog above the audio thread's own wait for the removal.
+    const bool audioBlockReturned = audioBlockDone.Wait(180000);
     gated.m_gate.Set();
     remover.join();
     audio.join();
@@ -552,7 +553,7 @@ TEST(WorkerPoolThreads, ATaskMayRemoveItselfAndTheLastTaskFromItsWorker)
     last = pool.AddTask(&idle, false);
     ASSERT_EQ(2, pool.GetThreadCount());
     self->Start();
-    ASSERT_TRUE(removed.Wait(20000));
+    ASSERT_TRUE(removed.Wait(120000));
     EXPECT_EQ(0, pool.GetThreadCount());
     EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
 
@@ -582,7 +583,7 @@ TEST(WorkerPoolThreads, ATaskMayDestroyThePoolFromItsWorker)
     IPoolWorkerTask* const task = pool->AddTask(&destroy, false);
     IPoolWorkerTask* const other = pool->AddTask(&idle, false);
     task->Start();
-    ASSERT_TRUE(destroyed.Wait(20000));
+    ASSERT_TRUE(destroyed.Wait(120000));
     EXPECT_TRUE(Eventually([&] { return ThreadEnded(worker.load()); }));
     // The tasks outlive their pool and are still deleted by their owner.
     delete task;

@@ -293,7 +293,7 @@ TEST_F(MessageQueue, SendsRacingADestroyAllEndWithWindowGone)
                 go = true;
                 DestroyWindow(window);
             }
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             while (finished.load() < kSenders && std::chrono::steady_clock::now() < limit)
             {
                 std::this_thread::yield();

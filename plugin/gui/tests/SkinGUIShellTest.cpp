@@ -57,7 +57,7 @@ protected:
     // The argument vectors of the runs so far, once there are that many.
     std::vector<std::vector<std::string>> WaitForCalls(std::size_t count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         std::vector<std::vector<std::string>> calls;
         while (std::chrono::steady_clock::now() < deadline)
         {

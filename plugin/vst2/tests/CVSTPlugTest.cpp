@@ -247,7 +247,10 @@ TEST_F(CVSTPlugTest, ALatencyChangeIsReportedFromTheIdleThreadNotTheAudioThread)
         });
     audio.join();
     std::vector<CHostCall> calls;
-    for (int wait = 0; wait < 200 && calls.empty(); ++wait)
+    // The change reaches the host from another thread; a watchdog far above
+    // any machine's pace ends the wait for one that never comes.
+    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (calls.empty() && std::chrono::steady_clock::now() < watchdog)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         calls = m_host.GetCalls().GetCalls(audioMasterIOChanged);

@@ -52,7 +52,10 @@ TEST_F(AudioTest, ALatencyChangeWhileRunningReachesTheHostFromTheIdleThread)
     audio.join();
     EXPECT_EQ(m_host.GetEffect()->initialDelay, 4800);
     std::vector<VSTHost::CHostCall> calls;
-    for (int wait = 0; wait < 300 && calls.empty(); ++wait)
+    // The change reaches the host from another thread; a watchdog far above
+    // any machine's pace ends the wait for one that never comes.
+    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (calls.empty() && std::chrono::steady_clock::now() < watchdog)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         calls = m_host.GetCalls().GetCalls(audioMasterIOChanged);

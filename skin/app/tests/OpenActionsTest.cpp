@@ -40,11 +40,13 @@ protected:
         chmod(script.c_str(), 0700);
     }
 
-    // The arguments of every run, sorted: read once count runs are complete,
-    // and again a moment later to catch a run too many.
+    // The arguments of every run, sorted: read once count runs are complete
+    // (a watchdog far above any machine's pace ends the wait for a run that
+    // never comes), and again a moment later to catch a run too many that
+    // has not finished yet.
     std::vector<std::string> Runs(std::size_t count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (RunCount() < count && std::chrono::steady_clock::now() < deadline)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -78,6 +80,14 @@ TEST_F(OpenActionsTest, OnlyAdmittedTargetsReachTheDefaultHandler)
     chmod(files.File("tool.sh").c_str(), 0700);
     WriteFile(files.File("launch.desktop"), "[Desktop Entry]\n");
     WriteFile(modelFolder.File("outside.txt"), "x");
+    const std::string downloads = data.File("Downloads");
+    fs::create_directory(downloads);
+    const char* const programs[] = {"setup.exe", "tool.jar", "run.sh", "launch.desktop", "tool.py", "tool"};
+    for (const char* name : programs)
+    {
+        WriteFile(downloads + "/" + name, "x");
+    }
+    WriteFile(downloads + "/manual.pdf", "x");
     ASSERT_TRUE(
         LoadModel("<STRING id='url'/><STRING id='app' default='explorer.exe'/>"
                   "<ACTION id='open' type='OpenUrl' url_string_id='url' application_string_id='app'/>"
@@ -99,8 +109,15 @@ TEST_F(OpenActionsTest, OnlyAdmittedTargetsReachTheDefaultHandler)
     open("open", "https://example.org/a\nb");
     open("open", modelFolder.File("outside.txt"));
     open("open", "https://example.org/a b?c=$HOME");
+    open("open", "mailto:someone@example.org?attach=/etc/passwd");
+    for (const char* name : programs)
+    {
+        open("open", downloads + "/" + name);
+    }
     open("open", "mailto:someone@example.org");
     open("open", files.File("manual.txt"));
+    open("open", downloads + "/manual.pdf");
+    open("open", downloads);
     open("select", files.File("manual.txt"));
     open("other", "https://example.org/other");
     Run("rooted");
@@ -110,6 +127,8 @@ TEST_F(OpenActionsTest, OnlyAdmittedTargetsReachTheDefaultHandler)
     std::vector<std::string> expected{"https://example.org/a b?c=$HOME|",
                                       "mailto:someone@example.org|",
                                       files.File("manual.txt") + "|",
+                                      downloads + "/manual.pdf|",
+                                      downloads + "|",
                                       files.Path() + "|",
                                       "https://example.org/other|",
                                       files.File("manual.txt") + "|",

@@ -109,8 +109,13 @@ TEST_F(ActionElementTest, OpenUrlOpensQuotedTextsAndStringsReadAnew)
     Find<DataModel::Objects::IConstAction>("link")->Execute();
     String("url")->SetValue("mailto:someone@example.org");
     Find<DataModel::Objects::IConstAction>("link")->Execute();
-    String("url")->SetValue("javascript:alert(1)");
-    Find<DataModel::Objects::IConstAction>("link")->Execute();
+    for (const std::string& refused :
+         {std::string("javascript:alert(1)"), std::string("mailto:someone@example.org?attach=/etc/passwd"),
+          Write("setup.exe", "MZ")})
+    {
+        String("url")->SetValue(refused.c_str());
+        Find<DataModel::Objects::IConstAction>("link")->Execute();
+    }
     EXPECT_EQ(g_opened,
               (std::vector<std::string>{file, "https://example.org/a", "mailto:someone@example.org"}));
 }

@@ -62,7 +62,7 @@ protected:
         {
             return false;
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!wl::x11::UseX11Backend() || wl::x11::DisplayOf(nullptr) == nullptr)
         {
             if (std::chrono::steady_clock::now() >= end)
@@ -74,10 +74,11 @@ protected:
         return true;
     }
 
-    // Pumps the thread until the condition holds or 5 s passed.
+    // Pumps the thread until the condition holds, or a watchdog far above any
+    // machine's pace fires.
     static bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < end)
         {
             wl::PumpPending(50);

@@ -96,10 +96,11 @@ protected:
         XSync(m_x, False);
     }
 
-    // Pumps the thread until the condition holds or 5 s passed.
+    // Pumps the thread until the condition holds, or a watchdog far above any
+    // machine's pace fires.
     static bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < end)
         {
             wl::PumpPending(50);

@@ -183,9 +183,10 @@ protected:
     }
 
     // Pumps the thread (the window's timers run the editor's idle calls)
-    // until the condition holds or the time passed.
+    // until the condition holds or the time passed (by default a watchdog
+    // far above any machine's pace).
     static bool PumpUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds limit = std::chrono::seconds(5))
+                          std::chrono::milliseconds limit = std::chrono::seconds(120))
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end)

@@ -88,9 +88,10 @@ protected:
     }
 
     // Pumps the thread, with the editor's idle calls, until the condition
-    // holds or the time passed.
+    // holds or the time passed (by default a watchdog far above any
+    // machine's pace).
     static bool PumpUntil(const std::function<bool()>& condition, CVSTEditorAdapter* editor = nullptr,
-                          std::chrono::milliseconds limit = std::chrono::seconds(5))
+                          std::chrono::milliseconds limit = std::chrono::seconds(120))
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end)

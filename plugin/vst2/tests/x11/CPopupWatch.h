@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -67,6 +68,26 @@ private:
         return viewable;
     }
 
+    // The window's image once it has drawn: more than one colour, and the
+    // same in two looks a moment apart (or the last look, when the window
+    // went, the watch ends or the watchdog fires).
+    std::unique_ptr<CServerImage> DrawnImage(Window window, std::chrono::steady_clock::time_point end)
+    {
+        auto image = std::make_unique<CServerImage>(m_display, window);
+        while (!image->pixels.empty() && !m_stop && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto next = std::make_unique<CServerImage>(m_display, window);
+            const bool drawn = std::adjacent_find(next->pixels.begin(), next->pixels.end(),
+                                                  std::not_equal_to<>()) != next->pixels.end();
+            const bool settled = drawn && next->pixels == image->pixels;
+            image = std::move(next);
+            if (settled)
+                break;
+        }
+        return image;
+    }
+
     void Press(Window window, KeySym key)
     {
         for (const int type : {KeyPress, KeyRelease})
@@ -85,8 +106,9 @@ private:
 
     void Run()
     {
-        // A generous watchdog: the window's own loop holds the test's thread.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A watchdog far above any machine's pace: the window's own loop
+        // holds the test's thread.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (m_display != nullptr && !m_stop && std::chrono::steady_clock::now() < end)
         {
             for (const Window window : TopLevels())
@@ -96,8 +118,7 @@ private:
                 if (!m_seen)
                 {
                     m_seen = true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    m_image = std::make_unique<CServerImage>(m_display, window);
+                    m_image = DrawnImage(window, end);
                     for (const KeySym key : m_keys)
                         Press(window, key);
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -437,7 +437,7 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinsSectionsShareOneLeftEdgeAndTheDucking
     std::vector<std::vector<float>> sine(2, std::vector<float>(512));
     for (std::size_t i = 0; i < sine[0].size(); ++i)
         sine[0][i] = sine[1][i] = 0.9F * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int lit = 0;
     std::unique_ptr<CServerImage> ducked;
     while (lit == 0 && std::chrono::steady_clock::now() < end)
@@ -515,7 +515,7 @@ TEST_F(ModuleEditorX11Test, TheShippedSkinShowsTheResponseTheSetupMenuAndTheModi
     // The curve hides the grid's first column: the top row tells the ends.
     while (waveform.left > 0 && shown->At(waveform.left - 1, waveform.top) == kGridColour)
         --waveform.left;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int away = ColumnsOffCentre(*shown, waveform);
     while (away < 20 && std::chrono::steady_clock::now() < end)
     {
