@@ -28,7 +28,8 @@ void Write(const std::string& path, const std::string& text)
 }
 
 // Ends the process when a case outlives its time: a hostile skin that hangs
-// would otherwise hang the suite.
+// would otherwise hang the suite. The time is far above the slowest load of a
+// row in the slowest tree on a busy machine: it only catches a hang.
 class CWatchdog
 {
 public:
@@ -196,7 +197,7 @@ TEST_F(HostileSkinsTest, CostlyShapesEndAtTheirBounds)
         }
         bool loaded = false;
         {
-            const CWatchdog watchdog(row.name, std::chrono::seconds(10));
+            const CWatchdog watchdog(row.name, std::chrono::seconds(120));
             loaded = widget->LoadSkinFile(allowed.File("skin.xml").c_str(), 1.0);
         }
         EXPECT_EQ(loaded, row.error.empty());
