@@ -233,9 +233,9 @@ TEST_F(GalleryX11Test, AClickOnTheMenuPicturePopsARealMenu)
     CFakeGUIAction* copy = Action(GUIActions::GUIActionKind::CopyObject);
     ASSERT_NE(copy, nullptr);
     PumpFor(100);
-    SendKeysWhenAMenuShows("Down Return");
+    const CKeysForNextMenu keys("Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(180, 160) + " click 1"));
-    EXPECT_TRUE(PumpUntil([&] { return copy->runs == 1; }));
+    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return copy->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 

@@ -68,9 +68,9 @@ TEST_F(MenuX11Test, AClickPopsARealMenuWhoseItemRuns)
     // The keys come from outside while the menu's loop runs.
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xdotool is missing";
-    SendKeysWhenAMenuShows("Down Down Return");
+    const CKeysForNextMenu keys("Down Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(50, 50) + " click 1"));
-    EXPECT_TRUE(PumpUntil([&] { return two->runs == 1; }));
+    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return two->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 
