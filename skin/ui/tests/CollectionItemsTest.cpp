@@ -114,6 +114,8 @@ TEST_F(CollectionItemsTest, UnloadingCollectionsInsideItemsLeavesNothingBehind)
                                  "count='3'><COLLECTION id='$item_id$.inner' count='2'><WIDGET "
                                  "id='$item_id$.w'/></COLLECTION></COLLECTION></SKIN>",
                                  1.0, false));
+    // The skin runs: the items' models have a thread to post to.
+    Attach();
     EXPECT_EQ(Names().size(), 6U);
     Param("outer.count")->SetValue(1.0);
     EXPECT_EQ(Names().size(), 2U);
