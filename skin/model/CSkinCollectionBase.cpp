@@ -1,6 +1,8 @@
 #include "skin/model/CSkinCollectionBase.h"
 
 #include "skin/model/CollectionItemBudget.h"
+#include "skin/parser/CBuildBudget.h"
+#include "skin/parser/CLiveResources.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
 
 #include "datamodel/ICollectionItem.h"
@@ -14,15 +16,35 @@
 namespace Orvik::AppEngine
 {
 CSkinCollectionBase::CSkinCollectionBase(const char* id, Core::IMessageLog* log)
-    : m_id(id != nullptr ? id : ""), m_log(log)
+    : m_id(id != nullptr ? id : ""), m_log(log),
+      m_resources(CBuildScope::Current() != nullptr ? CBuildScope::Current()->GetResources()
+                                                    : std::make_shared<CLiveResources>())
 {
 }
 
 CSkinCollectionBase::~CSkinCollectionBase()
 {
+    // Nothing is posted from here: a collection inside an item goes with the
+    // item, whose model thread may never run the post.
     m_posted.Revoke();
-    m_target = 0;
-    UpdateItems();
+    if (m_factory != nullptr)
+    {
+        const int count = m_factory->GetCount();
+        for (int k = 0; k < count; ++k)
+        {
+            if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
+            {
+                item->Disconnect();
+            }
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            m_removed.emplace_back(m_factory->TakeItem(k));
+        }
+        // The template item took nothing from the bound.
+        m_resources->Release(CLiveResources::EKind::kCollectionItem, m_precompiled ? count - 1 : count);
+        m_factory->Shrink(-count);
+    }
     DeleteRemoved();
     m_factory.reset();
 }
@@ -112,13 +134,15 @@ void CSkinCollectionBase::UpdateItems()
     {
         return;
     }
-    const ISkinModel* budgetOwner = m_factory->GetParentModel();
+    // A build operation of its own unless it is part of one (the load).
+    const CBuildScope scope(m_resources);
+    constexpr auto kItem = CLiveResources::EKind::kCollectionItem;
     if (m_target > current)
     {
-        const int granted = ReserveCollectionItems(budgetOwner, m_target - current);
+        const int granted = m_resources->Reserve(kItem, m_target - current);
         if (granted < m_target - current)
         {
-            Warn("'" + m_id + "' : the model holds " + std::to_string(kMaxItemsPerModel) +
+            Warn("'" + m_id + "' : the skin holds " + std::to_string(kMaxItemsPerModel) +
                  " collection items at most, " + std::to_string(current + granted) + " items are kept.");
             m_target = current + granted;
             if (granted == 0)
@@ -130,29 +154,38 @@ void CSkinCollectionBase::UpdateItems()
     m_countChanged.Notify(m_target);
     BeginUpdate();
     m_factory->Grow(m_target - current);
-    for (int k = current; k < m_target; ++k)
+    int built = current;
+    for (int k = current; k < m_target && !scope.GetBudget().IsStopped(); ++k)
     {
         const std::string id = ItemId(k);
         m_factory->CreateItem(k, id.c_str(), ItemAttributes(id, k));
+        // An item whose build passed a bound of the operation is left out,
+        // with the ones after it.
+        built = scope.GetBudget().IsStopped() ? k : k + 1;
     }
-    for (int k = m_target; k < current; ++k)
+    const int kept = std::min(built, m_target);
+    const int slots = std::max(current, m_target);
+    for (int k = kept; k < slots; ++k)
     {
         if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
         {
             item->Disconnect();
         }
     }
-    for (int k = m_target; k < current; ++k)
+    for (int k = kept; k < slots; ++k)
     {
         m_removed.emplace_back(m_factory->TakeItem(k));
     }
-    if (m_target < current)
-    {
-        ReleaseCollectionItems(budgetOwner, current - m_target);
-    }
-    m_factory->Shrink(m_target - current);
+    m_resources->Release(kItem, slots - kept);
+    m_factory->Shrink(kept - slots);
+    const bool leftOut = kept < m_target;
+    m_target = kept;
     EndUpdate(true);
     DeleteRemovedLater();
+    if (leftOut)
+    {
+        m_countChanged.Notify(m_target);
+    }
     m_itemsChanged.Notify();
 }
 

@@ -24,12 +24,16 @@ class IDynamicObject;
 
 namespace Orvik::AppEngine
 {
+class CLiveResources;
+
 // The items of a COLLECTION or FOREACH: the item factory builds item k from
 // the recorded content with the variables stem + "_id" = id + "[k]" and
 // stem + "_index" = k; changing the count adds items at the end or removes
 // them from the end. A collection holds at most kMaxItemsPerCollection items
-// and takes them from its top-level model's budget; a count beyond either is
-// cut, with one log line. Items removed by a count change leave the
+// and takes them from its top-level skin's live resources; a count beyond
+// either is cut, with one log line. A count change is one build operation:
+// an item whose build passes one of its bounds is left out, with the ones
+// after it. Items removed by a count change leave the
 // collection at once but are deleted only once the model's thread is back
 // from the input event or call-out that changed the count, which may have
 // come from a control inside one of them. Used on the model's thread.
@@ -100,6 +104,9 @@ private:
     int m_minimum = 0;
     int m_maximum = -1;
     Core::IMessageLog* m_log;
+    // The top-level skin's resources, which the items count against; a count
+    // change is a build operation for that skin.
+    std::shared_ptr<CLiveResources> m_resources;
     std::vector<std::unique_ptr<DataModel::ICollectionItem>> m_removed;
     bool m_deletePosted = false;
     // Last, so that the posted deletion is dropped before the fields go.

@@ -220,7 +220,6 @@ bool CSkinModelFactory::ParseModelString(const char* text, bool preParseFirst)
 bool CSkinModelFactory::RunPreParse(const std::function<bool()>& parse)
 {
     PrepareParser();
-    ResetWorkerCount();
     Log(Core::IMessageLog::InfoLevel, "Pre-Parsing the model...");
     RegisterPreParseHandlers();
     ExportVariablesToParser();
@@ -259,18 +258,8 @@ void CSkinModelFactory::Reset()
 {
     m_persistentIds.Clear();
     m_preParsed = false;
-    ResetWorkerCount();
     m_scriptSections.clear();
     DeleteCommandLists();
-}
-
-void CSkinModelFactory::ResetWorkerCount()
-{
-    // A worker's factory counts in its top-level one's.
-    if (m_workers == &m_workerCount)
-    {
-        m_workerCount = 0;
-    }
 }
 
 void CSkinModelFactory::DeleteCommandLists()

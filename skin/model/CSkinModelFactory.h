@@ -203,6 +203,9 @@ public:
     bool ReadConnectionIds(const Containers::IConstNamedAttributes& attributes, std::string& first,
                            std::string& second);
     template <class L> bool ConnectMultiLink(const Containers::IConstNamedAttributes& attributes, L& link);
+    // Takes the element's "formula" text from the build's formula bound, or
+    // stops the parse (false).
+    bool AdmitFormula(const Containers::IConstNamedAttributes& attributes);
     // Records the identifiers a formula uses; null logs the invalid formula.
     bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IConstant>* function);
     bool RecordFormulaIdentifiers(const char* name, Math::TIParametrizedFunction<Math::IFunction>* function);
@@ -354,11 +357,6 @@ private:
     // A worker model naming its own file must not start threads without end.
     static constexpr int kMaxWorkerDepth = 4;
     int m_workerDepth = 0;
-    // The worker models one load starts, nested ones included: the top-level
-    // factory's count, shared with the factories of its workers.
-    std::atomic<int> m_workerCount{0};
-    std::atomic<int>* m_workers = &m_workerCount;
-    void ResetWorkerCount();
     bool PreParseCollectionStart(Containers::INamedAttributes& attributes);
     bool PreParseCollectionEnd();
     bool PreParseForEachEnd();

@@ -233,6 +233,10 @@ bool CSkinModelFactory::PreParseActionTrigger(Containers::INamedAttributes& attr
 
 CConditionFormula* CSkinModelFactory::CreateConditionFormula(const char* text)
 {
+    if (!m_parser->AdmitFormulaText(text))
+    {
+        return nullptr;
+    }
     CConditionFormula* condition = CConditionFormula::Create(text);
     if (condition == nullptr)
     {
@@ -297,11 +301,11 @@ bool CSkinModelFactory::OnActionTrigger(Containers::INamedAttributes& attributes
     if (const char* formula = attributes.GetValue("condition_formula"))
     {
         condition = CreateConditionFormula(formula);
-        if (condition == nullptr)
+        if (condition == nullptr && !m_parser->IsStopped())
         {
             Log(Core::IMessageLog::ErrorLevel, "Cannot create action trigger, invalid condition formula.");
-            result = false;
         }
+        result = result && condition != nullptr;
     }
     const bool asynchronous = attributes.IsTrue("async");
     for (const std::string& event : SplitList(!IsEmptyText(eventIds) ? eventIds : eventId))

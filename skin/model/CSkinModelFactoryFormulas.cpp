@@ -107,6 +107,11 @@ bool CSkinModelFactory::RecordFormulaIdentifiers(
     return RecordNames(*m_referencedIds, *function);
 }
 
+bool CSkinModelFactory::AdmitFormula(const Containers::IConstNamedAttributes& attributes)
+{
+    return m_parser->AdmitFormulaText(attributes.GetValue("formula"));
+}
+
 // The pre-parse reads the formula with the element's own variable names, as
 // the parse pass does, so that a variable is never taken for an identifier.
 bool CSkinModelFactory::PreParseFormulaParam(Containers::INamedAttributes& attributes)
@@ -115,6 +120,10 @@ bool CSkinModelFactory::PreParseFormulaParam(Containers::INamedAttributes& attri
     bool result = true;
     if (!IsBlankFormulaId(id))
     {
+        if (!AdmitFormula(attributes))
+        {
+            return false;
+        }
         std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
             BuildParametrizedConstantFromFormula(attributes.GetValue("formula")));
         result = RecordFormulaIdentifiers(id, formula.get());
@@ -129,6 +138,10 @@ bool CSkinModelFactory::PreParseFormulaCurve(Containers::INamedAttributes& attri
     bool result = true;
     if (!IsBlankFormulaId(id))
     {
+        if (!AdmitFormula(attributes))
+        {
+            return false;
+        }
         std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(ParseCurveFormula(attributes));
         result = RecordFormulaIdentifiers(id, formula.get());
     }
@@ -142,6 +155,10 @@ bool CSkinModelFactory::PreParseFormulaSurface(Containers::INamedAttributes& att
     bool result = true;
     if (!IsBlankFormulaId(id))
     {
+        if (!AdmitFormula(attributes))
+        {
+            return false;
+        }
         std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
             ParseSurfaceFormula(attributes));
         result = RecordFormulaIdentifiers(id, formula.get());
@@ -189,6 +206,10 @@ bool CSkinModelFactory::OnFormulaParam(Containers::INamedAttributes& attributes)
         Log(Core::IMessageLog::ErrorLevel, "Cannot create param, id field is empty.");
         return false;
     }
+    if (!AdmitFormula(attributes))
+    {
+        return false;
+    }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
         BuildParametrizedConstantFromFormula(attributes.GetValue("formula")));
     if (formula == nullptr)
@@ -217,6 +238,10 @@ bool CSkinModelFactory::OnFormulaCurve(Containers::INamedAttributes& attributes)
     if (IsBlankFormulaId(id))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    if (!AdmitFormula(attributes))
+    {
         return false;
     }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(ParseCurveFormula(attributes));
@@ -250,6 +275,10 @@ bool CSkinModelFactory::OnFormulaSurface(Containers::INamedAttributes& attribute
     if (IsBlankFormulaId(id))
     {
         Log(Core::IMessageLog::ErrorLevel, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    if (!AdmitFormula(attributes))
+    {
         return false;
     }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(

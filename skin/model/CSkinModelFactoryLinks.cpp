@@ -218,6 +218,10 @@ bool CSkinModelFactory::SetupResponseCurve(const Containers::IConstNamedAttribut
         link.SetResponseCurve(ParseResponseCurveName(attributes, "response_curve"));
         return true;
     }
+    if (!m_parser->AdmitFormulaText(text))
+    {
+        return false;
+    }
     const char* variable = attributes.GetValue("variable");
     Math::IFunction* curve = BuildFunctionFromFormula(text, variable != nullptr ? variable : "x");
     if (curve == nullptr)

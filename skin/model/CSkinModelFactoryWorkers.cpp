@@ -5,6 +5,7 @@
 #include "skin/model/TypedLookup.h"
 
 #include "foundation/core/IMessageLog.h"
+#include "skin/parser/CLiveResources.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/skinmodel/CWorkerSkinModel.h"
@@ -55,7 +56,6 @@ bool CSkinModelFactory::BuildWorkerModel(CWorkerSkinModel& worker, const std::st
     factory.SetEnableAtEnd(false);
     factory.InheritActionTypes(*this);
     factory.m_workerDepth = m_workerDepth + 1;
-    factory.m_workers = m_workers;
     bool ok = factory.PreParse(path.c_str());
     for (const std::string& id : SplitList(importedModels))
     {
@@ -91,18 +91,19 @@ bool CSkinModelFactory::OnWorkerModel(Containers::INamedAttributes& attributes)
         return m_parser->Stop("cannot create worker model, worker models nest at most " +
                               std::to_string(kMaxWorkerDepth) + " deep; the load stops.");
     }
-    if (m_workers->fetch_add(1) >= SkinParserLimits::kMaxWorkerModels)
-    {
-        return m_parser->Stop("cannot create worker model, the load starts more than " +
-                              std::to_string(SkinParserLimits::kMaxWorkerModels) +
-                              " worker models; the load stops.");
-    }
     const std::string path = ResolveSourcePath(source);
     if (!MayReadSource(path))
     {
         return false;
     }
     auto worker = std::make_unique<CWorkerSkinModel>();
+    // Counted against the top-level skin's bound while the worker lives.
+    if (!worker->GetReservation().TakeFromCurrentBuild(CLiveResources::EKind::kWorkerModel))
+    {
+        return m_parser->Stop("cannot create worker model, the skin runs more than " +
+                              std::to_string(SkinParserLimits::kMaxWorkerModels) +
+                              " worker models; the load stops.");
+    }
     if (!worker->GetMessageLoop().Start(-1.0F))
     {
         Log(Core::IMessageLog::ErrorLevel, "cannot create worker model, its thread did not start");

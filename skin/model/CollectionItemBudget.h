@@ -1,16 +1,12 @@
 #pragma once
 
+#include "skin/parser/SkinParserLimits.h"
+
 namespace Orvik::AppEngine
 {
-class ISkinModel;
-
-// How many collection items may live under one top-level model, nested
-// collections included; and under one collection.
-inline constexpr int kMaxItemsPerModel = 16384;
+// How many collection items may live under one top-level skin or model,
+// nested collections included (counted in its CLiveResources); and under one
+// collection.
+inline constexpr int kMaxItemsPerModel = SkinParserLimits::kMaxCollectionItems;
 inline constexpr int kMaxItemsPerCollection = 4096;
-
-// Takes up to wanted items from the model's budget; returns how many it got.
-int ReserveCollectionItems(const ISkinModel* model, int wanted);
-// Gives items back.
-void ReleaseCollectionItems(const ISkinModel* model, int count);
 } // namespace Orvik::AppEngine

@@ -8,12 +8,15 @@
 
 namespace Orvik::AppEngine
 {
-namespace
+CBoundedXmlMemory::~CBoundedXmlMemory()
 {
-// Each block starts with its size, kept in a header that keeps the block
-// aligned for any type.
-constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
-} // namespace
+    while (m_blocks != nullptr)
+    {
+        CBlock* const next = m_blocks->next;
+        ::operator delete(m_blocks);
+        m_blocks = next;
+    }
+}
 
 xercesc::MemoryManager* CBoundedXmlMemory::getExceptionMemoryManager()
 {
@@ -27,14 +30,21 @@ void* CBoundedXmlMemory::allocate(XMLSize_t size)
         m_boundReached = true;
         throw xercesc::OutOfMemoryException();
     }
-    auto* block = static_cast<unsigned char*>(::operator new(size + kHeaderBytes, std::nothrow));
+    auto* block = static_cast<CBlock*>(::operator new(size + kHeaderBytes, std::nothrow));
     if (block == nullptr)
     {
         throw xercesc::OutOfMemoryException();
     }
-    *reinterpret_cast<std::size_t*>(block) = size;
+    block->previous = nullptr;
+    block->next = m_blocks;
+    block->size = size;
+    if (m_blocks != nullptr)
+    {
+        m_blocks->previous = block;
+    }
+    m_blocks = block;
     m_held += size;
-    return block + kHeaderBytes;
+    return reinterpret_cast<unsigned char*>(block) + kHeaderBytes;
 }
 
 void CBoundedXmlMemory::deallocate(void* pointer)
@@ -43,8 +53,20 @@ void CBoundedXmlMemory::deallocate(void* pointer)
     {
         return;
     }
-    unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
-    m_held -= *reinterpret_cast<std::size_t*>(block);
+    auto* block = reinterpret_cast<CBlock*>(static_cast<unsigned char*>(pointer) - kHeaderBytes);
+    if (block->previous != nullptr)
+    {
+        block->previous->next = block->next;
+    }
+    else
+    {
+        m_blocks = block->next;
+    }
+    if (block->next != nullptr)
+    {
+        block->next->previous = block->previous;
+    }
+    m_held -= block->size;
     ::operator delete(block);
 }
 } // namespace Orvik::AppEngine

@@ -1,5 +1,7 @@
 #include "skin/parser/CFormulaValueCache.h"
 
+#include "skin/parser/CBuildBudget.h"
+
 #include "math/FormulaBuilders.h"
 #include "math/IConstant.h"
 #include "math/formula/CFormulaSyntaxTree.h"
@@ -9,7 +11,7 @@
 
 namespace Orvik::AppEngine
 {
-std::optional<double> CFormulaValueCache::Evaluate(const char* text)
+std::optional<double> CFormulaValueCache::Evaluate(const char* text, CBuildBudget& budget)
 {
     if (text == nullptr)
     {
@@ -24,9 +26,8 @@ std::optional<double> CFormulaValueCache::Evaluate(const char* text)
     {
         return std::nullopt;
     }
-    if (m_boundReached || key.size() > m_parseBound - m_parsedBytes)
+    if (!budget.TakeFormulaBytes(key.size()))
     {
-        m_boundReached = true;
         return std::nullopt;
     }
     m_parsedBytes += key.size();
@@ -41,12 +42,5 @@ std::optional<double> CFormulaValueCache::Evaluate(const char* text)
     m_values.emplace(key, value);
     m_keptBytes += key.size();
     return value;
-}
-
-void CFormulaValueCache::StartParseBound(std::size_t bytes)
-{
-    m_parseBound = bytes;
-    m_parsedBytes = 0;
-    m_boundReached = false;
 }
 } // namespace Orvik::AppEngine

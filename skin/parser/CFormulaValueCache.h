@@ -3,18 +3,19 @@
 #include "skin/parser/TextHash.h"
 
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace Orvik::AppEngine
 {
+class CBuildBudget;
+
 // The values of the constant formulas a parser has built, by text: the
 // pre-parse and the build of a skin, and its reloads, compile each formula
 // once. Formulas are pure, so a value never goes stale. Bounded: a full
-// cache starts over. Parsing is bounded too: the bytes of the texts parsed
-// since StartParseBound may not pass its bound.
+// cache starts over. Parsing is bounded too: a text not kept costs its bytes
+// from the build's budget.
 class CFormulaValueCache
 {
 public:
@@ -23,16 +24,13 @@ public:
     static constexpr std::size_t kMaxKeptBytes = std::size_t(1) << 20;
 
     // The formula's value (not necessarily finite); nothing when the text is
-    // no valid formula, or when parsing it would pass the parse bound (then
-    // IsParseBoundReached). A text longer than a formula may be is refused
-    // unparsed.
-    std::optional<double> Evaluate(const char* text);
+    // no valid formula, or when parsing it would pass the budget's formula
+    // bound (then the budget says so). A text longer than a formula may be
+    // is refused unparsed.
+    std::optional<double> Evaluate(const char* text, CBuildBudget& budget);
 
-    // Bytes that texts not kept may cost from now on.
-    void StartParseBound(std::size_t bytes);
-    bool IsParseBoundReached() const { return m_boundReached; }
+    // The bytes of all texts parsed.
     std::size_t GetParsedBytes() const { return m_parsedBytes; }
-
     std::size_t GetCount() const { return m_values.size(); }
     std::size_t GetKeptBytes() const { return m_keptBytes; }
 
@@ -40,7 +38,5 @@ private:
     std::unordered_map<std::string, std::optional<double>, TextHash, TextEqual> m_values;
     std::size_t m_keptBytes = 0;
     std::size_t m_parsedBytes = 0;
-    std::size_t m_parseBound = std::numeric_limits<std::size_t>::max();
-    bool m_boundReached = false;
 };
 } // namespace Orvik::AppEngine

@@ -135,7 +135,9 @@ void CSkinParser::Log(int level, const std::string& text) const
 
 bool CSkinParser::Stop(const std::string& text)
 {
-    if (!m_stopped)
+    // One error per build: a parser of the same build that stops later
+    // (the one that started this one, the next item) says nothing more.
+    if (!m_stopped && GetBuildBudget().TakeStopReport())
     {
         m_messages.LogAlways(Core::IMessageLog::ErrorLevel,
                              "Line " + std::to_string(GetCurrentLine()) + ": " + text);
@@ -145,9 +147,16 @@ bool CSkinParser::Stop(const std::string& text)
     return false;
 }
 
+CBuildBudget& CSkinParser::GetBuildBudget()
+{
+    const CBuildScope* scope = CBuildScope::Current();
+    return scope != nullptr ? scope->GetBudget() : m_ownBudget;
+}
+
 bool CSkinParser::CountElementHandedOn()
 {
-    if (++m_usage.elementsHandedOn > SkinParserLimits::kMaxElements)
+    ++m_usage.elementsHandedOn;
+    if (!GetBuildBudget().TakeElement())
     {
         return Stop("more than " + std::to_string(SkinParserLimits::kMaxElements) +
                     " elements after expansion; the parse stops.");
@@ -462,7 +471,7 @@ bool CSkinParser::Reset()
     m_documentNesting = 0;
     m_nesting = 0;
     m_stopped = false;
-    m_formulaValues.StartParseBound(SkinParserLimits::kMaxFormulaBytes);
+    m_ownBudget = CBuildBudget();
     m_messages.Start();
     // Most skins run no build-time script: the engine starts on first use.
     m_scriptEngineReady = false;

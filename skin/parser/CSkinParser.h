@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/INamedAttributes.h"
+#include "skin/parser/CBuildBudget.h"
 #include "skin/parser/CDerivedFileCache.h"
 #include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CRepeatedMessageLog.h"
@@ -154,6 +155,12 @@ public:
     // the bounds they keep themselves.
     bool Stop(const std::string& text);
     bool IsStopped() const { return m_stopped; }
+    // Takes the bytes of a formula text that a handler is about to parse
+    // from the build's formula bound, or stops the parse (false).
+    bool AdmitFormulaText(const char* text);
+    // The budget of the build operation the parser is part of: the thread's
+    // current one, or the parser's own outside every build.
+    CBuildBudget& GetBuildBudget();
 
     // The reader's events.
     void setDocumentLocator(const xercesc::Locator* locator) override;
@@ -232,6 +239,7 @@ private:
     void EraseScope(IParsedTemplateInstance* instance, bool withSeparator);
     // The formula's value; stops the parse when formulas pass their bound.
     std::optional<double> EvaluateFormula(const char* text);
+    bool StopAtFormulaBound();
     void LogInvalidFormula(const char* text);
     void Log(int level, const std::string& text) const;
     void LogReaderMessage(int level, const char* prefix, const xercesc::SAXParseException& exception);
@@ -293,12 +301,14 @@ private:
     CFormulaValueCache m_formulaValues;
 
     // Bounds of the parse.
+    CBuildBudget m_ownBudget;
     CSubstitutionBudget m_substitutionBudget;
     CSkinParserUsage m_usage;
     std::vector<std::string> m_documentsBeingRead;
     int m_documentNesting = 0;
     int m_nesting = 0;
-    // The characters the document being read may still deliver.
+    // The characters of its own that the document being read may still
+    // deliver; more come from the build's entity bound.
     std::size_t m_characterAllowance = 0;
     bool m_stopped = false;
     bool m_documentAbandoned = false;

@@ -43,6 +43,7 @@ std::string ParentFolderOf(const char* path)
 bool CSkinParser::ParseFile(const char* path)
 {
     CoreUtilities::CCLocaleScope locale;
+    const CBuildScope build;
     Reset();
     Core::CCharString resolved(path != nullptr ? path : "");
     System::NormalizePath(resolved);
@@ -61,6 +62,7 @@ bool CSkinParser::ParseFile(const char* path)
 bool CSkinParser::ParseString(const char* text)
 {
     CoreUtilities::CCLocaleScope locale;
+    const CBuildScope build;
     Reset();
     m_state.allowedFolders = m_clientFolders;
     const CMarks marks = TakeMarks();
@@ -163,7 +165,7 @@ bool CSkinParser::ParseMemory(const char* bytes, std::size_t length, const char*
     const bool outerAbandoned = m_documentAbandoned;
     m_documentAbandoned = false;
     const std::size_t outerAllowance = m_characterAllowance;
-    m_characterAllowance = length + SkinParserLimits::kMaxEntityCharacters;
+    m_characterAllowance = length;
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, bufferId, false);
     const bool result = ReadDocument(source);
     m_characterAllowance = outerAllowance;
@@ -215,9 +217,8 @@ bool CSkinParser::ReadDocument(xercesc::InputSource& source)
     {
         if (memory.IsBoundReached())
         {
-            Stop("the document's reader needs more than " +
-                 std::to_string(SkinParserLimits::kMaxReaderBytes) +
-                 " bytes (entity expansion); the parse stops.");
+            Stop("the document needs more than " + std::to_string(SkinParserLimits::kMaxReaderBytes >> 20) +
+                 " MiB to read; the parse stops.");
             reader.reset();
             m_documentAbandoned = true;
             return false;
@@ -277,12 +278,15 @@ bool CSkinParser::CountCharacters(std::size_t characters)
     {
         return false;
     }
-    if (characters > m_characterAllowance)
+    // Characters past the document's own length come from its entity
+    // references, which the build bounds for all its documents together.
+    if (characters > m_characterAllowance &&
+        !GetBuildBudget().TakeEntityCharacters(characters - m_characterAllowance))
     {
         return Stop("entity references expand the document by more than " +
                     std::to_string(SkinParserLimits::kMaxEntityCharacters) + " characters; the parse stops.");
     }
-    m_characterAllowance -= characters;
+    m_characterAllowance -= std::min(characters, m_characterAllowance);
     return true;
 }
 

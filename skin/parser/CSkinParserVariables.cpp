@@ -4,6 +4,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/coreutilities/Paths.h"
+#include "math/FormulaBuilders.h"
 #include "skin/parser/DoubleToString.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
 
@@ -263,14 +264,36 @@ bool CSkinParser::GetIntAttribute(const Containers::IConstNamedAttributes& attri
 
 std::optional<double> CSkinParser::EvaluateFormula(const char* text)
 {
-    const std::optional<double> value = m_formulaValues.Evaluate(text);
-    m_usage.formulaBytesParsed = m_formulaValues.GetParsedBytes();
-    if (m_formulaValues.IsParseBoundReached())
+    const std::size_t parsedBefore = m_formulaValues.GetParsedBytes();
+    const std::optional<double> value = m_formulaValues.Evaluate(text, GetBuildBudget());
+    m_usage.formulaBytesParsed += m_formulaValues.GetParsedBytes() - parsedBefore;
+    if (GetBuildBudget().IsFormulaBoundPassed())
     {
-        Stop("formulas of more than " + std::to_string(SkinParserLimits::kMaxFormulaBytes) +
-             " bytes parsed; the parse stops.");
+        StopAtFormulaBound();
     }
     return value;
+}
+
+bool CSkinParser::AdmitFormulaText(const char* text)
+{
+    const std::size_t bytes = text != nullptr ? std::strlen(text) : 0;
+    // A text longer than a formula may be is refused unparsed.
+    if (bytes > static_cast<std::size_t>(Math::kMaxFormulaLength))
+    {
+        return true;
+    }
+    if (!GetBuildBudget().TakeFormulaBytes(bytes))
+    {
+        return StopAtFormulaBound();
+    }
+    m_usage.formulaBytesParsed += bytes;
+    return true;
+}
+
+bool CSkinParser::StopAtFormulaBound()
+{
+    return Stop("formulas of more than " + std::to_string(SkinParserLimits::kMaxFormulaBytes) +
+                " bytes parsed; the parse stops.");
 }
 
 void CSkinParser::LogInvalidFormula(const char* text)

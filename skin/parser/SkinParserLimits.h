@@ -6,6 +6,8 @@ namespace Orvik::AppEngine
 {
 // The bounds of one top-level parse. Skins are outside data: passing one
 // logs an error with the line and stops the parse as a fatal error does.
+// Elements, formula bytes and entity characters are bounds of a whole build
+// operation, shared by every parser it starts (CBuildBudget).
 struct SkinParserLimits
 {
     // Bytes of one document (a file or an included text), and of all of them.
@@ -19,6 +21,8 @@ struct SkinParserLimits
     static constexpr int kMaxNesting = 512;
     // Elements handed to handlers or recorders, after every expansion.
     static constexpr long kMaxElements = 1000000;
+    // Sub-skins pre-parsed or loaded by one build operation, at every depth.
+    static constexpr int kMaxSubSkinBuilds = 1024;
     // Iterations of one REPEAT.
     static constexpr int kMaxRepeatIterations = 65536;
     // Live replays of one template. The first use refused for it ends the
@@ -33,11 +37,12 @@ struct SkinParserLimits
     static constexpr std::size_t kMaxEntityCharacters = std::size_t(1) << 20;
     static constexpr std::size_t kMaxReaderBytes = std::size_t(32) << 20;
 
-    // Bounds of everything one top-level skin load builds, at every level.
-    // Sub-skins, at every depth.
+    // Bounds of what one top-level skin holds alive, at every depth
+    // (CLiveResources): sub-skins, worker models (each runs a thread) and
+    // collection items.
     static constexpr int kMaxSubSkins = 256;
-    // Worker models, nested ones included (each runs a thread).
     static constexpr int kMaxWorkerModels = 64;
+    static constexpr int kMaxCollectionItems = 16384;
     // Items of one menu tree, submenus included.
     static constexpr int kMaxMenuTreeItems = 16384;
 };

@@ -1,7 +1,5 @@
 #include "skin/ui/CGUISkinData.h"
 
-#include "skin/parser/SkinParserLimits.h"
-
 #include "foundation/core/IDestroy.h"
 #include "gui/IInputManager.h"
 #include "gui/ILightWidget.h"
@@ -104,24 +102,6 @@ void CGUISkinData::EndCapture()
         return;
     if (--m_captureCount == 0)
         m_captureEnd.Notify();
-}
-
-bool CGUISkinData::TakeNestedSkinLoad()
-{
-    if (m_parent != nullptr)
-        return m_parent->TakeNestedSkinLoad();
-    if (m_nestedSkinLoads >= SkinParserLimits::kMaxSubSkins)
-        return false;
-    ++m_nestedSkinLoads;
-    return true;
-}
-
-void CGUISkinData::ResetNestedSkinLoads()
-{
-    if (m_parent != nullptr)
-        m_parent->ResetNestedSkinLoads();
-    else
-        m_nestedSkinLoads = 0;
 }
 
 void CGUISkinData::SetParent(ISkinUI* parent)

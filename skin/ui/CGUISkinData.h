@@ -51,8 +51,6 @@ public:
     bool IsLoaded() const override { return m_loaded && (m_parent == nullptr || m_parent->IsLoaded()); }
     Core::IEventProvider& GetLoadedChangedEvent() override { return m_loadedChanged; }
     int GetNestingDepth() const override { return m_parent != nullptr ? m_parent->GetNestingDepth() + 1 : 0; }
-    bool TakeNestedSkinLoad() override;
-    void ResetNestedSkinLoads() override;
 
     // ICapture: the skin's gesture bracket, open while any registered
     // capture is in a gesture.
@@ -100,7 +98,6 @@ private:
     CWidgetOpenList m_openList;
     ISkinWidgetOpenList* m_parentOpenList = nullptr;
     int m_captureCount = 0;
-    int m_nestedSkinLoads = 0;
     Core::CEventProvider m_captureBegin;
     Core::CEventProvider m_captureEnd;
     bool m_loaded = false;

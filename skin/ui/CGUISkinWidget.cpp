@@ -84,7 +84,6 @@ ISkinModel* CGUISkinWidget::PreParseSkinFile(const char* path)
     if (m_loadedScale != 0.0)
         UnloadSkin();
     m_preParsedPath.clear();
-    m_skinData.ResetNestedSkinLoads();
     ApplyFolders(path);
     const bool parsed = m_factory.PreParseFile(path);
     const bool ok = parsed && m_log.GetCount(Core::IMessageLog::ErrorLevel) == 0;
@@ -104,7 +103,6 @@ bool CGUISkinWidget::LoadSkin(const char* source, double scale, bool isFile)
         UnloadSkin();
     if (source == nullptr)
         return false;
-    m_skinData.ResetNestedSkinLoads();
     ApplyFolders(isFile ? source : nullptr);
     auto* modelThread = new Runtime::CDynamicObject(1);
     modelThread->AddView(static_cast<Core::IRefreshTime*>(&m_modelThread), false, kRefreshTimeTypeId);
@@ -170,8 +168,6 @@ void CGUISkinWidget::StartSkin()
 {
     if (m_skinData.IsLoaded() || m_loadedScale == 0.0)
         return;
-    // The sub-skins load now: a load of their own.
-    m_skinData.ResetNestedSkinLoads();
     m_skinData.GetModel().SetEnabled(true);
     ISkinWidgetOpenList& list = m_skinData.GetWidgetOpenList();
     list.SetEnabled(true);

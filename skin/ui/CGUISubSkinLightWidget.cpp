@@ -7,6 +7,7 @@
 #include "foundation/containers/IConstValueIterator.h"
 #include "foundation/core/IMessageLog.h"
 #include "foundation/core/TCommand.h"
+#include "skin/parser/CBuildBudget.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/skinmodel/CModelState.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
@@ -37,7 +38,9 @@ bool IsOwnName(const std::string& name)
 CGUISubSkinLightWidget::CGUISubSkinLightWidget(ISkinUI& parent, GUI::IResourcesManager* resources,
                                                const CSkinUIElementsHandler::CHandlerState& state,
                                                std::unique_ptr<CSkinParserState> parserState)
-    : m_mouseTarget(CLightWidget::GetMouseTarget()), m_parent(parent), m_resources(resources), m_state(state),
+    : m_liveResources(CBuildScope::Current() != nullptr ? CBuildScope::Current()->GetResources()
+                                                        : std::make_shared<CLiveResources>()),
+      m_mouseTarget(CLightWidget::GetMouseTarget()), m_parent(parent), m_resources(resources), m_state(state),
       m_parserState(std::move(parserState)),
       m_data(parent.GetModel().GetTimerProvider(), parent.GetModel().GetThreadInvoker(), &m_log)
 {
@@ -108,7 +111,9 @@ bool CGUISubSkinLightWidget::RunPostOpenLoad()
         m_deferred = true;
         return true;
     }
-    return Load();
+    // A sub-skin whose load passed a bound of the build is left out; the
+    // enclosing skin stays.
+    return Load() || m_stoppedAtBound;
 }
 
 void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
@@ -121,7 +126,6 @@ void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
     if (same)
         return;
     const bool kindChanged = newKind != m_kind;
-    StartOwnLoad();
     m_kind = newKind;
     m_sources[m_kind] = text;
     m_loaded = false;
@@ -135,12 +139,6 @@ void CGUISubSkinLightWidget::RequestLoad(const char* source, int kind)
         m_srcChanged.Notify();
     if (kindChanged || m_kind == kText)
         m_textChanged.Notify();
-}
-
-void CGUISubSkinLightWidget::StartOwnLoad()
-{
-    if (m_parent.GetNestingDepth() == 0)
-        m_parent.ResetNestedSkinLoads();
 }
 
 void CGUISubSkinLightWidget::LoadLater()
@@ -161,7 +159,6 @@ void CGUISubSkinLightWidget::SetLoadEnabled(bool enabled)
     if (!enabled || !m_deferred)
         return;
     m_deferred = false;
-    StartOwnLoad();
     if (m_data.IsLoaded())
         LoadLater();
     else
@@ -172,6 +169,15 @@ bool CGUISubSkinLightWidget::LoadWithState(const CModelState* state)
 {
     if (!m_alive)
         return false;
+    const CBuildScope build(m_liveResources);
+    // Once a bound has ended the build, its remaining sub-skins are left out.
+    m_stoppedAtBound = build.GetBudget().IsStopped();
+    if (m_stoppedAtBound)
+    {
+        Unload();
+        m_loaded = false;
+        return false;
+    }
     // A reload keeps the values of the objects of the same names.
     CModelState current;
     if (state == nullptr)
@@ -262,6 +268,7 @@ bool CGUISubSkinLightWidget::PreParse(Core::IMessageLog* log)
     Unload();
     if (m_sources[m_kind].empty())
         return true;
+    const CBuildScope build(m_liveResources);
     CSkinParser parser(log);
     const System::CAllowedFolders folders = SetUpParser(parser);
     CSkinUIFactory factory(log, parser, *this, m_resources);

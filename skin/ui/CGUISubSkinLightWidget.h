@@ -9,6 +9,7 @@
 #include "foundation/core/IDisconnect.h"
 #include "foundation/coreutilities/CMemMessageLog.h"
 #include "gui/CLightWidget.h"
+#include "skin/parser/CLiveResources.h"
 #include "skin/parser/CSkinParserState.h"
 #include "system/CAllowedFolders.h"
 #include "system/CPostedWorkGuard.h"
@@ -74,7 +75,11 @@ public:
     bool PreParse(Core::IMessageLog* log);
     // The last pre-parse or load ended at a bound of the parse.
     bool StoppedAtBound() const { return m_stoppedAtBound; }
-    // The post-open load: now, or once loads are enabled.
+    // The sub-skin's place in its top-level skin's bound, held while it
+    // lives.
+    CLiveReservation& GetReservation() { return m_reservation; }
+    // The post-open load: now, or once loads are enabled; false when the
+    // load failed other than at a bound of the build.
     bool RunPostOpenLoad();
     // A new source: nothing for the same one (files compared as resolved
     // paths); loads at once while the skin is not running, else on the
@@ -141,14 +146,15 @@ private:
                         const System::CAllowedFolders& folders, Core::IMessageLog* log, std::string& path);
     void FollowEnclosingEnable();
     std::string ResolvePath(const std::string& source) const;
-    // A load asked for while the skin runs counts sub-skins afresh, for a
-    // sub-skin of the outermost skin.
-    void StartOwnLoad();
     void LoadLater();
     void RunLoad() { Load(); }
     void ImportEnclosingObjects();
     void Report(const char* name);
 
+    // The top-level skin's resources, which what its loads build counts
+    // against; a load of a new source is a build operation of its own.
+    std::shared_ptr<CLiveResources> m_liveResources;
+    CLiveReservation m_reservation;
     GraphicsWrapper m_background;
     CSkinWidgetMouseTarget m_mouseTarget;
     ISkinUI& m_parent;

@@ -61,12 +61,6 @@ public:
     virtual Core::IEventProvider& GetLoadedChangedEvent() = 0;
     // 0 for a skin of its own, one more for each sub-skin level.
     virtual int GetNestingDepth() const = 0;
-    // The sub-skins that one load of the outermost skin, or one reload of a
-    // sub-skin asked for while it runs, may build at every depth: each takes
-    // one of the outermost skin's; false once they are spent. A wide skin
-    // including itself would otherwise build exponentially many.
-    virtual bool TakeNestedSkinLoad() = 0;
-    virtual void ResetNestedSkinLoads() = 0;
     virtual ~ISkinUI() = default;
 };
 } // namespace Orvik::AppEngine

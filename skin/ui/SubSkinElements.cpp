@@ -12,6 +12,7 @@
 #include "foundation/core/TReturnCommand.h"
 #include "gui/CGenericWindow.h"
 #include "gui/CGraphicsLightWidget.h"
+#include "skin/parser/CLiveResources.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
@@ -38,18 +39,28 @@ int ParserStateFlags(const Containers::IConstNamedAttributes& attributes)
     return flags;
 }
 
-// Sub-skins stop at the nesting bound and at the number one load may build;
-// either ends the load.
+// Sub-skins stop at the nesting bound; passing it ends the load.
 bool MayNest(CSkinUIElementsHandler& handler)
 {
-    ISkinUI& host = handler.GetHost();
-    if (host.GetNestingDepth() >= CGUISubSkinLightWidget::kMaxNestingDepth)
-        return handler.GetParser().Stop("SKML_WIDGET: sub-skins nest deeper than " +
-                                        std::to_string(CGUISubSkinLightWidget::kMaxNestingDepth) +
-                                        " levels; the load stops.");
-    if (host.TakeNestedSkinLoad())
+    if (handler.GetHost().GetNestingDepth() < CGUISubSkinLightWidget::kMaxNestingDepth)
         return true;
-    return handler.GetParser().Stop("SKML_WIDGET: the load builds more than " +
+    return handler.GetParser().Stop("SKML_WIDGET: sub-skins nest deeper than " +
+                                    std::to_string(CGUISubSkinLightWidget::kMaxNestingDepth) +
+                                    " levels; the load stops.");
+}
+
+// Each sub-skin built costs the build one of its sub-skin builds, and takes
+// its place in the top-level skin's bound while it lives; a sub-skin past
+// either ends the load.
+bool TakeSubSkinPlace(CSkinUIElementsHandler& handler, CGUISubSkinLightWidget& skin)
+{
+    if (!handler.GetParser().GetBuildBudget().TakeSubSkinBuild())
+        return handler.GetParser().Stop("SKML_WIDGET: the load builds more than " +
+                                        std::to_string(SkinParserLimits::kMaxSubSkinBuilds) +
+                                        " sub-skins; the load stops.");
+    if (skin.GetReservation().TakeFromCurrentBuild(CLiveResources::EKind::kSubSkin))
+        return true;
+    return handler.GetParser().Stop("SKML_WIDGET: the skin holds more than " +
                                     std::to_string(SkinParserLimits::kMaxSubSkins) +
                                     " sub-skins; the load stops.");
 }
@@ -82,6 +93,8 @@ bool PreLoadSubSkin(CSkinUIElementsHandler& handler, Containers::INamedAttribute
     if (!MayNest(handler))
         return false;
     const std::unique_ptr<CGUISubSkinLightWidget> skin = MakeSubSkin(handler, attributes);
+    if (!TakeSubSkinPlace(handler, *skin))
+        return false;
     if (!skin->PreParse(handler.GetMessageLog()))
     {
         // A bound that ends the nested load ends this one: the next sub-skin
@@ -111,8 +124,11 @@ bool OnSkmlWidget(CSkinUIElementsHandler& handler, Containers::INamedAttributes&
 
     if (!MayNest(handler))
         return false;
+    std::unique_ptr<CGUISubSkinLightWidget> made = MakeSubSkin(handler, attributes);
+    if (!TakeSubSkinPlace(handler, *made))
+        return false;
     ISkinUI& host = handler.GetHost();
-    CGUISubSkinLightWidget* const skin = MakeSubSkin(handler, attributes).release();
+    CGUISubSkinLightWidget* const skin = made.release();
     host.AddLightWidget(skin);
     skin->SetSize(frame->GetSize());
     skin->SetReportBox(handler.GetReportBox());

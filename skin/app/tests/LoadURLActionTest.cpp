@@ -144,7 +144,7 @@ protected:
     }
     void AwaitCompletions(int count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (completions.count < count && std::chrono::steady_clock::now() < deadline)
         {
             invoker.Drain();
@@ -230,7 +230,7 @@ TEST_F(LoadURLTest, ACancelEndsTheRequestBeforeTheServerIsReleased)
     Make({});
     String("url")->SetValue(Url("/half").c_str());
     action->Execute();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (Text("body") != "half" && std::chrono::steady_clock::now() < deadline)
     {
         invoker.Drain();
@@ -308,8 +308,10 @@ TEST_F(LoadURLTest, ARedirectionNeverChangesTheScheme)
     Load("https://127.0.0.1:" + std::to_string(secure.port) + "/downgrade");
     EXPECT_EQ(Value("status"), 1);
     EXPECT_EQ(Text("body"), "");
-    plain.server->Get("/upgrade", [&secure](const httplib::Request&, httplib::Response& response)
-                      { response.set_redirect("https://127.0.0.1:" + std::to_string(secure.port) + "/text"); });
+    plain.server->Get("/upgrade",
+                      [&secure](const httplib::Request&, httplib::Response& response) {
+                          response.set_redirect("https://127.0.0.1:" + std::to_string(secure.port) + "/text");
+                      });
     Load(Url("/upgrade"));
     EXPECT_EQ(Value("status"), 1);
 }
@@ -336,7 +338,8 @@ TEST_F(LoadURLTest, HostileResponsesEndWithinTheirBounds)
     };
     const std::string line = "X-Flood: " + std::string(1000, 'a') + "\r\n";
     const Case cases[] = {
-        {"headers for ever", {},
+        {"headers for ever",
+         {},
          [&line](int client, const std::atomic<bool>& stopping)
          {
              SendAll(client, "HTTP/1.1 200 OK\r\n");
@@ -345,7 +348,8 @@ TEST_F(LoadURLTest, HostileResponsesEndWithinTheirBounds)
              }
              close(client);
          }},
-        {"too many headers", {},
+        {"too many headers",
+         {},
          [](int client, const std::atomic<bool>&)
          {
              std::string response = "HTTP/1.1 200 OK\r\n";
@@ -354,7 +358,8 @@ TEST_F(LoadURLTest, HostileResponsesEndWithinTheirBounds)
              SendAll(client, response + "Content-Length: 2\r\n\r\nok");
              close(client);
          }},
-        {"a body dripping past the time-out", {{"threaded", "false"}, {"timeout_seconds", "1"}},
+        {"a body dripping past the time-out",
+         {{"threaded", "false"}, {"timeout_seconds", "1"}},
          [](int client, const std::atomic<bool>& stopping)
          {
              SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");

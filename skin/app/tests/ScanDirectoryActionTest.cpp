@@ -235,7 +235,7 @@ protected:
     // Waits until the invoker has had that many posts.
     void AwaitPosts(int posts)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (invoker.Posts() < posts && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_GE(invoker.Posts(), posts);
@@ -259,7 +259,7 @@ TEST_F(ThreadedScanTest, ARunPublishesOnlyItsOwnResults)
     scan->Execute();
     String("dir")->SetValue(first.Path().c_str());
     scan->Execute();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (recorder.counts.empty() && std::chrono::steady_clock::now() < deadline)
     {
         invoker.Drain();

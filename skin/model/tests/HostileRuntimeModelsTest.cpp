@@ -63,11 +63,7 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
              EXPECT_EQ(CountPrefix("'c' : count 1000000000 exceeds the bound"), 1);
          }},
         {"40 nested collections", [] { return NestedCollections(40); }, true,
-         [this]
-         {
-             EXPECT_EQ(ReserveCollectionItems(&model, 1), 0);
-             EXPECT_GE(CountPrefix("'c[0].c[0].c"), 1);
-         }},
+         [this] { EXPECT_GE(CountPrefix("'c[0].c[0].c"), 1); }},
         {"worker model naming its own file",
          [this]
          {
@@ -100,8 +96,6 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
         c.check();
     }
     model.ClearAll();
-    EXPECT_EQ(ReserveCollectionItems(&model, 1), 1);
-    ReleaseCollectionItems(&model, 1);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing

@@ -2,6 +2,7 @@
 
 #include "foundation/core/IDisconnect.h"
 #include "foundation/core/TCommand.h"
+#include "skin/parser/CLiveResources.h"
 #include "skin/parser/skinmodel/CPostedMessageLog.h"
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "system/CMessageLoop.h"
@@ -48,6 +49,9 @@ public:
     CSkinModel& GetModel() { return m_model; }
     // The timers that wait for the worker to be enabled.
     std::size_t GetHeldTimerCount();
+    // The worker's place in its top-level skin's bound, given back once its
+    // thread has ended.
+    CLiveReservation& GetReservation() { return m_reservation; }
 
 private:
     // The loop's timers, held until released.
@@ -77,6 +81,7 @@ private:
     void Disable();
 
     // First, so that it goes after the loop's thread and the model.
+    CLiveReservation m_reservation;
     std::unique_ptr<CPostedMessageLog> m_hostLog;
     System::CMessageLoop m_loop;
     CHeldTimerProvider m_timers;

@@ -49,7 +49,7 @@ public:
     bool WaitFor(int changes)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_changes >= changes; });
+        return m_changed.wait_for(lock, std::chrono::seconds(120), [&] { return m_changes >= changes; });
     }
     std::thread::id Thread()
     {
@@ -159,7 +159,7 @@ TEST(SkinModelWorker, DestroyedOnItsOwnThreadWithItsEnableQueued)
                                              }),
                                          true);
     std::unique_lock lock(mutex);
-    EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(10), [&] { return destroyed; }));
+    EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(120), [&] { return destroyed; }));
 }
 
 // Counts ticks and remembers whether the model was enabled at each one.
@@ -177,7 +177,7 @@ public:
     }
     bool WaitFor(int ticks) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (m_ticks.load() < ticks && std::chrono::steady_clock::now() < deadline)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,5 +1,6 @@
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/tests/DoublingVariables.h"
+#include "skin/parser/tests/LeakCheck.h"
 #include "skin/parser/tests/SkinParserTestSupport.h"
 #include "testsupport/CTempFolder.h"
 #include "testsupport/Sanitizers.h"
@@ -278,7 +279,7 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
                     Repeated("&e0;", 25) + "'><!ENTITY e2 '" + Repeated("&e1;", 25) + "'>]><R><A v='" +
                     Repeated("&e2;", 8) + "'/></R>";
          },
-         "Line 1: the document's reader needs more than 33554432 bytes (entity expansion); the parse stops.",
+         "Line 1: the document needs more than 32 MiB to read; the parse stops.",
          [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 1); }},
         {"a fatal error in recorded content",
          [](const TestSupport::CTempFolder&) { return std::string("<R><LIST><A v='swallowed'/><A></R>"); },
@@ -324,6 +325,24 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
     }
     EXPECT_FALSE(listener.WasConnected());
 }
+// The reader's memory runs out inside the library, which then leaves blocks
+// out: the parse frees them, and says what the document needed.
+TEST(SkinParserReaderMemory, ADocumentPastItEndsWithItsCauseAndLeavesNothingBehind)
+{
+    std::string document = "<R><A";
+    for (int i = 0; i < 1000000; ++i)
+        document += " a" + std::to_string(i) + "=''";
+    document += "/></R>";
+    CRecordingLog log;
+    {
+        CSkinParser parser(&log);
+        EXPECT_FALSE(parser.ParseString(document.c_str()));
+    }
+    ASSERT_EQ(log.entries.size(), 1U) << log.All();
+    EXPECT_EQ(log.entries[0].text, "Line 1: the document needs more than 32 MiB to read; the parse stops.");
+    EXPECT_FALSE(Testing::LeaksFound());
+}
+
 TEST(SkinParserRepeatedMessages, AreLoggedOnceWithTheirCountAtTheEndOfTheParse)
 {
     CRecordingLog log;

@@ -3,6 +3,7 @@
 // shape ends at its bound, the time is what a host's GUI thread waits.
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/tests/HostileSkinShapes.h"
+#include "skin/ui/tests/SkinUITestSupport.h"
 
 #include "windowing/core/Layer.h"
 #include "windowing/headless/HeadlessBackend.h"
@@ -33,12 +34,15 @@ void LoadShape(benchmark::State& state, const AppEngine::Testing::CHostileSkinSh
     bool loaded = false;
     for (auto _ : state)
     {
+        // The reports of items and sub-skins go to a box that shows nothing.
+        AppEngine::Testing::CRecordingBox box;
         auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
         widget->SetShowMessages(false);
+        widget->SetReportBox(&box);
         widget->SetAllowedFolders(folders);
         loaded = widget->LoadSkinFile((folder / "skin.xml").c_str(), 1.0);
     }
-    if (loaded != shape.error.empty())
+    if (loaded != shape.loads)
         state.SkipWithError("the load did not end as the shape's test expects");
     std::filesystem::remove_all(folder);
     wl::headless::Pump();

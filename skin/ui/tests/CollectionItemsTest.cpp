@@ -1,5 +1,7 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "skin/parser/tests/LeakCheck.h"
+
 #include "datamodel/ICollection.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 
@@ -104,5 +106,21 @@ TEST_F(CollectionItemsTest, ItemsOfAFailedLoadAreGoneAndTheNextLoadStartsClean)
                          1.0, false);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(Names().size(), 4096U);
+}
+// Items of a collection inside items go with the enclosing item, at once.
+TEST_F(CollectionItemsTest, UnloadingCollectionsInsideItemsLeavesNothingBehind)
+{
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><EXPOSED_OBJECTS object_ids='outer.count'/><COLLECTION id='outer' "
+                                 "count='3'><COLLECTION id='$item_id$.inner' count='2'><WIDGET "
+                                 "id='$item_id$.w'/></COLLECTION></COLLECTION></SKIN>",
+                                 1.0, false));
+    // The skin runs: the items' models have a thread to post to.
+    Attach();
+    EXPECT_EQ(Names().size(), 6U);
+    Param("outer.count")->SetValue(1.0);
+    EXPECT_EQ(Names().size(), 2U);
+    widget->UnloadSkin();
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(LeaksFound());
 }
 } // namespace Orvik::AppEngine::Testing

@@ -8,15 +8,19 @@
 
 namespace Orvik::AppEngine::Testing
 {
-// A small skin (each file at most 1 KB) that costs hours or gigabytes unless
-// every load keeps one budget.
+// A small skin (each file at most 1 KB, but for a long formula where that is
+// the point) that costs hours or gigabytes unless every build keeps one
+// budget, at every depth.
 struct CHostileSkinShape
 {
     const char* name;
     // The files by name; "skin.xml" is the skin.
     std::map<std::string, std::string> files;
-    // The error that ends the load; empty when the load succeeds.
+    // The error that ends the build; empty when there is none.
     std::string error;
+    // Whether the skin loads: it does when only a collection item or a
+    // sub-skin passed a bound, which is left out.
+    bool loads = false;
 };
 
 inline std::string RepeatedText(const std::string& text, int count)
@@ -27,11 +31,25 @@ inline std::string RepeatedText(const std::string& text, int count)
     return result;
 }
 
+// A valid formula of about the given bytes whose syntax tree stays shallow:
+// a product of sums of fifty terms.
+inline std::string WideFormula(std::size_t bytes)
+{
+    const std::string sum = "(" + RepeatedText("1.000000+", 49) + "1.000000)";
+    std::string formula = sum;
+    while (formula.size() + sum.size() + 1 <= bytes)
+        formula += "*" + sum;
+    return formula;
+}
+
 inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
 {
     // v10 holds a formula of 8 KiB, deeper than a formula may be.
     const std::string formulas = DoublingVariables("1+1+1+1+", 10);
     const std::string workers = "<REPEAT count='7'><WORKER_MODEL src='$next$'/></REPEAT>";
+    const std::string workerModel = "<MODEL><PARAM id='p'/></MODEL>";
+    // 64 distinct formulas of 60 KB each.
+    const std::string wide = "<VARIABLE id='f' value='" + WideFormula(60000) + "'/>";
     return {
         {"a template using itself twice",
          {{"skin.xml", "<SKIN><TEMPLATE id='T'><T/><T/></TEMPLATE><T/></SKIN>"}},
@@ -56,18 +74,59 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
           {"a2.xml", "<MODEL><VARIABLE id='next' value='a3.xml'/>" + workers + "</MODEL>"},
           {"a3.xml", "<MODEL><VARIABLE id='next' value='a4.xml'/>" + workers + "</MODEL>"},
           {"a4.xml", "<MODEL/>"}},
-         "cannot create worker model, the load starts more than 64 worker models; the load stops."},
+         "cannot create worker model, the skin runs more than 64 worker models; the load stops."},
+        {"64 collection items of 64 worker models",
+         {{"skin.xml", "<SKIN><COLLECTION id='c' count='64'><REPEAT count='64'><WORKER_MODEL "
+                       "src='w.model'/></REPEAT></COLLECTION></SKIN>"},
+          {"w.model", workerModel}},
+         "cannot create worker model, the skin runs more than 64 worker models; the load stops.",
+         true},
+        {"64 sub-skins of 64 worker models",
+         {{"skin.xml", "<SKIN><REPEAT count='64'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"},
+          {"s.xml", "<SKIN><REPEAT count='64'><WORKER_MODEL src='w.model'/></REPEAT></SKIN>"},
+          {"w.model", workerModel}},
+         "cannot create worker model, the skin runs more than 64 worker models; the load stops.",
+         true},
+        {"16 collection items of 300,000 elements",
+         {{"skin.xml", "<SKIN><COLLECTION id='c' count='16'><REPEAT count='300'><REPEAT count='1000'>"
+                       "<COUNTED/></REPEAT></REPEAT></COLLECTION></SKIN>"}},
+         "more than 1000000 elements after expansion; the parse stops.",
+         true},
+        {"32 sub-skins of 450,000 elements",
+         {{"skin.xml", "<SKIN><REPEAT count='32'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"},
+          {"s.xml", "<SKIN><REPEAT count='450'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>"}},
+         "more than 1000000 elements after expansion; the parse stops."},
+        {"64 formula parameters of 60 KB",
+         {{"skin.xml", "<SKIN>" + wide +
+                           "<REPEAT count='64'><FORMULA_PARAM id='p$index$' formula='$index$+$f$'/></REPEAT>"
+                           "</SKIN>"}},
+         "formulas of more than 262144 bytes parsed; the parse stops."},
+        {"64 trigger conditions of 60 KB",
+         {{"skin.xml", "<SKIN>" + wide +
+                           "<ACTION id='a' type='Script' script=''/><PARAM id='p'/><REPEAT count='64'>"
+                           "<ACTION_TRIGGER event_id='p' action_id='a' condition_formula='$index$+$f$'/>"
+                           "</REPEAT></SKIN>"}},
+         "formulas of more than 262144 bytes parsed; the parse stops."},
+        {"a document of 50,000 entity characters included 400 times",
+         {{"skin.xml", "<SKIN><REPEAT count='400'><INCLUDE file='e.xml'/></REPEAT></SKIN>"},
+          {"e.xml", "<!DOCTYPE COUNTED [<!ENTITY e '" + std::string(500, 'x') + "'>]><COUNTED v='" +
+                        RepeatedText("&e;", 100) + "'/>"}},
+         "entity references expand the document by more than 1048576 characters; the parse stops."},
         {"200 self-including sub-skins",
          {{"skin.xml", "<SKIN><REPEAT count='200'><SKML_WIDGET src='skin.xml'/></REPEAT></SKIN>"}},
          "SKML_WIDGET: sub-skins nest deeper than 8 levels; the load stops."},
         {"65,536 sub-skins",
          {{"skin.xml",
            "<SKIN><REPEAT count='65536'><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></REPEAT></SKIN>"}},
-         "SKML_WIDGET: the load builds more than 256 sub-skins; the load stops."},
+         "SKML_WIDGET: the load builds more than 1024 sub-skins; the load stops."},
+        {"300 sub-skins",
+         {{"skin.xml", "<SKIN><REPEAT count='300'><SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/></REPEAT></SKIN>"}},
+         "SKML_WIDGET: the skin holds more than 256 sub-skins; the load stops."},
         {"a ROW of widgets summing past the int range",
          {{"skin.xml", "<SKIN><ROW spacing='32768'><REPEAT count='100'><WIDGET width='32768' height='1' "
                        "scaling='1000'/></REPEAT></ROW></SKIN>"}},
-         ""},
+         "",
+         true},
         {"1,000 submenus of 1,000 items",
          {{"skin.xml", "<SKIN><POPUP_MENU><REPEAT count='1000' index_name='i'><MENU_ITEM name='m'>"
                        "<REPEAT count='1000'><MENU_ITEM name='i'/></REPEAT></MENU_ITEM></REPEAT></POPUP_MENU>"

@@ -184,9 +184,10 @@ TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
         int width;
         bool selfIncluding;
     };
-    // 300 sub-skins inside one: the 256th after the one holding them ends the
-    // load, with one error. Ten that include their own file would build 10^8
-    // before the nesting bound.
+    // 300 sub-skins inside one: the 256th after the one holding them ends its
+    // load, with one error, and that one is left out of the skin. Ten that
+    // include their own file would build 10^8 before the nesting bound, which
+    // ends the whole load.
     const Row rows[] = {{"flat.xml", 300, false}, {"wide.xml", 10, true}};
     for (const Row& row : rows)
     {
@@ -196,16 +197,23 @@ TEST_F(SubSkinTest, SubSkinsBuiltInsideOneSubSkinStopAtTheBudgetOfOneLoad)
                                       : std::string("<SKML_WIDGET innerSKML='&lt;SKIN/&gt;'/>");
         Write(row.name, skin + "</SKIN>");
         box.errors.clear();
-        EXPECT_FALSE(LoadFile("main.xml", std::string("<SKIN><SKML_WIDGET src='") + row.name + "'/></SKIN>"))
+        EXPECT_EQ(LoadFile("main.xml", std::string("<SKIN><SKML_WIDGET src='") + row.name + "'/></SKIN>"),
+                  !row.selfIncluding)
             << row.name;
         ASSERT_EQ(box.errors.size(), 1U) << row.name;
         std::size_t overBudget = 0;
         for (std::size_t at = 0;
              (at = box.errors[0].find("more than 256 sub-skins", at)) != std::string::npos; ++at)
             ++overBudget;
+        const std::vector<CGUISubSkinLightWidget*> skins = SubSkins(*widget->GetLightWidget());
         if (!row.selfIncluding)
+        {
             EXPECT_EQ(overBudget, 1U);
-        EXPECT_TRUE(SubSkins(*widget->GetLightWidget()).empty()) << row.name;
+            ASSERT_EQ(skins.size(), 1U);
+            EXPECT_FALSE(skins[0]->IsContentLoaded());
+        }
+        else
+            EXPECT_TRUE(skins.empty()) << row.name;
     }
     // Each load has a budget of its own.
     Write("two.xml",

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -86,11 +87,19 @@ TEST_F(AboutDialogX11Test, OpensAsARealWindowShowingTheSkinAndAKeyClosesIt)
         [&]
         {
             const std::string window =
-                FirstLineOf("timeout 10 xdotool search --sync --onlyvisible --name 'About Halcyra'");
+                FirstLineOf("timeout 120 xdotool search --sync --onlyvisible --name 'About Halcyra'");
             if (!window.empty())
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                textPixels = CountDarkPixels(static_cast<Window>(std::stoul(window)));
+                // The window is painted some time after it shows: read it
+                // until the text is there, or until a hang is certain.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                do
+                {
+                    textPixels = CountDarkPixels(static_cast<Window>(std::stoul(window)));
+                    if (textPixels.load() > 50)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                } while (std::chrono::steady_clock::now() < deadline);
                 XDoTool("key --window " + window + " Escape");
             }
             closeSent = true;
@@ -101,9 +110,9 @@ TEST_F(AboutDialogX11Test, OpensAsARealWindowShowingTheSkinAndAKeyClosesIt)
     std::thread watchdog(
         [&]
         {
-            for (int i = 0; i < 300 && !closeSent; ++i)
+            for (int i = 0; i < 2600 && !closeSent; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            for (int i = 0; i < 50 && !loopEnded; ++i)
+            for (int i = 0; i < 600 && !loopEnded; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!loopEnded)
             {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -100,20 +101,35 @@ TEST_F(MessageBoxX11Test, ASkinButtonShowsARealBoxAnsweredFromTheKeyboard)
             if (XDoTool(click))
             {
                 const std::string box =
-                    Output("xdotool search --sync --onlyvisible --name 'Halcyra Question'");
+                    Output("timeout 120 xdotool search --sync --onlyvisible --name 'Halcyra Question'");
                 if (!box.empty())
                 {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    // The box is painted some time after it shows: read it
+                    // until the text is there, or until a hang is certain.
+                    const auto window = static_cast<Window>(std::stoul(box.substr(0, box.find('\n'))));
                     Display* display = XOpenDisplay(nullptr);
-                    textPixels =
-                        DarkPixels(display, static_cast<Window>(std::stoul(box.substr(0, box.find('\n')))));
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                    do
+                    {
+                        textPixels = DarkPixels(display, window);
+                        if (textPixels.load() > 50)
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    } while (std::chrono::steady_clock::now() < deadline);
                     XCloseDisplay(display);
                     XDoTool("key --window " + box.substr(0, box.find('\n')) + " Return");
                 }
             }
             done = true;
         });
-    const bool answered = PumpUntil([&] { return done.load() && answer->GetValue() == 0; });
+    // The user's side may take long on a busy machine: pump until it is done.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (!done.load() && std::chrono::steady_clock::now() < deadline)
+    {
+        wl::PumpPending(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool answered = PumpUntil([&] { return answer->GetValue() == 0; });
     user.join();
     EXPECT_TRUE(answered) << "the answer is " << answer->GetValue();
     EXPECT_GT(textPixels.load(), 50) << "the box's text is drawn";

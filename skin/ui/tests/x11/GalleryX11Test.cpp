@@ -4,10 +4,11 @@
 // drag carries a value from one box to another. The images of the windows
 // are kept as PNGs in the build tree.
 #include "skin/ui/CSkinUIFactoryCustomWidgets.h"
+#include "skin/ui/tests/CPaintingEngine.h"
 #include "skin/ui/tests/CSwatchWidget.h"
 #include "skin/ui/tests/FakeObjectTransfers.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
-#include "skin/ui/tests/CPaintingEngine.h"
+#include "skin/ui/tests/x11/MenuKeys.h"
 #include "skin/ui/tests/x11/SkinWidgetX11Fixture.h"
 
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
@@ -112,8 +113,8 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return shown(CServerImage(m_display, id)); }));
         const CServerImage image(m_display, id);
         EXPECT_EQ(image.width, 60 * scale);
-        image.SavePng(std::string(ORVIK_SKIN_UI_TEST_OUTPUT) + "/gallery_" + name + "_" + std::to_string(scale) +
-                      ".png");
+        image.SavePng(std::string(ORVIK_SKIN_UI_TEST_OUTPUT) + "/gallery_" + name + "_" +
+                      std::to_string(scale) + ".png");
         param->SetValue(0.0);
         EXPECT_TRUE(PumpUntil([&] { return ShownWindow() == nullptr; }));
     }
@@ -183,7 +184,8 @@ TEST_F(GalleryX11Test, EveryElementIsDrawnInItsBoxAtEveryScale)
         const auto elementDrawn = [&](const CServerImage& image, const CBox& element)
         {
             return element.y >= kUndrawnTop * scale ||
-                   (element.width > 0 && element.height > 0 && image.Count(element, 1, kGalleryBackground, false) > 0);
+                   (element.width > 0 && element.height > 0 &&
+                    image.Count(element, 1, kGalleryBackground, false) > 0);
         };
         const auto drawn = [&](const CServerImage& image)
         {
@@ -231,9 +233,9 @@ TEST_F(GalleryX11Test, AClickOnTheMenuPicturePopsARealMenu)
     CFakeGUIAction* copy = Action(GUIActions::GUIActionKind::CopyObject);
     ASSERT_NE(copy, nullptr);
     PumpFor(100);
-    std::system("(sleep 1; xdotool key Down Return) >/dev/null 2>&1 &");
+    const CKeysForNextMenu keys("Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(180, 160) + " click 1"));
-    EXPECT_TRUE(PumpUntil([&] { return copy->runs == 1; }));
+    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return copy->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 

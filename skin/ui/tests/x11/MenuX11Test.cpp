@@ -3,6 +3,7 @@
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/tests/FakeSkinAppServices.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
+#include "skin/ui/tests/x11/MenuKeys.h"
 
 #include "gui/controls/tests/x11/ControlsX11Test.h"
 
@@ -67,9 +68,9 @@ TEST_F(MenuX11Test, AClickPopsARealMenuWhoseItemRuns)
     // The keys come from outside while the menu's loop runs.
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xdotool is missing";
-    std::system("(sleep 1; xdotool key Down Down Return) >/dev/null 2>&1 &");
+    const CKeysForNextMenu keys("Down Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(50, 50) + " click 1"));
-    EXPECT_TRUE(PumpUntil([&] { return two->runs == 1; }));
+    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return two->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 

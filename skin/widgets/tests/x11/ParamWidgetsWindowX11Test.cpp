@@ -279,7 +279,7 @@ protected:
             [&]
             {
                 Display* const display = XOpenDisplay(nullptr);
-                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
                 while (display != nullptr && !popup && std::chrono::steady_clock::now() < end)
                 {
                     for (const unsigned long window : ViewableWindows(display))

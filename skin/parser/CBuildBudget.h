@@ -1,0 +1,69 @@
+#pragma once
+
+#include "skin/parser/SkinParserLimits.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace Orvik::AppEngine
+{
+class CLiveResources;
+
+// What one build operation (a load, a collection's count change, a
+// sub-skin's new source) may cost: elements handed on, formula bytes parsed,
+// characters added by entity references and sub-skins built, shared by every parser and
+// factory the operation starts, at every depth (items, sub-skins, worker
+// models, includes). The first bound passed stops the build; its error is
+// the only one the build reports.
+class CBuildBudget
+{
+public:
+    // Each false once the bound is passed; the budget is spent from then on.
+    bool TakeElement();
+    bool TakeFormulaBytes(std::size_t bytes);
+    bool TakeEntityCharacters(std::size_t characters);
+    bool TakeSubSkinBuild();
+    bool IsFormulaBoundPassed() const { return m_formulaBoundPassed; }
+
+    // A parser of the build stopped at a bound: true for the first one only,
+    // which reports it.
+    bool TakeStopReport();
+    bool IsStopped() const { return m_stopped; }
+
+private:
+    long m_elements = SkinParserLimits::kMaxElements;
+    std::size_t m_formulaBytes = SkinParserLimits::kMaxFormulaBytes;
+    std::size_t m_entityCharacters = SkinParserLimits::kMaxEntityCharacters;
+    int m_subSkinBuilds = SkinParserLimits::kMaxSubSkinBuilds;
+    bool m_formulaBoundPassed = false;
+    bool m_stopped = false;
+};
+
+// Makes a build operation's budget, and the live resources of the top-level
+// skin it builds for, the current ones of the thread while it exists. A scope
+// opened while another is current shares that one's budget: the parsers and
+// factories an operation starts are part of it.
+class CBuildScope
+{
+public:
+    // The resources the operation counts against: those of the skin that
+    // holds what it rebuilds; null for the current scope's, or for a new
+    // top-level skin's outside every build.
+    explicit CBuildScope(std::shared_ptr<CLiveResources> resources = nullptr);
+    CBuildScope(const CBuildScope&) = delete;
+    CBuildScope& operator=(const CBuildScope&) = delete;
+    ~CBuildScope();
+
+    CBuildBudget& GetBudget() const { return *m_budget; }
+    const std::shared_ptr<CLiveResources>& GetResources() const { return m_resources; }
+
+    // The thread's current scope; null outside every build.
+    static const CBuildScope* Current();
+
+private:
+    std::unique_ptr<CBuildBudget> m_ownBudget;
+    std::shared_ptr<CLiveResources> m_resources;
+    CBuildBudget* m_budget;
+    const CBuildScope* m_outer;
+};
+} // namespace Orvik::AppEngine
