@@ -2,64 +2,28 @@
 // impulse responses of 3 s of stereo 48 kHz samples: the time of each phase
 // (wall, user and system CPU), its page faults and the heap it takes above
 // what was live before it, over a few rounds (the first meets fresh memory).
-#include "datamodel/DataModelRegistration.h"
-#include "dsp/DSPRegistration.h"
-#include "filters/FiltersRegistration.h"
-#include "filters/graph/CHalcyra.h"
-#include "foundation/runtime/FoundationRegistration.h"
-#include "math/MathRegistration.h"
-#include "plugin/CAudioPluginDllFilePaths.h"
-#include "plugin/CAudioPluginInternals.h"
-#include "plugin/PluginRegistration.h"
-#include "plugin/TAudioPluginConfig.h"
+#include "plugin/benchmarks/CBenchmarkInstance.h"
 #include "plugin/tests/CImpulseTestFilter.h"
-#include "plugin/tests/PluginHarness.h"
 #include "testsupport/PhaseMeter.h"
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace
 {
 using namespace Orvik::Audio::Plugin;
+using Benchmarks::CBenchmarkInstance;
 
 constexpr int kSlots = 5;
 constexpr double kRate = 48000.0;
 constexpr std::uint64_t kFrames = 3 * 48000;
-
-// A plug-in instance over the product's graph, with data paths that reach
-// no folder.
-struct CInstance
-{
-    CInstance() : config(nullptr, {"/nonexistent/effect.so", "", ""})
-    {
-        CPluginDescription description;
-        description.filter = new PluginsFilters::CHalcyra(2);
-        description.timerProvider = &timers;
-        internals = std::make_unique<CAudioPluginInternals>(description, "VST", config);
-        adapters = std::make_unique<Testing::CFakeHostAdapters>(internals->GetInputParamsInfo());
-        internals->BindHost(adapters.get(), nullptr, nullptr);
-    }
-    ~CInstance() { internals->Shutdown(); }
-
-    Orvik::TestSupport::CManualTimerProvider timers;
-    TAudioPluginConfig<CAudioPluginDllFilePaths> config;
-    std::unique_ptr<CAudioPluginInternals> internals;
-    std::unique_ptr<Testing::CFakeHostAdapters> adapters;
-};
 } // namespace
 
 int main()
 {
-    Orvik::Runtime::RegisterFoundationClasses();
-    Orvik::Math::RegisterMathClasses();
-    Orvik::DataModel::RegisterDataModelClasses();
-    Orvik::Audio::DSP::RegisterDSPClasses();
-    Orvik::Audio::DSP::Filters::RegisterFilterClasses();
-    RegisterPluginClasses();
+    Benchmarks::RegisterClasses();
 
-    CInstance source;
+    CBenchmarkInstance source;
     // The impulse-response slots are the custom properties of the graph.
     auto& properties = source.internals->GetInputCustomProperties();
     for (int slot = 0; slot < kSlots && slot < properties.GetCount(); ++slot)
@@ -67,7 +31,7 @@ int main()
         properties[slot].Adopt(Testing::MakeImpulse(kFrames, kRate, slot + 1));
     }
     std::printf("custom properties: %d\n", properties.GetCount());
-    CInstance target;
+    CBenchmarkInstance target;
     std::printf("state: %d impulse responses of 2 x %.0f s at %.0f Hz (%.1f MiB of samples)\n", kSlots,
                 static_cast<double>(kFrames) / kRate, kRate,
                 kSlots * 2.0 * static_cast<double>(kFrames) * sizeof(float) / (1024.0 * 1024.0));
@@ -79,8 +43,9 @@ int main()
     {
         std::printf("round %d\n", round);
         Orvik::TestSupport::MeasurePhase("save", [&] { source.internals->GetChunk(chunk); });
-        Orvik::TestSupport::MeasurePhase("restore",
-                [&] { restored = target.internals->SetChunk(chunk.data(), chunk.size()) && restored; });
+        Orvik::TestSupport::MeasurePhase(
+            "restore",
+            [&] { restored = target.internals->SetChunk(chunk.data(), chunk.size()) && restored; });
     }
     const std::size_t chunkSize = chunk.size();
     std::printf("chunk: %.1f MiB\n", static_cast<double>(chunkSize) / (1024.0 * 1024.0));

@@ -3,64 +3,28 @@
 // 60 s of stereo 48 kHz samples, as the presets menu loads it: the time of
 // each load (wall, user and system CPU), its page faults and the heap it
 // takes, over a few rounds; the responses are installed again between them.
-#include "datamodel/DataModelRegistration.h"
-#include "dsp/DSPRegistration.h"
-#include "filters/FiltersRegistration.h"
-#include "filters/graph/CHalcyra.h"
-#include "foundation/runtime/FoundationRegistration.h"
-#include "math/MathRegistration.h"
-#include "plugin/CAudioPluginDllFilePaths.h"
-#include "plugin/CAudioPluginInternals.h"
-#include "plugin/PluginRegistration.h"
-#include "plugin/TAudioPluginConfig.h"
+#include "plugin/benchmarks/CBenchmarkInstance.h"
 #include "plugin/tests/CImpulseTestFilter.h"
-#include "plugin/tests/PluginHarness.h"
 #include "testsupport/PhaseMeter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace
 {
 using namespace Orvik::Audio::Plugin;
+using Benchmarks::CBenchmarkInstance;
 
 constexpr int kSlots = 5;
 constexpr double kRate = 48000.0;
 constexpr std::uint64_t kFrames = 60 * 48000;
-
-// A plug-in instance over the product's graph, with data paths that reach
-// no folder.
-struct CInstance
-{
-    CInstance() : config(nullptr, {"/nonexistent/effect.so", "", ""})
-    {
-        CPluginDescription description;
-        description.filter = new PluginsFilters::CHalcyra(2);
-        description.timerProvider = &timers;
-        internals = std::make_unique<CAudioPluginInternals>(description, "VST", config);
-        adapters = std::make_unique<Testing::CFakeHostAdapters>(internals->GetInputParamsInfo());
-        internals->BindHost(adapters.get(), nullptr, nullptr);
-    }
-    ~CInstance() { internals->Shutdown(); }
-
-    Orvik::TestSupport::CManualTimerProvider timers;
-    TAudioPluginConfig<CAudioPluginDllFilePaths> config;
-    std::unique_ptr<CAudioPluginInternals> internals;
-    std::unique_ptr<Testing::CFakeHostAdapters> adapters;
-};
 } // namespace
 
 int main()
 {
-    Orvik::Runtime::RegisterFoundationClasses();
-    Orvik::Math::RegisterMathClasses();
-    Orvik::DataModel::RegisterDataModelClasses();
-    Orvik::Audio::DSP::RegisterDSPClasses();
-    Orvik::Audio::DSP::Filters::RegisterFilterClasses();
-    RegisterPluginClasses();
+    Benchmarks::RegisterClasses();
 
     char folder[] = "/tmp/preset-load-XXXXXX";
     if (mkdtemp(folder) == nullptr)
@@ -69,7 +33,7 @@ int main()
         return 1;
     }
     const std::string preset = std::string(folder) + "/small.preset";
-    CInstance instance;
+    CBenchmarkInstance instance;
     if (!instance.internals->SavePreset(preset.c_str(), nullptr))
     {
         std::printf("the preset was not written\n");

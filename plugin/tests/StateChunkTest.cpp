@@ -109,6 +109,25 @@ const Orvik::Audio::DSP::IAudioData* SlotData(CAudioPluginInternals& internals, 
         value.GetInterface(Orvik::Runtime::TTypeIdentity<Orvik::Audio::DSP::IAudioData>::Id));
 }
 
+// One host block of 256 samples through the plug-in's bypass manager.
+void ProcessBlock(CAudioPluginInternals& plugin, Orvik::Audio::DSP::Testing::CStreamBuffers& in,
+                  Orvik::Audio::DSP::Testing::CStreamBuffers& out)
+{
+    plugin.UpdateEditCountdowns(256);
+    plugin.BeginProcessing();
+    Orvik::Audio::DSP::ProcessContext context;
+    context.inputs = &in.Streams();
+    context.outputs = &out.Streams();
+    context.samples = 256;
+    context.variations = plugin.BeginBlockParamChanges(256);
+    plugin.GetBypassManager().ProcessBlock(context);
+    plugin.EndBlockOutputSync(256);
+    plugin.ReleaseBlockParamChanges();
+    plugin.PublishOutputsLocked();
+    plugin.RefreshOutputs(false);
+    plugin.EndProcessing(256);
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -314,23 +333,7 @@ TEST_F(StateChunk, ARefusedPresetHandsNoImpulseResponseToTheProcessing)
 
     Orvik::Audio::DSP::Testing::CStreamBuffers in(2, 256, 0.5f);
     Orvik::Audio::DSP::Testing::CStreamBuffers out(2, 256);
-    const auto block = [&]
-    {
-        plugin.UpdateEditCountdowns(256);
-        plugin.BeginProcessing();
-        Orvik::Audio::DSP::ProcessContext context;
-        context.inputs = &in.Streams();
-        context.outputs = &out.Streams();
-        context.samples = 256;
-        context.variations = plugin.BeginBlockParamChanges(256);
-        plugin.GetBypassManager().ProcessBlock(context);
-        plugin.EndBlockOutputSync(256);
-        plugin.ReleaseBlockParamChanges();
-        plugin.PublishOutputsLocked();
-        plugin.RefreshOutputs(false);
-        plugin.EndProcessing(256);
-    };
-    block();
+    ProcessBlock(plugin, in, out);
     EXPECT_FALSE(plugin.LoadPresetFile(preset.c_str(), nullptr));
     int handed = 0;
     for (int i = 0; i < properties.GetCount(); ++i)
@@ -467,19 +470,7 @@ TEST_F(StateChunk, RestoresRunWhileTheAudioThreadProcesses)
             Orvik::Audio::DSP::Testing::CStreamBuffers out(2, 256);
             while (!done)
             {
-                plugin.UpdateEditCountdowns(256);
-                plugin.BeginProcessing();
-                Orvik::Audio::DSP::ProcessContext context;
-                context.inputs = &in.Streams();
-                context.outputs = &out.Streams();
-                context.samples = 256;
-                context.variations = plugin.BeginBlockParamChanges(256);
-                plugin.GetBypassManager().ProcessBlock(context);
-                plugin.EndBlockOutputSync(256);
-                plugin.ReleaseBlockParamChanges();
-                plugin.PublishOutputsLocked();
-                plugin.RefreshOutputs(false);
-                plugin.EndProcessing(256);
+                ProcessBlock(plugin, in, out);
             }
         });
     int restored = 0;

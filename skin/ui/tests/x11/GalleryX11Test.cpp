@@ -235,7 +235,7 @@ TEST_F(GalleryX11Test, AClickOnTheMenuPicturePopsARealMenu)
     PumpFor(100);
     const CKeysForNextMenu keys("Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(180, 160) + " click 1"));
-    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return copy->runs == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return copy->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 

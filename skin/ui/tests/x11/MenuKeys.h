@@ -1,13 +1,10 @@
 #pragma once
 
-#include "windowing/core/Pump.h"
-
 #include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -85,18 +82,4 @@ private:
     std::thread m_thread;
 };
 
-// Pumps the thread's messages until the condition holds, however long a busy
-// machine takes; false after two minutes.
-inline bool PumpUntilWithoutHurry(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        wl::PumpPending(50);
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 } // namespace Orvik::AppEngine::Testing

@@ -70,7 +70,7 @@ TEST_F(MenuX11Test, AClickPopsARealMenuWhoseItemRuns)
         GTEST_SKIP() << "xdotool is missing";
     const CKeysForNextMenu keys("Down Down Return");
     ASSERT_TRUE(XDoTool("mousemove " + Screen(50, 50) + " click 1"));
-    EXPECT_TRUE(PumpUntilWithoutHurry([&] { return two->runs == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return two->runs == 1; }));
     EXPECT_FALSE(widget->GetSkinData().IsCaptured());
 }
 
