@@ -63,35 +63,6 @@ constexpr auto kAt = static_cast<void* (CScriptArray::*)(asUINT)>(&CScriptArray:
 constexpr auto kConstAt = static_cast<const void* (CScriptArray::*)(asUINT) const>(&CScriptArray::At);
 constexpr auto kInsertValue = static_cast<void (CScriptArray::*)(asUINT, void*)>(&CScriptArray::InsertAt);
 
-// Whether count more elements fit the engine's heap: their slots and, when
-// each element is an object of its own, those objects. Copies of a string
-// value also count as string bytes of the run. Raises the exception when not.
-bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
-{
-    const int subTypeId = type.GetSubTypeId();
-    std::size_t each = (subTypeId & asTYPEID_MASK_OBJECT) != 0
-                           ? sizeof(void*)
-                           : std::size_t(type.GetEngine()->GetSizeOfPrimitiveType(subTypeId));
-    if ((subTypeId & asTYPEID_MASK_OBJECT) != 0 && (subTypeId & asTYPEID_OBJHANDLE) == 0)
-    {
-        each += std::size_t(type.GetSubType()->GetSize());
-    }
-    if (WouldPassScriptHeapLimit(count * each))
-    {
-        if (asIScriptContext* context = asGetActiveContext())
-        {
-            context->SetException("Out of memory");
-        }
-        return false;
-    }
-    if (value != nullptr && subTypeId == type.GetEngine()->GetStringFactoryReturnTypeId())
-    {
-        const std::size_t length = static_cast<const std::string*>(value)->size();
-        return AdmitStringBytes(length, count * length);
-    }
-    return true;
-}
-
 // The add-on computes lengths and ranges in 32 bits, some of them signed:
 // each is checked here in 64 bits before it reaches the add-on.
 bool LengthAdmitted(std::uint64_t length)
@@ -104,6 +75,91 @@ bool LengthAdmitted(std::uint64_t length)
     return true;
 }
 
+// The bytes of one element: its slot and, when it is an object of its own,
+// that object.
+std::size_t ElementBytes(asITypeInfo& type)
+{
+    const int subTypeId = type.GetSubTypeId();
+    std::size_t each = (subTypeId & asTYPEID_MASK_OBJECT) != 0
+                           ? sizeof(void*)
+                           : std::size_t(type.GetEngine()->GetSizeOfPrimitiveType(subTypeId));
+    if ((subTypeId & asTYPEID_MASK_OBJECT) != 0 && (subTypeId & asTYPEID_OBJHANDLE) == 0)
+    {
+        each += std::size_t(type.GetSubType()->GetSize());
+    }
+    return each;
+}
+
+// Whether count more elements fit the engine's heap. Copies of a string
+// value also count as string bytes of the run. Raises the exception when not.
+bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
+{
+    if (WouldPassScriptHeapLimit(count * ElementBytes(type)))
+    {
+        if (asIScriptContext* context = asGetActiveContext())
+        {
+            context->SetException("Out of memory");
+        }
+        return false;
+    }
+    if (value != nullptr && type.GetSubTypeId() == type.GetEngine()->GetStringFactoryReturnTypeId())
+    {
+        const std::size_t length = static_cast<const std::string*>(value)->size();
+        return AdmitStringBytes(length, count * length);
+    }
+    return true;
+}
+
+// Grows the array to the length, each new element a copy of the value when
+// one is given. The room is taken at once; the elements are made in steps of
+// a few million bytes with the run's clock read before each, so that the
+// time limit stops a large allocation or fill. False, with the array whole
+// at a length short of the one asked, when the run must end or an element
+// could not be made.
+bool GrowInSteps(CScriptArray& array, asUINT length, void* value)
+{
+    constexpr std::size_t kBytesPerStep = std::size_t(4) << 20;
+    const std::size_t step =
+        std::max<std::size_t>(1, kBytesPerStep / ElementBytes(*array.GetArrayObjectType()));
+    array.Reserve(length);
+    for (asUINT size = array.GetSize(); size < length;)
+    {
+        if (CRunBudget::ActiveRunMustEnd())
+        {
+            return false;
+        }
+        const asUINT next = asUINT(std::min<std::uint64_t>(length, size + step));
+        array.Resize(next);
+        if (array.GetSize() != next)
+        {
+            return false;
+        }
+        for (asUINT i = size; value != nullptr && i < next; ++i)
+        {
+            array.SetValue(i, value);
+        }
+        size = next;
+    }
+    return true;
+}
+
+// A new array of the length; null, with nothing left behind, when it was
+// refused or the run must end before it was whole.
+CScriptArray* MakeGrown(asITypeInfo* type, asUINT length, void* value)
+{
+    if (!LengthAdmitted(length) || !AdmitElements(*type, length, value))
+    {
+        return nullptr;
+    }
+    CScriptArray* array = CScriptArray::Create(type);
+    if (!GrowInSteps(*array, length, value))
+    {
+        array->Release();
+        return nullptr;
+    }
+    return array;
+}
+
 void Resize(asUINT length, CScriptArray& array)
 {
     const THeldInUse use(array, kArrayKind);
@@ -113,7 +169,14 @@ void Resize(asUINT length, CScriptArray& array)
     {
         return;
     }
-    array.Resize(length);
+    if (length <= array.GetSize())
+    {
+        array.Resize(length);
+    }
+    else
+    {
+        GrowInSteps(array, length, nullptr);
+    }
 }
 
 void Reserve(asUINT length, CScriptArray& array)
@@ -171,12 +234,12 @@ CScriptArray* MakeArray(asITypeInfo* type)
 
 CScriptArray* MakeArrayOfLength(asITypeInfo* type, asUINT length)
 {
-    return AdmitElements(*type, length, nullptr) ? CScriptArray::Create(type, length) : nullptr;
+    return MakeGrown(type, length, nullptr);
 }
 
 CScriptArray* MakeArrayOfValue(asITypeInfo* type, asUINT length, void* value)
 {
-    return AdmitElements(*type, length, value) ? CScriptArray::Create(type, length, value) : nullptr;
+    return MakeGrown(type, length, value);
 }
 
 CScriptArray* MakeArrayFromList(asITypeInfo* type, void* list)

@@ -136,17 +136,32 @@ asIScriptEngine* ActiveScriptEngine()
     return context != nullptr ? context->GetEngine() : nullptr;
 }
 
+// Whether a new dictionary fits the engine's heap; raises the exception
+// when not.
+bool AdmitDictionary()
+{
+    if (!WouldPassScriptHeapLimit(sizeof(CHeldDictionary)))
+    {
+        return true;
+    }
+    if (asIScriptContext* context = asGetActiveContext())
+    {
+        context->SetException("Out of memory");
+    }
+    return false;
+}
+
 // Generic on both roads: the engine comes with the call, also when native
 // code creates the dictionary outside a script.
 void CreateDictionary(asIScriptGeneric* call)
 {
     *static_cast<CScriptDictionary**>(call->GetAddressOfReturnLocation()) =
-        CHeldDictionary::Create(call->GetEngine());
+        AdmitDictionary() ? CHeldDictionary::Create(call->GetEngine()) : nullptr;
 }
 
 CScriptDictionary* CreateDictionaryFromList(asBYTE* list)
 {
-    return CHeldDictionary::CreateFromList(list);
+    return AdmitDictionary() ? CHeldDictionary::CreateFromList(list) : nullptr;
 }
 
 // Runs a change that adds the key when it is missing: a new entry of a
