@@ -43,6 +43,7 @@ bool CVSTEditorAdapter::Open(void* parent)
     m_parent = static_cast<wl::HWND>(parent);
     // The effect gets the X window that shows the layer window.
     const std::uintptr_t window = wl::GetNativeWindowId(m_parent);
+    m_idled = false;
     m_effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
     ReadRect();
     return true;
@@ -52,6 +53,10 @@ void CVSTEditorAdapter::Close()
 {
     if (m_parent != nullptr)
     {
+        if (!m_idled)
+        {
+            m_effect.Dispatch(effEditIdle);
+        }
         m_effect.Dispatch(effEditClose);
         m_parent = nullptr;
     }
@@ -62,6 +67,7 @@ void CVSTEditorAdapter::Idle()
 {
     m_effect.Dispatch(effIdle);
     m_effect.Dispatch(effEditIdle);
+    m_idled = m_parent != nullptr;
     if (m_pollSize)
     {
         ReadRect();

@@ -14,7 +14,10 @@ class CVSTEffectCaller;
 // each change. An effect that resizes itself through the host reports its
 // sizes; any other is polled on every idle call. The sizes the effect gives
 // are kept as claimed, at least 1 pixel a side (the editor window bounds
-// what it shows of them). GUI thread only.
+// what it shows of them). An editor that closes before it had an idle call
+// gets one first: some effects draw from a thread of their own until the
+// host's first idle call and fail when closed while that thread runs.
+// GUI thread only.
 class CVSTEditorAdapter : public virtual Plugin::IPluginEditor
 {
 public:
@@ -46,6 +49,8 @@ private:
     void SetSize(Core::C2DSize size);
 
     bool m_pollSize = true;
+    // Whether the open editor had an idle call.
+    bool m_idled = false;
     CVSTEffectCaller& m_effect;
     Core::CEventProvider m_sizeChanged;
     Core::C2DSize m_size{0, 0};

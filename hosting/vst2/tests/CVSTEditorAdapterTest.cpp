@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -152,9 +153,52 @@ TEST(VSTEditorAdapterTest, TheParentReachesTheEffectAsItsNativeWindowAndCloseSen
     const std::size_t reopen = fixture.probe.Mark();
     fixture.editor->Open(kParent);
     const std::vector<std::int32_t> calls = fixture.probe.CallsSince(reopen);
-    ASSERT_GE(calls.size(), 2U);
-    EXPECT_EQ(calls.front(), effEditClose);
+    const auto close = std::find(calls.begin(), calls.end(), effEditClose);
+    ASSERT_NE(close, calls.end());
+    EXPECT_LT(close, std::find(calls.begin(), calls.end(), effEditOpen));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), effEditOpen), 1);
+}
+
+// Some effects draw from a thread of their own from the editor's opening
+// until the host's first idle call, and fail when the editor closes while
+// that thread runs: an editor closing before it had an idle call gets one
+// first.
+TEST(VSTEditorAdapterTest, AnEditorClosingBeforeItHadAnIdleCallGetsOneFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CVSTEditorAdapter&)> before;
+        std::vector<std::int32_t> closing;
+    };
+    const Case cases[] = {
+        {"just opened", [](CVSTEditorAdapter& editor) { editor.Open(kParent); }, {effEditIdle, effEditClose}},
+        {"opened and idled",
+         [](CVSTEditorAdapter& editor)
+         {
+             editor.Open(kParent);
+             editor.Idle();
+         },
+         {effEditClose}},
+        {"opened again after idle calls",
+         [](CVSTEditorAdapter& editor)
+         {
+             editor.Open(kParent);
+             editor.Idle();
+             editor.Open(kParent);
+         },
+         {effEditIdle, effEditClose}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture([](Probes::ProbeConfig&) {});
+        ASSERT_NE(fixture.editor, nullptr);
+        c.before(*fixture.editor);
+        const std::size_t mark = fixture.probe.Mark();
+        fixture.editor->Close();
+        EXPECT_EQ(fixture.probe.CallsSince(mark), c.closing);
+    }
 }
 
 TEST(VSTEditorAdapterTest, SizesSentThroughTheHostNotifyOnlyChangesAndReleasingTheAdapterClosesTheEditorFirst)
