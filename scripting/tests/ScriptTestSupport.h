@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -131,19 +132,22 @@ private:
 // Runs a hostile script, then a next script, then Reset; the three must
 // return within the watchdog's time and the next script must finish. A row
 // that tests the run-time limit gives it: the hostile run and the Reset run
-// under it, the next script under the limits in force before. (Limits change
-// only then: no thread of the run may read them while they change.)
+// under it, the next script under a limit far above its own end but below
+// the watchdog, since the hostile run's garbage may be destroyed in it and
+// its endless destructors end only there. (Limits change only then: no
+// thread of the run may read them while they change.)
 inline void RunHostileThenNextThenReset(CASEngine& engine, IASScript& hostile, const std::string& name,
                                         const CScriptLog& log,
                                         std::optional<std::chrono::milliseconds> runTime = std::nullopt)
 {
+    constexpr std::chrono::milliseconds kNextRunTime{10000};
     const SScriptLimits before = GetScriptLimits();
     const auto limitTime = [&](bool timed)
     {
         if (runTime)
         {
             SScriptLimits limits = before;
-            limits.runTime = timed ? *runTime : before.runTime;
+            limits.runTime = timed ? *runTime : std::min(before.runTime, kNextRunTime);
             SetScriptLimitsForTests(limits);
         }
     };

@@ -262,7 +262,12 @@ void Servant::Main()
             Handle(event);
         }
         ExpireOutgoing();
-        XFlush(m_display);
+        // Flushing reads what the server has sent into the queue, where the
+        // poll below would not see it: such events are handled first.
+        if (XPending(m_display) > 0)
+        {
+            continue;
+        }
         pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         poll(fds, 2, m_outgoing.empty() ? -1 : 100);
         std::uint64_t count = 0;

@@ -317,6 +317,7 @@ TEST(X11ErrorHandler, ErrorsOfOtherConnectionsReachThePreviousHandlerWhichReturn
     {
         GTEST_SKIP() << "no X server: run under xvfb-run -a (Xvfb could not start)";
     }
+    g_otherErrors = 0;
     const XErrorHandler previous = XSetErrorHandler(&CountOtherError);
     AcquireLayer();
     ASSERT_TRUE(x11::UseX11Backend());
