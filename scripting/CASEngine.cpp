@@ -9,6 +9,7 @@
 #include "scripting/ScriptMemory.h"
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
+#include "scripting/ScriptReferences.h"
 #include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
@@ -147,6 +148,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     PrepareScriptMultithreading();
     m_heap = CScriptHeap::Create();
     const CScriptHeap::CScope heap(m_heap);
+    const CUncountedBlocks registrations;
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (m_engine == nullptr)
     {
@@ -189,6 +191,7 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
     m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
     m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
     m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
+    m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, asUINT(kStackBytes));
     // Global variables are initialised by Build on our context, within the
     // run limits, not by the library on a context of its own.
     m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
@@ -220,6 +223,7 @@ bool CASEngine::UseAPI(const char* name)
             api.registered = true;
             if (first && m_engine != nullptr)
             {
+                const CUncountedBlocks registration;
                 api.registration(*m_engine);
             }
             return true;
@@ -345,7 +349,19 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
 bool CASEngine::Build(Core::IMessageLog* log)
 {
     const CLogScope scope(*this, log);
-    return EnsureModule() && !m_sectionRefused && m_builder->BuildModule() >= 0 && InitializeGlobals();
+    if (!EnsureModule() || m_sectionRefused)
+    {
+        return false;
+    }
+    {
+        const CUncountedBlocks compiling;
+        if (m_builder->BuildModule() < 0)
+        {
+            return false;
+        }
+    }
+    CountClassReferences(*m_module, *m_heap);
+    return InitializeGlobals();
 }
 
 bool CASEngine::InitializeGlobals()

@@ -8,6 +8,8 @@
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptDictionaryAPI.h"
 #include "scripting/ScriptExecution.h"
+#include "scripting/ScriptMemory.h"
+#include "scripting/ScriptReferences.h"
 #include "scripting/ScriptStringAPI.h"
 #include "scripting/StopWatchScriptAPI.h"
 #include "scripting/ThreadScriptAPI.h"
@@ -21,6 +23,7 @@
 #include <scriptmath.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -112,11 +115,23 @@ bool ExecBytecode(const CScriptBytecode& bytecode)
     return OwnerEngineOrRaise() != nullptr && bytecode.Get().Run(nullptr);
 }
 
-CScriptBytecode* ScriptCompile(const std::string& code)
+// A script's text compiled by the engine's method, the references of its
+// code admitted first; null when it does not compile or they do not fit.
+CScriptBytecode* MakeBytecode(const std::string& code, IASScript* (CASEngine::*compile)(const char*))
 {
     CASEngine* engine = OwnerEngineOrRaise();
-    IASScript* script = engine != nullptr ? engine->Compile(code.c_str()) : nullptr;
-    return script != nullptr ? new CScriptBytecode(script) : nullptr;
+    const std::size_t references = CodeReferences(code.size());
+    if (engine == nullptr || !AdmitHeapBytes(0, references))
+    {
+        return nullptr;
+    }
+    IASScript* script = (engine->*compile)(code.c_str());
+    return script != nullptr ? new CScriptBytecode(script, references) : nullptr;
+}
+
+CScriptBytecode* ScriptCompile(const std::string& code)
+{
+    return MakeBytecode(code, &CASEngine::Compile);
 }
 
 CScriptAny* EvalString(const std::string& code)
@@ -138,9 +153,7 @@ CScriptAny* EvalBytecode(const CScriptBytecode& bytecode)
 
 CScriptBytecode* ScriptCompileEval(const std::string& code)
 {
-    CASEngine* engine = OwnerEngineOrRaise();
-    IASScript* script = engine != nullptr ? engine->CompileEval(code.c_str()) : nullptr;
-    return script != nullptr ? new CScriptBytecode(script) : nullptr;
+    return MakeBytecode(code, &CASEngine::CompileEval);
 }
 
 // eval's text: code with its own return is used as it is, any other becomes
@@ -181,6 +194,12 @@ double CASEngine::Random(double min, double max)
 
 bool CASEngine::Exec(const char* code)
 {
+    const std::size_t references = CodeReferences(std::strlen(code));
+    if (!AdmitHeapBytes(0, references))
+    {
+        return false;
+    }
+    const CHeldReferences held(references);
     const bool finished =
         EnsureModule() && AdmitText(nullptr, code, 1) &&
         ExecuteString(*m_engine, code, nullptr, 0, m_module, m_context) == asEXECUTION_FINISHED;
@@ -192,6 +211,12 @@ void* CASEngine::Eval(const char* code)
 {
     void* result = nullptr;
     const std::string text = ExpressionFunction(code);
+    const std::size_t references = CodeReferences(text.size());
+    if (!AdmitHeapBytes(0, references))
+    {
+        return nullptr;
+    }
+    const CHeldReferences held(references);
     const bool finished = EnsureModule() && AdmitText(nullptr, text, 1) &&
                           ExecuteString(*m_engine, text.c_str(), &result, m_anyTypeId, m_module, m_context) ==
                               asEXECUTION_FINISHED;

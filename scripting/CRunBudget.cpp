@@ -65,6 +65,9 @@ std::string CRunBudget::Describe() const
     case EExceeded::Depth:
         return "Error: Script stopped: its calls nested deeper than " + std::to_string(limits.callDepth) +
                " in " + m_where;
+    case EExceeded::References:
+        return "Error: Script stopped: Out of memory: more than " + std::to_string(kScriptReferences) +
+               " objects and handles in " + m_where;
     case EExceeded::None:
         break;
     }
@@ -103,6 +106,14 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     }
 }
 
+void CRunBudget::StopOutOfReferences(asIScriptContext& context)
+{
+    if (m_exceeded == EExceeded::None)
+    {
+        Stop(context, EExceeded::References);
+    }
+}
+
 bool CRunBudget::ActiveRunMustEnd()
 {
     asIScriptContext* context = asGetActiveContext();
@@ -117,6 +128,12 @@ bool CRunBudget::ActiveRunMustEnd()
         return true;
     }
     return budget->StopWhenLate(*context);
+}
+
+bool CRunBudget::ActiveRunRaised()
+{
+    asIScriptContext* context = asGetActiveContext();
+    return context != nullptr && context->GetState() == asEXECUTION_EXCEPTION;
 }
 
 bool CRunBudget::StopWhenLate(asIScriptContext& context)

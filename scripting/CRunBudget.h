@@ -21,6 +21,7 @@ public:
         None,
         Time,
         Depth,
+        References,
     };
 
     enum class EOutput
@@ -49,10 +50,18 @@ public:
     std::chrono::steady_clock::time_point GetDeadline() const { return m_deadline; }
     // Stops the run when its time is up; true when it did.
     bool StopWhenLate(asIScriptContext& context);
+    // Stops the run: its engine holds more references than kScriptReferences
+    // and a script object made by the script's own code, where the library
+    // takes no exception, passed the bound.
+    void StopOutOfReferences(asIScriptContext& context);
     // For loops of native code: true when the active run must end (its
     // time is up, a limit was passed or it was asked to stop), after
     // stopping it. Reads the clock; call it every few thousand steps.
     static bool ActiveRunMustEnd();
+    // For loops of native code that make script objects: whether the
+    // script running on this thread got an exception (one made passed a
+    // bound), so that the loop makes no more.
+    static bool ActiveRunRaised();
     // The monotonic clock at a resolution of a few milliseconds, cheap enough
     // to read every few lines.
     static std::chrono::steady_clock::time_point Now();

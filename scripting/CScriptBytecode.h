@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/IASScript.h"
+#include "scripting/ScriptMemory.h"
 
 #include <atomic>
 #include <memory>
@@ -9,11 +10,14 @@ namespace Orvik::AngelScriptEngine
 {
 // The script type "bytecode": a compiled script that scripts receive from
 // compile and compileEval and run with exec and eval. Counted atomically,
-// as any value may reach a script thread.
+// as any value may reach a script thread. The references its code holds
+// count in its engine's heap while it lives.
 class CScriptBytecode
 {
 public:
-    explicit CScriptBytecode(IASScript* script) : m_script(script) {}
+    CScriptBytecode(IASScript* script, std::size_t codeReferences) : m_script(script), m_code(codeReferences)
+    {
+    }
     CScriptBytecode(const CScriptBytecode&) = delete;
     CScriptBytecode& operator=(const CScriptBytecode&) = delete;
 
@@ -31,6 +35,7 @@ private:
     ~CScriptBytecode() = default;
 
     std::unique_ptr<IASScript> m_script;
+    CHeldReferences m_code;
     std::atomic<int> m_references{1};
 };
 } // namespace Orvik::AngelScriptEngine

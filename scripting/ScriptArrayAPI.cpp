@@ -6,6 +6,7 @@
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
+#include "scripting/ScriptReferences.h"
 #include "scripting/ScriptStringAPI.h"
 
 #include <algorithm>
@@ -33,10 +34,32 @@ template <class R> R Refused(const CScriptArray& array)
         return R();
     }
 }
+
+constexpr auto kAt = static_cast<void* (CScriptArray::*)(asUINT)>(&CScriptArray::At);
+constexpr auto kConstAt = static_cast<const void* (CScriptArray::*)(asUINT) const>(&CScriptArray::At);
+constexpr auto kInsertValue = static_cast<void (CScriptArray::*)(asUINT, void*)>(&CScriptArray::InsertAt);
+
+// Whether the method may allocate the array's buffer (see CArrayBlocks).
+template <auto M> constexpr bool kGrows = false;
+template <> constexpr bool kGrows<kInsertValue> = true;
+template <> constexpr bool kGrows<&CScriptArray::InsertLast> = true;
+
 template <auto M> struct Guarded;
 template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
 {
     static R Call(A... arguments, CScriptArray& array)
+    {
+        if constexpr (kGrows<M>)
+        {
+            const CArrayBlocks blocks(*array.GetArrayObjectType());
+            return Run(arguments..., array);
+        }
+        else
+        {
+            return Run(arguments..., array);
+        }
+    }
+    static R Run(A... arguments, CScriptArray& array)
     {
         const THeldInUse use(array, kArrayKind);
         return use ? (array.*M)(arguments...) : Refused<R>(array);
@@ -58,10 +81,6 @@ void RaiseArrayException(const char* text)
         context->SetException(text);
     }
 }
-
-constexpr auto kAt = static_cast<void* (CScriptArray::*)(asUINT)>(&CScriptArray::At);
-constexpr auto kConstAt = static_cast<const void* (CScriptArray::*)(asUINT) const>(&CScriptArray::At);
-constexpr auto kInsertValue = static_cast<void (CScriptArray::*)(asUINT, void*)>(&CScriptArray::InsertAt);
 
 // The add-on computes lengths and ranges in 32 bits, some of them signed:
 // each is checked here in 64 bits before it reaches the add-on.
@@ -90,11 +109,12 @@ std::size_t ElementBytes(asITypeInfo& type)
     return each;
 }
 
-// Whether count more elements fit the engine's heap. Copies of a string
-// value also count as string bytes of the run. Raises the exception when not.
+// Whether count more elements fit the engine's heap, in bytes and in
+// references. Copies of a string value also count as string bytes of the
+// run. Raises the exception when not.
 bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
 {
-    if (WouldPassScriptHeapLimit(count * ElementBytes(type)))
+    if (WouldPassScriptHeapLimit(count * ElementBytes(type), count * ElementReferences(type)))
     {
         if (asIScriptContext* context = asGetActiveContext())
         {
@@ -115,7 +135,7 @@ bool AdmitElements(asITypeInfo& type, std::size_t count, const void* value)
 // a few million bytes with the run's clock read before each, so that the
 // time limit stops a large allocation or fill. False, with the array whole
 // at a length short of the one asked, when the run must end or an element
-// could not be made.
+// could not be made or raised an exception.
 bool GrowInSteps(CScriptArray& array, asUINT length, void* value)
 {
     constexpr std::size_t kBytesPerStep = std::size_t(4) << 20;
@@ -124,7 +144,7 @@ bool GrowInSteps(CScriptArray& array, asUINT length, void* value)
     array.Reserve(length);
     for (asUINT size = array.GetSize(); size < length;)
     {
-        if (CRunBudget::ActiveRunMustEnd())
+        if (CRunBudget::ActiveRunMustEnd() || CRunBudget::ActiveRunRaised())
         {
             return false;
         }
@@ -147,6 +167,7 @@ bool GrowInSteps(CScriptArray& array, asUINT length, void* value)
 // refused or the run must end before it was whole.
 CScriptArray* MakeGrown(asITypeInfo* type, asUINT length, void* value)
 {
+    const CArrayBlocks blocks(*type);
     if (!LengthAdmitted(length) || !AdmitElements(*type, length, value))
     {
         return nullptr;
@@ -162,6 +183,7 @@ CScriptArray* MakeGrown(asITypeInfo* type, asUINT length, void* value)
 
 void Resize(asUINT length, CScriptArray& array)
 {
+    const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
     if (!use || !LengthAdmitted(length) ||
         (length > array.GetSize() &&
@@ -181,6 +203,7 @@ void Resize(asUINT length, CScriptArray& array)
 
 void Reserve(asUINT length, CScriptArray& array)
 {
+    const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
     if (!use || !LengthAdmitted(length) ||
         (length > array.GetSize() &&
@@ -209,8 +232,10 @@ void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 // Inserts the other array (possibly this one) before the index.
 void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 {
+    const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind, &other);
-    if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()))
+    if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()) ||
+        !AdmitElements(*array.GetArrayObjectType(), other.GetSize(), nullptr))
     {
         return;
     }
@@ -219,8 +244,10 @@ void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 
 CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
 {
+    const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind, &other);
-    if (use)
+    if (use && (other.GetSize() <= array.GetSize() ||
+                AdmitElements(*array.GetArrayObjectType(), other.GetSize() - array.GetSize(), nullptr)))
     {
         array = other;
     }
@@ -229,6 +256,7 @@ CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
 
 CScriptArray* MakeArray(asITypeInfo* type)
 {
+    const CArrayBlocks blocks(*type);
     return CScriptArray::Create(type);
 }
 
@@ -244,6 +272,7 @@ CScriptArray* MakeArrayOfValue(asITypeInfo* type, asUINT length, void* value)
 
 CScriptArray* MakeArrayFromList(asITypeInfo* type, void* list)
 {
+    const CArrayBlocks blocks(*type);
     return CScriptArray::Create(type, list);
 }
 

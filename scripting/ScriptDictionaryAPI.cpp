@@ -40,7 +40,8 @@ std::size_t EntriesBytes(const CScriptDictionary& dictionary)
 }
 
 // A dictionary made by a script: its entries are charged to the heap it was
-// made on until it is destroyed.
+// made on until it is destroyed, each with one reference (its value may
+// hold one).
 class CHeldDictionary : public CScriptDictionary
 {
 public:
@@ -65,8 +66,8 @@ private:
     explicit CHeldDictionary(asBYTE* list) : CScriptDictionary(list)
     {
         const std::size_t bytes = EntriesBytes(*this);
-        AdmitHeapBytes(bytes);
-        HoldBytes(this, bytes);
+        AdmitHeapBytes(bytes, GetSize());
+        HoldBytes(this, bytes, GetSize());
     }
 };
 
@@ -136,38 +137,26 @@ asIScriptEngine* ActiveScriptEngine()
     return context != nullptr ? context->GetEngine() : nullptr;
 }
 
-// Whether a new dictionary fits the engine's heap; raises the exception
-// when not.
-bool AdmitDictionary()
-{
-    if (!WouldPassScriptHeapLimit(sizeof(CHeldDictionary)))
-    {
-        return true;
-    }
-    if (asIScriptContext* context = asGetActiveContext())
-    {
-        context->SetException("Out of memory");
-    }
-    return false;
-}
-
 // Generic on both roads: the engine comes with the call, also when native
 // code creates the dictionary outside a script.
 void CreateDictionary(asIScriptGeneric* call)
 {
     *static_cast<CScriptDictionary**>(call->GetAddressOfReturnLocation()) =
-        AdmitDictionary() ? CHeldDictionary::Create(call->GetEngine()) : nullptr;
+        AdmitHeapBytesCollecting(sizeof(CHeldDictionary), 0) ? CHeldDictionary::Create(call->GetEngine())
+                                                             : nullptr;
 }
 
 CScriptDictionary* CreateDictionaryFromList(asBYTE* list)
 {
-    return AdmitDictionary() ? CHeldDictionary::CreateFromList(list) : nullptr;
+    return AdmitHeapBytesCollecting(sizeof(CHeldDictionary), 0) ? CHeldDictionary::CreateFromList(list)
+                                                                : nullptr;
 }
 
 // Runs a change that adds the key when it is missing: a new entry of a
-// dictionary a script made must fit the heap, and is charged to it. False
-// when refused.
-template <class Change> bool ChangeEntry(CScriptDictionary& self, const std::string& key, Change change)
+// dictionary a script made must fit the heap, with the copy of its value the
+// change makes (valueBytes), and is charged to it. False when refused.
+template <class Change>
+bool ChangeEntry(CScriptDictionary& self, const std::string& key, Change change, std::size_t valueBytes = 0)
 {
     if (!CHeldDictionary::Holds(self) || self.Exists(key))
     {
@@ -175,12 +164,12 @@ template <class Change> bool ChangeEntry(CScriptDictionary& self, const std::str
         return true;
     }
     const std::size_t bytes = EntryBytes(key);
-    if (!AdmitHeapBytes(bytes))
+    if (!AdmitHeapBytesCollecting(bytes + valueBytes, 1))
     {
         return false;
     }
     change();
-    ChargeHeldBytes(&self, bytes);
+    ChargeHeldBytes(&self, bytes, 1);
     return true;
 }
 
@@ -189,8 +178,9 @@ void RecountEntries(CScriptDictionary& self)
 {
     if (CHeldDictionary::Holds(self))
     {
-        RefundHeldBytes(&self, std::numeric_limits<std::size_t>::max());
-        ChargeHeldBytes(&self, EntriesBytes(self));
+        RefundHeldBytes(&self, std::numeric_limits<std::size_t>::max(),
+                        std::numeric_limits<std::size_t>::max());
+        ChargeHeldBytes(&self, EntriesBytes(self), self.GetSize());
     }
 }
 
@@ -200,7 +190,8 @@ CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDicti
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
     const THeldInUse use(self, kDictionaryKind, &other);
-    if (use && &other != &self && (!CHeldDictionary::Holds(self) || AdmitHeapBytes(EntriesBytes(other))))
+    if (use && &other != &self &&
+        (!CHeldDictionary::Holds(self) || AdmitHeapBytes(EntriesBytes(other), other.GetSize())))
     {
         old.TakeAll(self);
         self = other;
@@ -210,7 +201,8 @@ CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDicti
 }
 
 // Sets the entry's value through set, the value it replaces detached.
-template <class Set> void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set)
+template <class Set>
+void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set, std::size_t valueBytes = 0)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
     const THeldInUse use(self, kDictionaryKind);
@@ -218,21 +210,41 @@ template <class Set> void ReplaceEntry(const std::string& key, CScriptDictionary
     {
         return;
     }
-    ChangeEntry(self, key,
-                [&]
-                {
-                    dictMap_t& map = CDictionaryParts::Map(self);
-                    if (const auto at = map.find(key); at != map.end())
-                    {
-                        old.Take(at->second);
-                    }
-                    set();
-                });
+    ChangeEntry(
+        self, key,
+        [&]
+        {
+            dictMap_t& map = CDictionaryParts::Map(self);
+            if (const auto at = map.find(key); at != map.end())
+            {
+                old.Take(at->second);
+            }
+            set();
+        },
+        valueBytes);
+}
+
+// The bytes of the copy a dictionary makes of a value: an object of the
+// library with its block's header (a string with its buffer); none for a
+// handle or a number.
+std::size_t ValueCopyBytes(const asIScriptEngine& engine, const void* value, int typeId)
+{
+    if ((typeId & asTYPEID_MASK_OBJECT) == 0 || (typeId & asTYPEID_OBJHANDLE) != 0)
+    {
+        return 0;
+    }
+    const asITypeInfo* type = engine.GetTypeInfoById(typeId);
+    const std::size_t object = (type != nullptr ? type->GetSize() : 0) + 2 * sizeof(void*);
+    return typeId == engine.GetStringFactoryReturnTypeId()
+               ? object + StringBufferBytes(static_cast<const std::string*>(value)->size())
+               : object;
 }
 
 void SetEntry(const std::string& key, void* value, int typeId, CScriptDictionary& self)
 {
-    ReplaceEntry(key, self, [&] { self.Set(key, value, typeId); });
+    ReplaceEntry(
+        key, self, [&] { self.Set(key, value, typeId); },
+        ValueCopyBytes(CDictionaryParts::Engine(self), value, typeId));
 }
 
 template <class T> void SetEntryNumber(const std::string& key, const T& value, CScriptDictionary& self)
@@ -288,7 +300,7 @@ bool DeleteEntry(const std::string& key, CScriptDictionary& self)
     map.erase(at);
     if (CHeldDictionary::Holds(self))
     {
-        RefundHeldBytes(&self, EntryBytes(key));
+        RefundHeldBytes(&self, EntryBytes(key), 1);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "scripting/ScriptExecution.h"
 
+#include "scripting/ScriptMemory.h"
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -21,6 +23,8 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     {
         return nullptr;
     }
+    // The compiler's blocks are no script objects.
+    const CUncountedBlocks compiling;
     const std::string text = std::string(engine.GetTypeDeclaration(returnTypeId, true)) + " " + kLocalScript +
                              std::to_string(g_localFunctions.fetch_add(1)) + "() {\n" + code + "\n;}";
     // The return type keeps a reference while a replaced module might drop it.

@@ -91,9 +91,9 @@ constexpr std::size_t kModuleDeclarations = 4000;
 //   (CContainerUse), and a dictionary releases the values it removes only
 //   after its map is consistent;
 // - the call stack and a run's time: callDepth and runTime;
-// - every reference count asserts below 1,000,000 (as_atomic.cpp): no bound
-//   here keeps it out of reach (live script objects of one class, and
-//   handles to one object or function, may pass it).
+// - every reference count the library keeps (of a type, a script object, a
+//   function) asserts below 1,000,000 (as_atomic.cpp) and the assertion ends
+//   the process: kScriptReferences bounds what may reach one count.
 namespace Orvik::AngelScriptEngine
 {
 // Elements of one array: the library's array add-on computes lengths in
@@ -106,4 +106,36 @@ constexpr unsigned kArrayElements = 0x7FFFFFFF;
 // 8 MiB stack of the host's GUI thread, the only thread that compiles
 // (script threads may not).
 constexpr unsigned kStatementNesting = 2000;
+// References one engine's scripts hold at once, counted in its heap: each
+// live script object (one more per member that holds a handle, an object,
+// a function handle, a "ref" or a "dictionaryValue"), each live array, each
+// slot of an array whose elements hold references (counted by capacity),
+// each dictionary entry, and one per byte of the text of the code compiled
+// by exec, eval, compile and compileEval while it lives, at most
+// kCompileTokens a compile (compiled code holds one reference per name of a
+// type or function it uses). A type's count
+// grows with its live objects and arrays and the code that names it, an
+// object's or a function's with the handles to it (delegates included);
+// every one of those lies in something counted here or in what is bounded
+// below. Arrays, dictionaries, the objects they make and compiled code are
+// refused beforehand with the exception "Out of memory"; a script object
+// made by the script's own code is counted as the library allocates it, and
+// once past the bound it stops the run ("Out of memory" as the run's error:
+// the library takes no exception there). Half the library's limit, so that
+// what is not counted fits in the other half: the handles in local
+// variables and temporaries on the stacks of running functions (kStackBytes
+// per context: the owner's, kThreadsPerEngine threads', one the library asks
+// for outside a run, together about 300,000), in global variables
+// (kModuleDeclarations), in script threads' queues (kThreadQueueMessages
+// each) and the references of the module's own code (kCompileTokens).
+// Not counted and not bounded together: the functions the host compiles
+// for a skin's script commands (each within kCompileTokens; their number
+// grows with the skin's text).
+constexpr std::size_t kScriptReferences = 500000;
+// Bytes of the script stack of one context (the owner's, a script thread's,
+// one the library asks for to run destructors outside a run), as the
+// library bounds it: it stops growth only once past this, so a stack holds
+// up to twice as many bytes (measured), at most 16,384 handles. A
+// thousand calls deep, 64 bytes a call or more.
+constexpr std::size_t kStackBytes = std::size_t(64) << 10;
 } // namespace Orvik::AngelScriptEngine

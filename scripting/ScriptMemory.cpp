@@ -1,7 +1,9 @@
 #include "scripting/ScriptMemory.h"
 
 #include "scripting/AngelScript.h"
+#include "scripting/CRunBudget.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptReferences.h"
 
 #include <scriptarray.h>
 
@@ -24,15 +26,34 @@ thread_local CScriptHeap* currentHeap = nullptr;
 // the exception itself.
 thread_local bool raising = false;
 
-// Each block starts with its size and its heap, in a header that keeps
-// malloc's alignment.
+// Each block starts with its size, its heap and the references it counts
+// there, in a header that keeps malloc's alignment. The references share a
+// word with the size: a number of them, or kSlotReferences for an array
+// buffer whose every slot counts one.
 struct SBlockHeader
 {
-    std::size_t size;
+    std::size_t sizeAndReferences;
     CScriptHeap* heap;
 };
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 static_assert(sizeof(SBlockHeader) <= kHeader);
+constexpr unsigned kSizeBits = 48;
+constexpr std::size_t kSizeMask = (std::size_t(1) << kSizeBits) - 1;
+constexpr std::size_t kSlotReferences = 0xFFFF;
+// The most references one block other than such a buffer counts.
+constexpr std::size_t kMostBlockReferences = kSlotReferences - 1;
+
+// The references a block of the size marked so counts.
+std::size_t ReferencesOf(std::size_t size, std::size_t mark)
+{
+    return mark == kSlotReferences ? size / sizeof(void*) : mark;
+}
+
+// Set while blocks count no references (CUncountedBlocks).
+thread_local unsigned uncounted = 0;
+// Set while the buffers allocated belong to an array whose slots hold
+// references (CArrayBlocks).
+thread_local bool slotsHoldReferences = false;
 
 // Bytes reserved by this thread's last admission and not drawn on yet, in
 // the heap current then (which the scope that made it current holds).
@@ -40,6 +61,7 @@ struct SReservation
 {
     CScriptHeap* heap = nullptr;
     std::size_t bytes = 0;
+    std::size_t references = 0;
 };
 thread_local SReservation reservation;
 // Set while this thread collects garbage for an admission.
@@ -50,6 +72,7 @@ void DropReservation()
     if (reservation.heap != nullptr)
     {
         reservation.heap->Shrink(reservation.bytes);
+        reservation.heap->DropReferences(reservation.references);
     }
     reservation = {};
 }
@@ -67,8 +90,37 @@ std::size_t DrawReserved(const CScriptHeap* heap, std::size_t bytes)
     return drawn;
 }
 
-// A block of the total size whose bytes are already counted in its heap.
-void* AllocateBlock(std::size_t total, CScriptHeap* heap)
+std::size_t DrawReservedReferences(const CScriptHeap* heap, std::size_t references)
+{
+    if (heap == nullptr || reservation.heap != heap)
+    {
+        return 0;
+    }
+    const std::size_t drawn = std::min(references, reservation.references);
+    reservation.references -= drawn;
+    return drawn;
+}
+
+// Counts the references in the heap, drawing on the reservation first;
+// false when the bound is passed with them (they are counted anyway).
+bool CountReferencesWithin(CScriptHeap* heap, std::size_t references)
+{
+    if (heap == nullptr || references == 0)
+    {
+        return true;
+    }
+    const std::size_t added = references - DrawReservedReferences(heap, references);
+    if (added == 0 || heap->AddReferences(added) <= kScriptReferences)
+    {
+        return true;
+    }
+    heap->MarkLimitPassed();
+    return false;
+}
+
+// A block of the total size whose bytes and references (marked as in the
+// header) are already counted in its heap.
+void* AllocateBlock(std::size_t total, CScriptHeap* heap, std::size_t mark)
 {
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr)
@@ -77,7 +129,7 @@ void* AllocateBlock(std::size_t total, CScriptHeap* heap)
         std::fputs("Out of memory in the script library\n", stderr);
         std::abort();
     }
-    new (block) SBlockHeader{total, heap};
+    new (block) SBlockHeader{total | (heap != nullptr ? mark << kSizeBits : 0), heap};
     processBytes.fetch_add(total, std::memory_order_relaxed);
     if (heap != nullptr)
     {
@@ -108,9 +160,10 @@ bool CountWithin(std::size_t bytes)
     return false;
 }
 
-// Counts the bytes in the current heap, drawing on the reservation first,
-// only when the heap takes them; false, with nothing counted, when not.
-bool CountIfWithin(std::size_t bytes)
+// Counts the bytes and references in the current heap, drawing on the
+// reservation first, only when the heap takes them; false, with nothing
+// counted, when not.
+bool CountIfWithin(std::size_t bytes, std::size_t references)
 {
     CScriptHeap* heap = currentHeap;
     if (heap == nullptr)
@@ -118,11 +171,17 @@ bool CountIfWithin(std::size_t bytes)
         return true;
     }
     const std::size_t drawn = DrawReserved(heap, bytes);
+    const std::size_t drawnReferences = DrawReservedReferences(heap, references);
     if (heap->Reserve(bytes - drawn, GetScriptLimits().heapBytes))
     {
-        return true;
+        if (heap->ReserveReferences(references - drawnReferences))
+        {
+            return true;
+        }
+        heap->Shrink(bytes - drawn);
     }
     reservation.bytes += drawn;
+    reservation.references += drawnReferences;
     heap->MarkLimitPassed();
     return false;
 }
@@ -136,10 +195,12 @@ void FreeCounted(void* memory)
     auto* block = static_cast<unsigned char*>(memory) - kHeader;
     const SBlockHeader header = *reinterpret_cast<SBlockHeader*>(block);
     std::free(block);
-    processBytes.fetch_sub(header.size, std::memory_order_relaxed);
+    const std::size_t size = header.sizeAndReferences & kSizeMask;
+    processBytes.fetch_sub(size, std::memory_order_relaxed);
     if (header.heap != nullptr)
     {
-        header.heap->Refund(header.size);
+        header.heap->DropReferences(ReferencesOf(size - kHeader, header.sizeAndReferences >> kSizeBits));
+        header.heap->Refund(size);
     }
 }
 
@@ -159,10 +220,25 @@ bool CollectForAdmission()
     return true;
 }
 
-// Reserves the bytes in the current heap for what follows on this thread;
-// when the heap does not take them at first and the caller has changed
-// nothing yet, after one full collection.
-bool ReserveAdmitted(std::size_t bytes, bool mayCollect)
+// Reserves the bytes and references in the heap at once: both or neither.
+bool ReserveBoth(CScriptHeap& heap, std::size_t bytes, std::size_t references)
+{
+    if (!heap.Reserve(bytes, GetScriptLimits().heapBytes))
+    {
+        return false;
+    }
+    if (!heap.ReserveReferences(references))
+    {
+        heap.Shrink(bytes);
+        return false;
+    }
+    return true;
+}
+
+// Reserves the bytes and references in the current heap for what follows on
+// this thread; when the heap does not take them at first and the caller has
+// changed nothing yet, after one full collection.
+bool ReserveAdmitted(std::size_t bytes, std::size_t references, bool mayCollect)
 {
     DropReservation();
     CScriptHeap* heap = currentHeap;
@@ -170,20 +246,22 @@ bool ReserveAdmitted(std::size_t bytes, bool mayCollect)
     {
         return true;
     }
-    const std::size_t limit = GetScriptLimits().heapBytes;
-    if (!heap->Reserve(bytes, limit) &&
-        (!mayCollect || !CollectForAdmission() || !heap->Reserve(bytes, limit)))
+    if (!ReserveBoth(*heap, bytes, references) &&
+        (!mayCollect || !CollectForAdmission() || !ReserveBoth(*heap, bytes, references)))
     {
         heap->MarkLimitPassed();
         return false;
     }
-    reservation = {heap, bytes};
+    reservation = {heap, bytes, references};
     return true;
 }
 
 // Stops the script running on this thread; the library only accepts this
 // from inside a registered function, where scripts create and grow objects.
-void RaiseOutOfMemory()
+// Past the bound of references, a script object made by the script's own
+// code (outside a registered function) stops the run instead: the library
+// would go on counting.
+void RaiseOutOfMemory(bool stopRun = false)
 {
     if (raising)
     {
@@ -191,20 +269,32 @@ void RaiseOutOfMemory()
     }
     raising = true;
     asIScriptContext* context = asGetActiveContext();
-    if (context != nullptr && context->GetState() != asEXECUTION_EXCEPTION)
+    if (context != nullptr && context->GetState() != asEXECUTION_EXCEPTION &&
+        context->SetException("Out of memory") < 0 && stopRun)
     {
-        context->SetException("Out of memory");
+        if (auto* budget = static_cast<CRunBudget*>(context->GetUserData(kRunBudgetUserData)))
+        {
+            budget->StopOutOfReferences(*context);
+        }
     }
     raising = false;
+}
+
+// The references a block of the library counts in the current heap.
+std::size_t BlockReferences(std::size_t size)
+{
+    return uncounted == 0 && currentHeap != nullptr ? currentHeap->GetBlockReferences(size) : 0;
 }
 
 void* AllocateChecked(std::size_t size)
 {
     const bool within = CountWithin(size + kHeader);
-    void* block = AllocateBlock(size + kHeader, currentHeap);
-    if (!within)
+    const std::size_t references = BlockReferences(size);
+    const bool referencesWithin = CountReferencesWithin(currentHeap, references);
+    void* block = AllocateBlock(size + kHeader, currentHeap, references);
+    if (!within || !referencesWithin)
     {
-        RaiseOutOfMemory();
+        RaiseOutOfMemory(!referencesWithin);
     }
     return block;
 }
@@ -234,24 +324,38 @@ bool InValueFactory()
 // memory" when it passes the limit); a later one that would pass the limit
 // leaves the factory by an exception, and OnApplicationException frees the
 // object.
+//
+// An array object counts one reference (it holds its type) and is made
+// whatever the count, as the library's script objects are; a buffer whose
+// slots (pointers) hold references counts one per slot and is refused past
+// the bound. (A buffer of the object's size counts as an object: harmless.)
 void* AllocateArray(std::size_t size)
 {
     const std::size_t total = size + kHeader;
-    if (!InValueFactory())
-    {
-        return CountIfWithin(total) ? AllocateBlock(total, currentHeap) : nullptr;
-    }
-    if (size == sizeof(CScriptArray))
+    const bool object = size == sizeof(CScriptArray);
+    const std::size_t mark = object ? 1 : slotsHoldReferences ? kSlotReferences : 0;
+    const std::size_t references = ReferencesOf(size, mark);
+    if (object && InValueFactory())
     {
         arrayObject = AllocateChecked(size);
         return arrayObject;
     }
-    if (!CountIfWithin(total))
+    if (!CountIfWithin(total, object ? 0 : references))
     {
-        arrayRefused = true;
-        throw std::bad_alloc();
+        if (InValueFactory())
+        {
+            arrayRefused = true;
+            throw std::bad_alloc();
+        }
+        return nullptr;
     }
-    return AllocateBlock(total, currentHeap);
+    const bool objectWithin = !object || CountReferencesWithin(currentHeap, references);
+    void* block = AllocateBlock(total, currentHeap, mark);
+    if (!objectWithin)
+    {
+        RaiseOutOfMemory(true);
+    }
+    return block;
 }
 
 // An exception that left a registered function: after a refused array
@@ -273,6 +377,49 @@ void OnApplicationException(asIScriptContext* context, void* /*unused*/)
     RaiseOutOfMemory();
 }
 } // namespace
+
+bool CScriptHeap::ReserveReferences(std::size_t references)
+{
+    std::size_t now = m_references.load(std::memory_order_relaxed);
+    do
+    {
+        if (references > kScriptReferences || now > kScriptReferences - references)
+        {
+            return false;
+        }
+    } while (!m_references.compare_exchange_weak(now, now + references, std::memory_order_relaxed));
+    return true;
+}
+
+void CScriptHeap::SetBlockReferences(std::vector<std::pair<std::size_t, std::size_t>> weights)
+{
+    // Of classes of one size, the one with the most references counts.
+    for (auto& weight : weights)
+    {
+        weight.second = std::min(weight.second, kMostBlockReferences);
+    }
+    std::sort(weights.begin(), weights.end(),
+              [](const auto& a, const auto& b)
+              { return a.first < b.first || (a.first == b.first && a.second > b.second); });
+    weights.erase(std::unique(weights.begin(), weights.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  weights.end());
+    const std::lock_guard lock(m_weightsMutex);
+    m_allWeights.push_back(std::make_unique<const TWeights>(std::move(weights)));
+    m_weights.store(m_allWeights.back().get(), std::memory_order_release);
+}
+
+std::size_t CScriptHeap::GetBlockReferences(std::size_t size) const
+{
+    const TWeights* weights = m_weights.load(std::memory_order_acquire);
+    if (weights == nullptr)
+    {
+        return 0;
+    }
+    const auto found =
+        std::lower_bound(weights->begin(), weights->end(), std::pair<std::size_t, std::size_t>(size, 0));
+    return found != weights->end() && found->first == size ? found->second : 0;
+}
 
 bool CScriptHeap::Reserve(std::size_t bytes, std::size_t limit)
 {
@@ -327,9 +474,29 @@ CScriptHeap::CScope::~CScope()
     }
 }
 
-bool WouldPassScriptHeapLimit(std::size_t bytes)
+CUncountedBlocks::CUncountedBlocks()
 {
-    return !ReserveAdmitted(bytes, true);
+    ++uncounted;
+}
+
+CUncountedBlocks::~CUncountedBlocks()
+{
+    --uncounted;
+}
+
+CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType) : m_previous(slotsHoldReferences)
+{
+    slotsHoldReferences = HoldsReference(arrayType.GetSubTypeId(), arrayType.GetSubType());
+}
+
+CArrayBlocks::~CArrayBlocks()
+{
+    slotsHoldReferences = m_previous;
+}
+
+bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references)
+{
+    return !ReserveAdmitted(bytes, references, true);
 }
 
 void FreeScriptArrayBlock(void* block)
@@ -348,14 +515,29 @@ void InstallScriptMemoryFunctions()
     CScriptArray::SetMemoryFunctions(AllocateArray, FreeCounted);
 }
 
+std::size_t GetBlockReferences(std::size_t size)
+{
+    return currentHeap != nullptr ? currentHeap->GetBlockReferences(size) : 0;
+}
+
 std::size_t GetScriptHeapBytes()
 {
     return processBytes.load(std::memory_order_relaxed);
 }
 
-bool AdmitHeapBytes(std::size_t bytes)
+bool AdmitHeapBytesCollecting(std::size_t bytes, std::size_t references)
 {
-    if (ReserveAdmitted(bytes, false))
+    if (ReserveAdmitted(bytes, references, true))
+    {
+        return true;
+    }
+    RaiseOutOfMemory();
+    return false;
+}
+
+bool AdmitHeapBytes(std::size_t bytes, std::size_t references)
+{
+    if (ReserveAdmitted(bytes, references, false))
     {
         return true;
     }
@@ -371,47 +553,55 @@ struct SHeld
 {
     CScriptHeap* heap;
     std::size_t bytes;
+    std::size_t references;
 };
 
 class CHeldBytes
 {
 public:
-    void Hold(const void* holder, std::size_t bytes)
+    void Hold(const void* holder, std::size_t bytes, std::size_t references)
     {
         const std::lock_guard lock(m_mutex);
         const auto found = m_held.find(holder);
         if (found != m_held.end())
         {
-            found->second.heap->Refund(found->second.bytes);
+            Drop(found->second);
             m_held.erase(found);
         }
-        Add(holder, bytes);
+        Add(holder, bytes, references);
     }
 
-    void Charge(const void* holder, std::size_t bytes)
+    void Charge(const void* holder, std::size_t bytes, std::size_t references)
     {
         const std::lock_guard lock(m_mutex);
         const auto found = m_held.find(holder);
         if (found != m_held.end())
         {
-            found->second.heap->Grow(bytes - DrawReserved(found->second.heap, bytes));
-            found->second.bytes += bytes;
+            SHeld& held = found->second;
+            held.heap->Grow(bytes - DrawReserved(held.heap, bytes));
+            held.heap->AddReferences(references - DrawReservedReferences(held.heap, references));
+            held.bytes += bytes;
+            held.references += references;
         }
         else
         {
-            Add(holder, bytes);
+            Add(holder, bytes, references);
         }
     }
 
-    void Refund(const void* holder, std::size_t bytes)
+    void Refund(const void* holder, std::size_t bytes, std::size_t references)
     {
         const std::lock_guard lock(m_mutex);
         const auto found = m_held.find(holder);
         if (found != m_held.end())
         {
-            const std::size_t refunded = std::min(bytes, found->second.bytes - kRecordBytes);
-            found->second.heap->Shrink(refunded);
-            found->second.bytes -= refunded;
+            SHeld& held = found->second;
+            const std::size_t refunded = std::min(bytes, held.bytes - kRecordBytes);
+            const std::size_t refundedReferences = std::min(references, held.references);
+            held.heap->Shrink(refunded);
+            held.heap->DropReferences(refundedReferences);
+            held.bytes -= refunded;
+            held.references -= refundedReferences;
         }
     }
 
@@ -421,7 +611,7 @@ public:
         const auto found = m_held.find(holder);
         if (found != m_held.end())
         {
-            found->second.heap->Refund(found->second.bytes);
+            Drop(found->second);
             m_held.erase(found);
         }
     }
@@ -430,15 +620,22 @@ private:
     static constexpr std::size_t kRecordBytes = 4 * sizeof(void*) + sizeof(SHeld);
 
     // Under the lock: a record for a holder that has none.
-    void Add(const void* holder, std::size_t bytes)
+    void Add(const void* holder, std::size_t bytes, std::size_t references)
     {
         if (CScriptHeap* heap = currentHeap)
         {
             // The record counts too: a script could make many small holders.
             heap->Hold();
             heap->Grow(kRecordBytes + bytes - DrawReserved(heap, kRecordBytes + bytes));
-            m_held.emplace(holder, SHeld{heap, kRecordBytes + bytes});
+            heap->AddReferences(references - DrawReservedReferences(heap, references));
+            m_held.emplace(holder, SHeld{heap, kRecordBytes + bytes, references});
         }
+    }
+
+    static void Drop(const SHeld& held)
+    {
+        held.heap->DropReferences(held.references);
+        held.heap->Refund(held.bytes);
     }
 
     std::mutex m_mutex;
@@ -453,19 +650,19 @@ CHeldBytes& HeldBytes()
 }
 } // namespace
 
-void HoldBytes(const void* holder, std::size_t bytes)
+void HoldBytes(const void* holder, std::size_t bytes, std::size_t references)
 {
-    HeldBytes().Hold(holder, bytes);
+    HeldBytes().Hold(holder, bytes, references);
 }
 
-void ChargeHeldBytes(const void* holder, std::size_t bytes)
+void ChargeHeldBytes(const void* holder, std::size_t bytes, std::size_t references)
 {
-    HeldBytes().Charge(holder, bytes);
+    HeldBytes().Charge(holder, bytes, references);
 }
 
-void RefundHeldBytes(const void* holder, std::size_t bytes)
+void RefundHeldBytes(const void* holder, std::size_t bytes, std::size_t references)
 {
-    HeldBytes().Refund(holder, bytes);
+    HeldBytes().Refund(holder, bytes, references);
 }
 
 void ForgetHeldBytes(const void* holder)

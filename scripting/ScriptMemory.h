@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -19,6 +23,9 @@ public:
     void Hold() { m_holders.fetch_add(1, std::memory_order_relaxed); }
     void Release();
     std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
+    // The live script objects and the handle-holding slots of containers
+    // counted in this heap (see kScriptReferences).
+    std::size_t GetReferences() const { return m_references.load(std::memory_order_relaxed); }
     // Whether a script passed the limit since the last call.
     bool TakeLimitPassed() { return m_limitPassed.exchange(false, std::memory_order_relaxed); }
 
@@ -26,6 +33,8 @@ public:
     // atomic step, so that threads sharing the heap never pass it together);
     // false, with nothing added, when it would not.
     bool Reserve(std::size_t bytes, std::size_t limit);
+    // The same for references, within kScriptReferences.
+    bool ReserveReferences(std::size_t references);
 
     // For the allocation functions: a block of the size holds the heap.
     void Charge(std::size_t bytes);
@@ -37,6 +46,23 @@ public:
         return m_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     }
     void Shrink(std::size_t bytes) { m_bytes.fetch_sub(bytes, std::memory_order_relaxed); }
+    // References more or fewer; AddReferences answers the heap's count.
+    std::size_t AddReferences(std::size_t references)
+    {
+        return m_references.fetch_add(references, std::memory_order_relaxed) + references;
+    }
+    void DropReferences(std::size_t references)
+    {
+        m_references.fetch_sub(references, std::memory_order_relaxed);
+    }
+
+    // The references one block of the library counts: script objects are
+    // blocks of their class's size and count one and one per member that
+    // holds a reference; the weights are given by size (a block of a size no
+    // class has counts none; one of a class's size counts as the class: its
+    // weight is an upper bound). Replaces the weights of an earlier module.
+    void SetBlockReferences(std::vector<std::pair<std::size_t, std::size_t>> weights);
+    std::size_t GetBlockReferences(std::size_t size) const;
     void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
 
     // Makes a heap current on this thread for its lifetime (null: none) and
@@ -58,15 +84,53 @@ private:
     CScriptHeap() = default;
     ~CScriptHeap() = default;
 
+    using TWeights = std::vector<std::pair<std::size_t, std::size_t>>;
+
     std::atomic<std::size_t> m_bytes{0};
+    std::atomic<std::size_t> m_references{0};
     std::atomic<std::size_t> m_holders{1};
     std::atomic<bool> m_limitPassed{false};
+    // Sorted by size; published once made and kept while the heap lives,
+    // since a script thread may read them while a new module's replace them.
+    std::atomic<const TWeights*> m_weights{nullptr};
+    std::mutex m_weightsMutex;
+    std::vector<std::unique_ptr<const TWeights>> m_allWeights;
+};
+
+// While it lives, blocks the script library allocates on this thread count
+// no references: compiling and registering make blocks that are no script
+// objects.
+class CUncountedBlocks
+{
+public:
+    CUncountedBlocks();
+    ~CUncountedBlocks();
+    CUncountedBlocks(const CUncountedBlocks&) = delete;
+    CUncountedBlocks& operator=(const CUncountedBlocks&) = delete;
+};
+
+// While it lives, the array add-on's buffers allocated on this thread belong
+// to an array of the given type: when its elements hold references, each
+// slot of a buffer counts one. (Every array object counts one: it holds
+// its type.)
+class CArrayBlocks
+{
+public:
+    explicit CArrayBlocks(const asITypeInfo& arrayType);
+    ~CArrayBlocks();
+    CArrayBlocks(const CArrayBlocks&) = delete;
+    CArrayBlocks& operator=(const CArrayBlocks&) = delete;
+
+private:
+    bool m_previous;
 };
 
 // Makes the script library and its array add-on allocate through our
 // counting functions. The library's own allocations always succeed; once the
 // current heap passes its limit, the script running on this thread gets the
-// exception "Out of memory" and an array that would pass it is refused.
+// exception "Out of memory" and an array that would pass it is refused. The
+// same for references: a script object made by the script's own code, where
+// the library takes no exception, stops the run instead.
 // Runs once, before the first engine is made.
 void InstallScriptMemoryFunctions();
 
@@ -75,8 +139,9 @@ void InstallScriptMemoryFunctions();
 // anything changes. Bytes that fit are reserved as AdmitHeapBytes reserves
 // them. A request the heap does not take at first has the engine of the
 // running script collect its garbage in full, once, and is then asked again
-// (not while a collection runs on this thread).
-bool WouldPassScriptHeapLimit(std::size_t bytes);
+// (not while a collection runs on this thread). The same for references
+// more within kScriptReferences.
+bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references = 0);
 
 // Frees a block the array add-on allocated through the functions above (the
 // add-on keeps one per array type in the type's user data).
@@ -86,6 +151,10 @@ void FreeScriptArrayBlock(void* block);
 // memory", with nothing of the array left behind.
 int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 
+// The references a block of the size counts in the heap current on this
+// thread (CScriptHeap::GetBlockReferences; none without a heap).
+std::size_t GetBlockReferences(std::size_t size);
+
 // Bytes the script library holds now, in the whole process.
 std::size_t GetScriptHeapBytes();
 
@@ -94,20 +163,34 @@ std::size_t GetScriptHeapBytes();
 // memory". Admitted bytes are reserved in the heap at once; the allocations
 // and charges that follow on this thread draw on the reservation before they
 // add bytes of their own, and what is left of it goes with the thread's next
-// admission or when the thread leaves the heap.
-bool AdmitHeapBytes(std::size_t bytes);
+// admission or when the thread leaves the heap. The same for references.
+bool AdmitHeapBytes(std::size_t bytes, std::size_t references = 0);
+// The same, with one full collection first when the heap does not take them
+// at first (as WouldPassScriptHeapLimit): for a caller that has changed
+// nothing yet.
+bool AdmitHeapBytesCollecting(std::size_t bytes, std::size_t references);
 
 // Memory that scripts hold outside the script library (string buffers,
-// dictionary entries), by its holder. A holder's bytes, with the record kept
+// dictionary entries), by its holder, with the references it holds. A holder's bytes, with the record kept
 // of them, are charged to the heap current when it is first charged (none:
 // they are not counted) and go back to that heap, whichever thread refunds
 // them.
 // A new holder: a record left at its address by a holder freed without a
 // refund is refunded first.
-void HoldBytes(const void* holder, std::size_t bytes);
+void HoldBytes(const void* holder, std::size_t bytes, std::size_t references = 0);
 // More bytes for a holder (a holder not known yet: as HoldBytes).
-void ChargeHeldBytes(const void* holder, std::size_t bytes);
-// Refunds at most the bytes the holder was charged.
-void RefundHeldBytes(const void* holder, std::size_t bytes);
+void ChargeHeldBytes(const void* holder, std::size_t bytes, std::size_t references = 0);
+// Refunds at most the bytes and references the holder was charged.
+void RefundHeldBytes(const void* holder, std::size_t bytes, std::size_t references = 0);
 void ForgetHeldBytes(const void* holder);
+
+// References held while it lives, charged to the heap current when made.
+class CHeldReferences
+{
+public:
+    explicit CHeldReferences(std::size_t references) { HoldBytes(this, 0, references); }
+    ~CHeldReferences() { ForgetHeldBytes(this); }
+    CHeldReferences(const CHeldReferences&) = delete;
+    CHeldReferences& operator=(const CHeldReferences&) = delete;
+};
 } // namespace Orvik::AngelScriptEngine

@@ -1,5 +1,6 @@
 #include "scripting/api/XmlTreeConversion.h"
 
+#include "scripting/CRunBudget.h"
 #include "scripting/ScriptArrayAPI.h"
 #include "scripting/api/CXmlNode.h"
 
@@ -27,8 +28,8 @@ void ConvertElementContent(const tinyxml2::XMLElement& element, CXmlNode& node, 
         node.attributes->Set(attribute->Name(), &value, stringTypeId);
     }
     asUINT reserved = 0;
-    for (const tinyxml2::XMLNode* child = element.FirstChild(); child != nullptr;
-         child = child->NextSibling())
+    for (const tinyxml2::XMLNode* child = element.FirstChild();
+         child != nullptr && !CRunBudget::ActiveRunRaised(); child = child->NextSibling())
     {
         CXmlNode* converted = ToScriptTree(child, engine, stringTypeId);
         if (converted != nullptr)

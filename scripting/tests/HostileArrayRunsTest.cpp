@@ -30,8 +30,9 @@ class Num
 class Plain { int v; }
 array<int> sorted = {3, 1, 2};
 array<int> big;
-array<Num@> nums;
-array<Num@> others;
+array<Num@>@ nums = array<Num@>();
+array<Num@>@ others = array<Num@>();
+array<datetime> dates;
 string S(array<int>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
 string D(array<double>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
 string T(array<string>@ a) { string s; for (uint i = 0; i < a.length(); i++) s += a[i] + ","; return s; }
@@ -49,7 +50,7 @@ bool numLess(const Num@ &in a, const Num@ &in b) { return a.v < b.v; }
 bool slowLess(const int &in a, const int &in b) { for (int i = 0; i < 1000; i++) {} return a < b; }
 bool resizing(const int &in a, const int &in b) { sorted.resize(0); return a < b; }
 array<int> doubled(array<int> a, int times) { for (int i = 0; i < times; i++) a.insertAt(0, a); return a; }
-array<Num@> doubledNums(int times)
+array<Num@>@ doubledNums(int times)
 {
     array<Num@> a = {Num(3), Num(2), Num(1), Num(0)};
     for (int i = 0; i < times; i++) a.insertAt(0, a);
@@ -71,6 +72,11 @@ class Clearer { ~Clearer() { gd.deleteAll(); } }
 void expectEmpty() { if (!gd.isEmpty()) throw("entries kept"); }
 array<int> shared;
 dictionary sharedEntries;
+class Obj { Obj@ a; Obj@ b; }
+Obj@ tree(int depth) { Obj o; if (depth > 0) { @o.a = tree(depth - 1); @o.b = tree(depth - 1); } return o; }
+Obj one;
+funcdef void Callback();
+void callback() {}
 void changer()
 {
     for (int i = 0; i < 20000; i++)
@@ -100,13 +106,13 @@ const SArrayRun kArrayRuns[] = {
     {"SortAscOfAHugeArray", "big = doubled({3, 2, 1, 0}, 22);", "for (;;) big.sortAsc();", kArrayTimedOut},
     {"SortDescOfAHugeRange", "big = doubled({0, 1, 2, 3}, 22);",
      "for (;;) big.sortDesc(1, big.length() - 2);", kArrayTimedOut},
-    {"SortAscOfScriptObjects", "nums = doubledNums(16);", "for (;;) nums.sortAsc();", kArrayTimedOut},
+    {"SortAscOfScriptObjects", "@nums = doubledNums(16);", "for (;;) nums.sortAsc();", kArrayTimedOut},
     {"SortWithASlowLess", "big = doubled({3, 2, 1, 0}, 10);", "for (;;) big.sort(slowLess);", kArrayTimedOut},
     {"FindLoopOnAHugeArray", "big.resize(16000000);", "for (;;) big.find(-1);", kArrayTimedOut},
-    {"FindAmongScriptObjects", "nums = doubledNums(18);", "for (;;) nums.find(Num(-1));", kArrayTimedOut},
-    {"EqualityOfScriptObjects", "nums = doubledNums(18); others = doubledNums(18);",
+    {"FindAmongScriptObjects", "@nums = doubledNums(16);", "for (;;) nums.find(Num(-1));", kArrayTimedOut},
+    {"EqualityOfScriptObjects", "@nums = doubledNums(15); @others = doubledNums(15);",
      "for (;;) { bool equal = nums == others; }", kArrayTimedOut},
-    {"FindByRefLoop", "nums.resize(16000000);", "Num n; for (;;) nums.findByRef(n);", kArrayTimedOut},
+    {"FindByRefLoop", "dates.resize(6000000);", "datetime d; for (;;) dates.findByRef(d);", kArrayTimedOut},
     {"LargeArraysMadeInALoop", "", "for (;;) { array<int> a(60000000); }", kArrayTimedOut},
     {"LargeFilledArraysMadeInALoop", "", "for (;;) { array<int> a(60000000, 7); }", kArrayTimedOut},
     {"LargeResizesInALoop", "", "for (;;) { big.resize(60000000); big.resize(0); }", kArrayTimedOut},
@@ -142,11 +148,54 @@ const SArrayRun kArrayRuns[] = {
      "b.run(); "
      "if (a.wait() + b.wait() != 2) throw(\"not ended\");",
      nullptr},
+    {"ObjectsOfOneClass", "", "Obj@ t = tree(20);", "Out of memory"},
+    {"HandlesToOneObject", "", "Obj o; array<Obj@> a(1100000, o);", "Exception: Out of memory"},
+    {"HandlesToOneObjectInsertedOneByOne", "",
+     "Obj o; array<Obj@> a; for (uint i = 0; i < 1100000; i++) { if (i % 100000 == 0) a.reserve(i + 100000); "
+     "a.insertLast(o); }",
+     "Exception: Out of memory"},
+    {"ArraysOfArrays", "", "array<array<int>> a; a.resize(1100000);", "Exception: Out of memory"},
+    {"HandlesToOneFunction", "", "array<Callback@> a(1100000, @callback);", "Exception: Out of memory"},
+    {"ObjectsMadeByResize", "", "array<Obj> a; a.resize(2000000);", "Exception: Out of memory"},
+    {"HandleMembersOfFewObjects", "", "array<Wide@> a; for (int i = 0; i < 1100; i++) a.insertLast(Wide());",
+     "Out of memory"},
+    {"HandlesInLocalsOfDeepCalls", "", "deep(one, 600);", "Exception: Stack overflow"},
+    {"CompiledCodeKept", "",
+     "string s; for (int i = 0; i < 16000; i++) s += \"callback(); \"; array<bytecode@> kept; "
+     "for (int i = 0; i < 100; i++) kept.insertLast(compile(s));",
+     "Exception: Out of memory"},
+    {"DictionaryValuesOfOneObject", "",
+     "Obj o; dictionary d; for (int i = 0; i < 1100000; i++) d.set(formatInt(i), @o);",
+     "Exception: Out of memory"},
+    {"ObjectsAndHandlesBelowTheBound", "",
+     "Obj@ t = tree(14); array<Obj@> a(150000, t); array<array<int>> b(50000); dictionary d; "
+     "for (int i = 0; i < 10000; i++) d.set(formatInt(i), @t); Callback@ f = @callback; array<Callback@> "
+     "c(10000, @callback);",
+     nullptr},
     {"SplitIntoAHundredThousandParts", "",
      "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
      "if (s.split(\",\").length() != 100001) throw(\"parts\");",
      nullptr},
 };
+
+// A class of a thousand handle members, each holding the global "one", and
+// a function that keeps two thousand handles to its object in local
+// variables while it calls itself.
+std::string WideHelpers()
+{
+    std::string members;
+    std::string locals;
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (i < 1000)
+        {
+            members += (i == 0 ? "" : ", ") + std::string("m") + std::to_string(i) + " = one";
+        }
+        locals += "Obj@ h" + std::to_string(i) + " = o; ";
+    }
+    return "class Wide { Obj@ " + members + "; }\n" + "void deep(Obj@ o, int depth) { " + locals +
+           "if (depth > 0) deep(o, depth - 1); }";
+}
 
 class HostileArrayRuns : public ::testing::TestWithParam<SArrayRun>
 {
@@ -157,7 +206,9 @@ protected:
         SetScriptLimitsForTests(limits);
         ASSERT_TRUE(engine.Init(&log, true, false));
         engine.SetMessageLog(&log);
-        ASSERT_TRUE(engine.AddScriptSection("helpers", kArrayHelpers, nullptr, 0) && engine.Build(nullptr))
+        ASSERT_TRUE(engine.AddScriptSection("helpers", kArrayHelpers, nullptr, 0) &&
+                    engine.AddScriptSection("wide", WideHelpers().c_str(), nullptr, 0) &&
+                    engine.Build(nullptr))
             << log.All();
     }
     void TearDown() override { SetScriptLimitsForTests(Testing::TestLimits()); }

@@ -44,6 +44,21 @@ void parkAndEmpty(int count, int stringBytes, int probeBytes)
         parked.resize(0);
     }
 }
+// Cycles of parking dictionaries that hold a string each, then dropping
+// them all, within one run.
+void parkCycles(int cycles, int count, int stringBytes)
+{
+    for (int c = 0; c < cycles; c++)
+    {
+        for (int i = 0; i < count; i++)
+        {
+            string s; s.resize(stringBytes);
+            dictionary d; d.set("k", s);
+            parked.insertLast(d);
+        }
+        parked.resize(0);
+    }
+}
 void nothing() {}
 )";
 
@@ -108,6 +123,17 @@ TEST_F(HostileHeap, GarbageIsCollectedBeforeAnArrayIsRefused)
     Start(false, 8 * kHeapMebibyte);
     const CWatchdog watchdog("garbage at the cap");
     EXPECT_TRUE(Run("parkAndEmpty(40, 1 << 20, 3 << 20);")) << log.All();
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
+}
+
+// Garbage that one run makes and drops piles up in the collector's old
+// generation; at the cap it is collected before anything is refused, so a
+// run that holds little at a time is never refused.
+TEST_F(HostileHeap, GarbageOfOneRunIsCollectedAtTheCap)
+{
+    Start(true, 64 * kHeapMebibyte);
+    const CWatchdog watchdog("garbage of one run");
+    EXPECT_TRUE(Run("parkCycles(200, 500, 1 << 10);")) << log.All();
     EXPECT_EQ(log.Count(kError), 0) << log.All();
 }
 
