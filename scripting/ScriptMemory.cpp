@@ -77,27 +77,16 @@ void DropReservation()
     reservation = {};
 }
 
-// The part of the bytes that this thread's reservation in the heap covers,
-// taken from it.
-std::size_t DrawReserved(const CScriptHeap* heap, std::size_t bytes)
+// The part of the amount (bytes or references) that this thread's
+// reservation in the heap covers, taken from it.
+std::size_t DrawReserved(const CScriptHeap* heap, std::size_t amount, std::size_t SReservation::*part)
 {
     if (heap == nullptr || reservation.heap != heap)
     {
         return 0;
     }
-    const std::size_t drawn = std::min(bytes, reservation.bytes);
-    reservation.bytes -= drawn;
-    return drawn;
-}
-
-std::size_t DrawReservedReferences(const CScriptHeap* heap, std::size_t references)
-{
-    if (heap == nullptr || reservation.heap != heap)
-    {
-        return 0;
-    }
-    const std::size_t drawn = std::min(references, reservation.references);
-    reservation.references -= drawn;
+    const std::size_t drawn = std::min(amount, reservation.*part);
+    reservation.*part -= drawn;
     return drawn;
 }
 
@@ -109,7 +98,7 @@ bool CountReferencesWithin(CScriptHeap* heap, std::size_t references)
     {
         return true;
     }
-    const std::size_t added = references - DrawReservedReferences(heap, references);
+    const std::size_t added = references - DrawReserved(heap, references, &SReservation::references);
     if (added == 0 || heap->AddReferences(added) <= kScriptReferences)
     {
         return true;
@@ -147,7 +136,7 @@ bool CountWithin(std::size_t bytes)
     {
         return true;
     }
-    const std::size_t added = bytes - DrawReserved(heap, bytes);
+    const std::size_t added = bytes - DrawReserved(heap, bytes, &SReservation::bytes);
     if (added == 0)
     {
         return true;
@@ -170,8 +159,8 @@ bool CountIfWithin(std::size_t bytes, std::size_t references)
     {
         return true;
     }
-    const std::size_t drawn = DrawReserved(heap, bytes);
-    const std::size_t drawnReferences = DrawReservedReferences(heap, references);
+    const std::size_t drawn = DrawReserved(heap, bytes, &SReservation::bytes);
+    const std::size_t drawnReferences = DrawReserved(heap, references, &SReservation::references);
     if (heap->Reserve(bytes - drawn, GetScriptLimits().heapBytes))
     {
         if (heap->ReserveReferences(references - drawnReferences))
@@ -578,8 +567,9 @@ public:
         if (found != m_held.end())
         {
             SHeld& held = found->second;
-            held.heap->Grow(bytes - DrawReserved(held.heap, bytes));
-            held.heap->AddReferences(references - DrawReservedReferences(held.heap, references));
+            held.heap->Grow(bytes - DrawReserved(held.heap, bytes, &SReservation::bytes));
+            held.heap->AddReferences(references -
+                                     DrawReserved(held.heap, references, &SReservation::references));
             held.bytes += bytes;
             held.references += references;
         }
@@ -626,8 +616,8 @@ private:
         {
             // The record counts too: a script could make many small holders.
             heap->Hold();
-            heap->Grow(kRecordBytes + bytes - DrawReserved(heap, kRecordBytes + bytes));
-            heap->AddReferences(references - DrawReservedReferences(heap, references));
+            heap->Grow(kRecordBytes + bytes - DrawReserved(heap, kRecordBytes + bytes, &SReservation::bytes));
+            heap->AddReferences(references - DrawReserved(heap, references, &SReservation::references));
             m_held.emplace(holder, SHeld{heap, kRecordBytes + bytes, references});
         }
     }
