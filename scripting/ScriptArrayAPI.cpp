@@ -181,13 +181,20 @@ CScriptArray* MakeGrown(asITypeInfo* type, asUINT length, void* value)
     return array;
 }
 
+// Whether the array may take the length: within the add-on's bound and, when
+// longer, the elements it gains within the heap.
+bool GrowthAdmitted(const CScriptArray& array, asUINT length)
+{
+    return LengthAdmitted(length) &&
+           (length <= array.GetSize() ||
+            AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr));
+}
+
 void Resize(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
-    if (!use || !LengthAdmitted(length) ||
-        (length > array.GetSize() &&
-         !AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr)))
+    if (!use || !GrowthAdmitted(array, length))
     {
         return;
     }
@@ -205,9 +212,7 @@ void Reserve(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
-    if (!use || !LengthAdmitted(length) ||
-        (length > array.GetSize() &&
-         !AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr)))
+    if (!use || !GrowthAdmitted(array, length))
     {
         return;
     }

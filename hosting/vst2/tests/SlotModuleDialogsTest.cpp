@@ -156,6 +156,15 @@ protected:
         GuiTest::TearDown();
     }
 
+    // Runs the posted messages, then one 50 ms tick of the timers (the
+    // editor window's first idle) and what it posted.
+    static void PumpAndTick()
+    {
+        wl::headless::Pump();
+        wl::headless::AdvanceClock(50);
+        wl::headless::Pump();
+    }
+
     // The next dialogs answer these paths in turn ("" cancels).
     void Choose(const std::vector<std::string>& paths)
     {
@@ -337,9 +346,7 @@ TEST_F(SlotModuleDialogs, AProbeWithoutEditorShowsTheSkinBasedEditor)
     CProbeModule probe("probe_effect");
     Choose({probe.path});
     action->LoadVSTPlugin();
-    wl::headless::Pump();
-    wl::headless::AdvanceClock(50);
-    wl::headless::Pump();
+    PumpAndTick();
 
     PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
     ASSERT_NE(window, nullptr) << "a module chosen in the dialog shows its editor";
@@ -384,9 +391,7 @@ TEST_F(SlotModuleDialogs, AHugeEditorOpensClippedToTheWorkArea)
         probe.Config().editorHeight = 32767;
         Choose({probe.path});
         action->LoadVSTPlugin();
-        wl::headless::Pump();
-        wl::headless::AdvanceClock(50);
-        wl::headless::Pump();
+        PumpAndTick();
 
         PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
         ASSERT_NE(window, nullptr);
@@ -409,27 +414,22 @@ TEST_F(SlotModuleDialogs, AHugeEditorOpensClippedToTheWorkArea)
 }
 
 // A new oversampling reloads the plug-in: the shown editor of the old
-// instance closes before the new instance opens (some plug-ins fail when an
-// editor closes after another instance of theirs opened), and the editor
-// opens again on the new one.
+// instance closes before the new instance opens, and the editor opens again
+// on the new one.
 TEST_F(SlotModuleDialogs, AReloadClosesTheShownEditorBeforeTheNewInstanceOpens)
 {
     CProbeModule probe("probe_effect");
     probe.Config().flags |= OrvikExt::VSTPlugin::effFlagsHasEditor;
     Choose({probe.path});
     action->LoadVSTPlugin();
-    wl::headless::Pump();
-    wl::headless::AdvanceClock(50);
-    wl::headless::Pump();
+    PumpAndTick();
     PluginHost::CPluginEditorWindow* window = action->GetEditorWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsEditorOpen());
 
     const std::size_t mark = probe.Mark();
     action->SetOversamplingRatio(2.0);
-    wl::headless::Pump();
-    wl::headless::AdvanceClock(50);
-    wl::headless::Pump();
+    PumpAndTick();
     const std::vector<std::int32_t> calls = probe.CallsSince(mark);
     const auto editorClosed = std::find(calls.begin(), calls.end(), OrvikExt::VSTPlugin::effEditClose);
     const auto opened = std::find(calls.begin(), calls.end(), OrvikExt::VSTPlugin::effOpen);
