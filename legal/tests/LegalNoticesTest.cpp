@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -79,39 +80,61 @@ std::string LibraryPath(const std::string& name)
     return {};
 }
 
-// The Debian package that installed the file: dpkg knows it under the path
-// it was packaged with, which a merged /usr may differ from.
-std::string OwningPackage(const std::string& path)
+// The Debian package that installed each file, empty where none did. dpkg
+// knows a file under the path it was packaged with, which a merged /usr may
+// differ from. One query answers for every file: each dpkg run reads its
+// whole database.
+std::vector<std::string> OwningPackages(const std::vector<std::string>& paths)
 {
-    std::error_code error;
-    const std::string real = fs::canonical(path, error).string();
-    std::vector<std::string> candidates = {path, real};
-    for (const std::string& candidate : {path, real})
+    std::vector<std::vector<std::string>> candidates;
+    std::string command = "dpkg -S";
+    for (const std::string& path : paths)
     {
-        if (candidate.starts_with("/usr/"))
+        std::error_code error;
+        const std::string real = fs::canonical(path, error).string();
+        std::vector<std::string>& tried = candidates.emplace_back();
+        for (const std::string& candidate : {path, real})
         {
-            candidates.push_back(candidate.substr(4));
-        }
-        else if (!candidate.empty())
-        {
-            candidates.push_back("/usr" + candidate);
-        }
-    }
-    for (const std::string& candidate : candidates)
-    {
-        for (const std::string& line : Lines(Run("dpkg -S '" + candidate + "'")))
-        {
-            // "package:arch: path" or "package: path"; diversions say more.
-            const std::size_t end = line.find(": ");
-            if (end == std::string::npos || line.starts_with("diversion"))
+            if (!candidate.empty())
             {
-                continue;
+                tried.push_back(candidate);
             }
-            std::string package = line.substr(0, end);
-            return package.substr(0, package.find(':'));
+        }
+        for (std::size_t i = 0, known = tried.size(); i < known; ++i)
+        {
+            tried.push_back(tried[i].starts_with("/usr/") ? tried[i].substr(4) : "/usr" + tried[i]);
+        }
+        for (const std::string& candidate : tried)
+        {
+            command += " '" + candidate + "'";
         }
     }
-    return {};
+    // "package:arch: path" or "package: path"; diversions say more.
+    std::map<std::string, std::string> owners;
+    for (const std::string& line : Lines(Run(command)))
+    {
+        const std::size_t end = line.find(": ");
+        if (end == std::string::npos || line.starts_with("diversion"))
+        {
+            continue;
+        }
+        const std::string package = line.substr(0, end);
+        owners.emplace(line.substr(end + 2), package.substr(0, package.find(':')));
+    }
+    std::vector<std::string> packages;
+    for (const std::vector<std::string>& tried : candidates)
+    {
+        std::string& package = packages.emplace_back();
+        for (const std::string& candidate : tried)
+        {
+            if (const auto owner = owners.find(candidate); owner != owners.end())
+            {
+                package = owner->second;
+                break;
+            }
+        }
+    }
+    return packages;
 }
 
 const fs::path& LegalFolder()
@@ -134,16 +157,18 @@ TEST(LegalNotices, EveryLibraryTheModuleNeedsHasItsPackagesNotice)
 {
     const std::vector<std::string> needed = NeededLibraries();
     ASSERT_FALSE(needed.empty()) << "readelf found no NEEDED entries in " ORVIK_LEGAL_MODULE;
-    std::set<std::string> packages;
+    std::vector<std::string> paths;
     for (const std::string& library : needed)
     {
-        const std::string path = LibraryPath(library);
-        ASSERT_FALSE(path.empty()) << library << " is not known to the dynamic linker";
-        const std::string package = OwningPackage(path);
-        ExpectNotice(package, library + " from " + path);
-        packages.insert(package);
+        paths.push_back(LibraryPath(library));
+        ASSERT_FALSE(paths.back().empty()) << library << " is not known to the dynamic linker";
     }
-    EXPECT_TRUE(packages.count("libc6"));
+    const std::vector<std::string> owners = OwningPackages(paths);
+    for (std::size_t i = 0; i < needed.size(); ++i)
+    {
+        ExpectNotice(owners[i], needed[i] + " from " + paths[i]);
+    }
+    EXPECT_TRUE(std::set<std::string>(owners.begin(), owners.end()).count("libc6"));
 }
 
 // What the module takes in without a NEEDED entry: static archives, header
@@ -160,9 +185,15 @@ TEST(LegalNotices, StaticHeaderOnlyAndLoadedLibrariesHaveTheirPackagesNotice)
         {"utfcpp", "/usr/include/utf8cpp/utf8.h"},
         {"libxkbcommon", LibraryPath("libxkbcommon.so.0")},
     };
-    for (const auto& [name, file] : parts)
+    std::vector<std::string> files;
+    for (const auto& part : parts)
     {
-        ExpectNotice(OwningPackage(file), name + " (" + file + ")");
+        files.push_back(part.second);
+    }
+    const std::vector<std::string> owners = OwningPackages(files);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        ExpectNotice(owners[i], parts[i].first + " (" + parts[i].second + ")");
     }
 }
 

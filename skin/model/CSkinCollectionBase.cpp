@@ -82,11 +82,11 @@ int CSkinCollectionBase::Clamp(int count) const
 void CSkinCollectionBase::SetTarget(int count)
 {
     int target = Clamp(count);
-    if (target > kMaxItemsPerCollection)
+    if (target > m_itemBound)
     {
         Warn("'" + m_id + "' : count " + std::to_string(target) + " exceeds the bound, " +
-             std::to_string(kMaxItemsPerCollection) + " items are kept.");
-        target = kMaxItemsPerCollection;
+             std::to_string(m_itemBound) + " items are kept.");
+        target = m_itemBound;
     }
     m_target = std::max(target, 0);
     UpdateItems();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/model/CollectionItemBudget.h"
 #include "skin/model/ISkinCollectionItemFactory.h"
 
 #include "datamodel/IConstCollection.h"
@@ -30,8 +31,9 @@ class CLiveResources;
 // the recorded content with the variables stem + "_id" = id + "[k]" and
 // stem + "_index" = k; changing the count adds items at the end or removes
 // them from the end. A collection holds at most kMaxItemsPerCollection items
-// and takes them from its top-level skin's live resources; a count beyond
-// either is cut, with one log line. A count change is one build operation:
+// (fewer where a test lowers its item bound) and takes them from its
+// top-level skin's live resources; a count beyond either is cut, with one
+// log line. A count change is one build operation:
 // an item whose build passes one of its bounds is left out, with the ones
 // after it. Items removed by a count change leave the
 // collection at once but are deleted only once the model's thread is back
@@ -59,6 +61,10 @@ public:
     void ReleaseTemplateItem();
     void DiscardTemplateItem();
     void SetCountParam(Runtime::IDynamicObject* param) { m_countParam = param; }
+    // Lowers the bound of the items it holds, for a test that reaches the
+    // bound without building thousands of items; takes effect at the next
+    // count change.
+    void SetItemBound(int bound) { m_itemBound = bound; }
 
     int GetCount() const override { return m_target; }
     Core::TIArgEventProvider<int>& GetCountChangedEvent() override { return m_countChanged; }
@@ -103,6 +109,7 @@ private:
     bool m_updating = false;
     int m_minimum = 0;
     int m_maximum = -1;
+    int m_itemBound = kMaxItemsPerCollection;
     Core::IMessageLog* m_log;
     // The top-level skin's resources, which the items count against; a count
     // change is a build operation for that skin.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/model/CCustomActionFactoryMap.h"
+#include "skin/model/CollectionItemBudget.h"
 #include "skin/model/ICustomAppModel.h"
 
 #include "foundation/containers/CNamedAttributes.h"
@@ -101,6 +102,9 @@ public:
     void SetStateToRestore(const CModelState* state) { m_stateToRestore = state; }
     // A worker model stays disabled after its build.
     void SetEnableAtEnd(bool enable) { m_enableAtEnd = enable; }
+    // Lowers the item bound of the collections it creates from now on, for a
+    // test that reaches the bound without building thousands of items.
+    void SetCollectionItemBound(int bound) { m_collectionItemBound = bound; }
 
     bool AddModelActionFactory(const char* name, ICustomActionFactory* factory, bool owned);
     bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned) override;
@@ -375,6 +379,7 @@ private:
     CSkinCollection* m_currentCollection = nullptr;
     CForEachSkinCollection* m_currentForEach = nullptr;
     int m_itemImportFlags = 0;
+    int m_collectionItemBound = kMaxItemsPerCollection;
     std::vector<CSkinCollectionBase*> m_collectionsToPrecompile;
     // The attributes of the collections being recorded in the pre-parse.
     std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;

@@ -206,6 +206,7 @@ bool CSkinModelFactory::OnCollectionStart(Containers::INamedAttributes& attribut
     }
     m_itemImportFlags = ItemImportFlags(attributes);
     auto* collection = new CSkinCollection(id, GetTargetModel()->GetObjectsDictionary()->GetMessageLog());
+    collection->SetItemBound(m_collectionItemBound);
     m_currentCollection = collection;
     m_currentForEach = nullptr;
     if (const char* stem = attributes.GetValue("item_name"))

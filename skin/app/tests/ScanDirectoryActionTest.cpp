@@ -2,7 +2,7 @@
 
 #include "skin/app/CBoundedFolderWalk.h"
 #include "skin/app/model_actions/CScanDirectoryAction.h"
-#include "skin/model/CollectionItemBudget.h"
+#include "skin/model/CSkinCollectionBase.h"
 
 #include "foundation/containers/CNamedAttributes.h"
 #include "foundation/core/TArgEventProvider.h"
@@ -185,9 +185,14 @@ TEST_F(ScanDirectoryTest, OneBoundHoldsForTheWholeRunAcrossItsRootsWithOneLogLin
         list += (list.empty() ? "" : ";") + root->Path();
     }
     ASSERT_TRUE(LoadScan("root_path=\"" + list + "\" files_collection_id=\"files\"")) << log.All();
+    // The collection holds fewer items than the product's: the walk's bound
+    // is what the row checks, not thousands of items.
+    auto* files = dynamic_cast<CSkinCollectionBase*>(Collection("files"));
+    ASSERT_NE(files, nullptr);
+    files->SetItemBound(64);
     log.entries.clear();
     ASSERT_TRUE(Run("scan"));
-    EXPECT_EQ(Collection("files")->GetCount(), kMaxItemsPerCollection) << "as many as the collection holds";
+    EXPECT_EQ(Collection("files")->GetCount(), 64) << "as many as the collection holds";
     int cut = 0;
     for (const CRecordingLog::Entry& entry : log.entries)
         cut += entry.text.find("stopped at its bounds") != std::string::npos ? 1 : 0;

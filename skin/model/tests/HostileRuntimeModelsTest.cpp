@@ -1,7 +1,5 @@
 #include "skin/model/tests/RuntimeElementsTestSupport.h"
 
-#include "skin/model/CollectionItemBudget.h"
-
 #include "datamodel/ICollection.h"
 
 #include <functional>
@@ -25,6 +23,11 @@ protected:
         return count;
     }
 };
+
+// The collections' item bound in these rows: reaching it is what they check,
+// not building thousands of items. The product's bound is checked in full by
+// the collection element tests.
+constexpr int kLoweredItemBound = 64;
 
 std::string NestedCollections(int levels)
 {
@@ -59,7 +62,7 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
          true,
          [this]
          {
-             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), kMaxItemsPerCollection);
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), kLoweredItemBound);
              EXPECT_EQ(CountPrefix("'c' : count 1000000000 exceeds the bound"), 1);
          }},
         {"40 nested collections", [] { return NestedCollections(40); }, true,
@@ -91,6 +94,7 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
         SCOPED_TRACE(c.name);
         model.ClearAll();
         MakeFactory(nullptr);
+        factory->SetCollectionItemBound(kLoweredItemBound);
         log.entries.clear();
         EXPECT_EQ(Load(c.document(), true), c.result);
         c.check();

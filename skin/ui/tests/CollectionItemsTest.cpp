@@ -100,12 +100,15 @@ TEST_F(CollectionItemsTest, ItemsOfAFailedLoadAreGoneAndTheNextLoadStartsClean)
                          "<WIDGET></SKIN>",
                          1.0, false));
     EXPECT_TRUE(Names().empty());
+    // A lowered item bound: the next load reaching it is what the row checks,
+    // not thousands of items.
+    widget->GetFactory().GetElementsHandler().GetModelFactory().SetCollectionItemBound(64);
     const bool loaded =
         widget->LoadSkin("<SKIN><COLLECTION id='list' count='4096000'><WIDGET id='$item_id$'/>"
                          "</COLLECTION></SKIN>",
                          1.0, false);
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(Names().size(), 4096U);
+    EXPECT_EQ(Names().size(), 64U);
 }
 // Items of a collection inside items go with the enclosing item, at once.
 TEST_F(CollectionItemsTest, UnloadingCollectionsInsideItemsLeavesNothingBehind)

@@ -2,8 +2,12 @@
 #include "skin/ui/tests/FakeSkinAppServices.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
 
+#include "datamodel/ICollection.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/dragdrop/IDragDropSource.h"
+#include "skin/model/CSkinCollectionBase.h"
+#include "skin/model/CollectionItemBudget.h"
+#include "skin/parser/skinmodel/FindTypedObject.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 
 #include <memory>
@@ -41,16 +45,24 @@ public:
     CInstalledActionCreator installedActions{&actions};
 };
 
+// The collection's bound is lowered: the items up to it are what the row
+// checks, not thousands of them. The product's bound is tested in full by
+// the model's collection tests.
 TEST_F(CollectionSkinsTest, AHugeCountGivesTheBoundOfItemsWithOneWarning)
 {
+    static_assert(kMaxItemsPerCollection == 4096);
     ASSERT_TRUE(Load("<SKIN><EXPOSED_OBJECTS object_ids=\"list.count\"/>"
                      "<COLLECTION id=\"list\" count=\"1\"><WIDGET id=\"$item_id$.w\"/></COLLECTION></SKIN>"));
+    auto* list = dynamic_cast<CSkinCollectionBase*>(
+        FindTypedObject<DataModel::ICollection>(Objects(), "list", nullptr, ""));
+    ASSERT_NE(list, nullptr);
+    list->SetItemBound(64);
     DataModel::ICaptureParam* count = Objects().GetParam("list.count", false);
     ASSERT_NE(count, nullptr);
     const int before = Warnings();
     count->SetValue(1e9);
-    EXPECT_EQ(ChildNames(host.root).size(), 4096u);
-    EXPECT_NE(Widget("list[4095].w"), nullptr);
+    EXPECT_EQ(ChildNames(host.root).size(), 64u);
+    EXPECT_NE(Widget("list[63].w"), nullptr);
     EXPECT_EQ(Warnings() - before, 1);
 }
 
