@@ -2,11 +2,16 @@
 # one test executable in <subsystem>/tests, benchmarks beside the tests.
 
 # orvik_add_library(<name> <sources...>)
-# A library without sources yet is header-only (an interface library).
+# A library without sources yet is header-only (an interface library). In a
+# unity build a library's sources go 64 to a translation unit, where the
+# test suites keep the tree's batch of 16 (their file-local names repeat from
+# file to file): fewer translation units parse the shared headers fewer times,
+# which cuts a cold build's compile time.
 function(orvik_add_library name)
   if(ARGN)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 64)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

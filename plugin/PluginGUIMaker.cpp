@@ -6,17 +6,17 @@ namespace Orvik::Audio::Plugin
 {
 namespace
 {
-std::atomic<PluginGUIMaker> g_maker{nullptr};
+std::atomic<PluginGUIMaker> g_guiMaker{nullptr};
 }
 
 void SetPluginGUIMaker(PluginGUIMaker maker)
 {
-    g_maker.store(maker);
+    g_guiMaker.store(maker);
 }
 
 IPluginGUI* MakePluginGUI()
 {
-    const PluginGUIMaker maker = g_maker.load();
+    const PluginGUIMaker maker = g_guiMaker.load();
     return maker != nullptr ? maker() : nullptr;
 }
 } // namespace Orvik::Audio::Plugin

@@ -11,7 +11,7 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 // The operators of the script language, longer ones first.
-constexpr std::array<std::string_view, 30> kOperators = {
+constexpr std::array<std::string_view, 30> kNestingOperators = {
     ">>>=", "<<=", ">>=", "**=", ">>>", "==", "!=", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "&=",
     "|=",   "^=",  "&&",  "||",  "^^",  "<<", ">>", "++", "--", "**", "::", "?",  "=",  "<",  ">"};
 
@@ -28,7 +28,7 @@ bool IsRightNesting(std::string_view op)
            (op.size() >= 1 && op.back() == '=' && op != "==" && op != "!=" && op != "<=" && op != ">=");
 }
 
-bool IsWordByte(char c)
+bool IsNameByte(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -68,7 +68,7 @@ public:
             {
                 Advance(1);
             }
-            else if (IsWordByte(c))
+            else if (IsNameByte(c))
             {
                 Word();
             }
@@ -175,7 +175,7 @@ private:
     void Word()
     {
         const std::size_t start = m_at;
-        while (m_at < m_text.size() && IsWordByte(m_text[m_at]))
+        while (m_at < m_text.size() && IsNameByte(m_text[m_at]))
         {
             Advance(1);
         }
@@ -260,7 +260,7 @@ private:
             return;
         }
         std::string_view op = m_text.substr(m_at, 1);
-        for (const std::string_view candidate : kOperators)
+        for (const std::string_view candidate : kNestingOperators)
         {
             if (StartsWith(candidate))
             {

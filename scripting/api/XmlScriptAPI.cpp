@@ -18,7 +18,7 @@ namespace Orvik::AngelScriptEngine
 {
 namespace
 {
-CASEngine* ActiveEngine()
+CASEngine* ActiveXmlEngine()
 {
     asIScriptContext* context = asGetActiveContext();
     return context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
@@ -32,7 +32,7 @@ void NodeFactory(asIScriptGeneric* call)
 // Entities are processed and white space is kept.
 CXmlNode* ParseText(const char* text, std::size_t length)
 {
-    CASEngine* engine = ActiveEngine();
+    CASEngine* engine = ActiveXmlEngine();
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (engine == nullptr || document.Parse(text, length) != tinyxml2::XML_SUCCESS)
     {
@@ -48,7 +48,7 @@ CXmlNode* XmlParse(const std::string& text)
 
 CXmlNode* XmlParseFile(const std::string& path)
 {
-    const CASEngine* engine = ActiveEngine();
+    const CASEngine* engine = ActiveXmlEngine();
     if (engine == nullptr || !engine->GetAllowedFolders().MayRead(path.c_str()))
     {
         return nullptr;
@@ -65,7 +65,7 @@ CXmlNode* XmlParseFile(const std::string& path)
 // cannot be written.
 bool BuildDocument(const CXmlNode& root, bool sortAttributes, tinyxml2::XMLDocument& document)
 {
-    const CASEngine* engine = ActiveEngine();
+    const CASEngine* engine = ActiveXmlEngine();
     if (engine == nullptr)
     {
         return false;
@@ -94,7 +94,7 @@ bool XmlWrite(const CXmlNode& root, std::string& text, bool sortAttributes)
 
 bool XmlWriteFile(const CXmlNode& root, const std::string& path, bool sortAttributes)
 {
-    const CASEngine* engine = ActiveEngine();
+    const CASEngine* engine = ActiveXmlEngine();
     tinyxml2::XMLDocument document;
     return engine != nullptr && engine->GetAllowedFolders().MayWrite(path.c_str()) &&
            BuildDocument(root, sortAttributes, document) &&

@@ -6,7 +6,7 @@ namespace Orvik::DataModel::GUIWidgets
 {
 namespace
 {
-int Rounded(double pixels)
+int RoundedPixels(double pixels)
 {
     return static_cast<int>(std::trunc(pixels + 0.5));
 }
@@ -47,17 +47,17 @@ void CParamScratchPad::SetZPixelRange(int pixels)
 
 int CParamScratchPad::GetXPixelRange() const
 {
-    return Rounded(m_mouse.GetXPixelRange());
+    return RoundedPixels(m_mouse.GetXPixelRange());
 }
 
 int CParamScratchPad::GetYPixelRange() const
 {
-    return Rounded(m_mouse.GetYPixelRange());
+    return RoundedPixels(m_mouse.GetYPixelRange());
 }
 
 int CParamScratchPad::GetZPixelRange() const
 {
-    return Rounded(m_mouse.GetZPixelRange());
+    return RoundedPixels(m_mouse.GetZPixelRange());
 }
 
 void CParamScratchPad::SetFineEditEnabled(bool enabled)

@@ -28,9 +28,9 @@ using DataModel::Objects::kParamTypeInteger;
 
 constexpr int kMaxChannelValue = 16;
 constexpr int kMaxNumberValue = 127;
-constexpr int kDefaultNumber = 65;
+constexpr int kDefaultCCNumber = 65;
 constexpr int kLinearCurve = 6;
-constexpr int kBoldWeight = 700;
+constexpr int kHeaderWeight = 700;
 constexpr int kTextControlRange = 100;
 constexpr int kResizeVerticalCursor = 7;
 const Core::C2DSize kNumberBoxSize{30, 20};
@@ -255,7 +255,7 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, IMIDICCSetti
     row.channel = NumberBox(channel);
     AddAligned(table, Control(row.channel, true));
     auto* number = Keep(CreateParamValueWrapper(
-        &setting, MakeParamInfo(kParamTypeInteger, 0, kMaxNumberValue, kDefaultNumber),
+        &setting, MakeParamInfo(kParamTypeInteger, 0, kMaxNumberValue, kDefaultCCNumber),
         &IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber, nullptr));
     row.number = NumberBox(number);
     AddAligned(table, Control(row.number, true));
@@ -291,7 +291,7 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IEvent& event)
 {
     CWidgetEventsTarget::OnCreate(event);
     m_headerFont.reset(Graphics::GetDefaultFont().Clone());
-    m_headerFont->GetDescription().SetWeight(kBoldWeight);
+    m_headerFont->GetDescription().SetWeight(kHeaderWeight);
     m_masterFont.reset(m_headerFont->Clone());
     m_masterFont->GetDescription().SetItalic(true);
     m_resizeCursor.reset(GUI::CCursor::CreateSystemCursor(kResizeVerticalCursor));

@@ -2,16 +2,12 @@
 
 #include "datamodel/CDynamicObjectBuilder.h"
 #include "datamodel/core/ICapture.h"
+#include "datamodel/objects/ParamValueType.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/runtime/CDynamicObject.h"
 
 namespace Orvik::AppEngine
 {
-namespace
-{
-constexpr int kBooleanType = 0;
-} // namespace
-
 CCapturingCompanion::CCapturingCompanion(Core::IConstCapture& capture, const char* name,
                                          const DataModel::CDynamicObjectBuilder* builder)
     : CLazyCompanion(builder), m_capture(&capture),
@@ -26,7 +22,7 @@ Runtime::CDynamicObject* CCapturingCompanion::Build() const
 {
     m_wrapper = std::make_unique<Wrapper>(m_capture, &Core::IConstCapture::IsCaptured, &m_changed, nullptr);
     DataModel::Objects::CParamInfo& info = m_wrapper->GetWritableInfo();
-    info.SetType(kBooleanType);
+    info.SetType(DataModel::Objects::kParamTypeBoolean);
     info.SetMin(0.0);
     info.SetMax(1.0);
     info.SetDefaultValue(0.0);

@@ -6,6 +6,7 @@
 #include "datamodel/objects/CStringInfo.h"
 #include "datamodel/objects/IConstAction.h"
 #include "datamodel/objects/IConstActionInfo.h"
+#include "datamodel/objects/ParamValueType.h"
 #include "foundation/runtime/CDynamicObject.h"
 #include "skin/parser/skinmodel/CCapturingCompanion.h"
 #include "skin/parser/skinmodel/CCompanionName.h"
@@ -32,7 +33,6 @@ namespace
 {
 constexpr double kWideMin = -std::numeric_limits<double>::max();
 constexpr double kWideMax = std::numeric_limits<double>::max();
-constexpr int kBooleanType = 0;
 
 using ConstParamOfInfo = TConstCaptureValueWrapper<IConstParamInfo, IConstParamInfo, CParamInfo, double>;
 using ConstUnitOfInfo =
@@ -52,7 +52,7 @@ CCompanionName Titled(const IConstObjectInfo& info, const char* spacedWord)
 // A boolean description from 0 to 1, default 0.
 void MakeBoolean(CParamInfo& info, const char* name)
 {
-    info.SetType(kBooleanType);
+    info.SetType(DataModel::Objects::kParamTypeBoolean);
     info.SetMin(0.0);
     info.SetMax(1.0);
     info.SetDefaultValue(0.0);
