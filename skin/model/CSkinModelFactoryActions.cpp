@@ -207,6 +207,12 @@ bool CSkinModelFactory::PreParseActionTrigger(Containers::INamedAttributes& attr
     ExposeObjects(attributes.GetValue("event_ids"), nullptr);
     if (const char* formula = attributes.GetValue("condition_formula"))
     {
+        // The pre-parse reads the condition too: it counts against the
+        // build's formula bound as the parse pass's does.
+        if (!m_parser->AdmitFormulaText(formula))
+        {
+            return false;
+        }
         std::unique_ptr<CConditionFormula> condition(CConditionFormula::Create(formula));
         if (condition == nullptr)
         {

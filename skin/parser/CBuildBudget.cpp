@@ -59,7 +59,7 @@ bool CBuildBudget::TakeStopReport()
     return first;
 }
 
-CBuildScope::CBuildScope(std::shared_ptr<CLiveResources> resources)
+CBuildScope::CBuildScope(std::shared_ptr<CLiveResources> resources, long elementBound)
     : m_resources(std::move(resources)), m_outer(t_current)
 {
     if (m_outer != nullptr)
@@ -68,7 +68,7 @@ CBuildScope::CBuildScope(std::shared_ptr<CLiveResources> resources)
     }
     else
     {
-        m_ownBudget = std::make_unique<CBuildBudget>();
+        m_ownBudget = std::make_unique<CBuildBudget>(elementBound);
         m_budget = m_ownBudget.get();
     }
     if (m_resources == nullptr)

@@ -18,12 +18,18 @@ class CLiveResources;
 class CBuildBudget
 {
 public:
+    explicit CBuildBudget(long elementBound = SkinParserLimits::kMaxElements)
+        : m_elementBound(elementBound), m_elements(elementBound)
+    {
+    }
+
     // Each false once the bound is passed; the budget is spent from then on.
     bool TakeElement();
     bool TakeFormulaBytes(std::size_t bytes);
     bool TakeEntityCharacters(std::size_t characters);
     bool TakeSubSkinBuild();
     bool IsFormulaBoundPassed() const { return m_formulaBoundPassed; }
+    long GetElementBound() const { return m_elementBound; }
 
     // A parser of the build stopped at a bound: true for the first one only,
     // which reports it.
@@ -31,7 +37,8 @@ public:
     bool IsStopped() const { return m_stopped; }
 
 private:
-    long m_elements = SkinParserLimits::kMaxElements;
+    long m_elementBound;
+    long m_elements;
     std::size_t m_formulaBytes = SkinParserLimits::kMaxFormulaBytes;
     std::size_t m_entityCharacters = SkinParserLimits::kMaxEntityCharacters;
     int m_subSkinBuilds = SkinParserLimits::kMaxSubSkinBuilds;
@@ -48,8 +55,10 @@ class CBuildScope
 public:
     // The resources the operation counts against: those of the skin that
     // holds what it rebuilds; null for the current scope's, or for a new
-    // top-level skin's outside every build.
-    explicit CBuildScope(std::shared_ptr<CLiveResources> resources = nullptr);
+    // top-level skin's outside every build. The element bound is that of a
+    // scope opened outside every build, which makes the budget.
+    explicit CBuildScope(std::shared_ptr<CLiveResources> resources = nullptr,
+                         long elementBound = SkinParserLimits::kMaxElements);
     CBuildScope(const CBuildScope&) = delete;
     CBuildScope& operator=(const CBuildScope&) = delete;
     ~CBuildScope();

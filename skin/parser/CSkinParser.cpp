@@ -158,7 +158,7 @@ bool CSkinParser::CountElementHandedOn()
     ++m_usage.elementsHandedOn;
     if (!GetBuildBudget().TakeElement())
     {
-        return Stop("more than " + std::to_string(SkinParserLimits::kMaxElements) +
+        return Stop("more than " + std::to_string(GetBuildBudget().GetElementBound()) +
                     " elements after expansion; the parse stops.");
     }
     return true;

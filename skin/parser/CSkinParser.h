@@ -86,6 +86,11 @@ public:
     void SetAllowedFolders(const System::CAllowedFolders& folders);
     const System::CAllowedFolders& GetAllowedFolders() const { return m_state.allowedFolders; }
 
+    // Lowers the element bound of the builds this parser's parses start (a
+    // parse inside another build keeps that one's), for a test that reaches
+    // the bound without handing on a million elements.
+    void SetElementBound(long bound) { m_elementBound = bound; }
+
     bool ParseFile(const char* path);
     bool ParseString(const char* text);
     // One more document inside the running parse (INCLUDE).
@@ -302,6 +307,7 @@ private:
 
     // Bounds of the parse.
     CBuildBudget m_ownBudget;
+    long m_elementBound = SkinParserLimits::kMaxElements;
     CSubstitutionBudget m_substitutionBudget;
     CSkinParserUsage m_usage;
     std::vector<std::string> m_documentsBeingRead;

@@ -43,7 +43,7 @@ std::string ParentFolderOf(const char* path)
 bool CSkinParser::ParseFile(const char* path)
 {
     CoreUtilities::CCLocaleScope locale;
-    const CBuildScope build;
+    const CBuildScope build(nullptr, m_elementBound);
     Reset();
     Core::CCharString resolved(path != nullptr ? path : "");
     System::NormalizePath(resolved);
@@ -62,7 +62,7 @@ bool CSkinParser::ParseFile(const char* path)
 bool CSkinParser::ParseString(const char* text)
 {
     CoreUtilities::CCLocaleScope locale;
-    const CBuildScope build;
+    const CBuildScope build(nullptr, m_elementBound);
     Reset();
     m_state.allowedFolders = m_clientFolders;
     const CMarks marks = TakeMarks();

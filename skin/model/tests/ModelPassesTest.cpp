@@ -88,6 +88,32 @@ TEST_F(SkinModelFactoryTest, AnUnknownActionTypeFailsThePreParseAndBuildsNothing
     EXPECT_EQ(ObjectCount(), 0);
 }
 
+// The pre-parse reads formula texts within the build's formula bound: 64
+// distinct formulas of about 5 KB pass it there, before the parse pass.
+TEST_F(SkinModelFactoryTest, ThePreParseStopsAtTheFormulaBound)
+{
+    std::string sum = "(1.000000";
+    for (int i = 1; i < 50; ++i)
+        sum += "+1.000000";
+    sum += ")";
+    std::string formula = sum;
+    for (int i = 1; i < 11; ++i)
+        formula += "*" + sum;
+    for (const char* element :
+         {"<FORMULA_PARAM id='p$index$' formula='$index$+$f$'/>",
+          "<ACTION_TRIGGER event_id='p' action_id='a' condition_formula='$index$+$f$'/>"})
+    {
+        SCOPED_TRACE(element);
+        log.entries.clear();
+        EXPECT_FALSE(Load("<MODEL><VARIABLE id='f' value='" + formula +
+                              "'/><PARAM id='p'/><REPEAT count='64'>" + element + "</REPEAT></MODEL>",
+                          true));
+        EXPECT_TRUE(log.Has(kError, "Line 1: formulas of more than 262144 bytes parsed; the parse stops."))
+            << log.All();
+        EXPECT_FALSE(log.Has(kInfo, "Parsing the model..."));
+    }
+}
+
 TEST_F(SkinModelFactoryTest, TheFactoryVariablesAreSubstitutedInBothPasses)
 {
     parser.SetVariable("_SKML_VERSION_", "1.0");

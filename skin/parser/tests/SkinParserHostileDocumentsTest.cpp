@@ -103,6 +103,9 @@ struct HostileCase
     // The start of the message that the parse must log.
     std::string message;
     std::function<void(const CSkinParserUsage&)> checkUsage;
+    // The element bound the parser is given: the product's, or a lowered one
+    // for a row whose shape, not its size, is the point.
+    long elementBound = SkinParserLimits::kMaxElements;
 };
 
 class SkinParserHostileDocumentsTest : public testing::Test
@@ -198,8 +201,8 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
              }
              return "<R>" + templates + "<T40/></R>";
          },
-         "Line 1: more than 1000000 elements after expansion; the parse stops.",
-         [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 1000001); }},
+         "Line 1: more than 20000 elements after expansion; the parse stops.",
+         [](const CSkinParserUsage& usage) { EXPECT_EQ(usage.elementsHandedOn, 20001); }, 20000},
         {"nested REPEATs of 65,536",
          [](const TestSupport::CTempFolder&)
          {
@@ -297,6 +300,7 @@ TEST_F(SkinParserHostileDocumentsTest, EachEndsFalseWithItsMessageAndTheNextDocu
             {
                 CRecordingLog log;
                 CSkinParser parser(&log);
+                parser.SetElementBound(c.elementBound);
                 CElementTrace trace;
                 trace.Register(parser, {"R", "A"});
                 parser.RegisterStartElementHandler("LIST",

@@ -1,6 +1,8 @@
 // Loads each costly skin shape of the tests (HostileSkinShapes.h) once in a
 // skin widget on the headless back-end and reports the load's time: every
-// shape ends at its bound, the time is what a host's GUI thread waits.
+// shape ends at the product's bound, the time is what a host's GUI thread
+// waits.
+#include "skin/parser/SkinParserLimits.h"
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/tests/HostileSkinShapes.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
@@ -51,8 +53,9 @@ void LoadShape(benchmark::State& state, const AppEngine::Testing::CHostileSkinSh
 
 const bool registered = []
 {
-    for (const AppEngine::Testing::CHostileSkinShape& shape : AppEngine::Testing::MakeHostileSkinShapes())
-        benchmark::RegisterBenchmark(shape.name,
+    for (const AppEngine::Testing::CHostileSkinShape& shape :
+         AppEngine::Testing::MakeHostileSkinShapes(AppEngine::SkinParserLimits::kMaxElements))
+        benchmark::RegisterBenchmark(shape.name.c_str(),
                                      [shape](benchmark::State& state) { LoadShape(state, shape); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

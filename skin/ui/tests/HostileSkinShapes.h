@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/tests/DoublingVariables.h"
 
 #include <map>
@@ -13,7 +14,7 @@ namespace Orvik::AppEngine::Testing
 // budget, at every depth.
 struct CHostileSkinShape
 {
-    const char* name;
+    std::string name;
     // The files by name; "skin.xml" is the skin.
     std::map<std::string, std::string> files;
     // The error that ends the build; empty when there is none.
@@ -42,8 +43,22 @@ inline std::string WideFormula(std::size_t bytes)
     return formula;
 }
 
-inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
+// The shapes for a build whose element bound is the given one (the
+// product's, or a lowered one that a test sets): the shapes that reach it
+// scale with it.
+inline std::vector<CHostileSkinShape> MakeHostileSkinShapes(long elementBound)
 {
+    const std::string bound = std::to_string(elementBound);
+    const std::string elementsError = "more than " + bound + " elements after expansion; the parse stops.";
+    // Items and sub-skins of about a third and a half of the bound, in
+    // REPEATs of 1,000.
+    const std::string itemThousands = std::to_string(elementBound * 3 / 10000);
+    const std::string subSkinThousands = std::to_string(elementBound * 45 / 100000);
+    // Submenus of 1,000 items: 1,000 at the product's bound; under a lowered
+    // one as many as it lets through (a menu's elements are handed on twice,
+    // recorded and replayed), still more items than a menu tree holds.
+    const std::string submenus =
+        std::to_string(elementBound >= SkinParserLimits::kMaxElements ? 1000L : elementBound / 2200);
     // v10 holds a formula of 8 KiB, deeper than a formula may be.
     const std::string formulas = DoublingVariables("1+1+1+1+", 10);
     const std::string workers = "<REPEAT count='7'><WORKER_MODEL src='$next$'/></REPEAT>";
@@ -87,15 +102,16 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
           {"w.model", workerModel}},
          "cannot create worker model, the skin runs more than 64 worker models; the load stops.",
          true},
-        {"16 collection items of 300,000 elements",
-         {{"skin.xml", "<SKIN><COLLECTION id='c' count='16'><REPEAT count='300'><REPEAT count='1000'>"
-                       "<COUNTED/></REPEAT></REPEAT></COLLECTION></SKIN>"}},
-         "more than 1000000 elements after expansion; the parse stops.",
+        {"16 collection items of " + itemThousands + ",000 elements",
+         {{"skin.xml", "<SKIN><COLLECTION id='c' count='16'><REPEAT count='" + itemThousands +
+                           "'><REPEAT count='1000'><COUNTED/></REPEAT></REPEAT></COLLECTION></SKIN>"}},
+         elementsError,
          true},
-        {"32 sub-skins of 450,000 elements",
+        {"32 sub-skins of " + subSkinThousands + ",000 elements",
          {{"skin.xml", "<SKIN><REPEAT count='32'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"},
-          {"s.xml", "<SKIN><REPEAT count='450'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>"}},
-         "more than 1000000 elements after expansion; the parse stops."},
+          {"s.xml", "<SKIN><REPEAT count='" + subSkinThousands +
+                        "'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>"}},
+         elementsError},
         {"64 formula parameters of 60 KB",
          {{"skin.xml", "<SKIN>" + wide +
                            "<REPEAT count='64'><FORMULA_PARAM id='p$index$' formula='$index$+$f$'/></REPEAT>"
@@ -127,10 +143,10 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes()
                        "scaling='1000'/></REPEAT></ROW></SKIN>"}},
          "",
          true},
-        {"1,000 submenus of 1,000 items",
-         {{"skin.xml", "<SKIN><POPUP_MENU><REPEAT count='1000' index_name='i'><MENU_ITEM name='m'>"
-                       "<REPEAT count='1000'><MENU_ITEM name='i'/></REPEAT></MENU_ITEM></REPEAT></POPUP_MENU>"
-                       "</SKIN>"}},
+        {submenus + " submenus of 1,000 items",
+         {{"skin.xml", "<SKIN><POPUP_MENU><REPEAT count='" + submenus +
+                           "' index_name='i'><MENU_ITEM name='m'><REPEAT count='1000'><MENU_ITEM "
+                           "name='i'/></REPEAT></MENU_ITEM></REPEAT></POPUP_MENU></SKIN>"}},
          "a menu tree lists more than 16384 items; the load stops."},
     };
 }

@@ -70,6 +70,8 @@ private:
 class HostileSkinsTest : public SkinWidgetTest
 {
 protected:
+    static constexpr long kElementBound = 40000;
+
     void SetUp() override
     {
         SkinWidgetTest::SetUp();
@@ -84,6 +86,9 @@ protected:
         System::CAllowedFolders folders;
         folders.AddWriteFolder(allowed.Path().c_str());
         widget->SetAllowedFolders(folders);
+        // The rows reach the element bound at 40,000 elements instead of a
+        // million; the parser's own suite passes the product's bound.
+        widget->GetFactory().GetElementsHandler().GetParser().SetElementBound(kElementBound);
     }
 
     // Writes the skin into the allowed folder and loads it from there.
@@ -156,7 +161,7 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
                  "<SKIN><REPEAT count='65536'><REPEAT count='65536'><COUNTED/></REPEAT></REPEAT>"
                  "</SKIN>");
          },
-         1000000},
+         kElementBound},
         {"100,000 nested elements",
          [](const TestSupport::CTempFolder&, const TestSupport::CTempFolder&) {
              return "<SKIN>" + RepeatedText("<COUNTED>", 100000) + RepeatedText("</COUNTED>", 100000) +
@@ -186,7 +191,7 @@ TEST_F(HostileSkinsTest, EachEndsWithTheLoadsErrorAndTheWidgetStaysUsable)
 // a short log, and a widget ready for the next load.
 TEST_F(HostileSkinsTest, CostlyShapesEndAtTheirBounds)
 {
-    for (const CHostileSkinShape& row : MakeHostileSkinShapes())
+    for (const CHostileSkinShape& row : MakeHostileSkinShapes(kElementBound))
     {
         SCOPED_TRACE(row.name);
         box.errors.clear();
