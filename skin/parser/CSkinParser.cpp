@@ -471,7 +471,7 @@ bool CSkinParser::Reset()
     m_documentNesting = 0;
     m_nesting = 0;
     m_stopped = false;
-    m_ownBudget = CBuildBudget();
+    m_ownBudget = CBuildBudget(m_elementBound);
     m_messages.Start();
     // Most skins run no build-time script: the engine starts on first use.
     m_scriptEngineReady = false;

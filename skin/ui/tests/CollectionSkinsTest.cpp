@@ -6,7 +6,6 @@
 #include "gui/dragdrop/CDragDropMouseEvent.h"
 #include "gui/dragdrop/IDragDropSource.h"
 #include "skin/model/CSkinCollectionBase.h"
-#include "skin/model/CollectionItemBudget.h"
 #include "skin/parser/skinmodel/FindTypedObject.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 
@@ -50,7 +49,6 @@ public:
 // the model's collection tests.
 TEST_F(CollectionSkinsTest, AHugeCountGivesTheBoundOfItemsWithOneWarning)
 {
-    static_assert(kMaxItemsPerCollection == 4096);
     ASSERT_TRUE(Load("<SKIN><EXPOSED_OBJECTS object_ids=\"list.count\"/>"
                      "<COLLECTION id=\"list\" count=\"1\"><WIDGET id=\"$item_id$.w\"/></COLLECTION></SKIN>"));
     auto* list = dynamic_cast<CSkinCollectionBase*>(
