@@ -383,12 +383,14 @@ void CLoadAudioPluginAction::AttachPlugin()
         {
             continue;
         }
-        param->GetBeginCaptureEvent().AddListener(&m_gestureBeginCommand);
+        // The plug-in may edit on its own thread meanwhile: with the end heard
+        // before the begin, no gesture whose begin was counted goes unended.
+        param->GetEndCaptureEvent().AddListener(&m_gestureEndCommand);
         if (DataModel::IsPersistent(&param->GetInfo()))
         {
             param->GetValueChangedEvent().AddListener(&m_paramChangedCommand);
         }
-        param->GetEndCaptureEvent().AddListener(&m_gestureEndCommand);
+        param->GetBeginCaptureEvent().AddListener(&m_gestureBeginCommand);
     }
     if (m_pluginErrorParam != nullptr)
     {

@@ -252,6 +252,73 @@ TEST(LoadAudioPluginActionConnect, TheCommitRunsUnderTheControllersLock)
     action->Disconnect();
 }
 
+// A hosted parameter whose plug-in makes one whole edit on its own thread the
+// first time a listener connects to its gesture-end event: the edit falls
+// between the slot's connections to the parameter's events.
+class CEditWhileConnecting : public DataModel::Objects::CCaptureParam,
+                             public virtual Containers::IVector<DataModel::ICaptureParam>
+{
+public:
+    CEditWhileConnecting() : m_end(*this) { GetWritableInfo().SetMax(1.0); }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_end; }
+    int GetCount() const override { return 1; }
+    const DataModel::ICaptureParam* GetAt(int) const override { return this; }
+    DataModel::ICaptureParam* GetAt(int) override { return this; }
+
+private:
+    class CEndEvent : public Core::IEventProvider
+    {
+    public:
+        explicit CEndEvent(CEditWhileConnecting& owner) : m_owner(owner) {}
+        void Connect(Core::ICommand* listener) override { AddListener(listener); }
+        void AddListener(Core::ICommand* listener) override
+        {
+            if (!m_edited)
+            {
+                m_edited = true;
+                std::thread(
+                    [this]
+                    {
+                        m_owner.BeginCapture();
+                        m_owner.SetValue(0.5);
+                        m_owner.EndCapture();
+                    })
+                    .join();
+            }
+            Inner().AddListener(listener);
+        }
+        void RemoveAllOf(Core::ICommand* listener) override { Inner().RemoveAllOf(listener); }
+        void RemoveListener(Core::ICommand*& listener, bool deleteIt) override
+        {
+            Inner().RemoveListener(listener, deleteIt);
+        }
+
+    private:
+        Core::IEventProvider& Inner() { return m_owner.CCaptureParam::GetEndCaptureEvent(); }
+        CEditWhileConnecting& m_owner;
+        bool m_edited = false;
+    };
+    CEndEvent m_end;
+};
+
+TEST(LoadAudioPluginActionConnect, AnEditOnThePluginsThreadWhileTheSlotConnectsLeavesNoGestureOpen)
+{
+    CSlotSkin skin;
+    CEditWhileConnecting param;
+    skin.hosted.fake->processor.params = &param;
+    CRunCounter change;
+    const auto action = MakeSlot(SlotAttributes(), nullptr, &change);
+    ASSERT_TRUE(action->Connect(skin));
+    skin.invoker.Drain();
+    const int before = change.runs;
+    param.BeginCapture();
+    param.SetValue(0.75);
+    param.EndCapture();
+    skin.invoker.Drain();
+    EXPECT_EQ(change.runs, before + 2) << "the change and the commit of the gesture";
+    action->Disconnect();
+}
+
 TEST(LoadAudioPluginActionConnect, EditsOnThePluginsThreadReachTheControllerOnTheGUIThread)
 {
     CConnectedSlot slot;
