@@ -251,6 +251,7 @@ void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
     m_moduleSize = {};
+    RestartCompileMessages();
     m_includedFiles.clear();
     m_includeDepth = 0;
     m_includedBytes = 0;
@@ -263,19 +264,23 @@ std::size_t CASEngine::GetHeapBytes() const
 
 bool CASEngine::AdmitText(const char* section, std::string_view text, int firstRow)
 {
-    CScriptSizeBounds compile;
-    return AdmitTextInto(compile, CScriptSizeBounds::EText::FunctionBody, section, text, firstRow);
+    // Calls are charged by the module's declarations; a run compiles at most
+    // one compile's tokens.
+    CScriptSizeBounds compile(&m_moduleSize);
+    return AdmitTextInto(compile, CScriptSizeBounds::EText::FunctionBody, section, text, firstRow) &&
+           CRunBudget::ChargeActiveRunCompile(compile.GetTokens());
 }
 
 bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
                               std::string_view text, int firstRow)
 {
     const SScriptLimits& limits = GetScriptLimits();
+    const char* name = section != nullptr && section[0] != 0 ? section : "_LocalScript_";
     std::optional<SNestingFault> fault =
         FindExcessiveNesting(text, limits.nestingDepth, limits.templateDepth, kStatementNesting);
     if (!fault)
     {
-        if (std::optional<SScriptSizeFault> tooLarge = compile.Admit(text, kind))
+        if (std::optional<SScriptSizeFault> tooLarge = compile.Admit(text, kind, name, firstRow))
         {
             fault = SNestingFault{tooLarge->place, "Script too large: " + tooLarge->what};
         }
@@ -284,12 +289,22 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
     {
         return true;
     }
-    Log(Core::IMessageLog::ErrorLevel,
-        "Error: " + fault->what + " in " +
-            (section != nullptr && section[0] != 0 ? section : "_LocalScript_") + "(" +
-            std::to_string(firstRow + fault->place.row - 1) + ":" + std::to_string(fault->place.column) +
-            ")");
+    Log(Core::IMessageLog::ErrorLevel, "Error: " + fault->what + " in " + name + "(" +
+                                           std::to_string(firstRow + fault->place.row - 1) + ":" +
+                                           std::to_string(fault->place.column) + ")");
     return false;
+}
+
+bool CASEngine::AdmitModule()
+{
+    const std::optional<SScriptSizeFault> fault = m_moduleSize.Finish();
+    if (fault)
+    {
+        Log(Core::IMessageLog::ErrorLevel, "Error: Script too large: " + fault->what + " in " +
+                                               fault->section + "(" + std::to_string(fault->place.row) + ":" +
+                                               std::to_string(fault->place.column) + ")");
+    }
+    return !fault;
 }
 
 bool CASEngine::AdmitSection(const char* section, std::string_view text, int firstRow)
@@ -349,13 +364,15 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
 bool CASEngine::Build(Core::IMessageLog* log)
 {
     const CLogScope scope(*this, log);
-    if (!EnsureModule() || m_sectionRefused)
+    if (!EnsureModule() || m_sectionRefused || !AdmitModule())
     {
         return false;
     }
     {
         const CUncountedBlocks compiling;
-        if (m_builder->BuildModule() < 0)
+        const int built = m_builder->BuildModule();
+        RestartCompileMessages();
+        if (built < 0)
         {
             return false;
         }
@@ -433,6 +450,17 @@ void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engi
 {
     if (engine->m_log == nullptr)
     {
+        return;
+    }
+    // A compile's errors may each list every overload: a few lines say enough.
+    const std::size_t messages = ++engine->m_compileMessages;
+    if (messages > kCompileMessages)
+    {
+        if (messages == kCompileMessages + 1)
+        {
+            engine->Log(Core::IMessageLog::ErrorLevel,
+                        "Error: Too many errors: the compile's further messages are dropped");
+        }
         return;
     }
     if (message == nullptr)

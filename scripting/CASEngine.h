@@ -104,6 +104,9 @@ public:
     IASScript* CompileEval(const char* code);
     void WarnSystemCommand();
     void Log(int level, const std::string& text) const;
+    // A compile starts or ends: the messages of the next one are counted
+    // anew (at most kCompileMessages are logged).
+    void RestartCompileMessages() { m_compileMessages = 0; }
 
 private:
     friend class CASScript;
@@ -142,6 +145,8 @@ private:
                        std::string_view text, int firstRow);
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
+    // Before the module builds: the bounds only its whole text shows.
+    bool AdmitModule();
     // Runs a collection or teardown whose script destructors together end
     // within the run-time limit, and logs a destructor that was stopped.
     template <class Work> void RunDestructorsBounded(Work work);
@@ -179,6 +184,7 @@ private:
     int m_runs = 0;
     std::shared_ptr<std::atomic<bool>> m_runLife;
     std::atomic<bool> m_systemWarned{false};
+    std::atomic<std::size_t> m_compileMessages{0};
 };
 
 // A function compiled by a CASEngine. It holds a reference on the script

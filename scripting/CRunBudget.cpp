@@ -17,6 +17,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
     m_stringBytes = 0;
     m_outputBytes = 0;
+    m_compileTokens = 0;
     m_exceeded = EExceeded::None;
     m_where.clear();
 }
@@ -52,6 +53,25 @@ bool CRunBudget::ChargeStringBytes(std::size_t bytes)
 {
     m_stringBytes += bytes;
     return m_stringBytes <= GetScriptLimits().stringBytesPerRun;
+}
+
+bool CRunBudget::ChargeActiveRunCompile(std::size_t tokens)
+{
+    CRunBudget* budget = OfActiveContext();
+    if (budget == nullptr)
+    {
+        return true;
+    }
+    budget->m_compileTokens += tokens;
+    if (budget->m_compileTokens <= kCompileTokens)
+    {
+        return true;
+    }
+    if (budget->m_exceeded == EExceeded::None)
+    {
+        budget->Stop(*asGetActiveContext(), EExceeded::Time);
+    }
+    return false;
 }
 
 std::string CRunBudget::Describe() const

@@ -45,6 +45,11 @@ public:
     // Counts string bytes made by the run; false when they pass the limit.
     bool ChargeStringBytes(std::size_t bytes);
 
+    // Counts the tokens the active run compiles (exec, eval, compile,
+    // compileEval): past one compile's bound (kCompileTokens) the run is
+    // stopped as out of time, and the answer is false. True outside runs.
+    static bool ChargeActiveRunCompile(std::size_t tokens);
+
     // For blocking waits of a timed run: the latest moment they may wait to.
     bool IsTimed() const { return m_timed; }
     std::chrono::steady_clock::time_point GetDeadline() const { return m_deadline; }
@@ -99,6 +104,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::size_t m_stringBytes = 0;
     std::size_t m_outputBytes = 0;
+    std::size_t m_compileTokens = 0;
     EExceeded m_exceeded = EExceeded::None;
     std::string m_where;
 };

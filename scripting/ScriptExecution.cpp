@@ -1,5 +1,6 @@
 #include "scripting/ScriptExecution.h"
 
+#include "scripting/CASEngine.h"
 #include "scripting/ScriptMemory.h"
 
 #include <atomic>
@@ -40,9 +41,18 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     }
     asIScriptFunction* function = nullptr;
     const char* section = sectionName != nullptr && sectionName[0] != 0 ? sectionName : kLocalScript;
+    CASEngine* owner = CASEngine::Of(&engine);
+    if (owner != nullptr)
+    {
+        owner->RestartCompileMessages();
+    }
     const int result = module != nullptr ? module->CompileFunction(section, text.c_str(), lineNumber - 1,
                                                                    asCOMP_ADD_TO_MODULE, &function)
                                          : -1;
+    if (owner != nullptr)
+    {
+        owner->RestartCompileMessages();
+    }
     if (returnType != nullptr)
     {
         returnType->Release();

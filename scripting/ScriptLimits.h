@@ -76,6 +76,21 @@ constexpr std::size_t kCompileTokens = 80000;
 constexpr std::size_t kExpressionTerms = 256;
 // Variables, functions, methods, classes and enum values outside functions.
 constexpr std::size_t kModuleDeclarations = 4000;
+// The library's time grows with the square of a function's locals and case
+// labels (its nested blocks and anonymous functions count in it), and of the
+// members a class inherits; it compiles a default argument again at every
+// call that uses it and lists every overload in the error of a call that
+// matches none.
+constexpr std::size_t kFunctionLocals = 2000;
+constexpr std::size_t kFunctionCases = 2000;
+// Operands joined by operators in one default argument.
+constexpr std::size_t kDefaultArgumentTerms = 16;
+// Functions of one name in one namespace or class.
+constexpr std::size_t kOverloads = 64;
+// Classes derived one from another.
+constexpr std::size_t kInheritanceDepth = 64;
+// Messages one compile logs; one line then says that the rest are dropped.
+constexpr std::size_t kCompileMessages = 100;
 } // namespace Orvik::AngelScriptEngine
 
 // The bounds that keep hostile scripts away from the script library's own
@@ -99,12 +114,12 @@ namespace Orvik::AngelScriptEngine
 // Elements of one array: the library's array add-on computes lengths in
 // signed 32 bits, so longer arrays are refused before they reach it.
 constexpr unsigned kArrayElements = 0x7FFFFFFF;
-// Statements nested as bodies without a block of their own (if, else, while,
-// for, do; an else-if chain nests once per else), in any text given to the
-// compiler. The compiler recurses a few frames per level: this many levels
-// compile within a 2 MiB stack even under ASan (measured), a quarter of the
-// 8 MiB stack of the host's GUI thread, the only thread that compiles
-// (script threads may not).
+// Statements nested as bodies (if, else, while, for, do; an else-if chain
+// nests once per else, whether its bodies are blocks or not), in any text
+// given to the compiler. The compiler recurses a few frames per level: this
+// many levels compile within a 2 MiB stack even under ASan (measured), a
+// quarter of the 8 MiB stack of the host's GUI thread, the only thread that
+// compiles (script threads may not).
 constexpr unsigned kStatementNesting = 2000;
 // References one engine's scripts hold at once, counted in its heap: each
 // live script object (one more per member that holds a handle, an object,

@@ -111,11 +111,12 @@ private:
     }
 
     // The statements of if, else, while, for and do nest in the compiler
-    // like brackets: a body that is no block nests one level deeper, and an
+    // like brackets: a body nests one level deeper (a block as well), and an
     // else-if chain nests once per else. Called at the start of each token:
     // a statement that ended resets the count to that of its block, unless
-    // an else continues it; a body expected after a keyword or a condition
-    // counts when it is no block.
+    // an else continues it: then the count goes back to that of the if the
+    // else belongs to, whose body has ended; a body expected after a keyword
+    // or a condition counts.
     void StatementToken(std::string_view token)
     {
         if (m_statementEnded)
@@ -124,12 +125,18 @@ private:
             if (token != "else")
             {
                 m_statements = BlockStatements();
+                DropIfs(m_open.size());
+            }
+            else if (!m_ifs.empty() && m_ifs.back().open == m_open.size())
+            {
+                m_statements = m_ifs.back().statements;
+                m_ifs.pop_back();
             }
         }
         if (m_bodyExpected)
         {
             m_bodyExpected = false;
-            if (token != "{" && ++m_statements > m_statementLimit)
+            if (++m_statements > m_statementLimit)
             {
                 Fail("Script text nests statements deeper than " + std::to_string(m_statementLimit) +
                      " levels");
@@ -138,6 +145,16 @@ private:
         if (token != "(")
         {
             m_conditionNext = false;
+        }
+    }
+
+    // Forgets the ifs at the given bracket depth and deeper: their
+    // statements have ended, no else can follow them.
+    void DropIfs(std::size_t open)
+    {
+        while (!m_ifs.empty() && m_ifs.back().open >= open)
+        {
+            m_ifs.pop_back();
         }
     }
 
@@ -184,6 +201,7 @@ private:
         if (word == "if" || word == "while" || word == "for")
         {
             m_conditionNext = true;
+            m_conditionOfIf = word == "if";
         }
         else if (word == "else" || word == "do")
         {
@@ -215,7 +233,7 @@ private:
             }
             if (condition)
             {
-                m_conditions.push_back(m_open.size());
+                m_conditions.push_back({m_open.size(), m_conditionOfIf});
             }
             Advance(1);
             Token(ETokenKind::Other);
@@ -230,13 +248,18 @@ private:
                 Fail(std::string("Script text closes a bracket with '") + c + "' that is not open");
                 return;
             }
-            if (!m_conditions.empty() && m_conditions.back() == m_open.size())
+            if (!m_conditions.empty() && m_conditions.back().open == m_open.size())
             {
+                if (m_conditions.back().isIf)
+                {
+                    m_ifs.push_back({m_open.size() - 1, m_statements});
+                }
                 m_conditions.pop_back();
                 m_bodyExpected = true;
             }
             const SOpen open = m_open.back();
             m_open.pop_back();
+            DropIfs(m_open.size() + 1);
             Advance(1);
             Token(ETokenKind::Other);
             m_rightNesting = c == '}' ? 0 : open.rightNesting;
@@ -367,11 +390,28 @@ private:
     unsigned m_rightNesting = 0;
     unsigned m_templates = 0;
     bool m_afterIdentifier = false;
-    // Statements nested as bodies that are no blocks; the depths of the open
-    // conditions of if, while and for.
+    // An open condition of if, while or for: its bracket depth.
+    struct SCondition
+    {
+        std::size_t open;
+        bool isIf;
+    };
+
+    // An if whose body has begun: its bracket depth and the statement count
+    // before its body, to which an else that follows goes back.
+    struct SIf
+    {
+        std::size_t open;
+        unsigned statements;
+    };
+
+    // Statements nested as bodies that are no blocks; the open conditions;
+    // the ifs an else may still follow, innermost last.
     unsigned m_statements = 0;
-    std::vector<std::size_t> m_conditions;
+    std::vector<SCondition> m_conditions;
+    std::vector<SIf> m_ifs;
     bool m_conditionNext = false;
+    bool m_conditionOfIf = false;
     bool m_bodyExpected = false;
     bool m_statementEnded = false;
 };

@@ -24,8 +24,8 @@ struct SNestingFault
 // brackets ((), [], {}) inside one another, per unary operator
 // (+ - ! ~ @ ++ -- not) in a row and per assignment or condition (= += ... ?)
 // in one statement (a comma at the chain's own bracket depth ends it), once
-// per statement nested as the body of if, else, while, for or do without a
-// block of its own (an else-if chain nests once per else), and its time
+// per statement nested as the body of if, else, while, for or do (a block
+// as well; an else-if chain nests once per else), and its time
 // grows steeply with templates inside templates. Such text must never reach
 // it: this finds the first place where one of them passes its limit (the
 // template limit for templates, the statement limit for statements, the

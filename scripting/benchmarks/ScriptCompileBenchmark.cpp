@@ -64,6 +64,44 @@ std::string Functions(std::size_t functions, const std::string& statement, const
     return text;
 }
 
+std::string Numbered(std::size_t count, const std::string& before, const std::string& after)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        text += before + std::to_string(i) + after;
+    }
+    return text;
+}
+
+std::string DerivedChain(std::size_t classes)
+{
+    std::string text = "class C0 { void m0() {} }\n";
+    for (std::size_t i = 1; i < classes; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += "class C" + n + " : C" + std::to_string(i - 1) + " { void m" + n + "() {} }\n";
+    }
+    return text;
+}
+
+std::string Overloads(std::size_t calls, const std::string& argument)
+{
+    return Numbered(kOverloads, "class T", " {}\n") + Numbered(kOverloads, "void g(T", " a) {}\n") +
+           "void main() { string s; T0 t;" + Repeat(" g(" + argument + ");", calls) + " }\n";
+}
+
+std::string ElseIfChain(std::size_t branches)
+{
+    std::string text = "int f(int x) {\n if (x == 0) return 0;\n";
+    for (std::size_t i = 1; i < branches; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += " else if (x == " + n + ") return " + n + ";\n";
+    }
+    return text + " return -1;\n}\n";
+}
+
 struct SShape
 {
     const char* name;
@@ -113,6 +151,47 @@ const SShape kShapes[] = {
      [] { return Functions(4, " x = t" + Repeat(" + t", kMoreTerms) + ";", "string t = 'a'; string x;"); },
      false},
     {"Branches", [] { return Functions(1, " if (b) x++;", "bool b = true; int x = 0;"); }, false},
+    // What the library compiles again or in quadratic time, at the largest
+    // sizes the bounds accept (found by the hostile-compile tests): a mixin
+    // of 2,000 statements in 12 classes, a chain of the deepest derivation,
+    // a class of 2,000 methods with 5 classes derived from it, a default
+    // argument of the most terms at the most calls, the most locals, case
+    // labels and overloads (called with a match and with none), and the
+    // longest unbraced else-if chain.
+    {"MixinIncluded",
+     []
+     {
+         return "mixin class M { int f() { int x = 0;" + Repeat(" x++;", 2000) + " return x; } }\n" +
+                Numbered(12, "class C", " : M {}\n");
+     },
+     false},
+    {"DerivedChain", [] { return DerivedChain(kInheritanceDepth); }, false},
+    {"DerivedFromALargeClass",
+     [] {
+         return "class B {\n" + Numbered(2000, "void m", "() {}\n") + "}\n" +
+                Numbered(5, "class D", " : B {}\n");
+     },
+     false},
+    {"DefaultArgumentCalls",
+     []
+     {
+         return "int f(int a = 1" + Repeat(" + 1", kDefaultArgumentTerms - 1) +
+                ") { return a; }\nint g() { int s = 0;" + Repeat(" s += f();", 2103) + " return s; }\n";
+     },
+     false},
+    {"Locals", [] { return "int f() {" + Numbered(kFunctionLocals, " int v", " = 1;") + " return v0; }"; },
+     false},
+    {"LocalsInExec", [] { return Numbered(kFunctionLocals, "int v", " = 1; "); }, true},
+    {"Cases",
+     []
+     {
+         return "int f(int x) { switch (x) {" + Numbered(kFunctionCases, " case ", ": return 1;") +
+                " } return 0; }";
+     },
+     false},
+    {"OverloadsCalled", [] { return Overloads(1165, "t"); }, false},
+    {"OverloadsCalledMatchingNone", [] { return Overloads(1165, "s"); }, false},
+    {"UnbracedElseIfChain", [] { return ElseIfChain(kStatementNesting); }, false},
 };
 
 void Build(benchmark::State& state, const SShape& shape)

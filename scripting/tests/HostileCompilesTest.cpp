@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -37,6 +39,69 @@ std::string GlobalDeclarations(std::size_t count)
     return text;
 }
 
+std::string NumberedText(std::size_t count, const std::string& before, const std::string& after)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        text += before + std::to_string(i) + after;
+    }
+    return text;
+}
+
+// A mixin of 2,000 statements and the classes that include it.
+std::string MixinIncluded(std::size_t classes)
+{
+    return "mixin class M { int f() { int x = 0;" + RepeatText(" x++;", 2000) + " return x; } }\n" +
+           NumberedText(classes, "class C", " : M {}\n");
+}
+
+// Classes each derived from the one before, with a method of its own.
+std::string DerivedChain(std::size_t classes)
+{
+    std::string text = "class C0 { void m0() {} }\n";
+    for (std::size_t i = 1; i < classes; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += "class C" + n + " : C" + std::to_string(i - 1) + " { void m" + n + "() {} }\n";
+    }
+    return text;
+}
+
+// A class of 2,000 methods and the classes derived from it.
+std::string DerivedFromALargeClass(std::size_t classes)
+{
+    return "class B {\n" + NumberedText(2000, "void m", "() {}\n") + "}\n" +
+           NumberedText(classes, "class D", " : B {}\n");
+}
+
+// A function whose default argument has the terms given, called that often.
+std::string DefaultArgumentCalls(std::size_t terms, std::size_t calls)
+{
+    return "int f(int a = 1" + RepeatText(" + 1", terms - 1) + ") { return a; }\nint g() { int s = 0;" +
+           RepeatText(" s += f();", calls) + " return s; }\n";
+}
+
+// A function of that many locals.
+std::string LocalsText(std::size_t count)
+{
+    return "int f() {" + NumberedText(count, " int v", " = 1;") + " return v0; }\n";
+}
+
+// A switch of that many case labels.
+std::string CasesText(std::size_t count)
+{
+    return "int f(int x) { switch (x) {" + NumberedText(count, " case ", ": return 1;") + " } return 0; }\n";
+}
+
+// That many classes, an overload of g for each, and calls of g with the
+// argument given (t is of the first class, s a string).
+std::string OverloadsText(std::size_t overloads, std::size_t calls, const std::string& argument)
+{
+    return NumberedText(overloads, "class T", " {}\n") + NumberedText(overloads, "void g(T", " a) {}\n") +
+           "void main() { string s; T0 t;" + RepeatText(" g(" + argument + ");", calls) + " }\n";
+}
+
 // How a text reaches the compiler.
 enum class EInput
 {
@@ -67,6 +132,11 @@ const char* const kTerms = "more than 256 terms in one expression in ";
 const char* const kTokens = "more than 80000 tokens in one compile in ";
 const char* const kDeclarations = "more than 4000 declarations in one module in ";
 const char* const kTextBytes = "more than 4194304 bytes in one text in ";
+const char* const kTooManyLocals = "more than 2000 local variables in one function in ";
+const char* const kTooManyCases = "more than 2000 case labels in one function in ";
+const char* const kTooManyDefaultTerms = "more than 16 terms in one default argument in ";
+const char* const kTooManyOverloads = "more than 64 overloads of one name in ";
+const char* const kTooDeeplyDerived = "more than 64 classes derived one from another in ";
 
 const SHostileCompile kHostileCompiles[] = {
     {"AndChain", EInput::Section,
@@ -95,7 +165,7 @@ const SHostileCompile kHostileCompiles[] = {
     {"MethodsAndEnumValues", EInput::Section,
      []
      {
-         return "class C {\n" + RepeatText("void f() {}\n", 3000) + "}\nenum E { A" +
+         return "class C {\n" + NumberedText(3000, "void f", "() {}\n") + "}\nenum E { A" +
                 RepeatText(", A", 1000) + " }";
      },
      kDeclarations},
@@ -119,6 +189,42 @@ const SHostileCompile kHostileCompiles[] = {
     {"NumbersWithinTheBound", EInput::Exec,
      [] { return "double x = 1e+5" + RepeatText(" + 1.5e-3 + 0xE", 100) + ";"; }, nullptr},
     {"CompiledEvaluation", EInput::CompileEval, [] { return "1" + RepeatText(" - 1", 300); }, kTerms},
+    // What the library compiles once per use or in quadratic time counts
+    // in the tokens, or has bounds of its own.
+    {"MixinIncludedByAThousandClasses", EInput::Section, [] { return MixinIncluded(1000); }, kTokens},
+    {"MixinIncludedByTwelveClasses", EInput::Section, [] { return MixinIncluded(12); }, nullptr},
+    {"MixinIncludedByThirteenClasses", EInput::Section, [] { return MixinIncluded(13); }, kTokens},
+    {"ChainOf1900DerivedClasses", EInput::Section, [] { return DerivedChain(1900); }, kTooDeeplyDerived},
+    {"ChainOf64DerivedClasses", EInput::Section, [] { return DerivedChain(64); }, nullptr},
+    {"ChainOf65DerivedClasses", EInput::Section, [] { return DerivedChain(65); }, kTooDeeplyDerived},
+    {"FiveClassesDerivedFromALargeClass", EInput::Section, [] { return DerivedFromALargeClass(5); }, nullptr},
+    {"SixClassesDerivedFromALargeClass", EInput::Section, [] { return DerivedFromALargeClass(6); }, kTokens},
+    {"DefaultArgumentOf240TermsCalled8000Times", EInput::Section,
+     [] { return DefaultArgumentCalls(240, 8000); }, kTooManyDefaultTerms},
+    {"DefaultArgumentOf17Terms", EInput::Section, [] { return DefaultArgumentCalls(17, 1); },
+     kTooManyDefaultTerms},
+    {"DefaultArgumentOf16TermsCalled2103Times", EInput::Section,
+     [] { return DefaultArgumentCalls(16, 2103); }, nullptr},
+    {"DefaultArgumentOf16TermsCalled2104Times", EInput::Section,
+     [] { return DefaultArgumentCalls(16, 2104); }, kTokens},
+    {"FifteenThousandLocals", EInput::Section, [] { return LocalsText(15000); }, kTooManyLocals},
+    {"FifteenThousandLocalsInExec", EInput::Exec, [] { return NumberedText(15000, "int v", " = 1; "); },
+     kTooManyLocals},
+    {"LocalsAtTheBound", EInput::Section, [] { return LocalsText(2000); }, nullptr},
+    {"LocalsPastTheBound", EInput::Section, [] { return LocalsText(2001); }, kTooManyLocals},
+    {"DeclaratorsPastTheBound", EInput::Eval,
+     [] { return "int v" + NumberedText(2000, ", v", " = 1") + "; return any(v0);"; }, kTooManyLocals},
+    {"SwitchOf8000Cases", EInput::Section, [] { return CasesText(8000); }, kTooManyCases},
+    {"CasesAtTheBound", EInput::Section, [] { return CasesText(2000); }, nullptr},
+    {"CasesPastTheBound", EInput::Compile,
+     [] { return "int x = 0; switch (x) {" + NumberedText(2001, " case ", ": x = 1; break;") + " }"; },
+     kTooManyCases},
+    {"OverloadsOf1900AndCallsMatchingNone", EInput::Section, [] { return OverloadsText(1900, 3000, "s"); },
+     kTooManyOverloads},
+    {"OverloadsAtTheBoundCalled1165Times", EInput::Section, [] { return OverloadsText(64, 1165, "t"); },
+     nullptr},
+    {"OverloadsAtTheBoundCalled1166Times", EInput::Section, [] { return OverloadsText(64, 1166, "t"); },
+     kTokens},
 };
 
 // The text the running script hands on.
@@ -214,5 +320,63 @@ TEST_P(HostileCompiles, AreRefusedBeforeTheLibraryCompilesAndLeaveTheEngineUsabl
 INSTANTIATE_TEST_SUITE_P(Rows, HostileCompiles, ::testing::ValuesIn(kHostileCompiles),
                          [](const ::testing::TestParamInfo<SHostileCompile>& info)
                          { return info.param.name; });
+
+// A run's compiles add up: a loop that execs an admitted text ends once the
+// run has compiled one compile's tokens. The run-time limit is only a
+// watchdog here.
+TEST(HostileCompileRuns, AnEndlessLoopOfExecEndsWithTheTimeLimitError)
+{
+    SScriptLimits limits = Testing::TestLimits();
+    limits.runTime = std::chrono::seconds(20);
+    SetScriptLimitsForTests(limits);
+    Testing::CScriptLog log;
+    CASEngine engine;
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    engine.SetMessageLog(&log);
+    // 200 locals: 1,000 tokens and more a text.
+    const std::string text = NumberedText(200, "int v", " = 1; ");
+    ASSERT_TRUE(engine.AddScriptSection(
+        "main", ("int execs = 0;\nconst string text = \"" + text + "\";\n").c_str(), nullptr, 0));
+    ASSERT_TRUE(engine.Build(nullptr)) << log.All();
+    {
+        const CWatchdog watchdog("exec loop");
+        char* result = nullptr;
+        EXPECT_FALSE(
+            engine.EvaluateToString("while (true) { exec(text); execs++; } return \"\";", result, nullptr));
+        delete[] result;
+    }
+    EXPECT_EQ(log.Count(kError, "Error: Script stopped: it ran longer than 20000 ms in "), 1) << log.All();
+    char* execs = nullptr;
+    ASSERT_TRUE(engine.EvaluateToString("return formatInt(execs);", execs, nullptr)) << log.All();
+    EXPECT_LE(std::stoul(execs), kCompileTokens / 1000);
+    delete[] execs;
+    SetScriptLimitsForTests(Testing::TestLimits());
+}
+
+// Each call that matches none of 64 overloads gets an error listing them
+// all: one compile logs a hundred lines and one that says so.
+TEST(HostileCompileRuns, OneCompileLogsAHundredLinesAtMost)
+{
+    Testing::CScriptLog log;
+    CASEngine engine;
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    engine.SetMessageLog(&log);
+    const std::string text = OverloadsText(64, 1000, "s");
+    ASSERT_TRUE(engine.AddScriptSection("main", text.c_str(), nullptr, 0));
+    {
+        const CWatchdog watchdog("calls matching none");
+        EXPECT_FALSE(engine.Build(nullptr));
+    }
+    const std::string all = log.All();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 101) << all.substr(0, 4000);
+    EXPECT_EQ(log.Count(kError, "Error: Too many errors: the compile's further messages are dropped"), 1);
+    // The next compile logs its messages.
+    log.Clear();
+    char* next = nullptr;
+    EXPECT_FALSE(engine.EvaluateToString("undeclared(); return \"\";", next, nullptr));
+    EXPECT_GE(log.Count(kError), 1) << log.All();
+    EXPECT_EQ(log.Count(kError, "Too many errors"), 0) << log.All();
+    delete[] next;
+}
 } // namespace
 } // namespace Orvik::AngelScriptEngine
