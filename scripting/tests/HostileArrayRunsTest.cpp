@@ -160,9 +160,12 @@ const SArrayRun kArrayRuns[] = {
     {"HandleMembersOfFewObjects", "", "array<Wide@> a; for (int i = 0; i < 1100; i++) a.insertLast(Wide());",
      "Out of memory"},
     {"HandlesInLocalsOfDeepCalls", "", "deep(one, 600);", "Exception: Stack overflow"},
+    // Each text of 80,000 bytes (a comment makes most of them) and 8,000
+    // tokens: the heap's bound comes before the run's tokens are compiled.
     {"CompiledCodeKept", "",
-     "string s; for (int i = 0; i < 16000; i++) s += \"callback(); \"; array<bytecode@> kept; "
-     "for (int i = 0; i < 100; i++) kept.insertLast(compile(s));",
+     "string s = \"/*\"; for (int i = 0; i < 8000; i++) s += \"          \"; s += \"*/\"; "
+     "for (int i = 0; i < 2000; i++) s += \"callback(); \"; "
+     "array<bytecode@> kept; for (int i = 0; i < 100; i++) kept.insertLast(compile(s));",
      "Exception: Out of memory"},
     {"DictionaryValuesOfOneObject", "",
      "Obj o; dictionary d; for (int i = 0; i < 1100000; i++) d.set(formatInt(i), @o);",
