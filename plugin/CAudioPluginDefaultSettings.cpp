@@ -16,8 +16,10 @@
 #include "system/Folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace Orvik::Audio::Plugin
@@ -115,7 +117,26 @@ void CAudioPluginDefaultSettings::Load()
     // Saves replace the file by a rename: it is read whole without the lock.
     Serialization::CXmlDataObject file("GlobalSettings", Serialization::kXmlAttributes);
     std::string reason;
-    const ESettingsRead read = ReadSettingsFile(file, path, reason);
+    System::CFileIdentity identity;
+    ESettingsRead read = ReadSettingsFile(file, path, reason, identity);
+    if (read == ESettingsRead::kCorrupt)
+    {
+        const CLockFile lock(LockFilePath(path), kLockWait);
+        if (!lock.IsHeld())
+        {
+            ReportLockNotTaken(path);
+        }
+        // Another process may have saved since the read: only the file that
+        // was read is kept aside, and one that took its place is read now.
+        if (!KeepCorruptFile(path, identity))
+        {
+            read = ReadSettingsFile(file, path, reason, identity);
+            if (read == ESettingsRead::kCorrupt)
+            {
+                KeepCorruptFile(path, identity);
+            }
+        }
+    }
     if (read == ESettingsRead::kUnreadable)
     {
         std::fprintf(stderr, "Global settings: \"%s\" could not be read (%s); the %s are used.\n", path,
@@ -124,15 +145,6 @@ void CAudioPluginDefaultSettings::Load()
     if (read == ESettingsRead::kUnreadable && m_valuesHeld)
     {
         return;
-    }
-    if (read == ESettingsRead::kCorrupt)
-    {
-        const CLockFile lock(LockFilePath(path), kLockWait);
-        if (!lock.IsHeld())
-        {
-            ReportLockNotTaken(path);
-        }
-        KeepCorruptFile(path);
     }
     {
         const Core::CScopedLock skinLock(m_skinFileLock);
@@ -159,15 +171,23 @@ void CAudioPluginDefaultSettings::Load()
 
 bool CAudioPluginDefaultSettings::Save()
 {
+    std::string reason;
+    return Save(reason);
+}
+
+bool CAudioPluginDefaultSettings::Save(std::string& reason)
+{
     const char* path = m_paths.GetGlobalSettingsFilePath();
     if (*path == 0)
     {
+        reason = "no settings folder is known";
         return false;
     }
     Core::CCharString folder;
     folder.Attach(System::GetParentFolder(path));
     if (!System::CreateFolderRecursive(folder.GetCString()))
     {
+        reason = std::string("its folder \"") + folder.GetCString() + "\" cannot be created";
         return false;
     }
     const std::lock_guard<std::mutex> guard(m_fileMutex);
@@ -180,17 +200,19 @@ bool CAudioPluginDefaultSettings::Save()
     // another process may have saved them since. A file that cannot be read
     // now is not replaced, so that those values are not lost.
     Serialization::CXmlDataObject current("GlobalSettings", Serialization::kXmlAttributes);
-    std::string reason;
-    const ESettingsRead read = ReadSettingsFile(current, path, reason);
+    std::string unread;
+    System::CFileIdentity identity;
+    const ESettingsRead read = ReadSettingsFile(current, path, unread, identity);
     if (read == ESettingsRead::kUnreadable)
     {
         std::fprintf(stderr, "Global settings: \"%s\" could not be read (%s); nothing is saved.\n", path,
-                     reason.c_str());
+                     unread.c_str());
+        reason = "the file in place could not be read (" + unread + ") and is left as it is";
         return false;
     }
     if (read == ESettingsRead::kCorrupt)
     {
-        KeepCorruptFile(path);
+        KeepCorruptFile(path, identity);
     }
     if (read == ESettingsRead::kParsed)
     {
@@ -216,6 +238,7 @@ bool CAudioPluginDefaultSettings::Save()
     Serialize(file);
     if (!SaveXmlFileReplacing(file, path))
     {
+        reason = std::strerror(errno);
         return false;
     }
     m_fileKeys = GetKeyTexts();

@@ -34,7 +34,8 @@ using CMIDICCSettings =
 // file's current value of every entry this process has not changed since it
 // last read or wrote the file. A file that does not parse is renamed to
 // "<name>.corrupt-YYYYMMDD-HHMMSS", with one line on stderr, and the defaults
-// are used.
+// are used; a load renames it only while the path still names the file it
+// read, and reads again under the lock a file that took its place.
 class CAudioPluginDefaultSettings : public virtual IAudioPluginDefaultSettings,
                                     public virtual Serialization::ISerializable
 {
@@ -50,6 +51,8 @@ public:
 
     void Load() override;
     bool Save() override;
+    // Saves as Save does; when nothing was saved, says why in reason.
+    bool Save(std::string& reason);
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
     void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;

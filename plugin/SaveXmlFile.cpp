@@ -2,6 +2,7 @@
 
 #include "foundation/serialization/CXmlDataObject.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
 {
     if (path == nullptr || *path == 0)
     {
+        errno = ENOENT;
         return false;
     }
     // A temporary file of its own beside the file: two processes saving at
@@ -29,9 +31,13 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
     }
     fchmod(descriptor, 0644);
     close(descriptor);
+    errno = 0;
     if (!document.SaveFile(temporary.data()) || std::rename(temporary.data(), path) != 0)
     {
+        // A document that cannot be printed fails without a system error.
+        const int error = errno != 0 ? errno : EIO;
         std::remove(temporary.data());
+        errno = error;
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -72,6 +74,23 @@ std::vector<std::string> CorruptCopies(const std::string& path)
     return copies;
 }
 
+std::mutex g_afterReadMutex;
+std::function<void()> g_afterRead;
+
+// Runs and drops the step set to run after the next read.
+void RunAfterReadStep()
+{
+    std::function<void()> step;
+    {
+        const std::lock_guard<std::mutex> guard(g_afterReadMutex);
+        step = std::exchange(g_afterRead, nullptr);
+    }
+    if (step)
+    {
+        step();
+    }
+}
+
 // Removes the oldest corrupt copies of the file beyond the bound.
 void PruneCorruptCopies(const std::string& path)
 {
@@ -82,12 +101,15 @@ void PruneCorruptCopies(const std::string& path)
         std::filesystem::remove(copies[i], error);
     }
 }
-} // namespace
 
-ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason)
+// Reads the file; identity is the file that was opened.
+ESettingsRead ReadFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason,
+                       System::CFileIdentity& identity)
 {
     std::vector<char> bytes;
-    const System::EFileRead read = System::ReadBoundedFile(path, kMaxXmlFileBytes, bytes);
+    System::CBoundedFile file(path);
+    const System::EFileRead read = file.Read(kMaxXmlFileBytes, bytes);
+    identity = file.GetIdentity();
     if (read == System::EFileRead::kRead)
     {
         if (document.Parse(bytes.data(), bytes.size()))
@@ -112,9 +134,29 @@ ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const ch
     reason = System::DescribeFileRead(read, kMaxXmlFileBytes);
     return ESettingsRead::kUnreadable;
 }
+} // namespace
 
-void KeepCorruptFile(const char* path)
+ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason,
+                               System::CFileIdentity& identity)
 {
+    const ESettingsRead read = ReadFile(document, path, reason, identity);
+    RunAfterReadStep();
+    return read;
+}
+
+void RunAfterNextSettingsRead(std::function<void()> step)
+{
+    const std::lock_guard<std::mutex> guard(g_afterReadMutex);
+    g_afterRead = std::move(step);
+}
+
+bool KeepCorruptFile(const char* path, const System::CFileIdentity& identity)
+{
+    System::CFileIdentity named;
+    if (!System::GetFileIdentity(path, named) || named != identity)
+    {
+        return false;
+    }
     // The copy's name sorts after every copy kept before, so that the
     // oldest go first.
     const std::vector<std::string> copies = CorruptCopies(path);
@@ -145,11 +187,12 @@ void KeepCorruptFile(const char* path)
             stderr,
             "Global settings: \"%s\" does not parse and could not be renamed; the defaults are used.\n",
             path);
-        return;
+        return true;
     }
     PruneCorruptCopies(path);
     std::fprintf(stderr,
                  "Global settings: \"%s\" does not parse; it is kept as \"%s\" and the defaults are used.\n",
                  path, kept.c_str());
+    return true;
 }
 } // namespace Orvik::Audio::Plugin

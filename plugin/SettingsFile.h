@@ -1,6 +1,9 @@
 #pragma once
 
+#include "system/ReadBoundedFile.h"
+
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Orvik::Serialization
@@ -27,12 +30,19 @@ inline constexpr std::size_t kMaxCorruptCopies = 4;
 
 // Reads the settings file into the document, which is left empty unless the
 // result is kParsed; why it was not read goes to reason for kUnreadable.
-ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const char* path,
-                               std::string& reason);
+// identity is the file that was read (kParsed and kCorrupt).
+ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason,
+                               System::CFileIdentity& identity);
+
+// Runs the step once, after the next read of a settings file and before its
+// result is used: the seam where tests let another process save.
+void RunAfterNextSettingsRead(std::function<void()> step);
 
 // Renames a corrupt settings file to "<name>.corrupt-YYYYMMDD-HHMMSS" beside
 // it ("-NN" added where needed so that it sorts after the copies kept
 // before), removes the oldest copies beyond kMaxCorruptCopies and says so in
-// one line on stderr.
-void KeepCorruptFile(const char* path);
+// one line on stderr. The path must still name the file that was read (its
+// identity): false, with nothing renamed, when another file has taken its
+// place since.
+bool KeepCorruptFile(const char* path, const System::CFileIdentity& identity);
 } // namespace Orvik::Audio::Plugin

@@ -62,6 +62,7 @@ CBoundedFile::CBoundedFile(const char* path)
     }
     m_state = EFileRead::kRead;
     m_size = static_cast<std::size_t>(status.st_size);
+    m_identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 CBoundedFile::~CBoundedFile()
@@ -109,6 +110,17 @@ EFileRead ReadBoundedFile(const char* path, std::size_t maxSize, std::vector<cha
 {
     CBoundedFile file(path);
     return file.Read(maxSize, bytes);
+}
+
+bool GetFileIdentity(const char* path, CFileIdentity& identity)
+{
+    struct stat status = {};
+    if (path == nullptr || ::stat(path, &status) != 0)
+    {
+        return false;
+    }
+    identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
 }
 
 bool IsRegularFile(const char* path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ enum class EFileRead
 // <maxSize> bytes", "changed size while read", "cannot be read"; "" for kRead.
 std::string DescribeFileRead(EFileRead result, std::size_t maxSize);
 
+// Which file a path names: its device and inode.
+struct CFileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const CFileIdentity&) const = default;
+};
+
+// The identity of the file the path names now (symbolic links followed);
+// false when there is none.
+bool GetFileIdentity(const char* path, CFileIdentity& identity);
+
 // A file (UTF-8 path) opened for one bounded whole read, for callers that
 // weigh its size before reading it.
 class CBoundedFile
@@ -41,6 +54,8 @@ public:
     EFileRead GetState() const { return m_state; }
     // The size the file had when it was opened; 0 unless it is open.
     std::size_t GetSize() const { return m_size; }
+    // The file that was opened; zeros unless it is open.
+    const CFileIdentity& GetIdentity() const { return m_identity; }
     // Reads the whole file into bytes, once. A file larger than maxSize is not
     // read; one that is shorter or longer than its size when read is refused.
     // bytes is empty unless the answer is kRead.
@@ -50,6 +65,7 @@ private:
     int m_descriptor = -1;
     EFileRead m_state = EFileRead::kCannotOpen;
     std::size_t m_size = 0;
+    CFileIdentity m_identity;
 };
 
 // Opens the file and reads it whole, as CBoundedFile does.

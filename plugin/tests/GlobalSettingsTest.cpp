@@ -577,6 +577,35 @@ TEST_F(GlobalSettings, AFileThatCannotBeReadIsLeftAloneAndALaterSaveKeepsItsValu
     EXPECT_TRUE(reader.GetGlobalSettings().GetMIDIOutForInputParamsEnabled());
 }
 
+// Another process replaces a corrupt file with a good one after this load
+// read it and before the load keeps it aside: the good file stays, and its
+// values are taken.
+TEST_F(GlobalSettings, AGoodFileSavedAfterACorruptOneWasReadIsKept)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string corrupt = "<GlobalSettings version=\"4\" outputRefreshRate=";
+    WriteSettingsFile(corrupt);
+    Config other = OtherProcess();
+    RunAfterNextSettingsRead(
+        [&]
+        {
+            other.InitializeGlobalSettings(m_inputs, m_outputs);
+            other.GetGlobalSettings().SetOutputRefreshRate(30.0);
+            ASSERT_TRUE(other.GetGlobalSettings().Save());
+        });
+    testing::internal::CaptureStderr();
+    Initialize();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(30.0, Settings().GetOutputRefreshRate());
+    const std::vector<std::string> kept = CorruptCopies(path);
+    ASSERT_EQ(1U, kept.size()) << log;
+    EXPECT_EQ(corrupt, ReadText(kept[0]));
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    EXPECT_EQ(30.0, reader.GetGlobalSettings().GetOutputRefreshRate());
+}
+
 // Corrupt files found within one second each keep a copy of their own; the
 // oldest copies beyond the bound go.
 TEST_F(GlobalSettings, EveryCorruptFileKeepsItsOwnCopyUpToTheBound)

@@ -26,12 +26,14 @@
 #include "windowing/gdi/GdiObjects.h"
 #include "windowing/gdi/Painting.h"
 #include "windowing/gdi/TextDrawing.h"
+#include "windowing/gdi/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wl
@@ -49,6 +51,9 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 // The widest a line of text grows before it wraps.
 constexpr int kTextWidth = 480;
+// The most of a text that is laid out: a box shows a few thousand
+// characters at most.
+constexpr std::size_t kMaxShownText = 64 * 1024;
 
 struct BoxState
 {
@@ -261,7 +266,7 @@ int TextWidth(HDC hdc, const std::string& text)
 }
 
 // The byte count of the text's first character (UTF-8).
-std::size_t FirstCharacter(const std::string& text)
+std::size_t FirstCharacter(std::string_view text)
 {
     std::size_t end = 1;
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
@@ -271,66 +276,63 @@ std::size_t FirstCharacter(const std::string& text)
     return std::min(end, text.size());
 }
 
-// The longest head of the word that fits the width, at least one character;
-// in bytes, at a character boundary.
-std::size_t FittingHead(HDC hdc, const std::string& word, int width)
+// The text laid out: at most kMaxShownText bytes of it, cut at a character
+// and ended with an ellipsis, in valid UTF-8.
+std::string ShownText(const std::string& text)
 {
-    std::size_t fits = FirstCharacter(word);
-    for (std::size_t end = fits; end < word.size();)
+    if (text.size() <= kMaxShownText)
     {
-        const std::size_t next = end + FirstCharacter(word.substr(end));
-        if (TextWidth(hdc, word.substr(0, next)) > width)
-        {
-            break;
-        }
-        fits = end = next;
+        return detail::ToValidUtf8(text);
     }
-    return fits;
+    std::size_t cut = kMaxShownText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    {
+        --cut;
+    }
+    return detail::ToValidUtf8(std::string_view(text).substr(0, cut)) + "\u2026";
 }
 
-// The text in lines of at most the width: paragraphs at line feeds, words at
-// spaces, and a word wider than a line (a long path) broken where it reaches
-// the edge.
-std::vector<std::string> WrapText(HDC hdc, const std::string& text, int width)
+// The first lines of the text, at most maxLines, each at most the width:
+// paragraphs at line feeds, words at spaces, and a word wider than a line (a
+// long path) broken where it reaches the edge. Each line measures only its
+// own characters and the one after, so the work grows with the lines laid
+// out, not with the text.
+std::vector<std::string> WrapText(HDC hdc, std::string_view text, int width, std::size_t maxLines)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start <= text.size())
+    while (start <= text.size() && lines.size() < maxLines)
     {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, end - start);
-        std::string line;
-        std::size_t from = 0;
-        while (from < paragraph.size())
+        std::string_view rest = text.substr(start, end - start);
+        do
         {
-            const std::size_t space = std::min(paragraph.find(' ', from), paragraph.size());
-            std::string word = paragraph.substr(from, space - from);
-            from = space + 1;
-            const std::string joined = line.empty() ? word : line + " " + word;
-            if (TextWidth(hdc, joined) <= width)
+            const std::size_t fits = detail::FittingHead(hdc, rest, width);
+            std::size_t cut = fits;
+            std::size_t next = fits;
+            if (fits < rest.size())
             {
-                line = joined;
-                continue;
+                const std::size_t space = rest[fits] == ' ' ? fits : rest.rfind(' ', fits);
+                if (space != std::string_view::npos && space > 0)
+                {
+                    cut = space;
+                    next = space + 1;
+                }
+                else if (fits == 0)
+                {
+                    cut = next = FirstCharacter(rest);
+                }
             }
-            if (!line.empty())
-            {
-                lines.push_back(line);
-            }
-            while (TextWidth(hdc, word) > width)
-            {
-                const std::size_t head = FittingHead(hdc, word, width);
-                lines.push_back(word.substr(0, head));
-                word.erase(0, head);
-            }
-            line = word;
-        }
-        lines.push_back(line);
+            lines.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(next);
+        } while (!rest.empty() && lines.size() < maxLines);
         start = end + 1;
     }
     return lines;
 }
 
-// Keeps the first lines; the last one kept ends with "..." within the width.
+// Keeps the first count lines; the last one kept ends with "..." within the
+// width.
 void CutLines(HDC hdc, std::vector<std::string>& lines, std::size_t count, int width)
 {
     if (lines.size() <= count)
@@ -339,15 +341,7 @@ void CutLines(HDC hdc, std::vector<std::string>& lines, std::size_t count, int w
     }
     lines.resize(count);
     std::string& last = lines.back();
-    while (!last.empty() && TextWidth(hdc, last + "...") > width)
-    {
-        std::size_t start = last.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(last[start]) & 0xC0) == 0x80)
-        {
-            --start;
-        }
-        last.erase(start);
-    }
+    last.resize(detail::FittingHead(hdc, last, width - TextWidth(hdc, "...")));
     last += "...";
 }
 
@@ -360,9 +354,11 @@ SIZE LayOutText(BoxState& state, SIZE room)
     DrawText(hdc, "Ag", 2, &line, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
     state.lineHeight = std::max(1, static_cast<int>(line.bottom - line.top));
     const int width = std::max(1, static_cast<int>(std::min<LONG>(kTextWidth, room.cx)));
-    state.lines = WrapText(hdc, state.text, width);
-    CutLines(hdc, state.lines,
-             static_cast<std::size_t>(std::max(1, static_cast<int>(room.cy) / state.lineHeight)), width);
+    const std::size_t fitting =
+        static_cast<std::size_t>(std::max(1, static_cast<int>(room.cy) / state.lineHeight));
+    // One line more than fits tells that the text goes on.
+    state.lines = WrapText(hdc, ShownText(state.text), width, fitting + 1);
+    CutLines(hdc, state.lines, fitting, width);
     int widest = 0;
     for (const std::string& text : state.lines)
     {

@@ -333,3 +333,39 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
     return height;
 }
 } // namespace wl
+
+namespace wl::detail
+{
+std::size_t FittingHead(HDC hdc, std::string_view text, int width)
+{
+    const std::shared_ptr<DeviceContext> dc = FindDC(hdc);
+    if (dc == nullptr)
+    {
+        return 0;
+    }
+    const std::shared_ptr<FontObject> font = FontOf(*dc);
+    // The width of a text is the sum of its characters' advances.
+    double advance = 0.0;
+    std::size_t fits = 0;
+    while (fits < text.size())
+    {
+        std::size_t next = fits + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+        {
+            ++next;
+        }
+        // Cairo takes NUL-terminated text; a character has at most 4 bytes.
+        char character[5] = {};
+        text.copy(character, std::min<std::size_t>(next - fits, 4), fits);
+        cairo_text_extents_t extents;
+        cairo_scaled_font_text_extents(font->scaled, character, &extents);
+        advance += extents.x_advance;
+        if (std::lround(advance) > width)
+        {
+            break;
+        }
+        fits = next;
+    }
+    return fits;
+}
+} // namespace wl::detail

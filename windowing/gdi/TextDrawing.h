@@ -2,6 +2,9 @@
 
 #include "windowing/core/Types.h"
 
+#include <cstddef>
+#include <string_view>
+
 // Text in the DC's font and colours. Text is UTF-8; text that is not valid
 // UTF-8 is read whole as Windows-1252. Counts are bytes (-1: up to the NUL).
 namespace wl
@@ -53,3 +56,13 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count);
 // and sets the rectangle's right and bottom.
 int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format);
 } // namespace wl
+
+namespace wl::detail
+{
+// The bytes of the longest head of the text, whole characters, that is at
+// most the width wide in the DC's font (0 when the first character is
+// wider). The text must be valid UTF-8. Each character is measured once, and
+// none after the first that reaches past the width, so a long text costs no
+// more than the head that fits.
+std::size_t FittingHead(HDC hdc, std::string_view text, int width);
+} // namespace wl::detail

@@ -310,8 +310,9 @@ TEST_F(MessageBoxes, ABoxBelongsToWhereTheUserWorksAndStaysInsideTheWorkArea)
     }
 }
 
-// A load error naming a 400-character path and a 200-line message both fit
-// a 1,920 x 1,080 work area, their buttons inside.
+// A load error naming a 400-character path, a 200-line message and a
+// message of one 1 MB word all fit a 1,920 x 1,080 work area, their buttons
+// inside, and are drawn.
 TEST_F(MessageBoxes, LongTextsFitTheWorkAreaWithTheirButtons)
 {
     const RECT work{0, 0, 1920, 1080};
@@ -326,7 +327,8 @@ TEST_F(MessageBoxes, LongTextsFitTheWorkAreaWithTheirButtons)
     {
         lines += "Skin message " + std::to_string(line) + ": an element was not understood.\n";
     }
-    const std::string texts[] = {"Could not load data from file \"" + path.substr(0, 400) + "\".", lines};
+    const std::string texts[] = {"Could not load data from file \"" + path.substr(0, 400) + "\".", lines,
+                                 std::string(std::size_t{1} << 20, 'w')};
     const auto inside = [](const RECT& inner, const RECT& outer)
     {
         return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -343,6 +345,7 @@ TEST_F(MessageBoxes, LongTextsFitTheWorkAreaWithTheirButtons)
                 if (hwnd == parent && message == kInsideBox)
                 {
                     const HWND shown = GetActiveWindow();
+                    UpdateWindow(shown);
                     GetWindowRect(shown, &boxRect);
                     for (const HWND button : Buttons(shown))
                     {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace wl::testing
@@ -177,6 +178,46 @@ TEST_F(TextTest, DrawTextMeasuresWrapsAlignsAndStaysInItsRectangle)
     RECT clipped{0, 45, 30, 60};
     DrawText(hdc, "far too long a line for this", -1, &clipped, DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_EQ(CountInk(RECT{30, 45, 200, 60}), 0);
+}
+
+// The head that fits a width is the longest one whose extent is within it,
+// whole characters, whatever follows it.
+TEST_F(TextTest, TheFittingHeadIsTheLongestThatMeasuresWithinTheWidth)
+{
+    Select(-12);
+    const std::string longWord(100000, 'w');
+    struct Row
+    {
+        std::string text;
+        int width;
+    };
+    const Row rows[] = {
+        {"Impulse response", 0},
+        {"Impulse response", 1},
+        {"Impulse response", 40},
+        {"Impulse response", 1000},
+        {"\u00e9t\u00e9 \u2192 \u4e2d\u6587", 30},
+        {"", 10},
+        {longWord, 480},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text.substr(0, 20) + " in " + std::to_string(row.width));
+        const std::size_t fits = detail::FittingHead(hdc, row.text, row.width);
+        std::size_t expected = 0;
+        for (std::size_t end = 1; end <= std::min<std::size_t>(row.text.size(), 200); ++end)
+        {
+            SIZE size{0, 0};
+            const bool whole =
+                end == row.text.size() || (static_cast<unsigned char>(row.text[end]) & 0xC0) != 0x80;
+            if (whole && GetTextExtentPoint32(hdc, row.text.c_str(), static_cast<int>(end), &size) != 0 &&
+                size.cx <= row.width)
+            {
+                expected = end;
+            }
+        }
+        EXPECT_EQ(fits, expected);
+    }
 }
 
 TEST_F(TextTest, FontsOfOneRequestShareTheirMatchAcrossDeletionAndFontChanges)

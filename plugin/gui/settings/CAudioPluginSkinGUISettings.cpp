@@ -20,6 +20,7 @@
 #include "foundation/core/CScopedLock.h"
 #include "foundation/serialization/IHistoryManager.h"
 #include "gui/CenterWindow.h"
+#include "gui/MessageBoxes.h"
 #include "plugin/gui/controller/SkinPaths.h"
 
 #include <cstdio>
@@ -62,13 +63,20 @@ private:
 };
 
 // Saves the global settings; a file that could not be replaced (a settings
-// folder without write access) is left as it was, with one log line.
-void SaveGlobalSettings(CAudioPluginDefaultSettings& settings, const IAudioPluginDataPath* paths)
+// folder without write access) is left as it was, with one log line. Empty
+// when saved, else the message that tells the user which file and why.
+std::string SaveGlobalSettings(CAudioPluginDefaultSettings& settings, const IAudioPluginDataPath* paths)
 {
-    if (settings.Save())
-        return;
-    const char* path = paths != nullptr ? paths->GetGlobalSettingsFilePath() : "";
-    std::fprintf(stderr, "Global settings: could not write \"%s\"; the previous file is kept.\n", path);
+    std::string reason;
+    if (settings.Save(reason))
+        return {};
+    const std::string path = paths != nullptr ? paths->GetGlobalSettingsFilePath() : "";
+    std::fprintf(stderr, "Global settings: could not write \"%s\" (%s); the previous file is kept.\n",
+                 path.c_str(), reason.c_str());
+    std::string text = "The global settings could not be saved";
+    if (!path.empty())
+        text += " to \"" + path + "\"";
+    return text + ": " + reason + ".\nThe changes hold until the plug-in is unloaded.";
 }
 } // namespace
 
@@ -238,7 +246,7 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
     global->SetSkinFile(skinFile.GetValue());
     global->SetOutputRefreshRate(refreshRate.GetValue());
     global->SetMIDIOutForInputParamsEnabled(sendMIDIOnChange.GetValue());
-    SaveGlobalSettings(*global, connections.GetDataPaths());
+    const std::string unsaved = SaveGlobalSettings(*global, connections.GetDataPaths());
     const std::string newSkin = GetGlobalSkinPath();
     bool reload = false;
     {
@@ -249,12 +257,17 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
             reload = true;
         }
     }
-    if (!reload)
-        return;
-    LoadSkin();
-    SetPresetModified(true, true);
-    if (Serialization::IHistoryManager* history = connections.GetUndoHistory();
-        history != nullptr && !history->IsRestoring())
-        history->SaveState();
+    if (reload)
+    {
+        LoadSkin();
+        SetPresetModified(true, true);
+        if (Serialization::IHistoryManager* history = connections.GetUndoHistory();
+            history != nullptr && !history->IsRestoring())
+            history->SaveState();
+    }
+    // Last: the box's modal loop may let the host close the editor.
+    if (!unsaved.empty())
+        GUI::ShowErrorMessageBox(m_widget.IsCreated() ? m_widget.GetNativeHandle() : nullptr, unsaved.c_str(),
+                                 "Global Settings");
 }
 } // namespace Orvik::Audio::Plugin

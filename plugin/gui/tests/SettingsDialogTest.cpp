@@ -23,9 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -391,32 +395,78 @@ TEST_F(SettingsDialogTest, GlobalOkWritesTheFileWithTheFactoryDefaultForAMissing
     EXPECT_NE(file.find("outputRefreshRate"), std::string::npos);
 }
 
-TEST_F(SettingsDialogTest, AReadOnlySettingsFolderKeepsTheOldFileWithOneLogLine)
+// A global settings file that cannot be saved is left as it was, with a log
+// line, and a box tells the user which file and why.
+TEST_F(SettingsDialogTest, AnUnsavedGlobalChangeKeepsTheOldFileAndTellsTheUserWhy)
 {
     Connect();
     Attach();
-    Settings().Save();
     const std::string path = Paths().GetGlobalSettingsFilePath();
-    const std::string before = ReadFile(path);
-    ASSERT_FALSE(before.empty());
-    std::string log;
+    struct Row
     {
-        const CReadOnlyFolder readOnly(std::filesystem::path(path).parent_path().string());
-        const std::string writable = readOnly.WhyWritable();
-        if (!writable.empty())
-            GTEST_SKIP() << writable;
-        testing::internal::CaptureStderr();
-        OpenGlobal(
-            [](CPluginSettingsDialog& dialog)
+        const char* name;
+        // Makes the save fail; empty when it could, else why not.
+        std::function<std::string(std::optional<CReadOnlyFolder>&)> arrange;
+        std::string reason;
+        int logLines;
+    };
+    const Row rows[] = {
+        {"a read-only settings folder",
+         [&](std::optional<CReadOnlyFolder>& readOnly)
+         {
+             readOnly.emplace(std::filesystem::path(path).parent_path().string());
+             return readOnly->WhyWritable();
+         },
+         std::strerror(EACCES), 1},
+        {"a folder in the file's place",
+         [&](std::optional<CReadOnlyFolder>&)
+         {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+             return std::string();
+         },
+         "not a regular file", 2},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Settings().Save());
+        const std::string before = ReadFile(path);
+        ASSERT_FALSE(before.empty());
+        std::string log;
+        std::vector<wl::detail::ShownMessageBox> shown;
+        {
+            std::optional<CReadOnlyFolder> readOnly;
+            const std::string writable = row.arrange(readOnly);
+            if (!writable.empty())
             {
-                dialog.GetGeneralPane().GetRefreshRateBox()->GetBinding().SetValue("120");
-                dialog.GetOkButton().Click();
-            });
-        log = testing::internal::GetCapturedStderr();
+                std::cout << "skipped: " << writable << "\n";
+                continue;
+            }
+            wl::detail::TakeShownMessageBoxes();
+            AnswerBoxes(1);
+            testing::internal::CaptureStderr();
+            OpenGlobal(
+                [](CPluginSettingsDialog& dialog)
+                {
+                    dialog.GetGeneralPane().GetRefreshRateBox()->GetBinding().SetValue("120");
+                    dialog.GetOkButton().Click();
+                });
+            log = testing::internal::GetCapturedStderr();
+            shown = wl::detail::TakeShownMessageBoxes();
+        }
+        if (std::filesystem::is_directory(path))
+            std::filesystem::remove(path);
+        else
+            EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), row.logLines) << log;
+        EXPECT_NE(log.find(path), std::string::npos);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Global Settings");
+        EXPECT_NE(shown[0].text.find("\"" + path + "\""), std::string::npos) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(row.reason), std::string::npos) << shown[0].text;
+        EXPECT_DOUBLE_EQ(Settings().GetOutputRefreshRate(), 120.0) << "the change holds in memory";
     }
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    EXPECT_NE(log.find(path), std::string::npos);
 }
 
 TEST_F(SettingsDialogTest, WithoutAMIDIControllerOnlyTheGlobalSettingsOpen)
