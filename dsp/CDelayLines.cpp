@@ -35,7 +35,14 @@ void CDelayLines::Prepare(int maxDelay, int channels)
         SetChannelCount(channels);
     }
     m_maxDelay = std::max(maxDelay, 0);
-    EnsureCapacity(m_maxDelay);
+    // Rings that grow are cleared with the others, once.
+    for (CChannel& channel : m_channels)
+    {
+        if (channel.ring.size < m_maxDelay)
+        {
+            channel.ring.SetCount(m_maxDelay);
+        }
+    }
     Reset();
 }
 

@@ -38,6 +38,8 @@ public:
     void SetChannelDelay(int channel, int delay);
     int GetChannelDelay(int channel) const { return m_channels[channel].delay; }
     int GetMaxDelay() const { return m_maxDelay; }
+    // The samples one channel's ring is allocated with (a power of two).
+    int GetRingSize(int channel) const { return m_channels[channel].ring.size; }
 
     // Delays inputs into outputs over n samples; they may be the same streams.
     // Without inputs, silence is pushed through instead. Outputs beyond the

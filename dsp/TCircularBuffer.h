@@ -48,6 +48,15 @@ public:
 
     int GetCount() const override { return size; }
 
+    // The size SetCount(n) gives the ring: n when n is a power of two of at
+    // least 2, else the next power of two above it.
+    static constexpr std::uint64_t AllocatedCount(int n)
+    {
+        const auto request = static_cast<std::uint64_t>(std::max(n, 0));
+        return request >= 2 && std::has_single_bit(request) ? request
+                                                            : std::uint64_t{1} << std::bit_width(request);
+    }
+
     // The size becomes n when n is a power of two of at least 2, else the
     // next power of two above it: 0 gives 1, 1 gives 2, 3 gives 4. When that
     // changes the size, new storage without initial values replaces the old.
@@ -55,9 +64,7 @@ public:
     // failed allocation) leaves the ring as it was.
     void SetCount(int n) override
     {
-        const auto request = static_cast<std::uint64_t>(std::max(n, 0));
-        const std::uint64_t newSize =
-            request >= 2 && std::has_single_bit(request) ? request : std::uint64_t{1} << std::bit_width(request);
+        const std::uint64_t newSize = AllocatedCount(n);
         if (newSize > static_cast<std::uint64_t>(INT_MAX))
         {
             throw std::length_error("TCircularBuffer: size beyond int");
