@@ -24,7 +24,10 @@ void CDelayLines::Reset()
 {
     for (CChannel& channel : m_channels)
     {
-        ClearChannel(channel);
+        if (!channel.cleared)
+        {
+            ClearChannel(channel);
+        }
     }
 }
 
@@ -35,14 +38,7 @@ void CDelayLines::Prepare(int maxDelay, int channels)
         SetChannelCount(channels);
     }
     m_maxDelay = std::max(maxDelay, 0);
-    // Rings that grow are cleared with the others, once.
-    for (CChannel& channel : m_channels)
-    {
-        if (channel.ring.size < m_maxDelay)
-        {
-            channel.ring.SetCount(m_maxDelay);
-        }
-    }
+    EnsureCapacity(m_maxDelay);
     Reset();
 }
 
@@ -52,8 +48,9 @@ void CDelayLines::EnsureCapacity(int delay)
     {
         if (channel.ring.size < delay)
         {
+            // The new ring holds zeros already.
             channel.ring.SetCount(delay);
-            ClearChannel(channel);
+            channel.cleared = true;
         }
     }
 }

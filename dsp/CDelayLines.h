@@ -23,7 +23,7 @@ public:
     // appends new channels (delay 0) up to n.
     void SetChannelCount(int n);
     int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
-    // Zeroes every ring.
+    // Zeroes every ring (one known to hold only zeros is not touched).
     void Reset();
     // Sizes the rings for delays up to maxDelay on channels channels (a
     // negative count keeps the present one), then resets.
