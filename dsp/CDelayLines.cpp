@@ -24,7 +24,10 @@ void CDelayLines::Reset()
 {
     for (CChannel& channel : m_channels)
     {
-        ClearChannel(channel);
+        if (!channel.cleared)
+        {
+            ClearChannel(channel);
+        }
     }
 }
 
@@ -45,8 +48,9 @@ void CDelayLines::EnsureCapacity(int delay)
     {
         if (channel.ring.size < delay)
         {
+            // The new ring holds zeros already.
             channel.ring.SetCount(delay);
-            ClearChannel(channel);
+            channel.cleared = true;
         }
     }
 }

@@ -23,7 +23,7 @@ public:
     // appends new channels (delay 0) up to n.
     void SetChannelCount(int n);
     int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
-    // Zeroes every ring.
+    // Zeroes every ring (one known to hold only zeros is not touched).
     void Reset();
     // Sizes the rings for delays up to maxDelay on channels channels (a
     // negative count keeps the present one), then resets.
@@ -38,6 +38,8 @@ public:
     void SetChannelDelay(int channel, int delay);
     int GetChannelDelay(int channel) const { return m_channels[channel].delay; }
     int GetMaxDelay() const { return m_maxDelay; }
+    // The samples one channel's ring is allocated with (a power of two).
+    int GetRingSize(int channel) const { return m_channels[channel].ring.size; }
 
     // Delays inputs into outputs over n samples; they may be the same streams.
     // Without inputs, silence is pushed through instead. Outputs beyond the

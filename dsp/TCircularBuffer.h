@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace Orvik::Core
@@ -20,7 +25,7 @@ public:
     explicit TCircularBuffer(int size = 0) { SetCount(size); }
 
     TCircularBuffer(const TCircularBuffer& other)
-        : data(new T[other.size]), position(other.position), size(other.size)
+        : data(Allocate(static_cast<std::uint64_t>(other.size))), position(other.position), size(other.size)
     {
         mask = size - 1;
         std::copy_n(other.data, size, data);
@@ -44,20 +49,28 @@ public:
         return *this;
     }
 
-    ~TCircularBuffer() override { delete[] data; }
+    ~TCircularBuffer() override { Free(data); }
 
     int GetCount() const override { return size; }
 
+    // The size SetCount(n) gives the ring: n when n is a power of two of at
+    // least 2, else the next power of two above it.
+    static constexpr std::uint64_t AllocatedCount(int n)
+    {
+        const auto request = static_cast<std::uint64_t>(std::max(n, 0));
+        return request >= 2 && std::has_single_bit(request) ? request
+                                                            : std::uint64_t{1} << std::bit_width(request);
+    }
+
     // The size becomes n when n is a power of two of at least 2, else the
     // next power of two above it: 0 gives 1, 1 gives 2, 3 gives 4. When that
-    // changes the size, new storage without initial values replaces the old.
+    // changes the size, new storage replaces the old and the position moves
+    // to 0; for numbers the new values are zeros, otherwise default-made.
     // A size beyond int throws std::length_error; a throw (that one, or a
     // failed allocation) leaves the ring as it was.
     void SetCount(int n) override
     {
-        const auto request = static_cast<std::uint64_t>(std::max(n, 0));
-        const std::uint64_t newSize =
-            request >= 2 && std::has_single_bit(request) ? request : std::uint64_t{1} << std::bit_width(request);
+        const std::uint64_t newSize = AllocatedCount(n);
         if (newSize > static_cast<std::uint64_t>(INT_MAX))
         {
             throw std::length_error("TCircularBuffer: size beyond int");
@@ -66,20 +79,62 @@ public:
         {
             return;
         }
-        T* storage = new T[newSize];
-        delete[] data;
+        T* storage = Allocate(newSize);
+        Free(data);
         data = storage;
         size = static_cast<int>(newSize);
         mask = size - 1;
+        position = 0;
     }
 
     // Zeroes every value and moves the position to 0.
     void Clear()
     {
-        std::fill_n(data, size, T());
+        // Zero is all bits zero for numbers: one memset, which the sanitizers
+        // check as one range rather than value by value.
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            std::memset(data, 0, sizeof(T) * static_cast<std::size_t>(size));
+        }
+        else
+        {
+            std::fill_n(data, size, T());
+        }
         position = 0;
     }
 
+private:
+    // Numbers come zeroed from calloc: a large ring is fresh pages that the
+    // system zeroes only where they are first touched.
+    static T* Allocate(std::uint64_t n)
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            void* storage = std::calloc(n, sizeof(T));
+            if (storage == nullptr)
+            {
+                throw std::bad_alloc();
+            }
+            return static_cast<T*>(storage);
+        }
+        else
+        {
+            return new T[n];
+        }
+    }
+    static void Free(T* storage)
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            std::free(storage);
+        }
+        else
+        {
+            delete[] storage;
+        }
+    }
+
+public:
     T* data = nullptr;
     int mask = 0;
     int position = 0;

@@ -1,6 +1,7 @@
 #include "hosting/CHostedLatency.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -9,9 +10,12 @@ namespace Orvik::Audio::PluginHost
 int CHostedLatency::Bound(std::int64_t reported, double sampleRate, int channels) const
 {
     const double rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : kDefaultRate;
-    const std::int64_t lineBytes = std::int64_t(sizeof(float)) * std::max(channels, 1);
+    const std::int64_t sampleBytes = std::int64_t(sizeof(float)) * std::max(channels, 1);
+    // The longest delay whose rounded ring still fits: rings of a power of two
+    // of samples hold a delay of their whole size.
+    const auto ringSamples = std::bit_floor(static_cast<std::uint64_t>(kMaxBypassBytes / sampleBytes));
     const auto bound = static_cast<std::int64_t>(
-        std::min({kMaxSeconds * rate, double(kMaxBypassBytes / lineBytes), double(INT_MAX)}));
+        std::min({kMaxSeconds * rate, ringSamples >= 2 ? double(ringSamples) : 0.0, double(INT_MAX)}));
     if (reported > bound)
     {
         m_used.store(static_cast<int>(bound), std::memory_order_relaxed);

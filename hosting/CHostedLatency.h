@@ -9,7 +9,9 @@ namespace Orvik::Audio::PluginHost
 // a negative one counts as 0, and one beyond the bound is taken as the bound,
 // which is kMaxSeconds at the rate and no more than the bypass lines of all
 // the processor's channels can hold in kMaxBypassBytes (a larger one would
-// size bypass lines of gigabytes). The last one cut is kept for a log line.
+// size bypass lines of gigabytes). Each line is counted at the size its ring
+// is allocated with, the delay rounded up to a power of two. The last one cut
+// is kept for a log line.
 // Safe on any thread.
 class CHostedLatency
 {

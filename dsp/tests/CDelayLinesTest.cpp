@@ -56,6 +56,22 @@ TEST(CircularBuffer, KeepsItsStorageWhenTheSizeStaysAndACopyHasItsOwn)
     EXPECT_EQ(copy.size, 8);
 }
 
+// Storage a ring of numbers grows into holds zeros from the start, so the
+// delay lines need not write it before use; the position starts over.
+TEST(CircularBuffer, NumbersGrowIntoZerosFromPositionZero)
+{
+    TCircularBuffer<float> ring(8);
+    ring.Clear();
+    ring.data[3] = 1.5f;
+    ring.position = 3;
+    ring.SetCount(1 << 20);
+    EXPECT_EQ(ring.position, 0);
+    for (int k = 0; k < ring.size; ++k)
+    {
+        ASSERT_EQ(ring.data[k], 0.0f) << k;
+    }
+}
+
 // A value whose construction throws once armed: an allocation that fails.
 struct CThrowingValue
 {

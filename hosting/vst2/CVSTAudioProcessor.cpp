@@ -3,6 +3,7 @@
 #include "dsp/AudioStreamOperations.h"
 #include "dsp/CMIDIEvent.h"
 #include "foundation/core/CScopedLock.h"
+#include "foundation/core/IMessageLog.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
 #include "hosting/vst2/CVSTSpeakerArrangement.h"
 #include "hosting/vst2/VSTEffectCheck.h"
@@ -67,8 +68,9 @@ void ChannelNames(CVSTEffectCaller& effect, std::int32_t opcode, int count, auto
 } // namespace
 
 CVSTAudioProcessor::CVSTAudioProcessor(CVSTEffectCaller& effect)
-    : m_effect(effect), m_midiInput(std::make_unique<TVstEventsBlock<kMaxMIDIEvents>>()),
-      m_midiInputEvents(kMaxMIDIEvents)
+    : m_effect(effect), m_inputs(kMaxVSTChannels), m_outputs(kMaxVSTChannels),
+      m_inputCursors(kMaxVSTChannels), m_outputCursors(kMaxVSTChannels),
+      m_midiInput(std::make_unique<TVstEventsBlock<kMaxMIDIEvents>>()), m_midiInputEvents(kMaxMIDIEvents)
 {
     const AEffect& record = *effect.GetEffect();
     int inputs = ClampedChannels(record.numInputs);
@@ -108,29 +110,39 @@ int CVSTAudioProcessor::GetLatency() const
                            m_bypassChannels.load(std::memory_order_relaxed));
 }
 
+void CVSTAudioProcessor::LogChangedChannels(int inputs, int outputs) const
+{
+    if (!m_log)
+        return;
+    const std::string line = "The plug-in \"" + m_pluginName + "\" changed its channels from " +
+                             std::to_string(m_preparedInputs.load()) + " inputs and " +
+                             std::to_string(m_preparedOutputs.load()) + " outputs to " + std::to_string(inputs) +
+                             " and " + std::to_string(outputs) + "; they are prepared now.";
+    m_log->Log(Core::IMessageLog::InfoLevel, line.c_str(), 0);
+}
+
 void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
 {
     const AEffect& record = *m_effect.GetEffect();
+    // Counts beyond the bounds are not prepared: such an effect is not run.
     int inputs = ClampedChannels(record.numInputs);
     int outputs = ClampedChannels(record.numOutputs);
-    if (inputs != int(m_inputs.size()) && inputs > 0)
-    {
-        m_inputs.assign(std::size_t(inputs), nullptr);
-        m_inputCursors.assign(std::size_t(inputs), nullptr);
-    }
-    if (outputs != int(m_outputs.size()) && outputs > 0)
-    {
-        m_outputs.assign(std::size_t(outputs), nullptr);
-        m_outputCursors.assign(std::size_t(outputs), nullptr);
-    }
-    m_bypassChannels.store(int(std::min(m_inputs.size(), m_outputs.size())), std::memory_order_relaxed);
+    if (inputs != m_preparedInputs || outputs != m_preparedOutputs)
+        LogChangedChannels(inputs, outputs);
+    m_preparedInputs = inputs;
+    m_preparedOutputs = outputs;
+    m_bypassChannels.store(std::min(inputs, outputs), std::memory_order_relaxed);
     int length = m_blockSize > 0 ? m_blockSize.load() : kDefaultBlockSize;
-    std::size_t streams = std::max(m_inputs.size(), m_outputs.size());
-    m_internal.resize(streams);
+    m_internal.resize(std::size_t(std::max(inputs, outputs)));
     for (DSP::CDynamicAudioStream& stream : m_internal)
     {
         if (stream.GetLength() < length)
             stream.SetLength(length);
+    }
+    for (DSP::CDynamicAudioStream* stream : {&m_silentInput, &m_discardedOutput})
+    {
+        if (stream->GetLength() < length)
+            stream->SetLength(length);
     }
     if (withDelayLines)
     {
@@ -283,10 +295,17 @@ void CVSTAudioProcessor::PassMIDIInput(const DSP::ProcessContext& block)
         m_effect.Dispatch(effProcessEvents, 0, 0, m_midiInput->AsEvents());
 }
 
-void CVSTAudioProcessor::PointInputs(const DSP::ProcessContext& block, int inputs, int n)
+void CVSTAudioProcessor::PointInputs(const DSP::ProcessContext& block, int prepared, int inputs, int n)
 {
+    if (inputs > prepared)
+    {
+        if (m_silentInput.GetLength() < n)
+            m_silentInput.SetLength(n);
+        std::fill_n(m_silentInput.GetSamples(), n, 0.0f);
+        std::fill(m_inputs.begin() + prepared, m_inputs.begin() + inputs, m_silentInput.GetSamples());
+    }
     int streams = block.inputs ? block.inputs->GetCount() : 0;
-    for (int j = 0; j < inputs; ++j)
+    for (int j = 0; j < std::min(inputs, prepared); ++j)
     {
         const DSP::IAudioStream* stream = j < streams ? block.inputs->GetAt(j) : nullptr;
         if (!stream && streams == 1)
@@ -310,10 +329,16 @@ void CVSTAudioProcessor::PointInputs(const DSP::ProcessContext& block, int input
     }
 }
 
-void CVSTAudioProcessor::PointOutputs(const DSP::ProcessContext& block, int outputs, int n)
+void CVSTAudioProcessor::PointOutputs(const DSP::ProcessContext& block, int prepared, int outputs, int n)
 {
+    if (outputs > prepared)
+    {
+        if (m_discardedOutput.GetLength() < n)
+            m_discardedOutput.SetLength(n);
+        std::fill(m_outputs.begin() + prepared, m_outputs.begin() + outputs, m_discardedOutput.GetSamples());
+    }
     int streams = block.outputs ? block.outputs->GetCount() : 0;
-    for (int k = 0; k < outputs; ++k)
+    for (int k = 0; k < std::min(outputs, prepared); ++k)
     {
         DSP::IAudioStream* stream = k < streams ? block.outputs->GetAt(k) : nullptr;
         if (stream && stream->GetIncrement() == 1 && stream->GetLength() >= n)
@@ -339,10 +364,10 @@ bool CVSTAudioProcessor::RunEffect(int inputs, int outputs, int n)
         int slice = std::min(kDefaultBlockSize, n - done);
         if (!m_effect.ProcessReplacing(m_inputCursors.data(), m_outputCursors.data(), slice))
             return false;
-        for (float*& cursor : m_inputCursors)
-            cursor += slice;
-        for (float*& cursor : m_outputCursors)
-            cursor += slice;
+        for (int j = 0; j < inputs; ++j)
+            m_inputCursors[std::size_t(j)] += slice;
+        for (int k = 0; k < outputs; ++k)
+            m_outputCursors[std::size_t(k)] += slice;
         done += slice;
     }
     return true;
@@ -376,10 +401,13 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
         SilenceOutputs(block, 0);
         return;
     }
-    int inputs = record->numInputs;
-    int outputs = record->numOutputs;
-    if (inputs > int(m_inputs.size()) || outputs > int(m_outputs.size()))
-        AllocateBuffers(true);
+    // Counts the effect changed since Prepare are taken up by the next one:
+    // the audio thread allocates nothing for them.
+    const int inputs = record->numInputs;
+    const int outputs = record->numOutputs;
+    const int preparedInputs = m_preparedInputs.load(std::memory_order_relaxed);
+    const int preparedOutputs = m_preparedOutputs.load(std::memory_order_relaxed);
+    const int realOutputs = std::min(outputs, preparedOutputs);
     if (m_receivesTimeInfo.load(std::memory_order_relaxed))
         FillVSTTimeInfo(m_timeInfo, block.transport, GetSampleRate());
     SetMIDIOutputTarget(block.midiOutput);
@@ -403,19 +431,19 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
         m_bypassLines.Write(block.inputs, n);
     }
     PassMIDIInput(block);
-    PointInputs(block, inputs, n);
-    PointOutputs(block, outputs, n);
+    PointInputs(block, preparedInputs, inputs, n);
+    PointOutputs(block, preparedOutputs, outputs, n);
     ran = RunEffect(inputs, outputs, n);
     if (ran)
     {
         // The effect was handed the pointer arrays it may have changed.
-        PointOutputs(block, outputs, n);
+        PointOutputs(block, preparedOutputs, outputs, n);
         std::int64_t zeroed = 0;
-        for (int k = 0; k < outputs; ++k)
+        for (int k = 0; k < realOutputs; ++k)
             zeroed += DSP::ZeroNonFiniteSamples(m_outputs[std::size_t(k)], n);
         if (zeroed > 0)
             m_zeroedSamples.fetch_add(zeroed, std::memory_order_relaxed);
-        CopyBack(block, outputs, n);
+        CopyBack(block, realOutputs, n);
     }
     else
         SilenceOutputs(block, 0);

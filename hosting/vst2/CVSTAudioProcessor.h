@@ -16,7 +16,14 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+namespace Orvik::Core
+{
+class IMessageLog;
+}
 
 namespace Orvik::Audio::VSTHost
 {
@@ -26,9 +33,10 @@ class CVSTEffectCaller;
 // size, speaker arrangement), feeds it blocks of streams with MIDI and
 // transport, collects the MIDI it sends, and bypasses an effect that cannot
 // bypass itself through latency-matched delay lines. Nothing allocates per
-// block once prepared, unless a block is longer than any before or the effect
-// changes its channel counts. A block of a failed effect, or of one whose
-// counts left their bounds, is silent and does not call it.
+// block once prepared, unless a block is longer than any before. Channels an
+// effect adds after Prepare read one silent buffer and write one discarded
+// buffer until the next Prepare takes them up. A block of a failed effect,
+// or of one whose counts left their bounds, is silent and does not call it.
 class CVSTAudioProcessor : public virtual Plugin::IAudioProcessor
 {
 public:
@@ -69,6 +77,16 @@ public:
     std::int64_t GetZeroedSampleCount() const { return m_zeroedSamples.load(std::memory_order_relaxed); }
     bool BypassesItself() const { return m_bypassesItself; }
     bool UsesDisplayExtension() const { return m_displayExtension; }
+    // The channels Prepare gave buffers of their own.
+    int GetPreparedInputs() const { return m_preparedInputs.load(std::memory_order_relaxed); }
+    int GetPreparedOutputs() const { return m_preparedOutputs.load(std::memory_order_relaxed); }
+    // Where Prepare tells of channel counts the effect changed since the
+    // previous one, under the plug-in's name; the log outlives the processor.
+    void SetMessageLog(Core::IMessageLog* log, std::string pluginName)
+    {
+        m_log = log;
+        m_pluginName = std::move(pluginName);
+    }
 
     // For the host callback, on any thread.
     double GetSampleRate() const { return m_sampleRate.load(std::memory_order_relaxed); }
@@ -85,11 +103,16 @@ public:
     static constexpr int kDefaultBlockSize = 1024;
 
 private:
+    // Buffers for the effect's present channel counts (pointer arrays have
+    // room for every channel the bounds allow from construction on).
     void AllocateBuffers(bool withDelayLines);
+    void LogChangedChannels(int inputs, int outputs) const;
     void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
     void PassMIDIInput(const DSP::ProcessContext& block);
-    void PointInputs(const DSP::ProcessContext& block, int inputs, int n);
-    void PointOutputs(const DSP::ProcessContext& block, int outputs, int n);
+    // Points the first prepared channels at streams and the rest of the
+    // effect's channels at the silent or the discarded buffer.
+    void PointInputs(const DSP::ProcessContext& block, int prepared, int inputs, int n);
+    void PointOutputs(const DSP::ProcessContext& block, int prepared, int outputs, int n);
     bool RunEffect(int inputs, int outputs, int n);
     void CopyBack(const DSP::ProcessContext& block, int outputs, int n);
 
@@ -108,6 +131,14 @@ private:
     std::vector<float*> m_inputCursors;
     std::vector<float*> m_outputCursors;
     std::vector<DSP::CDynamicAudioStream> m_internal;
+    std::atomic<int> m_preparedInputs{0};
+    std::atomic<int> m_preparedOutputs{0};
+    // Read by channels beyond the prepared ones (zeroed in each block that
+    // has such channels), and written by them.
+    DSP::CDynamicAudioStream m_silentInput;
+    DSP::CDynamicAudioStream m_discardedOutput;
+    Core::IMessageLog* m_log = nullptr;
+    std::string m_pluginName;
     std::atomic<int> m_blockSize{-1};
     std::unique_ptr<OrvikExt::VSTPlugin::TVstEventsBlock<kMaxMIDIEvents>> m_midiInput;
     std::vector<OrvikExt::VSTPlugin::VstMidiEvent> m_midiInputEvents;

@@ -53,12 +53,23 @@ public:
     CVSTEffectCaller& GetCaller() { return m_caller; }
     // The version of the last state record read; 2 until one is read.
     int GetStateVersion() const { return m_stateVersion; }
+    // Where the state and the processor tell what they refused or changed,
+    // under the plug-in's name; the log outlives the adapter.
+    void SetMessageLog(Core::IMessageLog* log)
+    {
+        m_log = log;
+        m_processor->SetMessageLog(log, m_info.GetName());
+    }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
     void Describe(const char* fallbackName);
+    bool WriteState(Serialization::IWriteDataStream& stream) const;
+    bool ReadState(const Serialization::IReadDataStream& stream);
+    // One line on the state, "text" then "detail"; never throws.
+    void LogState(const char* text, const char* detail) const noexcept;
 
     std::atomic<bool> m_ready{false};
     DSP::CFilterProductInfo m_info;
@@ -69,6 +80,7 @@ private:
     int m_stateVersion = 2;
     CVSTPresets m_presets;
     std::unique_ptr<CVSTPresetFile> m_presetFile;
+    Core::IMessageLog* m_log = nullptr;
 };
 
 // The adapter that owns the effect, or null (none yet, or no longer).

@@ -1,19 +1,74 @@
 // The state record of a hosted VST 2 effect.
 #include "hosting/vst2/CVSTPluginAdapter.h"
 
+#include "foundation/core/IMessageLog.h"
 #include "foundation/serialization/IReadDataStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 #include "hosting/vst2/VSTStoredValues.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace Orvik::Audio::VSTHost
 {
 using namespace OrvikExt::VSTPlugin;
 
+namespace
+{
+// The largest chunk a state record takes from a plug-in. A project keeps
+// the record, so a plug-in holding its samples in the chunk must fit; a
+// claim beyond it is no state anyone can hold.
+constexpr std::int64_t kMaxVSTStateChunkBytes = std::int64_t(1) << 30;
+} // namespace
+
 bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    try
+    {
+        return WriteState(stream);
+    }
+    catch (const std::exception& error)
+    {
+        LogState("could not be saved whole: ", error.what());
+        return false;
+    }
+}
+
+bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    try
+    {
+        return ReadState(stream);
+    }
+    catch (const std::exception& error)
+    {
+        LogState("could not be restored whole: ", error.what());
+        return false;
+    }
+}
+
+void CVSTPluginAdapter::LogState(const char* text, const char* detail) const noexcept
+{
+    if (!m_log)
+        return;
+    try
+    {
+        const std::string line =
+            "The state of the plug-in \"" + std::string(m_info.GetName()) + "\" " + text + detail;
+        m_log->Log(Core::IMessageLog::WarningLevel, line.c_str(), 0);
+    }
+    catch (const std::exception&)
+    {
+        // No memory even for the line: the result tells the caller.
+    }
+}
+
+bool CVSTPluginAdapter::WriteState(Serialization::IWriteDataStream& stream) const
 {
     const AEffect& effect = *m_caller.GetEffect();
     bool written = stream.WriteInt("version", 2);
@@ -25,11 +80,30 @@ bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& stream) const
         std::intptr_t size = m_caller.Dispatch(effGetChunk, 0, 0, &chunk);
         if (!chunk || size < 0)
             size = 0;
-        written = stream.WriteData("chunk", chunk, size) && written;
+        if (std::int64_t(size) > kMaxVSTStateChunkBytes)
+        {
+            const std::string claim = std::to_string(size) + " bytes claimed, above the " +
+                                      std::to_string(kMaxVSTStateChunkBytes >> 20) + " MiB a state holds.";
+            LogState("keeps no chunk: ", claim.c_str());
+        }
+        else
+        {
+            try
+            {
+                written = stream.WriteData("chunk", chunk, size) && written;
+            }
+            catch (const std::bad_alloc&)
+            {
+                LogState("keeps no chunk: ", "no memory for its bytes.");
+            }
+        }
     }
     else
     {
-        for (int index = 0; index < effect.numParams; ++index)
+        // Parameters the plug-in did not have when it was loaded are not its
+        // state: the count it reports may have moved anywhere since.
+        const int count = std::clamp(effect.numParams, 0, m_processor->GetParams().GetCount());
+        for (int index = 0; index < count; ++index)
         {
             double value = m_caller.GetParameter(index);
             written = stream.WriteDouble(("p" + std::to_string(index)).c_str(), value) && written;
@@ -43,9 +117,15 @@ bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& stream) const
     return written && !m_caller.IsFailed();
 }
 
-bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream)
+bool CVSTPluginAdapter::ReadState(const Serialization::IReadDataStream& stream)
 {
     const AEffect& effect = *m_caller.GetEffect();
+    // An effect whose counts left their bounds is not run, and takes no state.
+    if (!AreVSTEffectCountsValid(effect))
+    {
+        LogState("is not restored: ", "the plug-in reports channel, parameter or program counts out of bounds.");
+        return false;
+    }
     const bool incremental = stream.GetFlag();
     int version = m_stateVersion;
     if (stream.ReadInt("version", version))
@@ -93,7 +173,8 @@ bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream
 
     if (!chunks)
     {
-        for (int index = 0; index < effect.numParams; ++index)
+        const int count = std::clamp(effect.numParams, 0, m_processor->GetParams().GetCount());
+        for (int index = 0; index < count; ++index)
         {
             double stored = 0.0;
             if (!stream.ReadDouble(("p" + std::to_string(index)).c_str(), stored))

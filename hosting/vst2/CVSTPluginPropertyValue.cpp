@@ -230,6 +230,7 @@ void CVSTPluginPropertyValue::SetPlugin(std::unique_ptr<CVSTPluginAdapter> adapt
     }
     m_pluginID = adapter->GetUniqueID();
     m_name = adapter->GetInfo().GetName();
+    adapter->SetMessageLog(m_log);
     auto& processor = adapter->GetProcessor();
     CAudioPluginPropertyValue::SetPlugin(adapter.release());
     if (GetRequestedSetup().sampleRate > 0.0)

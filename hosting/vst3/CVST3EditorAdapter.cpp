@@ -86,17 +86,36 @@ tresult CVST3EditorAdapter::resizeView(IPlugView* view, ViewRect* newSize)
 {
     if (!view || view != m_view.Get() || !newSize)
         return kInvalidArgument;
+    if (m_resizing)
+    {
+        m_pendingSize = *newSize;
+        m_hasPendingSize = true;
+        return kResultOk;
+    }
+    // The view may let go of its frame from inside onSize.
+    TVST3Ptr<CVST3EditorAdapter> self = TVST3Ptr<CVST3EditorAdapter>::Share(this);
     wl::DPI_AWARENESS_CONTEXT previous = nullptr;
     if (m_parent)
         previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
-    const Core::C2DSize size =
-        PluginHost::EditorSizeFromRect(newSize->left, newSize->top, newSize->right, newSize->bottom);
-    if (size != m_size)
+    const Core::C2DSize before = m_size;
+    ViewRect rect = *newSize;
+    m_resizing = true;
+    for (int round = 0; round < kMaxResizeRounds && m_view; ++round)
     {
+        const Core::C2DSize size = PluginHost::EditorSizeFromRect(rect.left, rect.top, rect.right, rect.bottom);
+        if (size == m_size)
+            break;
         m_size = size;
-        m_guard.Run([&] { m_view->onSize(newSize); });
-        m_sizeChanged.Notify();
+        m_hasPendingSize = false;
+        m_guard.Run([&] { m_view->onSize(&rect); });
+        if (!m_hasPendingSize)
+            break;
+        rect = m_pendingSize;
     }
+    m_resizing = false;
+    m_hasPendingSize = false;
+    if (m_size != before)
+        m_sizeChanged.Notify();
     if (previous)
         wl::SetThreadDpiAwarenessContext(previous);
     return kResultOk;

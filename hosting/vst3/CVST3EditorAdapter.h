@@ -46,8 +46,14 @@ public:
     bool IsOpen() const { return m_parent != nullptr; }
     const CVST3RunLoop& GetRunLoop() const { return m_runLoop; }
 
+    // A new size reaches the view's onSize and then the size-changed event
+    // once. A size the view asks for from inside its onSize is applied after
+    // that returns, for at most kMaxResizeRounds rounds; the size the view
+    // was last given is kept after that.
     OrvikExt::VST3::tresult resizeView(OrvikExt::VST3::IPlugView* view,
                                        OrvikExt::VST3::ViewRect* newSize) override;
+
+    static constexpr int kMaxResizeRounds = 8;
 
     OrvikExt::VST3::tresult registerEventHandler(OrvikExt::VST3::Linux::IEventHandler* handler,
                                                  int fd) override
@@ -81,5 +87,9 @@ private:
     Core::C2DSize m_size{0, 0};
     wl::HWND m_parent = nullptr;
     CVST3RunLoop m_runLoop;
+    // Set while the view's onSize runs; a resize asked meanwhile waits here.
+    bool m_resizing = false;
+    bool m_hasPendingSize = false;
+    OrvikExt::VST3::ViewRect m_pendingSize{};
 };
 } // namespace Orvik::Audio::VST3Host

@@ -230,6 +230,8 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         state.chunk.assign(reinterpret_cast<const std::uint8_t*>(self.params),
                            reinterpret_cast<const std::uint8_t*>(self.params) + sizeof self.params);
         *static_cast<void**>(ptr) = state.chunk.data();
+        if (config.chunkClaim >= 0)
+            return std::intptr_t(config.chunkClaim);
         return std::intptr_t(state.chunk.size());
     case effSetChunk:
     {
@@ -239,6 +241,10 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
             std::memcpy(self.params, ptr, sizeof self.params);
         return 1;
     }
+    case effMainsChanged:
+        if (value == 1 && config.numParamsWhenStarted >= 0)
+            effect->numParams = config.numParamsWhenStarted;
+        return 0;
     case effEditIdle:
         if (self.editorOpen && config.growOnIdle != 0)
         {

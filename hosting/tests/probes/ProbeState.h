@@ -55,6 +55,10 @@ struct ProbeConfig
     int changeCountsAfter = -1;
     std::int32_t changedNumInputs = 2;
     std::int32_t changedNumOutputs = 2;
+    // numParams becomes this at effMainsChanged(1); -1: never.
+    std::int32_t numParamsWhenStarted = -1;
+    // effGetChunk claims this many bytes for its small chunk; -1: its size.
+    std::int64_t chunkClaim = -1;
     // Output: input times gain on shared channels, plus delaySamples of delay.
     float gain = 1.0f;
     // MIDI note-on events sent from inside processReplacing, and from effEditIdle.

@@ -2,6 +2,7 @@
 #include "dsp/CDynamicAudioStreams.h"
 #include "dsp/CMIDIEvent.h"
 #include "dsp/ITransportInfo.h"
+#include "foundation/core/IMessageLog.h"
 #include "hosting/tests/AudioStreams.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTEffectCheck.h"
@@ -17,7 +18,9 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Orvik::Audio;
 using Orvik::Audio::PluginHost::Testing::Block;
@@ -53,6 +56,12 @@ public:
     double GetSMPTEOffset() const override { return 1.5; }
 };
 
+class CChannelsLog : public Orvik::Core::IMessageLog
+{
+public:
+    void Log(int, const char* text, unsigned) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
 } // namespace
 
 // A loaded probe effect and its processor, with the blocks a test drives.
@@ -170,8 +179,9 @@ TEST_F(VSTAudioProcessorTest, SoftBypassDelaysByTheLatencyWithoutCallingTheEffec
 }
 
 // A latency beyond 10 s at the rate, or beyond what 256 MiB of bypass lines
-// hold on all the channels, is taken as that bound, so that preparing sizes
-// no delay line beyond it; a negative one counts as 0.
+// hold on all the channels (each ring rounded up to a power of two of
+// samples, as it is allocated), is taken as that bound, so that preparing
+// sizes no delay line beyond it; a negative one counts as 0.
 TEST_F(VSTAudioProcessorTest, ReportedLatenciesAreBoundedWhereTheyEnter)
 {
     struct Case
@@ -186,6 +196,8 @@ TEST_F(VSTAudioProcessorTest, ReportedLatenciesAreBoundedWhereTheyEnter)
         {2, 48000.0, INT_MAX, 480000},       {2, 48000.0, -5, 0},
         {2, 48000.0, 480000, 480000},        {2, 768000.0, INT_MAX, 7680000},
         {128, 768000.0, INT_MAX, 524288},    {128, 768000.0, 524288, 524288},
+        {15, 96000.0, INT_MAX, 960000},      {15, 768000.0, INT_MAX, 4194304},
+        {127, 96000.0, INT_MAX, 524288},     {127, 768000.0, INT_MAX, 524288},
     };
     for (const Case& c : cases)
     {
@@ -201,8 +213,14 @@ TEST_F(VSTAudioProcessorTest, ReportedLatenciesAreBoundedWhereTheyEnter)
         const DSP::CDelayLines& lines = Processor().GetBypassLines();
         EXPECT_EQ(lines.GetChannelCount(), c.channels);
         EXPECT_EQ(lines.GetMaxDelay(), c.used);
-        EXPECT_LE(std::int64_t(lines.GetMaxDelay()) * lines.GetChannelCount() * std::int64_t(sizeof(float)),
-                  PluginHost::CHostedLatency::kMaxBypassBytes);
+        // The rings are counted as allocated, a power of two of samples each.
+        std::int64_t ringBytes = 0;
+        for (int channel = 0; channel < lines.GetChannelCount(); ++channel)
+        {
+            EXPECT_GE(lines.GetRingSize(channel), c.used);
+            ringBytes += std::int64_t(lines.GetRingSize(channel)) * std::int64_t(sizeof(float));
+        }
+        EXPECT_LE(ringBytes, PluginHost::CHostedLatency::kMaxBypassBytes);
         adapter.reset();
     }
 }
@@ -439,6 +457,51 @@ TEST_F(VSTAudioProcessorTest, CountsMovedOutOfBoundsSilenceTheBlock)
     Processor().Process(block);
     EXPECT_TRUE(ProcessSizes(mark).empty());
     EXPECT_TRUE(out.GetAt(0)->IsSilent());
+}
+
+// An effect that adds channels while running (2 then 128 each way, with the
+// latency of 10 s at 48 kHz) gets them without an allocation: the new inputs
+// read silence and the new outputs go nowhere, so the host's streams beyond
+// the prepared channels stay silent, until Prepare on the owner's side takes
+// the counts up with one log line.
+TEST_F(VSTAudioProcessorTest, ChannelsAddedAfterPrepareAllocateNothingAndStaySilentUntilPrepared)
+{
+    probe.Config().initialDelay = 480000;
+    probe.Config().changeCountsAfter = 3;
+    probe.Config().changedNumInputs = kMaxVSTChannels;
+    probe.Config().changedNumOutputs = kMaxVSTChannels;
+    Load();
+    CChannelsLog log;
+    adapter->SetMessageLog(&log);
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(kMaxVSTChannels, 64, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(kMaxVSTChannels, 64, 9.0f);
+    const DSP::ProcessContext block = Block(in, out, 64);
+    for (int k = 0; k < 3; ++k)
+        Processor().Process(block);
+    ASSERT_EQ(adapter->GetCaller().GetEffect()->numOutputs, kMaxVSTChannels);
+    for (int k = 0; k < kMaxVSTChannels; ++k)
+        std::fill_n(Samples(out, k), 64, 9.0f);
+    std::size_t mark = probe.Mark();
+    const std::size_t allocations =
+        Orvik::TestSupport::CAllocationCounter::CountDuring([&] { Processor().Process(block); });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(ProcessSizes(mark), (std::vector<std::intptr_t>{64}));
+    EXPECT_EQ(Samples(out, 1)[63], 0.5f);
+    for (int k = 2; k < kMaxVSTChannels; ++k)
+        ASSERT_TRUE(out.GetAt(k)->IsSilent() || Samples(out, k)[0] == 0.0f) << k;
+    EXPECT_EQ(Processor().GetPreparedOutputs(), 2);
+    EXPECT_TRUE(log.lines.empty());
+
+    Prepare(64);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "The plug-in \"Probe\" changed its channels from 2 inputs and 2 outputs to 128 "
+                             "and 128; they are prepared now."}));
+    EXPECT_EQ(Processor().GetPreparedInputs(), kMaxVSTChannels);
+    EXPECT_EQ(Processor().GetBypassLines().GetChannelCount(), kMaxVSTChannels);
+    Processor().Process(block);
+    for (int k = 0; k < kMaxVSTChannels; ++k)
+        ASSERT_EQ(Samples(out, k)[63], 0.5f) << k;
 }
 
 // MIDI the effect sends from another thread while blocks run (and while

@@ -1,8 +1,11 @@
+#include "foundation/core/IMessageLog.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTStateData.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
+#include "hosting/vst2/tests/CStateKeyCounter.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
@@ -19,6 +24,12 @@ namespace Probes = Orvik::Audio::VSTHost::Probes;
 
 namespace
 {
+class CStateLog : public Orvik::Core::IMessageLog
+{
+public:
+    void Log(int, const char* text, unsigned) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
 } // namespace
 
 class VSTPluginAdapterStateTest : public ::testing::Test
@@ -135,6 +146,63 @@ TEST_F(VSTPluginAdapterStateTest, StoredValuesAreCheckedBeforeTheyReachTheEffect
     EXPECT_EQ(Calls(mark, Probes::kCallSetParameter),
               (std::vector<std::pair<std::int32_t, double>>{{1, 1.0}}));
     EXPECT_EQ(Calls(mark, effSetProgramName).size(), 1u);
+}
+
+// A parameter count the effect raises once started, within its bound or far
+// beyond it, is not its state: a save writes the parameters it had when
+// loaded; a state is applied to those, and not at all to an effect whose
+// counts left their bounds.
+TEST_F(VSTPluginAdapterStateTest, ParametersAnEffectAddsAfterLoadingAreNotItsState)
+{
+    for (std::int32_t raised : {kMaxVSTParamsOrPrograms, std::numeric_limits<std::int32_t>::max()})
+    {
+        SCOPED_TRACE(raised);
+        probe.Config().numParamsWhenStarted = raised;
+        Load(false);
+        CStateLog log;
+        adapter->SetMessageLog(&log);
+        adapter->GetProcessor().Prepare(48000.0, {});
+        ASSERT_EQ(adapter->GetCaller().GetEffect()->numParams, raised);
+        std::size_t mark = probe.Mark();
+        EXPECT_EQ(CStateKeyCounter::Count(*adapter), 8) << "version, bypassed, uniqueID, p0-p2, program";
+        EXPECT_EQ(Calls(mark, Probes::kCallGetParameter).size(), 3u);
+        CMemDataObject state;
+        ASSERT_TRUE(adapter->Serialize(state));
+        EXPECT_TRUE(state.HasValue("p2"));
+        EXPECT_FALSE(state.HasValue("p3"));
+
+        const bool inBounds = raised <= kMaxVSTParamsOrPrograms;
+        mark = probe.Mark();
+        EXPECT_EQ(adapter->DeSerialize(state), inBounds);
+        EXPECT_EQ(Calls(mark, Probes::kCallSetParameter).size(), inBounds ? 3u : 0u);
+        EXPECT_EQ(Calls(mark, effSetProgram).size(), inBounds ? 1u : 0u);
+        EXPECT_EQ(log.lines.size(), inBounds ? 0u : 1u);
+        adapter.reset();
+    }
+}
+
+// A chunk the effect claims beyond what a state holds is left out with one
+// line naming the plug-in; the rest of the state is written, nothing throws.
+TEST_F(VSTPluginAdapterStateTest, AChunkClaimBeyondTheBoundIsLeftOutWithOneLine)
+{
+    probe.Config().chunkClaim = std::int64_t(1) << 40;
+    Load(true);
+    CStateLog log;
+    adapter->SetMessageLog(&log);
+    CMemDataObject state;
+    EXPECT_TRUE(adapter->Serialize(state));
+    EXPECT_FALSE(state.HasValue("chunk"));
+    for (const char* key : {"version", "bypassed", "uniqueID", "programNumber", "programName"})
+        EXPECT_TRUE(state.HasValue(key)) << key;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("\"Probe\""), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("1099511627776"), std::string::npos) << log.lines[0];
+
+    probe.Config().chunkClaim = -1;
+    CMemDataObject whole;
+    ASSERT_TRUE(adapter->Serialize(whole));
+    EXPECT_TRUE(whole.HasValue("chunk")) << "a chunk the effect really has is kept";
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(VSTStateDataTest, KeepsARecordKeyByKey)

@@ -9,8 +9,10 @@
 #include "hosting/vst2/CVSTPluginFileChecker.h"
 #include "hosting/vst2/CVSTPluginIterator.h"
 #include "hosting/vst2/CVSTPluginPropertyValueFactory.h"
+#include "hosting/vst2/CVSTStateData.h"
 #include "hosting/vst2/VSTPluginFolders.h"
 #include "hosting/vst2/tests/CProbeModule.h"
+#include "hosting/vst2/tests/CStateKeyCounter.h"
 #include "testsupport/CTempFolder.h"
 
 #include <dlfcn.h>
@@ -190,6 +192,38 @@ TEST_F(VSTPluginValueFolders, ALatencyBeyondTheBoundIsUsedAsTheBoundWithOneLogLi
         "The plug-in \"Probe\" reports a latency of 2147483647 samples; 480000 are used, the most "
         "that 10 s and 256 MiB of bypass lines allow.";
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), line), 1);
+}
+
+// An effect that raises its parameter count to 2^31 - 1 once started: a
+// save, a copy and an oversampling change (which reloads it through its
+// state) each store the three parameters it had when loaded.
+TEST_F(VSTPluginValueFolders, SaveCopyAndOversamplingKeepTheParametersKnownAtLoad)
+{
+    CProbeModule probe("probe_effect");
+    probe.Config().numParamsWhenStarted = INT_MAX;
+    auto value = NewValue("");
+    Audio::DSP::CAudioInitSetup setup;
+    setup.sampleRate = 48000.0;
+    setup.maxBlockSize = 64;
+    value->Init(setup);
+    ASSERT_TRUE(value->LoadPlugin(probe.path.c_str(), 0));
+    // The values of the stored plug-in state, read back through a kept state.
+    auto storedKeys = [&](const CVSTPluginPropertyValue& stored)
+    {
+        Serialization::CMemDataObject record;
+        EXPECT_TRUE(stored.Serialize(record));
+        CVSTStateData state;
+        EXPECT_TRUE(record.ReadObject(CVSTPluginPropertyValue::StateKey(kProbeUniqueID).c_str(), state));
+        EXPECT_TRUE(state.GetValues().HasValue("p2"));
+        return Testing::CStateKeyCounter::Count(state);
+    };
+    EXPECT_EQ(storedKeys(*value), 8) << "version, bypassed, uniqueID, p0-p2, program";
+    std::unique_ptr<CVSTPluginPropertyValue> copy(value->Clone());
+    EXPECT_EQ(storedKeys(*copy), 8);
+    copy.reset();
+    ASSERT_TRUE(value->SetOversampling(2.0, 1));
+    ASSERT_NE(value->GetPlugin(), nullptr);
+    EXPECT_EQ(storedKeys(*value), 8);
 }
 
 TEST_F(VSTPluginValueFolders, TheSettingIsReadUnderItsFourNamesAndAnEmptyOneMeansTheDefaultFolders)

@@ -180,6 +180,37 @@ TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
     EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(0, 0));
 }
 
+// A view that asks for another size from inside its onSize, once, many times
+// or on every call, gets it after its onSize returned, for a bounded number
+// of rounds; the window hears of one size, the last one the view was given.
+TEST_F(VST3EditorAdapterTest, AViewThatNeverSettlesItsSizeEndsWithOne)
+{
+    struct Case
+    {
+        int pings;
+        int onSize;
+    };
+    const int rounds = CVST3EditorAdapter::kMaxResizeRounds;
+    for (const Case c : {Case{1, 2}, Case{1000, rounds}, Case{-1, rounds}})
+    {
+        SCOPED_TRACE(c.pings);
+        state->Reset();
+        state->config.view = true;
+        state->config.viewSizePings = c.pings;
+        Load();
+        ASSERT_TRUE(editor->Open(parent));
+        const int before = sizeChanges.count;
+        ViewRect rect = Rect(500, 200);
+        EXPECT_EQ(Frame()->resizeView(View(), &rect), kResultOk);
+        EXPECT_EQ(CountCalls(*state, "onSize"), c.onSize);
+        EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(500 + c.onSize - 1, 200));
+        EXPECT_EQ(sizeChanges.count - before, 1);
+        editor->GetSizeChangedEvent().RemoveAllOf(&sizeChanges);
+        editor = nullptr;
+        adapter.reset();
+    }
+}
+
 // The view's descriptor handler runs on the GUI thread at the next drain and
 // its timer on the layer clock; after Close neither runs again, whether the
 // view unregistered them or forgot to.

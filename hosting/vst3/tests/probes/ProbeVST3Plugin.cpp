@@ -170,6 +170,15 @@ public:
     tresult onSize(ViewRect* size) override
     {
         State().Log("onSize", size ? double(size->right) - size->left : -1);
+        // Never content with its size: asks for one a pixel wider.
+        if (size && m_frame && m_sizePings != 0)
+        {
+            if (m_sizePings > 0)
+                --m_sizePings;
+            ViewRect wider = *size;
+            ++wider.right;
+            m_frame->resizeView(this, &wider);
+        }
         return kResultOk;
     }
     tresult onFocus(TBool) override { return kResultOk; }
@@ -187,6 +196,7 @@ public:
 private:
     const ProbeConfig m_config;
     IPlugFrame* m_frame = nullptr;
+    int m_sizePings = m_config.viewSizePings;
     TVST3Ptr<Linux::IRunLoop> m_runLoop;
     std::vector<TVST3Ptr<ProbeFdHandler>> m_handlers;
     std::vector<TVST3Ptr<ProbeTimer>> m_timers;

@@ -69,6 +69,9 @@ struct ProbeConfig
     int viewHeight = 300;
     int viewHandlers = 1;
     int viewTimers = 1;
+    // Each onSize asks the frame for a size one pixel wider, this many times
+    // over the view's life (-1: every time).
+    int viewSizePings = 0;
 };
 
 // What the probe view did.
