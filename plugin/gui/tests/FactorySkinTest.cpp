@@ -581,7 +581,7 @@ TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
     internals->GetGUIConnections().GetInputParams()->GetAt(kWet)->SetValue(0.9);
     Settle();
     EXPECT_TRUE(controller->SaveCurrentPreset());
-    EXPECT_EQ(refusedBytes, ReadFile(refused)) << "the refused preset was written over";
+    EXPECT_TRUE(refusedBytes == ReadFile(refused)) << "the refused preset was written over";
     ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
     EXPECT_EQ(0.9, Plugin(kWet)) << "A was not the Save target";
 }
