@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace
@@ -60,38 +62,54 @@ double ResidentMiB()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// One instance with that many impulse responses: the editor opened for the
+// first time, closed, the instance gone. Answers the time of the opening up
+// to the first present (ms) and the resident memory it added (MiB), or
+// nothing when the skin did not load cleanly.
+std::optional<std::pair<double, double>> OpenOnce(Benchmarks::CFactoryEditorRig& rig, int responses)
+{
+    CAudioPluginSkinGUI* gui = nullptr;
+    auto internals = rig.MakeInstance(gui);
+    Benchmarks::CInputs inputs(internals->GetInputParamsInfo());
+    internals->BindHost(&inputs, nullptr, nullptr);
+    auto& properties = internals->GetInputCustomProperties();
+    for (int slot = 0; slot < responses && slot < properties.GetCount(); ++slot)
+        properties[slot].Adopt(MakeImpulse(slot + 1));
+    internals->FlushInputObjects();
+    const double residentBefore = ResidentMiB();
+    const Clock::time_point begin = Clock::now();
+    const bool attached = gui->AttachToParent(rig.host);
+    wl::headless::Pump();
+    const Clock::time_point presented = Clock::now();
+    const double added = ResidentMiB() - residentBefore;
+    const bool clean = attached && gui->GetNativeHandle() != nullptr && rig.reports.texts.empty();
+    gui->Detach();
+    wl::headless::Pump();
+    internals->Shutdown();
+    internals.reset();
+    wl::headless::Pump();
+    if (!clean)
+        return std::nullopt;
+    return std::make_pair(Milliseconds(begin, presented), added);
+}
+
 void EditorFirstOpen(benchmark::State& state)
 {
     const int responses = static_cast<int>(state.range(0));
     Benchmarks::CFactoryEditorRig rig("EditorOpenBenchmarkHost");
+    // The process's own first use of the skin's fonts and pictures is left out.
+    OpenOnce(rig, 0);
     double added = 0.0;
     for (auto _ : state)
     {
-        CAudioPluginSkinGUI* gui = nullptr;
-        auto internals = rig.MakeInstance(gui);
-        Benchmarks::CInputs inputs(internals->GetInputParamsInfo());
-        internals->BindHost(&inputs, nullptr, nullptr);
-        auto& properties = internals->GetInputCustomProperties();
-        for (int slot = 0; slot < responses && slot < properties.GetCount(); ++slot)
-            properties[slot].Adopt(MakeImpulse(slot + 1));
-        internals->FlushInputObjects();
-        const double residentBefore = ResidentMiB();
-        const Clock::time_point begin = Clock::now();
-        const bool attached = gui->AttachToParent(rig.host);
-        wl::headless::Pump();
-        const Clock::time_point presented = Clock::now();
-        added += ResidentMiB() - residentBefore;
-        if (!attached || gui->GetNativeHandle() == nullptr || !rig.reports.texts.empty())
+        const auto opened = OpenOnce(rig, responses);
+        if (!opened)
         {
             state.SkipWithError(("the default skin did not load cleanly: " + rig.reports.texts).c_str());
             break;
         }
-        state.SetIterationTime(Milliseconds(begin, presented) / 1000.0);
-        gui->Detach();
-        wl::headless::Pump();
-        internals->Shutdown();
-        internals.reset();
-        wl::headless::Pump();
+        state.SetIterationTime(opened->first / 1000.0);
+        added += opened->second;
     }
     state.counters["resident_MiB_added"] = benchmark::Counter(added / static_cast<double>(state.iterations()));
 }
