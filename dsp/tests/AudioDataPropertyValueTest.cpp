@@ -110,8 +110,8 @@ TEST(AudioDataPropertyValue, AStateInMemorySharesTheDataInsteadOfCopyingIt)
         Orvik::Serialization::TRuntimeDeSerializer<IDynamicPropertyValue> reader(&read);
         ASSERT_TRUE(reader.DeSerialize(step));
         const std::unique_ptr<IDynamicPropertyValue> owned(read);
-        const auto* copy =
-            static_cast<const CAudioDataPropertyValue*>(read->GetInterface(TTypeIdentity<CAudioDataPropertyValue>::Id));
+        const auto* copy = static_cast<const CAudioDataPropertyValue*>(
+            read->GetInterface(TTypeIdentity<CAudioDataPropertyValue>::Id));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetLoadedAudioData(), loaded);
         EXPECT_EQ(copy->GetAudioData(), handedOut) << "nothing resampled again";

@@ -15,7 +15,8 @@ class ISharedValueStream
 public:
     // Stores the value (not null) under the name with its type (a class
     // identifier, not null); false, storing nothing, otherwise.
-    virtual bool WriteSharedValue(const char* name, const char* typeId, std::shared_ptr<const void> value) = 0;
+    virtual bool WriteSharedValue(const char* name, const char* typeId,
+                                  std::shared_ptr<const void> value) = 0;
     // The value stored under the name with that type; false, value left
     // alone, when there is none.
     virtual bool ReadSharedValue(const char* name, const char* typeId,

@@ -278,7 +278,8 @@ TEST(IncrementalDataObject, SharedValuesAreHeldByReferenceAndComparedByIdentity)
     ASSERT_TRUE(second.WriteSharedValue("samples", kType, value));
     EXPECT_TRUE(second.IsSameAsBase());
     CIncrementalMemDataObject third(&second, false, nullptr);
-    ASSERT_TRUE(third.WriteSharedValue("samples", kType, std::make_shared<const std::vector<float>>(1000, 0.5f)));
+    ASSERT_TRUE(
+        third.WriteSharedValue("samples", kType, std::make_shared<const std::vector<float>>(1000, 0.5f)));
     EXPECT_FALSE(third.IsSameAsBase()) << "another value, however equal its content";
 
     std::shared_ptr<const void> read;

@@ -161,12 +161,9 @@ TEST_F(PresetsManager, APresetThatDoesNotLoadChangesNothingButTheStepsGoPastIt)
         double level;
         bool refused;
     };
-    const Row rows[] = {{"next", 1, -1, 4, 5.0, true},
-                        {"next again", 1, -1, 6, 7.0, false},
-                        {"previous", -1, -1, 6, 7.0, true},
-                        {"previous again", -1, -1, 4, 5.0, false},
-                        {"program change", 0, 0, 4, 5.0, true},
-                        {"next after it", 1, -1, 6, 7.0, false}};
+    const Row rows[] = {{"next", 1, -1, 4, 5.0, true},          {"next again", 1, -1, 6, 7.0, false},
+                        {"previous", -1, -1, 6, 7.0, true},     {"previous again", -1, -1, 4, 5.0, false},
+                        {"program change", 0, 0, 4, 5.0, true}, {"next after it", 1, -1, 6, 7.0, false}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.request);

@@ -64,7 +64,8 @@ class CFactoryEditorRig
 {
 public:
     explicit CFactoryEditorRig(const char* name)
-        : m_folder(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))),
+        : m_folder(std::filesystem::temp_directory_path() /
+                   (std::string(name) + "-" + std::to_string(getpid()))),
           m_package("Maker", "Effect"),
           m_config(&m_package, {(m_folder / "lib" / "effect.so").string(), (m_folder / "config").string(),
                                 (m_folder / "documents").string()})

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -111,7 +111,8 @@ void EditorFirstOpen(benchmark::State& state)
         state.SetIterationTime(opened->first / 1000.0);
         added += opened->second;
     }
-    state.counters["resident_MiB_added"] = benchmark::Counter(added / static_cast<double>(state.iterations()));
+    state.counters["resident_MiB_added"] =
+        benchmark::Counter(added / static_cast<double>(state.iterations()));
 }
 } // namespace
 

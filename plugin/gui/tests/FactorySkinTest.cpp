@@ -605,7 +605,8 @@ TEST_F(FactorySkinTest, AProgramChangeIsItsOwnUndoStep)
     ASSERT_EQ(0.5, Plugin(kWet));
     Drag(*knob, 30);
     ASSERT_NE(0.5, Plugin(kWet));
-    const auto current = [this] { return std::string(std::unique_ptr<char[]>(internals->GetPresetName()).get()); };
+    const auto current = [this]
+    { return std::string(std::unique_ptr<char[]>(internals->GetPresetName()).get()); };
     Click(*undo);
     EXPECT_EQ(0.5, Plugin(kWet));
     EXPECT_EQ("B", current());
