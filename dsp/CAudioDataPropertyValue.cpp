@@ -5,6 +5,7 @@
 #include "foundation/core/MTRefCountItem.h"
 #include "foundation/core/OwnedPtr.h"
 #include "foundation/serialization/IReadDataStream.h"
+#include "foundation/serialization/ISharedValueStream.h"
 #include "foundation/serialization/IWriteDataStream.h"
 
 #include <cstring>
@@ -16,6 +17,13 @@ namespace
 {
 constexpr const char* kAutoResampleKey = "autoResample";
 constexpr const char* kValueIsNullKey = "isNull";
+// In memory (ISharedValueStream): the loaded and the resampled data held by
+// reference, and the target rate.
+constexpr const char* kLoadedDataKey = "loadedData";
+constexpr const char* kResampledDataKey = "resampledData";
+constexpr const char* kTargetRateKey = "targetRate";
+// The type of those references: the value's data holders.
+constexpr const char* kHeldAudioDataType = "{78FE03BB-2557-49B1-AF94-49621B9B58E3}";
 
 bool Is(const char* typeId, const char* id)
 {
@@ -63,6 +71,19 @@ void CAudioDataPropertyValue::Release(Holder*& holder)
         holder->Release();
         holder = nullptr;
     }
+}
+
+std::shared_ptr<const void> CAudioDataPropertyValue::Share(Holder* holder)
+{
+    holder->AddRef();
+    return std::shared_ptr<const void>(holder, [](Holder* held) { held->Release(); });
+}
+
+CAudioDataPropertyValue::Holder* CAudioDataPropertyValue::Unshare(const std::shared_ptr<const void>& value)
+{
+    auto* holder = static_cast<Holder*>(const_cast<void*>(value.get()));
+    holder->AddRef();
+    return holder;
 }
 
 void CAudioDataPropertyValue::SetAudioData(DSP::IAudioData* data)
@@ -153,7 +174,7 @@ bool CAudioDataPropertyValue::IsEqual(const IDynamicPropertyValue& other) const
 {
     if (const auto* value = static_cast<const CAudioDataPropertyValue*>(other.GetInterface(GetTypeId())))
     {
-        if (m_current == nullptr || value->m_current == nullptr)
+        if (m_current == nullptr || value->m_current == nullptr || m_current == value->m_current)
         {
             return m_current == value->m_current;
         }
@@ -171,7 +192,19 @@ bool CAudioDataPropertyValue::Serialize(Serialization::IWriteDataStream& stream)
     {
         return stream.WriteBool(kValueIsNullKey, true);
     }
-    const bool result = stream.WriteBool(kValueIsNullKey, false);
+    bool result = stream.WriteBool(kValueIsNullKey, false);
+    // In memory the data is shared, never copied.
+    if (auto* shared = dynamic_cast<Serialization::ISharedValueStream*>(&stream))
+    {
+        result = shared->WriteSharedValue(kLoadedDataKey, kHeldAudioDataType, Share(m_loaded)) && result;
+        result = stream.WriteDouble(kTargetRateKey, m_targetRate) && result;
+        if (m_resampled != nullptr)
+        {
+            result =
+                shared->WriteSharedValue(kResampledDataKey, kHeldAudioDataType, Share(m_resampled)) && result;
+        }
+        return result;
+    }
     return CAudioData::Serialize(stream, m_loaded->Get()) && result;
 }
 
@@ -181,6 +214,12 @@ bool CAudioDataPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     const bool hasAutoResample = stream.ReadBool(kAutoResampleKey, autoResample);
     bool isNull = m_loaded == nullptr;
     const bool hasIsNull = stream.ReadBool(kValueIsNullKey, isNull);
+    if (!isNull && ReadShared(stream))
+    {
+        m_autoResample = autoResample;
+        Update();
+        return true;
+    }
     std::unique_ptr<CAudioData> data;
     if (!isNull)
     {
@@ -196,6 +235,38 @@ bool CAudioDataPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     }
     m_autoResample = autoResample;
     SetAudioData(data.release());
+    return true;
+}
+
+// The data held by reference in a stream in memory: on a partial stream the
+// resampled data and the target rate it lacks stay as they are.
+bool CAudioDataPropertyValue::ReadShared(const Serialization::IReadDataStream& stream)
+{
+    const auto* shared = dynamic_cast<const Serialization::ISharedValueStream*>(&stream);
+    std::shared_ptr<const void> loaded;
+    if (shared == nullptr || !shared->ReadSharedValue(kLoadedDataKey, kHeldAudioDataType, loaded))
+    {
+        return false;
+    }
+    Holder* resampled = nullptr;
+    std::shared_ptr<const void> held;
+    if (shared->ReadSharedValue(kResampledDataKey, kHeldAudioDataType, held))
+    {
+        resampled = Unshare(held);
+    }
+    else if (stream.GetFlag() && m_resampled != nullptr)
+    {
+        resampled = m_resampled;
+        resampled->AddRef();
+    }
+    Release(m_resampled);
+    Release(m_loaded);
+    m_loaded = Unshare(loaded);
+    m_resampled = resampled;
+    m_current = &m_loaded->Get();
+    double rate = stream.GetFlag() ? m_targetRate : m_loaded->Get().GetSampleRate();
+    stream.ReadDouble(kTargetRateKey, rate);
+    m_targetRate = rate;
     return true;
 }
 } // namespace Orvik::Audio

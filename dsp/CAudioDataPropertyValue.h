@@ -8,6 +8,8 @@
 #include "foundation/core/IRefCountItem.h"
 #include "foundation/runtime/TTypeIdentity.h"
 
+#include <memory>
+
 namespace Orvik::Audio
 {
 // Audio data as the value of a custom property (an impulse response). The
@@ -18,7 +20,10 @@ namespace Orvik::Audio
 // which owners that know the processing rate set the target rate.
 //
 // Stored as "autoResample", "isNull" and, when not null, the loaded data's
-// stored form; the resampled data is never stored.
+// stored form; the resampled data is never stored. In a stream kept in
+// memory that holds values by reference (undo steps), the loaded and the
+// resampled data are shared instead, with the target rate: no sample is
+// copied either way.
 class CAudioDataPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue,
                                 public virtual DSP::ISampleRate
 {
@@ -62,6 +67,10 @@ private:
 
     static Holder* Hold(DSP::IAudioData* data);
     static void Release(Holder*& holder);
+    // A reference to the holder for a stream, and a holder taken back from one.
+    static std::shared_ptr<const void> Share(Holder* holder);
+    static Holder* Unshare(const std::shared_ptr<const void>& value);
+    bool ReadShared(const Serialization::IReadDataStream& stream);
     void Update();
 
     Holder* m_loaded;

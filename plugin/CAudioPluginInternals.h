@@ -158,6 +158,7 @@ private:
                         std::vector<int>* bankStarts);
     void UpdateCurrentPresetIndexFromPath();
     void SetCurrentPresetIndex(int index);
+    int GetPresetStepIndex() const;
     CXMLPresetFile* FindDefaultPreset() const;
     std::string UserDefaultPath() const;
     void ResetInputsToDefaults();
@@ -174,6 +175,9 @@ private:
     std::string m_programName = "Default Settings";
     std::string m_presetPath;
     int m_presetIndex = -1;
+    // Where next and previous step from: the current index, or the preset
+    // a step last reached that did not load.
+    int m_presetStepIndex = -1;
     int m_currentBank = 0;
     int m_defaultPresetSource;
     CPresetList m_factoryList;

@@ -41,6 +41,13 @@ std::string Joined(const std::string& folder, const char* name)
     return path.GetCString();
 }
 
+// One line on stderr naming a preset file that was not loaded and why.
+void ReportRefusedPreset(const char* path, const std::string& reason)
+{
+    std::fprintf(stderr, "Presets: \"%s\" was not loaded (%s); the current preset stays.\n", path,
+                 reason.c_str());
+}
+
 std::string Normalized(const char* path)
 {
     Core::CCharString copy(path != nullptr ? path : "");
@@ -272,6 +279,7 @@ void CAudioPluginInternals::SetCurrentPresetIndex(int index)
         const int factoryCount = m_factoryList.GetCount();
         const int total = factoryCount + m_userList.GetCount();
         m_presetIndex = index;
+        m_presetStepIndex = index;
         m_currentBank = 0;
         if (index < 0)
         {
@@ -339,21 +347,26 @@ bool CAudioPluginInternals::SelectPreset(int index)
     {
         return true;
     }
-    // A preset that does not load still becomes the current one, the state
-    // kept as it was, so that the next step goes on past it.
-    m_presetPath = preset.GetPath();
-    SetCurrentPresetIndex(index);
+    // A preset that does not load changes nothing but the step cursor, so
+    // that the next step goes on past it.
+    m_presetStepIndex = index;
     return false;
+}
+
+int CAudioPluginInternals::GetPresetStepIndex() const
+{
+    const Core::CScopedLock lock(m_presetsLock);
+    return m_presetStepIndex;
 }
 
 bool CAudioPluginInternals::LoadPreviousPreset()
 {
-    return SelectPreset(GetCurrentPresetIndex() - 1);
+    return SelectPreset(GetPresetStepIndex() - 1);
 }
 
 bool CAudioPluginInternals::LoadNextPreset()
 {
-    return SelectPreset(GetCurrentPresetIndex() + 1);
+    return SelectPreset(GetPresetStepIndex() + 1);
 }
 
 void CAudioPluginInternals::SetPresetFilePath(const char* path)
@@ -376,8 +389,14 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     attributes.SetAttribute("ApplicativeContext", context != nullptr ? context : "Preset");
     Serialization::CXmlDataObject file("Preset", Serialization::kXmlAttributes);
     file.SetContext(&attributes);
-    if (path == nullptr || !LoadXmlFile(file, path))
+    if (path == nullptr)
     {
+        return false;
+    }
+    std::string reason;
+    if (!LoadXmlFile(file, path, reason))
+    {
+        ReportRefusedPreset(path, reason);
         return false;
     }
     // A file the state refuses in part leaves the state, the current preset
@@ -385,6 +404,7 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     CAllOrNothingReader reader(*this, attributes);
     if (!reader.DeSerialize(file))
     {
+        ReportRefusedPreset(path, "a value in it was refused by the state");
         return false;
     }
     {
@@ -536,7 +556,7 @@ void CAudioPluginInternals::ProcessPresetRequests()
     const int steps = m_midi.GetPresetRequests().TakeSteps();
     if (steps != 0)
     {
-        SelectPreset(GetCurrentPresetIndex() + steps);
+        SelectPreset(GetPresetStepIndex() + steps);
     }
 }
 } // namespace Orvik::Audio::Plugin

@@ -562,6 +562,7 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
     {
         bool pathChanged = false;
         bool nameChanged = false;
+        bool noPath = false;
         {
             const Core::CScopedLock lock(m_presetsLock);
             char* text = nullptr;
@@ -640,8 +641,14 @@ bool CAudioPluginInternals::DeSerialize(const Serialization::IReadDataStream& st
                 pathChanged = !m_presetPath.empty();
                 m_presetPath.clear();
             }
+            noPath = m_presetPath.empty();
         }
-        if (pathChanged)
+        if (pathChanged && noPath)
+        {
+            // A state of no preset file names no preset: the stored name stays.
+            SetCurrentPresetIndex(-1);
+        }
+        else if (pathChanged)
         {
             UpdateCurrentPresetIndexFromPath();
         }

@@ -9,12 +9,25 @@ namespace Orvik::Audio::Plugin
 {
 bool LoadXmlFile(Serialization::CXmlDataObject& document, const char* path)
 {
+    std::string reason;
+    return LoadXmlFile(document, path, reason);
+}
+
+bool LoadXmlFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason)
+{
     std::vector<char> bytes;
-    if (System::ReadBoundedFile(path, kMaxXmlFileBytes, bytes) != System::EFileRead::kRead)
+    const System::EFileRead read = System::ReadBoundedFile(path, kMaxXmlFileBytes, bytes);
+    if (read != System::EFileRead::kRead)
     {
         document.Parse(nullptr);
+        reason = System::DescribeFileRead(read, kMaxXmlFileBytes);
         return false;
     }
-    return document.Parse(bytes.data(), bytes.size());
+    if (!document.Parse(bytes.data(), bytes.size()))
+    {
+        reason = "not an XML document";
+        return false;
+    }
+    return true;
 }
 } // namespace Orvik::Audio::Plugin

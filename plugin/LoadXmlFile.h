@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace Orvik::Serialization
 {
@@ -17,4 +18,7 @@ inline constexpr std::size_t kMaxXmlFileBytes = std::size_t{64} * 1024 * 1024;
 // or does not parse. A larger file, or one that is not a regular file (a
 // named pipe), is not read at all.
 bool LoadXmlFile(Serialization::CXmlDataObject& document, const char* path);
+// The same; on false, why in words ("cannot be opened", "not an XML
+// document", ...).
+bool LoadXmlFile(Serialization::CXmlDataObject& document, const char* path, std::string& reason);
 } // namespace Orvik::Audio::Plugin

@@ -8,6 +8,7 @@
 
 #include "datamodel/objects/IDynamicPropertyValue.h"
 
+#include "foundation/serialization/CIncrementalMemDataObject.h"
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CPartialReadStream.h"
 #include "foundation/serialization/CTypeSerializer.h"
@@ -85,6 +86,37 @@ TEST(AudioDataPropertyValue, RoundTripsThroughTheRegistryWithItsLoadedData)
             EXPECT_TRUE(AudioDataEquals(*copy->GetAudioData(), *value.GetLoadedAudioData()));
             EXPECT_EQ(copy->GetSampleRate(), 48000.0);
         }
+    }
+}
+
+// In a state kept in memory that holds values by reference (an undo step),
+// the value shares its loaded and resampled data: read back through the
+// registry it hands out the very same data, and the step holds it after the
+// value is gone. A file keeps the samples themselves (the round trip above).
+TEST(AudioDataPropertyValue, AStateInMemorySharesTheDataInsteadOfCopyingIt)
+{
+    for (const bool resampled : {false, true})
+    {
+        SCOPED_TRACE(resampled ? "resampled" : "as loaded");
+        auto value = std::make_unique<CAudioDataPropertyValue>(MakeSeparate(2, 4800, 48000).release(), true);
+        if (resampled)
+            value->SetSampleRate(44100.0);
+        const DSP::IAudioData* loaded = value->GetLoadedAudioData();
+        const DSP::IAudioData* handedOut = value->GetAudioData();
+        Orvik::Serialization::CIncrementalMemDataObject step;
+        ASSERT_TRUE(Orvik::Serialization::CTypeSerializer(value.get()).Serialize(step));
+        value.reset();
+        IDynamicPropertyValue* read = nullptr;
+        Orvik::Serialization::TRuntimeDeSerializer<IDynamicPropertyValue> reader(&read);
+        ASSERT_TRUE(reader.DeSerialize(step));
+        const std::unique_ptr<IDynamicPropertyValue> owned(read);
+        const auto* copy = static_cast<const CAudioDataPropertyValue*>(
+            read->GetInterface(TTypeIdentity<CAudioDataPropertyValue>::Id));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetLoadedAudioData(), loaded);
+        EXPECT_EQ(copy->GetAudioData(), handedOut) << "nothing resampled again";
+        EXPECT_EQ(copy->GetSampleRate(), resampled ? 44100.0 : 48000.0);
+        EXPECT_TRUE(copy->GetAutoResample());
     }
 }
 

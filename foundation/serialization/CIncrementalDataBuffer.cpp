@@ -71,6 +71,7 @@ bool CIncrementalDataBuffer::ReadData(void* buffer, std::int64_t& size) const
 bool CIncrementalDataBuffer::WriteObject(const ISerialize& writer, const CIncrementalDataBuffer* base,
                                          bool& sameAsBase)
 {
+    m_shared.reset();
     m_value.Clear();
     const CIncrementalMemDataObject* baseChild = base != nullptr ? base->GetObject() : nullptr;
     auto* child = new CIncrementalMemDataObject(baseChild, false, m_context);
@@ -82,48 +83,83 @@ bool CIncrementalDataBuffer::WriteObject(const ISerialize& writer, const CIncrem
 
 bool CIncrementalDataBuffer::WriteData(const void* data, std::int64_t size)
 {
+    m_shared.reset();
     return m_value.WriteData(data, size);
 }
 
 bool CIncrementalDataBuffer::WriteString(const char* text)
 {
+    m_shared.reset();
     m_value.WriteString(text);
     return true;
 }
 
 bool CIncrementalDataBuffer::WriteDouble(const double& value)
 {
+    m_shared.reset();
     m_value.WriteScalar(kDataFloat64, value);
     return true;
 }
 
 bool CIncrementalDataBuffer::WriteFloat(const float& value)
 {
+    m_shared.reset();
     m_value.WriteScalar(kDataFloat32, value);
     return true;
 }
 
 bool CIncrementalDataBuffer::WriteInt64(const std::int64_t& value)
 {
+    m_shared.reset();
     m_value.WriteScalar(kDataInt64, value);
     return true;
 }
 
 bool CIncrementalDataBuffer::WriteInt(const int& value)
 {
+    m_shared.reset();
     m_value.WriteScalar(kDataInt32, value);
     return true;
 }
 
 bool CIncrementalDataBuffer::WriteBool(const bool& value)
 {
+    m_shared.reset();
     m_value.WriteBool(value);
+    return true;
+}
+
+bool CIncrementalDataBuffer::WriteShared(const char* typeId, std::shared_ptr<const void> value)
+{
+    if (typeId == nullptr || value == nullptr)
+    {
+        return false;
+    }
+    m_value.Clear();
+    m_shared = std::move(value);
+    m_sharedType = typeId;
+    return true;
+}
+
+bool CIncrementalDataBuffer::ReadShared(const char* typeId, std::shared_ptr<const void>& value) const
+{
+    if (m_shared == nullptr || typeId == nullptr || m_sharedType != typeId)
+    {
+        return false;
+    }
+    value = m_shared;
     return true;
 }
 
 bool CIncrementalDataBuffer::IsEqual(const CIncrementalDataBuffer& other) const
 {
-    return m_value.IsEqualStorage(other.m_value);
+    return m_value.IsEqualStorage(other.m_value) && m_shared.get() == other.m_shared.get() &&
+           m_sharedType == other.m_sharedType;
+}
+
+bool CIncrementalDataBuffer::IsEqualShared(const char* typeId, const void* value) const
+{
+    return m_shared != nullptr && m_shared.get() == value && typeId != nullptr && m_sharedType == typeId;
 }
 
 bool CIncrementalDataBuffer::IsEqualData(const void* data, std::int64_t size) const

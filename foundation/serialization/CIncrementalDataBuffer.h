@@ -3,6 +3,8 @@
 #include "foundation/serialization/TValueStorage.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Orvik::Containers
 {
@@ -52,8 +54,12 @@ public:
     virtual bool WriteInt64(const std::int64_t& value);
     virtual bool WriteInt(const int& value);
     virtual bool WriteBool(const bool& value);
+    // A value held by reference (ISharedValueStream), of the given type.
+    virtual bool WriteShared(const char* typeId, std::shared_ptr<const void> value);
+    virtual bool ReadShared(const char* typeId, std::shared_ptr<const void>& value) const;
 
-    // Same kind, length and bytes; object values only when they are the same child.
+    // Same kind, length and bytes; object values only when they are the same
+    // child, shared values only when they are the same value of one type.
     virtual bool IsEqual(const CIncrementalDataBuffer& other) const;
     virtual bool IsEqualData(const void* data, std::int64_t size) const;
     virtual bool IsEqualString(const char* text) const;
@@ -62,6 +68,7 @@ public:
     virtual bool IsEqualInt64(const std::int64_t& value) const;
     virtual bool IsEqualInt(const int& value) const;
     virtual bool IsEqualBool(const bool& value) const;
+    virtual bool IsEqualShared(const char* typeId, const void* value) const;
 
     // Makes the child (owned from now on) the value, freeing nothing.
     void Attach(CIncrementalMemDataObject* child);
@@ -70,6 +77,9 @@ public:
 
 private:
     TValueStorage<CIncrementalMemDataObject> m_value;
+    // A shared value, when the buffer holds one (m_value is then "None").
+    std::shared_ptr<const void> m_shared;
+    std::string m_sharedType;
     const Containers::IConstNamedAttributes* m_context;
 };
 } // namespace Orvik::Serialization

@@ -163,33 +163,6 @@ void CIncrementalHistoryManager::UpdateCurrentState()
     m_target->Serialize(current);
 }
 
-bool CIncrementalHistoryManager::RestoreCurrent()
-{
-    if (m_target == nullptr || m_current == m_snapshots.end())
-    {
-        return false;
-    }
-    m_restoring = true;
-    if (!m_differenceMode)
-    {
-        m_target->DeSerialize(**m_current);
-    }
-    else
-    {
-        // The target's present state, sharing with the snapshot what equals it.
-        CIncrementalMemDataObject present(m_current->get(), false, &m_context);
-        m_target->Serialize(present);
-        CIncrementalMemDataObject difference(&m_context);
-        if (!present.IsSameAsBase())
-        {
-            const bool built = present.BuildDifference(**m_current, difference);
-            m_target->DeSerialize(built ? static_cast<const IReadDataStream&>(difference) : **m_current);
-        }
-    }
-    m_restoring = false;
-    return true;
-}
-
 void CIncrementalHistoryManager::Clear()
 {
     const bool couldRedo = CanRedo();

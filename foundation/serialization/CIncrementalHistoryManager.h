@@ -45,9 +45,6 @@ public:
     // A state equal to the current snapshot is not added and fires nothing.
     void SaveState() override;
     void UpdateCurrentState() override;
-    // In the difference mode only the values that differ from the snapshot
-    // are read, and nothing when none does. Notifies nothing.
-    bool RestoreCurrent() override;
     void Clear() override;
     bool IsRestoring() const override;
     Core::IEventProvider* GetCanRedoChangedEventProvider() override;

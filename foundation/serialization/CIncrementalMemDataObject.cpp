@@ -353,4 +353,23 @@ bool CIncrementalMemDataObject::WriteBool(const char* name, const bool& value)
         name, [&](const CIncrementalDataBuffer& base) { return base.IsEqualBool(value); },
         [&](CIncrementalDataBuffer& buffer) { return buffer.WriteBool(value); });
 }
+
+bool CIncrementalMemDataObject::WriteSharedValue(const char* name, const char* typeId,
+                                                 std::shared_ptr<const void> value)
+{
+    if (typeId == nullptr || value == nullptr)
+    {
+        return false;
+    }
+    return StoreValue(
+        name, [&](const CIncrementalDataBuffer& base) { return base.IsEqualShared(typeId, value.get()); },
+        [&](CIncrementalDataBuffer& buffer) { return buffer.WriteShared(typeId, std::move(value)); });
+}
+
+bool CIncrementalMemDataObject::ReadSharedValue(const char* name, const char* typeId,
+                                                std::shared_ptr<const void>& value) const
+{
+    const CIncrementalDataBuffer* buffer = FindBuffer(name);
+    return buffer != nullptr && buffer->ReadShared(typeId, value);
+}
 } // namespace Orvik::Serialization

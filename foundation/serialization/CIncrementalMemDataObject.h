@@ -3,6 +3,7 @@
 #include "foundation/coreutilities/CCharEquals.h"
 #include "foundation/coreutilities/Fnv1a.h"
 #include "foundation/serialization/IReadWriteDataStream.h"
+#include "foundation/serialization/ISharedValueStream.h"
 
 #include <boost/unordered_map.hpp>
 
@@ -15,12 +16,14 @@ class CIncrementalDataBuffer;
 // the same name is not copied but shared with the base (its entry gains a
 // reference), so a state costs one entry per value plus the changed values.
 // Nested objects are incremental objects based on the base's nested object of
-// the same name and are shared whole when nothing in them changed.
+// the same name and are shared whole when nothing in them changed. Immutable
+// values may be held by reference (ISharedValueStream): a state then shares
+// them with the caller, and with its base when it is the same value.
 //
 // The base must outlive every write; afterwards it is only compared. Reads see
 // only this object's own values, never the base's. Not thread-safe: all
 // objects of one chain are used by one thread at a time.
-class CIncrementalMemDataObject : public virtual IReadWriteDataStream
+class CIncrementalMemDataObject : public virtual IReadWriteDataStream, public virtual ISharedValueStream
 {
 public:
     CIncrementalMemDataObject(const CIncrementalMemDataObject* base, bool partial,
@@ -79,6 +82,9 @@ public:
     bool WriteInt64(const char* name, const std::int64_t& value) override;
     bool WriteInt(const char* name, const int& value) override;
     bool WriteBool(const char* name, const bool& value) override;
+    bool WriteSharedValue(const char* name, const char* typeId, std::shared_ptr<const void> value) override;
+    bool ReadSharedValue(const char* name, const char* typeId,
+                         std::shared_ptr<const void>& value) const override;
 
 private:
     // A value shared by the states that hold it; the last release deletes it.

@@ -24,9 +24,6 @@ public:
     virtual void SaveState() = 0;
     // Takes the object's state again into the current snapshot.
     virtual void UpdateCurrentState() = 0;
-    // Applies the current snapshot to the object again; false, and nothing
-    // applied, when the history holds no snapshot.
-    virtual bool RestoreCurrent() = 0;
     // Forgets every snapshot.
     virtual void Clear() = 0;
     // True while Undo or Redo is restoring the object.

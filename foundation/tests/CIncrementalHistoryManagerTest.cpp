@@ -262,48 +262,6 @@ TEST(UndoHistory, UpdatingTheCurrentStateReplacesItSilently)
     EXPECT_EQ(f.target.m_gain, 3);
 }
 
-// Restoring the current snapshot applies it again, silently and as a restore:
-// whole, or in the difference mode only what changed since (nothing when
-// nothing did); an empty history applies nothing and answers false.
-TEST(UndoHistory, RestoringTheCurrentSnapshotAppliesItAgain)
-{
-    struct Row
-    {
-        bool differenceMode;
-        bool changed;
-        Log restored;
-    };
-    const Row rows[] = {
-        {false, true, {"read gain mode name"}},
-        {false, false, {"read gain mode name"}},
-        {true, true, {"read partial gain"}},
-        {true, false, {}},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(::testing::Message() << row.differenceMode << row.changed);
-        CFixture f(row.differenceMode);
-        bool restored = true;
-        EXPECT_EQ(f.Take([&] { restored = f.history.RestoreCurrent(); }), Log{});
-        EXPECT_FALSE(restored);
-        f.SaveGain(1);
-        f.SaveGain(2);
-        if (row.changed)
-        {
-            f.target.m_gain = 7;
-        }
-        EXPECT_EQ(f.Take([&] { restored = f.history.RestoreCurrent(); }), row.restored);
-        EXPECT_TRUE(restored);
-        EXPECT_EQ(f.target.m_gain, 2);
-        EXPECT_FALSE(f.history.IsRestoring());
-        EXPECT_EQ(f.history.GetCount(), 2);
-        f.history.Undo();
-        EXPECT_EQ(f.target.m_gain, 1);
-    }
-    CIncrementalHistoryManager withoutTarget(nullptr);
-    EXPECT_FALSE(withoutTarget.RestoreCurrent());
-}
-
 TEST(UndoHistory, ClearingNotifiesWhatItTakesAway)
 {
     CFixture f(false);

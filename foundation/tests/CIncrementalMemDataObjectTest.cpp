@@ -263,3 +263,48 @@ TEST(IncrementalDataObject, ClearingStartsANewRecordingAgainstTheSameBase)
     EXPECT_EQ(second->GetBase(), nullptr);
 }
 } // namespace
+
+// A value held by reference is shared, never copied: it lives while a state
+// holds it, two writes of the same value share the base's entry, another
+// value makes the state differ, and a reader gets it back only for its type.
+TEST(IncrementalDataObject, SharedValuesAreHeldByReferenceAndComparedByIdentity)
+{
+    constexpr const char* kType = "{B6B0AA7D-0F4E-4F5C-9B4F-2C1E5E7A0D11}";
+    auto value = std::make_shared<const std::vector<float>>(1000, 0.5f);
+    const std::weak_ptr<const std::vector<float>> watch = value;
+    CIncrementalMemDataObject first;
+    ASSERT_TRUE(first.WriteSharedValue("samples", kType, value));
+    CIncrementalMemDataObject second(&first, false, nullptr);
+    ASSERT_TRUE(second.WriteSharedValue("samples", kType, value));
+    EXPECT_TRUE(second.IsSameAsBase());
+    CIncrementalMemDataObject third(&second, false, nullptr);
+    ASSERT_TRUE(
+        third.WriteSharedValue("samples", kType, std::make_shared<const std::vector<float>>(1000, 0.5f)));
+    EXPECT_FALSE(third.IsSameAsBase()) << "another value, however equal its content";
+
+    std::shared_ptr<const void> read;
+    EXPECT_FALSE(second.ReadSharedValue("samples", "{00000000-0000-0000-0000-000000000000}", read));
+    EXPECT_EQ(nullptr, read);
+    double number = 0.0;
+    EXPECT_FALSE(second.ReadDouble("samples", number));
+    ASSERT_TRUE(second.ReadSharedValue("samples", kType, read));
+    EXPECT_EQ(value.get(), read.get());
+    CIncrementalMemDataObject difference;
+    ASSERT_TRUE(third.BuildDifference(second, difference));
+    std::shared_ptr<const void> back;
+    ASSERT_TRUE(difference.ReadSharedValue("samples", kType, back));
+    EXPECT_EQ(value.get(), back.get());
+
+    EXPECT_FALSE(first.WriteSharedValue("none", kType, nullptr));
+    EXPECT_FALSE(first.WriteSharedValue("none", nullptr, value));
+    EXPECT_FALSE(first.HasValue("none"));
+    value.reset();
+    read.reset();
+    back.reset();
+    difference.Clear();
+    EXPECT_FALSE(watch.expired()) << "the states keep it";
+    first.Clear();
+    second.Clear();
+    third.Clear();
+    EXPECT_TRUE(watch.expired());
+}

@@ -1,4 +1,7 @@
+#include "datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "dsp/CMIDIEvent.h"
+#include "foundation/runtime/TTypeIdentity.h"
+#include "math/CConstantFunction.h"
 #include "plugin/tests/CStateHarness.h"
 #include "system/Folders.h"
 #include "testsupport/CWatchedFifo.h"
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,12 +140,14 @@ TEST_F(PresetsManager, NextAndPreviousWrapAround)
 }
 
 // A preset that does not load, stepped to from MIDI or chosen by a program
-// change, becomes the current one with the state kept, so that the next
-// step goes on past it.
-TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
+// change, changes nothing (path, index, name and state stay) but where the
+// next step goes from, so that the walk goes on past it; the log names the
+// file and why it was refused.
+TEST_F(PresetsManager, APresetThatDoesNotLoadChangesNothingButTheStepsGoPastIt)
 {
     WriteLibrary();
-    std::ofstream(m_roots.UserPresets() + "name.v2.preset") << "not a preset";
+    const std::string broken = m_roots.UserPresets() + "name.v2.preset";
+    std::ofstream(broken) << "not a preset";
     CStateHarness harness(m_roots);
     CAudioPluginInternals& presets = *harness.internals;
     CMIDIPresetRequests& requests = presets.GetMIDIController().GetPresetRequests();
@@ -153,15 +159,16 @@ TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
         int program;
         int index;
         double level;
+        bool refused;
     };
-    const Row rows[] = {{"next", 1, -1, 5, 5.0},
-                        {"next again", 1, -1, 6, 7.0},
-                        {"previous", -1, -1, 5, 7.0},
-                        {"previous again", -1, -1, 4, 5.0},
-                        {"program change", 0, 0, 5, 5.0}};
+    const Row rows[] = {{"next", 1, -1, 4, 5.0, true},          {"next again", 1, -1, 6, 7.0, false},
+                        {"previous", -1, -1, 6, 7.0, true},     {"previous again", -1, -1, 4, 5.0, false},
+                        {"program change", 0, 0, 4, 5.0, true}, {"next after it", 1, -1, 6, 7.0, false}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.request);
+        const std::string path = Take(presets.GetPresetFilePath());
+        testing::internal::CaptureStderr();
         if (row.steps != 0)
         {
             requests.Step(row.steps);
@@ -171,10 +178,58 @@ TEST_F(PresetsManager, APresetThatDoesNotLoadBecomesCurrentWithTheStateKept)
         {
             EXPECT_FALSE(presets.SelectPresetByBankAndProgram(3, row.program));
         }
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(row.index, presets.GetCurrentPresetIndex());
         EXPECT_EQ(row.level, Level(harness));
+        if (row.refused)
+        {
+            EXPECT_EQ(path, Take(presets.GetPresetFilePath()));
+            EXPECT_NE(std::string::npos, log.find("\"" + broken + "\" was not loaded (not an XML document)"))
+                << log;
+        }
     }
-    EXPECT_EQ("name.v2", Take(presets.GetPresetName()));
+    EXPECT_EQ("x", Take(presets.GetPresetName()));
+}
+
+// The log tells why a preset file was not loaded: it cannot be read, it is no
+// XML document, or the state refused a value in it.
+TEST_F(PresetsManager, ARefusedPresetFileIsLoggedWithTheReason)
+{
+    const std::string folder = m_roots.UserPresets();
+    WritePreset(folder + "good.preset", 3.0);
+    std::string text;
+    {
+        std::ifstream in(folder + "good.preset");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The impulse-response slot claims to hold a curve.
+    const std::string emptyClass =
+        Orvik::Runtime::TTypeIdentity<Orvik::DataModel::Objects::CEmptyDynamicPropertyValue>::Id;
+    const std::size_t slot = text.find("<obj1 ");
+    ASSERT_NE(std::string::npos, slot);
+    text.replace(text.find(emptyClass, slot), emptyClass.size(),
+                 Orvik::Runtime::TTypeIdentity<Orvik::Math::CConstantFunction>::Id);
+    std::ofstream(folder + "refused.preset") << text;
+    std::ofstream(folder + "text.preset") << "not a preset";
+    CStateHarness harness(m_roots);
+    struct Row
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Row rows[] = {{"missing.preset", "cannot be opened"},
+                        {"text.preset", "not an XML document"},
+                        {"refused.preset", "a value in it was refused by the state"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        const std::string path = folder + row.file;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(harness.internals->LoadPresetFile(path.c_str(), nullptr));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, log.find("\"" + path + "\" was not loaded (" + row.reason + ")")) << log;
+        EXPECT_EQ("", Take(harness.internals->GetPresetFilePath()));
+    }
 }
 
 // A user folder with more presets than a scan lists: the scan stops at its

@@ -61,6 +61,31 @@ TEST_F(UndoHistory, AnEditThenUndoRestoresTheStateAndRedoTheEdit)
     EXPECT_EQ(200u, UndoSlotData(plugin, 1)->GetSamplesCount());
 }
 
+// Undo steps hold the impulse responses by reference: undo and redo bring
+// back the very data each step saw, no copy made, and a step keeps its data
+// after the slot let it go.
+TEST_F(UndoHistory, StepsShareTheImpulseResponsesInsteadOfCopyingThem)
+{
+    CStateHarness harness(m_roots);
+    CAudioPluginInternals& plugin = *harness.internals;
+    Orvik::Serialization::CIncrementalHistoryManager& history = plugin.GetUndoHistory();
+    plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(4800, 48000.0, 1));
+    const Orvik::Audio::DSP::IAudioData* first = UndoSlotData(plugin, 1);
+    history.SaveState();
+    plugin.GetInputCustomProperties()[1].Adopt(MakeImpulse(4800, 48000.0, 2));
+    const Orvik::Audio::DSP::IAudioData* second = UndoSlotData(plugin, 1);
+    history.SaveState();
+    plugin.FlushInputObjects();
+    ASSERT_TRUE(first != nullptr && second != nullptr && first != second);
+
+    history.Undo();
+    EXPECT_EQ(first, UndoSlotData(plugin, 1));
+    history.Redo();
+    EXPECT_EQ(second, UndoSlotData(plugin, 1));
+    history.Undo();
+    EXPECT_EQ(first, UndoSlotData(plugin, 1));
+}
+
 TEST_F(UndoHistory, KeepsAtMostTheOptionsSteps)
 {
     CPluginOptions options;

@@ -316,6 +316,7 @@ private:
     void DeleteSetupCommands();
     void SetPresetModified(bool modified, bool notify);
     void RefreshRevertEnabled();
+    void RecordPresetChange();
     bool PresetsInfo(std::string& factory, std::string& user) const;
     bool IsAllowedPresetFile(const std::string& path) const;
 

@@ -66,12 +66,13 @@ bool CAudioPluginSkinGUI::AttachToParent(NativeWindow parent)
     return true;
 }
 
-// The editor shows the history's current state. The present state is saved
-// first (the history skips it when nothing changed): an empty history takes
-// it as its first snapshot, so that the first edit can be undone, and what
-// the host changed while the editor was closed (automation, a chunk) is kept
-// as a step of its own instead of being restored away. What the restore
-// changes is no edit of the user's.
+// The editor shows the history's current state: the present state is saved
+// (the history skips it when nothing changed), so an empty history takes it
+// as its first snapshot, so that the first edit can be undone, and what the
+// host changed while the editor was closed (automation, a chunk) is kept as
+// a step of its own. The history's current state is then the present one:
+// nothing is applied again (that would read every impulse response anew).
+// What the save changes is no edit of the user's.
 void CAudioPluginSkinGUI::RestoreUndoState()
 {
     Serialization::IHistoryManager* history = nullptr;
@@ -83,7 +84,6 @@ void CAudioPluginSkinGUI::RestoreUndoState()
         return;
     const int before = m_widget.GetEditCount();
     history->SaveState();
-    history->RestoreCurrent();
     m_widget.ForgetEdits(std::max(0, m_widget.GetEditCount() - before));
 }
 

@@ -69,11 +69,14 @@ void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
     // it reads this controller's state.
     const std::unique_ptr<char[]> file(presets->GetPresetFilePath());
     const std::unique_ptr<char[]> name(presets->GetPresetName());
+    bool presetChanged = false;
     {
         Core::CScopedLock lock(m_lock);
         m_saveTargetPath.clear();
         m_presetRelativePath.clear();
-        m_presetPath = file != nullptr ? file.get() : "";
+        const std::string newPath = file != nullptr ? file.get() : "";
+        presetChanged = newPath != m_presetPath;
+        m_presetPath = newPath;
         std::string factory;
         std::string user;
         if (!m_presetPath.empty() && PresetsInfo(factory, user))
@@ -90,11 +93,30 @@ void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
         nameChanged = newName != m_presetName;
         if (nameChanged)
             m_presetName = newName;
+        presetChanged = presetChanged || nameChanged;
     }
     RefreshRevertEnabled();
     if (nameChanged)
         m_presetNameChanged.Notify();
     m_currentPresetChanged.Notify();
+    if (presetChanged)
+        RecordPresetChange();
+}
+
+// A change of the current preset while the editor is open is an undo step
+// of its own, whatever made it (the editor, a MIDI program change or step,
+// the host); the editor's own loads have saved theirs already.
+void CAudioPluginSkinGUI::RecordPresetChange()
+{
+    Serialization::IHistoryManager* history = nullptr;
+    {
+        Core::CScopedLock lock(m_lock);
+        if (m_changingPreset)
+            return;
+        history = m_connections.GetUndoHistory();
+    }
+    if (history != nullptr && m_widget.IsCreated() && !history->IsRestoring())
+        history->SaveState();
 }
 
 void CAudioPluginSkinGUI::RefreshRevertEnabled()

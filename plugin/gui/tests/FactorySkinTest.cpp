@@ -233,6 +233,21 @@ protected:
         setup.numOutputs = 2;
         internals->Prepare(48000.0, setup);
     }
+    // User presets A, B and C with Wet at 0.25, 0.5 and 0.75, each in its
+    // file; C ends current.
+    void SaveThreePresets()
+    {
+        const std::string folder = roots.UserPresets();
+        std::filesystem::create_directories(folder);
+        DataModel::ICaptureParam& wet = *internals->GetGUIConnections().GetInputParams()->GetAt(kWet);
+        const std::vector<std::pair<std::string, double>> presets = {{"A", 0.25}, {"B", 0.5}, {"C", 0.75}};
+        for (const auto& [preset, value] : presets)
+        {
+            wet.SetValue(value);
+            ASSERT_TRUE(internals->SavePreset((folder + preset + ".preset").c_str(), nullptr));
+        }
+        internals->RescanPresets();
+    }
     // Runs blocks of a 1 kHz sine through the instance with its editor open,
     // as the wrapper runs them, the GUI's timers ticking in between.
     void PlaySine(int blocks)
@@ -517,18 +532,12 @@ TEST_F(FactorySkinTest, AnImpulseResponseLoadIsItsOwnUndoStepMarkedAtOnce)
 }
 
 // With user presets A, B and C, B refused by the state: each press of next
-// or previous that reaches B reports it once, keeps A's or C's values and
-// makes B current, so the next press goes on past it.
+// or previous that reaches B reports it once and changes nothing, the header,
+// the current index and the Save target staying A's or C's, and the next
+// press goes on past B. A Save then writes A's file and leaves B's as it was.
 TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
 {
-    std::filesystem::create_directories(roots.UserPresets());
-    DataModel::ICaptureParam& wet = *internals->GetGUIConnections().GetInputParams()->GetAt(kWet);
-    const std::vector<std::pair<std::string, double>> presets = {{"A", 0.25}, {"B", 0.5}, {"C", 0.75}};
-    for (const auto& [preset, value] : presets)
-    {
-        wet.SetValue(value);
-        ASSERT_TRUE(internals->SavePreset((roots.UserPresets() + preset + ".preset").c_str(), nullptr));
-    }
+    SaveThreePresets();
     // B's first impulse-response slot claims to hold a curve.
     const std::string refused = roots.UserPresets() + "B.preset";
     std::string text = ReadFile(refused);
@@ -537,8 +546,9 @@ TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
     ASSERT_NE(std::string::npos, slot);
     WriteFile(refused,
               text.replace(slot, emptyClass.size(), Runtime::TTypeIdentity<Math::CConstantFunction>::Id));
-    internals->RescanPresets();
+    const std::string refusedBytes = ReadFile(refused);
     ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
+    const int indexOfA = internals->GetCurrentPresetIndex();
     Open();
     CGUIImageActionButton* next = ActionButton("NextPreset");
     CGUIImageActionButton* previous = ActionButton("PreviousPreset");
@@ -548,12 +558,14 @@ TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
         CGUIImageActionButton* button;
         bool refused;
         const char* current;
+        int index;
         double wet;
     };
-    const Press presses[] = {{next, true, "B", 0.25},
-                             {next, false, "C", 0.75},
-                             {previous, true, "B", 0.75},
-                             {previous, false, "A", 0.25}};
+    const Press presses[] = {{next, true, "A", indexOfA, 0.25},
+                             {next, false, "C", indexOfA + 2, 0.75},
+                             {previous, true, "C", indexOfA + 2, 0.75},
+                             {previous, false, "A", indexOfA, 0.25},
+                             {next, true, "A", indexOfA, 0.25}};
     for (const Press& press : presses)
     {
         SCOPED_TRACE(press.current);
@@ -562,8 +574,72 @@ TEST_F(FactorySkinTest, NextAndPreviousGoPastARefusedPreset)
         EXPECT_FALSE(wl::detail::TakeMessageBoxAnswer().has_value()) << "the refusal was not reported";
         const std::unique_ptr<char[]> current(internals->GetPresetName());
         EXPECT_STREQ(press.current, current.get());
+        EXPECT_STREQ(press.current, controller->GetPresetName()) << "the header";
+        EXPECT_EQ(press.index, internals->GetCurrentPresetIndex());
         EXPECT_EQ(press.wet, Plugin(kWet));
     }
+    internals->GetGUIConnections().GetInputParams()->GetAt(kWet)->SetValue(0.9);
+    Settle();
+    EXPECT_TRUE(controller->SaveCurrentPreset());
+    EXPECT_TRUE(refusedBytes == ReadFile(refused)) << "the refused preset was written over";
+    ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
+    EXPECT_EQ(0.9, Plugin(kWet)) << "A was not the Save target";
+}
+
+// A MIDI program change to B while the editor is open is an undo step of its
+// own: the Undo button takes a later drag back to B's values, a second Undo
+// brings A back.
+TEST_F(FactorySkinTest, AProgramChangeIsItsOwnUndoStep)
+{
+    SaveThreePresets();
+    ASSERT_TRUE(internals->LoadPresetFile((roots.UserPresets() + "A.preset").c_str(), nullptr));
+    Open();
+    CGUIImageParamKnob* knob = Bound<CGUIImageParamKnob>("Wet");
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    ASSERT_TRUE(knob != nullptr && undo != nullptr);
+    CMIDIPresetRequests& requests = internals->GetMIDIController().GetPresetRequests();
+    requests.OnControlChange(32, 1);
+    requests.OnProgramChange(1);
+    internals->ProcessPresetRequests();
+    Settle();
+    ASSERT_EQ(0.5, Plugin(kWet));
+    Drag(*knob, 30);
+    ASSERT_NE(0.5, Plugin(kWet));
+    const auto current = [this]
+    { return std::string(std::unique_ptr<char[]>(internals->GetPresetName()).get()); };
+    Click(*undo);
+    EXPECT_EQ(0.5, Plugin(kWet));
+    EXPECT_EQ("B", current());
+    Click(*undo);
+    EXPECT_EQ(0.25, Plugin(kWet));
+    EXPECT_EQ("A", current());
+}
+
+// In a fresh instance, a preset loaded from the menu and undone comes back
+// with the Redo button after the editor was closed and opened again.
+TEST_F(FactorySkinTest, RedoOfAPresetLoadSurvivesAReopen)
+{
+    SaveThreePresets();
+    Close();
+    Create();
+    const double start = Plugin(kWet);
+    Open();
+    ASSERT_TRUE(controller->LoadPresetFromMenu(roots.UserPresets() + "C.preset"));
+    Settle();
+    ASSERT_EQ(0.75, Plugin(kWet));
+    CGUIImageActionButton* undo = ActionButton("Undo");
+    ASSERT_TRUE(undo != nullptr);
+    Click(*undo);
+    ASSERT_EQ(start, Plugin(kWet));
+    controller->Detach();
+    wl::headless::Pump();
+    Open();
+    EXPECT_TRUE(controller->GetRedoAction()->IsEnabled());
+    CGUIImageActionButton* redo = ActionButton("Redo");
+    ASSERT_TRUE(redo != nullptr);
+    Click(*redo);
+    EXPECT_EQ(0.75, Plugin(kWet));
+    EXPECT_STREQ("C", controller->GetPresetName());
 }
 
 // The load button of slot 3 opens the file dialog. A cancel changes nothing;

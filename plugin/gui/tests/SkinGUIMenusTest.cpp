@@ -35,7 +35,6 @@ public:
     void Undo() override {}
     void SaveState() override { ++saves; }
     void UpdateCurrentState() override {}
-    bool RestoreCurrent() override { return true; }
     void Clear() override {}
     bool IsRestoring() const override { return false; }
     Core::IEventProvider* GetCanRedoChangedEventProvider() override { return &changed; }

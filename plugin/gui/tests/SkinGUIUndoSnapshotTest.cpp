@@ -23,7 +23,6 @@ public:
     void Undo() override {}
     void SaveState() override { ++saved; }
     void UpdateCurrentState() override {}
-    bool RestoreCurrent() override { return true; }
     void Clear() override { saved = 0; }
     bool IsRestoring() const override { return restoring; }
     Core::IEventProvider* GetCanRedoChangedEventProvider() override { return &m_changed; }
