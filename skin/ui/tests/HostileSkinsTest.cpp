@@ -252,7 +252,8 @@ TEST_F(HostileSkinsTest, ACountMovedUpAndDownKeepsAllItsWorkerModels)
         SCOPED_TRACE(row.name);
         box.errors.clear();
         ASSERT_TRUE(LoadFile("<SKIN><EXPOSED_OBJECTS object_ids='c.count'/><COLLECTION id='c' count='" +
-                             std::to_string(row.count) + "'><WORKER_MODEL src='w.model'/></COLLECTION></SKIN>"));
+                             std::to_string(row.count) +
+                             "'><WORKER_MODEL src='w.model'/></COLLECTION></SKIN>"));
         DataModel::ICaptureParam* count = Param("c.count");
         ASSERT_NE(count, nullptr);
         for (int round = 0; round < 20; ++round)
@@ -305,8 +306,9 @@ TEST_F(HostileSkinsTest, AnItemWritingItsOwnCollectionsCountIsAppliedAfterItsBui
         ASSERT_TRUE(LoadFile(std::string("<SKIN><COLLECTION id='c' count='1'><COUNTED/>"
                                          "<LOCAL_VARIABLE id='next' formula='$item_index$+2'/><PARAM "
                                          "id='$item_id$.p' default='") +
-                             row.count + "' max='99999'/><PARAM_LINK from='$item_id$.p' to='c.count'/>"
-                                         "</COLLECTION></SKIN>"));
+                             row.count +
+                             "' max='99999'/><PARAM_LINK from='$item_id$.p' to='c.count'/>"
+                             "</COLLECTION></SKIN>"));
         EXPECT_TRUE(box.errors.empty()) << box.errors.front();
         DataModel::ICaptureParam* count = Param("c.count");
         ASSERT_NE(count, nullptr);
@@ -348,7 +350,8 @@ TEST_F(HostileSkinsTest, SubSkinsPastTheElementBoundAreLeftOutAndCountOnce)
         SCOPED_TRACE(row.name);
         box.errors.clear();
         // Each element of these REPEATs takes two of the bound.
-        Write(allowed.File("s.xml"), "<SKIN><REPEAT count='" + std::to_string(kElementBound * row.percent / 200000) +
+        Write(allowed.File("s.xml"), "<SKIN><REPEAT count='" +
+                                         std::to_string(kElementBound * row.percent / 200000) +
                                          "'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>");
         ASSERT_TRUE(LoadFile("<SKIN><REPEAT count='" + std::to_string(row.subSkins) +
                              "'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"));
@@ -359,9 +362,11 @@ TEST_F(HostileSkinsTest, SubSkinsPastTheElementBoundAreLeftOutAndCountOnce)
         const bool leftOut = loaded < static_cast<std::size_t>(row.subSkins);
         ASSERT_EQ(box.errors.size(), leftOut ? 1U : 0U);
         if (leftOut)
+        {
             EXPECT_NE(box.errors[0].find("more than " + std::to_string(kElementBound) + " elements"),
                       std::string::npos)
                 << box.errors[0];
+        }
         widget->UnloadSkin();
         EXPECT_TRUE(LoadFile("<SKIN><WIDGET id='ok'/></SKIN>"));
         widget->UnloadSkin();
