@@ -65,6 +65,36 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
              EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), kLoweredItemBound);
              EXPECT_EQ(CountPrefix("'c' : count 1000000000 exceeds the bound"), 1);
          }},
+        {"an item writing its own collection's count while it is built",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1'><LOCAL_VARIABLE id='next' "
+                 "formula='$item_index$+2'/><PARAM id='$item_id$.p' default='$next$' max='99999'/>"
+                 "<PARAM_LINK from='$item_id$.p' to='c.count'/></COLLECTION></MODEL>");
+         },
+         true,
+         [this]
+         {
+             // One more item for each item built, each built once, up to the bound.
+             auto* collection = Find<DataModel::ICollection>("c");
+             EXPECT_EQ(collection->GetCount(), kLoweredItemBound);
+             EXPECT_NE(collection->GetItem(kLoweredItemBound - 1), nullptr);
+             EXPECT_EQ(CountPrefix("'c[1].p' : this object identifier already exists"), 0);
+         }},
+        {"an item emptying its own collection while it is built",
+         []
+         {
+             return std::string("<MODEL><COLLECTION id='c' count='1'><PARAM id='$item_id$.p' "
+                                "default='$item_index$'/><PARAM_LINK from='$item_id$.p' to='c.count'/>"
+                                "</COLLECTION></MODEL>");
+         },
+         true,
+         [this]
+         {
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), 0);
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetItem(0), nullptr);
+         }},
         {"40 nested collections", [] { return NestedCollections(40); }, true,
          [this] { EXPECT_GE(CountPrefix("'c[0].c[0].c"), 1); }},
         {"worker model naming its own file",
