@@ -145,18 +145,26 @@ void CSkinCollectionBase::UpdateItems()
     m_changingItems = true;
     // Every pass that moves the count builds or removes at least one item,
     // and items come and go against the skin's bound.
+    bool changed = false;
     for (int pass = 0; pass < kMaxItemsPerModel && m_factory->GetCount() != m_target; ++pass)
     {
-        if (!RunPass(scope.GetBudget()))
+        if (!RunPass(scope.GetBudget(), changed))
         {
             break;
         }
     }
     m_changingItems = false;
+    if (!changed)
+    {
+        return;
+    }
     DeleteRemovedLater();
+    // Once, when the items match the count: a FOREACH that follows this
+    // collection never sees items that a later pass builds.
+    m_itemsChanged.Notify();
 }
 
-bool CSkinCollectionBase::RunPass(const CBuildBudget& budget)
+bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)
 {
     const int current = m_factory->GetCount();
     int target = m_target;
@@ -176,6 +184,7 @@ bool CSkinCollectionBase::RunPass(const CBuildBudget& budget)
             }
         }
     }
+    changed = true;
     m_countChanged.Notify(target);
     const bool began = BeginUpdate();
     m_factory->Grow(target - current);
@@ -217,7 +226,6 @@ bool CSkinCollectionBase::RunPass(const CBuildBudget& budget)
     {
         m_countChanged.Notify(kept);
     }
-    m_itemsChanged.Notify();
     return !leftOut;
 }
 

@@ -88,7 +88,9 @@ protected:
     void SetTarget(int count);
     // Brings the items to the count in passes, each to the count it starts
     // with, while the count moves; a count written during a pass (by an
-    // item's build, or as an item goes) waits for it.
+    // item's build, or as an item goes) waits for it. Each pass fires the
+    // count event before it changes the items; the items event fires once,
+    // after the last.
     void UpdateItems();
     // True when this call began the factory's batch, which its caller ends.
     bool BeginUpdate();
@@ -101,8 +103,9 @@ protected:
 
 private:
     Containers::CNamedAttributes ItemAttributes(const std::string& id, int index);
-    // One pass of UpdateItems; false when a bound ended it.
-    bool RunPass(const CBuildBudget& budget);
+    // One pass of UpdateItems; false when a bound ended it. changed becomes
+    // true once the pass touches the items.
+    bool RunPass(const CBuildBudget& budget, bool& changed);
     // Posts the deletion of the removed items unless one is pending; deletes
     // them at once when the model has no thread to post to.
     void DeleteRemovedLater();

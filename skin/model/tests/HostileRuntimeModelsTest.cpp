@@ -82,6 +82,31 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
              EXPECT_NE(collection->GetItem(kLoweredItemBound - 1), nullptr);
              EXPECT_EQ(CountPrefix("'c[1].p' : this object identifier already exists"), 0);
          }},
+        {"a FOREACH over a collection whose items grow it",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1' max_count='4'><LOCAL_VARIABLE id='next' "
+                 "formula='$item_index$+2'/><PARAM id='$item_id$.p' default='$next$' max='99'/>"
+                 "<PARAM_LINK from='$item_id$.p' to='c.count'/></COLLECTION><FOREACH id='f' "
+                 "collection_id='c'>"
+                 "<PARAM id='$item_id$.q' max='99'/><PARAM_LINK from='$c_item_id$.p' to='$item_id$.q'/>"
+                 "</FOREACH></MODEL>");
+         },
+         true,
+         [this]
+         {
+             // The FOREACH builds its items once the collection's are there.
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), 4);
+             EXPECT_EQ(Find<DataModel::IConstCollection>("f")->GetCount(), 4);
+             for (int k = 0; k < 4; ++k)
+             {
+                 const std::string q = "f[" + std::to_string(k) + "].q";
+                 DataModel::ICaptureParam* param = model.GetObjectsDictionary()->GetParam(q.c_str(), false);
+                 ASSERT_NE(param, nullptr) << q;
+                 EXPECT_EQ(param->GetValue(), k + 2) << q;
+             }
+         }},
         {"an item emptying its own collection while it is built",
          []
          {
