@@ -154,6 +154,9 @@ void CSkinCollectionBase::UpdateItems()
         }
     }
     m_changingItems = false;
+    // Where the passes ran out while the count still moved, the count is
+    // what the items are.
+    m_target = m_factory->GetCount();
     if (!changed)
     {
         return;
