@@ -48,7 +48,7 @@ void CForEachSkinCollection::OnCollectionCountChanging(int count)
     {
         return;
     }
-    BeginUpdate();
+    const bool began = BeginUpdate();
     for (int k = std::max(count, 0); k < factory->GetCount(); ++k)
     {
         if (DataModel::ICollectionItem* item = factory->GetItemAt(k))
@@ -56,7 +56,10 @@ void CForEachSkinCollection::OnCollectionCountChanging(int count)
             item->Disconnect();
         }
     }
-    EndUpdate(false);
+    if (began)
+    {
+        EndUpdate(false);
+    }
 }
 
 void CForEachSkinCollection::OnCollectionItemsChanged()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Orvik::AppEngine
 {
@@ -27,6 +28,8 @@ CSkinCollectionBase::~CSkinCollectionBase()
     // Nothing is posted from here: a collection inside an item goes with the
     // item, whose model thread may never run the post.
     m_posted.Revoke();
+    // Items that write the count as they go change nothing now.
+    m_changingItems = true;
     if (m_factory != nullptr)
     {
         const int count = m_factory->GetCount();
@@ -84,8 +87,12 @@ void CSkinCollectionBase::SetTarget(int count)
     int target = Clamp(count);
     if (target > m_itemBound)
     {
-        Warn("'" + m_id + "' : count " + std::to_string(target) + " exceeds the bound, " +
-             std::to_string(m_itemBound) + " items are kept.");
+        // Once: an item that writes the same huge count again changes nothing.
+        if (m_target != m_itemBound)
+        {
+            Warn("'" + m_id + "' : count " + std::to_string(target) + " exceeds the bound, " +
+                 std::to_string(m_itemBound) + " items are kept.");
+        }
         target = m_itemBound;
     }
     m_target = std::max(target, 0);
@@ -108,13 +115,15 @@ Containers::CNamedAttributes CSkinCollectionBase::ItemAttributes(const std::stri
 
 void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int) {}
 
-void CSkinCollectionBase::BeginUpdate()
+bool CSkinCollectionBase::BeginUpdate()
 {
-    if (!m_updating)
+    if (m_updating)
     {
-        m_updating = true;
-        m_factory->BeginUpdate();
+        return false;
     }
+    m_updating = true;
+    m_factory->BeginUpdate();
+    return true;
 }
 
 void CSkinCollectionBase::EndUpdate(bool relayout)
@@ -125,46 +134,74 @@ void CSkinCollectionBase::EndUpdate(bool relayout)
 
 void CSkinCollectionBase::UpdateItems()
 {
-    if (m_factory == nullptr)
-    {
-        return;
-    }
-    const int current = m_factory->GetCount();
-    if (current == m_target)
+    // A count written while the items change (by an item's build, or as one
+    // goes) waits for the running update, which applies it when its pass ends.
+    if (m_factory == nullptr || m_changingItems)
     {
         return;
     }
     // A build operation of its own unless it is part of one (the load).
     const CBuildScope scope(m_resources);
-    constexpr auto kItem = CLiveResources::EKind::kCollectionItem;
-    if (m_target > current)
+    m_changingItems = true;
+    // Every pass that moves the count builds or removes at least one item,
+    // and items come and go against the skin's bound.
+    bool changed = false;
+    for (int pass = 0; pass < kMaxItemsPerModel && m_factory->GetCount() != m_target; ++pass)
     {
-        const int granted = m_resources->Reserve(kItem, m_target - current);
-        if (granted < m_target - current)
+        if (!RunPass(scope.GetBudget(), changed))
+        {
+            break;
+        }
+    }
+    m_changingItems = false;
+    // Where the passes ran out while the count still moved, the count is
+    // what the items are.
+    m_target = m_factory->GetCount();
+    if (!changed)
+    {
+        return;
+    }
+    DeleteRemovedLater();
+    // Once, when the items match the count: a FOREACH that follows this
+    // collection never sees items that a later pass builds.
+    m_itemsChanged.Notify();
+}
+
+bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)
+{
+    const int current = m_factory->GetCount();
+    int target = m_target;
+    constexpr auto kItem = CLiveResources::EKind::kCollectionItem;
+    if (target > current)
+    {
+        const int granted = m_resources->Reserve(kItem, target - current);
+        if (granted < target - current)
         {
             Warn("'" + m_id + "' : the skin holds " + std::to_string(kMaxItemsPerModel) +
                  " collection items at most, " + std::to_string(current + granted) + " items are kept.");
-            m_target = current + granted;
+            target = current + granted;
+            m_target = target;
             if (granted == 0)
             {
-                return;
+                return false;
             }
         }
     }
-    m_countChanged.Notify(m_target);
-    BeginUpdate();
-    m_factory->Grow(m_target - current);
+    changed = true;
+    m_countChanged.Notify(target);
+    const bool began = BeginUpdate();
+    m_factory->Grow(target - current);
     int built = current;
-    for (int k = current; k < m_target && !scope.GetBudget().IsStopped(); ++k)
+    for (int k = current; k < target && !budget.IsStopped(); ++k)
     {
         const std::string id = ItemId(k);
         m_factory->CreateItem(k, id.c_str(), ItemAttributes(id, k));
         // An item whose build passed a bound of the operation is left out,
         // with the ones after it.
-        built = scope.GetBudget().IsStopped() ? k : k + 1;
+        built = budget.IsStopped() ? k : k + 1;
     }
-    const int kept = std::min(built, m_target);
-    const int slots = std::max(current, m_target);
+    const int kept = std::min(built, target);
+    const int slots = std::max(current, target);
     for (int k = kept; k < slots; ++k)
     {
         if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
@@ -178,15 +215,21 @@ void CSkinCollectionBase::UpdateItems()
     }
     m_resources->Release(kItem, slots - kept);
     m_factory->Shrink(kept - slots);
-    const bool leftOut = kept < m_target;
-    m_target = kept;
-    EndUpdate(true);
-    DeleteRemovedLater();
+    const bool leftOut = kept < target;
     if (leftOut)
     {
-        m_countChanged.Notify(m_target);
+        // The operation is over: what it could not build stays out.
+        m_target = kept;
     }
-    m_itemsChanged.Notify();
+    if (began)
+    {
+        EndUpdate(true);
+    }
+    if (leftOut)
+    {
+        m_countChanged.Notify(kept);
+    }
+    return !leftOut;
 }
 
 void CSkinCollectionBase::DeleteRemovedLater()
@@ -243,10 +286,17 @@ bool CSkinCollectionBase::Precompile()
         return result;
     }
     const std::string id = ItemId(-1);
-    BeginUpdate();
+    // The template item stands for the items: a count it writes is the
+    // collection's, which its real items apply once the template goes.
+    const bool changing = std::exchange(m_changingItems, true);
+    const bool began = BeginUpdate();
     m_factory->Grow(1);
     result = m_factory->CreatePrototypeItem(0, id.c_str(), ItemAttributes(id, -1)) && result;
-    EndUpdate(false);
+    if (began)
+    {
+        EndUpdate(false);
+    }
+    m_changingItems = changing;
     return result;
 }
 
@@ -265,10 +315,13 @@ void CSkinCollectionBase::DiscardTemplateItem()
 {
     if (m_precompiled && m_factory != nullptr && m_factory->GetCount() > 0)
     {
-        BeginUpdate();
+        const bool began = BeginUpdate();
         delete m_factory->TakeItem(0);
         m_factory->Shrink(-1);
-        EndUpdate(true);
+        if (began)
+        {
+            EndUpdate(true);
+        }
     }
     m_precompiled = false;
 }
@@ -277,7 +330,9 @@ void CSkinCollectionBase::Disconnect()
 {
     if (m_factory != nullptr)
     {
-        BeginUpdate();
+        // A count the items write as they are disconnected builds nothing.
+        const bool changing = std::exchange(m_changingItems, true);
+        const bool began = BeginUpdate();
         for (int k = 0; k < m_factory->GetCount(); ++k)
         {
             if (DataModel::ICollectionItem* item = m_factory->GetItemAt(k))
@@ -285,7 +340,11 @@ void CSkinCollectionBase::Disconnect()
                 item->Disconnect();
             }
         }
-        EndUpdate(true);
+        if (began)
+        {
+            EndUpdate(true);
+        }
+        m_changingItems = changing;
     }
     m_countParam = nullptr;
 }

@@ -25,6 +25,7 @@ class IDynamicObject;
 
 namespace Orvik::AppEngine
 {
+class CBuildBudget;
 class CLiveResources;
 
 // The items of a COLLECTION or FOREACH: the item factory builds item k from
@@ -35,7 +36,9 @@ class CLiveResources;
 // top-level skin's live resources; a count beyond either is cut, with one
 // log line. A count change is one build operation:
 // an item whose build passes one of its bounds is left out, with the ones
-// after it. Items removed by a count change leave the
+// after it. A count written while items are built or removed (an item that
+// writes its own collection's count) is applied when the running change
+// ends, never by a change nested in it. Items removed by a count change leave the
 // collection at once but are deleted only once the model's thread is back
 // from the input event or call-out that changed the count, which may have
 // come from a control inside one of them. Used on the model's thread.
@@ -83,8 +86,14 @@ protected:
     // Clamps the count, also to the collection's bound, and brings the items
     // to it.
     void SetTarget(int count);
+    // Brings the items to the count in passes, each to the count it starts
+    // with, while the count moves; a count written during a pass (by an
+    // item's build, or as an item goes) waits for it. Each pass fires the
+    // count event before it changes the items; the items event fires once,
+    // after the last.
     void UpdateItems();
-    void BeginUpdate();
+    // True when this call began the factory's batch, which its caller ends.
+    bool BeginUpdate();
     void EndUpdate(bool relayout);
     ISkinCollectionItemFactory* GetItemFactory() const { return m_factory.get(); }
     std::string ItemId(int index) const;
@@ -94,6 +103,9 @@ protected:
 
 private:
     Containers::CNamedAttributes ItemAttributes(const std::string& id, int index);
+    // One pass of UpdateItems; false when a bound ended it. changed becomes
+    // true once the pass touches the items.
+    bool RunPass(const CBuildBudget& budget, bool& changed);
     // Posts the deletion of the removed items unless one is pending; deletes
     // them at once when the model has no thread to post to.
     void DeleteRemovedLater();
@@ -107,6 +119,8 @@ private:
     Core::TArgEventProvider<int> m_countChanged;
     Core::CEventProvider m_itemsChanged;
     bool m_updating = false;
+    // True while items are built or removed: a count written then waits.
+    bool m_changingItems = false;
     int m_minimum = 0;
     int m_maximum = -1;
     int m_itemBound = kMaxItemsPerCollection;

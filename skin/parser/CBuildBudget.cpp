@@ -2,6 +2,8 @@
 
 #include "skin/parser/CLiveResources.h"
 
+#include <algorithm>
+
 namespace Orvik::AppEngine
 {
 namespace
@@ -13,10 +15,24 @@ bool CBuildBudget::TakeElement()
 {
     if (m_elements <= 0)
     {
+        m_elementBoundPassed = true;
         return false;
     }
     --m_elements;
     return true;
+}
+
+void CBuildBudget::LimitElementsLeft(long left)
+{
+    m_elements = std::min(m_elements, left);
+}
+
+void CBuildBudget::LeaveOutNestedBuild(long elementsLeftBefore)
+{
+    m_elements = elementsLeftBefore;
+    m_elementBoundPassed = false;
+    m_stopped = false;
+    m_nestedBuildLeftOut = true;
 }
 
 bool CBuildBudget::TakeFormulaBytes(std::size_t bytes)

@@ -29,7 +29,23 @@ public:
     bool TakeEntityCharacters(std::size_t characters);
     bool TakeSubSkinBuild();
     bool IsFormulaBoundPassed() const { return m_formulaBoundPassed; }
+    bool IsElementBoundPassed() const { return m_elementBoundPassed; }
     long GetElementBound() const { return m_elementBound; }
+
+    // The elements still to be handed on. A document read in two passes of
+    // one build, a pre-parse then the parse, counts the costlier pass: the
+    // pre-parse's elements are given back before the parse, which then leaves
+    // at most what the pre-parse had left.
+    long GetElementsLeft() const { return m_elements; }
+    void GiveBackElements(long count) { m_elements += count; }
+    void LimitElementsLeft(long left);
+
+    // A nested build (a sub-skin's pre-parse) that passed the element bound
+    // is left out of the build, which goes on with the elements it had left
+    // before it, as if it had not stopped; every later nested build of it is
+    // left out unread, since it would pass the bound again.
+    void LeaveOutNestedBuild(long elementsLeftBefore);
+    bool IsNestedBuildLeftOut() const { return m_nestedBuildLeftOut; }
 
     // A parser of the build stopped at a bound: true for the first one only,
     // which reports it.
@@ -43,6 +59,8 @@ private:
     std::size_t m_entityCharacters = SkinParserLimits::kMaxEntityCharacters;
     int m_subSkinBuilds = SkinParserLimits::kMaxSubSkinBuilds;
     bool m_formulaBoundPassed = false;
+    bool m_elementBoundPassed = false;
+    bool m_nestedBuildLeftOut = false;
     bool m_stopped = false;
 };
 

@@ -79,6 +79,9 @@ void CGUISubSkinLightWidget::Disconnect()
     m_posts.Revoke();
     m_parent.GetModel().GetEnableChangedEvent().RemoveAllOf(&m_enableRelay);
     Unload();
+    // Nothing loads here any more: the place goes back now, though the widget
+    // may be deleted later.
+    m_reservation.Give();
 }
 
 void CGUISubSkinLightWidget::FollowEnclosingEnable()
@@ -290,15 +293,22 @@ bool CGUISubSkinLightWidget::LoadSource(int kind, const std::string& source, con
     factory.GetElementsHandler().SetReportBox(m_reportBox);
     factory.GetElementsHandler().SetState(m_state);
     std::string path;
+    CBuildBudget& budget = parser.GetBuildBudget();
+    const long elementsLeft = budget.GetElementsLeft();
     bool result = PreParseSource(factory, kind, source, folders, &m_log, path);
     if (!result && kind == kFile && folders.MayRead(path.c_str()))
         fileExists = std::filesystem::is_regular_file(path);
     if (result)
     {
+        // The parse goes through the pre-parse's elements again: the
+        // sub-skin's elements count once.
+        const long leftByPreParse = budget.GetElementsLeft();
+        budget.GiveBackElements(elementsLeft - leftByPreParse);
         ImportEnclosingObjects();
         factory.GetElementsHandler().SetState(m_state);
         result = kind == kText ? factory.ParseString(source.c_str(), state)
                                : factory.ParseFile(path.c_str(), state);
+        budget.LimitElementsLeft(leftByPreParse);
     }
     m_stoppedAtBound = parser.IsStopped();
     factory.ResetState();

@@ -75,8 +75,8 @@ public:
     bool PreParse(Core::IMessageLog* log);
     // The last pre-parse or load ended at a bound of the parse.
     bool StoppedAtBound() const { return m_stoppedAtBound; }
-    // The sub-skin's place in its top-level skin's bound, held while it
-    // lives.
+    // The sub-skin's place in its top-level skin's bound, held until it is
+    // disconnected.
     CLiveReservation& GetReservation() { return m_reservation; }
     // The post-open load: now, or once loads are enabled; false when the
     // load failed other than at a bound of the build.

@@ -2,6 +2,7 @@
 
 #include "skin/ui/CEmptyGraphics.h"
 #include "skin/ui/CGUISubSkinLightWidget.h"
+#include "skin/ui/CHeldMessageLog.h"
 #include "skin/ui/CSkinUIElementsHandler.h"
 #include "skin/ui/CSkinUITagTable.h"
 #include "skin/ui/CSubSkinPersistentWrapper.h"
@@ -12,6 +13,7 @@
 #include "foundation/core/TReturnCommand.h"
 #include "gui/CGenericWindow.h"
 #include "gui/CGraphicsLightWidget.h"
+#include "skin/parser/CBuildBudget.h"
 #include "skin/parser/CLiveResources.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/SkinParserLimits.h"
@@ -92,13 +94,29 @@ bool PreLoadSubSkin(CSkinUIElementsHandler& handler, Containers::INamedAttribute
         return true;
     if (!MayNest(handler))
         return false;
+    CBuildBudget& budget = handler.GetParser().GetBuildBudget();
+    // After a sub-skin left out at the element bound, the next would pass it
+    // again.
+    if (budget.IsNestedBuildLeftOut())
+        return true;
     const std::unique_ptr<CGUISubSkinLightWidget> skin = MakeSubSkin(handler, attributes);
     if (!TakeSubSkinPlace(handler, *skin))
         return false;
-    if (!skin->PreParse(handler.GetMessageLog()))
+    const long elementsLeft = budget.GetElementsLeft();
+    CHeldMessageLog messages;
+    const bool preParsed = skin->PreParse(&messages);
+    if (!preParsed && skin->StoppedAtBound() && budget.IsElementBoundPassed())
     {
-        // A bound that ends the nested load ends this one: the next sub-skin
-        // would pass it again.
+        // A sub-skin whose elements do not fit in what the build has left is
+        // left out and the skin kept; its load in the parse pass, left out
+        // likewise, reports it once.
+        budget.LeaveOutNestedBuild(elementsLeft);
+        return true;
+    }
+    messages.HandOn(handler.GetMessageLog());
+    if (!preParsed)
+    {
+        // Any other bound that ends the nested load ends this one.
         if (skin->StoppedAtBound())
             handler.GetParser().Stop("SKML_WIDGET: the sub-skin's load passed a bound; the load stops.");
         return false;

@@ -65,6 +65,61 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
              EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), kLoweredItemBound);
              EXPECT_EQ(CountPrefix("'c' : count 1000000000 exceeds the bound"), 1);
          }},
+        {"an item writing its own collection's count while it is built",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1'><LOCAL_VARIABLE id='next' "
+                 "formula='$item_index$+2'/><PARAM id='$item_id$.p' default='$next$' max='99999'/>"
+                 "<PARAM_LINK from='$item_id$.p' to='c.count'/></COLLECTION></MODEL>");
+         },
+         true,
+         [this]
+         {
+             // One more item for each item built, each built once, up to the bound.
+             auto* collection = Find<DataModel::ICollection>("c");
+             EXPECT_EQ(collection->GetCount(), kLoweredItemBound);
+             EXPECT_NE(collection->GetItem(kLoweredItemBound - 1), nullptr);
+             EXPECT_EQ(CountPrefix("'c[1].p' : this object identifier already exists"), 0);
+         }},
+        {"a FOREACH over a collection whose items grow it",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='1' max_count='4'><LOCAL_VARIABLE id='next' "
+                 "formula='$item_index$+2'/><PARAM id='$item_id$.p' default='$next$' max='99'/>"
+                 "<PARAM_LINK from='$item_id$.p' to='c.count'/></COLLECTION><FOREACH id='f' "
+                 "collection_id='c'>"
+                 "<PARAM id='$item_id$.q' max='99'/><PARAM_LINK from='$c_item_id$.p' to='$item_id$.q'/>"
+                 "</FOREACH></MODEL>");
+         },
+         true,
+         [this]
+         {
+             // The FOREACH builds its items once the collection's are there.
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), 4);
+             EXPECT_EQ(Find<DataModel::IConstCollection>("f")->GetCount(), 4);
+             for (int k = 0; k < 4; ++k)
+             {
+                 const std::string q = "f[" + std::to_string(k) + "].q";
+                 DataModel::ICaptureParam* param = model.GetObjectsDictionary()->GetParam(q.c_str(), false);
+                 ASSERT_NE(param, nullptr) << q;
+                 EXPECT_EQ(param->GetValue(), k + 2) << q;
+             }
+         }},
+        {"an item emptying its own collection while it is built",
+         []
+         {
+             return std::string("<MODEL><COLLECTION id='c' count='1'><PARAM id='$item_id$.p' "
+                                "default='$item_index$'/><PARAM_LINK from='$item_id$.p' to='c.count'/>"
+                                "</COLLECTION></MODEL>");
+         },
+         true,
+         [this]
+         {
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), 0);
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetItem(0), nullptr);
+         }},
         {"40 nested collections", [] { return NestedCollections(40); }, true,
          [this] { EXPECT_GE(CountPrefix("'c[0].c[0].c"), 1); }},
         {"worker model naming its own file",

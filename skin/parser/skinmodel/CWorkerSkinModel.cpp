@@ -3,7 +3,7 @@
 namespace Orvik::AppEngine
 {
 CWorkerSkinModel::CWorkerSkinModel()
-    : m_timers(m_loop), m_model(&m_timers, &m_loop, nullptr, nullptr),
+    : m_timers(m_loop), m_invoker(m_loop), m_model(&m_timers, &m_invoker, nullptr, nullptr),
       m_enableCommand(this, &CWorkerSkinModel::Enable), m_disableCommand(this, &CWorkerSkinModel::Disable)
 {
     // A GUI thread may wait for the loop in a synchronous call: a window
@@ -36,6 +36,30 @@ void CWorkerSkinModel::Disconnect()
     {
         Disable();
     }
+    // A disconnected worker runs nothing more: its thread ends now and its
+    // place in the skin's bound goes back, though the worker itself may be
+    // deleted later. On the loop's own thread the thread ends after the
+    // running command, and the place goes back with the worker.
+    if (!m_loop.IsCurrentThread())
+    {
+        m_loop.Stop();
+        m_invoker.SetThreadEnded();
+        m_reservation.Give();
+    }
+}
+
+bool CWorkerSkinModel::CModelInvoker::InvokeSync(Core::ICommand* command, bool deleteAfter)
+{
+    if (!m_threadEnded.load())
+    {
+        return m_loop.InvokeSync(command, deleteAfter);
+    }
+    command->Execute();
+    if (deleteAfter)
+    {
+        delete command;
+    }
+    return true;
 }
 
 void CWorkerSkinModel::Enable()

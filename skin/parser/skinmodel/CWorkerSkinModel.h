@@ -7,6 +7,7 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 #include "system/CMessageLoop.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,7 +40,9 @@ public:
     // Queues the model's enabling on the loop and returns at once.
     void PostEnable();
     // Disables the model on the loop's thread and returns when that is done;
-    // on the loop's own thread, or when the loop does not run, at once.
+    // on the loop's own thread, or when the loop does not run, at once. Then
+    // stops the loop: elsewhere than on its thread, it returns once the
+    // thread has ended.
     void Disconnect() override;
 
     // The log and thread that the model's actions report to; both outlive
@@ -50,7 +53,7 @@ public:
     // The timers that wait for the worker to be enabled.
     std::size_t GetHeldTimerCount();
     // The worker's place in its top-level skin's bound, given back once its
-    // thread has ended.
+    // thread has ended (by a disconnect, or with the worker).
     CLiveReservation& GetReservation() { return m_reservation; }
 
 private:
@@ -77,6 +80,27 @@ private:
         std::vector<CHeld> m_held;
     };
 
+    // The model's thread invoker: the loop, until a disconnect has ended the
+    // loop's thread; from then on the thread that goes on with the model is
+    // the only one to reach it, and a synchronous call runs on it at once
+    // (the proxies of the model's objects leave them so as they go).
+    class CModelInvoker : public System::IThreadInvoker
+    {
+    public:
+        explicit CModelInvoker(System::CMessageLoop& loop) : m_loop(loop) {}
+        bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
+        bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override
+        {
+            return m_loop.InvokeAsync(command, deleteAfter);
+        }
+        bool IsCurrentThread() override { return m_loop.IsCurrentThread(); }
+        void SetThreadEnded() { m_threadEnded.store(true); }
+
+    private:
+        System::CMessageLoop& m_loop;
+        std::atomic<bool> m_threadEnded{false};
+    };
+
     void Enable();
     void Disable();
 
@@ -85,6 +109,7 @@ private:
     std::unique_ptr<CPostedMessageLog> m_hostLog;
     System::CMessageLoop m_loop;
     CHeldTimerProvider m_timers;
+    CModelInvoker m_invoker;
     CSkinModel m_model;
     Core::TCommand<CWorkerSkinModel> m_enableCommand;
     Core::TCommand<CWorkerSkinModel> m_disableCommand;

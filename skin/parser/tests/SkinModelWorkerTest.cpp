@@ -91,6 +91,12 @@ TEST(SkinModelWorker, IsEnabledAndDisabledOnItsLoopsThread)
     EXPECT_EQ(watch.Changes(), 2) << "Disconnect returns once the model is disabled";
     EXPECT_FALSE(watch.Enabled());
     EXPECT_EQ(watch.Thread(), loopThread);
+    EXPECT_FALSE(worker.GetMessageLoop().IsThreadRunning()) << "and once its thread has ended";
+    // Calls into the model still reach it, on the calling thread.
+    std::thread::id ranOn;
+    EXPECT_TRUE(worker.GetModel().GetThreadInvoker()->InvokeSync(
+        new CFunctionCommand([&] { ranOn = std::this_thread::get_id(); }), true));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST(SkinModelWorker, DisconnectFromTheLoopsThreadRunsAtOnce)

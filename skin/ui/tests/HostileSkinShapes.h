@@ -111,7 +111,8 @@ inline std::vector<CHostileSkinShape> MakeHostileSkinShapes(long elementBound)
          {{"skin.xml", "<SKIN><REPEAT count='32'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"},
           {"s.xml", "<SKIN><REPEAT count='" + subSkinThousands +
                         "'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>"}},
-         elementsError},
+         elementsError,
+         true},
         {"64 formula parameters of 60 KB",
          {{"skin.xml", "<SKIN>" + wide +
                            "<REPEAT count='64'><FORMULA_PARAM id='p$index$' formula='$index$+$f$'/></REPEAT>"

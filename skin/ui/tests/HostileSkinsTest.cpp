@@ -1,7 +1,9 @@
 #include "skin/ui/tests/HostileSkinShapes.h"
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "datamodel/ICollection.h"
 #include "gui/OpenHandCursorImage.h"
+#include "skin/parser/skinmodel/FindTypedObject.h"
 
 #include "testsupport/CTempFolder.h"
 
@@ -226,29 +228,149 @@ TEST_F(HostileSkinsTest, CostlyShapesEndAtTheirBounds)
     }
 }
 
-// Items give their worker models back when they go: a count that goes up
-// and down keeps building all its items.
+// Items give their worker models back as they are taken out, before they
+// are deleted: a count that goes up and down keeps building all its items,
+// also within one event, where no removed item is deleted yet.
 TEST_F(HostileSkinsTest, ACountMovedUpAndDownKeepsAllItsWorkerModels)
 {
+    struct Row
+    {
+        const char* name;
+        int count;
+        bool pumped;
+    };
+    const Row rows[] = {
+        {"from 0, the events pumped between", 0, true},
+        {"from 8 at load, within one event", 8, false},
+    };
     Write(allowed.File("w.model"), "<MODEL><PARAM id='p'/></MODEL>");
-    ASSERT_TRUE(LoadFile("<SKIN><EXPOSED_OBJECTS object_ids='c.count'/><COLLECTION id='c' count='0'>"
-                         "<WORKER_MODEL src='w.model'/></COLLECTION></SKIN>"));
     // The skin runs: the items a count change removes go once the model's
     // thread is back.
     Attach();
-    DataModel::ICaptureParam* count = Param("c.count");
-    ASSERT_NE(count, nullptr);
-    for (int round = 0; round < 20; ++round)
+    for (const Row& row : rows)
     {
-        count->SetValue(8.0);
-        EXPECT_EQ(count->GetValue(), 8.0) << "round " << round;
-        wl::headless::Pump();
-        count->SetValue(0.0);
+        SCOPED_TRACE(row.name);
+        box.errors.clear();
+        ASSERT_TRUE(LoadFile("<SKIN><EXPOSED_OBJECTS object_ids='c.count'/><COLLECTION id='c' count='" +
+                             std::to_string(row.count) +
+                             "'><WORKER_MODEL src='w.model'/></COLLECTION></SKIN>"));
+        DataModel::ICaptureParam* count = Param("c.count");
+        ASSERT_NE(count, nullptr);
+        for (int round = 0; round < 20; ++round)
+        {
+            count->SetValue(0.0);
+            if (row.pumped)
+                wl::headless::Pump();
+            count->SetValue(8.0);
+            EXPECT_EQ(count->GetValue(), 8.0) << "round " << round;
+            if (row.pumped)
+                wl::headless::Pump();
+        }
+        EXPECT_EQ(count->GetValue(), 8.0);
+        auto* collection = FindTypedObject<DataModel::ICollection>(
+            *widget->GetSkinData().GetModel().GetObjectsDictionary(), "c", nullptr, "");
+        ASSERT_NE(collection, nullptr);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NE(collection->GetItem(k), nullptr) << k;
+        EXPECT_TRUE(box.errors.empty()) << box.errors.front();
+        widget->UnloadSkin();
         wl::headless::Pump();
     }
-    count->SetValue(8.0);
-    EXPECT_EQ(count->GetValue(), 8.0);
-    EXPECT_TRUE(box.errors.empty()) << box.errors.front();
+}
+
+// An item that writes its own collection's count while it is built: the
+// count it wrote is applied once its build is over, in one more pass, up to
+// the collection's bound; every item is built once.
+TEST_F(HostileSkinsTest, AnItemWritingItsOwnCollectionsCountIsAppliedAfterItsBuild)
+{
+    constexpr int kItemBound = 64;
+    struct Row
+    {
+        const char* count;
+        int items;
+    };
+    const Row rows[] = {
+        {"2", 2},
+        {"4096", kItemBound},
+        // Each item asks for one more: a pass per item.
+        {"$next$", kItemBound},
+        // The first item empties its collection while it is built.
+        {"$item_index$", 0},
+    };
+    widget->GetFactory().GetElementsHandler().GetModelFactory().SetCollectionItemBound(kItemBound);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.count);
+        counted = 0;
+        box.errors.clear();
+        ASSERT_TRUE(LoadFile(std::string("<SKIN><COLLECTION id='c' count='1'><COUNTED/>"
+                                         "<LOCAL_VARIABLE id='next' formula='$item_index$+2'/><PARAM "
+                                         "id='$item_id$.p' default='") +
+                             row.count +
+                             "' max='99999'/><PARAM_LINK from='$item_id$.p' to='c.count'/>"
+                             "</COLLECTION></SKIN>"));
+        EXPECT_TRUE(box.errors.empty()) << box.errors.front();
+        DataModel::ICaptureParam* count = Param("c.count");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->GetValue(), row.items);
+        auto* collection = FindTypedObject<DataModel::ICollection>(
+            *widget->GetSkinData().GetModel().GetObjectsDictionary(), "c", nullptr, "");
+        ASSERT_NE(collection, nullptr);
+        for (int k = 0; k < row.items; ++k)
+            EXPECT_NE(collection->GetItem(k), nullptr) << k;
+        EXPECT_EQ(collection->GetItem(row.items), nullptr);
+        // The template item, then each item built once.
+        EXPECT_EQ(counted, 1 + std::max(row.items, 1));
+        widget->UnloadSkin();
+        EXPECT_TRUE(LoadFile("<SKIN><WIDGET id='ok'/></SKIN>"));
+        EXPECT_EQ(widget->GetSkinData().GetLightWidgetCount(), 1U);
+        widget->UnloadSkin();
+    }
+}
+
+// A sub-skin whose elements do not fit in what the load has left is left
+// out, with one error, and the skin kept; the others load. A sub-skin's
+// elements count once against the load, not again for its own pre-parse.
+TEST_F(HostileSkinsTest, SubSkinsPastTheElementBoundAreLeftOutAndCountOnce)
+{
+    struct Row
+    {
+        const char* name;
+        int subSkins;
+        // The share of the element bound that each takes in one pass.
+        long percent;
+        std::size_t loaded;
+    };
+    const Row rows[] = {
+        {"one of 60% of the bound", 1, 60, 1},
+        {"four of 30% of the bound", 4, 30, 3},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        box.errors.clear();
+        // Each element of these REPEATs takes two of the bound.
+        Write(allowed.File("s.xml"), "<SKIN><REPEAT count='" +
+                                         std::to_string(kElementBound * row.percent / 200000) +
+                                         "'><REPEAT count='1000'><A/></REPEAT></REPEAT></SKIN>");
+        ASSERT_TRUE(LoadFile("<SKIN><REPEAT count='" + std::to_string(row.subSkins) +
+                             "'><SKML_WIDGET src='s.xml'/></REPEAT></SKIN>"));
+        std::size_t loaded = 0;
+        for (const CGUISubSkinLightWidget* skin : SubSkins(*widget->GetLightWidget()))
+            loaded += skin->IsContentLoaded() ? 1 : 0;
+        EXPECT_EQ(loaded, row.loaded);
+        const bool leftOut = loaded < static_cast<std::size_t>(row.subSkins);
+        ASSERT_EQ(box.errors.size(), leftOut ? 1U : 0U);
+        if (leftOut)
+        {
+            EXPECT_NE(box.errors[0].find("more than " + std::to_string(kElementBound) + " elements"),
+                      std::string::npos)
+                << box.errors[0];
+        }
+        widget->UnloadSkin();
+        EXPECT_TRUE(LoadFile("<SKIN><WIDGET id='ok'/></SKIN>"));
+        widget->UnloadSkin();
+    }
 }
 
 TEST_F(HostileSkinsTest, HugeSizesAreBounded)

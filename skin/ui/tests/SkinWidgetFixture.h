@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ui/CGUISkinWidget.h"
+#include "skin/ui/CGUISubSkinLightWidget.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
 
 #include "gui/CWidgetAdapter.h"
@@ -10,7 +11,9 @@
 #include "windowing/headless/HeadlessBackend.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -46,6 +49,20 @@ protected:
     bool Has(const char* id)
     {
         return widget->GetSkinData().GetModel().GetObjectsDictionary()->Find(id) != nullptr;
+    }
+    // The sub-skins in the tree, outermost first along the first branch.
+    static std::vector<CGUISubSkinLightWidget*> SubSkins(GUI::ILightWidget& widget)
+    {
+        std::vector<CGUISubSkinLightWidget*> found;
+        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+        for (children->Reset(); !children->IsDone(); children->Next())
+        {
+            if (auto* skin = dynamic_cast<CGUISubSkinLightWidget*>(children->GetValue()))
+                found.push_back(skin);
+            for (CGUISubSkinLightWidget* inner : SubSkins(*children->GetValue()))
+                found.push_back(inner);
+        }
+        return found;
     }
 
     wl::HWND top = nullptr;

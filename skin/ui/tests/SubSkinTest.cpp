@@ -22,20 +22,6 @@ protected:
     {
         return widget->LoadSkinFile(Write(name, text).c_str(), 1.0);
     }
-    // The sub-skins in the tree, outermost first along the first branch.
-    static std::vector<CGUISubSkinLightWidget*> SubSkins(GUI::ILightWidget& widget)
-    {
-        std::vector<CGUISubSkinLightWidget*> found;
-        std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
-        for (children->Reset(); !children->IsDone(); children->Next())
-        {
-            if (auto* skin = dynamic_cast<CGUISubSkinLightWidget*>(children->GetValue()))
-                found.push_back(skin);
-            for (CGUISubSkinLightWidget* inner : SubSkins(*children->GetValue()))
-                found.push_back(inner);
-        }
-        return found;
-    }
     Runtime::IDynamicObject* Find(ISkinUI& skin, const char* name)
     {
         return skin.GetModel().GetObjectsDictionary()->Find(name);
