@@ -237,7 +237,8 @@ TEST(VSTEditorAdapterTest, ASizeSentFromAnotherThreadIsTakenAtTheNextIdleCall)
     fixture.editor->Open(kParent);
     const std::size_t events = fixture.recorder->sizes.size();
     std::intptr_t answer = 0;
-    std::thread([&] { answer = fixture.probe.state->host(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f); })
+    std::thread(
+        [&] { answer = fixture.probe.state->host(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f); })
         .join();
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(fixture.editor->GetSize(), Size(400, 300));

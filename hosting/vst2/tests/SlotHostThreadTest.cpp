@@ -32,7 +32,8 @@ public:
     }
     Runtime::IDynamicObject* FindModelObject(const char* identifier) override
     {
-        return std::string_view(identifier) == "orvikUI.widget" ? &m_widget : slot.FindModelObject(identifier);
+        return std::string_view(identifier) == "orvikUI.widget" ? &m_widget
+                                                                : slot.FindModelObject(identifier);
     }
     System::IThreadInvoker* GetThreadInvoker() override { return slot.GetThreadInvoker(); }
     System::ITimerProvider* GetTimerProvider() override { return nullptr; }
@@ -55,7 +56,8 @@ protected:
         probe.Config().hostThread = true;
         // As if chosen in the "Load VST..." dialog: rebuilds may load it again.
         PluginHost::AddUserChosenModule(probe.path.c_str());
-        skin = std::make_unique<CWidgetSkin>(GUI::CWidgetAdapter::GetOrCreate(CreateTopLevel(100, 100, 600, 400)));
+        skin = std::make_unique<CWidgetSkin>(
+            GUI::CWidgetAdapter::GetOrCreate(CreateTopLevel(100, 100, 600, 400)));
         action = PluginHost::Testing::MakeSlot(PluginHost::Testing::SlotAttributes());
         action->Connect(*skin);
         openBefore = probe.state->openEffects;
@@ -70,7 +72,8 @@ protected:
         GuiTest::TearDown();
     }
 
-    // A new instance of the probe set into the slot in one gesture.
+    // A new instance of the probe set into the slot in one gesture, its
+    // parameters mapped to the skin's controls.
     void Load()
     {
         CVSTPluginPropertyValue value;
@@ -78,6 +81,7 @@ protected:
         skin->slot.plugin.BeginCapture();
         skin->slot.plugin.SetValue(value);
         skin->slot.plugin.EndCapture();
+        action->MapAllParameters();
     }
 
     // The posted work, the windows' messages and one 50 ms tick of their
@@ -103,8 +107,9 @@ protected:
 
 // Reloads, an emptied slot loaded again, new oversampling and the editor
 // shown and hidden, 20 changes, while each instance's own thread sends
-// gestures, automation and editor sizes: every instance is released while
-// its thread may be calling, and each change leaves one instance running.
+// gestures and automation of its mapped parameters and editor sizes: every
+// instance is released while its thread may be calling, and each change
+// leaves one instance running with its parameters mapped.
 TEST_F(SlotHostThread, TwentyChangesWhileTheEffectsThreadCallsTheHost)
 {
     ASSERT_NE(action->GetRunningPlugin(), nullptr);
@@ -136,9 +141,11 @@ TEST_F(SlotHostThread, TwentyChangesWhileTheEffectsThreadCallsTheHost)
         }
         Settle();
         ASSERT_NE(action->GetRunningPlugin(), nullptr);
+        EXPECT_EQ(action->GetMappedParameterCount(), 2);
         EXPECT_EQ(probe.state->openEffects, openBefore + 1);
     }
-    EXPECT_EQ(probe.state->Count(OrvikExt::VSTPlugin::effOpen), 16) << "five reloads of each kind and the first";
+    EXPECT_EQ(probe.state->Count(OrvikExt::VSTPlugin::effOpen), 16)
+        << "five reloads of each kind and the first";
     EXPECT_GT(probe.state->Count(OrvikExt::VSTPlugin::effEditOpen), 0) << "the effect's own editor was shown";
     action->RemovePlugin();
     EXPECT_EQ(probe.state->openEffects, openBefore);
