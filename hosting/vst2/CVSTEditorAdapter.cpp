@@ -39,6 +39,9 @@ void CVSTEditorAdapter::SetSize(Core::C2DSize size)
 bool CVSTEditorAdapter::Open(void* parent)
 {
     Close();
+    m_thread.store(std::this_thread::get_id());
+    // A size sent before belongs to an editor no longer shown.
+    m_sizeSent.store(false);
     ReadRect();
     m_parent = static_cast<wl::HWND>(parent);
     // The effect gets the X window that shows the layer window.
@@ -63,18 +66,53 @@ void CVSTEditorAdapter::Close()
     SetSize(Core::C2DSize(0, 0));
 }
 
+void CVSTEditorAdapter::CloseForGood()
+{
+    m_closedForGood.store(true);
+    Close();
+}
+
 void CVSTEditorAdapter::Idle()
 {
     m_effect.Dispatch(effIdle);
     m_effect.Dispatch(effEditIdle);
     m_idled = m_parent != nullptr;
-    if (m_pollSize)
+    if (m_sizeSent.exchange(false))
+    {
+        const std::uint64_t sent = m_sentSize.load();
+        TakeSize(std::int32_t(std::uint32_t(sent >> 32)), std::int32_t(std::uint32_t(sent)));
+    }
+    if (m_pollSize.load())
     {
         ReadRect();
     }
 }
 
-void CVSTEditorAdapter::OnSizeWindow(int width, int height)
+void CVSTEditorAdapter::SetHostResizes(bool on)
+{
+    if (!m_closedForGood.load())
+    {
+        m_pollSize.store(!on);
+    }
+}
+
+bool CVSTEditorAdapter::OnSizeWindow(int width, int height)
+{
+    if (m_closedForGood.load())
+    {
+        return false;
+    }
+    if (std::this_thread::get_id() == m_thread.load())
+    {
+        TakeSize(width, height);
+        return true;
+    }
+    m_sentSize.store(std::uint64_t(std::uint32_t(width)) << 32 | std::uint32_t(height));
+    m_sizeSent.store(true);
+    return true;
+}
+
+void CVSTEditorAdapter::TakeSize(int width, int height)
 {
     wl::DPI_AWARENESS_CONTEXT previous = nullptr;
     if (m_parent != nullptr)

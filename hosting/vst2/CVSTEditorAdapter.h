@@ -5,6 +5,10 @@
 #include "plugin/IPluginEditor.h"
 #include "windowing/core/Types.h"
 
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
 namespace Orvik::Audio::VSTHost
 {
 class CVSTEffectCaller;
@@ -17,7 +21,8 @@ class CVSTEffectCaller;
 // what it shows of them). An editor that closes before it had an idle call
 // gets one first: some effects draw from a thread of their own until the
 // host's first idle call and fail when closed while that thread runs.
-// GUI thread only.
+// GUI thread only, except the host callback's two calls, which may come on
+// any thread.
 class CVSTEditorAdapter : public virtual Plugin::IPluginEditor
 {
 public:
@@ -38,17 +43,30 @@ public:
     void Idle() override;
 
     bool IsOpen() const { return m_parent != nullptr; }
+    // Closes the editor before the effect closes: from then on the host
+    // callback's calls change nothing.
+    void CloseForGood();
     // From the host callback: the effect resizes through the host (it asked
     // "sizeWindow" or sent a size), so polling stops.
-    void SetHostResizes(bool on) { m_pollSize = !on; }
-    // From the host callback: the effect's new editor size.
-    void OnSizeWindow(int width, int height);
+    void SetHostResizes(bool on);
+    // From the host callback: the effect's new editor size, taken at once on
+    // the editor's thread (the one that opened it last, else the one that
+    // made the adapter) and at the next idle call from any other thread.
+    // False once the editor is closed for good.
+    bool OnSizeWindow(int width, int height);
 
 private:
     void ReadRect();
     void SetSize(Core::C2DSize size);
+    void TakeSize(int width, int height);
 
-    bool m_pollSize = true;
+    std::atomic<bool> m_pollSize{true};
+    std::atomic<bool> m_closedForGood{false};
+    std::atomic<std::thread::id> m_thread{std::this_thread::get_id()};
+    // A size sent from another thread, width in the high half; taken when
+    // the flag is set.
+    std::atomic<std::uint64_t> m_sentSize{0};
+    std::atomic<bool> m_sizeSent{false};
     // Whether the open editor had an idle call.
     bool m_idled = false;
     CVSTEffectCaller& m_effect;

@@ -48,12 +48,18 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, Audio::PluginHost::PluginM
 
 CVSTPluginAdapter::~CVSTPluginAdapter()
 {
-    AEffect* effect = m_caller.GetEffect();
-    SetOwner(*effect, nullptr);
+    // The effect's own threads may call the host until effClose ends them:
+    // the editor closes for good first and the effect closes while the host
+    // callback still finds every member of this adapter. The effect itself
+    // may be freed by effClose, so its link is left as it is; the adapter
+    // stops answering for it before the editor adapter goes.
+    if (m_editor)
+        m_editor->CloseForGood();
     // An owner may release a running instance: it is switched off first.
     m_processor->Stop();
-    m_editor.reset();
     m_caller.Close();
+    m_ready.store(false, std::memory_order_release);
+    m_editor.reset();
     Audio::PluginHost::FreePluginModule(m_module);
 }
 

@@ -30,13 +30,14 @@ public:
     // Takes over the effect (already checked) and one load of the module.
     CVSTPluginAdapter(OrvikExt::VSTPlugin::AEffect* effect, Audio::PluginHost::PluginModule module,
                       const char* fallbackName);
-    // Stops a started effect, then closes it and frees the module.
+    // Closes the editor for good, stops a started effect, closes it, then
+    // deletes the editor adapter and frees the module.
     ~CVSTPluginAdapter() override;
     CVSTPluginAdapter(const CVSTPluginAdapter&) = delete;
     CVSTPluginAdapter& operator=(const CVSTPluginAdapter&) = delete;
 
-    // False while the constructor runs: the host callback then answers with
-    // its defaults.
+    // False while the constructor runs and once the destructor closed the
+    // effect: the host callback then answers with its defaults.
     bool IsReady() const { return m_ready.load(std::memory_order_acquire); }
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }

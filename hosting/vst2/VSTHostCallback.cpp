@@ -67,7 +67,9 @@ std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t
         if (editor)
         {
             editor->SetHostResizes(true);
-            editor->OnSizeWindow(index, int(value));
+            // An editor closed for good (the effect is closing) takes no size.
+            if (!editor->OnSizeWindow(index, int(value)))
+                return 0;
         }
         return 1;
     case audioMasterGetSampleRate:

@@ -356,20 +356,22 @@ void CVST3AudioProcessor::IdleTick()
 {
     if (!m_idleEnabled.load())
         return;
-    if (m_processedSinceIdle.exchange(false))
-    {
-        m_idleTicks = 0;
-        return;
-    }
+    // A block or another tick holds the lock: a block processed meanwhile
+    // stays flagged for the next tick.
     if (!m_lock.TryLock())
         return;
-    if (m_lock.GetValue() && ++m_idleTicks >= kIdleTicksBeforeTakeOver)
-    {
+    if (m_processedSinceIdle.exchange(false))
         m_idleTicks = 0;
-        m_lock.SetValue(false);
+    else
+    {
+        if (m_lock.GetValue() && ++m_idleTicks >= kIdleTicksBeforeTakeOver)
+        {
+            m_idleTicks = 0;
+            m_lock.SetValue(false);
+        }
+        if (!m_lock.GetValue() && m_processor && CollectParameterChanges())
+            ParameterOnlyCall(nullptr);
     }
-    if (!m_lock.GetValue() && m_processor && CollectParameterChanges())
-        ParameterOnlyCall(nullptr);
     m_lock.Unlock();
 }
 } // namespace Orvik::Audio::VST3Host

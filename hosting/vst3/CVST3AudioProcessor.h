@@ -187,6 +187,7 @@ private:
     bool m_idleRegistered = false;
     std::atomic<bool> m_processedSinceIdle{false};
     System::CLockableBool m_lock;
+    // Ticks in a row without a block; under m_lock.
     int m_idleTicks = 0;
     std::atomic<bool> m_idleEnabled{false};
     OrvikExt::VST3::int32 m_processMode = OrvikExt::VST3::kRealtime;

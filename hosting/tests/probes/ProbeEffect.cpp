@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 using namespace OrvikExt::VSTPlugin;
 using namespace Orvik::Audio::VSTHost::Probes;
@@ -37,6 +38,8 @@ struct ProbeEffect
     ERect rect{};
     VstMidiEvent midi[4]{};
     TVstEventsBlock<4> events{};
+    std::thread hostThread;
+    std::atomic<bool> stopHostThread{false};
 };
 
 // Effects the host refused without closing them are freed at unload.
@@ -78,6 +81,40 @@ void SendMidi(AEffect* effect, int count, std::int32_t delta)
     }
     self.events.numEvents = count;
     State().host(effect, audioMasterProcessEvents, 0, 0, self.events.AsEvents(), 0.0f);
+}
+
+// The effect's own thread: host calls as an editor and a changing
+// configuration make them, until effClose stops it. It keeps its own copy of
+// the host callback: every entry call writes the shared one.
+void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t params,
+                   const std::atomic<bool>* stop)
+{
+    for (std::int32_t round = 0; !stop->load(); ++round)
+    {
+        const std::int32_t index = params > 0 ? round % params : 0;
+        host(effect, audioMasterBeginEdit, index, 0, nullptr, 0.0f);
+        host(effect, audioMasterAutomate, index, 0, nullptr, 0.5f);
+        host(effect, audioMasterEndEdit, index, 0, nullptr, 0.0f);
+        host(effect, audioMasterIOChanged, 0, 0, nullptr, 0.0f);
+        host(effect, audioMasterSizeWindow, 300 + round % 100, 200, nullptr, 0.0f);
+        State().hostThreadRounds.fetch_add(1);
+        std::this_thread::yield();
+    }
+}
+
+void StartHostThread(AEffect* effect)
+{
+    ProbeState& state = State();
+    Of(effect).hostThread =
+        std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect).stopHostThread);
+}
+
+void StopHostThread(ProbeEffect& self)
+{
+    if (!self.hostThread.joinable())
+        return;
+    self.stopHostThread.store(true);
+    self.hostThread.join();
 }
 
 std::intptr_t CanDo(const char* text)
@@ -141,8 +178,11 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
     {
     case effOpen:
         state.openSizeWindowAnswer = state.host(effect, audioMasterSizeWindow, 10, 20, nullptr, 0.0f);
+        if (config.hostThread)
+            StartHostThread(effect);
         return 0;
     case effClose:
+        StopHostThread(self);
         --state.openEffects;
         std::erase(Live().effects, &self);
         delete &self;

@@ -2,6 +2,7 @@
 
 #include "plugin/vst2/abi/AEffect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -68,6 +69,10 @@ struct ProbeConfig
     bool askTimeInBlock = false;
     // Process calls are logged (the benchmark measures without).
     bool logProcess = true;
+    // From effOpen until effClose joins it, a thread of the effect's own
+    // calls the host over and over: a gesture with automation on each
+    // parameter in turn, audioMasterIOChanged and audioMasterSizeWindow.
+    bool hostThread = false;
     // The editor (with effFlagsHasEditor in flags): effEditGetRect answers
     // editorWidth x editorHeight, before effEditOpen only with rectBeforeOpen.
     bool rectBeforeOpen = true;
@@ -123,6 +128,8 @@ struct ProbeState
     void* editorParent = nullptr;
     std::vector<std::uint8_t> chunk;
     std::vector<std::vector<std::uint8_t>> received;
+    // The rounds of host calls the effects' own threads made.
+    std::atomic<int> hostThreadRounds{0};
 
     void Record(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0, float opt = 0.0f)
     {

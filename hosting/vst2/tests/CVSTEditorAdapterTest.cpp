@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace Orvik::Audio::VSTHost;
@@ -224,6 +225,29 @@ TEST(VSTEditorAdapterTest, SizesSentThroughTheHostNotifyOnlyChangesAndReleasingT
     const auto closeEffect = std::find(calls.begin(), calls.end(), effClose);
     ASSERT_NE(close, calls.end());
     EXPECT_LT(close, closeEffect);
+}
+
+// An effect sending its size from a thread of its own: the editor takes it
+// at its next idle call on its own thread, where the size-changed event fires.
+TEST(VSTEditorAdapterTest, ASizeSentFromAnotherThreadIsTakenAtTheNextIdleCall)
+{
+    EditorFixture fixture([](Probes::ProbeConfig&) {});
+    ASSERT_NE(fixture.editor, nullptr);
+    AEffect* effect = fixture.adapter->GetCaller().GetEffect();
+    fixture.editor->Open(kParent);
+    const std::size_t events = fixture.recorder->sizes.size();
+    std::intptr_t answer = 0;
+    std::thread(
+        [&] { answer = fixture.probe.state->host(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f); })
+        .join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(fixture.editor->GetSize(), Size(400, 300));
+    EXPECT_EQ(fixture.recorder->sizes.size(), events);
+    fixture.editor->Idle();
+    EXPECT_EQ(fixture.editor->GetSize(), Size(640, 480)) << "no longer polled";
+    EXPECT_EQ(fixture.recorder->sizes.size(), events + 1);
+    fixture.editor->Idle();
+    EXPECT_EQ(fixture.recorder->sizes.size(), events + 1) << "taken once";
 }
 
 // Rectangles and sizes an editor gives are kept as claimed, at least 1 pixel a

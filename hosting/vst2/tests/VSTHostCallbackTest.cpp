@@ -2,6 +2,7 @@
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
+#include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <gtest/gtest.h>
@@ -87,4 +88,65 @@ TEST(VSTHostCallbackTest, ReadyAdaptersAnswerFromTheirProcessor)
     auto* info = reinterpret_cast<const VstTimeInfo*>(Ask(effect, audioMasterGetTime));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(Ask(effect, audioMasterProcessEvents), 0) << "no list";
+}
+
+namespace
+{
+// An in-process effect with an editor that asks the host for a new editor
+// size while its editor closes and while it closes itself.
+struct CClosingEffect
+{
+    CClosingEffect()
+    {
+        effect.magic = kEffectMagic;
+        effect.dispatcher = &Dispatch;
+        effect.flags = effFlagsHasEditor;
+        effect.object = this;
+    }
+    static std::intptr_t Dispatch(AEffect* e, std::int32_t opcode, std::int32_t, std::intptr_t, void* ptr,
+                                  float)
+    {
+        auto& self = *static_cast<CClosingEffect*>(e->object);
+        if (opcode == effEditGetRect)
+        {
+            *static_cast<ERect**>(ptr) = &self.rect;
+            return 1;
+        }
+        if (opcode == effEditClose)
+            self.editCloseAnswer = VSTHostCallback(e, audioMasterSizeWindow, 640, 480, nullptr, 0.0f);
+        if (opcode == effClose)
+            self.closeAnswer = VSTHostCallback(e, audioMasterSizeWindow, 640, 480, nullptr, 0.0f);
+        return 0;
+    }
+
+    AEffect effect{};
+    ERect rect{0, 0, 300, 400};
+    std::intptr_t editCloseAnswer = -1;
+    std::intptr_t closeAnswer = -1;
+};
+
+struct CEventCounter : public Orvik::Core::ICommand
+{
+    void Execute() override { ++events; }
+    int events = 0;
+};
+} // namespace
+
+// Releasing an adapter closes its shown editor, then the effect: sizes the
+// effect sends meanwhile are refused with 0 and change nothing.
+TEST(VSTHostCallbackTest, SizesSentWhileTheAdapterClosesAreRefused)
+{
+    CClosingEffect closing;
+    CEventCounter sizeChanges;
+    {
+        CVSTPluginAdapter adapter(&closing.effect, nullptr, "closing");
+        CVSTEditorAdapter* editor = adapter.GetEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->Open(reinterpret_cast<void*>(std::uintptr_t(0x1234))));
+        EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(400, 300));
+        editor->GetSizeChangedEvent().AddListener(&sizeChanges);
+    }
+    EXPECT_EQ(closing.editCloseAnswer, 0);
+    EXPECT_EQ(closing.closeAnswer, 0);
+    EXPECT_EQ(sizeChanges.events, 1) << "only the closed editor's 0 x 0";
 }

@@ -69,6 +69,29 @@ TEST(VST3AudioProcessorThreadsTest, BlocksTicksAndReleaseDoNotRace)
     EXPECT_EQ(CountCalls(state, "ModuleExit"), 3);
 }
 
+// Two ticks at once right after a block, as the shared thread's and another
+// caller's: one takes the block's flag and clears the count of quiet ticks,
+// the other counts; each touches the count under the processing lock only.
+TEST(VST3AudioProcessorThreadsTest, TwoTicksAfterABlockDoNotRace)
+{
+    ResetProbe();
+    auto adapter = LoadVST3Plugin(ProbeBundle().c_str(), ProbeClass());
+    ASSERT_NE(adapter, nullptr);
+    CVST3AudioProcessor& processor = adapter->GetProcessor();
+    DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 64;
+    processor.Prepare(48000.0, setup);
+    DSP::ProcessContext block;
+    for (int round = 0; round < 20; ++round)
+    {
+        processor.Process(block);
+        std::thread first([&] { processor.IdleTick(); });
+        std::thread second([&] { processor.IdleTick(); });
+        first.join();
+        second.join();
+    }
+}
+
 // The plug-in's editor edits a parameter from its own thread while blocks
 // run: the edits reach the processor without racing the blocks.
 TEST(VST3AudioProcessorThreadsTest, EditsFromTheControllersThreadWhileBlocksRun)
