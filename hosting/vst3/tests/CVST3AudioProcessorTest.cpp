@@ -1,18 +1,23 @@
 #include "dsp/CBufferMIDITarget.h"
 #include "dsp/CDynamicAudioStreams.h"
 #include "dsp/CMIDIEvent.h"
+#include "foundation/core/ICommand.h"
+#include "foundation/core/TSingletonInstance.h"
 #include "hosting/tests/AudioStreams.h"
 #include "hosting/vst3/CVST3PluginAdapter.h"
 #include "hosting/vst3/VST3MIDIConversion.h"
 #include "hosting/vst3/VST3PluginLoader.h"
 #include "hosting/vst3/VST3SpeakerArrangement.h"
 #include "hosting/vst3/tests/CVST3Probe.h"
+#include "system/CCriticalSection.h"
+#include "system/CMessageLoopThread.h"
 #include "testsupport/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <thread>
 #include <tuple>
@@ -475,9 +480,52 @@ TEST_F(VST3AudioProcessorTest, SamplesThatAreNotFiniteBecomeZeroAndAreCounted)
 
 // After ten ticks without a block the tick delivers changed parameters in
 // a call of 0 samples; a block gives the delivery back.
+namespace
+{
+// Holds the shared idle thread in a command of its own while it lives, so
+// that the thread's timed ticks cannot land among a test's own ticks.
+class CSharedIdleThreadHold
+{
+public:
+    CSharedIdleThreadHold()
+    {
+        std::promise<void> started;
+        std::future<void> running = started.get_future();
+        m_loop.Acquire()->InvokeAsync(new CWait(std::move(started), m_release.get_future()), true);
+        running.wait();
+    }
+    ~CSharedIdleThreadHold() { m_release.set_value(); }
+
+private:
+    class CWait : public Orvik::Core::ICommand
+    {
+    public:
+        CWait(std::promise<void> started, std::future<void> release)
+            : m_started(std::move(started)), m_release(std::move(release))
+        {
+        }
+        void Execute() override
+        {
+            m_started.set_value();
+            m_release.wait();
+        }
+
+    private:
+        std::promise<void> m_started;
+        std::future<void> m_release;
+    };
+
+    Orvik::Core::TSingletonInstance<Orvik::System::CMessageLoopThread, CVST3AudioProcessor,
+                                    Orvik::System::CCriticalSection>
+        m_loop;
+    std::promise<void> m_release;
+};
+} // namespace
+
 TEST_F(VST3AudioProcessorTest, IdleTicksDeliverParametersOnlyAfterTenQuietTicks)
 {
     Load();
+    const CSharedIdleThreadHold hold;
     Prepare(256);
     CVST3AudioProcessor& processor = Processor();
     processor.SetParameterValue(0, 0.3);
