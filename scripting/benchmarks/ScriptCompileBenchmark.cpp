@@ -3,6 +3,7 @@
 // largest accepted size should build within about a second.
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/tests/HostileCompileShapes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,17 +16,7 @@
 namespace
 {
 using namespace Orvik::AngelScriptEngine;
-
-std::string Repeat(const std::string& piece, std::size_t count)
-{
-    std::string text;
-    text.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        text += piece;
-    }
-    return text;
-}
+using namespace Orvik::AngelScriptEngine::Testing;
 
 // Tokens of a statement made of words and one-character operators.
 std::size_t CountTokens(const std::string& statement)
@@ -46,7 +37,7 @@ constexpr std::size_t kMoreTerms = kExpressionTerms - 2;
 
 std::string AndChain()
 {
-    return "bool x = b" + Repeat(" && b", kMoreTerms) + ";";
+    return "bool x = b" + RepeatText(" && b", kMoreTerms) + ";";
 }
 
 // Functions that together take nearly all tokens of one compile, each of
@@ -59,36 +50,9 @@ std::string Functions(std::size_t functions, const std::string& statement, const
     for (std::size_t i = 0; i < functions; ++i)
     {
         text += "void f" + std::to_string(i) + "() { " + declarations +
-                Repeat(statement, perFunction / statementTokens) + " }\n";
+                RepeatText(statement, perFunction / statementTokens) + " }\n";
     }
     return text;
-}
-
-std::string Numbered(std::size_t count, const std::string& before, const std::string& after)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        text += before + std::to_string(i) + after;
-    }
-    return text;
-}
-
-std::string DerivedChain(std::size_t classes)
-{
-    std::string text = "class C0 { void m0() {} }\n";
-    for (std::size_t i = 1; i < classes; ++i)
-    {
-        const std::string n = std::to_string(i);
-        text += "class C" + n + " : C" + std::to_string(i - 1) + " { void m" + n + "() {} }\n";
-    }
-    return text;
-}
-
-std::string Overloads(std::size_t calls, const std::string& argument)
-{
-    return Numbered(kOverloads, "class T", " {}\n") + Numbered(kOverloads, "void g(T", " a) {}\n") +
-           "void main() { string s; T0 t;" + Repeat(" g(" + argument + ");", calls) + " }\n";
 }
 
 std::string ElseIfChain(std::size_t branches)
@@ -113,12 +77,12 @@ struct SShape
 const SShape kShapes[] = {
     {"AndChain", [] { return "void main() { bool b = true; " + AndChain() + " }"; }, false},
     {"MixedTerms",
-     [] { return "void main() { int i = 1; int x = i" + Repeat(" + i * i - i / 1", kMoreTerms / 4) + "; }"; },
+     [] { return "void main() { int i = 1; int x = i" + RepeatText(" + i * i - i / 1", kMoreTerms / 4) + "; }"; },
      false},
     {"MixedTermsInExec",
-     [] { return "int i = 1; int x = i" + Repeat(" + i * i - i / 1", kMoreTerms / 4) + ";"; }, true},
-    {"ConstantSum", [] { return "int x = 1" + Repeat("+1", kMoreTerms) + ";"; }, false},
-    {"ConstantSumInExec", [] { return "int x = 1" + Repeat("+1", kMoreTerms) + ";"; }, true},
+     [] { return "int i = 1; int x = i" + RepeatText(" + i * i - i / 1", kMoreTerms / 4) + ";"; }, true},
+    {"ConstantSum", [] { return "int x = 1" + RepeatText("+1", kMoreTerms) + ";"; }, false},
+    {"ConstantSumInExec", [] { return "int x = 1" + RepeatText("+1", kMoreTerms) + ";"; }, true},
     {"Globals",
      []
      {
@@ -145,10 +109,10 @@ const SShape kShapes[] = {
     // allow, in four functions (one function of them all passes the
     // library's own bound on its branches).
     {"AndChainStatements",
-     [] { return Functions(4, " x = b" + Repeat(" && b", kMoreTerms) + ";", "bool b = true; bool x;"); },
+     [] { return Functions(4, " x = b" + RepeatText(" && b", kMoreTerms) + ";", "bool b = true; bool x;"); },
      false},
     {"StringSumStatements",
-     [] { return Functions(4, " x = t" + Repeat(" + t", kMoreTerms) + ";", "string t = 'a'; string x;"); },
+     [] { return Functions(4, " x = t" + RepeatText(" + t", kMoreTerms) + ";", "string t = 'a'; string x;"); },
      false},
     {"Branches", [] { return Functions(1, " if (b) x++;", "bool b = true; int x = 0;"); }, false},
     // What the library compiles again or in quadratic time, at the largest
@@ -158,39 +122,15 @@ const SShape kShapes[] = {
     // argument of the most terms at the most calls, the most locals, case
     // labels and overloads (called with a match and with none), and the
     // longest unbraced else-if chain.
-    {"MixinIncluded",
-     []
-     {
-         return "mixin class M { int f() { int x = 0;" + Repeat(" x++;", 2000) + " return x; } }\n" +
-                Numbered(12, "class C", " : M {}\n");
-     },
-     false},
+    {"MixinIncluded", [] { return MixinIncluded(12); }, false},
     {"DerivedChain", [] { return DerivedChain(kInheritanceDepth); }, false},
-    {"DerivedFromALargeClass",
-     [] {
-         return "class B {\n" + Numbered(2000, "void m", "() {}\n") + "}\n" +
-                Numbered(5, "class D", " : B {}\n");
-     },
-     false},
-    {"DefaultArgumentCalls",
-     []
-     {
-         return "int f(int a = 1" + Repeat(" + 1", kDefaultArgumentTerms - 1) +
-                ") { return a; }\nint g() { int s = 0;" + Repeat(" s += f();", 2103) + " return s; }\n";
-     },
-     false},
-    {"Locals", [] { return "int f() {" + Numbered(kFunctionLocals, " int v", " = 1;") + " return v0; }"; },
-     false},
-    {"LocalsInExec", [] { return Numbered(kFunctionLocals, "int v", " = 1; "); }, true},
-    {"Cases",
-     []
-     {
-         return "int f(int x) { switch (x) {" + Numbered(kFunctionCases, " case ", ": return 1;") +
-                " } return 0; }";
-     },
-     false},
-    {"OverloadsCalled", [] { return Overloads(1165, "t"); }, false},
-    {"OverloadsCalledMatchingNone", [] { return Overloads(1165, "s"); }, false},
+    {"DerivedFromALargeClass", [] { return DerivedFromALargeClass(5); }, false},
+    {"DefaultArgumentCalls", [] { return DefaultArgumentCalls(kDefaultArgumentTerms, 2103); }, false},
+    {"Locals", [] { return LocalsText(kFunctionLocals); }, false},
+    {"LocalsInExec", [] { return NumberedText(kFunctionLocals, "int v", " = 1; "); }, true},
+    {"Cases", [] { return CasesText(kFunctionCases); }, false},
+    {"OverloadsCalled", [] { return OverloadsText(kOverloads, 1165, "t"); }, false},
+    {"OverloadsCalledMatchingNone", [] { return OverloadsText(kOverloads, 1165, "s"); }, false},
     {"UnbracedElseIfChain", [] { return ElseIfChain(kStatementNesting); }, false},
 };
 
