@@ -21,8 +21,8 @@ namespace
 // The user-data slot where the add-on's arrays keep a cache for their type.
 constexpr asPWORD kArrayCacheUserData = 1000;
 
-// A method of the add-on's array, run while the array is held and marked in
-// use; refused when it is in use already.
+// A method of the add-on's array, refused while the array is in use; one
+// that may run script code holds the array and marks it in use meanwhile.
 template <class R> R Refused(const CScriptArray& array)
 {
     if constexpr (std::is_reference_v<R>)
@@ -44,6 +44,15 @@ template <auto M> constexpr bool kGrows = false;
 template <> constexpr bool kGrows<kInsertValue> = true;
 template <> constexpr bool kGrows<&CScriptArray::InsertLast> = true;
 
+// Whether the method never makes, copies or releases an element: it reads,
+// or moves the elements' bytes.
+template <auto M> constexpr bool kPlain = false;
+template <> constexpr bool kPlain<kAt> = true;
+template <> constexpr bool kPlain<kConstAt> = true;
+template <> constexpr bool kPlain<&CScriptArray::GetSize> = true;
+template <> constexpr bool kPlain<&CScriptArray::IsEmpty> = true;
+template <> constexpr bool kPlain<&CScriptArray::Reverse> = true;
+
 template <auto M> struct Guarded;
 template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
 {
@@ -61,16 +70,23 @@ template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
     }
     static R Run(A... arguments, CScriptArray& array)
     {
-        const THeldInUse use(array, kArrayKind);
-        return use ? (array.*M)(arguments...) : Refused<R>(array);
+        if constexpr (kPlain<M>)
+        {
+            return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
+        }
+        else
+        {
+            const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
+            return use ? (array.*M)(arguments...) : Refused<R>(array);
+        }
     }
 };
 template <class R, class... A, R (CScriptArray::*M)(A...) const> struct Guarded<M>
 {
+    static_assert(kPlain<M>);
     static R Call(A... arguments, const CScriptArray& array)
     {
-        const THeldInUse use(array, kArrayKind);
-        return use ? (array.*M)(arguments...) : Refused<R>(array);
+        return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
     }
 };
 
@@ -193,7 +209,7 @@ bool GrowthAdmitted(const CScriptArray& array, asUINT length)
 void Resize(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind);
+    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
     if (!use || !GrowthAdmitted(array, length))
     {
         return;
@@ -211,7 +227,7 @@ void Resize(asUINT length, CScriptArray& array)
 void Reserve(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind);
+    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
     if (!use || !GrowthAdmitted(array, length))
     {
         return;
@@ -221,7 +237,7 @@ void Reserve(asUINT length, CScriptArray& array)
 
 void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 {
-    const THeldInUse use(array, kArrayKind);
+    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
     if (!use)
     {
         return;
@@ -238,7 +254,7 @@ void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, &other);
+    const THeldInUse use(array, kArrayKind, &other, ElementsRunScriptCode(array));
     if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()) ||
         !AdmitElements(*array.GetArrayObjectType(), other.GetSize(), nullptr))
     {
@@ -250,7 +266,7 @@ void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, &other);
+    const THeldInUse use(array, kArrayKind, &other, ElementsRunScriptCode(array));
     if (use && (other.GetSize() <= array.GetSize() ||
                 AdmitElements(*array.GetArrayObjectType(), other.GetSize() - array.GetSize(), nullptr)))
     {

@@ -85,11 +85,14 @@ constexpr std::size_t kModuleDeclarations = 4000;
 //   templateDepth and kStatementNesting refuse such text before it compiles;
 // - the array add-on computes lengths and ranges in 32 bits, partly signed:
 //   kArrayElements and checks in 64 bits before each call keep them exact;
+// - the library's reference counts, the add-ons' containers and their
+//   values are not safe for two threads at once: script threads take turns
+//   with the owner's runs under one execution lock per engine (CEngineLock);
 // - the add-ons' containers keep iterators and element addresses across
-//   destructors, copies and comparisons, which may run script code, and have
-//   no lock: each operation holds its container and marks it in use
-//   (CContainerUse), and a dictionary releases the values it removes only
-//   after its map is consistent;
+//   destructors, copies and comparisons, which may run script code: such an
+//   operation holds its container and marks it in use, every operation
+//   checks the mark (CContainerUse), and a dictionary releases the values it
+//   removes only after its map is consistent;
 // - the call stack and a run's time: callDepth and runTime;
 // - every reference count the library keeps (of a type, a script object, a
 //   function) asserts below 1,000,000 (as_atomic.cpp) and the assertion ends
