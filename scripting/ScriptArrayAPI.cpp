@@ -206,10 +206,12 @@ bool GrowthAdmitted(const CScriptArray& array, asUINT length)
             AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr));
 }
 
+// Growth is admitted by the heap, which may collect garbage first and run
+// destructors: the operations that grow an array by admission hold it.
 void Resize(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
+    const THeldInUse use(array, kArrayKind);
     if (!use || !GrowthAdmitted(array, length))
     {
         return;
@@ -227,7 +229,7 @@ void Resize(asUINT length, CScriptArray& array)
 void Reserve(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
+    const THeldInUse use(array, kArrayKind);
     if (!use || !GrowthAdmitted(array, length))
     {
         return;
@@ -254,7 +256,7 @@ void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, &other, ElementsRunScriptCode(array));
+    const THeldInUse use(array, kArrayKind, &other);
     if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()) ||
         !AdmitElements(*array.GetArrayObjectType(), other.GetSize(), nullptr))
     {
@@ -266,7 +268,7 @@ void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
-    const THeldInUse use(array, kArrayKind, &other, ElementsRunScriptCode(array));
+    const THeldInUse use(array, kArrayKind, &other);
     if (use && (other.GetSize() <= array.GetSize() ||
                 AdmitElements(*array.GetArrayObjectType(), other.GetSize() - array.GetSize(), nullptr)))
     {

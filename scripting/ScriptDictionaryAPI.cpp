@@ -219,12 +219,19 @@ CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDicti
 }
 
 // Sets the entry's value through set, the value it replaces detached.
+// Whether the change adds an entry to a dictionary a script made: the heap
+// admits it, and may collect garbage first, running destructors.
+bool AddsHeldEntry(const CScriptDictionary& self, const std::string& key)
+{
+    return CHeldDictionary::Holds(self) && !self.Exists(key);
+}
+
 template <class Set>
 void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set, bool runsScriptCode,
                   std::size_t valueBytes = 0)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    const THeldInUse use(self, kDictionaryKind, nullptr, runsScriptCode);
+    const THeldInUse use(self, kDictionaryKind, nullptr, runsScriptCode || AddsHeldEntry(self, key));
     if (!use)
     {
         return;
@@ -359,7 +366,8 @@ CScriptArray* KeysOf(const CScriptDictionary& self)
 CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 {
     CScriptDictValue* value = nullptr;
-    if (ContainerFree(&self, kDictionaryKind))
+    const THeldInUse use(self, kDictionaryKind, nullptr, AddsHeldEntry(self, key));
+    if (use)
     {
         ChangeEntry(self, key, [&] { value = self[key]; });
     }
