@@ -4,6 +4,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CContextPool.h"
 #include "scripting/CScriptThreads.h"
+#include "scripting/ScriptCollection.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
@@ -66,11 +67,29 @@ void CASEngine::CollectGarbageStep()
 
 void CASEngine::CollectGarbage()
 {
+    CollectInBoundedSteps(kUnloadCollectionSteps);
+}
+
+void CASEngine::CollectInBoundedSteps(std::size_t steps)
+{
     if (m_engine != nullptr)
     {
-        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_FULL_CYCLE, 1); });
+        RunDestructorsBounded([this, steps] { CollectInSteps(*m_engine, steps); });
     }
 }
+
+namespace
+{
+// Engines whose objects the collector could not free within its steps at
+// unload: never shut down, kept (reachable) until the process ends.
+void KeepAbandoned(asIScriptEngine& engine)
+{
+    static std::mutex mutex;
+    static auto* abandoned = new std::vector<asIScriptEngine*>();
+    const std::lock_guard lock(mutex);
+    abandoned->push_back(&engine);
+}
+} // namespace
 
 void CASEngine::Reset()
 {
@@ -115,17 +134,20 @@ void CASEngine::Reset()
     }
     if (m_engine != nullptr)
     {
+        std::size_t left = 0;
         if (threadsEnded)
         {
             // The globals' destructors run here, bounded as a run is.
             RunDestructorsBounded(
-                [this]
+                [this, &left]
                 {
+                    DropScriptObjectHandles(*m_engine);
                     while (m_engine->GetModuleCount() > 0)
                     {
                         m_engine->GetModuleByIndex(0)->Discard();
                     }
-                    m_engine->GarbageCollect(asGC_FULL_CYCLE);
+                    CollectInSteps(*m_engine, kUnloadCollectionSteps);
+                    left = CollectedObjects(*m_engine);
                 });
         }
         else
@@ -137,7 +159,17 @@ void CASEngine::Reset()
         m_pool = nullptr;
         m_engine->SetUserData(nullptr, kEngineUserData);
         m_engine->SetUserData(nullptr, kHeapUserData);
-        if (threadsEnded)
+        if (left != 0)
+        {
+            // Its own shutdown would collect without a bound.
+            Log(Core::IMessageLog::ErrorLevel,
+                "Error: " + std::to_string(left) + " script objects were left after " +
+                    std::to_string(kUnloadCollectionSteps) +
+                    " steps of the collector; the script engine is left unreleased");
+            m_engine->ClearMessageCallback();
+            KeepAbandoned(*m_engine);
+        }
+        else if (threadsEnded)
         {
             // Discards the modules even while compiled scripts keep the engine.
             // The library's last collections count in the heap too.

@@ -54,8 +54,9 @@ public:
     // Stops the script threads, releases the context and the engine (scripts
     // compiled by it run nothing from then on) and forgets the module. The
     // script destructors it runs are bounded as one run is (time, references);
-    // a script thread that does not stop in time is left to end on its own
-    // with the engine.
+    // the collection that frees the objects is bounded in steps, and an
+    // engine still holding objects after them is left unreleased, as one
+    // whose script thread does not stop in time is left to end on its own.
     void Reset();
     // A new engine with every standard registration; true when the engine,
     // its configuration and its context exist.
@@ -170,6 +171,8 @@ private:
     // Lets pooled contexts run under their own limit again and logs a
     // destructor that was stopped.
     void EndPooledRuns();
+    // Collects garbage in at most the steps, its destructors bounded.
+    void CollectInBoundedSteps(std::size_t steps);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;

@@ -177,8 +177,8 @@ const SArrayRun kArrayRuns[] = {
      nullptr},
     // The growth passes the heap until the collector frees the garbage,
     // whose destructor drops the array being grown: it lives to the end.
-    {"CollectionAtAdmissionDropsTheGrownArray", "outer.resize(1); makeBigGarbage();",
-     "outer[0].resize(30000000);", nullptr},
+    {"CollectionAtAdmissionDropsTheGrownArray", "outer.resize(1);",
+     "makeBigGarbage(); outer[0].resize(30000000);", nullptr},
     {"SplitIntoAHundredThousandParts", "",
      "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
      "if (s.split(\",\").length() != 100001) throw(\"parts\");",

@@ -66,6 +66,8 @@ class Node { Node@ a; Node@ b; }
 Node@ tree(int depth) { Node n; if (depth > 0) { @n.a = tree(depth - 1); @n.b = tree(depth - 1); } return n; }
 Node@ grown;
 class Maker { Maker@ self; ~Maker() { @grown = tree(20); } }
+class Link { Link@ next; }
+Link@ chain;
 )";
 
 // A native call that no stop flag ends: it returns once the test releases it.
@@ -275,6 +277,25 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+}
+
+// The library frees a released chain one object per pass over its objects:
+// Reset drops every handle first and collects in bounded steps, so a chain
+// near the reference bound unloads in linear time, and the wrapper starts
+// over.
+TEST_F(HostileScriptRuns, ResetFreesALongChain)
+{
+    const CWatchdog watchdog("a long chain at reset");
+    const std::unique_ptr<IASScript> script(engine.CompileFunction(
+        "for (int i = 0; i < 200000; i++) { Link l; @l.next = chain; @chain = l; }", nullptr, "chain", 1));
+    ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
+    engine.Reset();
+    EXPECT_EQ(log.Count(kError), log.Count(kError, "left unreleased")) << log.All();
+    EXPECT_LE(log.Count(kError), 1);
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    char* next = nullptr;
+    EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
+    delete[] next;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileScriptRuns, ::testing::ValuesIn(kHostileRuns),
