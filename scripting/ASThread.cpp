@@ -1,5 +1,6 @@
 #include "scripting/ASThread.h"
 
+#include "scripting/CEngineLock.h"
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptMemory.h"
 
@@ -15,8 +16,9 @@ std::atomic<bool> g_failNextStart{false};
 } // namespace
 
 ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function,
-                   std::shared_ptr<CScriptThreads> registry)
-    : m_engine(&engine), m_function(function), m_registry(std::move(registry))
+                   std::shared_ptr<CScriptThreads> registry, std::shared_ptr<CEngineLock> executionLock)
+    : m_engine(&engine), m_function(function), m_registry(std::move(registry)),
+      m_executionLock(std::move(executionLock))
 {
 }
 
@@ -99,7 +101,7 @@ bool ASThread::Run()
     {
         m_thread.join();
     }
-    if (m_registry == nullptr || !m_registry->Add(*this))
+    if (m_registry == nullptr || m_executionLock == nullptr || !m_registry->Add(*this))
     {
         return false;
     }
@@ -136,55 +138,57 @@ bool ASThread::IsRunning()
 
 void ASThread::Body(asIScriptEngine* engine)
 {
-    // The thread's scripts count in their engine's heap.
+    // The thread's scripts count in their engine's heap. The lock lives on
+    // when the last release below frees this thread.
     const CScriptHeap::CScope heap(static_cast<CScriptHeap*>(engine->GetUserData(kHeapUserData)));
-    asIScriptContext* context = nullptr;
+    const std::shared_ptr<CEngineLock> executionLock = m_executionLock;
     {
-        const std::lock_guard lock(m_lock);
-        if (m_function != nullptr && !m_stop.load())
+        // Time spent waiting for the lock does not count: the budget begins after.
+        const CEngineLock::CScope hold(executionLock.get());
+        asIScriptContext* context = nullptr;
         {
-            context = engine->RequestContext();
-            if (context == nullptr)
+            const std::lock_guard lock(m_lock);
+            if (m_function != nullptr && !m_stop.load())
             {
-                engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR,
-                                     "Failed to start thread: no available context");
-            }
-            else
-            {
-                m_context = context;
-                context->Prepare(m_function);
-                context->SetUserData(this, kThreadUserData);
-                m_budget.Begin(true, &m_stop);
-                m_budget.Attach(*context);
+                context = engine->RequestContext();
+                if (context == nullptr)
+                {
+                    engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR,
+                                         "Failed to start thread: no available context");
+                }
+                else
+                {
+                    m_context = context;
+                    context->Prepare(m_function);
+                    context->SetUserData(this, kThreadUserData);
+                    m_budget.Begin(true, &m_stop);
+                    m_budget.SetHandOver(executionLock.get(), true);
+                    m_budget.Attach(*context);
+                }
             }
         }
-    }
-    if (context != nullptr)
-    {
-        context->Execute();
-    }
-    {
-        const std::lock_guard lock(m_lock);
-        m_running = false;
         if (context != nullptr)
         {
-            context->SetUserData(nullptr, kThreadUserData);
-            context->SetUserData(nullptr, kRunBudgetUserData);
-            context->ClearLineCallback();
-            context->Unprepare();
-            engine->ReturnContext(context);
-            m_context = nullptr;
+            context->Execute();
         }
+        {
+            const std::lock_guard lock(m_lock);
+            m_running = false;
+            if (context != nullptr)
+            {
+                context->SetUserData(nullptr, kThreadUserData);
+                context->SetUserData(nullptr, kRunBudgetUserData);
+                context->ClearLineCallback();
+                context->Unprepare();
+                engine->ReturnContext(context);
+                m_context = nullptr;
+            }
+        }
+        m_finished.notify_all();
+        m_registry->Remove(*this);
+        engine->Release();
+        Release();
     }
-    m_finished.notify_all();
-    Finish(*engine);
-}
-
-void ASThread::Finish(asIScriptEngine& engine)
-{
-    m_registry->Remove(*this);
-    engine.Release();
-    Release();
     asThreadCleanup();
 }
 
@@ -193,26 +197,31 @@ int ASThread::Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* st
     // A waiting script thread looks at its stop flag in short slices.
     using Clock = std::chrono::steady_clock;
     constexpr auto kSlice = std::chrono::milliseconds(100);
-    std::unique_lock lock(m_lock);
-    if (!m_thread.joinable())
+    std::thread ended;
     {
-        return -1;
-    }
-    std::optional<Clock::time_point> deadline;
-    if (timeoutMilliseconds >= 0)
-    {
-        deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    }
-    while (m_running)
-    {
-        const Clock::time_point now = Clock::now();
-        if ((stop != nullptr && stop->load()) || (deadline && now >= *deadline))
+        std::unique_lock lock(m_lock);
+        if (!m_thread.joinable())
         {
-            return 0;
+            return -1;
         }
-        m_finished.wait_until(lock, deadline ? std::min(*deadline, now + kSlice) : now + kSlice);
+        std::optional<Clock::time_point> deadline;
+        if (timeoutMilliseconds >= 0)
+        {
+            deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+        }
+        while (m_running)
+        {
+            const Clock::time_point now = Clock::now();
+            if ((stop != nullptr && stop->load()) || (deadline && now >= *deadline))
+            {
+                return 0;
+            }
+            m_finished.wait_until(lock, deadline ? std::min(*deadline, now + kSlice) : now + kSlice);
+        }
+        ended = std::move(m_thread);
     }
-    m_thread.join();
+    // Joined without the lock, which a thread holding the engine's lock may want.
+    ended.join();
     return 1;
 }
 
@@ -225,20 +234,28 @@ void ASThread::RequestStop()
 
 bool ASThread::Join(std::chrono::steady_clock::time_point deadline)
 {
-    std::unique_lock lock(m_lock);
-    const bool ended = m_finished.wait_until(lock, deadline, [this] { return !m_running; });
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    std::thread ended;
+    bool stopped = false;
     {
-        if (ended)
+        std::unique_lock lock(m_lock);
+        stopped = m_finished.wait_until(lock, deadline, [this] { return !m_running; });
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         {
-            m_thread.join();
-        }
-        else
-        {
-            // It holds itself and its engine until its function returns.
-            m_thread.detach();
+            if (stopped)
+            {
+                ended = std::move(m_thread);
+            }
+            else
+            {
+                // It holds itself and its engine until its function returns.
+                m_thread.detach();
+            }
         }
     }
-    return ended;
+    if (ended.joinable())
+    {
+        ended.join();
+    }
+    return stopped;
 }
 } // namespace Orvik::AngelScriptEngine

@@ -14,17 +14,21 @@
 
 namespace Orvik::AngelScriptEngine
 {
+class CEngineLock;
 class CScriptThreads;
 
 // The script type "Thread": one script function run on an operating-system
 // thread of its own, on a pooled context of the engine, with a queue of
-// messages each way, under the run limits of the engine's own runs. A
-// running thread holds a reference on itself and on its engine; the engine's
-// Reset stops it (Stop) and joins it, or leaves it to end on its own.
+// messages each way, under the run limits of the engine's own runs. It runs
+// while it holds the engine's execution lock, handing it over every few
+// hundred lines and around its blocking calls. A running thread holds a
+// reference on itself and on its engine; the engine's Reset stops it (Stop)
+// and joins it, or leaves it to end on its own.
 class ASThread
 {
 public:
-    ASThread(asIScriptEngine& engine, asIScriptFunction* function, std::shared_ptr<CScriptThreads> registry);
+    ASThread(asIScriptEngine& engine, asIScriptFunction* function, std::shared_ptr<CScriptThreads> registry,
+             std::shared_ptr<CEngineLock> executionLock);
     ASThread(const ASThread&) = delete;
     ASThread& operator=(const ASThread&) = delete;
 
@@ -67,7 +71,6 @@ public:
 private:
     ~ASThread();
     void Body(asIScriptEngine* engine);
-    void Finish(asIScriptEngine& engine);
 
     asIScriptEngine* m_engine;
     asIScriptContext* m_context = nullptr;
@@ -80,6 +83,7 @@ private:
     std::atomic<bool> m_gcFlag{false};
     std::atomic<bool> m_stop{false};
     std::shared_ptr<CScriptThreads> m_registry;
+    std::shared_ptr<CEngineLock> m_executionLock;
     CRunBudget m_budget;
     CThreadMessageQueue m_inbox;
     CThreadMessageQueue m_outbox;

@@ -73,6 +73,7 @@ bool CASAppScriptEngine::Initialize(const AppEngine::CScriptEngineOptions& optio
     {
         return false;
     }
+    const AngelScriptEngine::CASEngine::CExecutionScope execution(m_engine);
     asIScriptEngine* engine = m_engine.GetEngine();
     if (engine == nullptr)
     {
@@ -172,6 +173,7 @@ bool CASAppScriptEngine::SetObjectClass(const char* objectId, const char* classN
 
 void CASAppScriptEngine::Disconnect()
 {
+    const AngelScriptEngine::CASEngine::CExecutionScope execution(m_engine);
     m_moduleBuilt = false;
     for (SPendingCommand& pending : m_pending)
     {

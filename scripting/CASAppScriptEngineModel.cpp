@@ -257,6 +257,7 @@ void CASAppScriptEngine::Refuse(Core::IMessageLog* log, const std::string& text)
 bool CASAppScriptEngine::PrepareModel(const AppEngine::IConstAppObjectsDictionary& objects,
                                       Core::IMessageLog* log)
 {
+    const AngelScriptEngine::CASEngine::CExecutionScope execution(m_engine);
     m_modelRefused = false;
     if (m_engine.GetEngine() == nullptr)
     {
@@ -450,6 +451,7 @@ bool CASAppScriptEngine::RegisterPlan(const std::vector<SClassPlan>& plan, Core:
 bool CASAppScriptEngine::ConnectModel(const AppEngine::IConstAppObjectsDictionary& objects,
                                       Core::IMessageLog* log)
 {
+    const AngelScriptEngine::CASEngine::CExecutionScope execution(m_engine);
     if (m_dictionary != nullptr)
     {
         m_dictionary->GetAddedEventProvider().RemoveAllOf(&m_addedListener);
@@ -626,6 +628,7 @@ void CASAppScriptEngine::OnCollectionUpdateEnd()
     {
         return;
     }
+    const AngelScriptEngine::CASEngine::CExecutionScope execution(m_engine);
     const std::unique_ptr<CScriptDeclarationNode> root = BuildTree(*m_dictionary, nullptr, nullptr);
     UpdateScriptObjects(*root, *m_proxies, m_proxies->GetElementObject());
 }

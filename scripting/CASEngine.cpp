@@ -4,6 +4,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CContextPool.h"
 #include "scripting/CScriptThreads.h"
+#include "scripting/ScriptCollection.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -37,6 +39,10 @@ CASEngine* CASEngine::Of(asIScriptEngine* engine)
 
 template <class Work> void CASEngine::RunDestructorsBounded(Work work)
 {
+    // Destructors run on the pool's contexts, each under a run's budget; the
+    // objects they make count in the engine's heap.
+    const CExecutionScope execution(*this);
+    const CScriptHeap::CScope heap(m_heap);
     m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
     work();
     EndPooledRuns();
@@ -61,14 +67,55 @@ void CASEngine::CollectGarbageStep()
 
 void CASEngine::CollectGarbage()
 {
+    CollectInBoundedSteps(kUnloadCollectionSteps);
+}
+
+void CASEngine::CollectInBoundedSteps(std::size_t steps)
+{
     if (m_engine != nullptr)
     {
-        RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_FULL_CYCLE, 1); });
+        RunDestructorsBounded([this, steps] { CollectInSteps(*m_engine, steps); });
     }
 }
 
+namespace
+{
+// Engines whose objects the collector could not free within its steps at
+// unload: never shut down, kept (reachable) until the process ends.
+void KeepAbandoned(asIScriptEngine& engine)
+{
+    static std::mutex mutex;
+    static auto* abandoned = new std::vector<asIScriptEngine*>();
+    const std::lock_guard lock(mutex);
+    abandoned->push_back(&engine);
+}
+} // namespace
+
 void CASEngine::Reset()
 {
+    // The threads are stopped with the execution lock let go, so that they
+    // can reach their next line.
+    bool threadsEnded = true;
+    if (m_threads != nullptr)
+    {
+        CEngineLock* lock = m_executionLock.get();
+        const unsigned depth = lock != nullptr && lock->HeldHere() ? lock->ReleaseAll() : 0;
+        threadsEnded = m_threads->StopAll();
+        if (depth != 0)
+        {
+            lock->Reacquire(depth);
+        }
+    }
+    // A thread left running may hold the lock in a native call: then what
+    // follows goes on without it, touching only what the thread does not.
+    const std::shared_ptr<CEngineLock> executionLock = m_executionLock;
+    std::optional<CEngineLock::CScope> execution;
+    if (executionLock != nullptr &&
+        (threadsEnded ? (executionLock->Lock(), true)
+                      : executionLock->TryLockUntil(std::chrono::steady_clock::now() + kThreadStopWait)))
+    {
+        execution.emplace(executionLock.get(), std::adopt_lock);
+    }
     if (m_life != nullptr)
     {
         const std::lock_guard lock(m_life->mutex);
@@ -80,7 +127,6 @@ void CASEngine::Reset()
         m_life->scripts.clear();
     }
     m_life.reset();
-    const bool threadsEnded = m_threads == nullptr || m_threads->StopAll();
     if (m_context != nullptr)
     {
         m_context->Release();
@@ -88,17 +134,20 @@ void CASEngine::Reset()
     }
     if (m_engine != nullptr)
     {
+        std::size_t left = 0;
         if (threadsEnded)
         {
-            // The globals' destructors run here, within the time limit.
+            // The globals' destructors run here, bounded as a run is.
             RunDestructorsBounded(
-                [this]
+                [this, &left]
                 {
+                    DropScriptObjectHandles(*m_engine);
                     while (m_engine->GetModuleCount() > 0)
                     {
                         m_engine->GetModuleByIndex(0)->Discard();
                     }
-                    m_engine->GarbageCollect(asGC_FULL_CYCLE);
+                    CollectInSteps(*m_engine, kUnloadCollectionSteps);
+                    left = CollectedObjects(*m_engine);
                 });
         }
         else
@@ -110,9 +159,21 @@ void CASEngine::Reset()
         m_pool = nullptr;
         m_engine->SetUserData(nullptr, kEngineUserData);
         m_engine->SetUserData(nullptr, kHeapUserData);
-        if (threadsEnded)
+        if (left != 0)
+        {
+            // Its own shutdown would collect without a bound.
+            Log(Core::IMessageLog::ErrorLevel,
+                "Error: " + std::to_string(left) + " script objects were left after " +
+                    std::to_string(kUnloadCollectionSteps) +
+                    " steps of the collector; the script engine is left unreleased");
+            m_engine->ClearMessageCallback();
+            KeepAbandoned(*m_engine);
+        }
+        else if (threadsEnded)
         {
             // Discards the modules even while compiled scripts keep the engine.
+            // The library's last collections count in the heap too.
+            const CScriptHeap::CScope heap(m_heap);
             m_engine->ShutDownAndRelease();
         }
         else
@@ -125,6 +186,8 @@ void CASEngine::Reset()
         }
         m_engine = nullptr;
     }
+    execution.reset();
+    m_executionLock.reset();
     if (m_heap != nullptr)
     {
         m_heap->Release();
@@ -157,6 +220,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     m_engine->SetUserData(m_heap, kHeapUserData);
     m_life = std::make_shared<SLife>();
     m_threads = std::make_shared<CScriptThreads>();
+    m_executionLock = std::make_shared<CEngineLock>(*m_engine);
     m_pool = &CContextPool::Install(*m_engine);
     m_bitmapPixels = std::make_shared<CBitmapPixels>();
     m_engine->SetUserData(this, kEngineUserData);
@@ -179,6 +243,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     }
     m_context->SetExceptionCallback(asFUNCTION(OnScriptException), this, asCALL_CDECL);
     m_budget.Attach(*m_context);
+    m_budget.SetHandOver(m_executionLock.get(), false);
     m_builder = std::make_unique<CScriptBuilder>();
     m_builder->SetIncludeCallback(OnInclude, this);
     return true;
@@ -201,6 +266,7 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
 
 bool CASEngine::UseAPI(const char* name)
 {
+    const CExecutionScope execution(*this);
     if (name == nullptr)
     {
         return false;
@@ -234,6 +300,7 @@ bool CASEngine::UseAPI(const char* name)
 
 bool CASEngine::EnsureModule()
 {
+    const CExecutionScope execution(*this);
     if (m_module != nullptr)
     {
         return true;
@@ -338,6 +405,7 @@ bool CASEngine::AddFileSection(const std::string& path)
 
 bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     if (path == nullptr || !EnsureModule())
     {
@@ -356,6 +424,7 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
 bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log,
                                  int lineOffset)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     return code != nullptr && EnsureModule() && AdmitSection(sectionName, code, lineOffset + 1) &&
            m_builder->AddSectionFromMemory(sectionName, code, 0, lineOffset) >= 0;
@@ -363,6 +432,7 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
 
 bool CASEngine::Build(Core::IMessageLog* log)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     if (!EnsureModule() || m_sectionRefused || !AdmitModule())
     {
@@ -390,6 +460,7 @@ bool CASEngine::InitializeGlobals()
 IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName,
                                       int lineNumber)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     if (code == nullptr || !EnsureModule() || m_context == nullptr ||
         !AdmitText(sectionName, code, lineNumber + 1))
@@ -402,6 +473,7 @@ IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, 
 
 IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, Core::IMessageLog* log)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     if (code == nullptr || !EnsureModule() || m_context == nullptr || !AdmitText(nullptr, code, 1))
     {
@@ -413,6 +485,7 @@ IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, C
 
 bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessageLog* log)
 {
+    const CExecutionScope execution(*this);
     const CLogScope scope(*this, log);
     result = nullptr;
     if (code == nullptr || !EnsureModule() || m_context == nullptr || !AdmitText(nullptr, code, 1))

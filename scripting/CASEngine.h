@@ -2,6 +2,7 @@
 
 #include "foundation/core/CMersenneTwister.h"
 #include "scripting/AngelScript.h"
+#include "scripting/CEngineLock.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
 #include "scripting/IASScript.h"
@@ -36,7 +37,8 @@ class CScriptThreads;
 // thread, the module its owner builds, and the routing of compiler messages
 // and script exceptions into the current message log. Every run on the
 // owner's thread is bounded in time and call depth; scripts reach files only
-// in the allowed folders.
+// in the allowed folders. Each operation holds the engine's execution lock
+// (CEngineLock), which the engine's script threads take turns with.
 class CASEngine
 {
 public:
@@ -51,8 +53,10 @@ public:
 
     // Stops the script threads, releases the context and the engine (scripts
     // compiled by it run nothing from then on) and forgets the module. The
-    // script destructors it runs share one run-time limit; a script thread
-    // that does not stop in time is left to end on its own with the engine.
+    // script destructors it runs are bounded as one run is (time, references);
+    // the collection that frees the objects is bounded in steps, and an
+    // engine still holding objects after them is left unreleased, as one
+    // whose script thread does not stop in time is left to end on its own.
     void Reset();
     // A new engine with every standard registration; true when the engine,
     // its configuration and its context exist.
@@ -87,6 +91,25 @@ public:
     const std::shared_ptr<CBitmapPixels>& GetBitmapPixels() const { return m_bitmapPixels; }
     // The registry of the engine's running script threads.
     const std::shared_ptr<CScriptThreads>& GetScriptThreads() const { return m_threads; }
+    // The engine's execution lock (null before Init and after Reset).
+    const std::shared_ptr<CEngineLock>& GetExecutionLock() const { return m_executionLock; }
+
+    // Holds the engine's execution lock for one operation of the owner that
+    // calls the script library (kept alive meanwhile; none without an engine).
+    class CExecutionScope
+    {
+    public:
+        explicit CExecutionScope(const CASEngine& engine)
+            : m_lock(engine.m_executionLock), m_hold(m_lock.get())
+        {
+        }
+        CExecutionScope(const CExecutionScope&) = delete;
+        CExecutionScope& operator=(const CExecutionScope&) = delete;
+
+    private:
+        std::shared_ptr<CEngineLock> m_lock;
+        CEngineLock::CScope m_hold;
+    };
 
     // The liveness record of the outermost run on the owner's thread: it
     // turns false when that run ends. Null outside a run.
@@ -153,6 +176,8 @@ private:
     // Lets pooled contexts run under their own limit again and logs a
     // destructor that was stopped.
     void EndPooledRuns();
+    // Collects garbage in at most the steps, its destructors bounded.
+    void CollectInBoundedSteps(std::size_t steps);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -178,6 +203,7 @@ private:
     CScriptHeap* m_heap = nullptr;
     std::shared_ptr<SLife> m_life;
     std::shared_ptr<CScriptThreads> m_threads;
+    std::shared_ptr<CEngineLock> m_executionLock;
     CContextPool* m_pool = nullptr;
     std::shared_ptr<CBitmapPixels> m_bitmapPixels;
     CRunBudget m_budget;
@@ -211,5 +237,6 @@ private:
     CASEngine* m_owner;
     asIScriptEngine* m_engine;
     std::shared_ptr<SLife> m_life;
+    std::shared_ptr<CEngineLock> m_executionLock;
 };
 } // namespace Orvik::AngelScriptEngine

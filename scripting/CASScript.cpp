@@ -8,7 +8,8 @@
 namespace Orvik::AngelScriptEngine
 {
 CASEngine::CASScript::CASScript(CASEngine& owner, asIScriptFunction* function)
-    : m_function(function), m_owner(&owner), m_engine(owner.m_engine), m_life(owner.m_life)
+    : m_function(function), m_owner(&owner), m_engine(owner.m_engine), m_life(owner.m_life),
+      m_executionLock(owner.m_executionLock)
 {
     m_engine->AddRef();
     const std::lock_guard lock(m_life->mutex);
@@ -17,6 +18,7 @@ CASEngine::CASScript::CASScript(CASEngine& owner, asIScriptFunction* function)
 
 CASEngine::CASScript::~CASScript()
 {
+    const CEngineLock::CScope execution(m_executionLock.get());
     {
         const std::lock_guard lock(m_life->mutex);
         std::erase(m_life->scripts, this);
@@ -46,6 +48,8 @@ bool CASEngine::CASScript::RunAndGetResult(void* result, int resultTypeId, Core:
 
 bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int resultTypeId, bool wantsResult)
 {
+    // Taken before the run's time starts: waiting for it does not count.
+    const CEngineLock::CScope execution(m_executionLock.get());
     {
         const std::lock_guard lock(m_life->mutex);
         if (!m_life->alive || m_function == nullptr)

@@ -1,51 +1,67 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 namespace Orvik::AngelScriptEngine
 {
+class CEngineLock;
+
 // Marks a script container (an array or a dictionary) in use while one
-// native operation of it runs: that operation may call script code
-// (destructors, copy constructors, opCmp, opEquals, less), and script
-// threads share the module's globals. A second operation on a container in
-// use, from that script code or from another thread, is refused: it raises
-// the script exception "<kind> in use" and does nothing. The mark is taken
-// and dropped atomically for all threads; two containers given to one
-// operation (a copy, a comparison) are marked together, once when they are
-// the same.
+// native operation of it that may run script code (destructors, copies,
+// opCmp, opEquals, the script's less) is under way: the operation keeps
+// iterators and element addresses across that code. Every operation checks
+// the mark, so that one on a container in use, from that script code, is
+// refused: it raises the script exception "<kind> in use" and does nothing.
+// The marks are plain counts kept by the engine's execution lock, which
+// every thread running the engine's scripts holds (outside it nothing is
+// marked or refused). Two containers given to one operation (a copy, a
+// comparison) are marked together, once when they are the same.
 class CContainerUse
 {
 public:
-    CContainerUse(const void* container, const char* kind, const void* other = nullptr);
+    // With mark false the containers are only checked.
+    CContainerUse(const void* container, const char* kind, const void* other = nullptr, bool mark = true);
     ~CContainerUse();
     CContainerUse(const CContainerUse&) = delete;
     CContainerUse& operator=(const CContainerUse&) = delete;
 
-    // Whether the operation may run: the containers are marked.
-    explicit operator bool() const { return m_marked; }
+    // Whether the operation may run.
+    explicit operator bool() const { return m_free; }
 
 private:
     const void* m_container;
     const void* m_other;
-    bool m_marked = false;
+    bool m_free = false;
+    CEngineLock* m_marks = nullptr;
 };
 
-// Holds a reference to each container for the operation and marks them in
-// use: script code the operation calls may drop the script's last handle
-// to a container, which then lives until the operation has ended. The mark
-// is dropped before the references.
+// Whether an operation that runs no script code may use the container now;
+// raises the exception when it may not.
+bool ContainerFree(const void* container, const char* kind);
+
+// An operation of a container: one that may run script code holds a
+// reference to each container (that code may drop the script's last handle
+// to one, which then lives until the operation has ended) and marks them in
+// use; one that runs none only checks them. The mark is dropped before the
+// references.
 template <class Container> class THeldInUse
 {
 public:
-    THeldInUse(const Container& container, const char* kind, const Container* other = nullptr)
-        : m_container(container), m_other(other != &container ? other : nullptr)
+    THeldInUse(const Container& container, const char* kind,
+               const std::type_identity_t<Container>* other = nullptr, bool runsScriptCode = true)
+        : m_container(runsScriptCode ? &container : nullptr),
+          m_other(runsScriptCode && other != &container ? other : nullptr)
     {
-        m_container.AddRef();
+        if (m_container != nullptr)
+        {
+            m_container->AddRef();
+        }
         if (m_other != nullptr)
         {
             m_other->AddRef();
         }
-        m_use.emplace(&container, kind, m_other);
+        m_use.emplace(&container, kind, other, runsScriptCode);
     }
     ~THeldInUse()
     {
@@ -54,7 +70,10 @@ public:
         {
             m_other->Release();
         }
-        m_container.Release();
+        if (m_container != nullptr)
+        {
+            m_container->Release();
+        }
     }
     THeldInUse(const THeldInUse&) = delete;
     THeldInUse& operator=(const THeldInUse&) = delete;
@@ -62,7 +81,7 @@ public:
     explicit operator bool() const { return bool(*m_use); }
 
 private:
-    const Container& m_container;
+    const Container* m_container;
     const Container* m_other;
     std::optional<CContainerUse> m_use;
 };

@@ -1,5 +1,6 @@
 #include "scripting/CRunBudget.h"
 
+#include "scripting/CEngineLock.h"
 #include "scripting/ScriptLimits.h"
 
 #include <time.h>
@@ -20,6 +21,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_compileTokens = 0;
     m_exceeded = EExceeded::None;
     m_where.clear();
+    m_turnStart = Now();
 }
 
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
@@ -123,6 +125,51 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     else if (budget->m_timed && Now() > budget->m_deadline)
     {
         budget->Stop(*context, EExceeded::Time);
+    }
+    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0)
+    {
+        budget->HandOverAtLine(*context);
+    }
+}
+
+void CRunBudget::SetHandOver(CEngineLock* lock, bool atLines)
+{
+    m_handOver = lock;
+    m_handOverAtLines = lock != nullptr && atLines;
+}
+
+bool CRunBudget::MayHandOver(asIScriptContext& context) const
+{
+    return m_handOver != nullptr && m_handOver->Depth() == 1 && !context.IsNested();
+}
+
+void CRunBudget::HandOverAtLine(asIScriptContext& context)
+{
+    if (!m_handOver->HasWaiters() || Now() - m_turnStart < kLeastTurn || !MayHandOver(context))
+    {
+        return;
+    }
+    m_deadline += m_handOver->HandOver();
+    m_turnStart = Now();
+}
+
+CRunBudget::CBlockingCall::CBlockingCall()
+{
+    asIScriptContext* context = asGetActiveContext();
+    CRunBudget* budget = OfActiveContext();
+    if (context != nullptr && budget != nullptr && budget->MayHandOver(*context))
+    {
+        m_budget = budget;
+        m_depth = budget->m_handOver->ReleaseAll();
+    }
+}
+
+CRunBudget::CBlockingCall::~CBlockingCall()
+{
+    if (m_budget != nullptr)
+    {
+        m_budget->m_deadline += m_budget->m_handOver->Reacquire(m_depth);
+        m_budget->m_turnStart = Now();
     }
 }
 

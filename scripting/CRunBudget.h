@@ -9,6 +9,8 @@
 
 namespace Orvik::AngelScriptEngine
 {
+class CEngineLock;
+
 // What one run may still spend: its time, its call depth and the string
 // bytes it makes. A context carries its budget in its user data and a line
 // callback that aborts it once a bound is passed; every later line of the
@@ -83,11 +85,38 @@ public:
     // Gives the context this budget and its line callback.
     void Attach(asIScriptContext& context);
 
+    // Lets the runs under this budget hand the engine's execution lock over
+    // around their blocking calls and, when atLines, every few hundred lines
+    // to the threads waiting for it (script threads take turns so). Only a
+    // run that holds the lock once, on its own context not nested, hands it
+    // over: native code below it may hold a container's elements or the
+    // library's state. Time spent waiting for the lock does not count.
+    void SetHandOver(CEngineLock* lock, bool atLines);
+
+    // A blocking call (a wait, a receive) of the run on this thread's active
+    // context: it lets go of the execution lock meanwhile when the run may
+    // hand it over.
+    class CBlockingCall
+    {
+    public:
+        CBlockingCall();
+        ~CBlockingCall();
+        CBlockingCall(const CBlockingCall&) = delete;
+        CBlockingCall& operator=(const CBlockingCall&) = delete;
+
+    private:
+        CRunBudget* m_budget = nullptr;
+        unsigned m_depth = 0;
+    };
+
     // The budget of the active context, or null.
     static CRunBudget* OfActiveContext();
 
 private:
     static void OnLine(asIScriptContext* context, CRunBudget* budget);
+    // Whether the run on the context may hand the lock over now.
+    bool MayHandOver(asIScriptContext& context) const;
+    void HandOverAtLine(asIScriptContext& context);
     // A limit was passed or the run was asked to stop.
     bool Ended() const;
     void Stop(asIScriptContext& context, EExceeded why);
@@ -96,6 +125,11 @@ private:
     // its depth by fewer calls and its time by little more than these lines
     // (loops of native code read the clock themselves).
     static constexpr unsigned kLinesPerCheck = 16;
+    // Lines between two looks at waiting threads, and the least time a
+    // script thread keeps the lock while others wait (a few slices of the
+    // coarse clock), so that turns do not cost more than they run.
+    static constexpr unsigned kLinesPerHandOverLook = 256;
+    static constexpr std::chrono::milliseconds kLeastTurn{2};
 
     bool m_timed = false;
     unsigned m_lines = 0;
@@ -107,5 +141,8 @@ private:
     std::size_t m_compileTokens = 0;
     EExceeded m_exceeded = EExceeded::None;
     std::string m_where;
+    CEngineLock* m_handOver = nullptr;
+    bool m_handOverAtLines = false;
+    std::chrono::steady_clock::time_point m_turnStart;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -21,8 +21,8 @@ namespace
 // The user-data slot where the add-on's arrays keep a cache for their type.
 constexpr asPWORD kArrayCacheUserData = 1000;
 
-// A method of the add-on's array, run while the array is held and marked in
-// use; refused when it is in use already.
+// A method of the add-on's array, refused while the array is in use; one
+// that may run script code holds the array and marks it in use meanwhile.
 template <class R> R Refused(const CScriptArray& array)
 {
     if constexpr (std::is_reference_v<R>)
@@ -44,6 +44,15 @@ template <auto M> constexpr bool kGrows = false;
 template <> constexpr bool kGrows<kInsertValue> = true;
 template <> constexpr bool kGrows<&CScriptArray::InsertLast> = true;
 
+// Whether the method never makes, copies or releases an element: it reads,
+// or moves the elements' bytes.
+template <auto M> constexpr bool kPlain = false;
+template <> constexpr bool kPlain<kAt> = true;
+template <> constexpr bool kPlain<kConstAt> = true;
+template <> constexpr bool kPlain<&CScriptArray::GetSize> = true;
+template <> constexpr bool kPlain<&CScriptArray::IsEmpty> = true;
+template <> constexpr bool kPlain<&CScriptArray::Reverse> = true;
+
 template <auto M> struct Guarded;
 template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
 {
@@ -61,16 +70,23 @@ template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
     }
     static R Run(A... arguments, CScriptArray& array)
     {
-        const THeldInUse use(array, kArrayKind);
-        return use ? (array.*M)(arguments...) : Refused<R>(array);
+        if constexpr (kPlain<M>)
+        {
+            return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
+        }
+        else
+        {
+            const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
+            return use ? (array.*M)(arguments...) : Refused<R>(array);
+        }
     }
 };
 template <class R, class... A, R (CScriptArray::*M)(A...) const> struct Guarded<M>
 {
+    static_assert(kPlain<M>);
     static R Call(A... arguments, const CScriptArray& array)
     {
-        const THeldInUse use(array, kArrayKind);
-        return use ? (array.*M)(arguments...) : Refused<R>(array);
+        return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
     }
 };
 
@@ -190,6 +206,8 @@ bool GrowthAdmitted(const CScriptArray& array, asUINT length)
             AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr));
 }
 
+// Growth is admitted by the heap, which may collect garbage first and run
+// destructors: the operations that grow an array by admission hold it.
 void Resize(asUINT length, CScriptArray& array)
 {
     const CArrayBlocks blocks(*array.GetArrayObjectType());
@@ -221,7 +239,7 @@ void Reserve(asUINT length, CScriptArray& array)
 
 void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 {
-    const THeldInUse use(array, kArrayKind);
+    const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
     if (!use)
     {
         return;

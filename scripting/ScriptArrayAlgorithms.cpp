@@ -2,6 +2,7 @@
 
 #include "scripting/CContainerUse.h"
 #include "scripting/CRunBudget.h"
+#include "scripting/ScriptReferences.h"
 #include "scripting/StoppableMergeSort.h"
 
 #include <algorithm>
@@ -318,7 +319,7 @@ int FindObject(CScriptArray& array, asUINT start, void* value)
 // equal elements keep their order either way.
 void Sort(asUINT start, asUINT count, bool ascending, CScriptArray& array)
 {
-    const THeldInUse use(array, kArrayKind);
+    const THeldInUse use(array, kArrayKind, nullptr, !IsPrimitive(array.GetElementTypeId()));
     if (!use)
     {
         return;
@@ -382,10 +383,16 @@ void Sort(asUINT start, asUINT count, bool ascending, CScriptArray& array)
 }
 } // namespace
 
+bool ElementsRunScriptCode(const CScriptArray& array)
+{
+    // What may hold a reference may hold a script object.
+    return HoldsReference(array.GetElementTypeId(), array.GetArrayObjectType()->GetSubType());
+}
+
 int ArrayFind(asUINT start, void* value, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
-    const THeldInUse use(constArray, kArrayKind);
+    const THeldInUse use(constArray, kArrayKind, nullptr, !IsPrimitive(array.GetElementTypeId()));
     if (!use)
     {
         return -1;
@@ -409,7 +416,7 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
     auto& other = const_cast<CScriptArray&>(constOther);
-    const THeldInUse use(constArray, kArrayKind, &constOther);
+    const THeldInUse use(constArray, kArrayKind, &constOther, !IsPrimitive(array.GetElementTypeId()));
     if (!use || array.GetArrayObjectType() != other.GetArrayObjectType() ||
         array.GetSize() != other.GetSize())
     {
@@ -455,8 +462,7 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
 int ArrayFindByRef(asUINT start, void* reference, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
-    const THeldInUse use(constArray, kArrayKind);
-    if (!use)
+    if (!ContainerFree(&constArray, kArrayKind))
     {
         return -1;
     }

@@ -1,8 +1,10 @@
 #include "scripting/ScriptDictionaryAPI.h"
 
 #include "scripting/CContainerUse.h"
+#include "scripting/CEngineLock.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptMemory.h"
+#include "scripting/ScriptReferences.h"
 #include "scripting/ScriptStringAPI.h"
 
 #include <scriptarray.h>
@@ -131,10 +133,24 @@ private:
     std::vector<SValueBytes> m_values;
 };
 
+// The engine of the running script, or else of the execution lock this
+// thread holds (a teardown or a collection outside a run).
 asIScriptEngine* ActiveScriptEngine()
 {
-    asIScriptContext* context = asGetActiveContext();
-    return context != nullptr ? context->GetEngine() : nullptr;
+    if (asIScriptContext* context = asGetActiveContext())
+    {
+        return context->GetEngine();
+    }
+    const CEngineLock* lock = CEngineLock::Held();
+    return lock != nullptr ? &lock->Engine() : nullptr;
+}
+
+// Whether the dictionary's copy of a value (or a copy out of it) may run
+// script code: an object, not a handle, that may hold a script object.
+bool CopyRunsScriptCode(const asIScriptEngine& engine, int typeId)
+{
+    return (typeId & asTYPEID_OBJHANDLE) == 0 && (typeId & asTYPEID_MASK_OBJECT) != 0 &&
+           HoldsReference(typeId, engine.GetTypeInfoById(typeId));
 }
 
 // Generic on both roads: the engine comes with the call, also when native
@@ -184,8 +200,10 @@ void RecountEntries(CScriptDictionary& self)
     }
 }
 
-// Each operation holds its dictionary and marks it in use (CContainerUse);
-// values it replaces or removes are released after the mark is dropped.
+// Each operation checks that its dictionary is not in use; one that may run
+// script code holds it and marks it in use (CContainerUse). Values an
+// operation replaces or removes are released after it, once the dictionary
+// is consistent.
 CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDictionary& self)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
@@ -201,11 +219,19 @@ CScriptDictionary& AssignDictionary(const CScriptDictionary& other, CScriptDicti
 }
 
 // Sets the entry's value through set, the value it replaces detached.
+// Whether the change adds an entry to a dictionary a script made: the heap
+// admits it, and may collect garbage first, running destructors.
+bool AddsHeldEntry(const CScriptDictionary& self, const std::string& key)
+{
+    return CHeldDictionary::Holds(self) && !self.Exists(key);
+}
+
 template <class Set>
-void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set, std::size_t valueBytes = 0)
+void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set, bool runsScriptCode,
+                  std::size_t valueBytes = 0)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    const THeldInUse use(self, kDictionaryKind);
+    const THeldInUse use(self, kDictionaryKind, nullptr, runsScriptCode || AddsHeldEntry(self, key));
     if (!use)
     {
         return;
@@ -242,51 +268,48 @@ std::size_t ValueCopyBytes(const asIScriptEngine& engine, const void* value, int
 
 void SetEntry(const std::string& key, void* value, int typeId, CScriptDictionary& self)
 {
+    const asIScriptEngine& engine = CDictionaryParts::Engine(self);
     ReplaceEntry(
-        key, self, [&] { self.Set(key, value, typeId); },
-        ValueCopyBytes(CDictionaryParts::Engine(self), value, typeId));
+        key, self, [&] { self.Set(key, value, typeId); }, CopyRunsScriptCode(engine, typeId),
+        ValueCopyBytes(engine, value, typeId));
 }
 
 template <class T> void SetEntryNumber(const std::string& key, const T& value, CScriptDictionary& self)
 {
-    ReplaceEntry(key, self, [&] { self.Set(key, value); });
+    ReplaceEntry(key, self, [&] { self.Set(key, value); }, false);
 }
 
 bool GetEntry(const std::string& key, void* value, int typeId, const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
+    const THeldInUse use(self, kDictionaryKind, nullptr,
+                         CopyRunsScriptCode(CDictionaryParts::Engine(self), typeId));
     return use && self.Get(key, value, typeId);
 }
 
 template <class T> bool GetEntryNumber(const std::string& key, T& value, const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    return use && self.Get(key, value);
+    return ContainerFree(&self, kDictionaryKind) && self.Get(key, value);
 }
 
 bool EntryExists(const std::string& key, const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    return use && self.Exists(key);
+    return ContainerFree(&self, kDictionaryKind) && self.Exists(key);
 }
 
 bool IsEmpty(const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    return !use || self.IsEmpty();
+    return !ContainerFree(&self, kDictionaryKind) || self.IsEmpty();
 }
 
 asUINT SizeOf(const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    return use ? self.GetSize() : 0;
+    return ContainerFree(&self, kDictionaryKind) ? self.GetSize() : 0;
 }
 
 bool DeleteEntry(const std::string& key, CScriptDictionary& self)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    const THeldInUse use(self, kDictionaryKind);
-    if (!use)
+    if (!ContainerFree(&self, kDictionaryKind))
     {
         return false;
     }
@@ -308,8 +331,7 @@ bool DeleteEntry(const std::string& key, CScriptDictionary& self)
 void DeleteAllEntries(CScriptDictionary& self)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    const THeldInUse use(self, kDictionaryKind);
-    if (use)
+    if (ContainerFree(&self, kDictionaryKind))
     {
         old.TakeAll(self);
         RecountEntries(self);
@@ -320,8 +342,7 @@ void DeleteAllEntries(CScriptDictionary& self)
 // they do not fit the heap.
 CScriptArray* KeysOf(const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    if (!use)
+    if (!ContainerFree(&self, kDictionaryKind))
     {
         return nullptr;
     }
@@ -344,8 +365,8 @@ CScriptArray* KeysOf(const CScriptDictionary& self)
 
 CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
     CScriptDictValue* value = nullptr;
+    const THeldInUse use(self, kDictionaryKind, nullptr, AddsHeldEntry(self, key));
     if (use)
     {
         ChangeEntry(self, key, [&] { value = self[key]; });
@@ -355,8 +376,7 @@ CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 
 const CScriptDictValue* ConstEntryAt(const std::string& key, const CScriptDictionary& self)
 {
-    const THeldInUse use(self, kDictionaryKind);
-    return use ? self[key] : nullptr;
+    return ContainerFree(&self, kDictionaryKind) ? self[key] : nullptr;
 }
 
 void ConstructValue(CScriptDictValue* self)
@@ -364,12 +384,13 @@ void ConstructValue(CScriptDictValue* self)
     new (self) CScriptDictValue();
 }
 
-void DestructValue(CScriptDictValue* self)
+// Generic on both roads: the value is freed by its own engine, which comes
+// with the call also when the library destroys the value outside a run (a
+// global at unload, a member of an object the collector frees).
+void DestructValue(asIScriptGeneric* call)
 {
-    if (asIScriptEngine* engine = ActiveScriptEngine())
-    {
-        self->FreeValue(engine);
-    }
+    auto* self = static_cast<CScriptDictValue*>(call->GetObject());
+    self->FreeValue(call->GetEngine());
     self->~CScriptDictValue();
 }
 
@@ -509,7 +530,8 @@ int RegisterValueType(asIScriptEngine& engine)
         RegisterBehaviours(engine, "dictionaryValue",
                            {
                                {asBEHAVE_CONSTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructValue)}},
-                               {asBEHAVE_DESTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(DestructValue)}},
+                               {asBEHAVE_DESTRUCT,
+                                {"void f()", asFUNCTION(DestructValue), asCALL_GENERIC, asFUNCTION(DestructValue)}},
                                {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(EnumerateValue)}},
                                {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(FreeValue)}},
                            });

@@ -100,11 +100,14 @@ constexpr std::size_t kCompileMessages = 100;
 //   templateDepth and kStatementNesting refuse such text before it compiles;
 // - the array add-on computes lengths and ranges in 32 bits, partly signed:
 //   kArrayElements and checks in 64 bits before each call keep them exact;
+// - the library's reference counts, the add-ons' containers and their
+//   values are not safe for two threads at once: script threads take turns
+//   with the owner's runs under one execution lock per engine (CEngineLock);
 // - the add-ons' containers keep iterators and element addresses across
-//   destructors, copies and comparisons, which may run script code, and have
-//   no lock: each operation holds its container and marks it in use
-//   (CContainerUse), and a dictionary releases the values it removes only
-//   after its map is consistent;
+//   destructors, copies and comparisons, which may run script code: such an
+//   operation holds its container and marks it in use, every operation
+//   checks the mark (CContainerUse), and a dictionary releases the values it
+//   removes only after its map is consistent;
 // - the call stack and a run's time: callDepth and runTime;
 // - every reference count the library keeps (of a type, a script object, a
 //   function) asserts below 1,000,000 (as_atomic.cpp) and the assertion ends
@@ -153,4 +156,13 @@ constexpr std::size_t kScriptReferences = 500000;
 // up to twice as many bytes (measured), at most 16,384 handles. A
 // thousand calls deep, 64 bytes a call or more.
 constexpr std::size_t kStackBytes = std::size_t(64) << 10;
+// Steps of the collector (each destroys at most one object) that one
+// collection takes at most: the library frees a released chain of objects
+// one object per pass over its list of objects, so a full collection of a
+// chain takes time that grows with the square of its length. At unload,
+// after the handles the script objects hold were dropped, each object needs
+// about one step: an engine that still holds objects after these is left
+// unreleased. At the heap cap a request is refused once these are taken.
+constexpr std::size_t kUnloadCollectionSteps = 4 * kScriptReferences;
+constexpr std::size_t kCapCollectionSteps = 100000;
 } // namespace Orvik::AngelScriptEngine

@@ -2,6 +2,7 @@
 
 #include "scripting/AngelScript.h"
 #include "scripting/CRunBudget.h"
+#include "scripting/ScriptCollection.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptReferences.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -193,9 +195,9 @@ void FreeCounted(void* memory)
     }
 }
 
-// Collects the garbage of the running script's engine, once per admission
-// and never inside a collection; true when it ran.
-bool CollectForAdmission()
+// Collects the garbage of the running script's engine in bounded steps
+// until admitted answers true, never inside a collection; whether it did.
+bool CollectForAdmission(const std::function<bool()>& admitted)
 {
     asIScriptContext* context = asGetActiveContext();
     asIScriptEngine* engine = context != nullptr ? context->GetEngine() : nullptr;
@@ -204,9 +206,9 @@ bool CollectForAdmission()
         return false;
     }
     collecting = true;
-    engine->GarbageCollect(asGC_FULL_CYCLE);
+    const bool done = CollectInSteps(*engine, kCapCollectionSteps, admitted);
     collecting = false;
-    return true;
+    return done;
 }
 
 // Reserves the bytes and references in the heap at once: both or neither.
@@ -226,7 +228,7 @@ bool ReserveBoth(CScriptHeap& heap, std::size_t bytes, std::size_t references)
 
 // Reserves the bytes and references in the current heap for what follows on
 // this thread; when the heap does not take them at first and the caller has
-// changed nothing yet, after one full collection.
+// changed nothing yet, while a collection in bounded steps frees garbage.
 bool ReserveAdmitted(std::size_t bytes, std::size_t references, bool mayCollect)
 {
     DropReservation();
@@ -236,7 +238,7 @@ bool ReserveAdmitted(std::size_t bytes, std::size_t references, bool mayCollect)
         return true;
     }
     if (!ReserveBoth(*heap, bytes, references) &&
-        (!mayCollect || !CollectForAdmission() || !ReserveBoth(*heap, bytes, references)))
+        (!mayCollect || !CollectForAdmission([&] { return ReserveBoth(*heap, bytes, references); })))
     {
         heap->MarkLimitPassed();
         return false;

@@ -138,9 +138,9 @@ void InstallScriptMemoryFunctions();
 // thread (false without one); the array factories and resize ask before
 // anything changes. Bytes that fit are reserved as AdmitHeapBytes reserves
 // them. A request the heap does not take at first has the engine of the
-// running script collect its garbage in full, once, and is then asked again
-// (not while a collection runs on this thread). The same for references
-// more within kScriptReferences.
+// running script collect its garbage in steps, asked again every few steps,
+// at most kCapCollectionSteps (not while a collection runs on this thread).
+// The same for references more within kScriptReferences.
 bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references = 0);
 
 // Frees a block the array add-on allocated through the functions above (the
@@ -165,8 +165,8 @@ std::size_t GetScriptHeapBytes();
 // add bytes of their own, and what is left of it goes with the thread's next
 // admission or when the thread leaves the heap. The same for references.
 bool AdmitHeapBytes(std::size_t bytes, std::size_t references = 0);
-// The same, with one full collection first when the heap does not take them
-// at first (as WouldPassScriptHeapLimit): for a caller that has changed
+// The same, collecting garbage first when the heap does not take them at
+// first (as WouldPassScriptHeapLimit): for a caller that has changed
 // nothing yet.
 bool AdmitHeapBytesCollecting(std::size_t bytes, std::size_t references);
 

@@ -52,7 +52,11 @@ const std::atomic<bool>* ActiveStopFlag()
 
 CScriptAny* ReceiveFromQueue(CThreadMessageQueue& queue, asINT64 timeoutMilliseconds)
 {
-    CScriptAny* message = queue.Pop(WaitDeadline(timeoutMilliseconds), ActiveStopFlag());
+    CScriptAny* message = nullptr;
+    {
+        const CRunBudget::CBlockingCall blocking;
+        message = queue.Pop(WaitDeadline(timeoutMilliseconds), ActiveStopFlag());
+    }
     if (message == nullptr)
     {
         StopWhenLate();
@@ -125,7 +129,11 @@ int ThreadWait(asINT64 timeout, ASThread& thread)
             ? std::max<asINT64>(
                   0, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count())
             : -1;
-    const int result = thread.Wait(limited, ActiveStopFlag());
+    int result = 0;
+    {
+        const CRunBudget::CBlockingCall blocking;
+        result = thread.Wait(limited, ActiveStopFlag());
+    }
     if (result == 0)
     {
         StopWhenLate();
@@ -178,7 +186,8 @@ ASThread* CreateThread(asIScriptFunction* function)
     }
     asIScriptEngine* engine = context->GetEngine();
     const CASEngine* owner = CASEngine::Of(engine);
-    auto* thread = new ASThread(*engine, function, owner != nullptr ? owner->GetScriptThreads() : nullptr);
+    auto* thread = new ASThread(*engine, function, owner != nullptr ? owner->GetScriptThreads() : nullptr,
+                                owner != nullptr ? owner->GetExecutionLock() : nullptr);
     engine->NotifyGarbageCollectorOfNewObject(thread, engine->GetTypeInfoByName("Thread"));
     return thread;
 }

@@ -1,12 +1,14 @@
 // How soon hostile scripts end under the default limits: a loop of array
 // searches, each a long native call, should end at the 2 s run-time limit
-// plus little, and unloading an engine whose sixteen script threads spin
-// should take a few milliseconds.
+// plus little, unloading an engine whose sixteen script threads spin should
+// take a few milliseconds, and unloading an engine that holds a chain of
+// 20,000, 80,000 or 200,000 objects should take time linear in its length.
 #include "scripting/CASEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -14,6 +16,9 @@ using namespace Orvik::AngelScriptEngine;
 
 constexpr const char* kHelpers = R"(
 void looper() { while (true) {} }
+class Link { Link@ next; }
+Link@ chain;
+void grow(int length) { for (int i = 0; i < length; i++) { Link l; @l.next = chain; @chain = l; } }
 )";
 
 void FindLoopEnds(benchmark::State& state)
@@ -44,7 +49,24 @@ void UnloadWithSixteenSpinningThreads(benchmark::State& state)
         engine.Reset();
     }
 }
+void UnloadChainedObjects(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CASEngine engine;
+        engine.Init(nullptr, true, false);
+        engine.AddScriptSection("helpers", kHelpers, nullptr, 0);
+        engine.Build(nullptr);
+        const std::unique_ptr<IASScript> grow(engine.CompileFunction(
+            ("grow(" + std::to_string(state.range(0)) + ");").c_str(), nullptr, nullptr, 0));
+        grow->Run(nullptr);
+        state.ResumeTiming();
+        engine.Reset();
+    }
+}
 } // namespace
 
 BENCHMARK(FindLoopEnds)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(UnloadWithSixteenSpinningThreads)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(UnloadChainedObjects)->Arg(20000)->Arg(80000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,6 +3,9 @@
 // depth and the coarse clock on every sixteenth) and on a plain context
 // without limits. The limits should cost at most 60 %: LimitsCostRatio runs
 // the two in turns and prints the ratio of their fastest runs.
+// ArrayReadRatio prints what reading a global array costs in a loop against
+// reading a local: the array's index operator only checks that the array is
+// not in use.
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
 
@@ -19,6 +22,9 @@ using namespace Orvik::AngelScriptEngine;
 constexpr const char* kLoop = R"(
 int next(int value) { return value + 1; }
 int loop() { int sum = 0; for (int i = 0; i < 10000000; i++) sum = next(sum); return sum; }
+array<int> table(1000, 1);
+int readArray() { int sum = 0; for (int i = 0; i < 10000000; i++) { int at = i % 1000; sum += table[at]; } return sum; }
+int readLocal() { int sum = 0; int one = 1; for (int i = 0; i < 10000000; i++) { int at = i % 1000; sum += one; } return sum; }
 )";
 
 // An engine with the loop built; the run-time limit is raised so that the
@@ -91,7 +97,34 @@ void LimitsCostRatio(benchmark::State& state)
     state.counters["ratio"] = double(fastestWith.count()) / double(fastestWithout.count());
 }
 
+void ArrayReadRatio(benchmark::State& state)
+{
+    SLoopEngine loop;
+    const std::unique_ptr<IASScript> array(loop.engine.CompileFunction("readArray();", nullptr, nullptr, 0));
+    const std::unique_ptr<IASScript> local(loop.engine.CompileFunction("readLocal();", nullptr, nullptr, 0));
+    using Clock = std::chrono::steady_clock;
+    auto fastestArray = Clock::duration::max();
+    auto fastestLocal = Clock::duration::max();
+    for (auto _ : state)
+    {
+        for (int round = 0; round < 7; ++round)
+        {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(array->Run(nullptr));
+            const auto between = Clock::now();
+            benchmark::DoNotOptimize(local->Run(nullptr));
+            const auto end = Clock::now();
+            fastestArray = std::min(fastestArray, between - start);
+            fastestLocal = std::min(fastestLocal, end - between);
+        }
+    }
+    state.counters["array ms"] = std::chrono::duration<double, std::milli>(fastestArray).count();
+    state.counters["local ms"] = std::chrono::duration<double, std::milli>(fastestLocal).count();
+    state.counters["ratio"] = double(fastestArray.count()) / double(fastestLocal.count());
+}
+
 BENCHMARK(LoopWithLimits)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoopWithoutLimits)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LimitsCostRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ArrayReadRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -77,6 +77,9 @@ Obj@ tree(int depth) { Obj o; if (depth > 0) { @o.a = tree(depth - 1); @o.b = tr
 Obj one;
 funcdef void Callback();
 void callback() {}
+array<array<int>> outer;
+class Big { Big@ self; array<int> data; ~Big() { outer.resize(0); } }
+void makeBigGarbage() { Big b; @b.self = b; b.data.resize(40000000); }
 void changer()
 {
     for (int i = 0; i < 20000; i++)
@@ -175,6 +178,10 @@ const SArrayRun kArrayRuns[] = {
      "for (int i = 0; i < 10000; i++) d.set(formatInt(i), @t); Callback@ f = @callback; array<Callback@> "
      "c(10000, @callback);",
      nullptr},
+    // The growth passes the heap until the collector frees the garbage,
+    // whose destructor drops the array being grown: it lives to the end.
+    {"CollectionAtAdmissionDropsTheGrownArray", "outer.resize(1);",
+     "makeBigGarbage(); outer[0].resize(30000000);", nullptr},
     {"SplitIntoAHundredThousandParts", "",
      "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
      "if (s.split(\",\").length() != 100001) throw(\"parts\");",

@@ -25,6 +25,8 @@ string outcome;
 void keepOne() { string s; s.resize(1 << 19); kept.insertLast(s); }
 void fill(dictionary@ d) { for (int i = 0; i < 20000; i++) d.set("a key longer than the inline bytes " + i, i); }
 string big() { string s; s.resize(1 << 19); return s; }
+class Holder { Holder@ self; string s; }
+void cycles() { for (int i = 0; i < 20; i++) { Holder h; @h.self = h; h.s.resize(1 << 18); } }
 void fillForever() { try { for (int i = 0; ; i++) counts.set("key " + i, i); } catch { outcome = getExceptionInfo(); } }
 )";
 
@@ -84,6 +86,18 @@ TEST_F(HostileGlobals, StringsKeptAcrossRunsCountUntilTheHeapLimitEndsThem)
     EXPECT_EQ(log.Count(kError, "Exception: Out of memory"), 1) << log.All();
     EXPECT_LE(engine.GetHeapBytes(), GetScriptLimits().heapBytes);
     EXPECT_EQ(Evaluate("return \"next\";"), "next") << log.All();
+}
+
+// Each run leaves cycles holding strings, more than half the heap; no run
+// keeps anything, so none runs out of memory.
+TEST_F(HostileGlobals, RunsThatKeepNothingNeverRunOutOfMemory)
+{
+    const CWatchdog watchdog("runs leaving cycles");
+    for (int run = 0; run < 10; ++run)
+    {
+        EXPECT_TRUE(Run("cycles();")) << "run " << run << "\n" << log.All();
+    }
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
 }
 
 TEST_F(HostileGlobals, AThreadFillingADictionaryEndsWithOutOfMemory)

@@ -33,9 +33,46 @@ void waitsOnLooper() { Thread@ other = Thread::CreateThread(looper); other.run()
 void receivesOnce() { Thread::ReceiveForever(); }
 int announced() { Thread::Send(any(1)); return 1; }
 void blocksNatively() { blockInNativeCode(announced()); }
+dictionary gd;
+array<int>@ g = array<int>(16);
+array<int> table(1000, 1);
+dictionary settings = {{"gain", 1}};
+int sumA;
+int sumB;
+void dclear() { for (int i = 0; i < 200000; i++) { gd.deleteAll(); gd.set("k", i); } }
+void dwrite() { for (int i = 0; i < 200000; i++) gd["k"] = i; }
+void swapper() { for (int i = 0; i < 200000; i++) @g = array<int>(16); }
+void writer() { for (int i = 0; i < 200000; i++) g[3] = i; }
+int sumTable() { int s = 0; for (int n = 0; n < 300000; n++) s += table[n % 1000]; return s; }
+void sumTableA() { sumA = sumTable(); }
+void sumTableB() { sumB = sumTable(); }
+int sumSettings() { int s = 0; for (int n = 0; n < 100000; n++) { int64 v = 0; settings.get("gain", v); s += v; } return s; }
+void sumSettingsA() { sumA = sumSettings(); }
+void sumSettingsB() { sumB = sumSettings(); }
+void both(ThreadFunction@ a, ThreadFunction@ b)
+{
+    Thread@ x = Thread::CreateThread(a);
+    Thread@ y = Thread::CreateThread(b);
+    x.run();
+    y.run();
+    if (x.wait() != 1 || y.wait() != 1) throw("not joined");
+}
+class Held { int v; }
+dictionaryValue heldValue;
+array<dictionaryValue> heldValues(2);
+class HoldsValue { dictionaryValue value; }
+HoldsValue holdsValue;
+class Node { Node@ a; Node@ b; }
+Node@ tree(int depth) { Node n; if (depth > 0) { @n.a = tree(depth - 1); @n.b = tree(depth - 1); } return n; }
+Node@ grown;
+class Maker { Maker@ self; ~Maker() { @grown = tree(20); } }
+class Link { Link@ next; }
+Link@ chain;
 )";
 
 // A native call that no stop flag ends: it returns once the test releases it.
+// It blocks as a script's system command may, with the engine's execution
+// lock let go.
 struct SNativeBlock
 {
     std::mutex mutex;
@@ -51,6 +88,7 @@ SNativeBlock& NativeBlock()
 
 void BlockInNativeCode(int)
 {
+    const CRunBudget::CBlockingCall blocking;
     SNativeBlock& block = NativeBlock();
     std::unique_lock lock(block.mutex);
     block.released.wait(lock, [&block] { return block.open; });
@@ -123,6 +161,27 @@ const SHostileRun kHostileRuns[] = {
     {"FormatIntWidth", "formatInt(1, \"\", 100000);", "Exception: Format width too large", kError, false},
     {"FormatFloatPrecision", "formatFloat(1, \"\", 0, 100000);", "Exception: Format width too large", kError,
      false},
+    // Script threads take turns under the engine's lock: the library's
+    // reference counts and the dictionary's values are not safe for two
+    // threads at once. Each thread runs a fixed number of iterations.
+    {"ThreadsClearAndWriteOneDictionary", "both(@dclear, @dwrite);", nullptr, kError, false},
+    {"ThreadsSwapAndWriteOneArray", "both(@swapper, @writer);", nullptr, kError, false},
+    // Readers of one container are not refused.
+    {"ThreadsSumOneTable",
+     "both(@sumTableA, @sumTableB); if (sumA != 300000 || sumB != 300000) throw(\"sums \" + sumA + \" \" + sumB);",
+     nullptr, kError, false},
+    {"ThreadsGetFromOneDictionary",
+     "both(@sumSettingsA, @sumSettingsB); "
+     "if (sumA != 100000 || sumB != 100000) throw(\"sums \" + sumA + \" \" + sumB);",
+     nullptr, kError, false},
+    // Values that hold objects are freed by their own engine at unload.
+    {"GlobalValueHoldsAnObject", "heldValue = @Held();", nullptr, kError, false},
+    {"ArrayOfValuesHoldsAnObject", "heldValues[1] = @Held();", nullptr, kError, false},
+    {"MemberValueHoldsAnObject", "holdsValue.value = @Held();", nullptr, kError, false},
+    // A destructor the collector runs outside a run is bounded as a run is:
+    // only the reference bound ends it under the test limits.
+    {"CollectedDestructorMakesTooManyObjects", "Maker m; @m.self = m;",
+     "Out of memory: more than 500000 objects and handles", kError, false},
 };
 
 class HostileScriptRuns : public ::testing::TestWithParam<SHostileRun>
@@ -218,6 +277,25 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+}
+
+// The library frees a released chain one object per pass over its objects:
+// Reset drops every handle first and collects in bounded steps, so a chain
+// near the reference bound unloads in linear time, and the wrapper starts
+// over.
+TEST_F(HostileScriptRuns, ResetFreesALongChain)
+{
+    const CWatchdog watchdog("a long chain at reset");
+    const std::unique_ptr<IASScript> script(engine.CompileFunction(
+        "for (int i = 0; i < 200000; i++) { Link l; @l.next = chain; @chain = l; }", nullptr, "chain", 1));
+    ASSERT_TRUE(script != nullptr && script->Run(nullptr)) << log.All();
+    engine.Reset();
+    EXPECT_EQ(log.Count(kError), log.Count(kError, "left unreleased")) << log.All();
+    EXPECT_LE(log.Count(kError), 1);
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    char* next = nullptr;
+    EXPECT_TRUE(engine.EvaluateToString("return \"next\";", next, nullptr)) << log.All();
+    delete[] next;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileScriptRuns, ::testing::ValuesIn(kHostileRuns),

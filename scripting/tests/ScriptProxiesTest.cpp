@@ -1,4 +1,5 @@
 #include "scripting/tests/ScriptModelTestSupport.h"
+#include "scripting/tests/ScriptTestSupport.h"
 
 #include "datamodel/ICollection.h"
 #include "datamodel/IObjectsGroup.h"
@@ -215,6 +216,31 @@ TEST_F(ScriptProxiesTest, AScriptThreadTouchingTheModelGetsAnExceptionAndChanges
               std::string(CASProxyBase::kWrongThread) + "|" + CASProxyBase::kWrongThread)
         << LogText();
     EXPECT_DOUBLE_EQ(Value("p"), 0.25);
+}
+
+// The handler of a parameter runs a script action that changes an array a
+// script thread reads while it writes the parameter (refused off the skin's
+// thread): the thread and the owner's runs take turns under the engine's
+// lock. Each side writes a fixed number of times.
+TEST_F(ScriptModelTest, AThreadWritingAParameterTakesTurnsWithTheParametersHandler)
+{
+    const AngelScriptEngine::Testing::CWatchdog watchdog("a thread writing a parameter");
+    ASSERT_TRUE(LoadModel("<PARAM id='p' max='1' exposed='1'/>"
+                          "<ACTION id='handler' type='Script' script='handled++; history.insertLast(handled);'/>"
+                          "<ACTION_TRIGGER event_id='p.value_changed' action_id='handler'/>"
+                          "<SCRIPT script='int handled; int refused; uint seen; array&lt;int&gt; history;"
+                          " Thread@ writer; void writes() { for (int i = 0; i &lt; 20000; i++)"
+                          " { try { p = i % 2; } catch { refused++; } seen += history.length(); } }'/>"))
+        << LogText();
+    ASSERT_TRUE(Run("@writer = Thread::CreateThread(writes); writer.run();")) << LogText();
+    constexpr int kWrites = 500;
+    for (int i = 0; i < kWrites; ++i)
+    {
+        ASSERT_TRUE(Run(i % 2 == 0 ? "p = 0.25;" : "p = 0.75;")) << LogText();
+    }
+    EXPECT_EQ(Eval("r = formatInt(writer.wait()) + \" \" + refused + \" \" + handled + \" \" + history.length();"),
+              "1 20000 500 500")
+        << LogText();
 }
 
 class ScriptCollectionsTest : public ScriptModelTest

@@ -1,0 +1,144 @@
+#include "scripting/CEngineLock.h"
+
+#include <algorithm>
+
+namespace Orvik::AngelScriptEngine
+{
+namespace
+{
+thread_local CEngineLock* heldLock = nullptr;
+} // namespace
+
+CEngineLock* CEngineLock::Held()
+{
+    return heldLock;
+}
+
+void CEngineLock::TakeTurn(std::unique_lock<std::mutex>& lock, std::uint64_t ticket, unsigned depth)
+{
+    if (m_serving != ticket)
+    {
+        m_waiting.fetch_add(1, std::memory_order_relaxed);
+        m_turn.wait(lock, [this, ticket] { return m_serving == ticket; });
+        m_waiting.fetch_sub(1, std::memory_order_relaxed);
+    }
+    m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_depth = depth;
+}
+
+void CEngineLock::Lock()
+{
+    if (HeldHere())
+    {
+        ++m_depth;
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    TakeTurn(lock, m_nextTicket++, 1);
+}
+
+void CEngineLock::Unlock()
+{
+    if (--m_depth == 0)
+    {
+        ReleaseAll();
+    }
+}
+
+bool CEngineLock::TryLockUntil(Clock::time_point deadline)
+{
+    if (HeldHere())
+    {
+        ++m_depth;
+        return true;
+    }
+    std::unique_lock lock(m_mutex);
+    // Only a free lock with nobody waiting is taken: a ticket cannot be
+    // given back.
+    if (!m_turn.wait_until(lock, deadline, [this] { return m_serving == m_nextTicket; }))
+    {
+        return false;
+    }
+    TakeTurn(lock, m_nextTicket++, 1);
+    return true;
+}
+
+unsigned CEngineLock::ReleaseAll()
+{
+    const unsigned depth = std::exchange(m_depth, 0);
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_serving;
+    }
+    m_turn.notify_all();
+    return depth;
+}
+
+CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth)
+{
+    const Clock::time_point start = Clock::now();
+    std::unique_lock lock(m_mutex);
+    TakeTurn(lock, m_nextTicket++, depth);
+    return Clock::now() - start;
+}
+
+CEngineLock::Clock::duration CEngineLock::HandOver()
+{
+    return Reacquire(ReleaseAll());
+}
+
+bool CEngineLock::IsInUse(const void* container) const
+{
+    return !m_inUse.empty() && std::find_if(m_inUse.begin(), m_inUse.end(), [container](const auto& use)
+                                            { return use.first == container; }) != m_inUse.end();
+}
+
+void CEngineLock::MarkInUse(const void* container)
+{
+    const auto found = std::find_if(m_inUse.begin(), m_inUse.end(),
+                                    [container](const auto& use) { return use.first == container; });
+    if (found != m_inUse.end())
+    {
+        ++found->second;
+    }
+    else
+    {
+        m_inUse.emplace_back(container, 1);
+    }
+}
+
+void CEngineLock::UnmarkInUse(const void* container)
+{
+    const auto found = std::find_if(m_inUse.begin(), m_inUse.end(),
+                                    [container](const auto& use) { return use.first == container; });
+    if (found != m_inUse.end() && --found->second == 0)
+    {
+        *found = m_inUse.back();
+        m_inUse.pop_back();
+    }
+}
+
+CEngineLock::CScope::CScope(CEngineLock* lock) : m_lock(lock), m_previous(heldLock)
+{
+    if (m_lock != nullptr)
+    {
+        m_lock->Lock();
+        heldLock = m_lock;
+    }
+}
+
+CEngineLock::CScope::CScope(CEngineLock* lock, std::adopt_lock_t) : m_lock(lock), m_previous(heldLock)
+{
+    heldLock = m_lock;
+}
+
+CEngineLock::CScope::~CScope()
+{
+    if (m_lock != nullptr)
+    {
+        heldLock = m_previous;
+        m_lock->Unlock();
+    }
+}
+} // namespace Orvik::AngelScriptEngine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "scripting/AngelScript.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Orvik::AngelScriptEngine
+{
+// The execution lock of one script engine. The script library's reference
+// counts, its add-ons' containers and their values are not safe for two
+// threads at once, and script threads share the module's globals: whoever
+// runs the engine's scripts or calls the library for it holds this lock (the
+// owner's runs, compiles, collections and teardown; each script thread while
+// it runs). It is the outermost lock: code run under it takes no lock that a
+// thread may hold while it waits for this one.
+//
+// Taken in ticket order: a thread that hands it over takes it again only
+// after every thread that was waiting had it. Recursive for its holder.
+//
+// It also keeps which containers are in use (CContainerUse): plain counts,
+// read and changed only under the lock.
+class CEngineLock
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit CEngineLock(asIScriptEngine& engine) : m_engine(engine) {}
+    CEngineLock(const CEngineLock&) = delete;
+    CEngineLock& operator=(const CEngineLock&) = delete;
+
+    asIScriptEngine& Engine() const { return m_engine; }
+
+    // Takes the lock (once more when this thread holds it already).
+    void Lock();
+    void Unlock();
+    // Takes the lock when it is free or comes free by the deadline; false
+    // otherwise, with nothing taken.
+    bool TryLockUntil(Clock::time_point deadline);
+
+    // Whether this thread holds the lock, and how many times.
+    bool HeldHere() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    unsigned Depth() const { return HeldHere() ? m_depth : 0; }
+    // Whether a thread is waiting for the lock.
+    bool HasWaiters() const { return m_waiting.load(std::memory_order_relaxed) != 0; }
+
+    // Lets every thread waiting now have the lock once, then takes it back as
+    // deeply as before; answers how long that took. Only for its holder.
+    Clock::duration HandOver();
+    // For a holder about to block: lets go of every level of its hold and
+    // answers them; Reacquire takes the lock back as deeply and answers how
+    // long that took.
+    unsigned ReleaseAll();
+    Clock::duration Reacquire(unsigned depth);
+
+    // The lock this thread took last and still holds, or null.
+    static CEngineLock* Held();
+
+    // The in-use counts of containers (under the lock).
+    bool IsInUse(const void* container) const;
+    void MarkInUse(const void* container);
+    void UnmarkInUse(const void* container);
+
+    // Holds the lock for its lifetime (none when given null).
+    class CScope
+    {
+    public:
+        explicit CScope(CEngineLock* lock);
+        // For a lock this thread took already (TryLockUntil).
+        CScope(CEngineLock* lock, std::adopt_lock_t);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CEngineLock* m_lock;
+        CEngineLock* m_previous;
+    };
+
+private:
+    // Waits for the ticket's turn and becomes the holder at the depth.
+    void TakeTurn(std::unique_lock<std::mutex>& lock, std::uint64_t ticket, unsigned depth);
+
+    asIScriptEngine& m_engine;
+    std::mutex m_mutex;
+    std::condition_variable m_turn;
+    std::uint64_t m_nextTicket = 0;
+    std::uint64_t m_serving = 0;
+    std::atomic<unsigned> m_waiting{0};
+    std::atomic<std::thread::id> m_owner{};
+    unsigned m_depth = 0;
+    std::vector<std::pair<const void*, unsigned>> m_inUse;
+};
+} // namespace Orvik::AngelScriptEngine
