@@ -59,6 +59,11 @@ void parkCycles(int cycles, int count, int stringBytes)
         parked.resize(0);
     }
 }
+// Short-lived arrays and strings of 256 KiB each.
+void churn(int rounds)
+{
+    for (int i = 0; i < rounds; i++) { array<int> a(1 << 16); string s; s.resize(1 << 18); }
+}
 void nothing() {}
 )";
 
@@ -134,6 +139,16 @@ TEST_F(HostileHeap, GarbageOfOneRunIsCollectedAtTheCap)
     Start(true, 64 * kHeapMebibyte);
     const CWatchdog watchdog("garbage of one run");
     EXPECT_TRUE(Run("parkCycles(200, 500, 1 << 10);")) << log.All();
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
+}
+
+// What one run frees is kept from reuse until the run ends, outside the
+// heap: a run that makes and drops ten times the cap is never refused.
+TEST_F(HostileHeap, MemoryFreedInARunIsNotChargedToTheCap)
+{
+    Start(true, 8 * kHeapMebibyte);
+    const CWatchdog watchdog("memory freed in a run");
+    EXPECT_TRUE(Run("churn(160);")) << log.All();
     EXPECT_EQ(log.Count(kError), 0) << log.All();
 }
 

@@ -1,0 +1,92 @@
+#include "scripting/CScriptQuarantine.h"
+
+#include "scripting/ScriptLimits.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace Orvik::AngelScriptEngine
+{
+CScriptQuarantine::~CScriptQuarantine()
+{
+    for (const SEntry& entry : m_entries)
+    {
+        entry.release(entry.memory, true);
+    }
+}
+
+CScriptQuarantine::SEntry CScriptQuarantine::TakeOldest()
+{
+    const SEntry entry = m_entries.front();
+    m_entries.pop_front();
+    if (entry.begin != 0)
+    {
+        m_ranges.erase(entry.begin);
+    }
+    m_bytes.fetch_sub(entry.bytes, std::memory_order_relaxed);
+    m_empty.store(m_entries.empty(), std::memory_order_relaxed);
+    return entry;
+}
+
+void CScriptQuarantine::Keep(void* memory, std::size_t bytes, TRelease release, const void* begin,
+                             std::size_t rangeBytes)
+{
+    std::vector<SEntry> evicted;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto first = reinterpret_cast<std::uintptr_t>(begin);
+        const bool ranged =
+            begin != nullptr && rangeBytes != 0 && m_ranges.emplace(first, first + rangeBytes).second;
+        m_entries.push_back({memory, bytes, release, ranged ? first : 0});
+        m_empty.store(false, std::memory_order_relaxed);
+        const std::size_t kept = m_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        // The oldest go past the bound, never the memory just kept.
+        for (std::size_t over = kept > kQuarantineBytes ? kept - kQuarantineBytes : 0;
+             over != 0 && m_entries.size() > 1;)
+        {
+            evicted.push_back(TakeOldest());
+            over -= std::min(over, evicted.back().bytes);
+        }
+    }
+    for (const SEntry& entry : evicted)
+    {
+        entry.release(entry.memory, false);
+    }
+}
+
+bool CScriptQuarantine::Holds(const void* address) const
+{
+    if (m_empty.load(std::memory_order_relaxed))
+    {
+        return false;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    const std::lock_guard lock(m_mutex);
+    auto after = m_ranges.upper_bound(at);
+    return after != m_ranges.begin() && at < std::prev(after)->second;
+}
+
+void CScriptQuarantine::Empty()
+{
+    for (;;)
+    {
+        std::deque<SEntry> entries;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_entries.empty())
+            {
+                return;
+            }
+            entries.swap(m_entries);
+            m_ranges.clear();
+            m_bytes.store(0, std::memory_order_relaxed);
+            m_empty.store(true, std::memory_order_relaxed);
+        }
+        for (const SEntry& entry : entries)
+        {
+            entry.release(entry.memory, false);
+        }
+    }
+}
+} // namespace Orvik::AngelScriptEngine
