@@ -2,7 +2,6 @@
 
 #include "scripting/ScriptLimits.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -32,22 +31,26 @@ CScriptQuarantine::SEntry CScriptQuarantine::TakeOldest()
 void CScriptQuarantine::Keep(void* memory, std::size_t bytes, TRelease release, const void* begin,
                              std::size_t rangeBytes)
 {
+    if (bytes > kQuarantineBytes)
+    {
+        // Never kept: it would be the oldest at once.
+        release(memory, false);
+        return;
+    }
     std::vector<SEntry> evicted;
     {
         const std::lock_guard lock(m_mutex);
+        // The oldest go to make room within the bound.
+        while (m_bytes.load(std::memory_order_relaxed) + bytes > kQuarantineBytes)
+        {
+            evicted.push_back(TakeOldest());
+        }
         const auto first = reinterpret_cast<std::uintptr_t>(begin);
         const bool ranged =
             begin != nullptr && rangeBytes != 0 && m_ranges.emplace(first, first + rangeBytes).second;
         m_entries.push_back({memory, bytes, release, ranged ? first : 0});
         m_empty.store(false, std::memory_order_relaxed);
-        const std::size_t kept = m_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-        // The oldest go past the bound, never the memory just kept.
-        for (std::size_t over = kept > kQuarantineBytes ? kept - kQuarantineBytes : 0;
-             over != 0 && m_entries.size() > 1;)
-        {
-            evicted.push_back(TakeOldest());
-            over -= std::min(over, evicted.back().bytes);
-        }
+        m_bytes.fetch_add(bytes, std::memory_order_relaxed);
     }
     for (const SEntry& entry : evicted)
     {

@@ -484,6 +484,15 @@ void EnumerateValue(asIScriptEngine* engine, CScriptDictValue& self)
     self.EnumReferences(engine);
 }
 
+// The collector breaks a cycle: the entries go to the quarantine, as
+// deleteAll lets them go, whether or not the dictionary is in use.
+void ReleaseEntries(asIScriptEngine* /*engine*/, CScriptDictionary& self)
+{
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    old.TakeAll(self);
+    RecountEntries(self);
+}
+
 void FreeValue(asIScriptEngine* engine, CScriptDictValue& self)
 {
     self.FreeValue(engine);
@@ -602,8 +611,7 @@ int RegisterDictionaryType(asIScriptEngine& engine)
             {asBEHAVE_SETGCFLAG, {"void f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, SetGCFlag)}},
             {asBEHAVE_GETGCFLAG, {"bool f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetGCFlag)}},
             {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, EnumReferences)}},
-            {asBEHAVE_RELEASEREFS,
-             {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, ReleaseAllReferences)}},
+            {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ReleaseEntries)}},
         });
     const int methods = RegisterMethods(
         engine, "dictionary",

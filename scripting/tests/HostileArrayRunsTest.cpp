@@ -80,7 +80,7 @@ void callback() {}
 array<array<int>> outer;
 class Big { Big@ self; array<int> data; ~Big() { outer.resize(0); } }
 void makeBigGarbage() { Big b; @b.self = b; b.data.resize(40000000); }
-class Holder { string s; }
+class Holder { string s; dictionaryValue v; }
 Holder@ holder;
 array<int>@ ints;
 array<Obj@>@ handles;
@@ -88,6 +88,7 @@ dictionary values;
 void clearValues(dictionaryValue &v) { values.deleteAll(); v = 5; }
 void clearHeldValue(dictionaryValue &v) { values.deleteAll(); v = @Obj(); }
 void dropHolder(string &s) { @holder = null; s = "012345678901234567890123456789012345678901234567890123456789"; }
+void dropHolderValue(dictionaryValue &v) { @holder = null; v = @Obj(); }
 void growInts(int &x) { ints.resize(20000); x = 12345; }
 void growHandles(Obj@ &h) { handles.resize(20000); @h = Obj(); }
 void changer()
@@ -201,6 +202,9 @@ const SArrayRun kArrayRuns[] = {
     {"ReleasedObjectUnderAStringReference", "",
      "for (int i = 0; i < 1000; i++) { @holder = Holder(); holder.s = \"short\"; dropHolder(holder.s); "
      "array<int> a(64); }",
+     nullptr},
+    {"ReleasedObjectUnderAValueReference", "",
+     "for (int i = 0; i < 1000; i++) { @holder = Holder(); dropHolderValue(holder.v); array<int> a(64); }",
      nullptr},
     {"GrownArrayUnderAnElementReference", "",
      "for (int i = 0; i < 1000; i++) { @ints = array<int>(1000); growInts(ints[500]); "

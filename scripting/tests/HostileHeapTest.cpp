@@ -1,4 +1,5 @@
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +148,28 @@ TEST_F(HostileHeap, GarbageOfOneRunIsCollectedAtTheCap)
 TEST_F(HostileHeap, MemoryFreedInARunIsNotChargedToTheCap)
 {
     Start(true, 8 * kHeapMebibyte);
-    const CWatchdog watchdog("memory freed in a run");
-    EXPECT_TRUE(Run("churn(160);")) << log.All();
+    CScriptQuarantine& quarantine =
+        static_cast<CScriptHeap*>(engine.GetEngine()->GetUserData(kHeapUserData))->Quarantine();
+    std::atomic<bool> done{false};
+    std::size_t highest = 0;
+    std::thread sampler(
+        [&]
+        {
+            while (!done.load())
+            {
+                highest = std::max(highest, quarantine.GetBytes());
+            }
+        });
+    {
+        const CWatchdog watchdog("memory freed in a run");
+        EXPECT_TRUE(Run("churn(160);")) << log.All();
+    }
+    done.store(true);
+    sampler.join();
     EXPECT_EQ(log.Count(kError), 0) << log.All();
+    EXPECT_GT(highest, GetScriptLimits().heapBytes);
+    EXPECT_LE(highest, kQuarantineBytes);
+    EXPECT_EQ(quarantine.GetBytes(), 0U);
 }
 
 // With automatic collection off, each run ends with a step of the collector,
