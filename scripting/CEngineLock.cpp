@@ -131,9 +131,8 @@ CEngineLock::Clock::duration CEngineLock::HandOver()
 
 bool CEngineLock::IsInUse(const void* container) const
 {
-    return !m_inUse.empty() &&
-           std::find_if(m_inUse.begin(), m_inUse.end(),
-                        [container](const auto& use) { return use.first == container; }) != m_inUse.end();
+    return !m_inUse.empty() && std::find_if(m_inUse.begin(), m_inUse.end(), [container](const auto& use)
+                                            { return use.first == container; }) != m_inUse.end();
 }
 
 void CEngineLock::MarkInUse(const void* container)

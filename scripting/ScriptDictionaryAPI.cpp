@@ -302,8 +302,7 @@ void SetEntry(const std::string& key, void* value, int typeId, CScriptDictionary
 
 template <class T> void SetEntryNumber(const std::string& key, const T& value, CScriptDictionary& self)
 {
-    ReplaceEntry(
-        key, self, [&] { self.Set(key, value); }, false);
+    ReplaceEntry(key, self, [&] { self.Set(key, value); }, false);
 }
 
 bool GetEntry(const std::string& key, void* value, int typeId, const CScriptDictionary& self)
@@ -568,15 +567,15 @@ int RegisterValueType(asIScriptEngine& engine)
 {
     const int type = engine.RegisterObjectType("dictionaryValue", sizeof(CScriptDictValue),
                                                asOBJ_VALUE | asOBJ_ASHANDLE | asOBJ_GC | asOBJ_APP_CLASS_CDK);
-    const int behaviours = RegisterBehaviours(
-        engine, "dictionaryValue",
-        {
-            {asBEHAVE_CONSTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructValue)}},
-            {asBEHAVE_DESTRUCT,
-             {"void f()", asFUNCTION(DestructValue), asCALL_GENERIC, asFUNCTION(DestructValue)}},
-            {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(EnumerateValue)}},
-            {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(FreeValue)}},
-        });
+    const int behaviours =
+        RegisterBehaviours(engine, "dictionaryValue",
+                           {
+                               {asBEHAVE_CONSTRUCT, {"void f()", ORVIK_SCRIPT_OBJ_LAST(ConstructValue)}},
+                               {asBEHAVE_DESTRUCT,
+                                {"void f()", asFUNCTION(DestructValue), asCALL_GENERIC, asFUNCTION(DestructValue)}},
+                               {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(EnumerateValue)}},
+                               {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(FreeValue)}},
+                           });
     const int methods = RegisterMethods(
         engine, "dictionaryValue",
         {

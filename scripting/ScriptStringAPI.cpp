@@ -91,9 +91,6 @@ bool AdmitBuffer(const std::string& text, std::size_t length)
            AdmitHeapBytes(StringBufferBytes(std::max(length, 2 * capacity)) - StringBufferBytes(capacity));
 }
 
-// Changes a string that a script holds to the length, making the bytes:
-// within the string limits and the heap, with its charge following its
-// buffer. False when refused.
 // A string's buffer kept in quarantine.
 void ReleaseKeptString(void* text, bool /*final*/)
 {
@@ -132,6 +129,9 @@ void MoveToGrownBuffer(std::string& self, std::size_t length)
     KeepBuffer(grown);
 }
 
+// Changes a string that a script holds to the length, making the bytes:
+// within the string limits and the heap, with its charge following its
+// buffer. False when refused.
 template <class Change>
 bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
 {
