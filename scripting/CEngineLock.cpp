@@ -1,5 +1,7 @@
 #include "scripting/CEngineLock.h"
 
+#include "scripting/ScriptMemory.h"
+
 #include <algorithm>
 
 namespace Orvik::AngelScriptEngine
@@ -7,7 +9,34 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 thread_local CEngineLock* heldLock = nullptr;
+
+// What the engine's heap keeps in quarantine from now on outlives the engine.
+void OnEngineGone(asIScriptEngine* engine)
+{
+    if (auto* heap = static_cast<CScriptHeap*>(engine->GetUserData(kHeapUserData)))
+    {
+        heap->EngineGone();
+    }
+}
 } // namespace
+
+CEngineLock::CEngineLock(asIScriptEngine& engine)
+    : m_engine(engine), m_heap(static_cast<CScriptHeap*>(engine.GetUserData(kHeapUserData)))
+{
+    if (m_heap != nullptr)
+    {
+        m_heap->Hold();
+        engine.SetEngineUserDataCleanupCallback(OnEngineGone, kHeapUserData);
+    }
+}
+
+CEngineLock::~CEngineLock()
+{
+    if (m_heap != nullptr)
+    {
+        m_heap->Release();
+    }
+}
 
 CEngineLock* CEngineLock::Held()
 {
@@ -35,12 +64,23 @@ void CEngineLock::Lock()
     }
     std::unique_lock lock(m_mutex);
     TakeTurn(lock, m_nextTicket++, 1);
+    ++m_inside;
 }
 
 void CEngineLock::Unlock()
 {
+    if (m_depth == 1 && m_inside == 1 && m_heap != nullptr && !m_emptying)
+    {
+        // No run of the engine can hold a reference into what the quarantine
+        // keeps. Its releases may run destructors, still under the lock.
+        const CScriptHeap::CScope heap(m_heap);
+        m_emptying = true;
+        m_heap->Quarantine().Empty();
+        m_emptying = false;
+    }
     if (--m_depth == 0)
     {
+        --m_inside;
         ReleaseAll();
     }
 }
@@ -60,6 +100,7 @@ bool CEngineLock::TryLockUntil(Clock::time_point deadline)
         return false;
     }
     TakeTurn(lock, m_nextTicket++, 1);
+    ++m_inside;
     return true;
 }
 

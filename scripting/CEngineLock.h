@@ -25,13 +25,18 @@ namespace Orvik::AngelScriptEngine
 // after every thread that was waiting had it. Recursive for its holder.
 //
 // It also keeps which containers are in use (CContainerUse): plain counts,
-// read and changed only under the lock.
+// read and changed only under the lock. And it empties the quarantine of the
+// engine's heap when the last thread inside script code lets go of it: a
+// thread that hands it over or blocks stays inside.
+class CScriptHeap;
+
 class CEngineLock
 {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit CEngineLock(asIScriptEngine& engine) : m_engine(engine) {}
+    explicit CEngineLock(asIScriptEngine& engine);
+    ~CEngineLock();
     CEngineLock(const CEngineLock&) = delete;
     CEngineLock& operator=(const CEngineLock&) = delete;
 
@@ -88,6 +93,11 @@ private:
     void TakeTurn(std::unique_lock<std::mutex>& lock, std::uint64_t ticket, unsigned depth);
 
     asIScriptEngine& m_engine;
+    // The engine's heap, held while the lock lives.
+    CScriptHeap* m_heap;
+    // Threads that hold the lock or let go of it only for a while.
+    unsigned m_inside = 0;
+    bool m_emptying = false;
     std::mutex m_mutex;
     std::condition_variable m_turn;
     std::uint64_t m_nextTicket = 0;

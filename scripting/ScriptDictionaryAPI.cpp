@@ -61,7 +61,7 @@ public:
     }
 
 protected:
-    ~CHeldDictionary() override { ForgetHeldBytes(this); }
+    ~CHeldDictionary() override;
 
 private:
     explicit CHeldDictionary(asIScriptEngine* engine) : CScriptDictionary(engine) { HoldBytes(this, 0); }
@@ -85,6 +85,24 @@ public:
         return *(dictionary.*(&CDictionaryParts::engine));
     }
 };
+
+// An erased entry kept in quarantine, its value empty.
+void ReleaseKeptEntry(void* node, bool /*final*/)
+{
+    delete static_cast<dictMap_t::node_type*>(node);
+}
+
+// Takes the entry out of the map into the quarantine: a script may hold a
+// reference to its value. Its value must be empty.
+void KeepEntry(dictMap_t& map, dictMap_t::iterator entry)
+{
+    const std::size_t bytes = EntryBytes(entry->first);
+    auto* kept = new dictMap_t::node_type(map.extract(entry));
+    if (!KeepInQuarantine(kept, bytes, ReleaseKeptEntry, &kept->mapped(), sizeof(CScriptDictValue)))
+    {
+        delete kept;
+    }
+}
 
 // Values taken out of their entries, released when this ends: the release
 // may run script code (a destructor), which then finds the dictionary
@@ -117,11 +135,11 @@ public:
     {
         dictMap_t& map = CDictionaryParts::Map(dictionary);
         m_values.reserve(map.size());
-        for (auto& entry : map)
+        while (!map.empty())
         {
-            Take(entry.second);
+            Take(map.begin()->second);
+            KeepEntry(map, map.begin());
         }
-        map.clear();
     }
 
 private:
@@ -132,6 +150,14 @@ private:
     asIScriptEngine& m_engine;
     std::vector<SValueBytes> m_values;
 };
+
+// The entries go to the quarantine; their values are released last.
+CHeldDictionary::~CHeldDictionary()
+{
+    CDetachedValues old(CDictionaryParts::Engine(*this));
+    old.TakeAll(*this);
+    ForgetHeldBytes(this);
+}
 
 // The engine of the running script, or else of the execution lock this
 // thread holds (a teardown or a collection outside a run).
@@ -320,7 +346,7 @@ bool DeleteEntry(const std::string& key, CScriptDictionary& self)
         return false;
     }
     old.Take(at->second);
-    map.erase(at);
+    KeepEntry(map, at);
     if (CHeldDictionary::Holds(self))
     {
         RefundHeldBytes(&self, EntryBytes(key), 1);
@@ -399,6 +425,12 @@ void DestructValue(asIScriptGeneric* call)
 // this very entry).
 template <class Set> CScriptDictValue& ReplaceValue(CScriptDictValue& self, Set set)
 {
+    // A value in memory the quarantine keeps is gone: a stale reference's
+    // write is lost.
+    if (IsQuarantined(&self))
+    {
+        return self;
+    }
     if (asIScriptEngine* engine = ActiveScriptEngine())
     {
         CDetachedValues old(*engine);
@@ -449,6 +481,15 @@ template <class T> T ConvertValueNumber(CScriptDictValue& self)
 void EnumerateValue(asIScriptEngine* engine, CScriptDictValue& self)
 {
     self.EnumReferences(engine);
+}
+
+// The collector breaks a cycle: the entries go to the quarantine, as
+// deleteAll lets them go, whether or not the dictionary is in use.
+void ReleaseEntries(asIScriptEngine* /*engine*/, CScriptDictionary& self)
+{
+    CDetachedValues old(CDictionaryParts::Engine(self));
+    old.TakeAll(self);
+    RecountEntries(self);
 }
 
 void FreeValue(asIScriptEngine* engine, CScriptDictValue& self)
@@ -569,8 +610,7 @@ int RegisterDictionaryType(asIScriptEngine& engine)
             {asBEHAVE_SETGCFLAG, {"void f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, SetGCFlag)}},
             {asBEHAVE_GETGCFLAG, {"bool f()", ORVIK_SCRIPT_METHOD(CScriptDictionary, GetGCFlag)}},
             {asBEHAVE_ENUMREFS, {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, EnumReferences)}},
-            {asBEHAVE_RELEASEREFS,
-             {"void f(int&in)", ORVIK_SCRIPT_METHOD(CScriptDictionary, ReleaseAllReferences)}},
+            {asBEHAVE_RELEASEREFS, {"void f(int&in)", ORVIK_SCRIPT_OBJ_LAST(ReleaseEntries)}},
         });
     const int methods = RegisterMethods(
         engine, "dictionary",

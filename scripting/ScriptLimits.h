@@ -108,6 +108,13 @@ constexpr std::size_t kCompileMessages = 100;
 //   operation holds its container and marks it in use, every operation
 //   checks the mark (CContainerUse), and a dictionary releases the values it
 //   removes only after its map is consistent;
+// - the engine runs with unsafe references: a function may hold a reference
+//   into an array's buffer, an object or a dictionary's entry that it then
+//   frees, and write through it. Such memory goes to the engine's quarantine
+//   (CScriptQuarantine) instead of the allocator until no run of the engine
+//   is inside script code, within kQuarantineBytes; what is destroyed there
+//   is left empty (a string, a dictionary value, an array's handles as
+//   null), and writes of strings and dictionary values into it are dropped;
 // - the call stack and a run's time: callDepth and runTime;
 // - every reference count the library keeps (of a type, a script object, a
 //   function) asserts below 1,000,000 (as_atomic.cpp) and the assertion ends
@@ -165,4 +172,7 @@ constexpr std::size_t kStackBytes = std::size_t(64) << 10;
 // unreleased. At the heap cap a request is refused once these are taken.
 constexpr std::size_t kUnloadCollectionSteps = 4 * kScriptReferences;
 constexpr std::size_t kCapCollectionSteps = 100000;
+// Bytes one engine keeps in its quarantine, outside its heap's charge; past
+// them the oldest memory kept is freed, reachable or not.
+constexpr std::size_t kQuarantineBytes = std::size_t(64) << 20;
 } // namespace Orvik::AngelScriptEngine

@@ -56,6 +56,9 @@ thread_local unsigned uncounted = 0;
 // Set while the buffers allocated belong to an array whose slots hold
 // references (CArrayBlocks).
 thread_local bool slotsHoldReferences = false;
+// The array type of those buffers. Such a buffer keeps it in a second header
+// before the first, for its release from the quarantine.
+thread_local const asITypeInfo* slotsArrayType = nullptr;
 
 // Bytes reserved by this thread's last admission and not drawn on yet, in
 // the heap current then (which the scope that made it current holds).
@@ -113,12 +116,18 @@ bool CountReferencesWithin(CScriptHeap* heap, std::size_t references)
 // header) are already counted in its heap.
 void* AllocateBlock(std::size_t total, CScriptHeap* heap, std::size_t mark)
 {
-    auto* block = static_cast<unsigned char*>(std::malloc(total));
+    const bool typed = heap != nullptr && mark == kSlotReferences;
+    auto* block = static_cast<unsigned char*>(std::malloc(typed ? total + kHeader : total));
     if (block == nullptr)
     {
         // The library cannot go on without memory, and neither can the process.
         std::fputs("Out of memory in the script library\n", stderr);
         std::abort();
+    }
+    if (typed)
+    {
+        new (block) const asITypeInfo*(slotsArrayType);
+        block += kHeader;
     }
     new (block) SBlockHeader{total | (heap != nullptr ? mark << kSizeBits : 0), heap};
     processBytes.fetch_add(total, std::memory_order_relaxed);
@@ -177,6 +186,50 @@ bool CountIfWithin(std::size_t bytes, std::size_t references)
     return false;
 }
 
+// Releases handles that a stale reference wrote into a buffer of handles
+// after it was kept (its slots were nulled then).
+void ReleaseStaleHandles(const unsigned char* buffer, std::size_t bytes, const asITypeInfo* arrayType)
+{
+    // The add-on's buffer: two 32-bit counts, then the slots.
+    constexpr std::size_t kSlotsAt = 2 * sizeof(asDWORD);
+    if (arrayType == nullptr || (arrayType->GetSubTypeId() & asTYPEID_OBJHANDLE) == 0)
+    {
+        return;
+    }
+    for (std::size_t at = kSlotsAt; at + sizeof(void*) <= bytes; at += sizeof(void*))
+    {
+        void* handle = nullptr;
+        std::memcpy(&handle, buffer + at, sizeof(void*));
+        if (handle != nullptr)
+        {
+            std::memset(const_cast<unsigned char*>(buffer) + at, 0, sizeof(void*));
+            arrayType->GetEngine()->ReleaseScriptObject(handle, arrayType->GetSubType());
+        }
+    }
+}
+
+// Frees a block of a heap out of its quarantine.
+void ReleaseKeptBlock(void* memory, bool final)
+{
+    auto* block = static_cast<unsigned char*>(memory) - kHeader;
+    const SBlockHeader header = *reinterpret_cast<SBlockHeader*>(block);
+    if (header.sizeAndReferences >> kSizeBits != kSlotReferences)
+    {
+        std::free(block);
+        return;
+    }
+    const asITypeInfo* arrayType = nullptr;
+    std::memcpy(&arrayType, block - kHeader, sizeof(arrayType));
+    if (!final && !header.heap->IsEngineGone())
+    {
+        ReleaseStaleHandles(static_cast<unsigned char*>(memory),
+                            (header.sizeAndReferences & kSizeMask) - kHeader, arrayType);
+    }
+    std::free(block - kHeader);
+}
+
+// A block of a heap goes to its quarantine, its bytes and references given
+// back; a buffer whose slots hold references has them nulled.
 void FreeCounted(void* memory)
 {
     if (memory == nullptr)
@@ -185,14 +238,21 @@ void FreeCounted(void* memory)
     }
     auto* block = static_cast<unsigned char*>(memory) - kHeader;
     const SBlockHeader header = *reinterpret_cast<SBlockHeader*>(block);
-    std::free(block);
     const std::size_t size = header.sizeAndReferences & kSizeMask;
+    const std::size_t mark = header.sizeAndReferences >> kSizeBits;
     processBytes.fetch_sub(size, std::memory_order_relaxed);
-    if (header.heap != nullptr)
+    if (header.heap == nullptr)
     {
-        header.heap->DropReferences(ReferencesOf(size - kHeader, header.sizeAndReferences >> kSizeBits));
-        header.heap->Refund(size);
+        std::free(block);
+        return;
     }
+    header.heap->DropReferences(ReferencesOf(size - kHeader, mark));
+    if (mark == kSlotReferences)
+    {
+        std::memset(memory, 0, size - kHeader);
+    }
+    header.heap->Quarantine().Keep(memory, size, ReleaseKeptBlock, memory, size - kHeader);
+    header.heap->Refund(size);
 }
 
 // Collects the garbage of the running script's engine in bounded steps
@@ -475,14 +535,17 @@ CUncountedBlocks::~CUncountedBlocks()
     --uncounted;
 }
 
-CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType) : m_previous(slotsHoldReferences)
+CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType)
+    : m_previous(slotsHoldReferences), m_previousType(slotsArrayType)
 {
     slotsHoldReferences = HoldsReference(arrayType.GetSubTypeId(), arrayType.GetSubType());
+    slotsArrayType = &arrayType;
 }
 
 CArrayBlocks::~CArrayBlocks()
 {
     slotsHoldReferences = m_previous;
+    slotsArrayType = m_previousType;
 }
 
 bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references)
@@ -509,6 +572,22 @@ void InstallScriptMemoryFunctions()
 std::size_t GetBlockReferences(std::size_t size)
 {
     return currentHeap != nullptr ? currentHeap->GetBlockReferences(size) : 0;
+}
+
+bool KeepInQuarantine(void* memory, std::size_t bytes, CScriptQuarantine::TRelease release, const void* begin,
+                      std::size_t rangeBytes)
+{
+    if (currentHeap == nullptr)
+    {
+        return false;
+    }
+    currentHeap->Quarantine().Keep(memory, bytes, release, begin, rangeBytes);
+    return true;
+}
+
+bool IsQuarantined(const void* address)
+{
+    return currentHeap != nullptr && currentHeap->Quarantine().Holds(address);
 }
 
 std::size_t GetScriptHeapBytes()

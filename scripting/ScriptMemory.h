@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/AngelScript.h"
+#include "scripting/CScriptQuarantine.h"
 
 #include <atomic>
 #include <cstddef>
@@ -65,6 +66,14 @@ public:
     std::size_t GetBlockReferences(std::size_t size) const;
     void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
 
+    // Where the blocks of the heap go when freed, until no run of its engine
+    // is inside script code; its engine empties it (CEngineLock).
+    CScriptQuarantine& Quarantine() { return m_quarantine; }
+    // Called when the heap's engine is destroyed: what the quarantine holds
+    // from then on is freed without its engine.
+    void EngineGone() { m_engineGone.store(true, std::memory_order_relaxed); }
+    bool IsEngineGone() const { return m_engineGone.load(std::memory_order_relaxed); }
+
     // Makes a heap current on this thread for its lifetime (null: none) and
     // holds it meanwhile; puts the previous one back.
     class CScope
@@ -90,11 +99,14 @@ private:
     std::atomic<std::size_t> m_references{0};
     std::atomic<std::size_t> m_holders{1};
     std::atomic<bool> m_limitPassed{false};
+    std::atomic<bool> m_engineGone{false};
     // Sorted by size; published once made and kept while the heap lives,
     // since a script thread may read them while a new module's replace them.
     std::atomic<const TWeights*> m_weights{nullptr};
     std::mutex m_weightsMutex;
     std::vector<std::unique_ptr<const TWeights>> m_allWeights;
+    // Last: emptied before the heap's other members go.
+    CScriptQuarantine m_quarantine;
 };
 
 // While it lives, blocks the script library allocates on this thread count
@@ -123,6 +135,7 @@ public:
 
 private:
     bool m_previous;
+    const asITypeInfo* m_previousType;
 };
 
 // Makes the script library and its array add-on allocate through our
@@ -154,6 +167,15 @@ int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 // The references a block of the size counts in the heap current on this
 // thread (CScriptHeap::GetBlockReferences; none without a heap).
 std::size_t GetBlockReferences(std::size_t size);
+
+// Keeps memory that scripts may still reach (see CScriptQuarantine) in the
+// quarantine of the heap current on this thread; false without one, when the
+// caller frees it itself.
+bool KeepInQuarantine(void* memory, std::size_t bytes, CScriptQuarantine::TRelease release, const void* begin,
+                      std::size_t rangeBytes);
+// Whether the address lies in memory that the quarantine of the heap current
+// on this thread keeps: a stale reference, whose writes are dropped.
+bool IsQuarantined(const void* address);
 
 // Bytes the script library holds now, in the whole process.
 std::size_t GetScriptHeapBytes();

@@ -91,18 +91,59 @@ bool AdmitBuffer(const std::string& text, std::size_t length)
            AdmitHeapBytes(StringBufferBytes(std::max(length, 2 * capacity)) - StringBufferBytes(capacity));
 }
 
+// A string's buffer kept in quarantine.
+void ReleaseKeptString(void* text, bool /*final*/)
+{
+    delete static_cast<std::string*>(text);
+}
+
+// Moves the string's buffer, if it has one, to the quarantine (or frees it
+// without one), leaving the string empty.
+void KeepBuffer(std::string& self)
+{
+    if (StringBufferBytes(self.capacity()) == 0)
+    {
+        self.clear();
+        return;
+    }
+    auto* kept = new std::string(std::move(self));
+    self = std::string();
+    if (!KeepInQuarantine(kept, StringBufferBytes(kept->capacity()), ReleaseKeptString, nullptr, 0))
+    {
+        delete kept;
+    }
+}
+
+// A string that grows past its buffer moves to a new one first, so that the
+// old one goes to the quarantine: a script may hold a reference into it.
+void MoveToGrownBuffer(std::string& self, std::size_t length)
+{
+    if (length <= self.capacity() || StringBufferBytes(self.capacity()) == 0)
+    {
+        return;
+    }
+    std::string grown;
+    grown.reserve(std::max(length, 2 * self.capacity()));
+    grown.assign(self);
+    self.swap(grown);
+    KeepBuffer(grown);
+}
+
 // Changes a string that a script holds to the length, making the bytes:
 // within the string limits and the heap, with its charge following its
 // buffer. False when refused.
 template <class Change>
 bool ChangeHeld(std::string& self, std::size_t length, std::size_t made, Change change)
 {
-    if (!AdmitStringBytes(length, made) || !AdmitBuffer(self, length))
+    // A string in memory the quarantine keeps was destroyed: a stale
+    // reference's write is lost.
+    if (IsQuarantined(&self) || !AdmitStringBytes(length, made) || !AdmitBuffer(self, length))
     {
         return false;
     }
     const char* buffer = self.data();
     const std::size_t capacity = self.capacity();
+    MoveToGrownBuffer(self, length);
     change();
     if (self.data() != buffer || self.capacity() != capacity)
     {
@@ -139,10 +180,13 @@ void CopyConstructString(const std::string& other, std::string* self)
     ChangeHeld(*self, other.size(), other.size(), [&] { *self = other; });
 }
 
+// Leaves the string empty and valid: a stale reference may still write it.
 void DestructString(std::string* self)
 {
     ReleaseStringBuffer(*self);
+    KeepBuffer(*self);
     self->~basic_string();
+    new (self) std::string();
 }
 
 std::string& AssignString(const std::string& other, std::string& self)

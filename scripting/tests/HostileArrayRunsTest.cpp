@@ -80,6 +80,17 @@ void callback() {}
 array<array<int>> outer;
 class Big { Big@ self; array<int> data; ~Big() { outer.resize(0); } }
 void makeBigGarbage() { Big b; @b.self = b; b.data.resize(40000000); }
+class Holder { string s; dictionaryValue v; }
+Holder@ holder;
+array<int>@ ints;
+array<Obj@>@ handles;
+dictionary values;
+void clearValues(dictionaryValue &v) { values.deleteAll(); v = 5; }
+void clearHeldValue(dictionaryValue &v) { values.deleteAll(); v = @Obj(); }
+void dropHolder(string &s) { @holder = null; s = "012345678901234567890123456789012345678901234567890123456789"; }
+void dropHolderValue(dictionaryValue &v) { @holder = null; v = @Obj(); }
+void growInts(int &x) { ints.resize(20000); x = 12345; }
+void growHandles(Obj@ &h) { handles.resize(20000); @h = Obj(); }
 void changer()
 {
     for (int i = 0; i < 20000; i++)
@@ -182,6 +193,30 @@ const SArrayRun kArrayRuns[] = {
     // whose destructor drops the array being grown: it lives to the end.
     {"CollectionAtAdmissionDropsTheGrownArray", "outer.resize(1);",
      "makeBigGarbage(); outer[0].resize(30000000);", nullptr},
+    // A function writes through a reference into what it has just freed;
+    // the write is lost and nothing is freed twice. Each round allocates.
+    {"ClearedDictionaryUnderAValueReference", "",
+     "for (int i = 0; i < 1000; i++) { values.set(\"k\", i); clearValues(values[\"k\"]); array<int> a(64); }",
+     nullptr},
+    {"ClearedDictionaryUnderAValueHoldingAHandle", "",
+     "for (int i = 0; i < 1000; i++) { values.set(\"k\", @Obj()); clearHeldValue(values[\"k\"]); "
+     "array<int> a(64); }",
+     nullptr},
+    {"ReleasedObjectUnderAStringReference", "",
+     "for (int i = 0; i < 1000; i++) { @holder = Holder(); holder.s = \"short\"; dropHolder(holder.s); "
+     "array<int> a(64); }",
+     nullptr},
+    {"ReleasedObjectUnderAValueReference", "",
+     "for (int i = 0; i < 1000; i++) { @holder = Holder(); dropHolderValue(holder.v); array<int> a(64); }",
+     nullptr},
+    {"GrownArrayUnderAnElementReference", "",
+     "for (int i = 0; i < 1000; i++) { @ints = array<int>(1000); growInts(ints[500]); "
+     "if (ints[500] != 0) throw(\"written\"); array<int> a(64); }",
+     nullptr},
+    {"GrownArrayUnderAHandleReference", "",
+     "for (int i = 0; i < 1000; i++) { @handles = array<Obj@>(1000); growHandles(handles[500]); "
+     "if (handles[500] !is null) throw(\"written\"); array<int> a(64); }",
+     nullptr},
     {"SplitIntoAHundredThousandParts", "",
      "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
      "if (s.split(\",\").length() != 100001) throw(\"parts\");",

@@ -1,4 +1,5 @@
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,11 @@ void parkCycles(int cycles, int count, int stringBytes)
         }
         parked.resize(0);
     }
+}
+// Short-lived arrays and strings of 256 KiB each.
+void churn(int rounds)
+{
+    for (int i = 0; i < rounds; i++) { array<int> a(1 << 16); string s; s.resize(1 << 18); }
 }
 void nothing() {}
 )";
@@ -135,6 +141,35 @@ TEST_F(HostileHeap, GarbageOfOneRunIsCollectedAtTheCap)
     const CWatchdog watchdog("garbage of one run");
     EXPECT_TRUE(Run("parkCycles(200, 500, 1 << 10);")) << log.All();
     EXPECT_EQ(log.Count(kError), 0) << log.All();
+}
+
+// What one run frees is kept from reuse until the run ends, outside the
+// heap: a run that makes and drops ten times the cap is never refused.
+TEST_F(HostileHeap, MemoryFreedInARunIsNotChargedToTheCap)
+{
+    Start(true, 8 * kHeapMebibyte);
+    CScriptQuarantine& quarantine =
+        static_cast<CScriptHeap*>(engine.GetEngine()->GetUserData(kHeapUserData))->Quarantine();
+    std::atomic<bool> done{false};
+    std::size_t highest = 0;
+    std::thread sampler(
+        [&]
+        {
+            while (!done.load())
+            {
+                highest = std::max(highest, quarantine.GetBytes());
+            }
+        });
+    {
+        const CWatchdog watchdog("memory freed in a run");
+        EXPECT_TRUE(Run("churn(160);")) << log.All();
+    }
+    done.store(true);
+    sampler.join();
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
+    EXPECT_GT(highest, GetScriptLimits().heapBytes);
+    EXPECT_LE(highest, kQuarantineBytes);
+    EXPECT_EQ(quarantine.GetBytes(), 0U);
 }
 
 // With automatic collection off, each run ends with a step of the collector,
