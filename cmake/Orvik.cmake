@@ -63,15 +63,18 @@ function(orvik_linked_registrations variable)
 endfunction()
 
 # orvik_add_test_suite(<suite> SOURCES <files...> LIBS <libraries...>
-#                      [REGISTRATIONS <header>:<function> ...])
+#                      [REGISTRATIONS <header>:<function> ...] [SHARDS <n>])
 # Builds <suite>_tests on the project's test main. Each registration names
 # a header and the load-time registration function it declares; the test
 # main calls them in the order given, as the module's initialiser would.
+# A suite of several shards is registered as the tests <suite>_tests_1 …
+# <suite>_tests_<n>, each running every n-th test case, so that a parallel
+# test run spreads the suite over the cores; they are costed to start first.
 function(orvik_add_test_suite suite)
   if(NOT ORVIK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;REGISTRATIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;REGISTRATIONS" ${ARGN})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${suite}_registrations.cpp)
   orvik_write_registrations(${generated} "void Orvik::TestSupport::RegisterLinkedLibraries()"
     HEADER testsupport/TestRegistrations.h ENTRIES ${ARG_REGISTRATIONS})
@@ -79,10 +82,20 @@ function(orvik_add_test_suite suite)
   target_compile_options(${suite}_tests PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
   target_link_libraries(${suite}_tests PRIVATE ${ARG_LIBS} orvik_testsupport
                         GTest::gtest GTest::gmock)
-  add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
   # A watchdog for a hung suite only: far above the slowest suite's time in
   # the TSan tree on two busy cores.
-  set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 3600)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
+    set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 3600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${suite}_tests_${number} COMMAND ${suite}_tests)
+    set_tests_properties(${suite}_tests_${number} PROPERTIES TIMEOUT 3600 COST 1000
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # orvik_add_benchmark(<name> SOURCES <files...> LIBS <libraries...>)
@@ -96,7 +109,7 @@ function(orvik_add_benchmark name)
 endfunction()
 
 # orvik_add_subsystem(<name> [DEPENDS <libraries...>] [TEST_LIBS <libraries...>]
-#                     [REGISTRATIONS <header>:<function> ...])
+#                     [REGISTRATIONS <header>:<function> ...] [TEST_SHARDS <n>])
 # The library takes every .cpp below the subsystem's folder except those in
 # tests/ and benchmarks/ and in nested subsystems (folders with their own
 # CMakeLists.txt); the test suite takes tests/*.cpp and each file in
@@ -104,7 +117,7 @@ endfunction()
 # registrations follow those of the subsystems it depends on, so each test
 # executable registers every library it links, in layer order.
 function(orvik_add_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_LIBS;REGISTRATIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPENDS;TEST_LIBS;REGISTRATIONS" ${ARGN})
   set(registrations "")
   foreach(dependency IN LISTS ARG_DEPENDS ARG_TEST_LIBS)
     if(TARGET ${dependency})
@@ -131,17 +144,19 @@ function(orvik_add_subsystem name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
   endif()
 
-  orvik_add_folder_tests(${name} LIBS ${name} ${ARG_TEST_LIBS} REGISTRATIONS ${registrations})
+  orvik_add_folder_tests(${name} LIBS ${name} ${ARG_TEST_LIBS} REGISTRATIONS ${registrations}
+                         SHARDS ${ARG_TEST_SHARDS})
 endfunction()
 
-# orvik_add_folder_tests(<suite> LIBS <libraries...> [REGISTRATIONS ...])
+# orvik_add_folder_tests(<suite> LIBS <libraries...> [REGISTRATIONS ...] [SHARDS <n>])
 # Builds <suite>_tests from the current folder's tests/*.cpp; each file in
 # benchmarks/ becomes a benchmark executable <suite>_<file>.
 function(orvik_add_folder_tests suite)
-  cmake_parse_arguments(ARG "" "" "LIBS;REGISTRATIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;REGISTRATIONS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
-    orvik_add_test_suite(${suite} SOURCES ${tests} LIBS ${ARG_LIBS} REGISTRATIONS ${ARG_REGISTRATIONS})
+    orvik_add_test_suite(${suite} SOURCES ${tests} LIBS ${ARG_LIBS} REGISTRATIONS ${ARG_REGISTRATIONS}
+                         SHARDS ${ARG_SHARDS})
   endif()
   file(GLOB benchmarks CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
   foreach(file IN LISTS benchmarks)
