@@ -829,6 +829,14 @@ private:
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " + Describe(left.kind) + " and " +
                                Describe(right.kind));
         }
+        const auto primitive = [](EKind kind) { return IsNumber(kind) || kind == EKind::Bool; };
+        if ((op.text == "is" || op.text == "!is") && (primitive(left.kind) || primitive(right.kind)))
+        {
+            // Identity of a primitive: the library stops on some (a global
+            // variable on the right); any with a constant is refused.
+            Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
+                               Describe(primitive(left.kind) ? left.kind : right.kind));
+        }
         left = {IsConstant(left.kind) && IsConstant(right.kind) ? Folded(op.text, left.kind, right.kind)
                                                                 : EKind::Unknown};
     }

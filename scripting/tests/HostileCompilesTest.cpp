@@ -198,6 +198,8 @@ const SHostileCompile kHostileCompiles[] = {
      "Operator '+' on null and null in ", "", "1:14)"},
     {"NegatedNull", EInput::Exec, [] { return "int x = -(null);"; }, "Operator '-' on null in ", "",
      "1:9)"},
+    {"IdentityOfAConstantAndAGlobal", EInput::Section, [] { return "int g = 1; bool b = 1 is g;"; },
+     "Operator 'is' on a constant int in ", "", "1:23)"},
     {"IncrementedNull", EInput::Section, [] { return "void f() { int x = null++; }"; },
      "Operator '++' on null in ", "", "1:24)"},
     // Their neighbours compile.
