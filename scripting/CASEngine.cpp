@@ -318,6 +318,7 @@ void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
     m_moduleSize = {};
+    m_moduleConstants.clear();
     RestartCompileMessages();
     m_includedFiles.clear();
     m_includeDepth = 0;
@@ -351,6 +352,11 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
         {
             fault = SNestingFault{tooLarge->place, "Script too large: " + tooLarge->what};
         }
+    }
+    if (!fault)
+    {
+        const bool module = kind == CScriptSizeBounds::EText::Module;
+        fault = FindUnfoldableConstantOperator(text, m_moduleConstants, module ? &m_moduleConstants : nullptr);
     }
     if (!fault)
     {

@@ -5,6 +5,7 @@
 #include "scripting/CEngineLock.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
+#include "scripting/ScriptConstantOperators.h"
 #include "scripting/IASScript.h"
 #include "system/CAllowedFolders.h"
 
@@ -159,8 +160,8 @@ private:
     bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
     void ForgetSections();
-    // Refuses text that is too large or nests too deep for the compiler,
-    // with an error naming the section and the row (the text's first row is
+    // Refuses text that is too large or nests too deep for the compiler, or
+    // whose constants the library cannot fold, with an error naming the section and the row (the text's first row is
     // firstRow). The text is a function body compiled on its own.
     bool AdmitText(const char* section, std::string_view text, int firstRow);
     // AdmitText for a text counted into the given compile.
@@ -197,6 +198,8 @@ private:
     // files, the include depth now and the bytes included.
     bool m_sectionRefused = false;
     CScriptSizeBounds m_moduleSize;
+    // The constants of the module's sections, which its local functions see.
+    ScriptConstantNames m_moduleConstants;
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;

@@ -478,9 +478,15 @@ template <class T> T ConvertValueNumber(CScriptDictValue& self)
     return value;
 }
 
-void EnumerateValue(asIScriptEngine* engine, CScriptDictValue& self)
+// The collector also goes over the value members of a script object whose
+// constructor was cut off (a run ended, an exception) before it made them:
+// the library passes such a member as null.
+void EnumerateValue(asIScriptEngine* engine, CScriptDictValue* self)
 {
-    self.EnumReferences(engine);
+    if (self != nullptr)
+    {
+        self->EnumReferences(engine);
+    }
 }
 
 // The collector breaks a cycle: the entries go to the quarantine, as
@@ -492,9 +498,12 @@ void ReleaseEntries(asIScriptEngine* /*engine*/, CScriptDictionary& self)
     RecountEntries(self);
 }
 
-void FreeValue(asIScriptEngine* engine, CScriptDictValue& self)
+void FreeValue(asIScriptEngine* engine, CScriptDictValue* self)
 {
-    self.FreeValue(engine);
+    if (self != nullptr)
+    {
+        self->FreeValue(engine);
+    }
 }
 
 // Generic calls of the functions with a parameter of any type: its address

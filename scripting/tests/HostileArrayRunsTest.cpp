@@ -91,6 +91,8 @@ void dropHolder(string &s) { @holder = null; s = "012345678901234567890123456789
 void dropHolderValue(dictionaryValue &v) { @holder = null; v = @Obj(); }
 void growInts(int &x) { ints.resize(20000); x = 12345; }
 void growHandles(Obj@ &h) { handles.resize(20000); @h = Obj(); }
+class Cut { dictionary d; int x = cutOff(this); dictionaryValue v = 0; }
+int cutOff(Cut@ c) { c.d.set("self", @c); for (;;) {} return 0; }
 void changer()
 {
     for (int i = 0; i < 20000; i++)
@@ -217,6 +219,9 @@ const SArrayRun kArrayRuns[] = {
      "for (int i = 0; i < 1000; i++) { @handles = array<Obj@>(1000); growHandles(handles[500]); "
      "if (handles[500] !is null) throw(\"written\"); array<int> a(64); }",
      nullptr},
+    // The run ends in a member's initialisation, before the value member
+    // after it is made: the collector goes over the object in a cycle.
+    {"RunEndedBeforeAValueMemberIsMade", "", "Cut c;", kArrayTimedOut},
     {"SplitIntoAHundredThousandParts", "",
      "string s; s.resize(100000); for (uint i = 0; i < s.length(); i++) s[i] = 44; "
      "if (s.split(\",\").length() != 100001) throw(\"parts\");",

@@ -59,9 +59,12 @@ struct SHostileCompile
     const char* name;
     EInput input;
     std::function<std::string()> text;
-    // The refusal logged, after "Script too large: ", up to the section; null
-    // when the text is accepted and compiles.
+    // The refusal logged, after "Error: " and the prefix, up to the section;
+    // null when the text is accepted and compiles.
     const char* refusal;
+    const char* prefix = "Script too large: ";
+    // The row and column after the section, when checked.
+    const char* place = "";
 };
 
 const char* const kTerms = "more than 256 terms in one expression in ";
@@ -161,6 +164,57 @@ const SHostileCompile kHostileCompiles[] = {
      nullptr},
     {"OverloadsAtTheBoundCalled1166Times", EInput::Section, [] { return OverloadsText(64, 1166, "t"); },
      kTokens},
+    // Operators on constants that the library cannot fold: it would stop
+    // the process.
+    {"ShiftByAString", EInput::Section, [] { return "int x = 1 << \"b\";"; },
+     "Operator '<<' on a constant int and a constant string in ", "", "1:11)"},
+    {"AndWithAStringInExec", EInput::Exec, [] { return "int x = 1 & \"\";"; },
+     "Operator '&' on a constant int and a constant string in ", "", "1:11)"},
+    {"ShiftByABoolInEval", EInput::Eval, [] { return "1 << true"; },
+     "Operator '<<' on a constant int and a constant bool in ", "", "1:14)"},
+    {"ShiftByAComparisonInCompileEval", EInput::CompileEval, [] { return "1 >>> (1 < 2)"; },
+     "Operator '>>>' on a constant int and a constant bool in ", "", "1:14)"},
+    {"OrOfBools", EInput::Compile, [] { return "bool b = true | !false;"; },
+     "Operator '|' on a constant bool and a constant bool in ", "", "1:15)"},
+    {"ShiftByAConstantDeclaredLaterInAFile", EInput::File,
+     [] { return "int x = 1\n  << t;\nconst bool t = (1 == 1);"; },
+     "Operator '<<' on a constant int and a constant bool in ", "", "2:3)"},
+    {"ShiftedConstantShiftedByAString", EInput::Section, [] { return "int x = (1 << 2) << (\"a\" \"b\");"; },
+     "Operator '<<' on a constant int and a constant string in ", "", "1:18)"},
+    {"EnumValue", EInput::Section, [] { return "enum E { A = 1, B = A ^ \"b\" }"; },
+     "Operator '^' on a constant int and a constant string in ", "", "1:23)"},
+    {"DefaultArgument", EInput::Section, [] { return "void g(int a = int8(1) << true) {}"; },
+     "Operator '<<' on a constant int and a constant bool in ", "", "1:24)"},
+    {"NamespaceConstant", EInput::Section,
+     [] { return "namespace n { const bool t = true; }\nint x = 1 << n::t;"; },
+     "Operator '<<' on a constant int and a constant bool in ", "", "2:11)"},
+    {"StringAndInt", EInput::Section, [] { return "int x = \"b\" & 1;"; },
+     "Operator '&' on a constant string and a constant int in ", "", "1:13)"},
+    {"BoolShiftedByAFloat", EInput::Section, [] { return "int x = true << 1.5;"; },
+     "Operator '<<' on a constant bool and a constant float in ", "", "1:14)"},
+    {"OrderOfBools", EInput::Exec, [] { return "bool b = true < false;"; },
+     "Operator '<' on a constant bool and a constant bool in ", "", "1:15)"},
+    {"SumOfNulls", EInput::Section, [] { return "int x = null + null;"; },
+     "Operator '+' on null and null in ", "", "1:14)"},
+    {"NegatedNull", EInput::Exec, [] { return "int x = -(null);"; }, "Operator '-' on null in ", "",
+     "1:9)"},
+    {"IdentityOfAConstantAndAGlobal", EInput::Section, [] { return "int g = 1; bool b = 1 is g;"; },
+     "Operator 'is' on a constant int in ", "", "1:23)"},
+    {"IncrementedNull", EInput::Section, [] { return "void f() { int x = null++; }"; },
+     "Operator '++' on null in ", "", "1:24)"},
+    // Their neighbours compile.
+    {"OperatorsOfAClassWithStringsAndBools", EInput::Section,
+     []
+     {
+         return "class Stream { string text; Stream@ opShl(const string &in s) { text += s; return this; }\n"
+                "  Stream@ opShl(bool b) { text += b ? \"1\" : \"0\"; return this; }\n"
+                "  Stream@ opOr(bool b) { return this; } }\n"
+                "void f() { Stream s; s << \"text\" << true; s | true; }";
+     },
+     nullptr},
+    {"ShiftsOfInts", EInput::Exec, [] { return "int x = 1 << 2; x <<= 3; x = x >> 1 | 4 & ~1;"; }, nullptr},
+    {"ConstantHiddenByAParameter", EInput::Section,
+     [] { return "const bool t = true; int f(int t) { return 1 << t; }"; }, nullptr},
 };
 
 // The text the running script hands on.
@@ -243,8 +297,9 @@ TEST_P(HostileCompiles, AreRefusedBeforeTheLibraryCompilesAndLeaveTheEngineUsabl
         const bool local = hostile.input >= EInput::Exec;
         const std::string section =
             hostile.input == EInput::File ? folder.File("main.as") : (local ? "_LocalScript_" : "main");
-        EXPECT_EQ(
-            log.Count(kError, std::string("Error: Script too large: ") + hostile.refusal + section + "("), 1)
+        EXPECT_EQ(log.Count(kError, std::string("Error: ") + hostile.prefix + hostile.refusal + section + "(" +
+                                        hostile.place),
+                  1)
             << log.All();
         EXPECT_EQ(log.Count(kError), 1) << log.All();
     }

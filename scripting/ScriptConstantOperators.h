@@ -1,0 +1,49 @@
+#pragma once
+
+#include "scripting/ScriptNesting.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Orvik::AngelScriptEngine
+{
+// What an operand is to the script library's folding of constants.
+enum class EConstantKind
+{
+    Unknown,
+    Int,
+    Float,
+    Bool,
+    String,
+    Null,
+};
+
+// Names a module declares (constants, enum values, and other declarations
+// hiding them) and what they are.
+using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
+
+// The script library folds an operator whose operands are all constants while
+// it compiles, and some pairs of constants it cannot fold stop the process
+// (an assertion or a null pointer) instead of giving a type error: a bitwise
+// operator (& | ^) on two bools or on an int, bool or string and a constant
+// of another of these kinds; a shift (<< >> >>>) of an int by a bool or
+// string, or of a bool by any constant but null; an ordering comparison (< <=
+// > >=) of two bools; a binary operator other than == != is !is on null and
+// null; - ~ ++ -- on null; is !is on a primitive (the library stops when the
+// right one is a global variable: those with a constant are refused). This
+// finds the first such operator. It tracks what the library takes as a
+// constant: literals (adjacent string literals form one), constants in
+// brackets, - + of numbers, ~ of ints, ! and not of bools, int8(1)-style
+// conversions of numbers, arithmetic, bitwise and comparison of constants,
+// enum values and names declared const of a primitive type with a constant
+// initialiser (the innermost declaration of a name decides; a namespace's
+// names count by their last part). Such texts are all type errors.
+//
+// The text sees the names given (a module's); the names its top level
+// declares are added to declared (a module section's), when given.
+std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view text,
+                                                            const ScriptConstantNames& outside,
+                                                            ScriptConstantNames* declared);
+} // namespace Orvik::AngelScriptEngine
