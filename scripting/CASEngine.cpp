@@ -318,7 +318,7 @@ void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
     m_moduleSize = {};
-    m_moduleConstants.clear();
+    m_moduleNames.clear();
     RestartCompileMessages();
     m_includedFiles.clear();
     m_includeDepth = 0;
@@ -356,7 +356,7 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
     if (!fault)
     {
         const bool module = kind == CScriptSizeBounds::EText::Module;
-        fault = FindUnfoldableConstantOperator(text, m_moduleConstants, module ? &m_moduleConstants : nullptr);
+        fault = FindUnfoldableConstantOperator(text, m_moduleNames, module ? &m_moduleNames : nullptr);
     }
     if (!fault)
     {

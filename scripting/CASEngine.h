@@ -198,8 +198,9 @@ private:
     // files, the include depth now and the bytes included.
     bool m_sectionRefused = false;
     CScriptSizeBounds m_moduleSize;
-    // The constants of the module's sections, which its local functions see.
-    ScriptConstantNames m_moduleConstants;
+    // The constants, enum types and global variables of the module's sections,
+    // which its local functions see.
+    ScriptConstantNames m_moduleNames;
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;

@@ -64,12 +64,24 @@ EKind KindOfType(std::string_view word)
 
 bool IsConstant(EKind kind)
 {
-    return kind != EKind::Unknown;
+    return kind == EKind::Int || kind == EKind::Float || kind == EKind::Bool || kind == EKind::String ||
+           kind == EKind::Null;
 }
 
 bool IsNumber(EKind kind)
 {
     return kind == EKind::Int || kind == EKind::Float;
+}
+
+// Whether an operand is of a primitive type.
+bool IsPrimitive(EKind kind)
+{
+    return IsNumber(kind) || kind == EKind::Bool || kind == EKind::Primitive || kind == EKind::GlobalVariable;
+}
+
+bool IsIdentity(std::string_view op)
+{
+    return op == "is" || op == "!is";
 }
 
 const char* Describe(EKind kind)
@@ -334,7 +346,8 @@ bool IsStatementWord(std::string_view word)
 class CConstantScan
 {
 public:
-    CConstantScan(const std::vector<SToken>& tokens, const ScriptConstantNames& outside) : m_tokens(tokens)
+    CConstantScan(const std::vector<SToken>& tokens, const ScriptConstantNames& outside, bool module)
+        : m_tokens(tokens), m_module(module)
     {
         m_blocks.emplace_back();
         m_blocks.back().names = outside;
@@ -363,6 +376,8 @@ private:
     {
         EKind kind;
         bool literalString = false;
+        // The name of a global variable.
+        std::string_view name = {};
     };
 
     struct SOperator
@@ -507,7 +522,7 @@ private:
              (before->text == "@" && m_index > 1 && m_tokens[m_index - 2].type == SToken::EType::Word));
         if (declared)
         {
-            Declare(std::string(word));
+            Declare(std::string(word), before->text == "enum" ? EKind::EnumType : DeclaredKind());
         }
         if (m_blocks.back().enumBody && m_frames.size() == 1 && before != nullptr &&
             (before->text == "{" || before->text == ","))
@@ -517,7 +532,37 @@ private:
             Frame().broken = true;
             return;
         }
-        Operand({LookUp(word)});
+        const EKind kind = LookUp(word);
+        Operand({kind, false, kind == EKind::GlobalVariable ? word : std::string_view()});
+    }
+
+    bool IsPrimitiveType(std::string_view word) const
+    {
+        return KindOfType(word) != EKind::Unknown || Find(word) == EKind::EnumType;
+    }
+
+    // What the name declared at this token is: a variable of a primitive
+    // type (a global one at a module's top level or in its namespaces),
+    // or unknown.
+    EKind DeclaredKind()
+    {
+        const std::size_t at = m_index;
+        const bool reference = at >= 3 && m_tokens[at - 2].text == "&" &&
+                               (m_tokens[at - 1].text == "in" || m_tokens[at - 1].text == "out" ||
+                                m_tokens[at - 1].text == "inout");
+        if (PeekIs(1, "(") || !IsPrimitiveType(m_tokens[at - (reference ? 3 : 1)].text))
+        {
+            return EKind::Unknown;
+        }
+        const bool global = m_module && m_frames.size() == 1 &&
+                            std::all_of(m_blocks.begin() + 1, m_blocks.end(),
+                                        [](const SBlock& block) { return block.namespaceBody; });
+        const EKind kind = global ? EKind::GlobalVariable : EKind::Primitive;
+        if (m_frames.size() == 1)
+        {
+            m_variables = kind;
+        }
+        return kind;
     }
 
     // A qualified name "a::b" takes the kind of b.
@@ -527,6 +572,11 @@ private:
         {
             return EKind::Unknown;
         }
+        return Find(word);
+    }
+
+    EKind Find(std::string_view word) const
+    {
         const std::string name(word);
         if (const auto found = m_pending.find(name); found != m_pending.end())
         {
@@ -543,15 +593,15 @@ private:
     }
 
     // A name declared otherwise than as a constant hides one outside.
-    void Declare(const std::string& name)
+    void Declare(const std::string& name, EKind kind)
     {
         if (m_frames.size() > 1)
         {
-            m_pending[name] = EKind::Unknown;
+            m_pending[name] = kind;
         }
         else
         {
-            m_blocks.back().names[name] = EKind::Unknown;
+            m_blocks.back().names[name] = kind;
         }
     }
 
@@ -576,7 +626,7 @@ private:
             {
                 Fail(token.place, "Operator '" + std::string(op) + "' on null");
             }
-            operand = {EKind::Unknown};
+            operand = {IsPrimitive(operand.kind) ? EKind::Primitive : EKind::Unknown};
             return;
         }
         if (Frame().expectOperand &&
@@ -626,6 +676,11 @@ private:
             Close();
             return;
         }
+        if (c == '@' && Frame().expectOperand)
+        {
+            // The handle of the operand that follows.
+            return;
+        }
         if (c == '.' && !Frame().expectOperand)
         {
             Frame().operands.back() = {EKind::Unknown};
@@ -647,6 +702,7 @@ private:
             m_nextBlockClass = m_nextBlockEnum = m_nextBlockNamespace = false;
             m_blocks.push_back(std::move(block));
             m_const.reset();
+            m_variables.reset();
             return;
         }
         if (c == '}')
@@ -680,6 +736,12 @@ private:
         if (c == ',')
         {
             const std::optional<SConstDeclaration> declaration = m_const;
+            if (m_variables && m_frames.size() == 1 && Peek(1) != nullptr &&
+                Peek(1)->type == SToken::EType::Word && (PeekIs(2, "=") || PeekIs(2, ";") || PeekIs(2, ",")))
+            {
+                // The next variable of the same declaration.
+                Declare(std::string(Peek(1)->text), *m_variables);
+            }
             if (m_frames.size() == 1)
             {
                 EndDeclaration();
@@ -706,6 +768,7 @@ private:
         m_frames.clear();
         m_frames.emplace_back();
         m_const.reset();
+        m_variables.reset();
     }
 
     // A constant's initialiser has ended: the name is a constant of its
@@ -717,8 +780,9 @@ private:
             return;
         }
         const EKind value = Reduce();
+        const EKind variable = m_blocks.back().names[m_const->name];
         m_blocks.back().names[m_const->name] =
-            IsConstant(value) && !m_blocks.back().classBody ? m_const->kind : EKind::Unknown;
+            IsConstant(value) && !m_blocks.back().classBody ? m_const->kind : variable;
         m_const.reset();
     }
 
@@ -818,6 +882,10 @@ private:
             {
                 result = EKind::Bool;
             }
+            else if (op.text == "!" || op.text == "not" || IsPrimitive(kind))
+            {
+                result = EKind::Primitive;
+            }
             operand = {result};
             return;
         }
@@ -829,16 +897,38 @@ private:
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " + Describe(left.kind) + " and " +
                                Describe(right.kind));
         }
-        const auto primitive = [](EKind kind) { return IsNumber(kind) || kind == EKind::Bool; };
-        if ((op.text == "is" || op.text == "!is") && (primitive(left.kind) || primitive(right.kind)))
+        const auto constantPrimitive = [](EKind kind) { return IsNumber(kind) || kind == EKind::Bool; };
+        if (IsIdentity(op.text) && (constantPrimitive(left.kind) || constantPrimitive(right.kind)))
         {
-            // Identity of a primitive: the library stops on some (a global
-            // variable on the right); any with a constant is refused.
+            // Identity of a primitive: the library stops on some; any with a
+            // constant is refused.
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
-                               Describe(primitive(left.kind) ? left.kind : right.kind));
+                               Describe(constantPrimitive(left.kind) ? left.kind : right.kind));
         }
-        left = {IsConstant(left.kind) && IsConstant(right.kind) ? Folded(op.text, left.kind, right.kind)
-                                                                : EKind::Unknown};
+        if (IsIdentity(op.text) && (IsPrimitive(left.kind) || right.kind == EKind::GlobalVariable))
+        {
+            // The library stops on identity with a global variable of a
+            // primitive type on the right, and on a primitive on the left
+            // with a member, an element or a reference on the right.
+            const SOperand& named = right.kind == EKind::GlobalVariable ? right : left;
+            Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
+                               (named.kind == EKind::GlobalVariable
+                                    ? "the global variable '" + std::string(named.name) + "'"
+                                    : std::string("a value of a primitive type")));
+        }
+        left = {Combined(op.text, left.kind, right.kind)};
+    }
+
+    // The kind of a binary operator's result.
+    static EKind Combined(std::string_view op, EKind left, EKind right)
+    {
+        if (IsConstant(left) && IsConstant(right))
+        {
+            return Folded(op, left, right);
+        }
+        const int precedence = Precedence(op);
+        const bool arithmetic = precedence >= 1 && precedence <= 7;
+        return !arithmetic || (IsPrimitive(left) && IsPrimitive(right)) ? EKind::Primitive : EKind::Unknown;
     }
 
     // Reduces the bracket's expression; its kind, or unknown when it is
@@ -890,7 +980,7 @@ private:
         m_frames.pop_back();
         if (frame.conversion != EKind::Unknown)
         {
-            kind = IsNumber(kind) ? frame.conversion : EKind::Unknown;
+            kind = IsNumber(kind) ? frame.conversion : EKind::Primitive;
         }
         else if (frame.call)
         {
@@ -901,6 +991,8 @@ private:
     }
 
     const std::vector<SToken>& m_tokens;
+    // Whether the text is a module section, whose top level declares globals.
+    bool m_module;
     std::size_t m_index = 0;
     std::vector<SFrame> m_frames;
     std::vector<SBlock> m_blocks;
@@ -908,6 +1000,8 @@ private:
     // belong to the block that follows, or end with the statement.
     std::unordered_map<std::string, EKind> m_pending;
     std::optional<SConstDeclaration> m_const;
+    // The kind of the variables the statement declares.
+    std::optional<EKind> m_variables;
     EKind m_conversion = EKind::Unknown;
     bool m_memberNext = false;
     bool m_nextBlockClass = false;
@@ -931,7 +1025,8 @@ std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view tex
     for (int pass = 0; pass < kPasses; ++pass)
     {
         ScriptConstantNames found;
-        if (std::optional<SNestingFault> fault = CConstantScan(tokens, known).Run(&found))
+        if (std::optional<SNestingFault> fault =
+                CConstantScan(tokens, known, declared != nullptr).Run(&found))
         {
             return fault;
         }

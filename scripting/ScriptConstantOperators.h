@@ -18,10 +18,16 @@ enum class EConstantKind
     Bool,
     String,
     Null,
+    // A global variable of a primitive or enum type.
+    GlobalVariable,
+    // Any other value of a primitive or enum type.
+    Primitive,
+    // An enum type's name.
+    EnumType,
 };
 
-// Names a module declares (constants, enum values, and other declarations
-// hiding them) and what they are.
+// Names a module declares (constants, enum values and types, global
+// variables, and other declarations hiding them) and what they are.
 using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
 
 // The script library folds an operator whose operands are all constants while
@@ -31,15 +37,20 @@ using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
 // of another of these kinds; a shift (<< >> >>>) of an int by a bool or
 // string, or of a bool by any constant but null; an ordering comparison (< <=
 // > >=) of two bools; a binary operator other than == != is !is on null and
-// null; - ~ ++ -- on null; is !is on a primitive (the library stops when the
-// right one is a global variable: those with a constant are refused). This
-// finds the first such operator. It tracks what the library takes as a
+// null; - ~ ++ -- on null. Identity (is !is) on a primitive stops it when
+// the right operand is a global variable of a primitive type, or a member,
+// an element or a reference and the left one a primitive: any is !is with a
+// constant, a variable of a primitive type or another value known to be one
+// (a comparison, a conversion, arithmetic of primitives) on the left, or a
+// global variable of a primitive type on the right, is refused. This finds
+// the first such operator. It tracks what the library takes as a
 // constant: literals (adjacent string literals form one), constants in
 // brackets, - + of numbers, ~ of ints, ! and not of bools, int8(1)-style
 // conversions of numbers, arithmetic, bitwise and comparison of constants,
 // enum values and names declared const of a primitive type with a constant
 // initialiser (the innermost declaration of a name decides; a namespace's
-// names count by their last part). Such texts are all type errors.
+// names count by their last part), and the variables declared of a primitive
+// or enum type. Such texts are all type errors.
 //
 // The text sees the names given (a module's); the names its top level
 // declares are added to declared (a module section's), when given.

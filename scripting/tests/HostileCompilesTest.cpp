@@ -65,6 +65,9 @@ struct SHostileCompile
     const char* prefix = "Script too large: ";
     // The row and column after the section, when checked.
     const char* place = "";
+    // A module section added before the text (and built before it is given
+    // to a running script).
+    const char* module = nullptr;
 };
 
 const char* const kTerms = "more than 256 terms in one expression in ";
@@ -202,6 +205,29 @@ const SHostileCompile kHostileCompiles[] = {
      "Operator 'is' on a constant int in ", "", "1:23)"},
     {"IncrementedNull", EInput::Section, [] { return "void f() { int x = null++; }"; },
      "Operator '++' on null in ", "", "1:24)"},
+    // Identity of a primitive and a global variable, or a member, of a
+    // primitive type: the library would stop the process.
+    {"IdentityOfALocalAndAGlobal", EInput::Section,
+     [] { return "int g; void main() { int a = 1; bool b = a is g; }"; },
+     "Operator 'is' on the global variable 'g' in ", "", "1:44)"},
+    {"IdentityOfAGlobalDeclaredLaterInANamespace", EInput::Section,
+     [] { return "float h() { return 1; } void f() { bool b = h() !is n::g; }\nnamespace n { double g; }"; },
+     "Operator '!is' on the global variable 'g' in ", "", "1:49)"},
+    {"IdentityOfAGlobalOfAnotherSection", EInput::Section,
+     [] { return "float h() { return 1; } bool b = h() is g;"; },
+     "Operator 'is' on the global variable 'g' in ", "", "1:38)", "double g;"},
+    {"IdentityInAGlobalInitialiser", EInput::Section, [] { return "int v = 2, g = 1; bool b = v is g;"; },
+     "Operator 'is' on the global variable 'g' in ", "", "1:30)"},
+    {"IdentityOfALocalAndAMember", EInput::Section,
+     [] { return "class K { int m; } void f() { K k; int a = 1; bool b = a !is k.m; }"; },
+     "Operator '!is' on a value of a primitive type in ", "", "1:58)"},
+    {"IdentityOfAParameterAndAHandle", EInput::Section,
+     [] { return "class K {} K@ h; void f(int p) { bool b = p is @h; }"; },
+     "Operator 'is' on a value of a primitive type in ", "", "1:45)"},
+    {"IdentityOfAModulesEnumGlobalInExec", EInput::Exec, [] { return "int a = 1; bool b = a is g;"; },
+     "Operator 'is' on the global variable 'g' in ", "", "1:23)", "enum E { A } E g;"},
+    {"IdentityOfAModulesConstInEval", EInput::Eval, [] { return "v + 1 !is c"; },
+     "Operator '!is' on the global variable 'c' in ", "", "1:18)", "int v = 1; const int c = v;"},
     // Their neighbours compile.
     {"OperatorsOfAClassWithStringsAndBools", EInput::Section,
      []
@@ -215,6 +241,16 @@ const SHostileCompile kHostileCompiles[] = {
     {"ShiftsOfInts", EInput::Exec, [] { return "int x = 1 << 2; x <<= 3; x = x >> 1 | 4 & ~1;"; }, nullptr},
     {"ConstantHiddenByAParameter", EInput::Section,
      [] { return "const bool t = true; int f(int t) { return 1 << t; }"; }, nullptr},
+    {"IdentityOfHandles", EInput::Section,
+     []
+     {
+         return "class K {} K@ g = K(); int n;\n"
+                "bool f(K@ a) { K@ b = a; return a is g && @a !is @b && g !is null; }\n"
+                "K@ h() { return null; } bool e() { K@ n = h(); return h() is n; }";
+     },
+     nullptr},
+    {"IdentityOfHandlesInExec", EInput::Exec, [] { return "K@ a; bool b = a is g || null !is g;"; }, nullptr,
+     "", "", "class K {} K@ g;"},
 };
 
 // The text the running script hands on.
@@ -246,8 +282,14 @@ protected:
     void TearDown() override { HostileText().clear(); }
 
     // Whether the text compiled.
-    bool Compile(EInput input, const std::string& text)
+    bool Compile(EInput input, const std::string& text, const char* module)
     {
+        if (module != nullptr)
+        {
+            EXPECT_TRUE(engine.AddScriptSection("module", module, nullptr, 0) &&
+                        (input == EInput::Section || engine.Build(nullptr)))
+                << log.All();
+        }
         const char* const calls[] = {"exec(hostileText())", "eval(hostileText()) !is null",
                                      "compile(hostileText()) !is null",
                                      "compileEval(hostileText()) !is null"};
@@ -285,7 +327,7 @@ TEST_P(HostileCompiles, AreRefusedBeforeTheLibraryCompilesAndLeaveTheEngineUsabl
     const SHostileCompile& hostile = GetParam();
     const CWatchdog watchdog(hostile.name);
     const std::string text = hostile.text();
-    const bool compiled = Compile(hostile.input, text);
+    const bool compiled = Compile(hostile.input, text, hostile.module);
     if (hostile.refusal == nullptr)
     {
         EXPECT_TRUE(compiled) << log.All();
