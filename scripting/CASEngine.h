@@ -161,8 +161,9 @@ private:
     bool AddFileSection(const std::string& path);
     void ForgetSections();
     // Refuses text that is too large or nests too deep for the compiler, or
-    // whose constants the library cannot fold, with an error naming the section and the row (the text's first row is
-    // firstRow). The text is a function body compiled on its own.
+    // whose operators the library would stop the process on, with an error
+    // naming the section and the row (the text's first row is firstRow). The
+    // text is a function body compiled on its own.
     bool AdmitText(const char* section, std::string_view text, int firstRow);
     // AdmitText for a text counted into the given compile.
     bool AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
