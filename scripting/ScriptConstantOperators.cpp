@@ -1,5 +1,7 @@
 #include "scripting/ScriptConstantOperators.h"
 
+#include "scripting/CScriptTextCursor.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -178,10 +180,10 @@ struct SToken
 };
 
 // Splits a text into tokens, skipping comments and spaces.
-class CTokenizer
+class CTokenizer : private CScriptTextCursor
 {
 public:
-    explicit CTokenizer(std::string_view text) : m_text(text) {}
+    explicit CTokenizer(std::string_view text) : CScriptTextCursor(text) {}
 
     std::vector<SToken> Run()
     {
@@ -249,49 +251,6 @@ public:
     }
 
 private:
-    bool StartsWith(std::string_view prefix) const { return m_text.substr(m_at, prefix.size()) == prefix; }
-
-    void Advance(std::size_t count)
-    {
-        for (; count > 0 && m_at < m_text.size(); --count, ++m_at)
-        {
-            if (m_text[m_at] == '\n')
-            {
-                ++m_place.row;
-                m_place.column = 1;
-            }
-            else
-            {
-                ++m_place.column;
-            }
-        }
-    }
-
-    void SkipUntil(std::string_view end)
-    {
-        while (m_at < m_text.size() && !StartsWith(end))
-        {
-            Advance(1);
-        }
-        Advance(end.size());
-    }
-
-    void SkipLiteral(char quote)
-    {
-        if (StartsWith("\"\"\""))
-        {
-            Advance(3);
-            SkipUntil("\"\"\"");
-            return;
-        }
-        Advance(1);
-        while (m_at < m_text.size() && m_text[m_at] != quote && m_text[m_at] != '\n')
-        {
-            Advance(m_text[m_at] == '\\' ? 2 : 1);
-        }
-        Advance(1);
-    }
-
     // Digits, letters, points and a sign after an exponent.
     void SkipNumber()
     {
@@ -309,10 +268,6 @@ private:
             Advance(1);
         }
     }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    STextPlace m_place;
 };
 
 EKind KindOfNumber(std::string_view number)

@@ -1,5 +1,7 @@
 #include "scripting/ScriptNesting.h"
 
+#include "scripting/CScriptTextCursor.h"
+
 #include <array>
 #include <cctype>
 #include <cstddef>
@@ -34,12 +36,12 @@ bool IsNameByte(char c)
 }
 
 // Walks the text once, keeping the row and column of the current byte.
-class CNestingScan
+class CNestingScan : private CScriptTextCursor
 {
 public:
     CNestingScan(std::string_view text, unsigned nestingLimit, unsigned templateLimit,
                  unsigned statementLimit)
-        : m_text(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit),
+        : CScriptTextCursor(text), m_nestingLimit(nestingLimit), m_templateLimit(templateLimit),
           m_statementLimit(statementLimit)
     {
     }
@@ -91,8 +93,6 @@ private:
         Identifier,
         Other,
     };
-
-    bool StartsWith(std::string_view prefix) const { return m_text.substr(m_at, prefix.size()) == prefix; }
 
     void Fail(const std::string& what)
     {
@@ -326,48 +326,6 @@ private:
         Token(ETokenKind::Other);
     }
 
-    void Advance(std::size_t count)
-    {
-        for (; count > 0 && m_at < m_text.size(); --count, ++m_at)
-        {
-            if (m_text[m_at] == '\n')
-            {
-                ++m_place.row;
-                m_place.column = 1;
-            }
-            else
-            {
-                ++m_place.column;
-            }
-        }
-    }
-
-    void SkipUntil(std::string_view end)
-    {
-        while (m_at < m_text.size() && !StartsWith(end))
-        {
-            Advance(1);
-        }
-        Advance(end.size());
-    }
-
-    // A quoted text: "...", '...' or a heredoc """...""".
-    void SkipLiteral(char quote)
-    {
-        if (StartsWith("\"\"\""))
-        {
-            Advance(3);
-            SkipUntil("\"\"\"");
-            return;
-        }
-        Advance(1);
-        while (m_at < m_text.size() && m_text[m_at] != quote && m_text[m_at] != '\n')
-        {
-            Advance(m_text[m_at] == '\\' ? 2 : 1);
-        }
-        Advance(1);
-    }
-
     // A bracket open: where it opened, and the assignment chain and the
     // statement count at that moment.
     struct SOpen
@@ -378,12 +336,9 @@ private:
         unsigned statements;
     };
 
-    std::string_view m_text;
     unsigned m_nestingLimit;
     unsigned m_templateLimit;
     unsigned m_statementLimit;
-    std::size_t m_at = 0;
-    STextPlace m_place;
     std::optional<SNestingFault> m_fault;
     std::vector<SOpen> m_open;
     unsigned m_unary = 0;
