@@ -5,8 +5,8 @@
 #include "scripting/CEngineLock.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
-#include "scripting/ScriptConstantOperators.h"
 #include "scripting/IASScript.h"
+#include "scripting/ScriptConstantOperators.h"
 #include "system/CAllowedFolders.h"
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace AngelScript
@@ -168,6 +169,9 @@ private:
     // AdmitText for a text counted into the given compile.
     bool AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
                        std::string_view text, int firstRow);
+    // The engine's registered names for the operator scan, found again after
+    // a registration.
+    const ScriptConstantNames& GetRegisteredNames();
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
     // Before the module builds: the bounds only its whole text shows.
@@ -202,6 +206,10 @@ private:
     // The constants, enum types and global variables of the module's sections,
     // which its local functions see.
     ScriptConstantNames m_moduleNames;
+    // The engine's registered names the operator scan knows, and the counts
+    // of global properties and types they were found at.
+    ScriptConstantNames m_registeredNames;
+    std::pair<asUINT, asUINT> m_registeredCounts{};
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;

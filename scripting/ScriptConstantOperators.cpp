@@ -78,7 +78,14 @@ bool IsNumber(EKind kind)
 // Whether an operand is of a primitive type.
 bool IsPrimitive(EKind kind)
 {
-    return IsNumber(kind) || kind == EKind::Bool || kind == EKind::Primitive || kind == EKind::GlobalVariable;
+    return IsNumber(kind) || kind == EKind::Bool || kind == EKind::Primitive ||
+           kind == EKind::GlobalVariable || kind == EKind::Member;
+}
+
+// The key under which a member's name is kept among the module's names.
+std::string MemberKey(std::string_view name)
+{
+    return "." + std::string(name);
 }
 
 bool IsIdentity(std::string_view op)
@@ -301,8 +308,9 @@ bool IsStatementWord(std::string_view word)
 class CConstantScan
 {
 public:
-    CConstantScan(const std::vector<SToken>& tokens, const ScriptConstantNames& outside, bool module)
-        : m_tokens(tokens), m_module(module)
+    CConstantScan(const std::vector<SToken>& tokens, const ScriptConstantNames& outside,
+                  const ScriptConstantNames& registered, bool module)
+        : m_tokens(tokens), m_registered(registered), m_module(module)
     {
         m_blocks.emplace_back();
         m_blocks.back().names = outside;
@@ -331,7 +339,7 @@ private:
     {
         EKind kind;
         bool literalString = false;
-        // The name of a global variable.
+        // The name of a global variable or a member.
         std::string_view name = {};
     };
 
@@ -419,8 +427,13 @@ private:
         const std::string_view word = token.text;
         if (m_memberNext)
         {
-            // A member of the operand before: the operand stays unknown.
+            // A member of the operand before: known by its name when it is
+            // no method.
             m_memberNext = false;
+            if (!PeekIs(1, "(") && Find(MemberKey(word)) == EKind::Member)
+            {
+                Frame().operands.back() = {EKind::Member, false, word};
+            }
             return;
         }
         if (word == "true" || word == "false")
@@ -479,6 +492,14 @@ private:
         {
             Declare(std::string(word), before->text == "enum" ? EKind::EnumType : DeclaredKind());
         }
+        else if (InClassBody() && before != nullptr &&
+                 (before->text == ">" || before->text == ">>" || before->text == ">>>" ||
+                  before->text == "]") &&
+                 (PeekIs(1, ";") || PeekIs(1, "=") || PeekIs(1, ",")))
+        {
+            // A member of a template or array type.
+            Declare(std::string(word), EKind::Unknown);
+        }
         if (m_blocks.back().enumBody && m_frames.size() == 1 && before != nullptr &&
             (before->text == "{" || before->text == ","))
         {
@@ -488,7 +509,8 @@ private:
             return;
         }
         const EKind kind = LookUp(word);
-        Operand({kind, false, kind == EKind::GlobalVariable ? word : std::string_view()});
+        const bool named = kind == EKind::GlobalVariable || kind == EKind::Member;
+        Operand({kind, false, named ? word : std::string_view()});
     }
 
     bool IsPrimitiveType(std::string_view word) const
@@ -497,8 +519,8 @@ private:
     }
 
     // What the name declared at this token is: a variable of a primitive
-    // type (a global one at a module's top level or in its namespaces),
-    // or unknown.
+    // type (a global one at a module's top level or in its namespaces, a
+    // member in a class body), or unknown.
     EKind DeclaredKind()
     {
         const std::size_t at = m_index;
@@ -512,7 +534,7 @@ private:
         const bool global = m_module && m_frames.size() == 1 &&
                             std::all_of(m_blocks.begin() + 1, m_blocks.end(),
                                         [](const SBlock& block) { return block.namespaceBody; });
-        const EKind kind = global ? EKind::GlobalVariable : EKind::Primitive;
+        const EKind kind = InClassBody() ? EKind::Member : global ? EKind::GlobalVariable : EKind::Primitive;
         if (m_frames.size() == 1)
         {
             m_variables = kind;
@@ -544,12 +566,22 @@ private:
                 return found->second;
             }
         }
-        return EKind::Unknown;
+        const auto found = m_registered.find(name);
+        return found != m_registered.end() ? found->second : EKind::Unknown;
     }
 
-    // A name declared otherwise than as a constant hides one outside.
+    bool InClassBody() const { return m_frames.size() == 1 && m_blocks.back().classBody; }
+
+    // A name declared otherwise than as a constant hides one outside. A
+    // class's member is also kept by its name among the module's, as a
+    // member of a primitive type only while no class declares one so named
+    // otherwise (a method or a member of another type).
     void Declare(const std::string& name, EKind kind)
     {
+        if (InClassBody())
+        {
+            AddMemberName(m_blocks.front().names, name, kind == EKind::Member);
+        }
         if (m_frames.size() > 1)
         {
             m_pending[name] = kind;
@@ -860,16 +892,22 @@ private:
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
                                Describe(constantPrimitive(left.kind) ? left.kind : right.kind));
         }
-        if (IsIdentity(op.text) && (IsPrimitive(left.kind) || right.kind == EKind::GlobalVariable))
+        if (IsIdentity(op.text) &&
+            (IsPrimitive(left.kind) || right.kind == EKind::GlobalVariable || right.kind == EKind::Member))
         {
-            // The library stops on identity with a global variable of a
-            // primitive type on the right, and on a primitive on the left
-            // with a member, an element or a reference on the right.
-            const SOperand& named = right.kind == EKind::GlobalVariable ? right : left;
-            Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
-                               (named.kind == EKind::GlobalVariable
-                                    ? "the global variable '" + std::string(named.name) + "'"
-                                    : std::string("a value of a primitive type")));
+            // The library stops on identity with a global variable or a
+            // member of a primitive type on the right, and on a primitive on
+            // the left with an element or a reference on the right.
+            std::string what = "a value of a primitive type";
+            if (right.kind == EKind::GlobalVariable)
+            {
+                what = "the global variable '" + std::string(right.name) + "'";
+            }
+            else if (right.kind == EKind::Member)
+            {
+                what = "the member '" + std::string(right.name) + "'";
+            }
+            Fail(op.place, "Operator '" + std::string(op.text) + "' on " + what);
         }
         left = {Combined(op.text, left.kind, right.kind)};
     }
@@ -946,6 +984,7 @@ private:
     }
 
     const std::vector<SToken>& m_tokens;
+    const ScriptConstantNames& m_registered;
     // Whether the text is a module section, whose top level declares globals.
     bool m_module;
     std::size_t m_index = 0;
@@ -967,8 +1006,19 @@ private:
 } // namespace
 } // namespace ConstantOperators
 
+void AddMemberName(ScriptConstantNames& names, std::string_view name, bool primitive)
+{
+    const auto [member, added] = names.try_emplace(
+        ConstantOperators::MemberKey(name), primitive ? EConstantKind::Member : EConstantKind::Unknown);
+    if (!added && !primitive)
+    {
+        member->second = EConstantKind::Unknown;
+    }
+}
+
 std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view text,
                                                             const ScriptConstantNames& outside,
+                                                            const ScriptConstantNames& registered,
                                                             ScriptConstantNames* declared)
 {
     using namespace ConstantOperators;
@@ -981,7 +1031,7 @@ std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view tex
     {
         ScriptConstantNames found;
         if (std::optional<SNestingFault> fault =
-                CConstantScan(tokens, known, declared != nullptr).Run(&found))
+                CConstantScan(tokens, known, registered, declared != nullptr).Run(&found))
         {
             return fault;
         }

@@ -22,13 +22,21 @@ enum class EConstantKind
     GlobalVariable,
     // Any other value of a primitive or enum type.
     Primitive,
+    // A member of a primitive or enum type of a script class or a registered
+    // type, kept under ".name": no class declares a member so named otherwise.
+    Member,
     // An enum type's name.
     EnumType,
 };
 
 // Names a module declares (constants, enum values and types, global
-// variables, and other declarations hiding them) and what they are.
+// variables, class members, and other declarations hiding them), or the
+// engine registers, and what they are.
 using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
+
+// Adds a class's member to the names: as a member of a primitive type while
+// no other is so named otherwise.
+void AddMemberName(ScriptConstantNames& names, std::string_view name, bool primitive);
 
 // The script library folds an operator whose operands are all constants while
 // it compiles, and some pairs of constants it cannot fold stop the process
@@ -38,11 +46,12 @@ using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
 // string, or of a bool by any constant but null; an ordering comparison (< <=
 // > >=) of two bools; a binary operator other than == != is !is on null and
 // null; - ~ ++ -- on null. Identity (is !is) on a primitive stops it when
-// the right operand is a global variable of a primitive type, or a member,
+// the right operand is a global variable or a member of a primitive type, or
 // an element or a reference and the left one a primitive: any is !is with a
-// constant, a variable of a primitive type or another value known to be one
-// (a comparison, a conversion, arithmetic of primitives) on the left, or a
-// global variable of a primitive type on the right, is refused. This finds
+// constant, a variable or member of a primitive type or another value known
+// to be one (a comparison, a conversion, arithmetic of primitives) on the
+// left, or a global variable or a member of a primitive type on the right, is
+// refused; a member is known by its name after a point. This finds
 // the first such operator. It tracks what the library takes as a
 // constant: literals (adjacent string literals form one), constants in
 // brackets, - + of numbers, ~ of ints, ! and not of bools, int8(1)-style
@@ -52,9 +61,11 @@ using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
 // names count by their last part), and the variables declared of a primitive
 // or enum type. Such texts are all type errors.
 //
-// The text sees the names given (a module's); the names its top level
-// declares are added to declared (a module section's), when given.
+// The text sees the names given (a module's) and, below them, the engine's
+// registered ones; the names its top level declares are added to declared (a
+// module section's), when given.
 std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view text,
                                                             const ScriptConstantNames& outside,
+                                                            const ScriptConstantNames& registered,
                                                             ScriptConstantNames* declared);
 } // namespace Orvik::AngelScriptEngine

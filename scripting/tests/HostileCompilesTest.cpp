@@ -21,12 +21,12 @@ using Testing::CWatchdog;
 using Testing::DefaultArgumentCalls;
 using Testing::DerivedChain;
 using Testing::DerivedFromALargeClass;
+using Testing::kError;
 using Testing::LocalsText;
 using Testing::MixinIncluded;
 using Testing::NumberedText;
 using Testing::OverloadsText;
 using Testing::RepeatText;
-using Testing::kError;
 
 std::string GlobalDeclarations(std::size_t count)
 {
@@ -199,8 +199,7 @@ const SHostileCompile kHostileCompiles[] = {
      "Operator '<' on a constant bool and a constant bool in ", "", "1:15)"},
     {"SumOfNulls", EInput::Section, [] { return "int x = null + null;"; },
      "Operator '+' on null and null in ", "", "1:14)"},
-    {"NegatedNull", EInput::Exec, [] { return "int x = -(null);"; }, "Operator '-' on null in ", "",
-     "1:9)"},
+    {"NegatedNull", EInput::Exec, [] { return "int x = -(null);"; }, "Operator '-' on null in ", "", "1:9)"},
     {"IdentityOfAConstantAndAGlobal", EInput::Section, [] { return "int g = 1; bool b = 1 is g;"; },
      "Operator 'is' on a constant int in ", "", "1:23)"},
     {"IncrementedNull", EInput::Section, [] { return "void f() { int x = null++; }"; },
@@ -220,7 +219,7 @@ const SHostileCompile kHostileCompiles[] = {
      "Operator 'is' on the global variable 'g' in ", "", "1:30)"},
     {"IdentityOfALocalAndAMember", EInput::Section,
      [] { return "class K { int m; } void f() { K k; int a = 1; bool b = a !is k.m; }"; },
-     "Operator '!is' on a value of a primitive type in ", "", "1:58)"},
+     "Operator '!is' on the member 'm' in ", "", "1:58)"},
     {"IdentityOfAParameterAndAHandle", EInput::Section,
      [] { return "class K {} K@ h; void f(int p) { bool b = p is @h; }"; },
      "Operator 'is' on a value of a primitive type in ", "", "1:45)"},
@@ -228,6 +227,21 @@ const SHostileCompile kHostileCompiles[] = {
      "Operator 'is' on the global variable 'g' in ", "", "1:23)", "enum E { A } E g;"},
     {"IdentityOfAModulesConstInEval", EInput::Eval, [] { return "v + 1 !is c"; },
      "Operator '!is' on the global variable 'c' in ", "", "1:18)", "int v = 1; const int c = v;"},
+    {"IdentityOfTwoMembers", EInput::Section,
+     [] { return "class K { int m; } K gk; bool f() { return gk.m !is gk.m; }"; },
+     "Operator '!is' on the member 'm' in ", "", "1:49)"},
+    {"IdentityOfACallAndAMemberDeclaredLater", EInput::Section,
+     [] { return "int h() { return 1; }\nbool f(K@ k) { return h() is k.m; }\nclass K { double a, m; }"; },
+     "Operator 'is' on the member 'm' in ", "", "2:27)"},
+    {"IdentityOfAMemberOfAnotherSectionInAMethod", EInput::Section,
+     [] { return "class L { K@ k; bool f() { return this.k.h() is k.m; } }"; },
+     "Operator 'is' on the member 'm' in ", "", "1:46)", "class K { int h() { return 1; } int8 m; }"},
+    {"IdentityOfAnImplicitMember", EInput::Section,
+     [] { return "class K { int m; bool f() { return m is m; } }"; }, "Operator 'is' on the member 'm' in ",
+     "", "1:38)"},
+    {"IdentityOfARegisteredMemberInExec", EInput::Exec,
+     [] { return "file f; bool b = f.mostSignificantByteFirst !is f.mostSignificantByteFirst;"; },
+     "Operator '!is' on the member 'mostSignificantByteFirst' in ", "", "1:45)"},
     // Their neighbours compile.
     {"OperatorsOfAClassWithStringsAndBools", EInput::Section,
      []
@@ -247,6 +261,14 @@ const SHostileCompile kHostileCompiles[] = {
          return "class K {} K@ g = K(); int n;\n"
                 "bool f(K@ a) { K@ b = a; return a is g && @a !is @b && g !is null; }\n"
                 "K@ h() { return null; } bool e() { K@ n = h(); return h() is n; }";
+     },
+     nullptr},
+    {"IdentityOfHandleMembersNamedAsOthersOfAPrimitiveType", EInput::Section,
+     []
+     {
+         return "class A { A@ h; int n; int[] x; } class B { A@ n; } class C { A@ x; int h() { return 0; } "
+                "}\n"
+                "bool f(A@ a, B@ b, C@ c) { return b.n is a.h && @b.n !is null && c.x is a.h.h; }";
      },
      nullptr},
     {"IdentityOfHandlesInExec", EInput::Exec, [] { return "K@ a; bool b = a is g || null !is g;"; }, nullptr,
@@ -339,8 +361,8 @@ TEST_P(HostileCompiles, AreRefusedBeforeTheLibraryCompilesAndLeaveTheEngineUsabl
         const bool local = hostile.input >= EInput::Exec;
         const std::string section =
             hostile.input == EInput::File ? folder.File("main.as") : (local ? "_LocalScript_" : "main");
-        EXPECT_EQ(log.Count(kError, std::string("Error: ") + hostile.prefix + hostile.refusal + section + "(" +
-                                        hostile.place),
+        EXPECT_EQ(log.Count(kError, std::string("Error: ") + hostile.prefix + hostile.refusal + section +
+                                        "(" + hostile.place),
                   1)
             << log.All();
         EXPECT_EQ(log.Count(kError), 1) << log.All();
