@@ -79,13 +79,27 @@ bool IsNumber(EKind kind)
 bool IsPrimitive(EKind kind)
 {
     return IsNumber(kind) || kind == EKind::Bool || kind == EKind::Primitive ||
-           kind == EKind::GlobalVariable || kind == EKind::Member;
+           kind == EKind::GlobalVariable || kind == EKind::Member || kind == EKind::Element;
+}
+
+// Whether an operand is a reference the library stops on as identity's
+// right operand.
+bool IsPrimitiveReference(EKind kind)
+{
+    return kind == EKind::GlobalVariable || kind == EKind::Member || kind == EKind::Element;
 }
 
 // The key under which a member's name is kept among the module's names.
 std::string MemberKey(std::string_view name)
 {
     return "." + std::string(name);
+}
+
+// The key under which a registered type whose elements are of a primitive
+// type is kept among the names.
+std::string IndexableKey(std::string_view type)
+{
+    return "[]" + std::string(type);
 }
 
 bool IsIdentity(std::string_view op)
@@ -361,6 +375,8 @@ private:
         bool expectOperand = true;
         bool broken = false;
         bool call = false;
+        // Whether the bracket indexes a value whose elements are primitive.
+        bool indexed = false;
         EKind conversion = EKind::Unknown;
     };
 
@@ -430,9 +446,10 @@ private:
             // A member of the operand before: known by its name when it is
             // no method.
             m_memberNext = false;
-            if (!PeekIs(1, "(") && Find(MemberKey(word)) == EKind::Member)
+            const EKind member = PeekIs(1, "(") ? EKind::Unknown : Find(MemberKey(word));
+            if (member == EKind::Member || member == EKind::Indexable)
             {
-                Frame().operands.back() = {EKind::Member, false, word};
+                Frame().operands.back() = {member, false, word};
             }
             return;
         }
@@ -485,20 +502,10 @@ private:
         const SToken* before = m_index > 0 ? &m_tokens[m_index - 1] : nullptr;
         const bool declared =
             before != nullptr && !PeekIs(1, "::") &&
-            ((before->type == SToken::EType::Word && !IsUsingWord(before->text) && before->text != "true" &&
-              before->text != "false" && before->text != "null") ||
-             (before->text == "@" && m_index > 1 && m_tokens[m_index - 2].type == SToken::EType::Word));
+            (EndsType(m_index - 1) || (before->text == "@" && m_index > 1 && EndsType(m_index - 2)));
         if (declared)
         {
             Declare(std::string(word), before->text == "enum" ? EKind::EnumType : DeclaredKind());
-        }
-        else if (InClassBody() && before != nullptr &&
-                 (before->text == ">" || before->text == ">>" || before->text == ">>>" ||
-                  before->text == "]") &&
-                 (PeekIs(1, ";") || PeekIs(1, "=") || PeekIs(1, ",")))
-        {
-            // A member of a template or array type.
-            Declare(std::string(word), EKind::Unknown);
         }
         if (m_blocks.back().enumBody && m_frames.size() == 1 && before != nullptr &&
             (before->text == "{" || before->text == ","))
@@ -518,23 +525,100 @@ private:
         return KindOfType(word) != EKind::Unknown || Find(word) == EKind::EnumType;
     }
 
+    // Whether the token can end the type of a declaration: a type's name,
+    // the empty brackets of an array, or the end of a template's arguments.
+    bool EndsType(std::size_t at) const
+    {
+        const SToken& token = m_tokens[at];
+        if (token.type == SToken::EType::Word)
+        {
+            return !IsUsingWord(token.text) && token.text != "true" && token.text != "false" &&
+                   token.text != "null";
+        }
+        if (token.text == "]")
+        {
+            return at > 0 && m_tokens[at - 1].text == "[";
+        }
+        return ClosesTemplate(at);
+    }
+
+    // Whether the tokens up to this one are a template type "name<...>".
+    bool ClosesTemplate(std::size_t end) const
+    {
+        constexpr std::size_t kLongest = 64;
+        int depth = 0;
+        for (std::size_t at = end + 1; at-- > 0 && end - at < kLongest;)
+        {
+            const SToken& token = m_tokens[at];
+            if (token.text == ">" || token.text == ">>" || token.text == ">>>")
+            {
+                depth += static_cast<int>(token.text.size());
+            }
+            else if (token.text == "<")
+            {
+                if (--depth == 0)
+                {
+                    return at > 0 && m_tokens[at - 1].type == SToken::EType::Word;
+                }
+            }
+            else if (token.type != SToken::EType::Word && token.text != "@" && token.text != "[" &&
+                     token.text != "]" && token.text != "," && token.text != "::")
+            {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // What a value of the type that ends at this token is: of a primitive
+    // type, one whose elements are (an array of a primitive type, a
+    // registered type whose index operator gives one), or unknown.
+    EKind KindOfTypeEndingAt(std::size_t end) const
+    {
+        const std::string_view last = m_tokens[end].text;
+        if (IsPrimitiveType(last))
+        {
+            return EKind::Primitive;
+        }
+        if (m_tokens[end].type == SToken::EType::Word)
+        {
+            return Find(IndexableKey(last)) == EKind::Indexable ? EKind::Indexable : EKind::Unknown;
+        }
+        const auto primitiveAt = [this](std::size_t at) { return IsPrimitiveType(m_tokens[at].text); };
+        const bool array = last == "]" && end >= 2 && m_tokens[end - 1].text == "[" && primitiveAt(end - 2);
+        const bool arrayTemplate = last == ">" && end >= 3 && primitiveAt(end - 1) &&
+                                   m_tokens[end - 2].text == "<" && m_tokens[end - 3].text == "array";
+        return array || arrayTemplate ? EKind::Indexable : EKind::Unknown;
+    }
+
     // What the name declared at this token is: a variable of a primitive
     // type (a global one at a module's top level or in its namespaces, a
-    // member in a class body), or unknown.
+    // member in a class body), one whose elements are, or unknown.
     EKind DeclaredKind()
     {
         const std::size_t at = m_index;
         const bool reference = at >= 3 && m_tokens[at - 2].text == "&" &&
                                (m_tokens[at - 1].text == "in" || m_tokens[at - 1].text == "out" ||
                                 m_tokens[at - 1].text == "inout");
-        if (PeekIs(1, "(") || !IsPrimitiveType(m_tokens[at - (reference ? 3 : 1)].text))
+        std::size_t end = at - (reference ? 3 : 1);
+        if (m_tokens[end].text == "@" && end > 0)
+        {
+            // A handle of the type.
+            --end;
+        }
+        const EKind type = PeekIs(1, "(") ? EKind::Unknown : KindOfTypeEndingAt(end);
+        if (type == EKind::Unknown)
         {
             return EKind::Unknown;
         }
         const bool global = m_module && m_frames.size() == 1 &&
                             std::all_of(m_blocks.begin() + 1, m_blocks.end(),
                                         [](const SBlock& block) { return block.namespaceBody; });
-        const EKind kind = InClassBody() ? EKind::Member : global ? EKind::GlobalVariable : EKind::Primitive;
+        EKind kind = type;
+        if (type == EKind::Primitive)
+        {
+            kind = InClassBody() ? EKind::Member : global ? EKind::GlobalVariable : EKind::Primitive;
+        }
         if (m_frames.size() == 1)
         {
             m_variables = kind;
@@ -580,7 +664,7 @@ private:
     {
         if (InClassBody())
         {
-            AddMemberName(m_blocks.front().names, name, kind == EKind::Member);
+            AddMemberName(m_blocks.front().names, name, kind);
         }
         if (m_frames.size() > 1)
         {
@@ -647,6 +731,7 @@ private:
             SFrame frame;
             frame.bracket = c;
             frame.call = after || c == '[';
+            frame.indexed = after && c == '[' && Frame().operands.back().kind == EKind::Indexable;
             frame.conversion = m_conversion;
             m_conversion = EKind::Unknown;
             if (after)
@@ -892,12 +977,11 @@ private:
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " +
                                Describe(constantPrimitive(left.kind) ? left.kind : right.kind));
         }
-        if (IsIdentity(op.text) &&
-            (IsPrimitive(left.kind) || right.kind == EKind::GlobalVariable || right.kind == EKind::Member))
+        if (IsIdentity(op.text) && (IsPrimitive(left.kind) || IsPrimitiveReference(right.kind)))
         {
-            // The library stops on identity with a global variable or a
-            // member of a primitive type on the right, and on a primitive on
-            // the left with an element or a reference on the right.
+            // The library stops on identity with a global variable, a member
+            // or an element of a primitive type on the right, and on a
+            // primitive on the left with a reference on the right.
             std::string what = "a value of a primitive type";
             if (right.kind == EKind::GlobalVariable)
             {
@@ -906,6 +990,10 @@ private:
             else if (right.kind == EKind::Member)
             {
                 what = "the member '" + std::string(right.name) + "'";
+            }
+            else if (right.kind == EKind::Element)
+            {
+                what = "an element of a primitive type";
             }
             Fail(op.place, "Operator '" + std::string(op.text) + "' on " + what);
         }
@@ -975,6 +1063,10 @@ private:
         {
             kind = IsNumber(kind) ? frame.conversion : EKind::Primitive;
         }
+        else if (frame.indexed)
+        {
+            kind = EKind::Element;
+        }
         else if (frame.call)
         {
             kind = EKind::Unknown;
@@ -1006,14 +1098,20 @@ private:
 } // namespace
 } // namespace ConstantOperators
 
-void AddMemberName(ScriptConstantNames& names, std::string_view name, bool primitive)
+void AddMemberName(ScriptConstantNames& names, std::string_view name, EConstantKind kind)
 {
-    const auto [member, added] = names.try_emplace(
-        ConstantOperators::MemberKey(name), primitive ? EConstantKind::Member : EConstantKind::Unknown);
-    if (!added && !primitive)
+    const bool known = kind == EConstantKind::Member || kind == EConstantKind::Indexable;
+    const auto [member, added] =
+        names.try_emplace(ConstantOperators::MemberKey(name), known ? kind : EConstantKind::Unknown);
+    if (!added && member->second != kind)
     {
         member->second = EConstantKind::Unknown;
     }
+}
+
+void AddIndexableType(ScriptConstantNames& names, std::string_view type)
+{
+    names[ConstantOperators::IndexableKey(type)] = EConstantKind::Indexable;
 }
 
 std::optional<SNestingFault> FindUnfoldableConstantOperator(std::string_view text,

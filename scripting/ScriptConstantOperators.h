@@ -25,6 +25,12 @@ enum class EConstantKind
     // A member of a primitive or enum type of a script class or a registered
     // type, kept under ".name": no class declares a member so named otherwise.
     Member,
+    // A value whose elements are of a primitive or enum type: an array of
+    // one, or of a registered type whose index operator gives a reference of
+    // one (such a type is kept under "[]type").
+    Indexable,
+    // An element of such a value.
+    Element,
     // An enum type's name.
     EnumType,
 };
@@ -34,9 +40,13 @@ enum class EConstantKind
 // engine registers, and what they are.
 using ScriptConstantNames = std::unordered_map<std::string, EConstantKind>;
 
-// Adds a class's member to the names: as a member of a primitive type while
-// no other is so named otherwise.
-void AddMemberName(ScriptConstantNames& names, std::string_view name, bool primitive);
+// Adds a class's member of the kind given (Member, Indexable, or Unknown for
+// any other) to the names: it keeps its kind while no other member so named
+// has another.
+void AddMemberName(ScriptConstantNames& names, std::string_view name, EConstantKind kind);
+// Adds a registered type whose index operator gives a reference of a
+// primitive type.
+void AddIndexableType(ScriptConstantNames& names, std::string_view type);
 
 // The script library folds an operator whose operands are all constants while
 // it compiles, and some pairs of constants it cannot fold stop the process
@@ -46,12 +56,13 @@ void AddMemberName(ScriptConstantNames& names, std::string_view name, bool primi
 // string, or of a bool by any constant but null; an ordering comparison (< <=
 // > >=) of two bools; a binary operator other than == != is !is on null and
 // null; - ~ ++ -- on null. Identity (is !is) on a primitive stops it when
-// the right operand is a global variable or a member of a primitive type, or
-// an element or a reference and the left one a primitive: any is !is with a
-// constant, a variable or member of a primitive type or another value known
-// to be one (a comparison, a conversion, arithmetic of primitives) on the
-// left, or a global variable or a member of a primitive type on the right, is
-// refused; a member is known by its name after a point. This finds
+// the right operand is a global variable, a member or an element of a
+// primitive type, or a reference and the left one a primitive: any is !is
+// with a constant, a variable, member or element of a primitive type or
+// another value known to be one (a comparison, a conversion, arithmetic of
+// primitives) on the left, or a global variable, a member or an element of a
+// primitive type on the right, is refused; a member is known by its name
+// after a point, an element by the declared type of what is indexed. This finds
 // the first such operator. It tracks what the library takes as a
 // constant: literals (adjacent string literals form one), constants in
 // brackets, - + of numbers, ~ of ints, ! and not of bools, int8(1)-style

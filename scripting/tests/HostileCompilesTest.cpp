@@ -239,6 +239,17 @@ const SHostileCompile kHostileCompiles[] = {
     {"IdentityOfAnImplicitMember", EInput::Section,
      [] { return "class K { int m; bool f() { return m is m; } }"; }, "Operator 'is' on the member 'm' in ",
      "", "1:38)"},
+    {"IdentityOfElementsOfAnArrayHandle", EInput::Section,
+     [] { return "bool f(array<int>@ a) { return a[0] !is a[1]; }"; },
+     "Operator '!is' on an element of a primitive type in ", "", "1:37)"},
+    {"IdentityOfElementsOfAMemberArray", EInput::Section,
+     [] { return "class K { int8[] a; } bool f(K@ k) { return k.a[0] is k.a[1]; }"; },
+     "Operator 'is' on an element of a primitive type in ", "", "1:52)"},
+    {"IdentityOfAStringsCharactersInEval", EInput::Eval, [] { return "s[0] is s[1]"; },
+     "Operator 'is' on an element of a primitive type in ", "", "1:17)", "string s = \"ab\";"},
+    {"IdentityOfAnElementOfAGlobalEnumArray", EInput::Section,
+     [] { return "enum E { A } E[] g = {A, A}; bool f() { return g.length() is g[1]; }"; },
+     "Operator 'is' on an element of a primitive type in ", "", "1:59)"},
     {"IdentityOfARegisteredMemberInExec", EInput::Exec,
      [] { return "file f; bool b = f.mostSignificantByteFirst !is f.mostSignificantByteFirst;"; },
      "Operator '!is' on the member 'mostSignificantByteFirst' in ", "", "1:45)"},
@@ -269,6 +280,13 @@ const SHostileCompile kHostileCompiles[] = {
          return "class A { A@ h; int n; int[] x; } class B { A@ n; } class C { A@ x; int h() { return 0; } "
                 "}\n"
                 "bool f(A@ a, B@ b, C@ c) { return b.n is a.h && @b.n !is null && c.x is a.h.h; }";
+     },
+     nullptr},
+    {"IdentityOfElementsOfHandles", EInput::Section,
+     []
+     {
+         return "class K {} bool f(int[][]@ a, array<K@>@ h) {\n"
+                "  return a[0] is a[1] && h[0] !is h[1] && a[0] is null; }";
      },
      nullptr},
     {"IdentityOfHandlesInExec", EInput::Exec, [] { return "K@ a; bool b = a is g || null !is g;"; }, nullptr,
