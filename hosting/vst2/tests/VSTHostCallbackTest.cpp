@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
@@ -149,4 +151,51 @@ TEST(VSTHostCallbackTest, SizesSentWhileTheAdapterClosesAreRefused)
     EXPECT_EQ(closing.editCloseAnswer, 0);
     EXPECT_EQ(closing.closeAnswer, 0);
     EXPECT_EQ(sizeChanges.events, 1) << "only the closed editor's 0 x 0";
+}
+
+namespace
+{
+// Waits (10 s at most, a watchdog) until the condition holds.
+template <class F> bool WaitFor(F&& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace
+
+// An effect whose thread still calls the host after effClose (it signals the
+// thread and does not join it, and keeps its record until the thread ends),
+// while a second instance keeps the module mapped: once the adapter is gone
+// the calls get the host's defaults.
+TEST(VSTHostCallbackTest, HostCallsAfterEffCloseGetTheDefaults)
+{
+    CProbeModule probe("probe_effect");
+    probe.state->releaseLateThread = false;
+    probe.state->lateRounds = 0;
+    probe.state->lateAnswersNotDefault = 0;
+    std::unique_ptr<CVSTPluginAdapter> second = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(second, nullptr);
+    probe.Config().hostThread = true;
+    probe.Config().hostCallsAfterClose = true;
+    probe.Config().flags |= effFlagsHasEditor;
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    Orvik::Audio::DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 64;
+    adapter->GetProcessor().Prepare(48000.0, setup);
+    const int rounds = probe.state->hostThreadRounds.load();
+    ASSERT_TRUE(WaitFor([&] { return probe.state->hostThreadRounds.load() > rounds + 10; }));
+
+    adapter.reset();
+    probe.state->releaseLateThread = true;
+    ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
+    EXPECT_EQ(probe.state->lateRounds.load(), probe.state->lateRoundsWanted);
+    EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
+    EXPECT_EQ(Ask(second->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024) << "the second one answers";
 }
