@@ -2,7 +2,7 @@
 
 #include <mutex>
 #include <thread>
-#include <vector>
+#include <utility>
 
 namespace Orvik::Audio::VSTHost
 {
@@ -80,6 +80,11 @@ void CVSTAdapterLink::Release()
     CLinkPool& pool = Pool();
     std::lock_guard<std::mutex> guard(pool.lock);
     pool.free.push_back(this);
+}
+
+void CVSTAdapterLink::Keep(std::shared_ptr<void> part)
+{
+    m_kept.push_back(std::move(part));
 }
 
 int CVSTAdapterLink::CountRecords()

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace Orvik::Audio::VSTHost
 {
@@ -31,6 +33,9 @@ public:
     bool Detach(std::chrono::milliseconds bound);
     // Back on the free list, after a Detach that answered true.
     void Release();
+    // After a Detach that answered false: keeps what the calls in flight
+    // reach, for as long as the module is loaded.
+    void Keep(std::shared_ptr<void> part);
 
     // One host call: holds the record (none for an effect without one, or
     // whose record belongs to another effect by now) while it runs.
@@ -66,5 +71,6 @@ private:
     std::atomic<CVSTAudioProcessor*> m_processor{nullptr};
     std::atomic<CVSTEditorAdapter*> m_editor{nullptr};
     std::atomic<int> m_inFlight{0};
+    std::vector<std::shared_ptr<void>> m_kept;
 };
 } // namespace Orvik::Audio::VSTHost

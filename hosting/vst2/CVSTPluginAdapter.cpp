@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace Orvik::Audio::VSTHost
 {
@@ -49,9 +50,9 @@ CVSTPluginAdapter::~CVSTPluginAdapter()
     {
         LogKept();
         // What those calls reach stays, with the code they return to.
-        static_cast<void>(m_processor.release());
-        static_cast<void>(m_editor.release());
-        static_cast<void>(m_caller.release());
+        m_link->Keep(std::move(m_processor));
+        m_link->Keep(std::move(m_editor));
+        m_link->Keep(std::move(m_caller));
         return;
     }
     m_link->Release();

@@ -37,7 +37,7 @@ public:
     // for host calls still in flight, then deletes the editor adapter and
     // frees the module. Calls still in flight after kCallsInFlightBound keep
     // what they reach: the processor, the editor adapter, the effect caller
-    // and the module stay, with one log line.
+    // and the module stay loaded for good, with one log line.
     ~CVSTPluginAdapter() override;
     CVSTPluginAdapter(const CVSTPluginAdapter&) = delete;
     CVSTPluginAdapter& operator=(const CVSTPluginAdapter&) = delete;

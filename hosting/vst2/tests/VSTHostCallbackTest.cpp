@@ -1,4 +1,7 @@
 #include "hosting/vst2/VSTHostCallback.h"
+#include "foundation/core/ICommand.h"
+#include "foundation/core/IMessageLog.h"
+#include "hosting/vst2/CVSTAdapterLink.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
@@ -7,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
@@ -198,4 +206,86 @@ TEST(VSTHostCallbackTest, HostCallsAfterEffCloseGetTheDefaults)
     EXPECT_EQ(probe.state->lateRounds.load(), probe.state->lateRoundsWanted);
     EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
     EXPECT_EQ(Ask(second->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024) << "the second one answers";
+}
+
+// Instances loaded and released one after another reuse one link record.
+TEST(VSTHostCallbackTest, LinkRecordsAreReused)
+{
+    CProbeModule probe("probe_effect");
+    std::unique_ptr<CVSTPluginAdapter> kept = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(kept, nullptr);
+    LoadVSTPlugin(probe.path.c_str(), 0).reset();
+    const int records = CVSTAdapterLink::CountRecords();
+    for (int k = 0; k < 20; ++k)
+    {
+        std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(Ask(adapter->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024);
+    }
+    EXPECT_EQ(CVSTAdapterLink::CountRecords(), records);
+}
+
+namespace
+{
+// Holds the effect's thread inside the host callback while armed.
+class CBlockingListener : public Orvik::Core::ICommand
+{
+public:
+    void Execute() override
+    {
+        if (!armed.load())
+            return;
+        entered = true;
+        while (armed.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<bool> entered{false};
+};
+
+class CAdapterLines : public Orvik::Core::IMessageLog
+{
+public:
+    void Log(int, const char* text, unsigned) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
+} // namespace
+
+// A host call still in flight a second after effClose (held in a listener):
+// the adapter lets go without freeing what the call reaches, with one line,
+// and the call and those after it end safely.
+TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
+{
+    CProbeModule probe("probe_effect");
+    probe.state->releaseLateThread = false;
+    probe.state->lateRounds = 0;
+    probe.state->lateAnswersNotDefault = 0;
+    probe.Config().numParams = 1;
+    probe.Config().hostThread = true;
+    probe.Config().hostCallsAfterClose = true;
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    CAdapterLines log;
+    adapter->SetMessageLog(&log);
+    CBlockingListener listener;
+    CVSTHostParamAdapter* param = adapter->GetProcessor().GetHostParams().Find(0);
+    param->GetBeginCaptureEvent().AddListener(&listener);
+    listener.armed = true;
+    ASSERT_TRUE(WaitFor([&] { return listener.entered.load(); }));
+
+    const auto start = std::chrono::steady_clock::now();
+    adapter.reset();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, CVSTPluginAdapter::kCallsInFlightBound);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"The plug-in \"Probe\" still calls the host a second after it "
+                                                   "was closed: it stays in memory."}));
+    listener.armed = false;
+    probe.state->releaseLateThread = true;
+    ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
+    EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
+    param->GetBeginCaptureEvent().RemoveAllOf(&listener);
+    // The thread has ended: the test lets go of the module load the adapter kept.
+    void* module = dlopen(probe.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    dlclose(module);
+    dlclose(module);
 }
