@@ -5,10 +5,10 @@
 // page faults the audio thread takes in Process over the first 4096 blocks of
 // 128 samples (which write every page of the rings), with the longest blocks.
 #include "dsp/CDynamicAudioStreams.h"
-#include "hosting/tests/probes/ProbeState.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTEffectCheck.h"
 #include "hosting/vst2/VSTPluginLoader.h"
+#include "hosting/vst2/benchmarks/ProbeModule.h"
 
 #include "system/CPreciseCPUWatch.h"
 
@@ -38,19 +38,13 @@ long MinorFaults()
 
 int main()
 {
-    std::string path = std::string(ORVIK_VST2_PROBES_DIR) + "/probe_effect.so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto getState = module
-                        ? reinterpret_cast<VSTHost::Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState"))
-                        : nullptr;
-    if (!getState)
-    {
-        std::printf("The probe module %s cannot be loaded\n", path.c_str());
+    std::string path;
+    void* module = nullptr;
+    VSTHost::Probes::ProbeState* state = VSTHost::Benchmarks::OpenProbe(path, module);
+    if (!state)
         return 1;
-    }
     const int channels = VSTHost::kMaxVSTChannels;
-    VSTHost::Probes::ProbeConfig& config = getState()->config;
-    config.logProcess = false;
+    VSTHost::Probes::ProbeConfig& config = state->config;
     config.numInputs = channels;
     config.numOutputs = channels;
     config.initialDelay = INT_MAX;

@@ -12,6 +12,7 @@
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
 #include "plugin/vst2/abi/VstTimeInfo.h"
 #include "testsupport/CAllocationCounter.h"
+#include "testsupport/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,8 @@ TEST_F(VSTAudioProcessorTest, BypassLinesStayWithinTheBoundAcrossPrepares)
 // page fault, the rings' pages having been written when they were prepared.
 TEST_F(VSTAudioProcessorTest, TheAudioThreadTakesNoPageFaultInTheBypassRings)
 {
+    if (Orvik::TestSupport::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer maps its own shadow of the rings where they are first used";
     probe.Config().numInputs = kMaxVSTChannels;
     probe.Config().numOutputs = kMaxVSTChannels;
     probe.Config().initialDelay = INT_MAX;

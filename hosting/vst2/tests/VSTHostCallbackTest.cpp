@@ -1,6 +1,7 @@
 #include "hosting/vst2/VSTHostCallback.h"
 #include "foundation/core/ICommand.h"
 #include "foundation/core/IMessageLog.h"
+#include "hosting/modules/PluginModule.h"
 #include "hosting/vst2/CVSTAdapterLink.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
@@ -9,8 +10,6 @@
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -175,6 +174,17 @@ template <class F> bool WaitFor(F&& condition)
     }
     return true;
 }
+
+// The effects loaded from now on keep a thread calling the host after
+// effClose, until released.
+void CallAfterClose(CProbeModule& probe)
+{
+    probe.state->releaseLateThread = false;
+    probe.state->lateRounds = 0;
+    probe.state->lateAnswersNotDefault = 0;
+    probe.Config().hostThread = true;
+    probe.Config().hostCallsAfterClose = true;
+}
 } // namespace
 
 // An effect whose thread still calls the host after effClose (it signals the
@@ -184,13 +194,9 @@ template <class F> bool WaitFor(F&& condition)
 TEST(VSTHostCallbackTest, HostCallsAfterEffCloseGetTheDefaults)
 {
     CProbeModule probe("probe_effect");
-    probe.state->releaseLateThread = false;
-    probe.state->lateRounds = 0;
-    probe.state->lateAnswersNotDefault = 0;
     std::unique_ptr<CVSTPluginAdapter> second = LoadVSTPlugin(probe.path.c_str(), 0);
     ASSERT_NE(second, nullptr);
-    probe.Config().hostThread = true;
-    probe.Config().hostCallsAfterClose = true;
+    CallAfterClose(probe);
     probe.Config().flags |= effFlagsHasEditor;
     std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
     ASSERT_NE(adapter, nullptr);
@@ -257,12 +263,8 @@ public:
 TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
 {
     CProbeModule probe("probe_effect");
-    probe.state->releaseLateThread = false;
-    probe.state->lateRounds = 0;
-    probe.state->lateAnswersNotDefault = 0;
+    CallAfterClose(probe);
     probe.Config().numParams = 1;
-    probe.Config().hostThread = true;
-    probe.Config().hostCallsAfterClose = true;
     std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
     ASSERT_NE(adapter, nullptr);
     CAdapterLines log;
@@ -284,8 +286,9 @@ TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
     EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
     param->GetBeginCaptureEvent().RemoveAllOf(&listener);
     // The thread has ended: the test lets go of the module load the adapter kept.
-    void* module = dlopen(probe.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(module, nullptr);
-    dlclose(module);
-    dlclose(module);
+    Orvik::Audio::PluginHost::PluginModule module =
+        Orvik::Audio::PluginHost::LoadPluginModule(probe.path.c_str());
+    ASSERT_EQ(Orvik::Audio::PluginHost::CountModuleLoads(module), 2u);
+    Orvik::Audio::PluginHost::FreePluginModule(module);
+    Orvik::Audio::PluginHost::FreePluginModule(module);
 }
