@@ -29,8 +29,9 @@ class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin
 {
 public:
     // Takes over the effect (already checked) and one load of the module.
-    // The host callback answers with its defaults until the constructor
-    // ends, and again once the destructor closed the effect.
+    // The host callback answers with its defaults until the processor and
+    // the editor adapter exist, and again once the destructor closed the
+    // effect.
     CVSTPluginAdapter(OrvikExt::VSTPlugin::AEffect* effect, Audio::PluginHost::PluginModule module,
                       const char* fallbackName);
     // Closes the editor for good, stops a started effect, closes it, waits
