@@ -88,14 +88,15 @@ void SendMidi(AEffect* effect, int count, std::int32_t delta)
     State().host(effect, audioMasterProcessEvents, 0, 0, self.events.AsEvents(), 0.0f);
 }
 
-// One round of host calls from a late thread, once the test released it:
-// the answers must be the host's defaults.
+// One round of host calls from a late thread: those that begin after the
+// test released it must get the host's defaults.
 void LateRound(AEffect* effect, AudioMasterCallback host)
 {
     ProbeState& state = State();
+    const bool released = state.releaseLateThread.load();
     const bool defaults = host(effect, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f) == 44100 &&
                           host(effect, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f) == 512;
-    if (!state.releaseLateThread.load())
+    if (!released)
         return;
     if (!defaults)
         state.lateAnswersNotDefault.fetch_add(1);
