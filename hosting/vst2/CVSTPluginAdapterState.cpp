@@ -102,7 +102,8 @@ bool CVSTPluginAdapter::WriteState(Serialization::IWriteDataStream& stream) cons
     {
         // Parameters the plug-in did not have when it was loaded are not its
         // state: the count it reports may have moved anywhere since.
-        const int count = std::clamp(ReadVSTEffectCounts(effect).params, 0, m_processor->GetParams().GetCount());
+        const int params = ReadVSTEffectCounts(effect).params;
+        const int count = std::clamp(params, 0, m_processor->GetParams().GetCount());
         for (int index = 0; index < count; ++index)
         {
             double value = m_caller->GetParameter(index);

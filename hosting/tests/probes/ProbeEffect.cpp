@@ -137,7 +137,8 @@ void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t param
 void StartHostThread(AEffect* effect)
 {
     ProbeState& state = State();
-    Of(effect).hostThread = std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect));
+    Of(effect).hostThread =
+        std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect));
 }
 
 // Flips the effect's input count under the host until stopped, holding each

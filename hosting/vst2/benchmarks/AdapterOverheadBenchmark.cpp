@@ -88,7 +88,8 @@ int main()
         kBlock / 48000.0 * 1e6);
     // The call a plug-in that follows the transport makes in every block.
     double callback = MedianNanosecondsPerBlock(
-        [&] { VSTHost::VSTHostCallback(effect, OrvikExt::VSTPlugin::audioMasterGetTime, 0, 0, nullptr, 0.0f); });
+        [&]
+        { VSTHost::VSTHostCallback(effect, OrvikExt::VSTPlugin::audioMasterGetTime, 0, 0, nullptr, 0.0f); });
     std::printf("Host callback, audioMasterGetTime of a ready instance: %.1f ns per call\n", callback);
     processor.Stop();
     adapter.reset();

@@ -15,7 +15,8 @@ inline Probes::ProbeState* OpenProbe(std::string& path, void*& module)
 {
     path = std::string(ORVIK_VST2_PROBES_DIR) + "/probe_effect.so";
     module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto getState = module ? reinterpret_cast<Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState")) : nullptr;
+    auto getState =
+        module ? reinterpret_cast<Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState")) : nullptr;
     if (!getState)
     {
         std::printf("The probe module %s cannot be loaded\n", path.c_str());

@@ -211,7 +211,8 @@ TEST(VSTHostCallbackTest, HostCallsAfterEffCloseGetTheDefaults)
     ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
     EXPECT_EQ(probe.state->lateRounds.load(), probe.state->lateRoundsWanted);
     EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
-    EXPECT_EQ(Ask(second->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024) << "the second one answers";
+    EXPECT_EQ(Ask(second->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024)
+        << "the second one answers";
 }
 
 // Instances loaded and released one after another reuse one link record.
@@ -278,8 +279,9 @@ TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
     const auto start = std::chrono::steady_clock::now();
     adapter.reset();
     EXPECT_GE(std::chrono::steady_clock::now() - start, CVSTPluginAdapter::kCallsInFlightBound);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"The plug-in \"Probe\" still calls the host a second after it "
-                                                   "was closed: it stays in memory."}));
+    const std::vector<std::string> kept = {
+        "The plug-in \"Probe\" still calls the host a second after it was closed: it stays in memory."};
+    EXPECT_EQ(log.lines, kept);
     listener.armed = false;
     probe.state->releaseLateThread = true;
     ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
