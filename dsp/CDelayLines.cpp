@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace Orvik::Audio::DSP
 {
@@ -38,6 +39,18 @@ void CDelayLines::Prepare(int maxDelay, int channels)
         SetChannelCount(channels);
     }
     m_maxDelay = std::max(maxDelay, 0);
+    // Rings larger than the new maximum delay needs are remade first: the
+    // lines as allocated stay within what their owner bounded them to,
+    // whatever it prepared before.
+    const std::uint64_t size = Core::TCircularBuffer<float>::AllocatedCount(m_maxDelay);
+    for (CChannel& channel : m_channels)
+    {
+        if (static_cast<std::uint64_t>(channel.ring.size) > size)
+        {
+            channel.ring.SetCount(m_maxDelay);
+            channel.cleared = true;
+        }
+    }
     EnsureCapacity(m_maxDelay);
     Reset();
 }

@@ -26,7 +26,9 @@ public:
     // Zeroes every ring (one known to hold only zeros is not touched).
     void Reset();
     // Sizes the rings for delays up to maxDelay on channels channels (a
-    // negative count keeps the present one), then resets.
+    // negative count keeps the present one), then resets. A ring larger than
+    // maxDelay needs is remade at that size; every ring's pages are written
+    // when it is made.
     void Prepare(int maxDelay, int channels);
     // Grows every ring smaller than delay; a ring that grows is cleared.
     void EnsureCapacity(int delay);

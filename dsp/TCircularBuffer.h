@@ -65,7 +65,8 @@ public:
     // The size becomes n when n is a power of two of at least 2, else the
     // next power of two above it: 0 gives 1, 1 gives 2, 3 gives 4. When that
     // changes the size, new storage replaces the old and the position moves
-    // to 0; for numbers the new values are zeros, otherwise default-made.
+    // to 0; for numbers the new values are zeros, written here, otherwise
+    // default-made.
     // A size beyond int throws std::length_error; a throw (that one, or a
     // failed allocation) leaves the ring as it was.
     void SetCount(int n) override
@@ -104,17 +105,22 @@ public:
     }
 
 private:
-    // Numbers come zeroed from calloc: a large ring is fresh pages that the
-    // system zeroes only where they are first touched.
+    // Numbers are zeroed by writing them: every page of the ring is mapped
+    // where it is made (when its owner is prepared), not where it is first
+    // used (on the audio thread). Fresh pages a calloc left untouched, or
+    // only read, would fault there.
     static T* Allocate(std::uint64_t n)
     {
         if constexpr (std::is_arithmetic_v<T>)
         {
-            void* storage = std::calloc(n, sizeof(T));
+            void* storage = std::malloc(n * sizeof(T));
             if (storage == nullptr)
             {
                 throw std::bad_alloc();
             }
+            // Keeps the compiler from folding the two calls into a calloc.
+            asm volatile("" : : "r"(storage) : "memory");
+            std::memset(storage, 0, n * sizeof(T));
             return static_cast<T*>(storage);
         }
         else

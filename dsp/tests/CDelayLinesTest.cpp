@@ -243,6 +243,20 @@ TEST_F(DelayLines, AChannelCountChangeKeepsTheFirstLines)
     EXPECT_EQ(lines.GetChannelDelay(1), 0);
 }
 
+// Rings a larger Prepare made are remade at the size of a smaller one, before
+// channels are added: the lines as allocated keep to the last maximum delay.
+TEST_F(DelayLines, APrepareRemakesRingsLargerThanItsMaximum)
+{
+    CDelayLines lines;
+    lines.Prepare(1 << 16, 2);
+    lines.SetDelay(3);
+    lines.Prepare(1000, 4);
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_EQ(lines.GetRingSize(channel), 1024) << channel;
+    lines.SetDelay(3);
+    EXPECT_EQ(Run(lines, Ramp(5)), std::vector<float>({0, 0, 0, 1, 2})) << "a remade ring holds zeros";
+}
+
 TEST_F(DelayLines, DelaysWithinThePreparedSizeAllocateNothing)
 {
     CDelayLines lines(2);

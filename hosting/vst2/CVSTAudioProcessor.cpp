@@ -72,9 +72,9 @@ CVSTAudioProcessor::CVSTAudioProcessor(CVSTEffectCaller& effect)
       m_inputCursors(kMaxVSTChannels), m_outputCursors(kMaxVSTChannels),
       m_midiInput(std::make_unique<TVstEventsBlock<kMaxMIDIEvents>>()), m_midiInputEvents(kMaxMIDIEvents)
 {
-    const AEffect& record = *effect.GetEffect();
-    int inputs = ClampedChannels(record.numInputs);
-    int outputs = ClampedChannels(record.numOutputs);
+    const CVSTEffectCounts counts = ReadVSTEffectCounts(*effect.GetEffect());
+    int inputs = ClampedChannels(counts.inputs);
+    int outputs = ClampedChannels(counts.outputs);
     m_processInfo = DSP::CProcessInfo(inputs, outputs);
     ChannelNames(effect, effGetInputProperties, inputs, m_processInfo.inputs);
     ChannelNames(effect, effGetOutputProperties, outputs, m_processInfo.outputs);
@@ -83,12 +83,12 @@ CVSTAudioProcessor::CVSTAudioProcessor(CVSTEffectCaller& effect)
     for (int k = 0; k < kMaxMIDIEvents; ++k)
         m_midiInput->events[k] = reinterpret_cast<VstEvent*>(&m_midiInputEvents[std::size_t(k)]);
     m_timeInfo.sampleRate = 44100.0;
-    AllocateBuffers(false);
+    AllocateBuffers(inputs, outputs, false);
     m_bypassesItself = effect.Dispatch(effCanDo, 0, 0, const_cast<char*>("bypass")) == 1;
     if (effect.Dispatch(effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1)
         m_receivesTimeInfo = true;
     m_displayExtension = effect.Dispatch(effCanDo, 0, 0, const_cast<char*>("hasCockosExtensions")) != 0;
-    m_params = std::make_unique<CVSTHostParamsAdapter>(effect, &VSTHostCallback);
+    m_params = std::make_unique<CVSTHostParamsAdapter>(effect, &VSTHostCallback, counts.params);
     for (int index = 0; m_displayExtension && index < m_params->GetCount(); ++index)
         m_params->Find(index)->SetUsePluginDisplay(true);
 }
@@ -121,12 +121,8 @@ void CVSTAudioProcessor::LogChangedChannels(int inputs, int outputs) const
     m_log->Log(Core::IMessageLog::InfoLevel, line.c_str(), 0);
 }
 
-void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
+void CVSTAudioProcessor::AllocateBuffers(int inputs, int outputs, bool withDelayLines)
 {
-    const AEffect& record = *m_effect.GetEffect();
-    // Counts beyond the bounds are not prepared: such an effect is not run.
-    int inputs = ClampedChannels(record.numInputs);
-    int outputs = ClampedChannels(record.numOutputs);
     if (inputs != m_preparedInputs || outputs != m_preparedOutputs)
         LogChangedChannels(inputs, outputs);
     m_preparedInputs = inputs;
@@ -154,6 +150,11 @@ void CVSTAudioProcessor::AllocateBuffers(bool withDelayLines)
 
 void CVSTAudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup& setup)
 {
+    // Counts beyond the bounds are not prepared: such an effect is not run.
+    // Counts the effect changes from here on are taken up by the next Prepare.
+    const CVSTEffectCounts counts = ReadVSTEffectCounts(*m_effect.GetEffect());
+    const int effectInputs = ClampedChannels(counts.inputs);
+    const int effectOutputs = ClampedChannels(counts.outputs);
     Stop();
     m_sampleRate = sampleRate;
     m_processLevel = setup.offline ? kVstProcessLevelOffline : 0;
@@ -164,9 +165,8 @@ void CVSTAudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup& 
     for (DSP::CDynamicAudioStream& stream : m_internal)
         stream.SetLength(blockSize);
 
-    const AEffect& record = *m_effect.GetEffect();
-    int inputs = ClampedChannels(record.numInputs);
-    int outputs = ClampedChannels(record.numOutputs);
+    int inputs = effectInputs;
+    int outputs = effectOutputs;
     if (setup.inputChannels >= 0)
         inputs = std::min(inputs, setup.inputChannels);
     if (setup.outputChannels >= 0)
@@ -179,7 +179,7 @@ void CVSTAudioProcessor::Prepare(double sampleRate, const DSP::ProcessingSetup& 
     else
         m_currentConfiguration = m_processInfo;
     Start();
-    AllocateBuffers(true);
+    AllocateBuffers(effectInputs, effectOutputs, true);
 }
 
 void CVSTAudioProcessor::Start()
@@ -215,7 +215,7 @@ Core::IEventProvider* CVSTAudioProcessor::GetBypassChangedEvent()
 void CVSTAudioProcessor::SetParameterValue(int index, double value)
 {
     const AEffect* record = m_effect.GetEffect();
-    if (!record || index < 0 || index >= record->numParams)
+    if (!record || index < 0 || index >= ReadVSTEffectCounts(*record).params)
         return;
     float clamped;
     if (ToVSTParameterValue(value, clamped))
@@ -396,15 +396,18 @@ void CVSTAudioProcessor::Process(const DSP::ProcessContext& block)
         return;
     m_processLevel.store(block.offline ? kVstProcessLevelOffline : 0, std::memory_order_relaxed);
     const AEffect* record = m_effect.GetEffect();
-    if (!record || m_effect.IsFailed() || !AreVSTEffectCountsValid(*record))
+    // The counts are read once: the effect may change them on another thread
+    // while the block runs.
+    const CVSTEffectCounts counts = record ? ReadVSTEffectCounts(*record) : CVSTEffectCounts();
+    if (!record || m_effect.IsFailed() || !AreVSTEffectCountsValid(counts))
     {
         SilenceOutputs(block, 0);
         return;
     }
     // Counts the effect changed since Prepare are taken up by the next one:
     // the audio thread allocates nothing for them.
-    const int inputs = record->numInputs;
-    const int outputs = record->numOutputs;
+    const int inputs = counts.inputs;
+    const int outputs = counts.outputs;
     const int preparedInputs = m_preparedInputs.load(std::memory_order_relaxed);
     const int preparedOutputs = m_preparedOutputs.load(std::memory_order_relaxed);
     const int realOutputs = std::min(outputs, preparedOutputs);

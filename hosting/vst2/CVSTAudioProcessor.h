@@ -103,9 +103,9 @@ public:
     static constexpr int kDefaultBlockSize = 1024;
 
 private:
-    // Buffers for the effect's present channel counts (pointer arrays have
-    // room for every channel the bounds allow from construction on).
-    void AllocateBuffers(bool withDelayLines);
+    // Buffers for the channel counts read (pointer arrays have room for
+    // every channel the bounds allow from construction on).
+    void AllocateBuffers(int inputs, int outputs, bool withDelayLines);
     void LogChangedChannels(int inputs, int outputs) const;
     void SetMIDIOutputTarget(MIDI::IMIDITarget* target);
     void PassMIDIInput(const DSP::ProcessContext& block);

@@ -1,15 +1,16 @@
 #include "hosting/vst2/CVSTHostParamsAdapter.h"
 
 #include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 
 #include <algorithm>
 
 namespace Orvik::Audio::VSTHost
 {
 CVSTHostParamsAdapter::CVSTHostParamsAdapter(CVSTEffectCaller& effect,
-                                             CVSTHostParamAdapter::CHostCallback host)
+                                             CVSTHostParamAdapter::CHostCallback host, int count)
 {
-    const int count = std::max(effect.GetEffect()->numParams, 0);
+    count = std::clamp(count, 0, kMaxVSTParamsOrPrograms);
     m_params.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index)
     {

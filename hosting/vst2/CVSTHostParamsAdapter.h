@@ -9,12 +9,12 @@
 namespace Orvik::Audio::VSTHost
 {
 // Every parameter of a hosted VST 2 effect as a model parameter, element i
-// bound to parameter i; the count is the effect's when the collection is
-// built and never changes.
+// bound to parameter i; the count is the effect's as its owner read it
+// (within the bound) and never changes.
 class CVSTHostParamsAdapter : public virtual Containers::IVector<DataModel::ICaptureParam>
 {
 public:
-    CVSTHostParamsAdapter(CVSTEffectCaller& effect, CVSTHostParamAdapter::CHostCallback host);
+    CVSTHostParamsAdapter(CVSTEffectCaller& effect, CVSTHostParamAdapter::CHostCallback host, int count);
     CVSTHostParamsAdapter(const CVSTHostParamsAdapter&) = delete;
     CVSTHostParamsAdapter& operator=(const CVSTHostParamsAdapter&) = delete;
 

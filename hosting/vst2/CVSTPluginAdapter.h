@@ -5,6 +5,7 @@
 #include "foundation/coreutilities/TDynamicCollection.h"
 #include "foundation/serialization/ISerializable.h"
 #include "hosting/modules/PluginModule.h"
+#include "hosting/vst2/CVSTAdapterLink.h"
 #include "hosting/vst2/CVSTAudioProcessor.h"
 #include "hosting/vst2/CVSTEditorAdapter.h"
 #include "hosting/vst2/CVSTEffectCaller.h"
@@ -12,7 +13,7 @@
 #include "hosting/vst2/CVSTPresetFile.h"
 #include "plugin/IAudioPlugin.h"
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace Orvik::Audio::VSTHost
@@ -28,17 +29,21 @@ class CVSTPluginAdapter : public virtual Plugin::IAudioPlugin
 {
 public:
     // Takes over the effect (already checked) and one load of the module.
+    // The host callback answers with its defaults until the processor and
+    // the editor adapter exist, and again once the destructor closed the
+    // effect.
     CVSTPluginAdapter(OrvikExt::VSTPlugin::AEffect* effect, Audio::PluginHost::PluginModule module,
                       const char* fallbackName);
-    // Closes the editor for good, stops a started effect, closes it, then
-    // deletes the editor adapter and frees the module.
+    // Closes the editor for good, stops a started effect, closes it, waits
+    // for host calls still in flight, then deletes the editor adapter and
+    // frees the module. Calls still in flight after kCallsInFlightBound keep
+    // what they reach: the processor, the editor adapter, the effect caller
+    // and the module stay loaded for good, with one log line.
     ~CVSTPluginAdapter() override;
     CVSTPluginAdapter(const CVSTPluginAdapter&) = delete;
     CVSTPluginAdapter& operator=(const CVSTPluginAdapter&) = delete;
 
-    // False while the constructor runs and once the destructor closed the
-    // effect: the host callback then answers with its defaults.
-    bool IsReady() const { return m_ready.load(std::memory_order_acquire); }
+    static constexpr std::chrono::milliseconds kCallsInFlightBound{1000};
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     CVSTAudioProcessor& GetProcessor() override { return *m_processor; }
@@ -50,8 +55,8 @@ public:
     Plugin::IPresetsManager* GetPresetsManager() override { return nullptr; }
     std::int32_t GetUniqueID() const;
     // Whether a call into the effect threw: it is then called no more.
-    bool HasFailed() const { return m_caller.IsFailed(); }
-    CVSTEffectCaller& GetCaller() { return m_caller; }
+    bool HasFailed() const { return m_caller->IsFailed(); }
+    CVSTEffectCaller& GetCaller() { return *m_caller; }
     // The version of the last state record read; 2 until one is read.
     int GetStateVersion() const { return m_stateVersion; }
     // Where the state and the processor tell what they refused or changed,
@@ -71,11 +76,15 @@ private:
     bool ReadState(const Serialization::IReadDataStream& stream);
     // One line on the state, "text" then "detail"; never throws.
     void LogState(const char* text, const char* detail) const noexcept;
+    // The line on an instance kept for host calls still in flight.
+    void LogKept() const noexcept;
 
-    std::atomic<bool> m_ready{false};
     DSP::CFilterProductInfo m_info;
     Audio::PluginHost::PluginModule m_module;
-    mutable CVSTEffectCaller m_caller;
+    // On the heap, as the processor and the editor adapter: host calls in
+    // flight may outlive the adapter.
+    std::unique_ptr<CVSTEffectCaller> m_caller;
+    CVSTAdapterLink* m_link = nullptr;
     std::unique_ptr<CVSTAudioProcessor> m_processor;
     std::unique_ptr<CVSTEditorAdapter> m_editor;
     int m_stateVersion = 2;
@@ -83,7 +92,4 @@ private:
     std::unique_ptr<CVSTPresetFile> m_presetFile;
     Core::IMessageLog* m_log = nullptr;
 };
-
-// The adapter that owns the effect, or null (none yet, or no longer).
-CVSTPluginAdapter* GetOwningAdapter(OrvikExt::VSTPlugin::AEffect* effect);
 } // namespace Orvik::Audio::VSTHost

@@ -70,14 +70,14 @@ void CVSTPluginAdapter::LogState(const char* text, const char* detail) const noe
 
 bool CVSTPluginAdapter::WriteState(Serialization::IWriteDataStream& stream) const
 {
-    const AEffect& effect = *m_caller.GetEffect();
+    const AEffect& effect = *m_caller->GetEffect();
     bool written = stream.WriteInt("version", 2);
     written = stream.WriteBool("bypassed", m_processor->IsBypassed()) && written;
     written = stream.WriteInt("uniqueID", effect.uniqueID) && written;
     if (effect.flags & effFlagsProgramChunks)
     {
         void* chunk = nullptr;
-        std::intptr_t size = m_caller.Dispatch(effGetChunk, 0, 0, &chunk);
+        std::intptr_t size = m_caller->Dispatch(effGetChunk, 0, 0, &chunk);
         if (!chunk || size < 0)
             size = 0;
         if (std::int64_t(size) > kMaxVSTStateChunkBytes)
@@ -102,26 +102,28 @@ bool CVSTPluginAdapter::WriteState(Serialization::IWriteDataStream& stream) cons
     {
         // Parameters the plug-in did not have when it was loaded are not its
         // state: the count it reports may have moved anywhere since.
-        const int count = std::clamp(effect.numParams, 0, m_processor->GetParams().GetCount());
+        const int params = ReadVSTEffectCounts(effect).params;
+        const int count = std::clamp(params, 0, m_processor->GetParams().GetCount());
         for (int index = 0; index < count; ++index)
         {
-            double value = m_caller.GetParameter(index);
+            double value = m_caller->GetParameter(index);
             written = stream.WriteDouble(("p" + std::to_string(index)).c_str(), value) && written;
         }
     }
-    written = stream.WriteInt("programNumber", int(m_caller.Dispatch(effGetProgram))) && written;
+    written = stream.WriteInt("programNumber", int(m_caller->Dispatch(effGetProgram))) && written;
     char name[96] = {};
-    m_caller.Dispatch(effGetProgramName, 0, 0, name);
+    m_caller->Dispatch(effGetProgramName, 0, 0, name);
     name[sizeof name - 1] = '\0';
     written = stream.WriteString("programName", name) && written;
-    return written && !m_caller.IsFailed();
+    return written && !m_caller->IsFailed();
 }
 
 bool CVSTPluginAdapter::ReadState(const Serialization::IReadDataStream& stream)
 {
-    const AEffect& effect = *m_caller.GetEffect();
+    const AEffect& effect = *m_caller->GetEffect();
+    const CVSTEffectCounts counts = ReadVSTEffectCounts(effect);
     // An effect whose counts left their bounds is not run, and takes no state.
-    if (!AreVSTEffectCountsValid(effect))
+    if (!AreVSTEffectCountsValid(counts))
     {
         LogState("is not restored: ", "the plug-in reports channel, parameter or program counts out of bounds.");
         return false;
@@ -152,28 +154,28 @@ bool CVSTPluginAdapter::ReadState(const Serialization::IReadDataStream& stream)
         hasChunk = stream.ReadData("chunk", data, size);
         std::unique_ptr<unsigned char[]> owned(data);
         if (hasChunk && data && size >= 1)
-            m_caller.Dispatch(effSetChunk, m_stateVersion > 1 ? 0 : 1, std::intptr_t(size), data);
+            m_caller->Dispatch(effSetChunk, m_stateVersion > 1 ? 0 : 1, std::intptr_t(size), data);
     }
 
     if (m_stateVersion > 1)
     {
         int program = 0;
         // Only a program the effect has is selected.
-        if (stream.ReadInt("programNumber", program) && program >= 0 && program < effect.numPrograms)
-            m_caller.Dispatch(effSetProgram, 0, program);
+        if (stream.ReadInt("programNumber", program) && program >= 0 && program < counts.programs)
+            m_caller->Dispatch(effSetProgram, 0, program);
         char* text = nullptr;
         if (stream.ReadString("programName", text) && text)
         {
             std::unique_ptr<char[]> owned(text);
             char name[kVSTNameBufferSize];
             CopyVSTName(text, std::string::npos, name);
-            m_caller.Dispatch(effSetProgramName, 0, 0, name);
+            m_caller->Dispatch(effSetProgramName, 0, 0, name);
         }
     }
 
     if (!chunks)
     {
-        const int count = std::clamp(effect.numParams, 0, m_processor->GetParams().GetCount());
+        const int count = std::clamp(counts.params, 0, m_processor->GetParams().GetCount());
         for (int index = 0; index < count; ++index)
         {
             double stored = 0.0;
@@ -181,12 +183,12 @@ bool CVSTPluginAdapter::ReadState(const Serialization::IReadDataStream& stream)
             {
                 // A missing value resets the parameter, unless the stream is partial.
                 if (!incremental)
-                    m_caller.SetParameter(index, 0.0f);
+                    m_caller->SetParameter(index, 0.0f);
                 continue;
             }
             float value;
             if (ToVSTParameterValue(stored, value))
-                m_caller.SetParameter(index, value);
+                m_caller->SetParameter(index, value);
         }
     }
     if (incremental)

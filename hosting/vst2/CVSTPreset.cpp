@@ -1,6 +1,7 @@
 #include "hosting/vst2/CVSTPreset.h"
 
 #include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/VSTEffectCheck.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
 #include <cstring>
@@ -21,7 +22,7 @@ const char* CVSTPreset::GetName() const
 bool CVSTPreset::Load()
 {
     const AEffect* record = m_effect ? m_effect->GetEffect() : nullptr;
-    if (!record || m_index < 0 || m_index >= record->numPrograms)
+    if (!record || m_index < 0 || m_index >= ReadVSTEffectCounts(*record).programs)
         return false;
     m_effect->Dispatch(effSetProgram, 0, m_index);
     return true;

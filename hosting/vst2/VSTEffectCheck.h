@@ -9,10 +9,22 @@ namespace Orvik::Audio::VSTHost
 inline constexpr int kMaxVSTChannels = 128;
 inline constexpr int kMaxVSTParamsOrPrograms = 100000;
 
+// The counts of an effect record as read at one moment. The effect may change
+// them on any thread, in any call: an operation reads them once, before its
+// first call into the effect, and keeps to what it read.
+struct CVSTEffectCounts
+{
+    std::int32_t inputs = 0;
+    std::int32_t outputs = 0;
+    std::int32_t params = 0;
+    std::int32_t programs = 0;
+};
+CVSTEffectCounts ReadVSTEffectCounts(const OrvikExt::VSTPlugin::AEffect& effect);
+
 // Null when the effect can be used; else why not. An effect is refused when its
 // magic is not 'VstP', it has no processReplacing, or a count lies outside
 // its bounds.
 const char* CheckVSTEffect(const OrvikExt::VSTPlugin::AEffect& effect);
-// Whether the counts a running effect reports still lie inside their bounds.
-bool AreVSTEffectCountsValid(const OrvikExt::VSTPlugin::AEffect& effect);
+// Whether counts read from a running effect lie inside their bounds.
+bool AreVSTEffectCountsValid(const CVSTEffectCounts& counts);
 } // namespace Orvik::Audio::VSTHost

@@ -1,6 +1,8 @@
 #include "hosting/vst2/VSTHostCallback.h"
 
-#include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/CVSTAdapterLink.h"
+#include "hosting/vst2/CVSTAudioProcessor.h"
+#include "hosting/vst2/CVSTEditorAdapter.h"
 #include "hosting/vst2/VSTLoaderLock.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
@@ -49,10 +51,11 @@ std::intptr_t CanDo(const char* text)
 std::intptr_t VSTHostCallback(AEffect* effect, std::int32_t opcode, std::int32_t index, std::intptr_t value,
                               void* ptr, float)
 {
-    CVSTPluginAdapter* adapter = GetOwningAdapter(effect);
-    const bool ready = adapter && adapter->IsReady();
-    CVSTAudioProcessor* processor = ready ? &adapter->GetProcessor() : nullptr;
-    CVSTEditorAdapter* editor = ready ? adapter->GetEditor() : nullptr;
+    // Only the link record is read: the adapter may be gone, and the call
+    // then gets the defaults.
+    const CVSTAdapterLink::CCall call(effect);
+    CVSTAudioProcessor* processor = call.GetProcessor();
+    CVSTEditorAdapter* editor = call.GetEditor();
     switch (opcode)
     {
     case audioMasterVersion:

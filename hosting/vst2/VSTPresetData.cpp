@@ -79,17 +79,22 @@ void AppendCurrentProgramName(CVSTEffectCaller& effect, std::vector<std::uint8_t
     bytes.insert(bytes.end(), field, field + kVSTProgramNameSize);
 }
 
-void AppendCurrentProgram(CVSTEffectCaller& effect, std::vector<std::uint8_t>& bytes)
+std::uint64_t ProgramRecordSize(std::int32_t params)
 {
-    const AEffect& record = *effect.GetEffect();
-    std::int32_t count = record.numParams;
-    AppendHead(bytes, VSTTag("FxCk"), record, count);
+    return kVSTProgramHeadSize + 4 * std::uint64_t(params);
+}
+
+// The current program's record with the parameter count the save read.
+void AppendCurrentProgram(CVSTEffectCaller& effect, std::int32_t params, std::vector<std::uint8_t>& bytes)
+{
+    AppendHead(bytes, VSTTag("FxCk"), *effect.GetEffect(), params);
     AppendCurrentProgramName(effect, bytes);
-    for (std::int32_t index = 0; index < count; ++index)
+    for (std::int32_t index = 0; index < params; ++index)
         AppendBigEndianFloat(bytes, effect.GetParameter(index));
 }
 
-bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, std::vector<std::uint8_t>& bytes)
+bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, const CVSTEffectCounts& counts,
+                 std::vector<std::uint8_t>& bytes)
 {
     const AEffect& record = *effect.GetEffect();
     void* chunk = nullptr;
@@ -100,12 +105,12 @@ bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, std::vector<std::uint
         return false;
     if (isProgram)
     {
-        AppendHead(bytes, VSTTag("FPCh"), record, record.numParams);
+        AppendHead(bytes, VSTTag("FPCh"), record, counts.params);
         AppendCurrentProgramName(effect, bytes);
     }
     else
     {
-        AppendHead(bytes, VSTTag("FBCh"), record, record.numPrograms);
+        AppendHead(bytes, VSTTag("FBCh"), record, counts.programs);
         bytes.resize(kVSTBankChunkHeadSize - 4, 0);
     }
     AppendBigEndian32(bytes, static_cast<std::uint32_t>(size));
@@ -117,32 +122,40 @@ bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, std::vector<std::uint
     return true;
 }
 
-void AppendBank(CVSTEffectCaller& effect, std::vector<std::uint8_t>& bytes)
+// The programs the save read, each with the parameter count it read, whatever
+// the effect reports meanwhile; no record goes past the file bound.
+bool AppendBank(CVSTEffectCaller& effect, const CVSTEffectCounts& counts, std::vector<std::uint8_t>& bytes)
 {
-    const AEffect& record = *effect.GetEffect();
-    AppendHead(bytes, VSTTag("FxBk"), record, record.numPrograms);
+    AppendHead(bytes, VSTTag("FxBk"), *effect.GetEffect(), counts.programs);
     bytes.resize(kVSTBankHeadSize, 0);
 
     std::vector<std::uint8_t> current;
-    AppendCurrentProgram(effect, current);
+    AppendCurrentProgram(effect, counts.params, current);
     auto currentIndex = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
-    for (std::int32_t index = 0; index < record.numPrograms; ++index)
+    bool bounded = true;
+    for (std::int32_t index = 0; index < counts.programs; ++index)
     {
+        if (bytes.size() + ProgramRecordSize(counts.params) > kMaxVSTPresetFileSize)
+        {
+            bounded = false;
+            break;
+        }
         if (index == currentIndex)
         {
             bytes.insert(bytes.end(), current.begin(), current.end());
             continue;
         }
         effect.Dispatch(effSetProgram, 0, index);
-        AppendCurrentProgram(effect, bytes);
+        AppendCurrentProgram(effect, counts.params, bytes);
     }
     if (currentIndex >= 0)
     {
         effect.Dispatch(effSetProgram, 0, currentIndex);
         CVSTPresetImage image;
-        if (ParseVSTPresetImage(current.data(), current.size(), 0, record.numParams, image))
+        if (ParseVSTPresetImage(current.data(), current.size(), 0, counts.params, image))
             ApplyProgram(effect, image.programs.front());
     }
+    return bounded;
 }
 } // namespace
 
@@ -151,8 +164,9 @@ bool ReadVSTPresetData(CVSTEffectCaller& effect, const std::uint8_t* data, std::
     const AEffect* record = effect.GetEffect();
     if (!record || effect.IsFailed())
         return false;
+    const CVSTEffectCounts counts = ReadVSTEffectCounts(*record);
     CVSTPresetImage image;
-    if (!ParseVSTPresetImage(data, size, record->numPrograms, record->numParams, image))
+    if (!ParseVSTPresetImage(data, size, counts.programs, counts.params, image))
         return false;
     switch (image.kind)
     {
@@ -183,7 +197,7 @@ bool ReadVSTPresetData(CVSTEffectCaller& effect, const std::uint8_t* data, std::
         }
         // The program the effect was on is selected again, and its record
         // applied last.
-        bool currentExists = current >= 0 && current < effect.GetEffect()->numPrograms;
+        bool currentExists = current >= 0 && current < counts.programs;
         if (switched && currentExists)
             effect.Dispatch(effSetProgram, 0, current);
         if (current >= 0 && current < count)
@@ -198,21 +212,22 @@ bool WriteVSTPresetData(CVSTEffectCaller& effect, bool isProgram, std::vector<st
 {
     bytes.clear();
     const AEffect* record = effect.GetEffect();
-    if (!record || effect.IsFailed() || !AreVSTEffectCountsValid(*record))
+    if (!record || effect.IsFailed())
         return false;
-    std::uint64_t programSize = kVSTProgramHeadSize + 4 * std::uint64_t(record->numParams);
-    std::uint64_t bankSize = kVSTBankHeadSize + programSize * std::uint64_t(record->numPrograms);
+    const CVSTEffectCounts counts = ReadVSTEffectCounts(*record);
+    if (!AreVSTEffectCountsValid(counts))
+        return false;
+    std::uint64_t programSize = ProgramRecordSize(counts.params);
+    std::uint64_t bankSize = kVSTBankHeadSize + programSize * std::uint64_t(counts.programs);
     if ((isProgram ? programSize : bankSize) > kMaxVSTPresetFileSize)
         return false;
+    bool written = true;
     if (record->flags & effFlagsProgramChunks)
-    {
-        if (!AppendChunk(effect, isProgram, bytes))
-            return false;
-    }
+        written = AppendChunk(effect, isProgram, counts, bytes);
     else if (isProgram)
-        AppendCurrentProgram(effect, bytes);
+        AppendCurrentProgram(effect, counts.params, bytes);
     else
-        AppendBank(effect, bytes);
-    return !effect.IsFailed();
+        written = AppendBank(effect, counts, bytes);
+    return written && !effect.IsFailed();
 }
 } // namespace Orvik::Audio::VSTHost

@@ -6,13 +6,14 @@
 #include "windowing/core/NativeBacked.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Orvik::Audio::VST3Host
 {
 using namespace OrvikExt::VST3;
 
 CVST3EditorAdapter::CVST3EditorAdapter(CVST3Guard& guard, IPlugView* view)
-    : m_guard(guard), m_view(TVST3Ptr<IPlugView>::Share(view)), m_runLoop(guard)
+    : m_guard(guard), m_view(TVST3Ptr<IPlugView>::Share(view)), m_runLoop(guard), m_viewIdentity(view)
 {
     m_guard.Run([&] { m_view->setFrame(this); });
 }
@@ -28,6 +29,7 @@ void CVST3EditorAdapter::ReleaseView()
         return;
     Close();
     m_runLoop.RemoveAll();
+    m_viewIdentity.store(nullptr);
     m_guard.Release([&] { m_view->setFrame(nullptr); });
     m_guard.Release([&] { m_view.Reset(); });
     m_view.Detach();
@@ -51,6 +53,12 @@ void CVST3EditorAdapter::SetSize(Core::C2DSize size)
 bool CVST3EditorAdapter::Open(void* parent)
 {
     Close();
+    m_thread.store(std::this_thread::get_id());
+    {
+        // A size asked for before belongs to an editor no longer shown.
+        std::lock_guard<std::mutex> guard(m_sentLock);
+        m_sizeSent = false;
+    }
     if (!m_view || !parent ||
         m_guard.Call([&] { return m_view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID); },
                      kInternalError) != kResultOk)
@@ -82,23 +90,48 @@ void CVST3EditorAdapter::Close()
     SetSize(Core::C2DSize(0, 0));
 }
 
+void CVST3EditorAdapter::Idle()
+{
+    ViewRect rect{};
+    {
+        std::lock_guard<std::mutex> guard(m_sentLock);
+        if (!std::exchange(m_sizeSent, false))
+            return;
+        rect = m_sentSize;
+    }
+    if (m_view)
+        ApplySize(rect);
+}
+
 tresult CVST3EditorAdapter::resizeView(IPlugView* view, ViewRect* newSize)
 {
-    if (!view || view != m_view.Get() || !newSize)
+    if (!view || view != m_viewIdentity.load() || !newSize)
         return kInvalidArgument;
+    if (std::this_thread::get_id() != m_thread.load())
+    {
+        std::lock_guard<std::mutex> guard(m_sentLock);
+        m_sentSize = *newSize;
+        m_sizeSent = true;
+        return kResultOk;
+    }
     if (m_resizing)
     {
         m_pendingSize = *newSize;
         m_hasPendingSize = true;
         return kResultOk;
     }
+    ApplySize(*newSize);
+    return kResultOk;
+}
+
+void CVST3EditorAdapter::ApplySize(ViewRect rect)
+{
     // The view may let go of its frame from inside onSize.
     TVST3Ptr<CVST3EditorAdapter> self = TVST3Ptr<CVST3EditorAdapter>::Share(this);
     wl::DPI_AWARENESS_CONTEXT previous = nullptr;
     if (m_parent)
         previous = wl::SetThreadDpiAwarenessContext(wl::GetWindowDpiAwarenessContext(m_parent));
     const Core::C2DSize before = m_size;
-    ViewRect rect = *newSize;
     m_resizing = true;
     for (int round = 0; round < kMaxResizeRounds && m_view; ++round)
     {
@@ -118,6 +151,5 @@ tresult CVST3EditorAdapter::resizeView(IPlugView* view, ViewRect* newSize)
         m_sizeChanged.Notify();
     if (previous)
         wl::SetThreadDpiAwarenessContext(previous);
-    return kResultOk;
 }
 } // namespace Orvik::Audio::VST3Host

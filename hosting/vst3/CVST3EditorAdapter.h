@@ -10,6 +10,10 @@
 #include "plugin/IPluginEditor.h"
 #include "windowing/core/Types.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace Orvik::Audio::VST3Host
 {
 class CVST3Guard;
@@ -18,7 +22,8 @@ class CVST3Guard;
 // to the window's native X window, it is the view's frame (through which the
 // plug-in resizes it) and its run loop. It keeps the size and notifies each
 // change. Reference-counted: the plug-in adapter holds it and calls
-// ReleaseView before letting go. GUI thread only.
+// ReleaseView before letting go. GUI thread only, except resizeView: a size
+// the view asks for on another thread is kept for the next idle call.
 class CVST3EditorAdapter : public TVST3Object<OrvikExt::VST3::IPlugFrame, OrvikExt::VST3::Linux::IRunLoop>,
                            public virtual Plugin::IPluginEditor
 {
@@ -37,7 +42,8 @@ public:
     void Close() override;
     // The view is shown at its own scale.
     bool SetScaleFactor(double) override { return false; }
-    void Idle() override {}
+    // Applies the last size the view asked for on another thread.
+    void Idle() override;
 
     // Closes, clears the frame and releases the view: the plug-in is not
     // called any more.
@@ -47,9 +53,11 @@ public:
     const CVST3RunLoop& GetRunLoop() const { return m_runLoop; }
 
     // A new size reaches the view's onSize and then the size-changed event
-    // once. A size the view asks for from inside its onSize is applied after
-    // that returns, for at most kMaxResizeRounds rounds; the size the view
-    // was last given is kept after that.
+    // once, on the editor's thread (the one that opened it last, else the one
+    // that made the adapter): asked for on any other thread, it waits for the
+    // next idle call. A size the view asks for from inside its onSize is
+    // applied after that returns, for at most kMaxResizeRounds rounds; the
+    // size the view was last given is kept after that.
     OrvikExt::VST3::tresult resizeView(OrvikExt::VST3::IPlugView* view,
                                        OrvikExt::VST3::ViewRect* newSize) override;
 
@@ -80,6 +88,7 @@ protected:
 private:
     void ReadSize();
     void SetSize(Core::C2DSize size);
+    void ApplySize(OrvikExt::VST3::ViewRect rect);
 
     CVST3Guard& m_guard;
     TVST3Ptr<OrvikExt::VST3::IPlugView> m_view;
@@ -91,5 +100,12 @@ private:
     bool m_resizing = false;
     bool m_hasPendingSize = false;
     OrvikExt::VST3::ViewRect m_pendingSize{};
+    // What resizeView may read on any thread: the view (null once released)
+    // and the editor's thread; and the size asked for on another thread.
+    std::atomic<OrvikExt::VST3::IPlugView*> m_viewIdentity;
+    std::atomic<std::thread::id> m_thread{std::this_thread::get_id()};
+    std::mutex m_sentLock;
+    bool m_sizeSent = false;
+    OrvikExt::VST3::ViewRect m_sentSize{};
 };
 } // namespace Orvik::Audio::VST3Host

@@ -10,6 +10,7 @@
 #include "plugin/vst2/abi/VstTimeInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,10 @@ struct ProbeEffect
     TVstEventsBlock<4> events{};
     std::thread hostThread;
     std::atomic<bool> stopHostThread{false};
+    // Set by effClose for a host thread that outlives it.
+    std::atomic<bool> closed{false};
+    std::thread flipThread;
+    std::atomic<bool> stopFlipThread{false};
 };
 
 // Effects the host refused without closing them are freed at unload.
@@ -83,13 +88,29 @@ void SendMidi(AEffect* effect, int count, std::int32_t delta)
     State().host(effect, audioMasterProcessEvents, 0, 0, self.events.AsEvents(), 0.0f);
 }
 
+// One round of host calls from a late thread: those that begin after the
+// test released it must get the host's defaults.
+void LateRound(AEffect* effect, AudioMasterCallback host)
+{
+    ProbeState& state = State();
+    const bool released = state.releaseLateThread.load();
+    const bool defaults = host(effect, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f) == 44100 &&
+                          host(effect, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f) == 512;
+    if (!released)
+        return;
+    if (!defaults)
+        state.lateAnswersNotDefault.fetch_add(1);
+    state.lateRounds.fetch_add(1);
+}
+
 // The effect's own thread: host calls as an editor and a changing
 // configuration make them, until effClose stops it. It keeps its own copy of
-// the host callback: every entry call writes the shared one.
-void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t params,
-                   const std::atomic<bool>* stop)
+// the host callback: every entry call writes the shared one. A thread that
+// outlives effClose goes on until released, then frees the effect.
+void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t params, ProbeEffect* self)
 {
-    for (std::int32_t round = 0; !stop->load(); ++round)
+    ProbeState& state = State();
+    for (std::int32_t round = 0; !self->stopHostThread.load(); ++round)
     {
         const std::int32_t index = params > 0 ? round % params : 0;
         host(effect, audioMasterBeginEdit, index, 0, nullptr, 0.0f);
@@ -97,8 +118,19 @@ void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t param
         host(effect, audioMasterEndEdit, index, 0, nullptr, 0.0f);
         host(effect, audioMasterIOChanged, 0, 0, nullptr, 0.0f);
         host(effect, audioMasterSizeWindow, 300 + round % 100, 200, nullptr, 0.0f);
-        State().hostThreadRounds.fetch_add(1);
+        state.hostThreadRounds.fetch_add(1);
+        if (self->closed.load())
+        {
+            LateRound(effect, host);
+            if (state.lateRounds.load() >= state.lateRoundsWanted)
+                break;
+        }
         std::this_thread::yield();
+    }
+    if (self->closed.load())
+    {
+        delete self;
+        state.lateThreads.fetch_sub(1);
     }
 }
 
@@ -106,7 +138,35 @@ void StartHostThread(AEffect* effect)
 {
     ProbeState& state = State();
     Of(effect).hostThread =
-        std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect).stopHostThread);
+        std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect));
+}
+
+// Flips the effect's input count under the host until stopped, holding each
+// count for about as long as a host takes between two reads of it.
+void RunFlipThread(AEffect* effect, std::int32_t from, std::int32_t to, const std::atomic<bool>* stop)
+{
+    std::atomic_ref<std::int32_t> inputs(effect->numInputs);
+    auto hold = [&]
+    {
+        for (int k = 0; k < 16; ++k)
+            static_cast<void>(stop->load());
+    };
+    while (!stop->load())
+    {
+        inputs.store(to, std::memory_order_relaxed);
+        hold();
+        inputs.store(from, std::memory_order_relaxed);
+        hold();
+        State().inputFlips.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void StopFlipThread(ProbeEffect& self)
+{
+    if (!self.flipThread.joinable())
+        return;
+    self.stopFlipThread.store(true);
+    self.flipThread.join();
 }
 
 void StopHostThread(ProbeEffect& self)
@@ -182,15 +242,29 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
             StartHostThread(effect);
         return 0;
     case effClose:
-        StopHostThread(self);
+        StopFlipThread(self);
         --state.openEffects;
         std::erase(Live().effects, &self);
+        if (config.hostCallsAfterClose && self.hostThread.joinable())
+        {
+            // The thread is signalled, not joined: it frees the effect.
+            state.lateThreads.fetch_add(1);
+            self.closed.store(true);
+            self.hostThread.detach();
+            return 0;
+        }
+        StopHostThread(self);
         delete &self;
         return 0;
     case effGetProgram:
         return self.program;
     case effSetProgram:
         self.program = int(value);
+        if (config.countsOnSetProgram >= 0)
+        {
+            effect->numParams = config.countsOnSetProgram;
+            effect->numPrograms = config.countsOnSetProgram;
+        }
         return 0;
     case effGetProgramName:
         std::strcpy(static_cast<char*>(ptr), "Probe program");
@@ -284,6 +358,9 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
     case effMainsChanged:
         if (value == 1 && config.numParamsWhenStarted >= 0)
             effect->numParams = config.numParamsWhenStarted;
+        if (value == 1 && config.flipInputsTo != 0 && !self.flipThread.joinable())
+            self.flipThread = std::thread(RunFlipThread, effect, config.numInputs, config.flipInputsTo,
+                                          &self.stopFlipThread);
         return 0;
     case effEditIdle:
         if (self.editorOpen && config.growOnIdle != 0)
@@ -308,10 +385,13 @@ void Process(AEffect* effect, float** inputs, float** outputs, std::int32_t fram
     if (config.processThrows)
         throw std::runtime_error("probe process throws");
     ProbeEffect& self = Of(effect);
-    for (int k = 0; k < effect->numOutputs; ++k)
+    // A thread of the effect's own may change the counts meanwhile.
+    const std::int32_t numInputs = std::atomic_ref<std::int32_t>(effect->numInputs).load();
+    const std::int32_t numOutputs = std::atomic_ref<std::int32_t>(effect->numOutputs).load();
+    for (int k = 0; k < numOutputs; ++k)
     {
         for (int s = 0; s < frames; ++s)
-            outputs[k][s] = k < effect->numInputs ? inputs[k][s] * config.gain : 0.0f;
+            outputs[k][s] = k < numInputs ? inputs[k][s] * config.gain : 0.0f;
     }
     if (config.askTimeInBlock)
     {
@@ -325,8 +405,8 @@ void Process(AEffect* effect, float** inputs, float** outputs, std::int32_t fram
         SendMidi(effect, config.midiOutInBlock, 1);
     if (++self.processCalls == config.changeCountsAfter)
     {
-        effect->numInputs = config.changedNumInputs;
-        effect->numOutputs = config.changedNumOutputs;
+        std::atomic_ref<std::int32_t>(effect->numInputs).store(config.changedNumInputs);
+        std::atomic_ref<std::int32_t>(effect->numOutputs).store(config.changedNumOutputs);
     }
 }
 

@@ -73,6 +73,16 @@ struct ProbeConfig
     // calls the host over and over: a gesture with automation on each
     // parameter in turn, audioMasterIOChanged and audioMasterSizeWindow.
     bool hostThread = false;
+    // With hostThread: effClose only signals the thread, which goes on
+    // calling the host with the record (kept until the thread ends) and
+    // asking its rate and block size, until lateRoundsWanted rounds after
+    // the test set releaseLateThread; then it frees the record and ends.
+    bool hostCallsAfterClose = false;
+    // effSetProgram sets numParams and numPrograms to this; -1: never.
+    std::int32_t countsOnSetProgram = -1;
+    // From the first effMainsChanged(1) until effClose joins it, a thread
+    // of the effect's own flips numInputs between numInputs and this; 0: none.
+    std::int32_t flipInputsTo = 0;
     // The editor (with effFlagsHasEditor in flags): effEditGetRect answers
     // editorWidth x editorHeight, before effEditOpen only with rectBeforeOpen.
     bool rectBeforeOpen = true;
@@ -130,6 +140,16 @@ struct ProbeState
     std::vector<std::vector<std::uint8_t>> received;
     // The rounds of host calls the effects' own threads made.
     std::atomic<int> hostThreadRounds{0};
+    // hostCallsAfterClose: threads still calling after effClose, the rounds
+    // made after releaseLateThread, and the answers of those rounds that
+    // were not the host's defaults (44100 and 512).
+    std::atomic<int> lateThreads{0};
+    std::atomic<bool> releaseLateThread{false};
+    int lateRoundsWanted = 50;
+    std::atomic<int> lateRounds{0};
+    std::atomic<int> lateAnswersNotDefault{0};
+    // flipInputsTo: the flips made.
+    std::atomic<int> inputFlips{0};
 
     void Record(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0, float opt = 0.0f)
     {

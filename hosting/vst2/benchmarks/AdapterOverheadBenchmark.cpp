@@ -2,10 +2,13 @@
 // 64-sample blocks at 48 kHz through a pass-through probe, once through the
 // processor (streams, MIDI lock, bypass delay lines, pointer set-up) and once
 // as a bare processReplacing call; the difference per block is the overhead.
+// Then the cost of one host callback that reaches the processor.
 #include "dsp/CDynamicAudioStreams.h"
-#include "hosting/tests/probes/ProbeState.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
+#include "hosting/vst2/VSTHostCallback.h"
 #include "hosting/vst2/VSTPluginLoader.h"
+#include "hosting/vst2/benchmarks/ProbeModule.h"
+#include "plugin/vst2/abi/Opcodes.h"
 
 #include "system/CPreciseCPUWatch.h"
 
@@ -43,17 +46,10 @@ template <class F> double MedianNanosecondsPerBlock(F&& block)
 
 int main()
 {
-    std::string path = std::string(ORVIK_VST2_PROBES_DIR) + "/probe_effect.so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto getState = module
-                        ? reinterpret_cast<VSTHost::Probes::ProbeGetStateProc>(dlsym(module, "ProbeGetState"))
-                        : nullptr;
-    if (!getState)
-    {
-        std::printf("The probe module %s cannot be loaded\n", path.c_str());
+    std::string path;
+    void* module = nullptr;
+    if (!VSTHost::Benchmarks::OpenProbe(path, module))
         return 1;
-    }
-    getState()->config.logProcess = false;
     std::unique_ptr<VSTHost::CVSTPluginAdapter> adapter = VSTHost::LoadVSTPlugin(path.c_str(), 0);
     if (!adapter)
         return 1;
@@ -90,6 +86,11 @@ int main()
         "through the processor, %.1f ns bare, overhead %.1f ns per block (%.3f%% of the block's %.0f us)\n",
         kBlock, adapted, bare, adapted - bare, (adapted - bare) / (kBlock / 48000.0 * 1e9) * 100.0,
         kBlock / 48000.0 * 1e6);
+    // The call a plug-in that follows the transport makes in every block.
+    double callback = MedianNanosecondsPerBlock(
+        [&]
+        { VSTHost::VSTHostCallback(effect, OrvikExt::VSTPlugin::audioMasterGetTime, 0, 0, nullptr, 0.0f); });
+    std::printf("Host callback, audioMasterGetTime of a ready instance: %.1f ns per call\n", callback);
     processor.Stop();
     adapter.reset();
     dlclose(module);

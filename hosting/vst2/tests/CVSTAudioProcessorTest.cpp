@@ -12,8 +12,11 @@
 #include "plugin/vst2/abi/VstSpeakerArrangement.h"
 #include "plugin/vst2/abi/VstTimeInfo.h"
 #include "testsupport/CAllocationCounter.h"
+#include "testsupport/Sanitizers.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <climits>
 #include <cstring>
@@ -549,4 +552,91 @@ TEST_F(VSTAudioProcessorTest, MIDIFromAnotherThreadMeetsTheBlocksSafely)
             ASSERT_EQ(call.thread, std::this_thread::get_id());
         }
     }
+}
+
+// A thread of the effect's own flips its input count between 2 and 1000 while
+// blocks run: each block reads the counts once, so it either runs the effect
+// on the channels it checked or is silent, and never points past its arrays.
+TEST_F(VSTAudioProcessorTest, CountsFlippedWhileBlocksRunAreReadOncePerBlock)
+{
+    probe.Config().flipInputsTo = 1000;
+    probe.Config().logProcess = false;
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    const DSP::ProcessContext block = Block(in, out, 64);
+    const int flipsBefore = probe.state->inputFlips.load();
+    for (int k = 0; k < 200000; ++k)
+    {
+        std::fill_n(Samples(out, 0), 64, 9.0f);
+        Processor().Process(block);
+        ASSERT_TRUE(out.GetAt(0)->IsSilent() || Samples(out, 0)[63] == 0.5f) << k;
+    }
+    EXPECT_GT(probe.state->inputFlips.load(), flipsBefore);
+}
+
+// Prepared for 8 channels at 768 kHz with the largest latency (rings of 32 MiB
+// each), then for 128 and 8 again: the rings as allocated stay within the
+// bypass bound after every Prepare.
+TEST_F(VSTAudioProcessorTest, BypassLinesStayWithinTheBoundAcrossPrepares)
+{
+    probe.Config().numInputs = 8;
+    probe.Config().numOutputs = 8;
+    probe.Config().initialDelay = INT_MAX;
+    Load();
+    AEffect& effect = *adapter->GetCaller().GetEffect();
+    for (int channels : {8, 128, 8})
+    {
+        SCOPED_TRACE(testing::Message() << channels << " channels");
+        effect.numInputs = channels;
+        effect.numOutputs = channels;
+        Prepare(64, 768000.0);
+        const DSP::CDelayLines& lines = Processor().GetBypassLines();
+        ASSERT_EQ(lines.GetChannelCount(), channels);
+        std::int64_t ringBytes = 0;
+        for (int channel = 0; channel < channels; ++channel)
+            ringBytes += std::int64_t(lines.GetRingSize(channel)) * std::int64_t(sizeof(float));
+        EXPECT_LE(ringBytes, PluginHost::CHostedLatency::kMaxBypassBytes);
+        EXPECT_EQ(lines.GetMaxDelay(), Processor().GetLatency());
+    }
+}
+
+// 128 channels at 48 kHz with the largest latency (rings of 2 MiB each), a
+// plug-in that touches no new memory, and the first 4096 blocks of 128
+// samples, which write every page of the rings: the audio thread takes no
+// page fault, the rings' pages having been written when they were prepared.
+TEST_F(VSTAudioProcessorTest, TheAudioThreadTakesNoPageFaultInTheBypassRings)
+{
+    if (Orvik::TestSupport::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer maps its own shadow of the rings where they are first used";
+    probe.Config().numInputs = kMaxVSTChannels;
+    probe.Config().numOutputs = kMaxVSTChannels;
+    probe.Config().initialDelay = INT_MAX;
+    probe.Config().logProcess = false;
+    Load();
+    Prepare(128);
+    ASSERT_EQ(Processor().GetBypassLines().GetRingSize(0), 1 << 19);
+    DSP::CDynamicAudioStreams in = Streams(kMaxVSTChannels, 128, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(kMaxVSTChannels, 128);
+    const DSP::ProcessContext block = Block(in, out, 128);
+    long faults = 0;
+    int blocksWithFaults = 0;
+    std::thread audio(
+        [&]
+        {
+            for (int k = 0; k < 4096; ++k)
+            {
+                rusage before{};
+                rusage after{};
+                getrusage(RUSAGE_THREAD, &before);
+                Processor().Process(block);
+                getrusage(RUSAGE_THREAD, &after);
+                faults += after.ru_minflt - before.ru_minflt;
+                blocksWithFaults += after.ru_minflt != before.ru_minflt;
+            }
+        });
+    audio.join();
+    EXPECT_EQ(faults, 0) << "in " << blocksWithFaults << " blocks";
+    EXPECT_EQ(Samples(out, kMaxVSTChannels - 1)[127], 0.5f);
 }

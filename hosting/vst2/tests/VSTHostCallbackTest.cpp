@@ -1,4 +1,8 @@
 #include "hosting/vst2/VSTHostCallback.h"
+#include "foundation/core/ICommand.h"
+#include "foundation/core/IMessageLog.h"
+#include "hosting/modules/PluginModule.h"
+#include "hosting/vst2/CVSTAdapterLink.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
@@ -7,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
@@ -149,4 +158,139 @@ TEST(VSTHostCallbackTest, SizesSentWhileTheAdapterClosesAreRefused)
     EXPECT_EQ(closing.editCloseAnswer, 0);
     EXPECT_EQ(closing.closeAnswer, 0);
     EXPECT_EQ(sizeChanges.events, 1) << "only the closed editor's 0 x 0";
+}
+
+namespace
+{
+// Waits (10 s at most, a watchdog) until the condition holds.
+template <class F> bool WaitFor(F&& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The effects loaded from now on keep a thread calling the host after
+// effClose, until released.
+void CallAfterClose(CProbeModule& probe)
+{
+    probe.state->releaseLateThread = false;
+    probe.state->lateRounds = 0;
+    probe.state->lateAnswersNotDefault = 0;
+    probe.Config().hostThread = true;
+    probe.Config().hostCallsAfterClose = true;
+}
+} // namespace
+
+// An effect whose thread still calls the host after effClose (it signals the
+// thread and does not join it, and keeps its record until the thread ends),
+// while a second instance keeps the module mapped: once the adapter is gone
+// the calls get the host's defaults.
+TEST(VSTHostCallbackTest, HostCallsAfterEffCloseGetTheDefaults)
+{
+    CProbeModule probe("probe_effect");
+    std::unique_ptr<CVSTPluginAdapter> second = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(second, nullptr);
+    CallAfterClose(probe);
+    probe.Config().flags |= effFlagsHasEditor;
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    Orvik::Audio::DSP::ProcessingSetup setup;
+    setup.maxBlockSize = 64;
+    adapter->GetProcessor().Prepare(48000.0, setup);
+    const int rounds = probe.state->hostThreadRounds.load();
+    ASSERT_TRUE(WaitFor([&] { return probe.state->hostThreadRounds.load() > rounds + 10; }));
+
+    adapter.reset();
+    probe.state->releaseLateThread = true;
+    ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
+    EXPECT_EQ(probe.state->lateRounds.load(), probe.state->lateRoundsWanted);
+    EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
+    EXPECT_EQ(Ask(second->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024)
+        << "the second one answers";
+}
+
+// Instances loaded and released one after another reuse one link record.
+TEST(VSTHostCallbackTest, LinkRecordsAreReused)
+{
+    CProbeModule probe("probe_effect");
+    std::unique_ptr<CVSTPluginAdapter> kept = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(kept, nullptr);
+    LoadVSTPlugin(probe.path.c_str(), 0).reset();
+    const int records = CVSTAdapterLink::CountRecords();
+    for (int k = 0; k < 20; ++k)
+    {
+        std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(Ask(adapter->GetCaller().GetEffect(), audioMasterGetBlockSize), 1024);
+    }
+    EXPECT_EQ(CVSTAdapterLink::CountRecords(), records);
+}
+
+namespace
+{
+// Holds the effect's thread inside the host callback while armed.
+class CBlockingListener : public Orvik::Core::ICommand
+{
+public:
+    void Execute() override
+    {
+        if (!armed.load())
+            return;
+        entered = true;
+        while (armed.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<bool> entered{false};
+};
+
+class CAdapterLines : public Orvik::Core::IMessageLog
+{
+public:
+    void Log(int, const char* text, unsigned) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
+} // namespace
+
+// A host call still in flight a second after effClose (held in a listener):
+// the adapter lets go without freeing what the call reaches, with one line,
+// and the call and those after it end safely.
+TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
+{
+    CProbeModule probe("probe_effect");
+    CallAfterClose(probe);
+    probe.Config().numParams = 1;
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    CAdapterLines log;
+    adapter->SetMessageLog(&log);
+    CBlockingListener listener;
+    CVSTHostParamAdapter* param = adapter->GetProcessor().GetHostParams().Find(0);
+    param->GetBeginCaptureEvent().AddListener(&listener);
+    listener.armed = true;
+    ASSERT_TRUE(WaitFor([&] { return listener.entered.load(); }));
+
+    const auto start = std::chrono::steady_clock::now();
+    adapter.reset();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, CVSTPluginAdapter::kCallsInFlightBound);
+    const std::vector<std::string> kept = {
+        "The plug-in \"Probe\" still calls the host a second after it was closed: it stays in memory."};
+    EXPECT_EQ(log.lines, kept);
+    listener.armed = false;
+    probe.state->releaseLateThread = true;
+    ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
+    EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
+    param->GetBeginCaptureEvent().RemoveAllOf(&listener);
+    // The thread has ended: the test lets go of the module load the adapter kept.
+    Orvik::Audio::PluginHost::PluginModule module =
+        Orvik::Audio::PluginHost::LoadPluginModule(probe.path.c_str());
+    ASSERT_EQ(Orvik::Audio::PluginHost::CountModuleLoads(module), 2u);
+    Orvik::Audio::PluginHost::FreePluginModule(module);
+    Orvik::Audio::PluginHost::FreePluginModule(module);
 }

@@ -1,7 +1,10 @@
 #include "hosting/vst2/CVSTEffectCaller.h"
+#include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTPresetFile.h"
+#include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/VSTPresetData.h"
 #include "hosting/vst2/VSTPresetImage.h"
+#include "hosting/vst2/tests/CProbeModule.h"
 #include "hosting/vst2/tests/CRecordingVSTEffect.h"
 #include "testsupport/CTempFolder.h"
 #include "testsupport/CWatchedFifo.h"
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -286,6 +290,27 @@ TEST(VSTPresetFileTest, SavingABankRestoresTheCurrentProgram)
     EXPECT_EQ(effect.program, 2);
     EXPECT_EQ(effect.names[2], "Mine");
     EXPECT_EQ(effect.values[2], (std::vector<float>{0.5f, 0.6f}));
+}
+
+// A plug-in that raises its program and parameter counts to 1000 in every
+// effSetProgram: the bank save keeps to the counts it read before its first
+// call, in the programs it selects, the values it asks and the file's size.
+TEST(VSTPresetFileTest, ABankSaveKeepsToTheCountsItReadFirst)
+{
+    Orvik::Audio::VSTHost::Testing::CProbeModule probe("probe_effect");
+    probe.Config().countsOnSetProgram = 1000;
+    std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    Orvik::TestSupport::CTempFolder folder;
+    const std::size_t mark = probe.Mark();
+    ASSERT_TRUE(adapter->GetPresetFileSaver()->Save(folder.File("raised.fxb").c_str()));
+    const Bytes bytes = ReadFile(folder.File("raised.fxb"));
+    ASSERT_EQ(bytes.size(), kVSTBankHeadSize + 2 * (kVSTProgramHeadSize + 4 * 3));
+    EXPECT_EQ(ReadBigEndian32(bytes.data() + 24), 2);
+    EXPECT_EQ(ReadBigEndian32(bytes.data() + kVSTBankHeadSize + kVSTProgramHeadSize + 12 + 24), 3);
+    const std::vector<std::int32_t> calls = probe.CallsSince(mark);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), effSetProgram), 2) << "program 1, then back to 0";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Orvik::Audio::VSTHost::Probes::kCallGetParameter), 6);
 }
 
 // The file object: the extension picks the kind, files above 64 MiB and

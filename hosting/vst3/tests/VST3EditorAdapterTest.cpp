@@ -180,6 +180,35 @@ TEST_F(VST3EditorAdapterTest, ResizeRequestsFromThePlugin)
     EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(0, 0));
 }
 
+// Sizes the view asks for on a thread of its own are not applied there: the
+// last one reaches the view's onSize and the window at the next idle call, on
+// the editor's thread.
+TEST_F(VST3EditorAdapterTest, ASizeAskedForOnAnotherThreadIsAppliedAtTheNextIdleCall)
+{
+    Load();
+    ASSERT_TRUE(editor->Open(parent));
+    const int before = sizeChanges.count;
+    std::thread plugin(
+        [this]
+        {
+            ViewRect rect = Rect(500, 200);
+            EXPECT_EQ(Frame()->resizeView(View(), &rect), kResultOk);
+            rect = Rect(600, 250);
+            EXPECT_EQ(Frame()->resizeView(View(), &rect), kResultOk);
+        });
+    plugin.join();
+    EXPECT_EQ(CountCalls(*state, "onSize"), 0);
+    EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(400, 300));
+    editor->Idle();
+    EXPECT_EQ(editor->GetSize(), Orvik::Core::C2DSize(600, 250));
+    const long onSize = IndexOf(state->Names(), "onSize");
+    ASSERT_GE(onSize, 0);
+    EXPECT_EQ(state->calls[std::size_t(onSize)].thread, std::this_thread::get_id());
+    EXPECT_EQ(sizeChanges.count - before, 1);
+    editor->Idle();
+    EXPECT_EQ(CountCalls(*state, "onSize"), 1);
+}
+
 // A view that asks for another size from inside its onSize, once, many times
 // or on every call, gets it after its onSize returned, for a bounded number
 // of rounds; the window hears of one size, the last one the view was given.
