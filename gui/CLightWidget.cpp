@@ -411,7 +411,8 @@ void CLightWidget::NotifyShownChanged()
 void CLightWidget::NotifyWindowPositionChanged()
 {
     m_windowPositionChangedEvent.Notify();
-    CLightWidgetChildren::ForEach(m_children, [](ILightWidget& child) { child.NotifyWindowPositionChanged(); });
+    CLightWidgetChildren::ForEach(m_children,
+                                  [](ILightWidget& child) { child.NotifyWindowPositionChanged(); });
 }
 
 void CLightWidget::AddChild(ILightWidget* child, int owned, ILightWidget* sibling)

@@ -306,9 +306,10 @@ TEST_F(CollectionElementTest, AGestureOfAnItemObjectThatGoesEndsAtItsHolder)
 TEST_F(CollectionElementTest, ItemRemovalsReachOnlyTheWatchesOfTheirObjects)
 {
     constexpr int kItems = 1024;
-    const std::string item = "<PARAM id='$item_id$.p' max='100'/><PARAM id='$item_id$.q' max='100'/>"
-                             "<PARAM_LINK from='top' to='$item_id$.p'/><PARAM_LINK from='$item_id$.p' to='$item_id$.q'/>"
-                             "<PARAM_LINK from='$item_id$.q' to='out'/><PARAM_LINK from='top' to='$item_id$.q'/>";
+    const std::string item =
+        "<PARAM id='$item_id$.p' max='100'/><PARAM id='$item_id$.q' max='100'/>"
+        "<PARAM_LINK from='top' to='$item_id$.p'/><PARAM_LINK from='$item_id$.p' to='$item_id$.q'/>"
+        "<PARAM_LINK from='$item_id$.q' to='out'/><PARAM_LINK from='top' to='$item_id$.q'/>";
     ASSERT_TRUE(LoadModel("<PARAM id='top' max='100'/><PARAM id='out' max='100'/><COLLECTION id='c' count='" +
                           std::to_string(kItems) + "'>" + item + "</COLLECTION>"));
     const auto& dictionary = dynamic_cast<const CAppObjectsDictionary&>(*model.GetObjectsDictionary());

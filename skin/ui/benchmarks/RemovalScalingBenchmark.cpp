@@ -203,5 +203,10 @@ BENCHMARK(CollectionItems)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(RowOfWidgets)->Arg(10000)->Arg(40000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RowOfWidgets)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SelfCountingCollection)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
