@@ -1,7 +1,7 @@
 // Loads, changes and unloads skins whose cost grows with what they hold, on
 // the headless back-end, to show that it grows linearly:
 // - collections of 1,024 / 4,096 / 16,384 items (4,096 to a collection) whose
-//   items hold 1 or 4 links: load, count 0 then back, unload;
+//   items hold 1 or 4 links: load, count 0, count back, unload;
 // - a row of 10,000 / 40,000 widgets: load, unload;
 // - a collection whose items raise its count to the bound of 4,096: load,
 //   unload.
@@ -116,7 +116,8 @@ void CollectionItems(benchmark::State& state)
     const int links = static_cast<int>(state.range(1));
     const CRun run(CollectionSkin(items, links));
     double load = 0.0;
-    double recount = 0.0;
+    double emptying = 0.0;
+    double refilling = 0.0;
     double unload = 0.0;
     for (auto _ : state)
     {
@@ -140,6 +141,7 @@ void CollectionItems(benchmark::State& state)
         {
             collection->SetCount(0);
         }
+        const Clock::time_point emptied = Clock::now();
         for (DataModel::ICollection* collection : collections)
         {
             collection->SetCount(std::min(items, kItemsPerCollection));
@@ -149,11 +151,14 @@ void CollectionItems(benchmark::State& state)
         const Clock::time_point unloaded = Clock::now();
         widget.reset();
         load += Milliseconds(begin, built);
-        recount += Milliseconds(built, recounted);
+        emptying += Milliseconds(built, emptied);
+        refilling += Milliseconds(emptied, recounted);
         unload += Milliseconds(recounted, unloaded);
         state.SetIterationTime(Milliseconds(begin, unloaded) / 1000.0);
     }
-    Report(state, {{"load_ms", load}, {"count_0_and_back_ms", recount}, {"unload_ms", unload}});
+    Report(
+        state,
+        {{"load_ms", load}, {"count_0_ms", emptying}, {"count_back_ms", refilling}, {"unload_ms", unload}});
 }
 
 // Loads and unloads the skin; the stages are counters.
