@@ -405,19 +405,14 @@ Core::C2DPoint CLightWidget::GetScreenPosition()
 void CLightWidget::NotifyShownChanged()
 {
     m_shownChangedEvent.Notify();
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-    {
-        m_children[i]->Get()->NotifyShownChanged();
-    }
+    CLightWidgetChildren::ForEach(m_children, [](ILightWidget& child) { child.NotifyShownChanged(); });
 }
 
 void CLightWidget::NotifyWindowPositionChanged()
 {
     m_windowPositionChangedEvent.Notify();
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-    {
-        m_children[i]->Get()->NotifyWindowPositionChanged();
-    }
+    CLightWidgetChildren::ForEach(m_children,
+                                  [](ILightWidget& child) { child.NotifyWindowPositionChanged(); });
 }
 
 void CLightWidget::AddChild(ILightWidget* child, int owned, ILightWidget* sibling)
@@ -428,27 +423,9 @@ void CLightWidget::AddChild(ILightWidget* child, int owned, ILightWidget* siblin
     }
     m_treeGuard = true;
     child->SetParent(this, owned, sibling);
-    const auto existing =
-        std::find_if(m_children.rbegin(), m_children.rend(),
-                     [child](const std::unique_ptr<Child>& entry) { return entry->Get() == child; });
-    if (existing != m_children.rend())
+    if (!m_children->SetOwned(child, owned != 0))
     {
-        (*existing)->Set(child, owned != 0);
-    }
-    else
-    {
-        auto position = m_children.end();
-        if (sibling != nullptr && sibling != child)
-        {
-            const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                            [sibling](const std::unique_ptr<Child>& entry)
-                                            { return entry->Get() == sibling; });
-            if (found != m_children.end())
-            {
-                position = found + 1;
-            }
-        }
-        m_children.insert(position, std::make_unique<Child>(child, owned != 0));
+        m_children->Insert(child, owned != 0, sibling);
         child->Invalidate();
     }
     m_treeGuard = false;
@@ -456,22 +433,12 @@ void CLightWidget::AddChild(ILightWidget* child, int owned, ILightWidget* siblin
 
 int CLightWidget::RemoveChild(ILightWidget* child)
 {
-    if (m_treeGuard)
-    {
-        return 0;
-    }
-    const auto found =
-        std::find_if(m_children.begin(), m_children.end(),
-                     [child](const std::unique_ptr<Child>& entry) { return entry->Get() == child; });
-    if (found == m_children.end())
+    if (m_treeGuard || !m_children->Contains(child))
     {
         return 0;
     }
     m_treeGuard = true;
-    std::unique_ptr<Child> record = std::move(*found);
-    const int owned = record->IsOwned() ? 1 : 0;
-    record->Set(child, false);
-    m_children.erase(found);
+    const int owned = m_children->Remove(child) ? 1 : 0;
     const Core::C2DRectangle former(child->GetPosition(), child->GetSize());
     child->SetParent(nullptr, 0, nullptr);
     InvalidateRect(former);
@@ -481,8 +448,7 @@ int CLightWidget::RemoveChild(ILightWidget* child)
 
 void CLightWidget::RemoveAllChildren()
 {
-    std::vector<std::unique_ptr<Child>> children = std::move(m_children);
-    m_children.clear();
+    std::vector<std::unique_ptr<Child>> children = m_children->TakeAll();
     const bool guard = m_treeGuard;
     m_treeGuard = true;
     for (std::unique_ptr<Child>& record : children)
@@ -666,13 +632,14 @@ void CLightWidget::FollowInputManager()
             Register(*manager, true);
         }
     }
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-    {
-        if (auto* const child = dynamic_cast<CLightWidget*>(m_children[i]->Get()))
-        {
-            child->FollowInputManager();
-        }
-    }
+    CLightWidgetChildren::ForEach(m_children,
+                                  [](ILightWidget& child)
+                                  {
+                                      if (auto* const light = dynamic_cast<CLightWidget*>(&child))
+                                      {
+                                          light->FollowInputManager();
+                                      }
+                                  });
 }
 
 void CLightWidget::Register(IInputManager& manager, bool add)

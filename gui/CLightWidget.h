@@ -5,10 +5,10 @@
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TArgEventProvider.h"
 #include "foundation/core/TCommand.h"
-#include "foundation/core/TOwnership.h"
 #include "foundation/graphics/I2DGraphics.h"
 #include "gui/CKeyEventsManager.h"
 #include "gui/CKeyboardTarget.h"
+#include "gui/CLightWidgetChildren.h"
 #include "gui/CMouseTarget.h"
 #include "gui/ICursor.h"
 #include "gui/IEvent.h"
@@ -263,7 +263,7 @@ protected:
     void OnGraphicsSizeChanged();
 
 private:
-    using Child = Core::TOwnership<ILightWidget>;
+    using Child = CLightWidgetChildren::Child;
 
     void OnGraphicsRedrawRequest(const Core::C2DRectangle& rect);
     void Propagate(const Core::C2DRectangle& rect, bool notify);
@@ -278,7 +278,8 @@ private:
     void Register(IInputManager& manager, bool add);
     void RegisterDropTarget(IInputManager& manager, IDragDropTarget& target, bool add);
 
-    std::vector<std::unique_ptr<Child>> m_children;
+    // Shared with the walks over the children, which may outlive the widget.
+    std::shared_ptr<CLightWidgetChildren> m_children = std::make_shared<CLightWidgetChildren>();
     bool m_visible = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;

@@ -1,44 +1,73 @@
 #pragma once
 
 #include "foundation/containers/I2WaysIterator.h"
-#include "foundation/core/TOwnership.h"
-#include "gui/ILightWidget.h"
+#include "gui/CLightWidgetChildren.h"
 
 #include <memory>
-#include <vector>
 
 namespace Orvik::GUI
 {
 // Walks the children of a light widget in drawing order (first: bottom) or
-// backwards. It starts done and reads the vector directly: the children must
-// not change while it is used.
+// backwards, skipping the ones removed while it is used. It starts done.
 class CLightWidgetChildIterator : public virtual Containers::I2WaysIterator<ILightWidget>
 {
 public:
-    using Children = std::vector<std::unique_ptr<Core::TOwnership<ILightWidget>>>;
-
-    explicit CLightWidgetChildIterator(const Children& children)
-        : m_children(children), m_position(children.size())
+    explicit CLightWidgetChildIterator(std::shared_ptr<CLightWidgetChildren> children)
+        : m_walk(std::move(children)), m_entries(m_walk.Children().GetEntries()), m_position(m_entries.end())
     {
     }
 
-    bool IsDone() const override { return m_position >= m_children.size(); }
-    void End() override { m_position = m_children.size(); }
-    void Reset() override { m_position = 0; }
+    bool IsDone() const override { return m_position == m_entries.end(); }
+    void End() override { m_position = m_entries.end(); }
+    void Reset() override
+    {
+        m_position = m_entries.begin();
+        SkipForward();
+    }
     void Next() override
     {
-        if (m_position < m_children.size())
+        if (m_position != m_entries.end())
+        {
+            ++m_position;
+            SkipForward();
+        }
+    }
+    const ILightWidget* GetValue() const override { return (*m_position)->Get(); }
+    ILightWidget* GetValue() override { return (*m_position)->Get(); }
+    void GoToLast() override
+    {
+        m_position = m_entries.end();
+        StepBack();
+    }
+    void Previous() override { StepBack(); }
+
+private:
+    using Position = CLightWidgetChildren::Entries::const_iterator;
+
+    void SkipForward()
+    {
+        while (m_position != m_entries.end() && *m_position == nullptr)
         {
             ++m_position;
         }
     }
-    const ILightWidget* GetValue() const override { return m_children[m_position]->Get(); }
-    ILightWidget* GetValue() override { return m_children[m_position]->Get(); }
-    void GoToLast() override { m_position = m_children.empty() ? 0 : m_children.size() - 1; }
-    void Previous() override { m_position = m_position == 0 ? m_children.size() : m_position - 1; }
+    // To the previous child: from done to the last one, from the first one
+    // to done.
+    void StepBack()
+    {
+        while (m_position != m_entries.begin())
+        {
+            --m_position;
+            if (*m_position != nullptr)
+            {
+                return;
+            }
+        }
+        m_position = m_entries.end();
+    }
 
-private:
-    const Children& m_children;
-    std::size_t m_position;
+    const CLightWidgetChildren::CWalk m_walk;
+    const CLightWidgetChildren::Entries& m_entries;
+    Position m_position;
 };
 } // namespace Orvik::GUI

@@ -108,7 +108,7 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface)
     surface.SaveState();
     Graphics::ClipToRect(surface, Core::C2DRectangle(Core::C2DPoint(), size));
     const double opacity = m_owner.m_opacity;
-    const bool childless = m_owner.m_children.empty();
+    const bool childless = m_owner.m_children->IsEmpty();
     Graphics::I2DDrawer& drawer = m_owner.GetGraphics().GetDrawer();
     bool applied = false;
     if (childless && !m_buffered)
@@ -282,7 +282,7 @@ bool CLightWidget::CRecursiveGraphics::IsOpaque(const Core::C2DPoint& point) con
 bool CLightWidget::CRecursiveGraphics::SetOpacity(double opacity)
 {
     if (!m_buffered &&
-        (!m_owner.m_children.empty() || !m_owner.GetGraphics().GetDrawer().SetOpacity(opacity)))
+        (!m_owner.m_children->IsEmpty() || !m_owner.GetGraphics().GetDrawer().SetOpacity(opacity)))
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "foundation/core/CEventProvider.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace Orvik::Core
@@ -15,9 +16,25 @@ void CEventProvider::Connect(ICommand* listener)
 
 void CEventProvider::AddListener(ICommand* listener)
 {
-    if (listener != nullptr)
+    if (listener == nullptr)
     {
-        m_listeners.push_back({listener, false});
+        return;
+    }
+    m_listeners.push_back({listener, false});
+    if (m_index != nullptr)
+    {
+        (*m_index)[listener].push_back(std::prev(m_listeners.end()));
+    }
+    else if (m_listeners.size() >= kIndexedFrom)
+    {
+        m_index = std::make_unique<Index>();
+        for (auto entry = m_listeners.begin(); entry != m_listeners.end(); ++entry)
+        {
+            if (entry->listener != nullptr)
+            {
+                (*m_index)[entry->listener].push_back(entry);
+            }
+        }
     }
 }
 
@@ -89,20 +106,37 @@ void CEventProvider::SetEnabled(bool enabled)
 
 void CEventProvider::Remove(ICommand* listener, bool all)
 {
+    if (m_index != nullptr)
+    {
+        const auto found = m_index->find(listener);
+        if (found == m_index->end())
+        {
+            return;
+        }
+        std::vector<List::iterator> entries;
+        if (all)
+        {
+            entries = std::move(found->second);
+            m_index->erase(found);
+        }
+        else
+        {
+            entries.push_back(found->second.front());
+            Unindex(entries.front());
+        }
+        for (const List::iterator entry : entries)
+        {
+            entry->listener = nullptr;
+            Drop(entry);
+        }
+        return;
+    }
     for (List::iterator entry = m_listeners.begin(); entry != m_listeners.end();)
     {
         const List::iterator following = std::next(entry);
         if (entry->listener == listener)
         {
-            // An executing entry is erased by the walk that runs it.
-            if (entry->busy)
-            {
-                entry->listener = nullptr;
-            }
-            else
-            {
-                Erase(entry);
-            }
+            Drop(entry);
             if (!all)
             {
                 return;
@@ -112,8 +146,42 @@ void CEventProvider::Remove(ICommand* listener, bool all)
     }
 }
 
+void CEventProvider::Drop(List::iterator entry)
+{
+    // An executing entry is erased by the walk that runs it.
+    if (entry->busy)
+    {
+        Unindex(entry);
+        entry->listener = nullptr;
+    }
+    else
+    {
+        Erase(entry);
+    }
+}
+
+void CEventProvider::Unindex(List::iterator entry)
+{
+    if (m_index == nullptr || entry->listener == nullptr)
+    {
+        return;
+    }
+    const auto found = m_index->find(entry->listener);
+    if (found == m_index->end())
+    {
+        return;
+    }
+    std::vector<List::iterator>& entries = found->second;
+    entries.erase(std::find(entries.begin(), entries.end(), entry));
+    if (entries.empty())
+    {
+        m_index->erase(found);
+    }
+}
+
 void CEventProvider::Erase(List::iterator entry)
 {
+    Unindex(entry);
     if (m_next == entry)
     {
         ++m_next;

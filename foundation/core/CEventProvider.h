@@ -4,7 +4,11 @@
 #include "foundation/core/IEventProvider.h"
 #include "foundation/core/INotify.h"
 
+#include <cstddef>
 #include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace Orvik::Core
 {
@@ -19,6 +23,10 @@ namespace Orvik::Core
 // where B fires again, the executions are A, B, A, C. A listener may also
 // destroy the provider (its owner deleted by a click, say): every walk then
 // stops without touching it.
+//
+// A provider with many listeners (the value event of an object that every
+// item of a collection links to) indexes them by command, so that removing a
+// listener costs what its own entries cost, not a walk over all of them.
 class CEventProvider : public virtual IEventProvider, public virtual INotify
 {
 public:
@@ -49,11 +57,18 @@ private:
         bool busy;
     };
     using List = std::list<Entry>;
+    // The entries of each command in list order, once the list is long.
+    using Index = std::unordered_map<ICommand*, std::vector<List::iterator>>;
+    static constexpr std::size_t kIndexedFrom = 16;
 
     void Remove(ICommand* listener, bool all);
+    // Takes the entry out of the list, or marks it while its listener runs.
+    void Drop(List::iterator entry);
     void Erase(List::iterator entry);
+    void Unindex(List::iterator entry);
 
     List m_listeners;
+    std::unique_ptr<Index> m_index;
     // The entry that the walk in progress visits next; the list's end when
     // no walk is in progress. Nested walks share it.
     List::iterator m_next;

@@ -82,6 +82,61 @@ private:
     Map::const_iterator m_position;
 };
 
+// The head of the ring of the hooks of one object.
+class CDynamicObjectsDictionary::CHookRing final : public CRemovalHook
+{
+public:
+    CHookRing() = default;
+    // The hooks leave without running.
+    ~CHookRing() override
+    {
+        while (IsHooked())
+        {
+            m_next->Unhook();
+        }
+    }
+
+    void Append(CRemovalHook& hook)
+    {
+        hook.Unhook();
+        hook.m_previous = m_previous;
+        hook.m_next = this;
+        m_previous->m_next = &hook;
+        m_previous = &hook;
+    }
+
+    // Moves every hook of the other ring into this empty one.
+    void TakeOver(CHookRing& other)
+    {
+        if (!other.IsHooked())
+        {
+            return;
+        }
+        m_next = other.m_next;
+        m_previous = other.m_previous;
+        m_next->m_previous = this;
+        m_previous->m_next = this;
+        other.m_next = &other;
+        other.m_previous = &other;
+    }
+
+    // Unhooks and runs the first hook; false when none is left.
+    bool RunFirst()
+    {
+        if (!IsHooked())
+        {
+            return false;
+        }
+        CRemovalHook* const hook = m_next;
+        hook->Unhook();
+        hook->OnRemoved();
+        return true;
+    }
+
+private:
+    void OnRemoved() override {}
+};
+
 struct CDynamicObjectsDictionary::CNameOfEntry
 {
     const char* operator()(const CEntry& entry) const { return entry.name; }
@@ -217,10 +272,34 @@ IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
     return entry.object;
 }
 
+bool CDynamicObjectsDictionary::WatchRemoval(const char* name, CRemovalHook& hook) const
+{
+    IDynamicObject* const object = Find(name);
+    if (object == nullptr)
+    {
+        return false;
+    }
+    m_hooks[object].Append(hook);
+    return true;
+}
+
 void CDynamicObjectsDictionary::Retire(const CEntry& entry)
 {
     Entry announced{entry.name, entry.object};
     m_removed.Notify(announced);
+    // The hooks leave the table before the first runs, so a hook that
+    // unhooks others or watches anew meets a consistent table.
+    const auto found = m_hooks.find(entry.object);
+    if (found != m_hooks.end())
+    {
+        CHookRing due;
+        due.TakeOver(found->second);
+        m_hooks.erase(found);
+        while (due.RunFirst())
+        {
+            ++m_hooksRun;
+        }
+    }
     if (entry.owned)
     {
         delete entry.object;

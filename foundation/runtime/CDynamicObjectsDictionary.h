@@ -3,15 +3,19 @@
 #include "foundation/core/TArgEventProvider.h"
 #include "foundation/runtime/CNameStore.h"
 #include "foundation/runtime/CNamedEntryTable.h"
+#include "foundation/runtime/CRemovalHook.h"
 #include "foundation/runtime/IDynamicObjectsDictionary.h"
+
+#include <cstddef>
+#include <unordered_map>
 
 namespace Orvik::Runtime
 {
 // A name-keyed store of dynamic objects, each with an ownership flag. Names
 // are compared byte for byte. Listeners hear of every entry added and removed;
 // an entry is taken out of the store before its removal is announced, and its
-// name and object are freed only after the announcement. No lock: one thread
-// at a time.
+// name and object are freed only after the announcement, and after the
+// removal hooks of its object ran. No lock: one thread at a time.
 class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary
 {
 public:
@@ -35,6 +39,14 @@ public:
     // the object and sets owned to whether the caller now owns it. Null, with
     // owned untouched, when there is no such entry.
     virtual IDynamicObject* Take(const char* name, bool& owned);
+    // Hooks the object of the name (false, the hook untouched, when there is
+    // none): the hook runs when an entry of that object is removed, after the
+    // removed event. A hook still on when the dictionary goes is unhooked
+    // without running.
+    bool WatchRemoval(const char* name, CRemovalHook& hook) const;
+    // How many hooks removals have run, for the tests of the cost of a
+    // removal.
+    std::size_t GetHooksRun() const { return m_hooksRun; }
 
 private:
     using Map = CNamedEntryTable;
@@ -42,6 +54,7 @@ private:
 
     class CObjectsIterator;
     struct CNameOfEntry;
+    class CHookRing;
 
     // Announces the removal of an entry already out of the map, then frees
     // its name and deletes an owned object.
@@ -51,5 +64,8 @@ private:
     Map m_entries;
     mutable Core::TArgEventProvider<Entry&> m_added;
     mutable Core::TArgEventProvider<Entry&> m_removed;
+    // The removal hooks by watched object; a ring leaves with its object.
+    mutable std::unordered_map<const IDynamicObject*, CHookRing> m_hooks;
+    std::size_t m_hooksRun = 0;
 };
 } // namespace Orvik::Runtime

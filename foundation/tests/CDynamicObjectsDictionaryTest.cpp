@@ -393,3 +393,127 @@ TEST(DynamicObjectsDictionaryGrowth, NamesStayIntactWhileOthersComeAndGo)
     }
 }
 } // namespace
+
+namespace
+{
+using Orvik::Runtime::CRemovalHook;
+
+// A removal hook that writes its run into the log and runs an optional
+// action then.
+class CLoggingHook final : public CRemovalHook
+{
+public:
+    CLoggingHook(std::string name, Log& log) : m_name(std::move(name)), m_log(log) {}
+    std::function<void()> onRemoved;
+
+private:
+    void OnRemoved() override
+    {
+        m_log.push_back("hook " + m_name);
+        if (onRemoved)
+        {
+            onRemoved();
+        }
+    }
+
+    std::string m_name;
+    Log& m_log;
+};
+} // namespace
+
+TEST_F(DynamicObjectsDictionary, RemovalHooksRunOnceForTheirObjectAfterTheAnnouncement)
+{
+    m_dictionary.Add("a", Probe("a"), true);
+    m_dictionary.Add("b", Probe("b"), true);
+    CLoggingHook first("a1", m_log);
+    CLoggingHook second("a2", m_log);
+    CLoggingHook other("b", m_log);
+    CLoggingHook none("none", m_log);
+    ASSERT_TRUE(m_dictionary.WatchRemoval("a", first));
+    ASSERT_TRUE(m_dictionary.WatchRemoval("a", second));
+    ASSERT_TRUE(m_dictionary.WatchRemoval("b", other));
+    EXPECT_FALSE(m_dictionary.WatchRemoval("missing", none));
+    EXPECT_FALSE(none.IsHooked());
+    m_log.clear();
+
+    m_dictionary.Remove("a");
+    EXPECT_EQ(m_log, (Log{"removed a", "hook a1", "hook a2", "deleted a"}));
+    EXPECT_FALSE(first.IsHooked());
+    EXPECT_TRUE(other.IsHooked());
+    other.Unhook();
+    m_log.clear();
+    m_dictionary.Remove("b");
+    EXPECT_EQ(m_log, (Log{"removed b", "deleted b"}));
+    EXPECT_EQ(m_dictionary.GetHooksRun(), 2u);
+}
+
+// A hook that unhooks or destroys the next one of its object, or watches
+// anew; hooks destroyed before the removal; hooks still on when the
+// dictionary goes (ASan sees every ring the hooks leave).
+TEST(DynamicObjectsDictionaryHooks, HooksMayChangeTheRingsWhileTheyRun)
+{
+    Log log;
+    auto third = std::make_unique<CLoggingHook>("3", log);
+    CLoggingHook late("late", log);
+    CLoggingHook kept("kept", log);
+    {
+        CDynamicObjectsDictionary dictionary;
+        dictionary.Add("x", new CProbe("x", log), true);
+        dictionary.Add("y", new CProbe("y", log), true);
+        CLoggingHook first("1", log);
+        CLoggingHook second("2", log);
+        auto gone = std::make_unique<CLoggingHook>("gone", log);
+        dictionary.WatchRemoval("x", first);
+        dictionary.WatchRemoval("x", *gone);
+        dictionary.WatchRemoval("x", second);
+        dictionary.WatchRemoval("x", *third);
+        dictionary.WatchRemoval("y", kept);
+        gone.reset();
+        first.onRemoved = [&] { second.Unhook(); };
+        // The running hook destroys itself last.
+        third->onRemoved = [&]
+        {
+            EXPECT_FALSE(dictionary.WatchRemoval("x", late));
+            EXPECT_TRUE(dictionary.WatchRemoval("y", late));
+            third.reset();
+        };
+        dictionary.Remove("x");
+        EXPECT_EQ(log, (Log{"hook 1", "hook 3", "deleted x"}));
+        EXPECT_TRUE(late.IsHooked());
+    }
+    // The dictionary's end removes y: its hooks run.
+    EXPECT_FALSE(late.IsHooked());
+    EXPECT_FALSE(kept.IsHooked());
+    EXPECT_EQ(log.back(), "deleted y");
+}
+
+// Many objects, each watched by several hooks: every removal runs only the
+// hooks of its object, so all removals together run each hook once.
+TEST(DynamicObjectsDictionaryHooks, RemovalsRunEachHookOnce)
+{
+    constexpr int kObjects = 20000;
+    constexpr int kHooksEach = 4;
+    Log log;
+    std::vector<std::unique_ptr<CLoggingHook>> hooks;
+    CDynamicObjectsDictionary dictionary;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        const std::string name = "o" + std::to_string(i);
+        dictionary.Add(name.c_str(), new CProbe(name, log), true);
+        for (int k = 0; k < kHooksEach; ++k)
+        {
+            hooks.push_back(std::make_unique<CLoggingHook>(name, log));
+            dictionary.WatchRemoval(name.c_str(), *hooks.back());
+        }
+    }
+    // Half the hooks go before their object.
+    for (std::size_t i = 0; i < hooks.size(); i += 2)
+    {
+        hooks[i].reset();
+    }
+    for (int i = 0; i < kObjects; ++i)
+    {
+        dictionary.Remove(("o" + std::to_string(i)).c_str());
+    }
+    EXPECT_EQ(dictionary.GetHooksRun(), static_cast<std::size_t>(kObjects * kHooksEach / 2));
+}

@@ -343,3 +343,55 @@ TEST(EventProviderReentry, AListenerMayDestroyTheProvider)
         EXPECT_EQ(log, "AB") << "nested " << nested;
     }
 }
+
+// A provider with many listeners finds them through an index: removing the
+// first entry of a command or all of them, a listener removing itself and
+// others while the walk runs, and a listener added twice behave as with few
+// listeners, before and after the index is made.
+TEST(EventProviderRemoval, ManyListenersBehaveAsFew)
+{
+    for (const int padding : {0, 15, 40})
+    {
+        SCOPED_TRACE(padding);
+        std::string log;
+        CEventProvider provider;
+        CFunctionCommand silent([] {});
+        CFunctionCommand a = Logger(log, 'A');
+        CFunctionCommand c = Logger(log, 'C');
+        CFunctionCommand d = Logger(log, 'D');
+        CFunctionCommand b(
+            [&]
+            {
+                log += 'B';
+                provider.RemoveAllOf(&b);
+                provider.RemoveAllOf(&c);
+                provider.AddListener(&d);
+            });
+        provider.AddListener(&a);
+        for (int i = 0; i < padding; ++i)
+        {
+            provider.AddListener(&silent);
+        }
+        provider.AddListener(&b);
+        provider.AddListener(&a);
+        provider.AddListener(&c);
+        provider.AddListener(&a);
+        provider.Notify();
+        EXPECT_EQ("ABAAD", log);
+
+        ICommand* first = &a;
+        provider.RemoveListener(first, false);
+        log.clear();
+        provider.Notify();
+        EXPECT_EQ("AAD", log) << "the first entry of A went";
+        provider.RemoveAllOf(&silent);
+        provider.RemoveAllOf(&a);
+        log.clear();
+        provider.Notify();
+        EXPECT_EQ("D", log);
+        provider.AddListener(&a);
+        log.clear();
+        provider.Notify();
+        EXPECT_EQ("DA", log);
+    }
+}

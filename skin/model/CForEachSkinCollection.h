@@ -27,6 +27,7 @@ public:
 protected:
     void AddItemAttributes(Containers::CNamedAttributes& attributes, int index) override;
     bool PrecompileDependencies() override;
+    int FollowedCount() const override { return SmallestSourceCount(); }
 
 private:
     struct CSource

@@ -1,38 +1,21 @@
 #include "skin/model/CRemovalWatch.h"
 
+#include "skin/parser/skinmodel/IConstAppObjectsDictionary.h"
 #include "skin/parser/skinmodel/ISkinModel.h"
+
+#include <memory>
 
 namespace Orvik::AppEngine
 {
-CRemovalWatch::CRemovalWatch(const Runtime::IConstDynamicObjectsDictionary& dictionary,
-                             const Runtime::IDynamicObject* object, std::function<void()> release)
-    : m_removed(this, &CRemovalWatch::OnRemoved), m_dictionary(&dictionary), m_object(object),
-      m_release(std::move(release))
-{
-    m_dictionary->GetRemovedEventProvider().Connect(&m_removed);
-}
-
-CRemovalWatch::~CRemovalWatch()
-{
-    Disconnect();
-}
+CRemovalWatch::CRemovalWatch(std::function<void()> release) : m_release(std::move(release)) {}
 
 void CRemovalWatch::Disconnect()
 {
-    if (m_dictionary != nullptr)
-    {
-        m_dictionary->GetRemovedEventProvider().RemoveAllOf(&m_removed);
-        m_dictionary = nullptr;
-    }
+    Unhook();
 }
 
-void CRemovalWatch::OnRemoved(Entry& entry)
+void CRemovalWatch::OnRemoved()
 {
-    if (entry.object != m_object || m_dictionary == nullptr)
-    {
-        return;
-    }
-    Disconnect();
     if (m_release)
     {
         std::function<void()> release = std::move(m_release);
@@ -40,12 +23,13 @@ void CRemovalWatch::OnRemoved(Entry& entry)
     }
 }
 
-void WatchRemoval(ISkinModel& model, const Runtime::IConstDynamicObjectsDictionary& dictionary,
-                  const char* id, std::function<void()> release)
+void WatchRemoval(ISkinModel& model, const IConstAppObjectsDictionary& dictionary, const char* id,
+                  std::function<void()> release)
 {
-    if (const Runtime::IDynamicObject* object = dictionary.Find(id))
+    auto watch = std::make_unique<CRemovalWatch>(std::move(release));
+    if (dictionary.WatchRemoval(id, *watch))
     {
-        model.AddConnection(new CRemovalWatch(dictionary, object, std::move(release)), 1);
+        model.AddConnection(watch.release(), 1);
     }
 }
 } // namespace Orvik::AppEngine

@@ -192,8 +192,19 @@ bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)
     const bool began = BeginUpdate();
     m_factory->Grow(target - current);
     int built = current;
+    // The count lowered by the items just built (an item that writes it, or
+    // a FOREACH whose items shrink the collection it follows): the pass
+    // stops at the first item the count no longer holds, and the next pass
+    // settles the count.
+    bool lowered = false;
     for (int k = current; k < target && !budget.IsStopped(); ++k)
     {
+        if (k >= m_target || k >= FollowedCount())
+        {
+            lowered = true;
+            m_target = std::min(m_target, FollowedCount());
+            break;
+        }
         const std::string id = ItemId(k);
         m_factory->CreateItem(k, id.c_str(), ItemAttributes(id, k));
         // An item whose build passed a bound of the operation is left out,
@@ -215,7 +226,7 @@ bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)
     }
     m_resources->Release(kItem, slots - kept);
     m_factory->Shrink(kept - slots);
-    const bool leftOut = kept < target;
+    const bool leftOut = kept < target && !lowered;
     if (leftOut)
     {
         // The operation is over: what it could not build stays out.
@@ -225,7 +236,7 @@ bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)
     {
         EndUpdate(true);
     }
-    if (leftOut)
+    if (leftOut || lowered)
     {
         m_countChanged.Notify(kept);
     }

@@ -9,6 +9,7 @@
 #include "foundation/core/TArgEventProvider.h"
 #include "system/CPostedWorkGuard.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ protected:
     // Extra variables of item index (-1: the template item).
     virtual void AddItemAttributes(Containers::CNamedAttributes& attributes, int index);
     virtual bool PrecompileDependencies() { return true; }
+    // The items that the followed collections have now: a pass builds none
+    // beyond. A change that they announce while this collection's own
+    // update runs reaches it only through this.
+    virtual int FollowedCount() const { return INT_MAX; }
     int Clamp(int count) const;
     // Clamps the count, also to the collection's bound, and brings the items
     // to it.

@@ -1,6 +1,7 @@
 #include "skin/model/tests/RuntimeElementsTestSupport.h"
 
 #include "skin/model/CollectionItemBudget.h"
+#include "skin/parser/skinmodel/CAppObjectsDictionary.h"
 
 #include "datamodel/ICollection.h"
 #include "datamodel/ICollectionItem.h"
@@ -296,6 +297,34 @@ TEST_F(CollectionElementTest, AGestureOfAnItemObjectThatGoesEndsAtItsHolder)
         EXPECT_EQ(ends.count, 1);
     }
     model.ClearAll();
+}
+
+// Links inside the items of a large collection: every removal of an item
+// object reaches only the watches of that object, so lowering the count to 0,
+// raising it again and unloading run each watch at most once, however many
+// links the skin holds.
+TEST_F(CollectionElementTest, ItemRemovalsReachOnlyTheWatchesOfTheirObjects)
+{
+    constexpr int kItems = 1024;
+    const std::string item =
+        "<PARAM id='$item_id$.p' max='100'/><PARAM id='$item_id$.q' max='100'/>"
+        "<PARAM_LINK from='top' to='$item_id$.p'/><PARAM_LINK from='$item_id$.p' to='$item_id$.q'/>"
+        "<PARAM_LINK from='$item_id$.q' to='out'/><PARAM_LINK from='top' to='$item_id$.q'/>";
+    ASSERT_TRUE(LoadModel("<PARAM id='top' max='100'/><PARAM id='out' max='100'/><COLLECTION id='c' count='" +
+                          std::to_string(kItems) + "'>" + item + "</COLLECTION>"));
+    const auto& dictionary = dynamic_cast<const CAppObjectsDictionary&>(*model.GetObjectsDictionary());
+    // Each item holds 4 links watching 2 objects each; 5 of the 8 watches are
+    // on the item's own objects, the others go with the item's model.
+    constexpr std::size_t kItemWatches = 5;
+    constexpr std::size_t kSlack = 16;
+    Collection("c")->SetCount(0);
+    EXPECT_LE(dictionary.GetHooksRun(), kItemWatches * kItems + kSlack);
+    Collection("c")->SetCount(kItems);
+    Param("top")->SetValue(5);
+    timers.Tick();
+    EXPECT_EQ(Param("c[1023].q")->GetValue(), 5.0);
+    model.ClearAll();
+    EXPECT_LE(dictionary.GetHooksRun(), 2 * (kItemWatches * kItems + kSlack));
 }
 
 TEST_F(CollectionElementTest, ElementFaultsAndPreprocessWarning)

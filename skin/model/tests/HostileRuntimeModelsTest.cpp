@@ -107,6 +107,26 @@ TEST_F(HostileRuntimeModelsTest, EachEndsWithItsFailureOrBound)
                  EXPECT_EQ(param->GetValue(), k + 2) << q;
              }
          }},
+        {"a FOREACH whose items shrink the collection it follows",
+         []
+         {
+             return std::string(
+                 "<MODEL><COLLECTION id='c' count='4'><PARAM id='$item_id$.p' max='99'/></COLLECTION>"
+                 "<FOREACH id='f' collection_id='c'><LOCAL_VARIABLE id='keep' formula='$item_index$+1'/>"
+                 "<PARAM id='$item_id$.q' default='$keep$' max='99'/><PARAM id='$item_id$.r' max='99'/>"
+                 "<PARAM_LINK from='$item_id$.q' to='c.count'/><PARAM_LINK from='$c_item_id$.p' "
+                 "to='$item_id$.r'/></FOREACH></MODEL>");
+         },
+         true,
+         [this]
+         {
+             // The first item leaves the collection one item: the update stops
+             // there instead of building items for the ones gone.
+             EXPECT_EQ(CountPrefix("c[1].p"), 0);
+             EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), 1);
+             EXPECT_EQ(Find<DataModel::IConstCollection>("f")->GetCount(), 1);
+             EXPECT_NE(model.GetObjectsDictionary()->GetParam("f[0].r", false), nullptr);
+         }},
         {"an item emptying its own collection while it is built",
          []
          {

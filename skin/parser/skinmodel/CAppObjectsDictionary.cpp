@@ -25,6 +25,11 @@ Core::IMessageLog* CAppObjectsDictionary::GetMessageLog() const
     return m_log;
 }
 
+bool CAppObjectsDictionary::WatchRemoval(const char* id, Runtime::CRemovalHook& hook) const
+{
+    return m_objects.WatchRemoval(id, hook);
+}
+
 Runtime::IDynamicObject* CAppObjectsDictionary::Find(const char* name) const
 {
     return m_objects.Find(name);

@@ -22,6 +22,9 @@ public:
 
     Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override;
     Core::IMessageLog* GetMessageLog() const override;
+    bool WatchRemoval(const char* id, Runtime::CRemovalHook& hook) const override;
+    // How many removal hooks removals have run.
+    std::size_t GetHooksRun() const { return m_objects.GetHooksRun(); }
 
     Runtime::IDynamicObject* Find(const char* name) const override;
     Containers::IIterator<Runtime::IDynamicObject>* GetObjects() const override;

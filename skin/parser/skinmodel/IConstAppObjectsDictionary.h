@@ -19,6 +19,11 @@ namespace Orvik::DataModel::Objects
 class IConstParamInfo;
 }
 
+namespace Orvik::Runtime
+{
+class CRemovalHook;
+}
+
 namespace Orvik::AppEngine
 {
 // The read side of the dictionary in which a skin's objects stand under their
@@ -34,6 +39,9 @@ public:
     // Stores the log (not owned, null allowed) and returns the previous one.
     virtual Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) = 0;
     virtual Core::IMessageLog* GetMessageLog() const = 0;
+    // Hooks the object of the identifier, to run when it leaves the
+    // dictionary; false (the hook untouched) when there is no such object.
+    virtual bool WatchRemoval(const char* id, Runtime::CRemovalHook& hook) const = 0;
 
     DataModel::ICaptureSurface* GetSurface(const char* id, bool reportErrors) const;
     DataModel::ICaptureCustomProperty* GetCustomProperty(const char* id, bool reportErrors) const;

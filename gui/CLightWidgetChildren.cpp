@@ -1,0 +1,106 @@
+#include "gui/CLightWidgetChildren.h"
+
+#include <iterator>
+#include <utility>
+
+namespace Orvik::GUI
+{
+CLightWidgetChildren::CWalk::CWalk(std::shared_ptr<CLightWidgetChildren> children)
+    : m_children(std::move(children))
+{
+    ++m_children->m_walks;
+}
+
+CLightWidgetChildren::CWalk::~CWalk()
+{
+    m_children->EndWalk();
+}
+
+bool CLightWidgetChildren::SetOwned(ILightWidget* child, bool owned)
+{
+    const auto found = m_index.find(child);
+    if (found == m_index.end())
+    {
+        return false;
+    }
+    (*found->second)->Set(child, owned);
+    return true;
+}
+
+void CLightWidgetChildren::Insert(ILightWidget* child, bool owned, const ILightWidget* sibling)
+{
+    auto position = m_entries.end();
+    if (sibling != nullptr && sibling != child)
+    {
+        const auto found = m_index.find(sibling);
+        if (found != m_index.end())
+        {
+            position = std::next(found->second);
+        }
+    }
+    ++m_visits;
+    m_index.emplace(child, m_entries.insert(position, std::make_unique<Child>(child, owned)));
+}
+
+bool CLightWidgetChildren::Remove(ILightWidget* child)
+{
+    const auto found = m_index.find(child);
+    if (found == m_index.end())
+    {
+        return false;
+    }
+    const auto entry = found->second;
+    m_index.erase(found);
+    const bool owned = (*entry)->IsOwned();
+    (*entry)->Set(child, false);
+    ++m_visits;
+    if (m_walks > 0)
+    {
+        entry->reset();
+        m_sweepPending = true;
+    }
+    else
+    {
+        m_entries.erase(entry);
+    }
+    return owned;
+}
+
+std::vector<std::unique_ptr<CLightWidgetChildren::Child>> CLightWidgetChildren::TakeAll()
+{
+    std::vector<std::unique_ptr<Child>> taken;
+    taken.reserve(m_index.size());
+    for (std::unique_ptr<Child>& entry : m_entries)
+    {
+        ++m_visits;
+        if (entry != nullptr)
+        {
+            taken.push_back(std::move(entry));
+        }
+    }
+    m_index.clear();
+    if (m_walks > 0)
+    {
+        m_sweepPending = true;
+    }
+    else
+    {
+        m_entries.clear();
+    }
+    return taken;
+}
+
+void CLightWidgetChildren::EndWalk()
+{
+    if (--m_walks > 0 || !m_sweepPending)
+    {
+        return;
+    }
+    m_sweepPending = false;
+    for (auto entry = m_entries.begin(); entry != m_entries.end();)
+    {
+        ++m_visits;
+        entry = *entry == nullptr ? m_entries.erase(entry) : std::next(entry);
+    }
+}
+} // namespace Orvik::GUI

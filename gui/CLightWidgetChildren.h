@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/core/TOwnership.h"
+#include "gui/ILightWidget.h"
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Orvik::GUI
+{
+// The children of a light widget in drawing order (first: bottom), indexed by
+// child: finding a child, adding one after a sibling and removing one take
+// constant time on average, taking them all out takes time in their number.
+//
+// Walks (a child iterator, a loop over the children) register while they run.
+// A child added during a walk is seen by it when the walk has not passed its
+// place yet; a child removed during a walk leaves an empty place that walks
+// skip and that the end of the last walk sweeps away, so a walk never meets a
+// freed place. Shared by the widget and its walks, so that a walk outlives
+// the widget a call-out destroyed. One thread at a time.
+class CLightWidgetChildren
+{
+public:
+    using Child = Core::TOwnership<ILightWidget>;
+    using Entries = std::list<std::unique_ptr<Child>>;
+
+    // Registers a walk for its lifetime.
+    class CWalk
+    {
+    public:
+        explicit CWalk(std::shared_ptr<CLightWidgetChildren> children);
+        CWalk(const CWalk&) = delete;
+        CWalk& operator=(const CWalk&) = delete;
+        ~CWalk();
+
+        CLightWidgetChildren& Children() const { return *m_children; }
+
+    private:
+        std::shared_ptr<CLightWidgetChildren> m_children;
+    };
+
+    CLightWidgetChildren() = default;
+    CLightWidgetChildren(const CLightWidgetChildren&) = delete;
+    CLightWidgetChildren& operator=(const CLightWidgetChildren&) = delete;
+
+    bool IsEmpty() const { return m_index.empty(); }
+    std::size_t GetCount() const { return m_index.size(); }
+    bool Contains(const ILightWidget* child) const { return m_index.count(child) != 0; }
+    // Changes the ownership of a child present; false when it is absent.
+    bool SetOwned(ILightWidget* child, bool owned);
+    // Adds an absent child just above the sibling, or on top when the sibling
+    // is null, the child itself or absent.
+    void Insert(ILightWidget* child, bool owned, const ILightWidget* sibling);
+    // Takes the child out without deleting it and returns whether it was
+    // owned; false as well when it is absent.
+    bool Remove(ILightWidget* child);
+    // Takes every child out, in drawing order; the caller holds the records.
+    std::vector<std::unique_ptr<Child>> TakeAll();
+    // Calls the function with every child in drawing order, skipping the
+    // ones removed meanwhile.
+    template <class F> static void ForEach(const std::shared_ptr<CLightWidgetChildren>& children, F function)
+    {
+        const CWalk walk(children);
+        for (auto entry = children->m_entries.begin(); entry != children->m_entries.end(); ++entry)
+        {
+            if (*entry != nullptr)
+            {
+                function(*(*entry)->Get());
+            }
+        }
+    }
+
+    // The places in drawing order, for iterators; an empty one is a child
+    // removed during a walk.
+    const Entries& GetEntries() const { return m_entries; }
+    // How many places inserts, removals and sweeps touched: the cost of
+    // changing the children, for the tests that bound it.
+    std::size_t GetVisits() const { return m_visits; }
+
+private:
+    void EndWalk();
+
+    Entries m_entries;
+    std::unordered_map<const ILightWidget*, Entries::iterator> m_index;
+    int m_walks = 0;
+    bool m_sweepPending = false;
+    std::size_t m_visits = 0;
+};
+} // namespace Orvik::GUI
