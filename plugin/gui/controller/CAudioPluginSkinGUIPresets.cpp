@@ -91,7 +91,11 @@ bool CAudioPluginSkinGUI::ChangePreset(const std::function<bool()>& load, bool a
             history = m_connections.GetUndoHistory();
         }
         if (history != nullptr && m_widget.IsCreated() && !history->IsRestoring())
+        {
             history->SaveState();
+            // Saved: the gesture's end has nothing to save again.
+            m_widget.ForgetEdits(m_widget.GetEditCount());
+        }
         Core::CScopedLock lock(m_lock);
         m_changeCountAtLoad = m_widget.GetEditCount();
     }

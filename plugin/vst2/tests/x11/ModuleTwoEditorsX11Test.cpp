@@ -185,6 +185,12 @@ TEST_F(TwoEditorsTest, EachEditorActsOnItsOwnInstanceShownInTurnAndTogether)
     const CInstanceView initialA = View(Host(0));
     const CInstanceView initialB = View(Host(1));
     ASSERT_TRUE(initialA.preset.empty() && initialB.preset.empty());
+    // What both instances show after an action.
+    const auto expect = [this](const char* action, const CInstanceView& a, const CInstanceView& b)
+    {
+        EXPECT_EQ(View(Host(0)), a) << action << ": instance A";
+        EXPECT_EQ(View(Host(1)), b) << action << ": instance B";
+    };
 
     // Shown in turn: A, B, A again.
     Show(0);
@@ -196,16 +202,13 @@ TEST_F(TwoEditorsTest, EachEditorActsOnItsOwnInstanceShownInTurnAndTogether)
     const CInstanceView loadedA = View(Host(0));
     EXPECT_NE(loadedA.preset, "") << "A's presets menu loaded nothing into A";
     EXPECT_NE(loadedA.parameters, initialA.parameters);
-    EXPECT_EQ(View(Host(1)), initialB) << "A's presets menu changed B";
+    expect("A's presets menu", loadedA, initialB);
     Press(0, kUndo);
-    EXPECT_EQ(View(Host(0)), initialA) << "A's Undo";
-    EXPECT_EQ(View(Host(1)), initialB) << "A's Undo changed B";
+    expect("A's Undo", initialA, initialB);
     Press(0, kRedo);
-    EXPECT_EQ(View(Host(0)), loadedA) << "A's Redo";
-    EXPECT_EQ(View(Host(1)), initialB) << "A's Redo changed B";
+    expect("A's Redo", loadedA, initialB);
     Press(0, kMainMenu, kMenuUndo);
-    EXPECT_EQ(View(Host(0)), initialA) << "the Undo of A's main menu";
-    EXPECT_EQ(View(Host(1)), initialB) << "the Undo of A's main menu changed B";
+    expect("the Undo of A's main menu", initialA, initialB);
     Hide(0);
 
     Show(1);
@@ -213,21 +216,18 @@ TEST_F(TwoEditorsTest, EachEditorActsOnItsOwnInstanceShownInTurnAndTogether)
     const CInstanceView loadedB = View(Host(1));
     EXPECT_NE(loadedB.preset, "") << "B's presets menu loaded nothing into B";
     EXPECT_NE(loadedB.preset, loadedA.preset);
-    EXPECT_EQ(View(Host(0)), initialA) << "B's presets menu changed A";
+    expect("B's presets menu", initialA, loadedB);
 
     // Both shown.
     Show(0);
     Press(0, kRedo);
-    EXPECT_EQ(View(Host(0)), loadedA) << "A's Redo with both shown";
-    EXPECT_EQ(View(Host(1)), loadedB) << "A's Redo changed B";
+    expect("A's Redo with both shown", loadedA, loadedB);
     Press(1, kMainMenu, kMenuUndo);
-    EXPECT_EQ(View(Host(1)), initialB) << "the Undo of B's main menu";
-    EXPECT_EQ(View(Host(0)), loadedA) << "the Undo of B's main menu changed A";
+    expect("the Undo of B's main menu", loadedA, initialB);
     Press(1, kRedo);
-    EXPECT_EQ(View(Host(1)), loadedB) << "B's Redo";
+    expect("B's Redo", loadedA, loadedB);
     Press(0, kUndo);
-    EXPECT_EQ(View(Host(0)), initialA) << "A's Undo with both shown";
-    EXPECT_EQ(View(Host(1)), loadedB) << "A's Undo changed B";
+    expect("A's Undo with both shown", initialA, loadedB);
     Press(0, kPresetsMenu, kSecondPreset);
     EXPECT_EQ(View(Host(0)).preset, loadedB.preset) << "A's presets menu with both shown";
     EXPECT_EQ(View(Host(1)), loadedB) << "A's presets menu changed B";
