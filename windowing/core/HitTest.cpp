@@ -96,7 +96,7 @@ detail::PointHit Search(const WindowRecord* parent, detail::ThreadContext& threa
 // The top-most visible top-level window of the thread under the point (the
 // one named when a name is given) when it is disabled (itself, or a foreign
 // window it is embedded in).
-HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point, HWND onlyTop = nullptr)
+HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point, HWND onlyTop)
 {
     std::lock_guard lock(Layer().lock);
     for (const WindowRecord* window : Layer().topLevels)
@@ -110,6 +110,20 @@ HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point, HWND onlyTop
         return (window->style & WS_DISABLED) != 0 ? window->handle : nullptr;
     }
     return nullptr;
+}
+// The window under the point among the top-level windows (only the one
+// named when a name is given), or the disabled one that blocks it.
+detail::PointHit Probe(detail::ThreadContext& thread, POINT point, HWND onlyTop)
+{
+    detail::PointHit result;
+    result.blockedBy = DisabledTopLevelAt(thread, point, onlyTop);
+    if (result.blockedBy == nullptr)
+    {
+        const detail::PointHit found = Search(nullptr, thread, point, onlyTop);
+        result.window = found.window;
+        result.hit = found.hit;
+    }
+    return result;
 }
 } // namespace
 
@@ -133,31 +147,17 @@ PointHit HitTestPoint(POINT point, HWND received)
             receivedTop = RootOf(window)->handle;
         }
     }
-    PointHit result;
     if (receivedTop != nullptr)
     {
         // The system delivers the point to the window on top there, which
         // the order of the layer's top-level windows need not tell: several
         // editors in overlapping host windows, one raised by the user.
-        result.blockedBy = DisabledTopLevelAt(thread, point, receivedTop);
-        if (result.blockedBy == nullptr)
+        const PointHit hit = Probe(thread, point, receivedTop);
+        if (hit.window != nullptr || hit.blockedBy != nullptr)
         {
-            const PointHit found = Search(nullptr, thread, point, receivedTop);
-            result.window = found.window;
-            result.hit = found.hit;
-        }
-        if (result.window != nullptr || result.blockedBy != nullptr)
-        {
-            return result;
+            return hit;
         }
     }
-    result.blockedBy = DisabledTopLevelAt(thread, point);
-    if (result.blockedBy == nullptr)
-    {
-        const PointHit found = Search(nullptr, thread, point);
-        result.window = found.window;
-        result.hit = found.hit;
-    }
-    return result;
+    return Probe(thread, point, nullptr);
 }
 } // namespace wl::detail

@@ -326,6 +326,7 @@ private:
     // record theirs in ChangePreset.
     void OnPresetLoaded();
     void RecordPresetLoad();
+    void SavePresetStep();
     bool PresetsInfo(std::string& factory, std::string& user) const;
     bool IsAllowedPresetFile(const std::string& path) const;
 

@@ -83,21 +83,7 @@ bool CAudioPluginSkinGUI::ChangePreset(const std::function<bool()>& load, bool a
         SetPresetModified(false, true);
         if (afterChange)
             m_afterPresetChange.Execute();
-        // One step, the current preset's reload included, before anything
-        // after it can join it.
-        Serialization::IHistoryManager* history = nullptr;
-        {
-            Core::CScopedLock lock(m_lock);
-            history = m_connections.GetUndoHistory();
-        }
-        if (history != nullptr && m_widget.IsCreated() && !history->IsRestoring())
-        {
-            history->SaveState();
-            // Saved: the gesture's end has nothing to save again.
-            m_widget.ForgetEdits(m_widget.GetEditCount());
-        }
-        Core::CScopedLock lock(m_lock);
-        m_changeCountAtLoad = m_widget.GetEditCount();
+        SavePresetStep();
     }
     else
     {

@@ -107,20 +107,34 @@ void CAudioPluginSkinGUI::OnPresetLoaded()
 
 // A preset load while the editor is open is an undo step of its own,
 // whatever made it (a MIDI program change or step, the host), the current
-// preset's again included, recorded before anything after it can join it.
-// What the load changed is no edit of the user's.
+// preset's again included; the editor's own loads save theirs as they load.
 void CAudioPluginSkinGUI::RecordPresetLoad()
 {
-    Serialization::IHistoryManager* history = nullptr;
     {
         Core::CScopedLock lock(m_lock);
         if (m_changingPreset)
             return;
+    }
+    if (m_widget.IsCreated())
+        SavePresetStep();
+}
+
+// The state a preset load left is one step, saved before anything after it
+// can join it; what the load changed, and what was counted before it, is
+// no edit left to save.
+void CAudioPluginSkinGUI::SavePresetStep()
+{
+    Serialization::IHistoryManager* history = nullptr;
+    {
+        Core::CScopedLock lock(m_lock);
         history = m_connections.GetUndoHistory();
     }
-    if (history == nullptr || !m_widget.IsCreated() || history->IsRestoring())
-        return;
-    history->SaveState();
+    if (history != nullptr && m_widget.IsCreated() && !history->IsRestoring())
+    {
+        history->SaveState();
+        m_widget.ForgetEdits(m_widget.GetEditCount());
+        m_pluginEdits.store(0);
+    }
     Core::CScopedLock lock(m_lock);
     m_changeCountAtLoad = m_widget.GetEditCount();
 }
