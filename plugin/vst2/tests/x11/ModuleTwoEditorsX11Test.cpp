@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -18,6 +19,7 @@ namespace OrvikExt::VSTPlugin::Tests
 namespace
 {
 constexpr int kButtonSize = 80;
+constexpr int kShownValues = 100;
 // The skin's buttons, left to right.
 enum EButton
 {
@@ -25,36 +27,45 @@ enum EButton
     kUndo,
     kRedo,
     kMainMenu,
+    kNextPreset,
     kButtons
 };
 
-// A skin whose row of buttons runs the editor's presets menu, Undo, Redo and
-// main menu, written into the module copy's skins folder.
+// A skin whose row of buttons runs the editor's presets menu, Undo, Redo,
+// main menu and next preset, written into the module copy's skins folder.
 std::string WriteCommandSkin()
 {
     const std::string path =
         (std::filesystem::path(CTestModuleCopy::FactorySkin()).parent_path() / "commands.xml").string();
     std::ofstream skin(path);
-    skin << "<SKIN width=\"" << kButtonSize * kButtons << "\" height=\"" << kButtonSize
-         << "\" background_color=\"#203040\"><ROW>";
-    for (const char* action : {"OpenPresetsMenu", "Undo", "Redo", "OpenMenu"})
+    skin << "<SKIN width=\"" << kButtonSize * kButtons << "\" height=\"" << kButtonSize + 10
+         << "\" background_color=\"#203040\"><COLUMN><ROW>";
+    for (const char* action : {"OpenPresetsMenu", "Undo", "Redo", "OpenMenu", "NextPreset"})
         skin << "<INVISIBLE_ACTION_BUTTON action_id=\"" << action << "\" width=\"" << kButtonSize
              << "\" height=\"" << kButtonSize << "\"/>";
-    skin << "</ROW></SKIN>";
+    // The values a preset sets, shown below the buttons.
+    skin << "</ROW><ROW>";
+    for (int index = 1; index <= kShownValues; ++index)
+        skin << "<PARAM_TEXT param_id=\"dsp.input" << index << "\" width=\"4\" height=\"10\"/>";
+    skin << "</ROW></COLUMN></SKIN>";
     return path;
 }
 
-// Two factory presets in the module copy's factory presets folder while the
-// object lives.
+// Factory presets in the module copy's factory presets folder while the
+// object lives: "Large Hall" and "Small Room" as they are, or under other
+// names with the first impulse response of the second one claiming more
+// samples than it holds, so that the state refuses it after it read the
+// parameters.
 class CCopiedFactoryPresets
 {
 public:
-    CCopiedFactoryPresets()
+    CCopiedFactoryPresets() : CCopiedFactoryPresets({"Large Hall", "Small Room"}, {}) {}
+    CCopiedFactoryPresets(const std::vector<std::string>& sources, const std::vector<std::string>& names)
     {
-        for (const char* name : {"Large Hall", "Small Room"})
+        for (std::size_t i = 0; i < sources.size(); ++i)
         {
-            const std::filesystem::path source = CTestModuleCopy::FactoryPreset(name);
-            m_files.push_back(Folder() / source.filename());
+            const std::filesystem::path source = CTestModuleCopy::FactoryPreset(sources[i]);
+            m_files.push_back(Folder() / (i < names.size() ? names[i] + ".preset" : source.filename().string()));
             std::filesystem::copy_file(source, m_files.back(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
@@ -63,6 +74,17 @@ public:
     {
         for (const std::filesystem::path& file : m_files)
             std::filesystem::remove(file);
+    }
+    // The second preset's file, refused by the state.
+    void RefuseSecond() const
+    {
+        std::ifstream in(m_files[1]);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("samplesCount=\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t value = at + std::string("samplesCount=\"").size();
+        text.replace(value, text.find('"', value) - value, "336000000");
+        std::ofstream(m_files[1], std::ios::trunc) << text;
     }
 
 private:
@@ -78,6 +100,8 @@ struct CInstanceView
 {
     std::vector<float> parameters;
     std::string preset;
+    // The editor's modified mark.
+    bool modified = false;
     bool operator==(const CInstanceView&) const = default;
 };
 
@@ -91,12 +115,13 @@ CInstanceView View(VSTHost::CVSTTestHost& host)
     std::smatch match;
     if (std::regex_search(state, match, std::regex("currentPresetFilePath=\"([^\"]*)\"")))
         view.preset = match[1];
+    view.modified = state.find("changedSincePresetLoaded=\"1\"") != std::string::npos;
     return view;
 }
 
 std::ostream& operator<<(std::ostream& stream, const CInstanceView& view)
 {
-    stream << "preset \"" << view.preset << "\", parameters";
+    stream << "preset \"" << view.preset << "\"" << (view.modified ? " modified" : "") << ", parameters";
     for (const float value : view.parameters)
         stream << ' ' << value;
     return stream;
@@ -151,20 +176,25 @@ protected:
         m_editors[i] = 0;
     }
 
-    // The user raises the editor's window and clicks the button.
     void Press(int i, EButton button, const std::vector<KeySym>& menuKeys = {})
     {
-        XRaiseWindow(m_display, m_hostWindows[i]);
+        PressIn(m_hostWindows[i], m_editors[i], button, menuKeys);
+    }
+    // The user raises the host's window and clicks the editor's button; the
+    // keys answer the menu or box that opens.
+    void PressIn(Window host, Window editor, EButton button, const std::vector<KeySym>& menuKeys = {})
+    {
+        XRaiseWindow(m_display, host);
         XSync(m_display, False);
         const int x = kButtonSize * button + kButtonSize / 2;
         if (menuKeys.empty())
         {
-            Click(m_editors[i], x, kButtonSize / 2, Button1);
+            Click(editor, x, kButtonSize / 2, Button1);
             Idle(10);
             return;
         }
         CPopupWatch watch(menuKeys);
-        Click(m_editors[i], x, kButtonSize / 2, Button1);
+        Click(editor, x, kButtonSize / 2, Button1);
         Idle(15);
         watch.Stop();
         EXPECT_TRUE(watch.Seen()) << "no menu";
@@ -233,6 +263,36 @@ TEST_F(TwoEditorsTest, EachEditorActsOnItsOwnInstanceShownInTurnAndTogether)
     EXPECT_EQ(View(Host(1)), loadedB) << "A's presets menu changed B";
     Hide(0);
     Hide(1);
+}
+// An arrow walk over a preset the state refuses (its impulse response claims
+// more samples than it holds): the refusal, told in a box, leaves the
+// values, the modified mark and the history as they were, and the next
+// preset is one step that one Undo takes back.
+TEST_F(TwoEditorsTest, ARefusedPresetInAnArrowWalkCostsNoStepAndNoMark)
+{
+    // Listed by a new instance, after "Large Hall" and "Small Room".
+    const CCopiedFactoryPresets presets({"Small Room", "Large Hall", "Large Hall"},
+                                        {"U1 Alpha", "U2 Beta", "U3 Gamma"});
+    presets.RefuseSecond();
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenSkin(host, WriteCommandSkin());
+    ASSERT_NE(editor, 0u);
+    const Window window = m_windows.back();
+    PressIn(window, editor, kPresetsMenu, {XK_Down, XK_Down, XK_Down, XK_Return});
+    const CInstanceView alpha = View(host);
+    ASSERT_NE(alpha.preset.find("U1 Alpha"), std::string::npos) << alpha;
+    EXPECT_FALSE(alpha.modified);
+    PressIn(window, editor, kNextPreset, {XK_Return});
+    EXPECT_EQ(View(host), alpha) << "the refused preset";
+    PressIn(window, editor, kNextPreset);
+    const CInstanceView gamma = View(host);
+    ASSERT_NE(gamma.preset.find("U3 Gamma"), std::string::npos) << gamma;
+    EXPECT_FALSE(gamma.modified);
+    PressIn(window, editor, kUndo);
+    EXPECT_EQ(View(host), alpha) << "one Undo after the walk";
+    PressIn(window, editor, kRedo);
+    EXPECT_EQ(View(host), gamma) << "Redo";
+    host.CloseEditor();
 }
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
