@@ -218,7 +218,7 @@ bool CAudioPluginDefaultSettings::Save(std::string& reason)
             return false;
         }
         read = kept == ECorruptKept::kReadAgain ? ReadSettingsFile(current, path, unread, identity)
-                                                 : ESettingsRead::kMissing;
+                                                : ESettingsRead::kMissing;
     }
     if (read == ESettingsRead::kCorrupt)
     {

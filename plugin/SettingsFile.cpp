@@ -194,8 +194,8 @@ ECorruptKept KeepCorruptFile(const char* path, const System::CFileIdentity& iden
     if (!renamed)
     {
         reason = error == EEXIST ? "no free name for its copy is left" : std::strerror(error);
-        std::fprintf(stderr, "Global settings: \"%s\" does not parse and could not be kept aside (%s).\n", path,
-                     reason.c_str());
+        std::fprintf(stderr, "Global settings: \"%s\" does not parse and could not be kept aside (%s).\n",
+                     path, reason.c_str());
         return ECorruptKept::kNotKept;
     }
     PruneCorruptCopies(file);

@@ -102,8 +102,8 @@ HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point, HWND onlyTop
     for (const WindowRecord* window : Layer().topLevels)
     {
         if ((onlyTop != nullptr && window->handle != onlyTop) || window->thread != &thread ||
-            window->destroying || window->unlinked ||
-            (window->style & WS_VISIBLE) == 0 || !Contains(window->rect, point))
+            window->destroying || window->unlinked || (window->style & WS_VISIBLE) == 0 ||
+            !Contains(window->rect, point))
         {
             continue;
         }

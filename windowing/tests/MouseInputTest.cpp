@@ -398,8 +398,8 @@ TEST_F(MouseInputTest, PointerInputGoesToTheTreeOfTheWindowTheSystemDeliveredItT
 {
     const HWND first = WrapForeignWindow(headless::CreateForeignWindow(RECT{0, 0, 300, 300}));
     const HWND firstEditor = Create("First", WS_CHILD | WS_VISIBLE, first, RECT{0, 0, 200, 200});
-    Create("Second", WS_CHILD | WS_VISIBLE, WrapForeignWindow(headless::CreateForeignWindow(RECT{0, 0, 300, 300})),
-           RECT{0, 0, 200, 200});
+    Create("Second", WS_CHILD | WS_VISIBLE,
+           WrapForeignWindow(headless::CreateForeignWindow(RECT{0, 0, 300, 300})), RECT{0, 0, 200, 200});
     headless::MoveTo(POINT{20, 20});
     headless::Click();
     headless::Pump();

@@ -335,7 +335,8 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
                                                     : POINT{event.xcrossing.x_root, event.xcrossing.y_root};
         input.modifiers =
             ModifiersOf(event.type == MotionNotify ? event.xmotion.state : event.xcrossing.state);
-        input.window = Receiver(connection, event.type == MotionNotify ? event.xmotion.window : event.xcrossing.window);
+        input.window =
+            Receiver(connection, event.type == MotionNotify ? event.xmotion.window : event.xcrossing.window);
         connection.inputEvents.push_back(input);
         break;
     }

@@ -1,14 +1,16 @@
 #include "plugin/gui/tests/PresetTestSupport.h"
+#include "plugin/tests/CImpulseTestFilter.h"
 
 #include "datamodel/objects/IConstAction.h"
 #include "foundation/serialization/CIncrementalHistoryManager.h"
-#include "plugin/tests/CImpulseTestFilter.h"
+#include "windowing/core/Window.h"
 #include "windowing/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Orvik::Audio::Plugin::Testing
 {
@@ -144,6 +146,28 @@ TEST_F(PresetStepsTest, TheSameProgramAgainIsAStep)
     Press("Undo");
     Settle();
     EXPECT_EQ(5.0, Param());
+}
+
+// A program change applied on another thread (the plug-in's preset requests
+// thread) records its step on the editor's thread as soon as that runs.
+TEST_F(PresetStepsTest, AProgramChangeOnAnotherThreadIsAStepOnTheEditorsThread)
+{
+    const std::string first = WritePreset(UserPresets() + "E1.preset", 1.0);
+    const std::string second = WritePreset(UserPresets() + "E2.preset", 2.0);
+    plugin->internals->RescanPresets();
+    ASSERT_TRUE(gui->LoadPresetFromMenu(first));
+    Settle();
+    const int steps = History().GetCount();
+    // Served, as an open editor's thread is.
+    wl::headless::SetServiced(wl::GetCurrentThreadId(), true);
+    std::thread requests([&] { plugin->internals->LoadPresetFile(second.c_str(), nullptr); });
+    requests.join();
+    EXPECT_EQ(steps, History().GetCount()) << "recorded off the editor's thread";
+    Settle();
+    EXPECT_EQ(steps + 1, History().GetCount());
+    Press("Undo");
+    EXPECT_EQ(1.0, Param());
+    EXPECT_EQ(first, PresetPath());
 }
 
 // A host's automation point after an Undo is no step: Redo still brings

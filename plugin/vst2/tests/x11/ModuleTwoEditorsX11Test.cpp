@@ -65,7 +65,8 @@ public:
         for (std::size_t i = 0; i < sources.size(); ++i)
         {
             const std::filesystem::path source = CTestModuleCopy::FactoryPreset(sources[i]);
-            m_files.push_back(Folder() / (i < names.size() ? names[i] + ".preset" : source.filename().string()));
+            m_files.push_back(Folder() /
+                              (i < names.size() ? names[i] + ".preset" : source.filename().string()));
             std::filesystem::copy_file(source, m_files.back(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
