@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Orvik::Audio::Plugin::Testing
 {
@@ -170,28 +172,37 @@ TEST_F(PresetStepsTest, AProgramChangeOnAnotherThreadIsAStepOnTheEditorsThread)
     EXPECT_EQ(first, PresetPath());
 }
 
-// A host's automation point after an Undo is no step: Redo still brings
-// back the preset change.
+// A host's automation point, or a mapped MIDI controller's move, after an
+// Undo is no step: Redo still brings back the preset change.
 TEST_F(PresetStepsTest, AnAutomationPointAfterUndoKeepsRedo)
 {
     const std::string first = WritePreset(UserPresets() + "C1.preset", 1.0);
     const std::string second = WritePreset(UserPresets() + "C2.preset", 2.0);
     plugin->internals->RescanPresets();
-    ASSERT_TRUE(gui->LoadPresetFromMenu(first));
-    Settle();
-    ASSERT_TRUE(gui->LoadPresetFromMenu(second));
-    Settle();
-    Press("Undo");
-    EXPECT_EQ(1.0, Param());
-    // Within the 50 ms that used to pass before a preset change was
-    // recorded, on the parameter the skin shows.
-    SetParam(0.5);
-    Settle();
-    ASSERT_TRUE(History().CanRedo());
-    Press("Redo");
-    Settle();
-    EXPECT_EQ(2.0, Param());
-    EXPECT_EQ(second, PresetPath());
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"host automation", [this] { SetParam(0.5); }},
+        {"a mapped MIDI controller", [this] { plugin->internals->SetInputParamFromMIDI(1, 0.25); }},
+    };
+    for (const auto& [source, move] : moves)
+    {
+        SCOPED_TRACE(source);
+        ASSERT_TRUE(gui->LoadPresetFromMenu(first));
+        Settle();
+        ASSERT_TRUE(gui->LoadPresetFromMenu(second));
+        Settle();
+        Press("Undo");
+        EXPECT_EQ(1.0, Param());
+        // On the parameter the skin shows, within the 50 ms that used to
+        // pass before a preset change was recorded.
+        move();
+        Settle();
+        EXPECT_NE(1.0, Param()) << "nothing moved";
+        ASSERT_TRUE(History().CanRedo());
+        Press("Redo");
+        Settle();
+        EXPECT_EQ(2.0, Param());
+        EXPECT_EQ(second, PresetPath());
+    }
 }
 
 // A program change during a knob's drag is a step of its own: the drag's
