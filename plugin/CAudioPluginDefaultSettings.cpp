@@ -126,14 +126,16 @@ void CAudioPluginDefaultSettings::Load()
         {
             ReportLockNotTaken(path);
         }
-        // Another process may have saved since the read: only the file that
-        // was read is kept aside, and one that took its place is read now.
-        if (!KeepCorruptFile(path, identity))
+        // Another process may have saved since the read, or the file was
+        // rewritten in place: only the file that was read, still corrupt, is
+        // kept aside, and one that took its place is read now.
+        std::string unkept;
+        if (KeepCorruptFile(path, identity, unkept) == ECorruptKept::kReadAgain)
         {
             read = ReadSettingsFile(file, path, reason, identity);
             if (read == ESettingsRead::kCorrupt)
             {
-                KeepCorruptFile(path, identity);
+                KeepCorruptFile(path, identity, unkept);
             }
         }
     }
@@ -202,17 +204,33 @@ bool CAudioPluginDefaultSettings::Save(std::string& reason)
     Serialization::CXmlDataObject current("GlobalSettings", Serialization::kXmlAttributes);
     std::string unread;
     System::CFileIdentity identity;
-    const ESettingsRead read = ReadSettingsFile(current, path, unread, identity);
+    ESettingsRead read = ReadSettingsFile(current, path, unread, identity);
+    // A corrupt file is kept aside before it is replaced; one that took its
+    // place meanwhile, or parses now, is read again, once.
+    for (int attempt = 0; attempt < 2 && read == ESettingsRead::kCorrupt; ++attempt)
+    {
+        std::string unkept;
+        const ECorruptKept kept = KeepCorruptFile(path, identity, unkept);
+        if (kept == ECorruptKept::kNotKept)
+        {
+            reason = "the file in place does not parse and could not be kept aside (" + unkept +
+                     "); it is left as it is";
+            return false;
+        }
+        read = kept == ECorruptKept::kReadAgain ? ReadSettingsFile(current, path, unread, identity)
+                                                : ESettingsRead::kMissing;
+    }
+    if (read == ESettingsRead::kCorrupt)
+    {
+        reason = "the file in place does not parse and keeps changing; it is left as it is";
+        return false;
+    }
     if (read == ESettingsRead::kUnreadable)
     {
         std::fprintf(stderr, "Global settings: \"%s\" could not be read (%s); nothing is saved.\n", path,
                      unread.c_str());
         reason = "the file in place could not be read (" + unread + ") and is left as it is";
         return false;
-    }
-    if (read == ESettingsRead::kCorrupt)
-    {
-        KeepCorruptFile(path, identity);
     }
     if (read == ESettingsRead::kParsed)
     {

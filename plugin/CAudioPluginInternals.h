@@ -88,6 +88,7 @@ public:
     bool LoadPreviousPreset() override;
     bool LoadNextPreset() override;
     Core::IEventProvider& GetPresetChangedEvent() override { return m_presetChanged; }
+    Core::IEventProvider* GetPresetLoadedEvent() override { return &m_presetLoaded; }
     void SetPresetFilePath(const char* path) override;
     bool SavePreset(const char* path, const char* context) override;
     bool LoadPresetFile(const char* path, const char* context) override;
@@ -186,6 +187,7 @@ private:
     CPresetFolder m_userFolders;
     std::vector<int> m_userBankStarts;
     System::CMTEventProvider m_presetChanged;
+    System::CMTEventProvider m_presetLoaded;
     Serialization::CIncrementalHistoryManager m_undoHistory;
 
     Core::TCommand<CAudioPluginInternals> m_inputCCListener;

@@ -419,6 +419,7 @@ bool CAudioPluginInternals::LoadPresetFile(const char* path, const char* context
     {
         SetCurrentPresetIndex(index);
     }
+    m_presetLoaded.Notify();
     m_presetChanged.Notify();
     return true;
 }

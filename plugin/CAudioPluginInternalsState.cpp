@@ -914,6 +914,9 @@ bool CAudioPluginInternals::SetChunk(const char* text, std::size_t size)
     {
         return false;
     }
-    return DeSerialize(chunk);
+    // Refused in part, the rest is restored: a restore all the same.
+    const bool accepted = DeSerialize(chunk);
+    m_presetLoaded.Notify();
+    return accepted;
 }
 } // namespace Orvik::Audio::Plugin

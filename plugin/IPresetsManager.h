@@ -37,6 +37,10 @@ public:
     virtual bool LoadPreviousPreset() = 0;
     virtual bool LoadNextPreset() = 0;
     virtual Core::IEventProvider& GetPresetChangedEvent() = 0;
+    // Fires on the loading thread after every completed preset load, the
+    // current preset's again included, and after a host's state restore;
+    // null for a manager that tells none.
+    virtual Core::IEventProvider* GetPresetLoadedEvent() { return nullptr; }
     virtual void SetPresetFilePath(const char* path) = 0;
     // Context null: "Init" for the user default file, else "Preset".
     virtual bool SavePreset(const char* path, const char* context) = 0;

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -12,6 +14,31 @@
 
 namespace Orvik::Audio::Plugin
 {
+namespace
+{
+constexpr int kMaxLinkSteps = 40;
+}
+
+std::string FollowLinks(const std::string& path)
+{
+    std::filesystem::path current(path);
+    for (int step = 0; step < kMaxLinkSteps; ++step)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
+        {
+            return current.string();
+        }
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error)
+        {
+            return current.string();
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return path;
+}
+
 bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const char* path)
 {
     if (path == nullptr || *path == 0)
@@ -19,9 +46,11 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
         errno = ENOENT;
         return false;
     }
+    // The rename replaces the file the link leads to, not the link.
+    const std::string target = FollowLinks(path);
     // A temporary file of its own beside the file: two processes saving at
     // once each write their own, and each rename puts one whole file in place.
-    const std::string pattern = std::string(path) + ".XXXXXX";
+    const std::string pattern = target + ".XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     const int descriptor = mkstemp(temporary.data());
@@ -32,7 +61,7 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
     fchmod(descriptor, 0644);
     close(descriptor);
     errno = 0;
-    if (!document.SaveFile(temporary.data()) || std::rename(temporary.data(), path) != 0)
+    if (!document.SaveFile(temporary.data()) || std::rename(temporary.data(), target.c_str()) != 0)
     {
         // A document that cannot be printed fails without a system error.
         const int error = errno != 0 ? errno : EIO;

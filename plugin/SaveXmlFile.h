@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Orvik::Serialization
 {
 class CXmlDataObject;
@@ -9,7 +11,13 @@ namespace Orvik::Audio::Plugin
 {
 // Writes the document to a new temporary file beside the file and then
 // renames it over the file, so that a failed write leaves the previous file
-// whole and concurrent savers never mix their documents. False when nothing
-// was replaced, with errno telling why.
+// whole and concurrent savers never mix their documents. A path that is a
+// symbolic link keeps its link: the file it leads to is replaced. False when
+// nothing was replaced, with errno telling why.
 bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const char* path);
+
+// The file a path leads to through symbolic links, whether it exists or not
+// (the path itself when it is no link); the path when its links go round or
+// beyond 40 steps, as the system gives up there too.
+std::string FollowLinks(const std::string& path);
 } // namespace Orvik::Audio::Plugin

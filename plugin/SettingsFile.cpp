@@ -1,6 +1,7 @@
 #include "plugin/SettingsFile.h"
 
 #include "plugin/LoadXmlFile.h"
+#include "plugin/SaveXmlFile.h"
 
 #include "foundation/serialization/CXmlDataObject.h"
 #include "system/ReadBoundedFile.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -150,20 +152,31 @@ void RunAfterNextSettingsRead(std::function<void()> step)
     g_afterRead = std::move(step);
 }
 
-bool KeepCorruptFile(const char* path, const System::CFileIdentity& identity)
+ECorruptKept KeepCorruptFile(const char* path, const System::CFileIdentity& identity, std::string& reason)
 {
     System::CFileIdentity named;
     if (!System::GetFileIdentity(path, named) || named != identity)
     {
-        return false;
+        return ECorruptKept::kReadAgain;
+    }
+    // A file rewritten in place since it was read (a copy over it keeps the
+    // file) is not kept aside when it parses now.
+    Serialization::CXmlDataObject now("GlobalSettings", Serialization::kXmlAttributes);
+    std::string unread;
+    const ESettingsRead again = ReadFile(now, path, unread, named);
+    if (again != ESettingsRead::kCorrupt || named != identity)
+    {
+        return ECorruptKept::kReadAgain;
     }
     // The copy's name sorts after every copy kept before, so that the
-    // oldest go first.
-    const std::vector<std::string> copies = CorruptCopies(path);
-    const std::string stem = std::string(path) + ".corrupt-" + TimeStamp();
+    // oldest go first. A link stays: the file it leads to is kept aside.
+    const std::string file = FollowLinks(path);
+    const std::vector<std::string> copies = CorruptCopies(file);
+    const std::string stem = file + ".corrupt-" + TimeStamp();
     std::string kept;
     bool renamed = false;
-    for (int copy = 1; !renamed && copy < 100; ++copy)
+    int error = EEXIST;
+    for (int copy = 1; !renamed && copy < 100 && error == EEXIST; ++copy)
     {
         char suffix[8] = {};
         if (copy > 1)
@@ -175,24 +188,20 @@ bool KeepCorruptFile(const char* path, const System::CFileIdentity& identity)
         {
             continue;
         }
-        renamed = RenameWithoutReplacing(path, kept.c_str());
-        if (!renamed && errno != EEXIST)
-        {
-            break;
-        }
+        renamed = RenameWithoutReplacing(file.c_str(), kept.c_str());
+        error = renamed ? 0 : errno;
     }
     if (!renamed)
     {
-        std::fprintf(
-            stderr,
-            "Global settings: \"%s\" does not parse and could not be renamed; the defaults are used.\n",
-            path);
-        return true;
+        reason = error == EEXIST ? "no free name for its copy is left" : std::strerror(error);
+        std::fprintf(stderr, "Global settings: \"%s\" does not parse and could not be kept aside (%s).\n",
+                     path, reason.c_str());
+        return ECorruptKept::kNotKept;
     }
-    PruneCorruptCopies(path);
+    PruneCorruptCopies(file);
     std::fprintf(stderr,
                  "Global settings: \"%s\" does not parse; it is kept as \"%s\" and the defaults are used.\n",
                  path, kept.c_str());
-    return true;
+    return ECorruptKept::kKept;
 }
 } // namespace Orvik::Audio::Plugin

@@ -38,11 +38,22 @@ ESettingsRead ReadSettingsFile(Serialization::CXmlDataObject& document, const ch
 // result is used: the seam where tests let another process save.
 void RunAfterNextSettingsRead(std::function<void()> step);
 
+// What became of a corrupt settings file that was to be kept aside.
+enum class ECorruptKept
+{
+    kKept,
+    // The path names another file now, or the file parses now (rewritten in
+    // place): nothing was renamed, the file is to be read again.
+    kReadAgain,
+    // It could not be renamed and is still in place (reason says why).
+    kNotKept,
+};
+
 // Renames a corrupt settings file to "<name>.corrupt-YYYYMMDD-HHMMSS" beside
 // it ("-NN" added where needed so that it sorts after the copies kept
 // before), removes the oldest copies beyond kMaxCorruptCopies and says so in
 // one line on stderr. The path must still name the file that was read (its
-// identity): false, with nothing renamed, when another file has taken its
-// place since.
-bool KeepCorruptFile(const char* path, const System::CFileIdentity& identity);
+// identity) and that file must still not parse. A path that is a symbolic
+// link keeps its link: the file it leads to is kept aside beside it.
+ECorruptKept KeepCorruptFile(const char* path, const System::CFileIdentity& identity, std::string& reason);
 } // namespace Orvik::Audio::Plugin

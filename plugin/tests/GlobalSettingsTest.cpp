@@ -699,4 +699,95 @@ TEST_F(GlobalSettings, ALinkAtTheLockPathMakesNothing)
     Settings().Load();
     EXPECT_EQ(25.0, Settings().GetOutputRefreshRate());
 }
+
+// A settings path that is a link, as a user keeps the file elsewhere: a save
+// replaces the file it leads to and keeps the link, and a corrupt file there
+// is kept aside beside it, the link staying.
+TEST_F(GlobalSettings, ASettingsPathThatIsALinkKeepsTheLinkAndTheFileItLeadsToIsUpdated)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(m_root.File("dotfiles"));
+    const std::string target = m_root.File("dotfiles/halcyra.pref");
+    // Relative, as links in a home folder often are.
+    std::filesystem::create_symlink(
+        std::filesystem::relative(target, std::filesystem::path(path).parent_path()), path);
+    Initialize();
+    Settings().SetOutputRefreshRate(25.0);
+    ASSERT_TRUE(Settings().Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+    Settings().SetOutputRefreshRate(30.0);
+    ASSERT_TRUE(Settings().Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    EXPECT_EQ(30.0, reader.GetGlobalSettings().GetOutputRefreshRate());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.File("dotfiles")))
+        files += entry.path().filename() == "halcyra.pref" ? 1 : 100;
+    EXPECT_EQ(1U, files) << "a temporary file is left beside the target";
+
+    std::ofstream(target) << "<GlobalSettings version=\"4\" outputRefreshRate=";
+    testing::internal::CaptureStderr();
+    Settings().Load();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.File("dotfiles")))
+        kept = kept || entry.path().filename().string().rfind("halcyra.pref.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
+    ASSERT_TRUE(Settings().Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+}
+
+// A corrupt file that cannot be kept aside (every name a copy could take
+// sorts before a copy kept already) is not replaced: the save fails and
+// says why, and the file stays as it was.
+TEST_F(GlobalSettings, ACorruptFileThatCannotBeKeptAsideIsNotOverwritten)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string corrupt = "<GlobalSettings version=\"4\" outputRefreshRate=";
+    std::ofstream(path + ".corrupt-99991231-235959") << "an old copy";
+    WriteSettingsFile(corrupt);
+    testing::internal::CaptureStderr();
+    Initialize();
+    Settings().SetOutputRefreshRate(25.0);
+    std::string reason;
+    EXPECT_FALSE(Settings().Save(reason));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, reason.find("could not be kept aside")) << reason;
+    EXPECT_EQ(corrupt, ReadText(path));
+    EXPECT_NE(std::string::npos, log.find(path)) << log;
+}
+
+// A good file copied over a corrupt one in place (the same file, new
+// content) after a load read it and before the load keeps it aside stays,
+// and its values are taken.
+TEST_F(GlobalSettings, AGoodFileRewrittenInPlaceAfterACorruptOneWasReadIsKept)
+{
+    const std::string path = SettingsFile();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Initialize();
+    Settings().SetOutputRefreshRate(30.0);
+    ASSERT_TRUE(Settings().Save());
+    const std::string good = ReadText(path);
+    WriteSettingsFile("<GlobalSettings version=\"4\" outputRefreshRate=");
+    Settings().SetOutputRefreshRate(50.0);
+    Orvik::System::CFileIdentity before;
+    ASSERT_TRUE(Orvik::System::GetFileIdentity(path.c_str(), before));
+    RunAfterNextSettingsRead([&] { std::ofstream(path, std::ios::trunc) << good; });
+    testing::internal::CaptureStderr();
+    Settings().Load();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(30.0, Settings().GetOutputRefreshRate()) << log;
+    EXPECT_TRUE(CorruptCopies(path).empty()) << log;
+    EXPECT_EQ(good, ReadText(path));
+    Orvik::System::CFileIdentity after;
+    ASSERT_TRUE(Orvik::System::GetFileIdentity(path.c_str(), after));
+    EXPECT_TRUE(before == after) << "the test rewrote another file";
+}
 } // namespace

@@ -91,4 +91,23 @@ TEST(SaveXmlFile, AFailedWriteKeepsTheFileWhole)
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.Path()),
                                std::filesystem::directory_iterator()));
 }
+
+// A file saved through links (one to another, relative, the last one
+// dangling) replaces the file they lead to and leaves every link a link.
+TEST(SaveXmlFile, ASaveThroughLinksReplacesTheFileTheyLeadTo)
+{
+    Orvik::TestSupport::CTempFolder folder;
+    std::filesystem::create_directories(folder.File("real"));
+    const std::string path = folder.File("global.pref");
+    std::filesystem::create_symlink("middle.pref", path);
+    std::filesystem::create_symlink("real/target.pref", folder.File("middle.pref"));
+    ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("first"), path.c_str()));
+    ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("second"), path.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("middle.pref")));
+    EXPECT_EQ(Read(folder.File("real/target.pref")), Read(path));
+    EXPECT_NE(std::string::npos, Read(path).find("second"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.File("real")),
+                               std::filesystem::directory_iterator()));
+}
 } // namespace

@@ -159,6 +159,9 @@ struct InputEvent
     // Key: the key with its text; modifiers apply to every type.
     KeyEvent key;
     UINT modifiers = 0;
+    // Pointer input: the window of ours the system delivered it to, null
+    // when unknown.
+    HWND window = nullptr;
 };
 
 // One frame of a cursor image: premultiplied ARGB pixels, top-down rows.

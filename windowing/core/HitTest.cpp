@@ -29,10 +29,12 @@ struct Candidate
     RECT clientRect;
 };
 
-// The children of the parent (of the screen for null) that may take the
-// point, top-most first, with their screen rectangles; the caller holds the
-// layer lock.
-std::vector<Candidate> CandidatesLocked(const WindowRecord* parent, const detail::ThreadContext& thread)
+// The children of the parent (of the screen for null: the top-level
+// windows, only the one named when a name is given) that may take the point,
+// top-most first, with their screen rectangles; the caller holds the layer
+// lock.
+std::vector<Candidate> CandidatesLocked(const WindowRecord* parent, const detail::ThreadContext& thread,
+                                        HWND onlyTop)
 {
     std::vector<Candidate> candidates;
     if (parent != nullptr && (parent->destroying || parent->ncDestroyed))
@@ -41,7 +43,8 @@ std::vector<Candidate> CandidatesLocked(const WindowRecord* parent, const detail
     }
     for (WindowRecord* window : parent != nullptr ? parent->children : Layer().topLevels)
     {
-        if (window->thread != &thread || window->destroying || window->unlinked ||
+        if ((parent == nullptr && onlyTop != nullptr && window->handle != onlyTop) ||
+            window->thread != &thread || window->destroying || window->unlinked ||
             (window->style & WS_VISIBLE) == 0 || (window->style & WS_DISABLED) != 0)
         {
             continue;
@@ -58,12 +61,13 @@ std::vector<Candidate> CandidatesLocked(const WindowRecord* parent, const detail
     return candidates;
 }
 
-detail::PointHit Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT point)
+detail::PointHit Search(const WindowRecord* parent, detail::ThreadContext& thread, POINT point,
+                        HWND onlyTop = nullptr)
 {
     std::vector<Candidate> candidates;
     {
         std::lock_guard lock(Layer().lock);
-        candidates = CandidatesLocked(parent, thread);
+        candidates = CandidatesLocked(parent, thread, onlyTop);
     }
     for (const Candidate& candidate : candidates)
     {
@@ -89,21 +93,37 @@ detail::PointHit Search(const WindowRecord* parent, detail::ThreadContext& threa
     return detail::PointHit{};
 }
 
-// The top-most visible top-level window of the thread under the point when
-// it is disabled (itself, or a foreign window it is embedded in).
-HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point)
+// The top-most visible top-level window of the thread under the point (the
+// one named when a name is given) when it is disabled (itself, or a foreign
+// window it is embedded in).
+HWND DisabledTopLevelAt(detail::ThreadContext& thread, POINT point, HWND onlyTop)
 {
     std::lock_guard lock(Layer().lock);
     for (const WindowRecord* window : Layer().topLevels)
     {
-        if (window->thread != &thread || window->destroying || window->unlinked ||
-            (window->style & WS_VISIBLE) == 0 || !Contains(window->rect, point))
+        if ((onlyTop != nullptr && window->handle != onlyTop) || window->thread != &thread ||
+            window->destroying || window->unlinked || (window->style & WS_VISIBLE) == 0 ||
+            !Contains(window->rect, point))
         {
             continue;
         }
         return (window->style & WS_DISABLED) != 0 ? window->handle : nullptr;
     }
     return nullptr;
+}
+// The window under the point among the top-level windows (only the one
+// named when a name is given), or the disabled one that blocks it.
+detail::PointHit Probe(detail::ThreadContext& thread, POINT point, HWND onlyTop)
+{
+    detail::PointHit result;
+    result.blockedBy = DisabledTopLevelAt(thread, point, onlyTop);
+    if (result.blockedBy == nullptr)
+    {
+        const detail::PointHit found = Search(nullptr, thread, point, onlyTop);
+        result.window = found.window;
+        result.hit = found.hit;
+    }
+    return result;
 }
 } // namespace
 
@@ -115,17 +135,29 @@ HWND WindowFromPoint(POINT point)
 
 namespace wl::detail
 {
-PointHit HitTestPoint(POINT point)
+PointHit HitTestPoint(POINT point, HWND received)
 {
     ThreadContext& thread = CurrentThread();
-    PointHit result;
-    result.blockedBy = DisabledTopLevelAt(thread, point);
-    if (result.blockedBy == nullptr)
+    HWND receivedTop = nullptr;
+    if (received != nullptr)
     {
-        const PointHit found = Search(nullptr, thread, point);
-        result.window = found.window;
-        result.hit = found.hit;
+        std::lock_guard lock(Layer().lock);
+        if (WindowRecord* const window = FindLocked(received); window != nullptr && window->thread == &thread)
+        {
+            receivedTop = RootOf(window)->handle;
+        }
     }
-    return result;
+    if (receivedTop != nullptr)
+    {
+        // The system delivers the point to the window on top there, which
+        // the order of the layer's top-level windows need not tell: several
+        // editors in overlapping host windows, one raised by the user.
+        const PointHit hit = Probe(thread, point, receivedTop);
+        if (hit.window != nullptr || hit.blockedBy != nullptr)
+        {
+            return hit;
+        }
+    }
+    return Probe(thread, point, nullptr);
 }
 } // namespace wl::detail

@@ -16,7 +16,9 @@ namespace wl::detail
 {
 // The window under a screen point as mouse input finds it, with its
 // WM_NCHITTEST answer. A disabled top-level window on top there blocks the
-// point: it is named and no window is found.
+// point: it is named and no window is found. The window the system delivered
+// the input to (null when unknown) names the top-level window searched
+// first; the others are searched when it does not take the point.
 struct PointHit
 {
     HWND window = nullptr;
@@ -24,5 +26,5 @@ struct PointHit
     HWND blockedBy = nullptr;
 };
 
-PointHit HitTestPoint(POINT point);
+PointHit HitTestPoint(POINT point, HWND received);
 } // namespace wl::detail

@@ -161,7 +161,7 @@ void ResolveMouseEvent(ThreadInput& input, const InputEvent& event)
     {
         SetKey(input.device, kButtons[button].key, event.down);
     }
-    const PointHit hit = HitTestPoint(event.position);
+    const PointHit hit = HitTestPoint(event.position, event.window);
     input.underPointer = hit.window;
     CheckLeave(input);
     const HWND captor = GetCapture();

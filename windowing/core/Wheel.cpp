@@ -24,7 +24,7 @@ void ResolveWheelEvent(ThreadInput& input, const InputEvent& event)
 {
     input.pointer = event.position;
     NoteModifiers(input.device, event.modifiers);
-    const PointHit hit = HitTestPoint(event.position);
+    const PointHit hit = HitTestPoint(event.position, event.window);
     input.underPointer = hit.window;
     CheckLeave(input);
     HWND target = GetCapture();

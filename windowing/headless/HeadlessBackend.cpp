@@ -205,6 +205,11 @@ void Click(int button)
     Button(button, false);
 }
 
+void DeliverPointerTo(HWND window)
+{
+    Instance().Input().DeliverTo(window);
+}
+
 void DoubleClick(int button)
 {
     Click(button);

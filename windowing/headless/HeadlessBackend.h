@@ -137,6 +137,10 @@ void MoveToClient(HWND hwnd, POINT client);
 void Button(int button, bool down);
 void Click(int button = 0);
 void DoubleClick(int button = 0);
+// The window of the calling thread that the pointer events from now on are
+// delivered to, as a window system tells (the one it shows on top there);
+// null (the start) for none.
+void DeliverPointerTo(HWND window);
 // The raw delta: 120 a notch, smaller steps allowed.
 void Wheel(int rawDelta);
 // A key with the text it gives (UTF-8, empty for none); the modifier keys

@@ -66,6 +66,10 @@ InputEvent InputInjector::Event(InputEvent::Type type)
     InputEvent event;
     event.type = type;
     event.position = m_screen.Pointer();
+    if (type != InputEvent::Type::Key)
+    {
+        event.window = m_receiver;
+    }
     const std::pair<UINT, UINT> modifiers[] = {{VK_SHIFT, kModifierShift},
                                                {VK_CONTROL, kModifierControl},
                                                {VK_MENU, kModifierAlt},
@@ -99,6 +103,12 @@ void InputInjector::Button(int button, bool down)
     event.button = button;
     event.down = down;
     m_events.push_back(event);
+}
+
+void InputInjector::DeliverTo(HWND window)
+{
+    std::lock_guard lock(m_mutex);
+    m_receiver = window;
 }
 
 void InputInjector::Wheel(int rawDelta)
@@ -159,5 +169,6 @@ void InputInjector::Reset()
     m_events.clear();
     m_buttons = 0;
     m_keys = {};
+    m_receiver = nullptr;
 }
 } // namespace wl::headless

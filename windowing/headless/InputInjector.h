@@ -26,6 +26,9 @@ public:
     void Button(int button, bool down);
     void Wheel(int rawDelta);
     void Key(UINT virtualKey, bool down, const std::string& text, bool repeat);
+    // The window the pointer events from now on are delivered to, as a
+    // window system tells; null (the start) for none.
+    void DeliverTo(HWND window);
 
     PointerState Pointer();
     bool IsKeyDown(UINT virtualKey);
@@ -39,6 +42,7 @@ private:
     std::mutex m_mutex;
     std::deque<InputEvent> m_events;
     UINT m_buttons = 0;
+    HWND m_receiver = nullptr;
     std::array<bool, 256> m_keys{};
 };
 } // namespace wl::headless

@@ -390,5 +390,29 @@ TEST_F(MouseInputTest, ADisabledForeignWindowBlocksTheWindowsEmbeddedInIt)
     EXPECT_EQ(spy.Count("Editor", WM_LBUTTONDOWN), 1);
     EXPECT_EQ(spy.Count("Editor", WM_MOUSEWHEEL), 0);
 }
+// Two editors in host windows at the same place: the layer's order of its
+// top-level windows need not be what the screen shows, so the window the
+// system delivered the input to tells which editor the user clicked (and
+// wheeled); input it does not name goes to the layer's top-most window.
+TEST_F(MouseInputTest, PointerInputGoesToTheTreeOfTheWindowTheSystemDeliveredItTo)
+{
+    const HWND first = WrapForeignWindow(headless::CreateForeignWindow(RECT{0, 0, 300, 300}));
+    const HWND firstEditor = Create("First", WS_CHILD | WS_VISIBLE, first, RECT{0, 0, 200, 200});
+    Create("Second", WS_CHILD | WS_VISIBLE,
+           WrapForeignWindow(headless::CreateForeignWindow(RECT{0, 0, 300, 300})), RECT{0, 0, 200, 200});
+    headless::MoveTo(POINT{20, 20});
+    headless::Click();
+    headless::Pump();
+    ASSERT_EQ(spy.Count("Second", WM_LBUTTONDOWN), 1) << "the layer's top-most window";
+    headless::DeliverPointerTo(firstEditor);
+    headless::MoveTo(POINT{21, 21});
+    headless::Click();
+    headless::Wheel(120);
+    headless::Pump();
+    EXPECT_EQ(spy.Count("First", WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(spy.Count("First", WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(spy.Count("Second", WM_LBUTTONDOWN), 1);
+    headless::DeliverPointerTo(nullptr);
+}
 } // namespace
 } // namespace wl::testing

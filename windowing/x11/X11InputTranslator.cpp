@@ -32,10 +32,18 @@ UINT ModifiersOf(unsigned int state)
     return modifiers;
 }
 
+// The window of ours the server delivered pointer input to, null for none.
+HWND Receiver(X11Connection& connection, unsigned long window)
+{
+    const X11Window* const ours = connection.Find(window);
+    return ours != nullptr ? ours->hwnd : nullptr;
+}
+
 void Button(X11Connection& connection, const XButtonEvent& event, bool down)
 {
     InputEvent input;
     input.position = POINT{event.x_root, event.y_root};
+    input.window = Receiver(connection, event.window);
     input.modifiers = ModifiersOf(event.state);
     switch (event.button)
     {
@@ -327,6 +335,8 @@ void Translate(X11Connection& connection, XEvent& event, bool& pendingRepeat)
                                                     : POINT{event.xcrossing.x_root, event.xcrossing.y_root};
         input.modifiers =
             ModifiersOf(event.type == MotionNotify ? event.xmotion.state : event.xcrossing.state);
+        input.window =
+            Receiver(connection, event.type == MotionNotify ? event.xmotion.window : event.xcrossing.window);
         connection.inputEvents.push_back(input);
         break;
     }

@@ -64,6 +64,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     m_widget.GetCreatedEvent().Connect(&m_windowCreated);
     m_widget.GetDestroyedEvent().Connect(&m_windowDestroyed);
     m_widget.GetTopLevelChangedEvent().Connect(&m_topLevelCommand);
+    m_widget.GetSkinData().GetBeginCaptureEvent().Connect(&m_gestureBegin);
+    m_widget.GetSkinData().GetEndCaptureEvent().Connect(&m_gestureEnd);
     m_widget.SetDefaultRightClickAction(m_actions[kOpenMenu].get(), false);
 }
 
@@ -76,6 +78,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     m_widget.GetCreatedEvent().RemoveAllOf(&m_windowCreated);
     m_widget.GetDestroyedEvent().RemoveAllOf(&m_windowDestroyed);
     m_widget.GetTopLevelChangedEvent().RemoveAllOf(&m_topLevelCommand);
+    m_widget.GetSkinData().GetBeginCaptureEvent().RemoveAllOf(&m_gestureBegin);
+    m_widget.GetSkinData().GetEndCaptureEvent().RemoveAllOf(&m_gestureEnd);
     Connect(nullptr);
     m_widget.SetDefaultRightClickAction(nullptr, false);
     m_widget.UnloadSkin();
@@ -149,11 +153,15 @@ bool CAudioPluginSkinGUI::PostToWindow(Core::ICommand* command)
 void CAudioPluginSkinGUI::ReleaseConnection()
 {
     if (IPresetsManager* presets = m_connections.GetPresetsManager())
+    {
         presets->GetPresetChangedEvent().RemoveAllOf(&m_presetRefresher);
+        if (Core::IEventProvider* loaded = presets->GetPresetLoadedEvent())
+            loaded->RemoveAllOf(&m_presetLoadedCommand);
+    }
     if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
     {
         models->GetObjectChangedEvent().RemoveAllOf(&m_widget.GetModelChangeNotifier());
-        models->GetFlaggedObjectChangedEvent().RemoveAllOf(&m_widget.GetChangeCounterIncrement());
+        models->GetFlaggedObjectChangedEvent().RemoveAllOf(&m_pluginEditCommand);
     }
     if (m_widget.IsCreated())
         m_widget.DestroySystemObject();
@@ -208,7 +216,7 @@ void CAudioPluginSkinGUI::ConnectNew()
     if (IAudioPluginModel* models = m_connections.GetAdditionalModels())
     {
         models->GetObjectChangedEvent().Connect(&m_widget.GetModelChangeNotifier());
-        models->GetFlaggedObjectChangedEvent().Connect(&m_widget.GetChangeCounterIncrement());
+        models->GetFlaggedObjectChangedEvent().Connect(&m_pluginEditCommand);
     }
     if (Serialization::IHistoryManager* history = m_connections.GetUndoHistory())
     {
@@ -241,6 +249,8 @@ void CAudioPluginSkinGUI::ConnectNew()
     if (IPresetsManager* presets = m_connections.GetPresetsManager())
     {
         presets->GetPresetChangedEvent().Connect(&m_presetRefresher);
+        if (Core::IEventProvider* loaded = presets->GetPresetLoadedEvent())
+            loaded->Connect(&m_presetLoadedCommand);
         UpdateCurrentPresetInfo();
     }
     EnableSaveActions();
@@ -430,6 +440,30 @@ void CAudioPluginSkinGUI::OnUndoSnapshot()
         m_presetModifiedChanged.Notify();
         RefreshRevertEnabled();
     }
+}
+
+void CAudioPluginSkinGUI::OnPluginEdit()
+{
+    m_pluginEdits.fetch_add(1);
+    m_widget.GetChangeCounterIncrement().Execute();
+}
+
+// Changes counted since the last gesture that no gesture made (host
+// automation, mapped MIDI controllers) are no edit of the user's: they join
+// the next edit's step, never make one of their own, and a gesture that
+// changes nothing (the Redo button) saves no state that would drop the redo
+// steps. The plug-in's own edits stay counted.
+void CAudioPluginSkinGUI::OnGestureBegin()
+{
+    const int outside = m_widget.GetEditCount() - m_pluginEdits.exchange(0);
+    if (outside > 0)
+        m_widget.ForgetEdits(outside);
+}
+
+// The gesture's end saved every change counted (or none was).
+void CAudioPluginSkinGUI::OnGestureEnd()
+{
+    m_pluginEdits.store(0);
 }
 
 void CAudioPluginSkinGUI::PostUndoSnapshot()

@@ -268,7 +268,9 @@ private:
     bool ChooseSkinFile();
     std::string GetGlobalSkinPath() const;
     std::string GetFactoryDefaultSkinPath() const;
-    void SetGlobalSkinFile(const std::string& path);
+    // Empty when the global settings were saved with the skin file, else the
+    // message for the user.
+    std::string SetGlobalSkinFile(const std::string& path);
     void RunPostedReload();
     void RefreshModelEnabled();
     void DisableSkinModel();
@@ -280,6 +282,9 @@ private:
     void OnTopLevelChanged();
     void OnSkinModelChanged();
     void OnUndoSnapshot();
+    void OnPluginEdit();
+    void OnGestureBegin();
+    void OnGestureEnd();
     void RestoreUndoState();
     void RunAfterPresetChange();
     void ClearUseGlobalInput();
@@ -316,7 +321,12 @@ private:
     void DeleteSetupCommands();
     void SetPresetModified(bool modified, bool notify);
     void RefreshRevertEnabled();
-    void RecordPresetChange();
+    // A completed preset load (or a host's state restore) is one undo step,
+    // recorded at once on the window's thread; the editor's own loads
+    // record theirs in ChangePreset.
+    void OnPresetLoaded();
+    void RecordPresetLoad();
+    void SavePresetStep();
     bool PresetsInfo(std::string& factory, std::string& user) const;
     bool IsAllowedPresetFile(const std::string& path) const;
 
@@ -355,6 +365,12 @@ private:
     Core::CEventProvider m_stateChanged;
     Core::TCommand<CAudioPluginSkinGUI> m_modelChangedCommand{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_undoSnapshotCommand{this, &CAudioPluginSkinGUI::OnUndoSnapshot};
+    Core::TCommand<CAudioPluginSkinGUI> m_presetLoadedCommand{this, &CAudioPluginSkinGUI::OnPresetLoaded};
+    Core::TCommand<CAudioPluginSkinGUI> m_pluginEditCommand{this, &CAudioPluginSkinGUI::OnPluginEdit};
+    Core::TCommand<CAudioPluginSkinGUI> m_gestureBegin{this, &CAudioPluginSkinGUI::OnGestureBegin};
+    Core::TCommand<CAudioPluginSkinGUI> m_gestureEnd{this, &CAudioPluginSkinGUI::OnGestureEnd};
+    // The plug-in's own edits counted since the last gesture.
+    std::atomic<int> m_pluginEdits{0};
     Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalInput{this,
                                                               &CAudioPluginSkinGUI::ClearUseGlobalInput};
     Core::TCommand<CAudioPluginSkinGUI> m_clearUseGlobalOutput{this,
@@ -414,6 +430,11 @@ private:
     void ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
                             Serialization::CMemDataObject& snapshot, int tab);
     bool RunSettingsDialog(CPluginSettingsDialog& dialog);
+    // Saves the global settings; a file that could not be replaced is left as
+    // it was, with one log line. Empty when saved, else the message that
+    // tells the user which file and why, which ShowUnsavedSettings shows.
+    std::string SaveGlobalSettings(CAudioPluginDefaultSettings& settings);
+    void ShowUnsavedSettings(const std::string& text, const char* caption);
     // The "All Controls Settings..." entries of the MIDI menus.
     void OpenInputSettings() { OpenPresetSettings(1); }
     void OpenOutputSettings() { OpenPresetSettings(2); }

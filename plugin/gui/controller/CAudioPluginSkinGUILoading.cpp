@@ -181,6 +181,8 @@ bool CAudioPluginSkinGUI::LoadSkin()
         fromGlobal = m_useDefaultSkin && m_chosenSkinPath != GetGlobalSkinPath();
         picked = m_chosenSkinPath;
     }
+    // A skin load shows no box for the settings: their save says why on
+    // stderr.
     if (fromGlobal)
         SetGlobalSkinFile(picked);
     return true;
@@ -234,7 +236,7 @@ std::string CAudioPluginSkinGUI::GetFactoryDefaultSkinPath() const
     return settings != nullptr ? std::string(settings->GetDefaultSkinFile().GetCString()) : m_chosenSkinPath;
 }
 
-void CAudioPluginSkinGUI::SetGlobalSkinFile(const std::string& path)
+std::string CAudioPluginSkinGUI::SetGlobalSkinFile(const std::string& path)
 {
     CAudioPluginDefaultSettings* settings = nullptr;
     {
@@ -242,9 +244,9 @@ void CAudioPluginSkinGUI::SetGlobalSkinFile(const std::string& path)
         settings = m_connections.GetGlobalSettings();
     }
     if (settings == nullptr)
-        return;
+        return {};
     settings->SetSkinFile(path.c_str());
-    settings->Save();
+    return SaveGlobalSettings(*settings);
 }
 
 void CAudioPluginSkinGUI::RequestSkinReload()

@@ -231,7 +231,7 @@ void CAudioPluginSkinGUI::SetProgramChangeChannel(int channel)
     if (standalone && settings != nullptr)
     {
         settings->SetProgramChangeChannel(channel);
-        settings->Save();
+        ShowUnsavedSettings(SaveGlobalSettings(*settings), "MIDI Program Change");
     }
 }
 } // namespace Orvik::Audio::Plugin

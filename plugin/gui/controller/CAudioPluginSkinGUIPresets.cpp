@@ -28,6 +28,7 @@
 #include "skin/app/gui_actions/CStagedClipboard.h"
 #include "system/CClipboard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -74,16 +75,21 @@ bool CAudioPluginSkinGUI::ChangePreset(const std::function<bool()>& load, bool a
         m_changingPreset = true;
     }
     auto& skin = m_widget.GetSkinData();
+    const int editsBefore = m_widget.GetEditCount();
     skin.BeginCapture();
     const bool loaded = load();
-    // A failed load leaves the user's edits as they were: still modified.
     if (loaded)
-        SetPresetModified(false, true);
-    if (afterChange)
-        m_afterPresetChange.Execute();
     {
-        Core::CScopedLock lock(m_lock);
-        m_changeCountAtLoad = m_widget.GetEditCount();
+        SetPresetModified(false, true);
+        if (afterChange)
+            m_afterPresetChange.Execute();
+        SavePresetStep();
+    }
+    else
+    {
+        // A failed load leaves the user's edits as they were, still
+        // modified, and what a refused file moved and put back is no edit.
+        m_widget.ForgetEdits(std::max(0, m_widget.GetEditCount() - editsBefore));
     }
     skin.EndCapture();
     {
@@ -437,9 +443,8 @@ bool CAudioPluginSkinGUI::SaveControlSettingsAsGlobal()
     }
     if (useOutput == nullptr || !useOutput->GetValue())
         global->SetOutputCCSettings(midi->GetOutputSettings());
-    if (global->Save())
-        return true;
-    ShowPresetError("Could not save global settings file.", "Save Settings Error");
-    return false;
+    const std::string unsaved = SaveGlobalSettings(*global);
+    ShowUnsavedSettings(unsaved, "Save Settings Error");
+    return unsaved.empty();
 }
 } // namespace Orvik::Audio::Plugin

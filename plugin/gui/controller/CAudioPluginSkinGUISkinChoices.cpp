@@ -111,6 +111,6 @@ void CAudioPluginSkinGUI::SaveAsGlobalSkin()
     if (presetSkin)
         SetPresetModified(true, true);
     if (path != settings->GetSkinFile().GetCString())
-        SetGlobalSkinFile(path);
+        ShowUnsavedSettings(SetGlobalSkinFile(path), "Save As Global Skin");
 }
 } // namespace Orvik::Audio::Plugin

@@ -69,14 +69,11 @@ void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
     // it reads this controller's state.
     const std::unique_ptr<char[]> file(presets->GetPresetFilePath());
     const std::unique_ptr<char[]> name(presets->GetPresetName());
-    bool presetChanged = false;
     {
         Core::CScopedLock lock(m_lock);
         m_saveTargetPath.clear();
         m_presetRelativePath.clear();
-        const std::string newPath = file != nullptr ? file.get() : "";
-        presetChanged = newPath != m_presetPath;
-        m_presetPath = newPath;
+        m_presetPath = file != nullptr ? file.get() : "";
         std::string factory;
         std::string user;
         if (!m_presetPath.empty() && PresetsInfo(factory, user))
@@ -93,30 +90,53 @@ void CAudioPluginSkinGUI::UpdateCurrentPresetInfo()
         nameChanged = newName != m_presetName;
         if (nameChanged)
             m_presetName = newName;
-        presetChanged = presetChanged || nameChanged;
     }
     RefreshRevertEnabled();
     if (nameChanged)
         m_presetNameChanged.Notify();
     m_currentPresetChanged.Notify();
-    if (presetChanged)
-        RecordPresetChange();
 }
 
-// A change of the current preset while the editor is open is an undo step
-// of its own, whatever made it (the editor, a MIDI program change or step,
-// the host); the editor's own loads have saved theirs already.
-void CAudioPluginSkinGUI::RecordPresetChange()
+void CAudioPluginSkinGUI::OnPresetLoaded()
 {
-    Serialization::IHistoryManager* history = nullptr;
+    if (m_widget.IsCreated() && m_widget.GetThreadInvoker().IsCurrentThread())
+        RecordPresetLoad();
+    else
+        PostToWindow(new Core::TCommand<CAudioPluginSkinGUI>(this, &CAudioPluginSkinGUI::RecordPresetLoad));
+}
+
+// A preset load while the editor is open is an undo step of its own,
+// whatever made it (a MIDI program change or step, the host), the current
+// preset's again included; the editor's own loads save theirs as they load.
+void CAudioPluginSkinGUI::RecordPresetLoad()
+{
     {
         Core::CScopedLock lock(m_lock);
         if (m_changingPreset)
             return;
+    }
+    if (m_widget.IsCreated())
+        SavePresetStep();
+}
+
+// The state a preset load left is one step, saved before anything after it
+// can join it; what the load changed, and what was counted before it, is
+// no edit left to save.
+void CAudioPluginSkinGUI::SavePresetStep()
+{
+    Serialization::IHistoryManager* history = nullptr;
+    {
+        Core::CScopedLock lock(m_lock);
         history = m_connections.GetUndoHistory();
     }
     if (history != nullptr && m_widget.IsCreated() && !history->IsRestoring())
+    {
         history->SaveState();
+        m_widget.ForgetEdits(m_widget.GetEditCount());
+        m_pluginEdits.store(0);
+    }
+    Core::CScopedLock lock(m_lock);
+    m_changeCountAtLoad = m_widget.GetEditCount();
 }
 
 void CAudioPluginSkinGUI::RefreshRevertEnabled()

@@ -62,14 +62,18 @@ private:
     std::optional<CConstMIDICCMessageTimerProxy> m_proxy;
 };
 
-// Saves the global settings; a file that could not be replaced (a settings
-// folder without write access) is left as it was, with one log line. Empty
-// when saved, else the message that tells the user which file and why.
-std::string SaveGlobalSettings(CAudioPluginDefaultSettings& settings, const IAudioPluginDataPath* paths)
+} // namespace
+
+std::string CAudioPluginSkinGUI::SaveGlobalSettings(CAudioPluginDefaultSettings& settings)
 {
     std::string reason;
     if (settings.Save(reason))
         return {};
+    const IAudioPluginDataPath* paths = nullptr;
+    {
+        Core::CScopedLock lock(m_lock);
+        paths = m_connections.GetDataPaths();
+    }
     const std::string path = paths != nullptr ? paths->GetGlobalSettingsFilePath() : "";
     std::fprintf(stderr, "Global settings: could not write \"%s\" (%s); the previous file is kept.\n",
                  path.c_str(), reason.c_str());
@@ -78,7 +82,13 @@ std::string SaveGlobalSettings(CAudioPluginDefaultSettings& settings, const IAud
         text += " to \"" + path + "\"";
     return text + ": " + reason + ".\nThe changes hold until the plug-in is unloaded.";
 }
-} // namespace
+
+void CAudioPluginSkinGUI::ShowUnsavedSettings(const std::string& text, const char* caption)
+{
+    if (!text.empty())
+        GUI::ShowErrorMessageBox(m_widget.IsCreated() ? m_widget.GetNativeHandle() : nullptr, text.c_str(),
+                                 caption);
+}
 
 void CAudioPluginSkinGUI::ShowSettingsDialog(CPluginSettingsDialog& dialog, bool presetMode,
                                              Serialization::CMemDataObject& snapshot, int tab)
@@ -246,7 +256,7 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
     global->SetSkinFile(skinFile.GetValue());
     global->SetOutputRefreshRate(refreshRate.GetValue());
     global->SetMIDIOutForInputParamsEnabled(sendMIDIOnChange.GetValue());
-    const std::string unsaved = SaveGlobalSettings(*global, connections.GetDataPaths());
+    const std::string unsaved = SaveGlobalSettings(*global);
     const std::string newSkin = GetGlobalSkinPath();
     bool reload = false;
     {
@@ -266,8 +276,6 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
             history->SaveState();
     }
     // Last: the box's modal loop may let the host close the editor.
-    if (!unsaved.empty())
-        GUI::ShowErrorMessageBox(m_widget.IsCreated() ? m_widget.GetNativeHandle() : nullptr, unsaved.c_str(),
-                                 "Global Settings");
+    ShowUnsavedSettings(unsaved, "Global Settings");
 }
 } // namespace Orvik::Audio::Plugin

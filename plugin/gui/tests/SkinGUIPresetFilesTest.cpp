@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Orvik::Audio::Plugin::Testing
 {
@@ -247,6 +248,32 @@ TEST_F(PresetTest, AFailedGlobalSettingsSaveIsReported)
     AnswerBoxes(1);
     EXPECT_FALSE(gui->SaveControlSettingsAsGlobal());
     EXPECT_EQ(1, Boxes("Save Settings Error"));
+}
+
+// Every command that saves the global settings tells a failed save in a box:
+// the skin kept as the global one, the program change channel of the
+// stand-alone program.
+TEST_F(PresetTest, EveryGlobalSettingsSaveThatFailsIsReported)
+{
+    const std::string file = Paths().GetGlobalSettingsFilePath();
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(std::filesystem::path(file) / "in the way");
+    CGUIConnections standalone(Connections());
+    standalone.SetFormatName("App");
+    gui->Connect(&standalone);
+    Settings().SetSkinFile((UserSkins() + "other.xml").c_str());
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"Save As Global Skin", [this] { gui->SaveAsGlobalSkin(); }},
+        {"MIDI Program Change", [this] { gui->SetProgramChangeChannel(3); }},
+    };
+    for (const auto& [caption, save] : saves)
+    {
+        SCOPED_TRACE(caption);
+        AnswerBoxes(1);
+        save();
+        EXPECT_EQ(1, Boxes(caption));
+    }
+    gui->Connect(nullptr);
 }
 
 TEST_F(SkinGUITest, WithoutAPresetsManagerThePresetOperationsDoNothing)

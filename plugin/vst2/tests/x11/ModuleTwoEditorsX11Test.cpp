@@ -1,0 +1,299 @@
+// The test framework first: Xlib defines None as a macro.
+#include "plugin/vst2/tests/x11/CPopupWatch.h"
+#include "plugin/vst2/tests/x11/ModuleEditorX11Test.h"
+
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace OrvikExt::VSTPlugin::Tests
+{
+namespace
+{
+constexpr int kButtonSize = 80;
+constexpr int kShownValues = 100;
+// The skin's buttons, left to right.
+enum EButton
+{
+    kPresetsMenu,
+    kUndo,
+    kRedo,
+    kMainMenu,
+    kNextPreset,
+    kButtons
+};
+
+// A skin whose row of buttons runs the editor's presets menu, Undo, Redo,
+// main menu and next preset, written into the module copy's skins folder.
+std::string WriteCommandSkin()
+{
+    const std::string path =
+        (std::filesystem::path(CTestModuleCopy::FactorySkin()).parent_path() / "commands.xml").string();
+    std::ofstream skin(path);
+    skin << "<SKIN width=\"" << kButtonSize * kButtons << "\" height=\"" << kButtonSize + 10
+         << "\" background_color=\"#203040\"><COLUMN><ROW>";
+    for (const char* action : {"OpenPresetsMenu", "Undo", "Redo", "OpenMenu", "NextPreset"})
+        skin << "<INVISIBLE_ACTION_BUTTON action_id=\"" << action << "\" width=\"" << kButtonSize
+             << "\" height=\"" << kButtonSize << "\"/>";
+    // The values a preset sets, shown below the buttons.
+    skin << "</ROW><ROW>";
+    for (int index = 1; index <= kShownValues; ++index)
+        skin << "<PARAM_TEXT param_id=\"dsp.input" << index << "\" width=\"4\" height=\"10\"/>";
+    skin << "</ROW></COLUMN></SKIN>";
+    return path;
+}
+
+// Factory presets in the module copy's factory presets folder while the
+// object lives: "Large Hall" and "Small Room" as they are, or under other
+// names with the first impulse response of the second one claiming more
+// samples than it holds, so that the state refuses it after it read the
+// parameters.
+class CCopiedFactoryPresets
+{
+public:
+    CCopiedFactoryPresets() : CCopiedFactoryPresets({"Large Hall", "Small Room"}, {}) {}
+    CCopiedFactoryPresets(const std::vector<std::string>& sources, const std::vector<std::string>& names)
+    {
+        for (std::size_t i = 0; i < sources.size(); ++i)
+        {
+            const std::filesystem::path source = CTestModuleCopy::FactoryPreset(sources[i]);
+            m_files.push_back(Folder() /
+                              (i < names.size() ? names[i] + ".preset" : source.filename().string()));
+            std::filesystem::copy_file(source, m_files.back(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    ~CCopiedFactoryPresets()
+    {
+        for (const std::filesystem::path& file : m_files)
+            std::filesystem::remove(file);
+    }
+    // The second preset's file, refused by the state.
+    void RefuseSecond() const
+    {
+        std::ifstream in(m_files[1]);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("samplesCount=\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t value = at + std::string("samplesCount=\"").size();
+        text.replace(value, text.find('"', value) - value, "336000000");
+        std::ofstream(m_files[1], std::ios::trunc) << text;
+    }
+
+private:
+    static std::filesystem::path Folder()
+    {
+        return std::filesystem::path(CTestModuleCopy::Path()).parent_path() / "Halcyra data" / "Presets";
+    }
+    std::vector<std::filesystem::path> m_files;
+};
+
+// What a user sees of an instance: its parameters and its current preset.
+struct CInstanceView
+{
+    std::vector<float> parameters;
+    std::string preset;
+    // The editor's modified mark.
+    bool modified = false;
+    bool operator==(const CInstanceView&) const = default;
+};
+
+CInstanceView View(VSTHost::CVSTTestHost& host)
+{
+    CInstanceView view;
+    for (std::int32_t index = 0; index < host.GetEffect()->numParams; ++index)
+        view.parameters.push_back(host.GetParameter(index));
+    const std::vector<char> chunk = host.GetChunk();
+    const std::string state(chunk.begin(), chunk.end());
+    std::smatch match;
+    if (std::regex_search(state, match, std::regex("currentPresetFilePath=\"([^\"]*)\"")))
+        view.preset = match[1];
+    view.modified = state.find("changedSincePresetLoaded=\"1\"") != std::string::npos;
+    return view;
+}
+
+std::ostream& operator<<(std::ostream& stream, const CInstanceView& view)
+{
+    stream << "preset \"" << view.preset << "\"" << (view.modified ? " modified" : "") << ", parameters";
+    for (const float value : view.parameters)
+        stream << ' ' << value;
+    return stream;
+}
+
+// Two instances of the module, one editor each, with the editors shown one at
+// a time in turn (A, B, then A again) and then both at once: the presets
+// menu, Undo, Redo and the main menu's Undo of each editor change its own
+// instance only.
+class TwoEditorsTest : public ModuleEditorX11Test
+{
+protected:
+    void SetUp() override
+    {
+        ModuleEditorX11Test::SetUp();
+        if (m_display == nullptr)
+            return;
+        m_presets = std::make_unique<CCopiedFactoryPresets>();
+        const std::string skin = WriteCommandSkin();
+        for (int i = 0; i < 2; ++i)
+        {
+            VSTHost::CVSTTestHost& host = AddHost();
+            ASSERT_NE(OpenSkin(host, skin), 0u);
+            host.CloseEditor();
+            XSync(m_display, False);
+            // OpenSkin made the window last, at the same place for both, as
+            // a host may place them.
+            m_hostWindows[i] = m_windows.back();
+        }
+    }
+    void TearDown() override
+    {
+        ModuleEditorX11Test::TearDown();
+        m_presets.reset();
+    }
+
+    VSTHost::CVSTTestHost& Host(int i) { return *m_hosts[static_cast<std::size_t>(i)]; }
+
+    // The editor shown again in its host window; its own window.
+    Window Show(int i)
+    {
+        OpenEditorWithoutBoxes(Host(i), m_hostWindows[i]);
+        const std::vector<Window> children = Children(m_hostWindows[i]);
+        EXPECT_EQ(children.size(), 1u);
+        m_editors[i] = children.empty() ? 0 : children[0];
+        return m_editors[i];
+    }
+    void Hide(int i)
+    {
+        Host(i).CloseEditor();
+        XSync(m_display, False);
+        m_editors[i] = 0;
+    }
+
+    void Press(int i, EButton button, const std::vector<KeySym>& menuKeys = {})
+    {
+        PressIn(m_hostWindows[i], m_editors[i], button, menuKeys);
+    }
+    // The user raises the host's window and clicks the editor's button; the
+    // keys answer the menu or box that opens.
+    void PressIn(Window host, Window editor, EButton button, const std::vector<KeySym>& menuKeys = {})
+    {
+        XRaiseWindow(m_display, host);
+        XSync(m_display, False);
+        const int x = kButtonSize * button + kButtonSize / 2;
+        if (menuKeys.empty())
+        {
+            Click(editor, x, kButtonSize / 2, Button1);
+            Idle(10);
+            return;
+        }
+        CPopupWatch watch(menuKeys);
+        Click(editor, x, kButtonSize / 2, Button1);
+        Idle(15);
+        watch.Stop();
+        EXPECT_TRUE(watch.Seen()) << "no menu";
+    }
+
+    std::unique_ptr<CCopiedFactoryPresets> m_presets;
+    Window m_hostWindows[2] = {};
+    Window m_editors[2] = {};
+};
+
+const std::vector<KeySym> kFirstPreset = {XK_Down, XK_Return};
+const std::vector<KeySym> kSecondPreset = {XK_Down, XK_Down, XK_Return};
+// "Presets" and "Preset Skin" come first, then "Undo".
+const std::vector<KeySym> kMenuUndo = {XK_Down, XK_Down, XK_Down, XK_Return};
+
+TEST_F(TwoEditorsTest, EachEditorActsOnItsOwnInstanceShownInTurnAndTogether)
+{
+    const CInstanceView initialA = View(Host(0));
+    const CInstanceView initialB = View(Host(1));
+    ASSERT_TRUE(initialA.preset.empty() && initialB.preset.empty());
+    // What both instances show after an action.
+    const auto expect = [this](const char* action, const CInstanceView& a, const CInstanceView& b)
+    {
+        EXPECT_EQ(View(Host(0)), a) << action << ": instance A";
+        EXPECT_EQ(View(Host(1)), b) << action << ": instance B";
+    };
+
+    // Shown in turn: A, B, A again.
+    Show(0);
+    Hide(0);
+    Show(1);
+    Hide(1);
+    Show(0);
+    Press(0, kPresetsMenu, kFirstPreset);
+    const CInstanceView loadedA = View(Host(0));
+    EXPECT_NE(loadedA.preset, "") << "A's presets menu loaded nothing into A";
+    EXPECT_NE(loadedA.parameters, initialA.parameters);
+    expect("A's presets menu", loadedA, initialB);
+    Press(0, kUndo);
+    expect("A's Undo", initialA, initialB);
+    Press(0, kRedo);
+    expect("A's Redo", loadedA, initialB);
+    Press(0, kMainMenu, kMenuUndo);
+    expect("the Undo of A's main menu", initialA, initialB);
+    Hide(0);
+
+    Show(1);
+    Press(1, kPresetsMenu, kSecondPreset);
+    const CInstanceView loadedB = View(Host(1));
+    EXPECT_NE(loadedB.preset, "") << "B's presets menu loaded nothing into B";
+    EXPECT_NE(loadedB.preset, loadedA.preset);
+    expect("B's presets menu", initialA, loadedB);
+
+    // Both shown.
+    Show(0);
+    Press(0, kRedo);
+    expect("A's Redo with both shown", loadedA, loadedB);
+    Press(1, kMainMenu, kMenuUndo);
+    expect("the Undo of B's main menu", loadedA, initialB);
+    Press(1, kRedo);
+    expect("B's Redo", loadedA, loadedB);
+    Press(0, kUndo);
+    expect("A's Undo with both shown", initialA, loadedB);
+    Press(0, kPresetsMenu, kSecondPreset);
+    EXPECT_EQ(View(Host(0)).preset, loadedB.preset) << "A's presets menu with both shown";
+    EXPECT_EQ(View(Host(1)), loadedB) << "A's presets menu changed B";
+    Hide(0);
+    Hide(1);
+}
+// An arrow walk over a preset the state refuses (its impulse response claims
+// more samples than it holds): the refusal, told in a box, leaves the
+// values, the modified mark and the history as they were, and the next
+// preset is one step that one Undo takes back.
+TEST_F(TwoEditorsTest, ARefusedPresetInAnArrowWalkCostsNoStepAndNoMark)
+{
+    // Listed by a new instance, after "Large Hall" and "Small Room".
+    const CCopiedFactoryPresets presets({"Small Room", "Large Hall", "Large Hall"},
+                                        {"U1 Alpha", "U2 Beta", "U3 Gamma"});
+    presets.RefuseSecond();
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenSkin(host, WriteCommandSkin());
+    ASSERT_NE(editor, 0u);
+    const Window window = m_windows.back();
+    PressIn(window, editor, kPresetsMenu, {XK_Down, XK_Down, XK_Down, XK_Return});
+    const CInstanceView alpha = View(host);
+    ASSERT_NE(alpha.preset.find("U1 Alpha"), std::string::npos) << alpha;
+    EXPECT_FALSE(alpha.modified);
+    PressIn(window, editor, kNextPreset, {XK_Return});
+    EXPECT_EQ(View(host), alpha) << "the refused preset";
+    PressIn(window, editor, kNextPreset);
+    const CInstanceView gamma = View(host);
+    ASSERT_NE(gamma.preset.find("U3 Gamma"), std::string::npos) << gamma;
+    EXPECT_FALSE(gamma.modified);
+    PressIn(window, editor, kUndo);
+    EXPECT_EQ(View(host), alpha) << "one Undo after the walk";
+    PressIn(window, editor, kRedo);
+    EXPECT_EQ(View(host), gamma) << "Redo";
+    host.CloseEditor();
+}
+} // namespace
+} // namespace OrvikExt::VSTPlugin::Tests
