@@ -131,7 +131,15 @@ public:
     void Log(int level, const std::string& text) const;
     // A compile starts or ends: the messages of the next one are counted
     // anew (at most kCompileMessages are logged).
-    void RestartCompileMessages() { m_compileMessages = 0; }
+    void RestartCompileMessages()
+    {
+        m_compileMessages = 0;
+        m_lastCompilePlace.clear();
+    }
+    // After a compile: when an assertion of the script library failed it,
+    // logs one error naming where the compiler was (the place of its last
+    // message, else the section) and gives true.
+    bool LogFailedCompile(const char* section);
 
 private:
     friend class CASScript;
@@ -145,6 +153,8 @@ private:
     {
         std::mutex mutex;
         bool alive = true;
+        // The engine failed an assertion in a run: nothing calls it again.
+        bool abandoned = false;
         std::vector<CASScript*> scripts;
     };
 
@@ -184,6 +194,14 @@ private:
     void EndPooledRuns();
     // Collects garbage in at most the steps, its destructors bounded.
     void CollectInBoundedSteps(std::size_t steps);
+    // Calls the script library; false when an assertion of the library
+    // outside a compile stopped the engine (Abandon).
+    template <class Call> bool CallLibrary(Call&& call);
+    // After an assertion of the library outside a compile: the engine, its
+    // context, module, scripts, threads and heap are left as they are and
+    // forgotten, never called again (not even to be released); the owner's
+    // next Init makes a new engine.
+    void Abandon(const std::string& assertion);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -224,6 +242,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_runLife;
     std::atomic<bool> m_systemWarned{false};
     std::atomic<std::size_t> m_compileMessages{0};
+    // " in <section>(<row>:<column>)" of the last compiler message.
+    std::string m_lastCompilePlace;
 };
 
 // A function compiled by a CASEngine. It holds a reference on the script
