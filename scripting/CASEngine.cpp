@@ -11,7 +11,6 @@
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
 #include "scripting/ScriptReferences.h"
-#include "scripting/ScriptRegisteredNames.h"
 #include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
@@ -198,8 +197,6 @@ void CASEngine::Reset()
     m_builder.reset();
     m_module = nullptr;
     ForgetSections();
-    m_registeredNames.clear();
-    m_registeredCounts = {};
     m_openGLRegistered = false;
     m_graphicsRegistered = false;
     m_guiRegistered = false;
@@ -321,7 +318,6 @@ void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
     m_moduleSize = {};
-    m_moduleNames.clear();
     RestartCompileMessages();
     m_includedFiles.clear();
     m_includeDepth = 0;
@@ -358,32 +354,12 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
     }
     if (!fault)
     {
-        const bool module = kind == CScriptSizeBounds::EText::Module;
-        fault = FindUnfoldableConstantOperator(text, m_moduleNames, GetRegisteredNames(),
-                                               module ? &m_moduleNames : nullptr);
-    }
-    if (!fault)
-    {
         return true;
     }
     Log(Core::IMessageLog::ErrorLevel, "Error: " + fault->what + " in " + name + "(" +
                                            std::to_string(firstRow + fault->place.row - 1) + ":" +
                                            std::to_string(fault->place.column) + ")");
     return false;
-}
-
-const ScriptConstantNames& CASEngine::GetRegisteredNames()
-{
-    // Found again when an interface has been registered since.
-    const std::pair<asUINT, asUINT> counts =
-        m_engine != nullptr ? std::pair{m_engine->GetGlobalPropertyCount(), m_engine->GetObjectTypeCount()}
-                            : std::pair<asUINT, asUINT>{};
-    if (counts != m_registeredCounts)
-    {
-        m_registeredNames = FindRegisteredPrimitiveNames(*m_engine);
-        m_registeredCounts = counts;
-    }
-    return m_registeredNames;
 }
 
 bool CASEngine::AdmitModule()

@@ -6,7 +6,6 @@
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
 #include "scripting/IASScript.h"
-#include "scripting/ScriptConstantOperators.h"
 #include "system/CAllowedFolders.h"
 
 #include <atomic>
@@ -171,17 +170,13 @@ private:
     bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
     void ForgetSections();
-    // Refuses text that is too large or nests too deep for the compiler, or
-    // whose operators the library would stop the process on, with an error
-    // naming the section and the row (the text's first row is firstRow). The
+    // Refuses text that is too large or nests too deep for the compiler, with
+    // an error naming the section and the row (the text's first row is firstRow). The
     // text is a function body compiled on its own.
     bool AdmitText(const char* section, std::string_view text, int firstRow);
     // AdmitText for a text counted into the given compile.
     bool AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
                        std::string_view text, int firstRow);
-    // The engine's registered names for the operator scan, found again after
-    // a registration.
-    const ScriptConstantNames& GetRegisteredNames();
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
     // Before the module builds: the bounds only its whole text shows.
@@ -221,13 +216,6 @@ private:
     // files, the include depth now and the bytes included.
     bool m_sectionRefused = false;
     CScriptSizeBounds m_moduleSize;
-    // The constants, enum types and global variables of the module's sections,
-    // which its local functions see.
-    ScriptConstantNames m_moduleNames;
-    // The engine's registered names the operator scan knows, and the counts
-    // of global properties and types they were found at.
-    ScriptConstantNames m_registeredNames;
-    std::pair<asUINT, asUINT> m_registeredCounts{};
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;
