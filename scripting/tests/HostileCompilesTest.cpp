@@ -199,6 +199,8 @@ const SHostileCompile kHostileCompiles[] = {
      kCompileError},
     {"OrderOfBools", EInput::Exec, [] { return "bool b = true < false;"; },
      kCompileError},
+    {"OrderOfBoolsIntoAnAutoConstant", EInput::Section, [] { return "const auto p = (true) >= true;"; },
+     kCompileError},
     {"SumOfNulls", EInput::Section, [] { return "int x = null + null;"; },
      kCompileError},
     {"NegatedNull", EInput::Exec, [] { return "int x = -(null);"; }, kCompileError},
