@@ -15,10 +15,9 @@ else()
   set(cache_home $ENV{HOME}/.cache)
 endif()
 string(REGEX REPLACE "-[^-]*$" "" upstream "${ORVIK_ANGELSCRIPT_VERSION}")
-set(ORVIK_ANGELSCRIPT_SOURCE ${cache_home}/halcyra/angelscript-${ORVIK_ANGELSCRIPT_VERSION}/angelscript-${upstream}
-    CACHE PATH "The unpacked source package of the script library (tools/install-deps fetches it)")
 
-# The project's patches the unpacked source carries, as install-deps records them.
+# The project's patches the unpacked source carries, as install-deps records
+# them; it unpacks one tree for each set of patches.
 file(GLOB patches ${PROJECT_SOURCE_DIR}/scripting/third_party/patches/*.patch)
 list(SORT patches)
 set(expected "")
@@ -27,6 +26,10 @@ foreach(patch IN LISTS patches)
   get_filename_component(leaf ${patch} NAME)
   string(APPEND expected "${digest}  ${leaf}\n")
 endforeach()
+string(SHA256 key "${expected}")
+string(SUBSTRING ${key} 0 12 key)
+set(ORVIK_ANGELSCRIPT_SOURCE
+    ${cache_home}/halcyra/angelscript-${ORVIK_ANGELSCRIPT_VERSION}/${key}/angelscript-${upstream})
 set(stamp ${ORVIK_ANGELSCRIPT_SOURCE}/.project-patches)
 if(EXISTS ${stamp})
   file(READ ${stamp} applied)
