@@ -479,7 +479,8 @@ IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, 
         return nullptr;
     }
     asIScriptFunction* function = nullptr;
-    if (!CallLibrary([&] { function = CompileLocalFunction(*m_engine, code, 0, m_module, sectionName, lineNumber); }))
+    if (!CallLibrary(
+            [&] { function = CompileLocalFunction(*m_engine, code, 0, m_module, sectionName, lineNumber); }))
     {
         return nullptr;
     }
@@ -495,7 +496,8 @@ IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, C
         return nullptr;
     }
     asIScriptFunction* function = nullptr;
-    if (!CallLibrary([&] { function = CompileLocalFunction(*m_engine, code, returnTypeId, m_module, nullptr, 0); }))
+    if (!CallLibrary(
+            [&] { function = CompileLocalFunction(*m_engine, code, returnTypeId, m_module, nullptr, 0); }))
     {
         return nullptr;
     }
@@ -514,7 +516,8 @@ bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessage
     std::string text;
     const CRunScope run(*this);
     int state = -1;
-    if (!CallLibrary([&] { state = ExecuteString(*m_engine, code, &text, m_stringTypeId, m_module, m_context); }) ||
+    if (!CallLibrary(
+            [&] { state = ExecuteString(*m_engine, code, &text, m_stringTypeId, m_module, m_context); }) ||
         state != asEXECUTION_FINISHED)
     {
         return false;
@@ -548,9 +551,10 @@ bool CASEngine::LogFailedCompile(const char* section)
         return false;
     }
     const std::string place = !m_lastCompilePlace.empty() ? m_lastCompilePlace
-                              : section != nullptr      ? std::string(" in ") + section
-                                                        : std::string();
-    Log(Core::IMessageLog::ErrorLevel, "Error: the script compiler failed on this text" + place + " (" + assertion + ")");
+                              : section != nullptr        ? std::string(" in ") + section
+                                                          : std::string();
+    Log(Core::IMessageLog::ErrorLevel,
+        "Error: the script compiler failed on this text" + place + " (" + assertion + ")");
     return true;
 }
 
@@ -626,8 +630,8 @@ void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engi
     text += message->message != nullptr ? message->message : "";
     if (message->section != nullptr)
     {
-        engine->m_lastCompilePlace = std::string(" in ") + message->section + "(" + std::to_string(message->row) +
-                                     ":" + std::to_string(message->col) + ")";
+        engine->m_lastCompilePlace = std::string(" in ") + message->section + "(" +
+                                     std::to_string(message->row) + ":" + std::to_string(message->col) + ")";
         text += engine->m_lastCompilePlace;
     }
     engine->Log(level, text);

@@ -76,7 +76,8 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
     }
     bool finished = false;
     if (!owner.CallLibrary(
-            [&] { finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED; }))
+            [&]
+            { finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED; }))
     {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "scripting/CScriptAssertionScope.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -93,7 +93,8 @@ void CScriptAssertionScope::OnAssertion(const char* assertion, const char* file,
         std::abort();
     }
     const char* slash = std::strrchr(file, '/');
-    std::string text = std::string(slash != nullptr ? slash + 1 : file) + ":" + std::to_string(line) + ": " + assertion;
+    std::string text =
+        std::string(slash != nullptr ? slash + 1 : file) + ":" + std::to_string(line) + ": " + assertion;
     t_failedCompile = text;
     KeepLeftFrames(scope);
     asAbandonCompile();

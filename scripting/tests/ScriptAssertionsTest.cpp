@@ -28,7 +28,8 @@ struct SAssertingText
 
 const SAssertingText kAssertingTexts[] = {
     {"ShiftByABoolConversion", "int x = 1 << bool(true);", "int x = 1 << bool(true);"},
-    {"ShiftByAnAutoBoolConstant", "const auto t = true; int x = 1 << t;", "const auto t = true; int x = 1 << t;"},
+    {"ShiftByAnAutoBoolConstant", "const auto t = true; int x = 1 << t;",
+     "const auto t = true; int x = 1 << t;"},
     {"CaseLabelOfAGlobal", "int gi; void f(int s) { switch (s) { case gi: } }",
      "int s = 1; switch (s) { case gi: }", "int gi;"},
     {"IdentityOfACallAndAReference",
@@ -120,7 +121,8 @@ TEST_P(AssertingTexts, FailExecInARunThatGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AssertingTexts, ::testing::ValuesIn(kAssertingTexts),
-                         [](const ::testing::TestParamInfo<SAssertingText>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SAssertingText>& info)
+                         { return info.param.name; });
 
 // An assertion of the library outside a compile, as an add-on's or the
 // collector's would fail during a run.
@@ -156,12 +158,13 @@ TEST_P(RunAssertions, StopTheRunAndTheEngineWhichANewInitReplaces)
     CASEngine engine;
     ASSERT_TRUE(engine.Init(&log, true, false));
     engine.SetMessageLog(&log);
-    ASSERT_GE(engine.GetEngine()->RegisterGlobalFunction("void hook()", asFUNCTION(GetParam().hook),
-                                                         asCALL_CDECL),
-              0);
-    ASSERT_TRUE(engine.AddScriptSection("main", "class K { K@ k; } int n; void main() { K a; @a.k = a; hook(); n++; }",
-                                        nullptr, 0) &&
-                engine.Build(nullptr))
+    ASSERT_GE(
+        engine.GetEngine()->RegisterGlobalFunction("void hook()", asFUNCTION(GetParam().hook), asCALL_CDECL),
+        0);
+    ASSERT_TRUE(
+        engine.AddScriptSection(
+            "main", "class K { K@ k; } int n; void main() { K a; @a.k = a; hook(); n++; }", nullptr, 0) &&
+        engine.Build(nullptr))
         << log.All();
     const std::unique_ptr<IASScript> kept(engine.CompileFunction("n++;", nullptr, "kept", 0));
     const std::unique_ptr<IASScript> script(engine.CompileFunction("exec(\"main();\");", nullptr, "run", 0));
