@@ -50,6 +50,11 @@ const SAssertingText kAssertingTexts[] = {
     {"DefaultArgumentOfDoubleGlobals",
      "double g; double h; int d(int a = (true ? g : h)) { return a; } void u() { d(); }", "d();",
      "double g; double h; int d(int a = (true ? g : h)) { return a; }"},
+    // The compiler had replaced the engine's message callback with a buffer
+    // in a frame the jump left; the next compile wrote into it.
+    {"NullsAndAShiftByAString",
+     "int x = null + null; int y = -null; void f() { int z = 1; z <<= \"b\"; z = null++; }",
+     "int x = null + null; int z = 1; z <<= \"b\";"},
     {"OrderOfAFloatADictionaryAndABool", "dictionary d; void f() { auto v = 1.5f > d >= false; }",
      "dictionary d; auto v = 1.5f > d >= false;"},
 };
@@ -79,9 +84,12 @@ protected:
     }
     void TearDown() override { ExecText().clear(); }
 
-    // The same engine builds and runs a small module afterwards.
+    // The same engine builds and runs a small module afterwards, and its
+    // compiler's messages reach the log again.
     void ExpectUsable()
     {
+        EXPECT_EQ(engine.CompileFunction("int v = unknown;", nullptr, "probe", 0), nullptr);
+        EXPECT_EQ(log.Count(kError, "Error: No matching symbol 'unknown' in probe("), 1) << log.All();
         ASSERT_TRUE(engine.AddScriptSection("next", "int twice(int v) { return 2 * v; }", nullptr, 0) &&
                     engine.Build(nullptr))
             << log.All();
