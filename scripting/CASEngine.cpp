@@ -11,7 +11,6 @@
 #include "scripting/ScriptMultithreading.h"
 #include "scripting/ScriptNesting.h"
 #include "scripting/ScriptReferences.h"
-#include "scripting/ScriptRegisteredNames.h"
 #include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/GUIScriptAPI.h"
 #include "scripting/api/GraphicsScriptAPI.h"
@@ -198,8 +197,6 @@ void CASEngine::Reset()
     m_builder.reset();
     m_module = nullptr;
     ForgetSections();
-    m_registeredNames.clear();
-    m_registeredCounts = {};
     m_openGLRegistered = false;
     m_graphicsRegistered = false;
     m_guiRegistered = false;
@@ -321,7 +318,6 @@ void CASEngine::ForgetSections()
 {
     m_sectionRefused = false;
     m_moduleSize = {};
-    m_moduleNames.clear();
     RestartCompileMessages();
     m_includedFiles.clear();
     m_includeDepth = 0;
@@ -358,32 +354,12 @@ bool CASEngine::AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::ETe
     }
     if (!fault)
     {
-        const bool module = kind == CScriptSizeBounds::EText::Module;
-        fault = FindUnfoldableConstantOperator(text, m_moduleNames, GetRegisteredNames(),
-                                               module ? &m_moduleNames : nullptr);
-    }
-    if (!fault)
-    {
         return true;
     }
     Log(Core::IMessageLog::ErrorLevel, "Error: " + fault->what + " in " + name + "(" +
                                            std::to_string(firstRow + fault->place.row - 1) + ":" +
                                            std::to_string(fault->place.column) + ")");
     return false;
-}
-
-const ScriptConstantNames& CASEngine::GetRegisteredNames()
-{
-    // Found again when an interface has been registered since.
-    const std::pair<asUINT, asUINT> counts =
-        m_engine != nullptr ? std::pair{m_engine->GetGlobalPropertyCount(), m_engine->GetObjectTypeCount()}
-                            : std::pair<asUINT, asUINT>{};
-    if (counts != m_registeredCounts)
-    {
-        m_registeredNames = FindRegisteredPrimitiveNames(*m_engine);
-        m_registeredCounts = counts;
-    }
-    return m_registeredNames;
 }
 
 bool CASEngine::AdmitModule()
@@ -464,7 +440,17 @@ bool CASEngine::Build(Core::IMessageLog* log)
     }
     {
         const CUncountedBlocks compiling;
-        const int built = m_builder->BuildModule();
+        int built = -1;
+        if (!CallLibrary([this, &built] { built = m_builder->BuildModule(); }))
+        {
+            return false;
+        }
+        std::string sections;
+        for (unsigned i = 0, count = m_builder->GetSectionCount(); i < count; ++i)
+        {
+            sections += (i == 0 ? "" : ", ") + m_builder->GetSectionName(i);
+        }
+        LogFailedCompile(sections.c_str());
         RestartCompileMessages();
         if (built < 0)
         {
@@ -478,7 +464,8 @@ bool CASEngine::Build(Core::IMessageLog* log)
 bool CASEngine::InitializeGlobals()
 {
     const CRunScope run(*this);
-    return m_module->ResetGlobalVars(m_context) >= 0;
+    int reset = -1;
+    return CallLibrary([this, &reset] { reset = m_module->ResetGlobalVars(m_context); }) && reset >= 0;
 }
 
 IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, const char* sectionName,
@@ -491,7 +478,12 @@ IASScript* CASEngine::CompileFunction(const char* code, Core::IMessageLog* log, 
     {
         return nullptr;
     }
-    asIScriptFunction* function = CompileLocalFunction(*m_engine, code, 0, m_module, sectionName, lineNumber);
+    asIScriptFunction* function = nullptr;
+    if (!CallLibrary(
+            [&] { function = CompileLocalFunction(*m_engine, code, 0, m_module, sectionName, lineNumber); }))
+    {
+        return nullptr;
+    }
     return function != nullptr ? new CASScript(*this, function) : nullptr;
 }
 
@@ -503,7 +495,12 @@ IASScript* CASEngine::CompileTypedFunction(const char* code, int returnTypeId, C
     {
         return nullptr;
     }
-    asIScriptFunction* function = CompileLocalFunction(*m_engine, code, returnTypeId, m_module, nullptr, 0);
+    asIScriptFunction* function = nullptr;
+    if (!CallLibrary(
+            [&] { function = CompileLocalFunction(*m_engine, code, returnTypeId, m_module, nullptr, 0); }))
+    {
+        return nullptr;
+    }
     return function != nullptr ? new CASScript(*this, function) : nullptr;
 }
 
@@ -518,7 +515,10 @@ bool CASEngine::EvaluateToString(const char* code, char*& result, Core::IMessage
     }
     std::string text;
     const CRunScope run(*this);
-    if (ExecuteString(*m_engine, code, &text, m_stringTypeId, m_module, m_context) != asEXECUTION_FINISHED)
+    int state = -1;
+    if (!CallLibrary(
+            [&] { state = ExecuteString(*m_engine, code, &text, m_stringTypeId, m_module, m_context); }) ||
+        state != asEXECUTION_FINISHED)
     {
         return false;
     }
@@ -541,6 +541,56 @@ void CASEngine::Log(int level, const std::string& text) const
     {
         m_log->Log(level, text.c_str(), 0);
     }
+}
+
+bool CASEngine::LogFailedCompile(const char* section)
+{
+    const std::string assertion = CScriptAssertionScope::TakeFailedCompile();
+    if (assertion.empty())
+    {
+        return false;
+    }
+    const std::string place = !m_lastCompilePlace.empty() ? m_lastCompilePlace
+                              : section != nullptr        ? std::string(" in ") + section
+                                                          : std::string();
+    Log(Core::IMessageLog::ErrorLevel,
+        "Error: the script compiler failed on this text" + place + " (" + assertion + ")");
+    return true;
+}
+
+void CASEngine::Abandon(const std::string& assertion)
+{
+    Log(Core::IMessageLog::ErrorLevel, "Error: the script library failed (" + assertion +
+                                           "); the script engine is stopped and left unreleased");
+    if (m_life != nullptr)
+    {
+        const std::lock_guard lock(m_life->mutex);
+        m_life->alive = false;
+        m_life->abandoned = true;
+        m_life->scripts.clear();
+    }
+    m_life.reset();
+    // Kept (reachable) until the process ends, as they are.
+    struct SAbandoned
+    {
+        asIScriptEngine* engine;
+        asIScriptContext* context;
+        CContextPool* pool;
+        CScriptHeap* heap;
+        std::unique_ptr<CScriptBuilder> builder;
+        std::shared_ptr<CScriptThreads> threads;
+    };
+    static std::mutex mutex;
+    static auto* kept = new std::vector<SAbandoned>();
+    {
+        const std::lock_guard lock(mutex);
+        kept->push_back({m_engine, m_context, m_pool, m_heap, std::move(m_builder), std::move(m_threads)});
+    }
+    m_engine = nullptr;
+    m_context = nullptr;
+    m_module = nullptr;
+    m_pool = nullptr;
+    m_heap = nullptr;
 }
 
 void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine)
@@ -580,8 +630,9 @@ void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engi
     text += message->message != nullptr ? message->message : "";
     if (message->section != nullptr)
     {
-        text += std::string(" in ") + message->section + "(" + std::to_string(message->row) + ":" +
-                std::to_string(message->col) + ")";
+        engine->m_lastCompilePlace = std::string(" in ") + message->section + "(" +
+                                     std::to_string(message->row) + ":" + std::to_string(message->col) + ")";
+        text += engine->m_lastCompilePlace;
     }
     engine->Log(level, text);
 }

@@ -6,7 +6,6 @@
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
 #include "scripting/IASScript.h"
-#include "scripting/ScriptConstantOperators.h"
 #include "system/CAllowedFolders.h"
 
 #include <atomic>
@@ -131,7 +130,15 @@ public:
     void Log(int level, const std::string& text) const;
     // A compile starts or ends: the messages of the next one are counted
     // anew (at most kCompileMessages are logged).
-    void RestartCompileMessages() { m_compileMessages = 0; }
+    void RestartCompileMessages()
+    {
+        m_compileMessages = 0;
+        m_lastCompilePlace.clear();
+    }
+    // After a compile: when an assertion of the script library failed it,
+    // logs one error naming where the compiler was (the place of its last
+    // message, else the section) and gives true.
+    bool LogFailedCompile(const char* section);
 
 private:
     friend class CASScript;
@@ -145,6 +152,8 @@ private:
     {
         std::mutex mutex;
         bool alive = true;
+        // The engine failed an assertion in a run: nothing calls it again.
+        bool abandoned = false;
         std::vector<CASScript*> scripts;
     };
 
@@ -161,17 +170,13 @@ private:
     bool Include(const std::string& path);
     bool AddFileSection(const std::string& path);
     void ForgetSections();
-    // Refuses text that is too large or nests too deep for the compiler, or
-    // whose operators the library would stop the process on, with an error
-    // naming the section and the row (the text's first row is firstRow). The
+    // Refuses text that is too large or nests too deep for the compiler, with
+    // an error naming the section and the row (the text's first row is firstRow). The
     // text is a function body compiled on its own.
     bool AdmitText(const char* section, std::string_view text, int firstRow);
     // AdmitText for a text counted into the given compile.
     bool AdmitTextInto(CScriptSizeBounds& compile, CScriptSizeBounds::EText kind, const char* section,
                        std::string_view text, int firstRow);
-    // The engine's registered names for the operator scan, found again after
-    // a registration.
-    const ScriptConstantNames& GetRegisteredNames();
     // AdmitText for a section of the module: a refused one fails the build.
     bool AdmitSection(const char* section, std::string_view text, int firstRow);
     // Before the module builds: the bounds only its whole text shows.
@@ -184,6 +189,14 @@ private:
     void EndPooledRuns();
     // Collects garbage in at most the steps, its destructors bounded.
     void CollectInBoundedSteps(std::size_t steps);
+    // Calls the script library; false when an assertion of the library
+    // outside a compile stopped the engine (Abandon).
+    template <class Call> bool CallLibrary(Call&& call);
+    // After an assertion of the library outside a compile: the engine, its
+    // context, module, scripts, threads and heap are left as they are and
+    // forgotten, never called again (not even to be released); the owner's
+    // next Init makes a new engine.
+    void Abandon(const std::string& assertion);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
@@ -203,13 +216,6 @@ private:
     // files, the include depth now and the bytes included.
     bool m_sectionRefused = false;
     CScriptSizeBounds m_moduleSize;
-    // The constants, enum types and global variables of the module's sections,
-    // which its local functions see.
-    ScriptConstantNames m_moduleNames;
-    // The engine's registered names the operator scan knows, and the counts
-    // of global properties and types they were found at.
-    ScriptConstantNames m_registeredNames;
-    std::pair<asUINT, asUINT> m_registeredCounts{};
     std::set<std::string> m_includedFiles;
     unsigned m_includeDepth = 0;
     std::size_t m_includedBytes = 0;
@@ -224,6 +230,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_runLife;
     std::atomic<bool> m_systemWarned{false};
     std::atomic<std::size_t> m_compileMessages{0};
+    // " in <section>(<row>:<column>)" of the last compiler message.
+    std::string m_lastCompilePlace;
 };
 
 // A function compiled by a CASEngine. It holds a reference on the script

@@ -3,6 +3,7 @@
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CASEngine.h"
 #include "scripting/CContextPool.h"
+#include "scripting/CScriptAssertionScope.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
 
@@ -60,12 +61,19 @@ public:
     }
     ~CRunScope()
     {
-        if (--m_engine.m_runs != 0)
+        // An abandoned engine's nested runs were left by a jump.
+        const bool abandoned = m_engine.m_engine == nullptr;
+        if (--m_engine.m_runs != 0 && !abandoned)
         {
             return;
         }
+        m_engine.m_runs = 0;
         m_engine.m_runLife->store(false);
         m_engine.m_runLife.reset();
+        if (abandoned)
+        {
+            return;
+        }
         m_engine.EndPooledRuns();
         if (m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
         {
@@ -83,4 +91,15 @@ public:
 private:
     CASEngine& m_engine;
 };
+
+template <class Call> bool CASEngine::CallLibrary(Call&& call)
+{
+    CScriptAssertionScope scope(m_engine);
+    if (scope.Run(std::forward<Call>(call)))
+    {
+        return true;
+    }
+    Abandon(scope.GetAssertion());
+    return false;
+}
 } // namespace Orvik::AngelScriptEngine

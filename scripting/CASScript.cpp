@@ -21,6 +21,10 @@ CASEngine::CASScript::~CASScript()
     const CEngineLock::CScope execution(m_executionLock.get());
     {
         const std::lock_guard lock(m_life->mutex);
+        if (m_life->abandoned)
+        {
+            return;
+        }
         std::erase(m_life->scripts, this);
         ReleaseFunction();
     }
@@ -70,7 +74,13 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
     {
         return false;
     }
-    bool finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED;
+    bool finished = false;
+    if (!owner.CallLibrary(
+            [&]
+            { finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED; }))
+    {
+        return false;
+    }
     finished = owner.m_budget.EndedWithin(*m_function) && finished;
     if (finished && wantsResult)
     {

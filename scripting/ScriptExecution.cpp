@@ -51,6 +51,7 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
                                          : -1;
     if (owner != nullptr)
     {
+        owner->LogFailedCompile(section);
         owner->RestartCompileMessages();
     }
     if (returnType != nullptr)

@@ -171,14 +171,11 @@ TEST(LegalNotices, EveryLibraryTheModuleNeedsHasItsPackagesNotice)
     EXPECT_TRUE(std::set<std::string>(owners.begin(), owners.end()).count("libc6"));
 }
 
-// What the module takes in without a NEEDED entry: static archives, header
-// libraries and a library the window layer loads when it runs.
+// What the module takes in without a NEEDED entry: header libraries and a
+// library the window layer loads when it runs.
 TEST(LegalNotices, StaticHeaderOnlyAndLoadedLibrariesHaveTheirPackagesNotice)
 {
-    const std::string multiarch = "/usr/lib/x86_64-linux-gnu/";
     const std::vector<std::pair<std::string, std::string>> parts = {
-        {"AngelScript", multiarch + "libangelscript.a"},
-        {"AngelScript add-ons", multiarch + "libangelscript-addon.a"},
         {"cpp-httplib", "/usr/include/httplib.h"},
         {"Eigen", "/usr/include/eigen3/Eigen/Core"},
         {"Boost.Unordered", "/usr/include/boost/unordered_map.hpp"},
@@ -195,6 +192,14 @@ TEST(LegalNotices, StaticHeaderOnlyAndLoadedLibrariesHaveTheirPackagesNotice)
     {
         ExpectNotice(owners[i], parts[i].first + " (" + parts[i].second + ")");
     }
+}
+
+// The script library is built from Debian's source package, whose notice ships.
+TEST(LegalNotices, TheScriptLibrarysSourcePackageNoticeShips)
+{
+    const std::string notice = ReadFile(ORVIK_LEGAL_ANGELSCRIPT_COPYRIGHT);
+    ASSERT_FALSE(notice.empty()) << ORVIK_LEGAL_ANGELSCRIPT_COPYRIGHT;
+    EXPECT_EQ(ReadFile(LegalFolder() / "angelscript.copyright"), notice);
 }
 
 TEST(LegalNotices, TheProjectsOwnLicenceAndXercesNoticeShip)

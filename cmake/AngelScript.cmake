@@ -1,0 +1,81 @@
+# The script library and the add-ons the project registers, built from
+# Debian's source package, which tools/install-deps unpacks into a cache
+# outside the clone; CMake only reads it. Every tree compiles them with the
+# project's C++ standard, position-independent, in the library's namespace
+# and with their assertions on: the project's handler
+# (scripting/CScriptAssertionScope.cpp) turns an assertion inside a compile
+# into a failed compile and one inside a run into a stopped engine, where
+# NDEBUG would let the library go on past a broken state.
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripting/third_party/angelscript.pin pin REGEX "^version=")
+string(REPLACE "version=" "" ORVIK_ANGELSCRIPT_VERSION "${pin}")
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(cache_home $ENV{XDG_CACHE_HOME})
+else()
+  set(cache_home $ENV{HOME}/.cache)
+endif()
+string(REGEX REPLACE "-[^-]*$" "" upstream "${ORVIK_ANGELSCRIPT_VERSION}")
+
+# The project's patches the unpacked source carries, as install-deps records
+# them; it unpacks one tree for each set of patches.
+file(GLOB patches ${PROJECT_SOURCE_DIR}/scripting/third_party/patches/*.patch)
+list(SORT patches)
+set(expected "")
+foreach(patch IN LISTS patches)
+  file(SHA256 ${patch} digest)
+  get_filename_component(leaf ${patch} NAME)
+  string(APPEND expected "${digest}  ${leaf}\n")
+endforeach()
+string(SHA256 key "${expected}")
+string(SUBSTRING ${key} 0 12 key)
+set(ORVIK_ANGELSCRIPT_SOURCE
+    ${cache_home}/halcyra/angelscript-${ORVIK_ANGELSCRIPT_VERSION}/${key}/angelscript-${upstream})
+set(stamp ${ORVIK_ANGELSCRIPT_SOURCE}/.project-patches)
+if(EXISTS ${stamp})
+  file(READ ${stamp} applied)
+endif()
+if(NOT EXISTS ${ORVIK_ANGELSCRIPT_SOURCE}/angelscript/source/as_compiler.cpp OR NOT EXISTS ${stamp})
+  message(FATAL_ERROR "The script library's source ${ORVIK_ANGELSCRIPT_VERSION} is missing from "
+                      "${ORVIK_ANGELSCRIPT_SOURCE}: run tools/install-deps")
+endif()
+if(NOT applied STREQUAL expected)
+  message(FATAL_ERROR "The script library's source in ${ORVIK_ANGELSCRIPT_SOURCE} does not carry "
+                      "scripting/third_party/patches/ as they are now: run tools/install-deps")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp} ${patches})
+
+# Options of the library's own objects in this tree, after the tree's flags.
+set(ORVIK_ANGELSCRIPT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the script library's objects")
+
+set(as_root ${ORVIK_ANGELSCRIPT_SOURCE})
+file(GLOB library_sources ${as_root}/angelscript/source/*.cpp)
+set(addons scriptany scriptarray scriptbuilder datetime scriptdictionary scriptfile scripthandle scripthelper
+    scriptmath)
+set(addon_sources "")
+set(addon_headers "")
+foreach(addon IN LISTS addons)
+  file(GLOB sources ${as_root}/add_on/${addon}/*.cpp)
+  list(APPEND addon_sources ${sources})
+  list(APPEND addon_headers ${as_root}/add_on/${addon})
+endforeach()
+
+function(orvik_script_library_target name)
+  # The library's warnings are not the project's to mend; it relies on
+  # type punning, as its own make file says with -fno-strict-aliasing.
+  target_compile_options(${name} PRIVATE -w -fno-strict-aliasing -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
+endfunction()
+
+add_library(angelscript STATIC ${library_sources})
+target_include_directories(angelscript SYSTEM PUBLIC ${as_root}/angelscript/include)
+target_compile_definitions(angelscript PUBLIC AS_USE_NAMESPACE)
+target_link_libraries(angelscript PUBLIC Threads::Threads)
+orvik_script_library_target(angelscript)
+
+add_library(angelscript_addons STATIC ${addon_sources})
+target_include_directories(angelscript_addons SYSTEM PUBLIC ${addon_headers})
+target_link_libraries(angelscript_addons PUBLIC angelscript)
+orvik_script_library_target(angelscript_addons)
+
+# The library's licence notice, as Debian's source package has it.
+set(ORVIK_ANGELSCRIPT_COPYRIGHT ${as_root}/debian/copyright CACHE INTERNAL "")

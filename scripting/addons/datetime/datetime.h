@@ -1,3 +1,0 @@
-#pragma once
-// Forwards the file-system add-on's relative include to Debian's header.
-#include <angelscript/datetime.h>
