@@ -66,6 +66,12 @@ std::string ElseIfChain(std::size_t branches)
     return text + " return -1;\n}\n";
 }
 
+// Locals of a template type that deep that fit the tokens of one compile.
+std::size_t MostTemplateLocals(std::size_t depth)
+{
+    return (kCompileTokens - 100) / ((std::size_t(1) << depth) + 3 * depth + 4);
+}
+
 struct SShape
 {
     const char* name;
@@ -132,6 +138,13 @@ const SShape kShapes[] = {
     {"OverloadsCalled", [] { return OverloadsText(kOverloads, 1165, "t"); }, false},
     {"OverloadsCalledMatchingNone", [] { return OverloadsText(kOverloads, 1165, "s"); }, false},
     {"UnbracedElseIfChain", [] { return ElseIfChain(kStatementNesting); }, false},
+    // Locals of templates inside templates, as many as the tokens of one
+    // compile allow at each depth (each level is charged twice the one
+    // outside it).
+    {"TemplateLocals4Deep", [] { return TemplateLocals(4, MostTemplateLocals(4)); }, false},
+    {"TemplateLocals8Deep", [] { return TemplateLocals(8, MostTemplateLocals(8)); }, false},
+    {"TemplateLocals12Deep", [] { return TemplateLocals(12, MostTemplateLocals(12)); }, false},
+    {"TemplateLocals16Deep", [] { return TemplateLocals(16, MostTemplateLocals(16)); }, false},
 };
 
 void Build(benchmark::State& state, const SShape& shape)
