@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,6 +31,8 @@ bool StartWithChain(CASEngine& engine, const SChainKind& kind, long length)
     return build != nullptr && build->Run(nullptr);
 }
 
+// The run that drops the chain (which collects when the chain's references
+// pass half their bound) and a collection.
 void Collect(benchmark::State& state, const SChainKind& kind)
 {
     for (auto _ : state)
@@ -40,8 +41,8 @@ void Collect(benchmark::State& state, const SChainKind& kind)
         CASEngine engine;
         const bool built = StartWithChain(engine, kind, state.range(0));
         const std::unique_ptr<IASScript> drop(engine.CompileFunction("drop();", nullptr, nullptr, 0));
-        const bool dropped = built && drop != nullptr && drop->Run(nullptr);
         state.ResumeTiming();
+        const bool dropped = built && drop != nullptr && drop->Run(nullptr);
         CollectInSteps(*engine.GetEngine(), kCollectionSteps);
         state.PauseTiming();
         state.counters["left"] = dropped ? double(CollectedObjects(*engine.GetEngine())) : -1;
@@ -73,14 +74,14 @@ const bool kRegistered = []
             ->Arg(10000)
             ->Arg(40000)
             ->Arg(160000)
-            ->Iterations(3);
+            ->Iterations(5);
         benchmark::RegisterBenchmark((std::string("Unload/") + kind.name).c_str(),
                                      [&kind](benchmark::State& state) { Unload(state, kind); })
             ->Unit(benchmark::kMillisecond)
             ->Arg(10000)
             ->Arg(40000)
             ->Arg(160000)
-            ->Iterations(3);
+            ->Iterations(5);
     }
     return true;
 }();
