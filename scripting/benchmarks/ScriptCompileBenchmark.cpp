@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -66,10 +67,11 @@ std::string ElseIfChain(std::size_t branches)
     return text + " return -1;\n}\n";
 }
 
-// Locals of a template type that deep that fit the tokens of one compile.
+// Locals of a template type that deep that fit the tokens of one compile
+// and one function.
 std::size_t MostTemplateLocals(std::size_t depth)
 {
-    return (kCompileTokens - 100) / ((std::size_t(1) << depth) + 3 * depth + 4);
+    return std::min(kFunctionLocals, (kCompileTokens - 100) / ((std::size_t(1) << depth) + 3 * depth + 4));
 }
 
 struct SShape
