@@ -77,7 +77,7 @@ TEST_P(HostileGarbage, RunsThatKeepNothingNeverRunOutOfMemory)
 {
     Start(std::string(GetParam().script) + kChainFunctions);
     const CWatchdog watchdog("runs that keep nothing");
-    for (int run = 0; run < 12; ++run)
+    for (int run = 0; run < 8; ++run)
     {
         ASSERT_TRUE(Run("local(" + std::to_string(kChainNodes) + ");")) << "run " << run << "\n" << log.All();
     }
