@@ -35,13 +35,13 @@ private:
 // One run on the owner's context: the outermost one starts the run's budget
 // and its liveness record, reports a limit it passed, ends the record and
 // lets the collector take one step, or collect in bounded steps when the
-// heap is past half its limit or half the bound of references, so that
-// garbage does not pile up until them (strings are not collected for at the limit: a destructor could free
-// the string being changed); nested runs count in it. After a script passed
-// the heap limit, the next run first frees the garbage, such as what a
-// script stopped with "Out of memory" left. Script destructors that the
-// library runs on contexts of its own meanwhile (when the run's variables are
-// released) end with the run's time.
+// heap is past half its limit or the references past half their bound, so
+// that garbage does not pile up until them (strings are not collected for at
+// the limit: a destructor could free the string being changed); nested runs
+// count in it. After a script passed the heap limit, the next run first
+// frees the garbage, such as what a script stopped with "Out of memory"
+// left. Script destructors that the library runs on contexts of its own
+// meanwhile (when the run's variables are released) end with the run's time.
 class CASEngine::CRunScope
 {
 public:

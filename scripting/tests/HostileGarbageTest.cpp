@@ -1,5 +1,4 @@
 #include "scripting/ScriptCollection.h"
-#include "scripting/ScriptLimits.h"
 #include "scripting/tests/GarbageChainShapes.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
@@ -15,8 +14,8 @@ namespace
 using Testing::CWatchdog;
 using Testing::kChainFunctions;
 using Testing::kChainKinds;
-using Testing::SChainKind;
 using Testing::kError;
+using Testing::SChainKind;
 
 constexpr int kChainNodes = 40000;
 constexpr int kUnloadedChainNodes = 80000;
@@ -31,8 +30,6 @@ protected:
         ASSERT_TRUE(engine.AddScriptSection("chain", script.c_str(), nullptr, 0) && engine.Build(nullptr))
             << log.All();
     }
-    void TearDown() override { SetScriptLimitsForTests(Testing::TestLimits()); }
-
     bool Run(const std::string& code)
     {
         const std::unique_ptr<IASScript> script(engine.CompileFunction(code.c_str(), nullptr, "run", 1));
