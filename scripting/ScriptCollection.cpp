@@ -25,15 +25,16 @@ thread_local bool inCollection = false;
 class CCollectionRoots
 {
 public:
-    // A new one in the engine's collector; gone is set when it is destroyed.
-    static CCollectionRoots* Make(asIScriptEngine& engine, bool& gone)
+    // A new one in the engine's collector, which holds it until a pass that
+    // destroys meets it.
+    static CCollectionRoots* Make(asIScriptEngine& engine)
     {
         auto* type = static_cast<asITypeInfo*>(engine.GetUserData(kCollectionRootsUserData));
         if (type == nullptr)
         {
             return nullptr;
         }
-        auto* roots = new CCollectionRoots(gone);
+        auto* roots = new CCollectionRoots();
         for (asUINT i = 0;; ++i)
         {
             void* object = nullptr;
@@ -87,30 +88,15 @@ public:
             Release();
         }
     }
-    // For a collection that ends with it alive: what it holds is released,
-    // and the collector frees it later.
-    void Abandon(asIScriptEngine& engine)
-    {
-        m_gone = nullptr;
-        ReleaseReferences(&engine);
-    }
-
 private:
-    explicit CCollectionRoots(bool& gone) : m_gone(&gone) {}
-    ~CCollectionRoots()
-    {
-        if (m_gone != nullptr)
-        {
-            *m_gone = true;
-        }
-    }
+    CCollectionRoots() = default;
+    ~CCollectionRoots() = default;
 
     std::vector<std::pair<void*, asITypeInfo*>> m_held;
     // Its own reference; the collector adds its own.
     std::atomic<int> m_references{1};
     std::atomic<bool> m_gcFlag{false};
     bool m_self = true;
-    bool* m_gone;
 };
 
 // What the collector has destroyed so far.
@@ -161,17 +147,15 @@ std::size_t DestroyInSteps(asIScriptEngine& engine, std::size_t steps)
 // collector was busy on this thread.
 bool DetectAll(asIScriptEngine& engine)
 {
-    bool gone = false;
-    CCollectionRoots* roots = CCollectionRoots::Make(engine, gone);
+    CCollectionRoots* roots = CCollectionRoots::Make(engine);
     if (roots == nullptr)
     {
         return false;
     }
     const bool detected = engine.GarbageCollect(asGC_FULL_CYCLE | asGC_DETECT_GARBAGE, 1) == 0;
-    if (!gone)
-    {
-        roots->Abandon(engine);
-    }
+    // The detection destroys nothing, so the root object lives on: what it
+    // still holds (when the collector was busy) is released.
+    roots->ReleaseReferences(&engine);
     return detected;
 }
 
