@@ -23,5 +23,7 @@ enum EScriptUserData : asPWORD
     kHeapUserData = 0x4F59,
     // The engine's pool of requested contexts (CContextPool).
     kContextPoolUserData = 0x4F5A,
+    // The engine's type of the collector's root object (ScriptCollection).
+    kCollectionRootsUserData = 0x4F5B,
 };
 } // namespace Orvik::AngelScriptEngine

@@ -67,7 +67,7 @@ void CASEngine::CollectGarbageStep()
 
 void CASEngine::CollectGarbage()
 {
-    CollectInBoundedSteps(kUnloadCollectionSteps);
+    CollectInBoundedSteps(kCollectionSteps);
 }
 
 void CASEngine::CollectInBoundedSteps(std::size_t steps)
@@ -141,12 +141,19 @@ void CASEngine::Reset()
             RunDestructorsBounded(
                 [this, &left]
                 {
-                    DropScriptObjectHandles(*m_engine);
+                    // Garbage goes while the globals its destructors may
+                    // write still hold what they are given: the discard lets
+                    // go of the globals, and a handle written into one after
+                    // it is never released. The discard would run the
+                    // library's own full collection, which frees a chain one
+                    // object per pass.
+                    CollectInSteps(*m_engine, kCollectionSteps);
+                    m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
                     while (m_engine->GetModuleCount() > 0)
                     {
                         m_engine->GetModuleByIndex(0)->Discard();
                     }
-                    CollectInSteps(*m_engine, kUnloadCollectionSteps);
+                    CollectInSteps(*m_engine, kCollectionSteps);
                     left = CollectedObjects(*m_engine);
                 });
         }
@@ -164,7 +171,7 @@ void CASEngine::Reset()
             // Its own shutdown would collect without a bound.
             Log(Core::IMessageLog::ErrorLevel,
                 "Error: " + std::to_string(left) + " script objects were left after " +
-                    std::to_string(kUnloadCollectionSteps) +
+                    std::to_string(kCollectionSteps) +
                     " steps of the collector; the script engine is left unreleased");
             m_engine->ClearMessageCallback();
             KeepAbandoned(*m_engine);
@@ -260,7 +267,6 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
     // Global variables are initialised by Build on our context, within the
     // run limits, not by the library on a context of its own.
     m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
-    HandleScriptMemoryExceptions(*m_engine);
     return m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2) >= 0;
 }
 

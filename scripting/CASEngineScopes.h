@@ -36,13 +36,13 @@ private:
 // One run on the owner's context: the outermost one starts the run's budget
 // and its liveness record, reports a limit it passed, ends the record and
 // lets the collector take one step, or collect in bounded steps when the
-// heap is past half its limit, so that garbage does not pile up until the
-// limit (strings are not collected for at the limit: a destructor could free
-// the string being changed); nested runs count in it. After a script passed
-// the heap limit, the next run first frees the garbage, such as what a
-// script stopped with "Out of memory" left. Script destructors that the
-// library runs on contexts of its own meanwhile (when the run's variables are
-// released) end with the run's time.
+// heap is past half its limit or the references past half their bound, so
+// that garbage does not pile up until them (strings are not collected for at
+// the limit: a destructor could free the string being changed); nested runs
+// count in it. After a script passed the heap limit, the next run first
+// frees the garbage, such as what a script stopped with "Out of memory"
+// left. Script destructors that the library runs on contexts of its own
+// meanwhile (when the run's variables are released) end with the run's time.
 class CASEngine::CRunScope
 {
 public:
@@ -52,7 +52,7 @@ public:
         {
             if (engine.m_heap != nullptr && engine.m_heap->TakeLimitPassed())
             {
-                engine.CollectInBoundedSteps(kCapCollectionSteps);
+                engine.CollectInBoundedSteps(kCollectionSteps);
             }
             engine.m_budget.Begin(true);
             engine.m_pool->EndRunsBy(engine.m_budget.GetDeadline());
@@ -80,9 +80,10 @@ public:
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
         }
         m_engine.CollectGarbageStep();
-        if (m_engine.m_heap != nullptr && m_engine.m_heap->GetBytes() > GetScriptLimits().heapBytes / 2)
+        if (m_engine.m_heap != nullptr && (m_engine.m_heap->GetBytes() > GetScriptLimits().heapBytes / 2 ||
+                                           m_engine.m_heap->GetReferences() > kScriptReferences / 2))
         {
-            m_engine.CollectInBoundedSteps(kCapCollectionSteps);
+            m_engine.CollectInBoundedSteps(kCollectionSteps);
         }
     }
     CRunScope(const CRunScope&) = delete;

@@ -6,6 +6,7 @@
 #include "scripting/RunSystemCommand.h"
 #include "scripting/ScriptArrayAPI.h"
 #include "scripting/ScriptBinding.h"
+#include "scripting/ScriptCollection.h"
 #include "scripting/ScriptDictionaryAPI.h"
 #include "scripting/ScriptExecution.h"
 #include "scripting/ScriptMemory.h"
@@ -260,6 +261,7 @@ void CASEngine::RegisterAddOns()
     RegisterUTF8ScriptAPI(*m_engine);
     RegisterStopWatchScriptAPI(*m_engine);
     RegisterThreadScriptAPI(*m_engine);
+    RegisterCollectionRoots(*m_engine);
 }
 
 int CASEngine::RegisterScriptAPI()

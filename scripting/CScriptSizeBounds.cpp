@@ -183,6 +183,7 @@ private:
         else if (c == '"' || c == '\'')
         {
             Token();
+            m_templateChain = 0;
             m_statement = true;
             LocalOperand();
             SkipLiteral(c);
@@ -190,6 +191,7 @@ private:
         else if (IsDigit(c) || (c == '.' && m_at + 1 < m_text.size() && IsDigit(m_text[m_at + 1])))
         {
             Token();
+            m_templateChain = 0;
             m_statement = true;
             LocalOperand();
             SkipNumber();
@@ -260,6 +262,7 @@ private:
         m_statement = true;
         if (IsOneOf(word, kWordOperators))
         {
+            m_templateChain = 0;
             Term(start);
             m_local = m_local == ELocal::Template ? ELocal::Template : NotDeclaring();
             return;
@@ -388,6 +391,7 @@ private:
         const std::size_t start = m_at;
         const std::string_view word = m_word;
         Token();
+        TemplateLevel(c == '<' && !word.empty() && !StartsWith("<<") && !StartsWith("<="), start);
         ++m_at;
         switch (c)
         {
@@ -721,6 +725,26 @@ private:
         }
     }
 
+    // A "<" after a name may open a template's argument list inside the one
+    // before (as FindExcessiveNesting counts them); any other token ends the
+    // chain. The library's time for a type grows about 1.7 times per level
+    // of templates inside templates: each level is charged twice the tokens
+    // of the one outside it, so that a type 16 deep takes most of a compile.
+    void TemplateLevel(bool opens, std::size_t at)
+    {
+        m_templateChain = opens ? m_templateChain + 1 : 0;
+        if (m_templateChain > 1)
+        {
+            constexpr unsigned kLevelsCharged = 8 * sizeof(std::size_t) - 1;
+            m_bounds.m_tokens = SaturatingAdd(
+                m_bounds.m_tokens, (std::size_t(1) << std::min(m_templateChain - 1, kLevelsCharged)) - 1);
+            if (m_bounds.m_tokens > kCompileTokens)
+            {
+                Fail(at, "more than " + std::to_string(kCompileTokens) + " tokens in one compile");
+            }
+        }
+    }
+
     void Token()
     {
         m_word = {};
@@ -826,6 +850,8 @@ private:
     std::vector<std::string> m_scopes;
     // Operators in the statement so far, within the innermost bracket.
     std::size_t m_terms = 0;
+    // Levels of the template chain the last token continued.
+    unsigned m_templateChain = 0;
     // The last token when it was a word.
     std::string_view m_word;
     // Where declarations are made: whether the current one has tokens, and

@@ -4,6 +4,7 @@
 #include "scripting/CRunBudget.h"
 #include "scripting/ScriptBinding.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptMemory.h"
 #include "scripting/ScriptStringAPI.h"
 #include "system/Folders.h"
 #include "system/ReadBoundedFile.h"
@@ -134,13 +135,17 @@ CScriptArray* EmptyStringArray()
                               : nullptr;
 }
 
+// The add-on grows its listing one name at a time and writes each name into
+// the last element, also when the growth was refused.
 CScriptArray* FileSystemGetFiles(const CScriptFileSystem& system)
 {
+    const CGrantedArrayBlocks granted;
     return MayRead(system.GetCurrentPath()) ? system.GetFiles() : EmptyStringArray();
 }
 
 CScriptArray* FileSystemGetDirs(const CScriptFileSystem& system)
 {
+    const CGrantedArrayBlocks granted;
     return MayRead(system.GetCurrentPath()) ? system.GetDirs() : EmptyStringArray();
 }
 

@@ -163,15 +163,12 @@ constexpr std::size_t kScriptReferences = 500000;
 // up to twice as many bytes (measured), at most 16,384 handles. A
 // thousand calls deep, 64 bytes a call or more.
 constexpr std::size_t kStackBytes = std::size_t(64) << 10;
-// Steps of the collector (each destroys at most one object) that one
-// collection takes at most: the library frees a released chain of objects
-// one object per pass over its list of objects, so a full collection of a
-// chain takes time that grows with the square of its length. At unload,
-// after the handles the script objects hold were dropped, each object needs
-// about one step: an engine that still holds objects after these is left
-// unreleased. At the heap cap a request is refused once these are taken.
-constexpr std::size_t kUnloadCollectionSteps = 4 * kScriptReferences;
-constexpr std::size_t kCapCollectionSteps = 100000;
+// Steps of the collector that one collection takes at most (a step looks
+// at one object; see CollectInSteps): a collection takes a few per object
+// the collector holds, whatever links its garbage. An engine that still
+// holds objects after the collection of its unload is left unreleased; at
+// the heap cap a request is refused after one collection.
+constexpr std::size_t kCollectionSteps = 4 * kScriptReferences;
 // Bytes one engine keeps in its quarantine, outside its heap's charge; past
 // them the oldest memory kept is freed, reachable or not.
 constexpr std::size_t kQuarantineBytes = std::size_t(64) << 20;

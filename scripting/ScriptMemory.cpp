@@ -266,7 +266,7 @@ bool CollectForAdmission(const std::function<bool()>& admitted)
         return false;
     }
     collecting = true;
-    const bool done = CollectInSteps(*engine, kCapCollectionSteps, admitted);
+    const bool done = CollectInSteps(*engine, kCollectionSteps, admitted);
     collecting = false;
     return done;
 }
@@ -337,95 +337,70 @@ std::size_t BlockReferences(std::size_t size)
     return uncounted == 0 && currentHeap != nullptr ? currentHeap->GetBlockReferences(size) : 0;
 }
 
+// The library's blocks are counted; past the limit the script gets "Out of
+// memory", except for those of a collection for an admission (the
+// collector's map of the objects it looks at, destructors' objects): the
+// admission answers for the script.
 void* AllocateChecked(std::size_t size)
 {
     const bool within = CountWithin(size + kHeader);
     const std::size_t references = BlockReferences(size);
     const bool referencesWithin = CountReferencesWithin(currentHeap, references);
     void* block = AllocateBlock(size + kHeader, currentHeap, references);
-    if (!within || !referencesWithin)
+    if ((!within && !collecting) || !referencesWithin)
     {
         RaiseOutOfMemory(!referencesWithin);
     }
     return block;
 }
 
-// The last array object made by the value factory on this thread, and
-// whether a request after it was refused by an exception.
-thread_local void* arrayObject = nullptr;
-thread_local bool arrayRefused = false;
-
-// Whether the running registered function is the array factory that fills
-// the new array with a value: it reads the buffer it asked for even when it
-// got none, so its refusal must leave it by an exception.
-bool InValueFactory()
+// The allocations an array's constructor may still make on this thread:
+// from the object's allocation, its type's cache (of this size; the add-on
+// makes it once per type) and its buffer.
+enum class EArrayConstruction
 {
-    asIScriptContext* context = asGetActiveContext();
-    asIScriptFunction* function = context != nullptr ? context->GetSystemFunction() : nullptr;
-    // Of the array's functions with three parameters, only that factory
-    // returns a handle.
-    return function != nullptr && function->GetParamCount() == 3 &&
-           (function->GetReturnTypeId() & asTYPEID_OBJHANDLE) != 0 && function->GetObjectType() != nullptr &&
-           std::strcmp(function->GetObjectType()->GetName(), "array") == 0;
-}
+    None,
+    CacheOrBuffer,
+    Buffer,
+};
+thread_local EArrayConstruction construction = EArrayConstruction::None;
+// Set while the add-on's allocations are granted (CGrantedArrayBlocks).
+thread_local unsigned granted = 0;
+constexpr std::size_t kArrayCacheBytes = 2 * sizeof(void*) + 2 * sizeof(int);
 
-// The array add-on raises "Out of memory" itself when refused with null,
-// except in the factory that fills the array with a value. There the first
-// request is the array object, which is granted (the script gets "Out of
-// memory" when it passes the limit); a later one that would pass the limit
-// leaves the factory by an exception, and OnApplicationException frees the
-// object.
+// The array add-on's constructors take no refusal: one whose buffer was
+// refused would still be handed to the collector, which reads the buffer.
+// So the object and what its constructor allocates up to its buffer are
+// granted and counted, as the library's own script objects are, and the
+// script gets "Out of memory" past the limit; the factories admit what they
+// fill beforehand. Growth (Reserve, Resize and what calls them) that would
+// pass the limit is refused, and the add-on keeps the array as it was.
 //
-// An array object counts one reference (it holds its type) and is made
-// whatever the count, as the library's script objects are; a buffer whose
-// slots (pointers) hold references counts one per slot and is refused past
-// the bound. (A buffer of the object's size counts as an object: harmless.)
+// An array object counts one reference (it holds its type); a buffer whose
+// slots (pointers) hold references counts one per slot. (A buffer of the
+// object's size counts as an object: harmless.)
 void* AllocateArray(std::size_t size)
 {
     const std::size_t total = size + kHeader;
     const bool object = size == sizeof(CScriptArray);
     const std::size_t mark = object ? 1 : slotsHoldReferences ? kSlotReferences : 0;
     const std::size_t references = ReferencesOf(size, mark);
-    if (object && InValueFactory())
+    if (!object && construction == EArrayConstruction::None && granted == 0)
     {
-        arrayObject = AllocateChecked(size);
-        return arrayObject;
+        return CountIfWithin(total, references) ? AllocateBlock(total, currentHeap, mark) : nullptr;
     }
-    if (!CountIfWithin(total, object ? 0 : references))
-    {
-        if (InValueFactory())
-        {
-            arrayRefused = true;
-            throw std::bad_alloc();
-        }
-        return nullptr;
-    }
-    const bool objectWithin = !object || CountReferencesWithin(currentHeap, references);
+    construction = object ? EArrayConstruction::CacheOrBuffer
+                   : construction == EArrayConstruction::CacheOrBuffer && size == kArrayCacheBytes
+                       ? EArrayConstruction::Buffer
+                       : EArrayConstruction::None;
+    const bool within = CountWithin(total);
+    const bool referencesWithin = CountReferencesWithin(currentHeap, references);
     void* block = AllocateBlock(total, currentHeap, mark);
-    if (!objectWithin)
+    if (!within || !referencesWithin)
     {
-        RaiseOutOfMemory(true);
+        RaiseOutOfMemory(!referencesWithin);
     }
     return block;
-}
-
-// An exception that left a registered function: after a refused array
-// buffer, the object it was for is freed with the reference it held on its
-// type, and the script gets "Out of memory".
-void OnApplicationException(asIScriptContext* context, void* /*unused*/)
-{
-    if (!arrayRefused)
-    {
-        return;
-    }
-    arrayRefused = false;
-    if (arrayObject != nullptr)
-    {
-        FreeCounted(arrayObject);
-        arrayObject = nullptr;
-        context->GetEngine()->GetTypeInfoById(context->GetSystemFunction()->GetReturnTypeId())->Release();
-    }
-    RaiseOutOfMemory();
 }
 } // namespace
 
@@ -535,6 +510,16 @@ CUncountedBlocks::~CUncountedBlocks()
     --uncounted;
 }
 
+CGrantedArrayBlocks::CGrantedArrayBlocks()
+{
+    ++granted;
+}
+
+CGrantedArrayBlocks::~CGrantedArrayBlocks()
+{
+    --granted;
+}
+
 CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType)
     : m_previous(slotsHoldReferences), m_previousType(slotsArrayType)
 {
@@ -556,11 +541,6 @@ bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references)
 void FreeScriptArrayBlock(void* block)
 {
     FreeCounted(block);
-}
-
-int HandleScriptMemoryExceptions(asIScriptEngine& engine)
-{
-    return engine.SetTranslateAppExceptionCallback(asFUNCTION(OnApplicationException), nullptr, asCALL_CDECL);
 }
 
 void InstallScriptMemoryFunctions()

@@ -138,10 +138,23 @@ private:
     const asITypeInfo* m_previousType;
 };
 
+// While it lives, the array add-on's allocations on this thread are granted
+// as those of its constructors are (counted, "Out of memory" past the
+// limit): for add-on code that takes no refusal and runs no script code.
+class CGrantedArrayBlocks
+{
+public:
+    CGrantedArrayBlocks();
+    ~CGrantedArrayBlocks();
+    CGrantedArrayBlocks(const CGrantedArrayBlocks&) = delete;
+    CGrantedArrayBlocks& operator=(const CGrantedArrayBlocks&) = delete;
+};
+
 // Makes the script library and its array add-on allocate through our
 // counting functions. The library's own allocations always succeed; once the
 // current heap passes its limit, the script running on this thread gets the
-// exception "Out of memory" and an array that would pass it is refused. The
+// exception "Out of memory" and an array growth that would pass it is
+// refused (an array's constructor is not: see AllocateArray). The
 // same for references: a script object made by the script's own code, where
 // the library takes no exception, stops the run instead.
 // Runs once, before the first engine is made.
@@ -152,17 +165,13 @@ void InstallScriptMemoryFunctions();
 // anything changes. Bytes that fit are reserved as AdmitHeapBytes reserves
 // them. A request the heap does not take at first has the engine of the
 // running script collect its garbage in steps, asked again every few steps,
-// at most kCapCollectionSteps (not while a collection runs on this thread).
+// at most kCollectionSteps (not while a collection runs on this thread).
 // The same for references more within kScriptReferences.
 bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references = 0);
 
 // Frees a block the array add-on allocated through the functions above (the
 // add-on keeps one per array type in the type's user data).
 void FreeScriptArrayBlock(void* block);
-
-// Makes a script whose array was refused by an exception get "Out of
-// memory", with nothing of the array left behind.
-int HandleScriptMemoryExceptions(asIScriptEngine& engine);
 
 // The references a block of the size counts in the heap current on this
 // thread (CScriptHeap::GetBlockReferences; none without a heap).

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <functional>
@@ -64,6 +65,13 @@ std::string ElseIfChain(std::size_t branches)
         text += " else if (x == " + n + ") return " + n + ";\n";
     }
     return text + " return -1;\n}\n";
+}
+
+// Locals of a template type that deep that fit the tokens of one compile
+// and one function.
+std::size_t MostTemplateLocals(std::size_t depth)
+{
+    return std::min(kFunctionLocals, (kCompileTokens - 100) / ((std::size_t(1) << depth) + 3 * depth + 4));
 }
 
 struct SShape
@@ -132,6 +140,13 @@ const SShape kShapes[] = {
     {"OverloadsCalled", [] { return OverloadsText(kOverloads, 1165, "t"); }, false},
     {"OverloadsCalledMatchingNone", [] { return OverloadsText(kOverloads, 1165, "s"); }, false},
     {"UnbracedElseIfChain", [] { return ElseIfChain(kStatementNesting); }, false},
+    // Locals of templates inside templates, as many as the tokens of one
+    // compile allow at each depth (each level is charged twice the one
+    // outside it).
+    {"TemplateLocals4Deep", [] { return TemplateLocals(4, MostTemplateLocals(4)); }, false},
+    {"TemplateLocals8Deep", [] { return TemplateLocals(8, MostTemplateLocals(8)); }, false},
+    {"TemplateLocals12Deep", [] { return TemplateLocals(12, MostTemplateLocals(12)); }, false},
+    {"TemplateLocals16Deep", [] { return TemplateLocals(16, MostTemplateLocals(16)); }, false},
 };
 
 void Build(benchmark::State& state, const SShape& shape)

@@ -68,6 +68,17 @@ inline std::string LocalsText(std::size_t count)
     return "int f() {" + NumberedText(count, " int v", " = 1;") + " return v0; }\n";
 }
 
+// A type of templates that deep, and a function of that many locals of it.
+inline std::string NestedTemplate(std::size_t depth)
+{
+    return RepeatText("array<", depth) + "int" + RepeatText(">", depth);
+}
+
+inline std::string TemplateLocals(std::size_t depth, std::size_t count)
+{
+    return "void f() {" + NumberedText(count, " " + NestedTemplate(depth) + " v", ";") + " }\n";
+}
+
 // A switch of that many case labels.
 inline std::string CasesText(std::size_t count)
 {

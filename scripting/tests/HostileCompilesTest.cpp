@@ -24,9 +24,11 @@ using Testing::DerivedFromALargeClass;
 using Testing::kError;
 using Testing::LocalsText;
 using Testing::MixinIncluded;
+using Testing::NestedTemplate;
 using Testing::NumberedText;
 using Testing::OverloadsText;
 using Testing::RepeatText;
+using Testing::TemplateLocals;
 
 std::string GlobalDeclarations(std::size_t count)
 {
@@ -103,6 +105,16 @@ const SHostileCompile kHostileCompiles[] = {
      kTerms},
     {"ListOfNegativeNumbers", EInput::Section,
      [] { return "array<int> a = {-1" + RepeatText(", -1", 10000) + "};"; }, nullptr},
+    // The library's time for a type grows about 1.7 times per level of
+    // templates inside templates: a type 16 deep takes most of a compile.
+    {"TemplateSixteenDeep", EInput::Section, [] { return TemplateLocals(16, 1); }, nullptr},
+    {"TemplatesSixteenDeepTwice", EInput::Section, [] { return TemplateLocals(16, 2); }, kTokens},
+    {"TemplatesSixteenDeepAsLocals", EInput::Section, [] { return TemplateLocals(16, 1500); }, kTokens},
+    {"TemplatesSixteenDeepInExec", EInput::Exec,
+     [] { return NumberedText(400, NestedTemplate(16) + " v", "; "); }, kTokens},
+    {"TemplatesSixteenDeepAsParameters", EInput::Section,
+     [] { return NumberedText(400, "void f", "(" + NestedTemplate(16) + " a) {}\n"); }, kTokens},
+    {"TemplatesEightDeep", EInput::Section, [] { return TemplateLocals(8, 250); }, nullptr},
     {"ManyGlobals", EInput::Section, [] { return GlobalDeclarations(200000); }, kDeclarations},
     {"DeclarationsAtTheBound", EInput::Section, [] { return GlobalDeclarations(4000); }, nullptr},
     {"GlobalsInTwoSections", EInput::TwoSections, [] { return GlobalDeclarations(2001); }, kDeclarations},

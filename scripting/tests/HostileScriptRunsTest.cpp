@@ -280,9 +280,8 @@ TEST_F(HostileScriptRuns, ResetLeavesAThreadBlockedInANativeCall)
 }
 
 // The library frees a released chain one object per pass over its objects:
-// Reset drops every handle first and collects in bounded steps, so a chain
-// near the reference bound unloads in linear time, and the wrapper starts
-// over.
+// Reset collects in steps linear in the objects, so a chain near the
+// reference bound unloads at once, and the wrapper starts over.
 TEST_F(HostileScriptRuns, ResetFreesALongChain)
 {
     const CWatchdog watchdog("a long chain at reset");
