@@ -21,7 +21,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_compileTokens = 0;
     m_exceeded = EExceeded::None;
     m_where.clear();
-    m_turnStart = Now();
+    m_turnStart = std::chrono::steady_clock::now();
 }
 
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
@@ -113,12 +113,17 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     if (budget->Ended())
     {
         context->Abort();
+        return;
     }
-    else if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
+    if (budget->m_handOverAtLines && budget->m_handOver->OwnerWaits())
+    {
+        budget->HandOverAtLine(*context);
+    }
+    if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
     {
         return;
     }
-    else if (context->GetCallstackSize() > budget->m_callDepth)
+    if (context->GetCallstackSize() > budget->m_callDepth)
     {
         budget->Stop(*context, EExceeded::Depth);
     }
@@ -126,7 +131,9 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->Stop(*context, EExceeded::Time);
     }
-    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0)
+    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0 &&
+             budget->m_handOver->HasWaiters() &&
+             std::chrono::steady_clock::now() - budget->m_turnStart >= kLeastTurn)
     {
         budget->HandOverAtLine(*context);
     }
@@ -145,19 +152,18 @@ bool CRunBudget::MayHandOver(asIScriptContext& context) const
 
 void CRunBudget::HandOverAtLine(asIScriptContext& context)
 {
-    if (!m_handOver->HasWaiters() || Now() - m_turnStart < kLeastTurn || !MayHandOver(context))
+    if (!MayHandOver(context))
     {
         return;
     }
     m_deadline += m_handOver->HandOver();
-    m_turnStart = Now();
+    m_turnStart = std::chrono::steady_clock::now();
 }
 
 CRunBudget::CBlockingCall::CBlockingCall()
 {
-    asIScriptContext* context = asGetActiveContext();
     CRunBudget* budget = OfActiveContext();
-    if (context != nullptr && budget != nullptr && budget->MayHandOver(*context))
+    if (budget != nullptr && budget->m_handOver != nullptr && budget->m_handOver->HeldHere())
     {
         m_budget = budget;
         m_depth = budget->m_handOver->ReleaseAll();
@@ -168,8 +174,13 @@ CRunBudget::CBlockingCall::~CBlockingCall()
 {
     if (m_budget != nullptr)
     {
-        m_budget->m_deadline += m_budget->m_handOver->Reacquire(m_depth);
-        m_budget->m_turnStart = Now();
+        const auto waited = m_budget->m_handOver->Reacquire(m_depth);
+        // A script thread's turns do not count; the owner's wait does.
+        if (m_budget->m_handOverAtLines)
+        {
+            m_budget->m_deadline += waited;
+        }
+        m_budget->m_turnStart = std::chrono::steady_clock::now();
     }
 }
 

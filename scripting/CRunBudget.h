@@ -85,17 +85,20 @@ public:
     // Gives the context this budget and its line callback.
     void Attach(asIScriptContext& context);
 
-    // Lets the runs under this budget hand the engine's execution lock over
-    // around their blocking calls and, when atLines, every few hundred lines
-    // to the threads waiting for it (script threads take turns so). Only a
-    // run that holds the lock once, on its own context not nested, hands it
-    // over: native code below it may hold a container's elements or the
-    // library's state. Time spent waiting for the lock does not count.
+    // Lets the runs under this budget let go of the engine's execution lock
+    // around their blocking calls, at any depth (containers in use below
+    // keep their marks), and, when atLines (script threads, which take turns
+    // so), hand it over to the threads waiting for it: every few hundred
+    // lines after a least turn, and at once when the owner's thread waits.
+    // Only a run that holds the lock once, on its own context not nested,
+    // hands it over at a line: native code below it may hold a container's
+    // elements or the library's state. A script thread's wait for the lock
+    // does not count against its time; the owner's does.
     void SetHandOver(CEngineLock* lock, bool atLines);
 
-    // A blocking call (a wait, a receive) of the run on this thread's active
-    // context: it lets go of the execution lock meanwhile when the run may
-    // hand it over.
+    // A blocking call (a wait, a receive, a send to a full queue) of the run
+    // on this thread's active context: it lets go of the execution lock
+    // meanwhile.
     class CBlockingCall
     {
     public:
@@ -125,9 +128,9 @@ private:
     // its depth by fewer calls and its time by little more than these lines
     // (loops of native code read the clock themselves).
     static constexpr unsigned kLinesPerCheck = 16;
-    // Lines between two looks at waiting threads, and the least time a
-    // script thread keeps the lock while others wait (a few slices of the
-    // coarse clock), so that turns do not cost more than they run.
+    // Lines between two looks at waiting script threads, and the least time
+    // a script thread keeps the lock while others wait, so that turns do not
+    // cost more than they run.
     static constexpr unsigned kLinesPerHandOverLook = 256;
     static constexpr std::chrono::milliseconds kLeastTurn{2};
 
