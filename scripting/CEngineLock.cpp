@@ -206,6 +206,21 @@ CEngineLock::CScope::CScope(CEngineLock* lock, std::adopt_lock_t) : m_lock(lock)
     heldLock = m_lock;
 }
 
+CEngineLock::CScope::CScope(CEngineLock* lock, Clock::time_point deadline) : m_lock(lock), m_previous(heldLock)
+{
+    if (m_lock == nullptr)
+    {
+        return;
+    }
+    m_taken = m_lock->TryLockUntil(deadline);
+    if (!m_taken)
+    {
+        m_lock = nullptr;
+        return;
+    }
+    heldLock = m_lock;
+}
+
 CEngineLock::CScope::~CScope()
 {
     if (m_lock != nullptr)

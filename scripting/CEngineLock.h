@@ -89,13 +89,19 @@ public:
         explicit CScope(CEngineLock* lock);
         // For a lock this thread took already (TryLockUntil).
         CScope(CEngineLock* lock, std::adopt_lock_t);
+        // Holds nothing when the lock did not come free by the deadline.
+        CScope(CEngineLock* lock, Clock::time_point deadline);
         ~CScope();
         CScope(const CScope&) = delete;
         CScope& operator=(const CScope&) = delete;
 
+        // Whether the lock was taken (or none was given).
+        explicit operator bool() const { return m_taken; }
+
     private:
         CEngineLock* m_lock;
         CEngineLock* m_previous;
+        bool m_taken = true;
     };
 
 private:

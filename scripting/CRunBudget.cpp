@@ -76,14 +76,19 @@ bool CRunBudget::ChargeActiveRunCompile(std::size_t tokens)
     return false;
 }
 
+std::string CRunBudget::DescribeTime(const std::string& where)
+{
+    return "Error: Script stopped: it ran longer than " + std::to_string(GetScriptLimits().runTime.count()) +
+           " ms in " + where;
+}
+
 std::string CRunBudget::Describe() const
 {
     const SScriptLimits& limits = GetScriptLimits();
     switch (m_exceeded)
     {
     case EExceeded::Time:
-        return "Error: Script stopped: it ran longer than " + std::to_string(limits.runTime.count()) +
-               " ms in " + m_where;
+        return DescribeTime(m_where);
     case EExceeded::Depth:
         return "Error: Script stopped: its calls nested deeper than " + std::to_string(limits.callDepth) +
                " in " + m_where;

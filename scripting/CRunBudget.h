@@ -81,6 +81,8 @@ public:
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
     std::string Describe() const;
+    // The error of a run stopped by its time in the given place.
+    static std::string DescribeTime(const std::string& where);
 
     // Gives the context this budget and its line callback.
     void Attach(asIScriptContext& context);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace Orvik::AngelScriptEngine
 {
 namespace
@@ -93,7 +98,7 @@ TEST_P(ScriptThreads, RunJoinsAFinishedThreadThatNobodyWaitedFor)
 {
     EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(sender); t.run();
         for (int i = 0; i < 3; i++) t.receive();
-        while (t.isRunning()) {}
+        while (t.isRunning()) t.receive(1);
         string r = t.run() ? "T" : "F";
         for (int i = 0; i < 3; i++) r += formatInt(number(t.receive()));
         return r + formatInt(t.wait());)"),
@@ -303,6 +308,77 @@ TEST_P(ScriptThreads, BlockingCallsInNestedRunsLetTheThreadsRun)
         EXPECT_EQ(Evaluate(test.code), test.expected) << test.shape << "\n" << log.All();
     }
     engine.Reset();
+}
+
+// A native call of a script thread that holds the engine lock until the test
+// lets it end (or a minute passed).
+struct SHeldNative
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+};
+SHeldNative g_heldNative;
+
+void HoldNative()
+{
+    std::unique_lock lock(g_heldNative.mutex);
+    g_heldNative.entered = true;
+    g_heldNative.changed.notify_all();
+    g_heldNative.changed.wait_for(lock, std::chrono::minutes(1), [] { return g_heldNative.released; });
+}
+
+TEST_P(ScriptThreads, TheOwnersWaitForTheLockEndsAtItsRunsDeadline)
+{
+    g_heldNative.entered = false;
+    g_heldNative.released = false;
+    ASSERT_GE(engine.GetEngine()->RegisterGlobalFunction("void holdNative()", asFUNCTION(HoldNative), asCALL_CDECL),
+              0);
+    const std::unique_ptr<IASScript> late(engine.CompileFunction("int x = 1;", &log, nullptr, 0));
+    ASSERT_NE(late, nullptr) << log.All();
+    EXPECT_EQ(Evaluate(R"(@keptLooper = Thread::CreateThread(function() { holdNative(); }); keptLooper.run();
+        return "started";)"),
+              "started");
+    {
+        std::unique_lock lock(g_heldNative.mutex);
+        ASSERT_TRUE(g_heldNative.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_heldNative.entered; }));
+    }
+    // Lets the native call end after a while should the run wait for it.
+    std::thread releaser(
+        []
+        {
+            std::unique_lock lock(g_heldNative.mutex);
+            if (!g_heldNative.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_heldNative.released; }))
+            {
+                lock.unlock();
+                g_heldNative.Release();
+            }
+        });
+    SScriptLimits limits = Testing::TestLimits();
+    limits.runTime = std::chrono::milliseconds(100);
+    SetScriptLimitsForTests(limits);
+    EXPECT_FALSE(late->Run(&log));
+    bool releasedMeanwhile = false;
+    {
+        const std::lock_guard lock(g_heldNative.mutex);
+        releasedMeanwhile = g_heldNative.released;
+    }
+    EXPECT_FALSE(releasedMeanwhile) << "the run waited for the thread's native call";
+    SetScriptLimitsForTests(Testing::TestLimits());
+    g_heldNative.Release();
+    releaser.join();
+    EXPECT_EQ(log.Count(kError, "ran longer than 100 ms"), 1) << log.All();
+    EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait());"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptThreads, ::testing::Values(EBinding::Native, EBinding::Generic),
