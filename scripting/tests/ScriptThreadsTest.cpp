@@ -1,9 +1,11 @@
+#include "scripting/CEngineLock.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -379,6 +381,66 @@ TEST_P(ScriptThreads, TheOwnersWaitForTheLockEndsAtItsRunsDeadline)
     releaser.join();
     EXPECT_EQ(log.Count(kError, "ran longer than 100 ms"), 1) << log.All();
     EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait());"), "1");
+}
+
+// A script thread waits for the lock, then the owner's thread: the owner
+// has it first when the holder lets go.
+TEST(EngineLock, TheOwnersThreadIsServedBeforeQueuedScriptThreads)
+{
+    asIScriptEngine* scriptEngine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    ASSERT_NE(scriptEngine, nullptr);
+    {
+        CEngineLock lock(*scriptEngine);
+        std::mutex orderMutex;
+        std::string order;
+        const auto take = [&](bool scriptThread, char name)
+        {
+            if (scriptThread)
+            {
+                CEngineLock::TakeTurnsOnThisThread();
+            }
+            lock.Lock();
+            {
+                const std::lock_guard guard(orderMutex);
+                order += name;
+            }
+            lock.Unlock();
+        };
+        std::atomic<bool> holding{false};
+        std::atomic<bool> release{false};
+        std::thread holder(
+            [&]
+            {
+                CEngineLock::TakeTurnsOnThisThread();
+                lock.Lock();
+                holding.store(true);
+                while (!release.load())
+                {
+                    std::this_thread::yield();
+                }
+                lock.Unlock();
+            });
+        while (!holding.load())
+        {
+            std::this_thread::yield();
+        }
+        std::thread queued(take, true, 't');
+        while (!lock.HasWaiters())
+        {
+            std::this_thread::yield();
+        }
+        std::thread owner(take, false, 'o');
+        while (!lock.OwnerWaits())
+        {
+            std::this_thread::yield();
+        }
+        release.store(true);
+        holder.join();
+        queued.join();
+        owner.join();
+        EXPECT_EQ(order, "ot");
+    }
+    scriptEngine->ShutDownAndRelease();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptThreads, ::testing::Values(EBinding::Native, EBinding::Generic),
