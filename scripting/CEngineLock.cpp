@@ -102,16 +102,28 @@ void CEngineLock::Lock()
     ++m_inside;
 }
 
-void CEngineLock::Unlock()
+bool CEngineLock::QuarantineKeeps() const
 {
-    if (m_depth == 1 && m_inside == 1 && m_heap != nullptr && !m_emptying)
+    return m_heap != nullptr && m_heap->Quarantine().GetBytes() != 0;
+}
+
+void CEngineLock::EmptyQuarantineWhenNoneHolds()
+{
+    if (m_holdingNone + 1 == m_inside && m_heap != nullptr && !m_emptying)
     {
-        // No run of the engine can hold a reference into what the quarantine
-        // keeps. Its releases may run destructors, still under the lock.
+        // Its releases may run destructors, still under the lock.
         const CScriptHeap::CScope heap(m_heap);
         m_emptying = true;
         m_heap->Quarantine().Empty();
         m_emptying = false;
+    }
+}
+
+void CEngineLock::Unlock()
+{
+    if (m_depth == 1)
+    {
+        EmptyQuarantineWhenNoneHolds();
     }
     if (--m_depth == 0)
     {
@@ -136,8 +148,12 @@ bool CEngineLock::TryLockUntil(Clock::time_point deadline)
     return true;
 }
 
-unsigned CEngineLock::ReleaseAll()
+unsigned CEngineLock::ReleaseAll(bool holdsNone)
 {
+    if (holdsNone)
+    {
+        ++m_holdingNone;
+    }
     const unsigned depth = std::exchange(m_depth, 0);
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
     {
@@ -148,17 +164,23 @@ unsigned CEngineLock::ReleaseAll()
     return depth;
 }
 
-CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth)
+CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth, bool heldNone)
 {
     const Clock::time_point start = Clock::now();
-    std::unique_lock lock(m_mutex);
-    TakeTurn(lock, depth);
+    {
+        std::unique_lock lock(m_mutex);
+        TakeTurn(lock, depth);
+    }
+    if (heldNone)
+    {
+        --m_holdingNone;
+    }
     return Clock::now() - start;
 }
 
-CEngineLock::Clock::duration CEngineLock::HandOver()
+CEngineLock::Clock::duration CEngineLock::HandOver(bool holdsNone)
 {
-    return Reacquire(ReleaseAll());
+    return Reacquire(ReleaseAll(holdsNone), holdsNone);
 }
 
 bool CEngineLock::IsInUse(const void* container) const

@@ -29,8 +29,11 @@ namespace Orvik::AngelScriptEngine
 //
 // It also keeps which containers are in use (CContainerUse): plain counts,
 // read and changed only under the lock. And it empties the quarantine of the
-// engine's heap when the last thread inside script code lets go of it: a
-// thread that hands it over or blocks stays inside.
+// engine's heap as soon as no thread inside script code can hold a reference
+// into it: a thread that hands the lock over or blocks stays inside, holding
+// none only when it let go of it with one frame entered without reference
+// arguments (at a line, or in a blocking call: a reference it took earlier
+// in the same statement is then not protected).
 class CScriptHeap;
 
 class CEngineLock
@@ -66,13 +69,20 @@ public:
     bool OwnerWaits() const { return m_ownerWaits.load(std::memory_order_relaxed); }
 
     // Lets every thread waiting now have the lock once, then takes it back as
-    // deeply as before; answers how long that took. Only for its holder.
-    Clock::duration HandOver();
+    // deeply as before; answers how long that took. Only for its holder;
+    // holdsNone: it holds no reference into freed memory meanwhile.
+    Clock::duration HandOver(bool holdsNone = false);
     // For a holder about to block: lets go of every level of its hold and
     // answers them; Reacquire takes the lock back as deeply and answers how
-    // long that took.
-    unsigned ReleaseAll();
-    Clock::duration Reacquire(unsigned depth);
+    // long that took (heldNone as holdsNone was).
+    unsigned ReleaseAll(bool holdsNone = false);
+    Clock::duration Reacquire(unsigned depth, bool heldNone = false);
+
+    // Whether the quarantine of the engine's heap keeps memory.
+    bool QuarantineKeeps() const;
+    // For a holder that holds no reference into freed memory: empties the
+    // quarantine when no other thread inside may hold one either.
+    void EmptyQuarantineWhenNoneHolds();
 
     // The lock this thread took last and still holds, or null.
     static CEngineLock* Held();
@@ -114,8 +124,10 @@ private:
     asIScriptEngine& m_engine;
     // The engine's heap, held while the lock lives.
     CScriptHeap* m_heap;
-    // Threads that hold the lock or let go of it only for a while.
+    // Threads that hold the lock or let go of it only for a while, and those
+    // of them that let go of it holding no reference (changed by the holder).
     unsigned m_inside = 0;
+    unsigned m_holdingNone = 0;
     bool m_emptying = false;
     std::mutex m_mutex;
     std::condition_variable m_turn;

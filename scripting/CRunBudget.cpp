@@ -9,6 +9,34 @@
 
 namespace Orvik::AngelScriptEngine
 {
+namespace
+{
+// Whether a context stopped now holds no reference into memory freed since
+// (a stale one would write into reused memory): it runs one frame, entered
+// with no reference arguments (whose own callers may free their targets).
+bool HoldsNoReference(asIScriptContext& context)
+{
+    if (context.GetCallstackSize() != 1 || context.IsNested())
+    {
+        return false;
+    }
+    const asIScriptFunction* function = context.GetFunction(0);
+    if (function == nullptr)
+    {
+        return false;
+    }
+    for (asUINT index = 0; index < function->GetParamCount(); ++index)
+    {
+        asDWORD flags = 0;
+        if (function->GetParam(index, nullptr, &flags) < 0 || (flags & asTM_INOUTREF) != 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 {
     m_timed = timed;
@@ -22,6 +50,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_exceeded = EExceeded::None;
     m_where.clear();
     m_turnStart = std::chrono::steady_clock::now();
+    m_emptyQuarantine = false;
 }
 
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
@@ -124,6 +153,10 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->HandOverAtLine(*context);
     }
+    if (budget->m_emptyQuarantine)
+    {
+        budget->EmptyQuarantineAtLine(*context);
+    }
     if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
     {
         return;
@@ -141,6 +174,22 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
              std::chrono::steady_clock::now() - budget->m_turnStart >= kLeastTurn)
     {
         budget->HandOverAtLine(*context);
+    }
+    else if (budget->m_handOver != nullptr && budget->m_handOver->QuarantineKeeps())
+    {
+        // From now on every line looks for a moment to empty it.
+        budget->m_emptyQuarantine = true;
+    }
+}
+
+void CRunBudget::EmptyQuarantineAtLine(asIScriptContext& context)
+{
+    // Between two statements of its only frame the run holds no reference
+    // into what it freed: the memory may be reused.
+    if (MayHandOver(context) && HoldsNoReference(context))
+    {
+        m_emptyQuarantine = false;
+        m_handOver->EmptyQuarantineWhenNoneHolds();
     }
 }
 
@@ -161,17 +210,19 @@ void CRunBudget::HandOverAtLine(asIScriptContext& context)
     {
         return;
     }
-    m_deadline += m_handOver->HandOver();
+    m_deadline += m_handOver->HandOver(HoldsNoReference(context));
     m_turnStart = std::chrono::steady_clock::now();
 }
 
 CRunBudget::CBlockingCall::CBlockingCall()
 {
+    asIScriptContext* context = asGetActiveContext();
     CRunBudget* budget = OfActiveContext();
     if (budget != nullptr && budget->m_handOver != nullptr && budget->m_handOver->HeldHere())
     {
         m_budget = budget;
-        m_depth = budget->m_handOver->ReleaseAll();
+        m_holdsNone = budget->MayHandOver(*context) && HoldsNoReference(*context);
+        m_depth = budget->m_handOver->ReleaseAll(m_holdsNone);
     }
 }
 
@@ -179,7 +230,7 @@ CRunBudget::CBlockingCall::~CBlockingCall()
 {
     if (m_budget != nullptr)
     {
-        const auto waited = m_budget->m_handOver->Reacquire(m_depth);
+        const auto waited = m_budget->m_handOver->Reacquire(m_depth, m_holdsNone);
         // A script thread's turns do not count; the owner's wait does.
         if (m_budget->m_handOverAtLines)
         {

@@ -100,7 +100,8 @@ public:
 
     // A blocking call (a wait, a receive, a send to a full queue) of the run
     // on this thread's active context: it lets go of the execution lock
-    // meanwhile.
+    // meanwhile. Made from the run's only frame, entered without reference
+    // arguments, it counts as holding no reference into freed memory.
     class CBlockingCall
     {
     public:
@@ -112,6 +113,7 @@ public:
     private:
         CRunBudget* m_budget = nullptr;
         unsigned m_depth = 0;
+        bool m_holdsNone = false;
     };
 
     // The budget of the active context, or null.
@@ -122,6 +124,8 @@ private:
     // Whether the run on the context may hand the lock over now.
     bool MayHandOver(asIScriptContext& context) const;
     void HandOverAtLine(asIScriptContext& context);
+    // Empties the engine's quarantine when no run can reach what it keeps.
+    void EmptyQuarantineAtLine(asIScriptContext& context);
     // A limit was passed or the run was asked to stop.
     bool Ended() const;
     void Stop(asIScriptContext& context, EExceeded why);
@@ -148,6 +152,8 @@ private:
     std::string m_where;
     CEngineLock* m_handOver = nullptr;
     bool m_handOverAtLines = false;
+    // The quarantine keeps memory: each line looks whether it may go.
+    bool m_emptyQuarantine = false;
     std::chrono::steady_clock::time_point m_turnStart;
 };
 } // namespace Orvik::AngelScriptEngine
