@@ -51,6 +51,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_where.clear();
     m_turnStart = std::chrono::steady_clock::now();
     m_emptyQuarantine = false;
+    m_handOverDue = false;
 }
 
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
@@ -151,7 +152,12 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     }
     if (budget->m_handOverAtLines && budget->m_handOver->OwnerWaits())
     {
+        budget->m_handOverDue = false;
         budget->HandOverAtLine(*context);
+    }
+    else if (budget->m_handOverDue)
+    {
+        budget->HandOverWhenHoldingNone(*context);
     }
     if (budget->m_emptyQuarantine)
     {
@@ -173,12 +179,24 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
              budget->m_handOver->HasWaiters() &&
              std::chrono::steady_clock::now() - budget->m_turnStart >= kLeastTurn)
     {
-        budget->HandOverAtLine(*context);
+        budget->m_handOverDue = true;
+        budget->m_dueLines = 0;
     }
     else if (budget->m_handOver != nullptr && budget->m_handOver->QuarantineKeeps())
     {
         // From now on every line looks for a moment to empty it.
         budget->m_emptyQuarantine = true;
+    }
+}
+
+void CRunBudget::HandOverWhenHoldingNone(asIScriptContext& context)
+{
+    // While it waits, a thread that holds no reference lets the others empty
+    // the quarantine; one that cannot get there in a look's lines goes anyway.
+    if ((MayHandOver(context) && HoldsNoReference(context)) || ++m_dueLines > kLinesPerHandOverLook)
+    {
+        m_handOverDue = false;
+        HandOverAtLine(context);
     }
 }
 

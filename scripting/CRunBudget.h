@@ -124,6 +124,9 @@ private:
     // Whether the run on the context may hand the lock over now.
     bool MayHandOver(asIScriptContext& context) const;
     void HandOverAtLine(asIScriptContext& context);
+    // A script thread's turn is over: hands the lock over at a line where it
+    // holds no reference, or a few hundred lines later.
+    void HandOverWhenHoldingNone(asIScriptContext& context);
     // Empties the engine's quarantine when no run can reach what it keeps.
     void EmptyQuarantineAtLine(asIScriptContext& context);
     // A limit was passed or the run was asked to stop.
@@ -154,6 +157,9 @@ private:
     bool m_handOverAtLines = false;
     // The quarantine keeps memory: each line looks whether it may go.
     bool m_emptyQuarantine = false;
+    // The turn is over: each line looks for a moment to hand over.
+    bool m_handOverDue = false;
+    unsigned m_dueLines = 0;
     std::chrono::steady_clock::time_point m_turnStart;
 };
 } // namespace Orvik::AngelScriptEngine
