@@ -20,6 +20,10 @@ bool stillKept;
 void g(int b, int &inout a) { freedMeanwhile = b; stillKept = kept(a); a = 5; }
 bool droppingLess(const int &in a, const int &in b) { @sorted = null; churn(); return a < b; }
 void readyThenWait() { Thread::Send(any(1)); Thread::ReceiveForever(); }
+dictionary gd;
+dictionary other;
+void churn60() { for (int i = 0; i < 15; i++) { string s; s.resize(4 << 20); } }
+void clearD(dictionaryValue &v) { gd.deleteAll(); churn60(); v = 5; }
 )";
 
 CScriptQuarantine* g_quarantine = nullptr;
@@ -86,6 +90,17 @@ TEST_P(ScriptQuarantine, ReferencesOfOuterFramesKeepTheirTargets)
     EXPECT_EQ(Evaluate(R"(@sorted = array<int> = {3, 1, 2, 5, 4};
         sorted.sort(droppingLess); churn(); return sorted is null ? "dropped" : "kept";)"),
               "dropped")
+        << log.All();
+}
+
+// An entry's value erased while a reference parameter points at it, then
+// 60 MiB of strings freed (within the quarantine's bound): the write through
+// the reference changes nothing live.
+TEST_P(ScriptQuarantine, AReferenceWithinTheBoundWritesIntoNothingLive)
+{
+    EXPECT_EQ(Evaluate(R"(gd.set("k", 1); other.set("x", 2); clearD(gd["k"]);
+        return formatInt(int(other["x"])) + formatInt(gd.getSize());)"),
+              "20")
         << log.All();
 }
 
