@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <system_error>
 
 namespace Orvik::AngelScriptEngine
@@ -142,6 +143,7 @@ void ASThread::Body(asIScriptEngine* engine)
     // when the last release below frees this thread.
     const CScriptHeap::CScope heap(static_cast<CScriptHeap*>(engine->GetUserData(kHeapUserData)));
     const std::shared_ptr<CEngineLock> executionLock = m_executionLock;
+    CEngineLock::TakeTurnsOnThisThread();
     {
         // Time spent waiting for the lock does not count: the budget begins after.
         const CEngineLock::CScope hold(executionLock.get());
@@ -167,9 +169,9 @@ void ASThread::Body(asIScriptEngine* engine)
                 }
             }
         }
-        if (context != nullptr)
+        if (context != nullptr && context->Execute() == asEXECUTION_EXCEPTION)
         {
-            context->Execute();
+            LogUncaughtException(*engine, *context);
         }
         {
             const std::lock_guard lock(m_lock);
@@ -190,6 +192,20 @@ void ASThread::Body(asIScriptEngine* engine)
         Release();
     }
     asThreadCleanup();
+}
+
+void ASThread::LogUncaughtException(asIScriptEngine& engine, asIScriptContext& context)
+{
+    // The function the thread runs, at the bottom of the kept call stack.
+    const asUINT frames = context.GetCallstackSize();
+    const asIScriptFunction* function = frames != 0 ? context.GetFunction(frames - 1) : nullptr;
+    const char* section = nullptr;
+    int column = 0;
+    const int row = context.GetExceptionLineNumber(&column, &section);
+    const std::string text = std::string("The script thread '") +
+                             (function != nullptr ? function->GetDeclaration(true, true) : "") +
+                             "' ended on an exception: " + context.GetExceptionString();
+    engine.WriteMessage(section != nullptr ? section : "", row, column, asMSGTYPE_ERROR, text.c_str());
 }
 
 int ASThread::Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* stop)
@@ -217,6 +233,11 @@ int ASThread::Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* st
                 return 0;
             }
             m_finished.wait_until(lock, deadline ? std::min(*deadline, now + kSlice) : now + kSlice);
+        }
+        // Another waiter joined it meanwhile.
+        if (!m_thread.joinable())
+        {
+            return -1;
         }
         ended = std::move(m_thread);
     }

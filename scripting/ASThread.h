@@ -44,7 +44,8 @@ public:
     // as many threads running as it may, or the system refuses a thread.
     bool Run();
     bool IsRunning();
-    // Also ends (0) when the waiting thread's stop flag is set.
+    // Also ends (0) when the waiting thread's stop flag is set; -1 when the
+    // thread never ran or another waiter joined it.
     int Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* stop);
     // Asks a running function to end: its next line aborts it, its waits
     // return.
@@ -71,6 +72,8 @@ public:
 private:
     ~ASThread();
     void Body(asIScriptEngine* engine);
+    // Writes the exception that ended the thread's function to the log.
+    static void LogUncaughtException(asIScriptEngine& engine, asIScriptContext& context);
 
     asIScriptEngine* m_engine;
     asIScriptContext* m_context = nullptr;

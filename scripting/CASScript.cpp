@@ -52,8 +52,17 @@ bool CASEngine::CASScript::RunAndGetResult(void* result, int resultTypeId, Core:
 
 bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int resultTypeId, bool wantsResult)
 {
-    // Taken before the run's time starts: waiting for it does not count.
-    const CEngineLock::CScope execution(m_executionLock.get());
+    // Waiting for the lock counts against the run's time.
+    const auto deadline = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
+    const CEngineLock::CScope execution(m_executionLock.get(), deadline);
+    if (!execution)
+    {
+        if (Core::IMessageLog* target = log != nullptr ? log : m_owner->m_log)
+        {
+            target->Log(Core::IMessageLog::ErrorLevel, CRunBudget::DescribeTime("_LocalScript_").c_str(), 0);
+        }
+        return false;
+    }
     {
         const std::lock_guard lock(m_life->mutex);
         if (!m_life->alive || m_function == nullptr)
@@ -69,6 +78,8 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
         return false;
     }
     const CRunScope run(owner);
+    owner.m_budget.EndBy(deadline);
+    owner.m_pool->EndRunsBy(owner.m_budget.GetDeadline());
     const bool nested = asGetActiveContext() == context;
     if (nested && context->PushState() < 0)
     {

@@ -9,6 +9,8 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 thread_local CEngineLock* heldLock = nullptr;
+// Set on the engines' script threads.
+thread_local bool takesTurns = false;
 
 // What the engine's heap keeps in quarantine from now on outlives the engine.
 void OnEngineGone(asIScriptEngine* engine)
@@ -43,16 +45,49 @@ CEngineLock* CEngineLock::Held()
     return heldLock;
 }
 
-void CEngineLock::TakeTurn(std::unique_lock<std::mutex>& lock, std::uint64_t ticket, unsigned depth)
+void CEngineLock::TakeTurnsOnThisThread()
 {
-    if (m_serving != ticket)
+    takesTurns = true;
+}
+
+bool CEngineLock::TakeTurn(std::unique_lock<std::mutex>& lock, unsigned depth,
+                           std::optional<Clock::time_point> deadline)
+{
+    m_waiting.fetch_add(1, std::memory_order_relaxed);
+    bool taken = true;
+    if (takesTurns)
     {
-        m_waiting.fetch_add(1, std::memory_order_relaxed);
-        m_turn.wait(lock, [this, ticket] { return m_serving == ticket; });
-        m_waiting.fetch_sub(1, std::memory_order_relaxed);
+        const std::uint64_t ticket = m_nextTicket++;
+        m_turn.wait(lock, [this, ticket] { return !m_held && m_ownersWaiting == 0 && m_serving == ticket; });
+        ++m_serving;
     }
+    else
+    {
+        ++m_ownersWaiting;
+        m_ownerWaits.store(true, std::memory_order_relaxed);
+        const auto free = [this] { return !m_held; };
+        if (deadline)
+        {
+            taken = m_turn.wait_until(lock, *deadline, free);
+        }
+        else
+        {
+            m_turn.wait(lock, free);
+        }
+        m_ownerWaits.store(--m_ownersWaiting != 0, std::memory_order_relaxed);
+    }
+    m_waiting.fetch_sub(1, std::memory_order_relaxed);
+    if (!taken)
+    {
+        // The threads this wait held back may go on.
+        lock.unlock();
+        m_turn.notify_all();
+        return false;
+    }
+    m_held = true;
     m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     m_depth = depth;
+    return true;
 }
 
 void CEngineLock::Lock()
@@ -63,20 +98,32 @@ void CEngineLock::Lock()
         return;
     }
     std::unique_lock lock(m_mutex);
-    TakeTurn(lock, m_nextTicket++, 1);
+    TakeTurn(lock, 1);
     ++m_inside;
 }
 
-void CEngineLock::Unlock()
+bool CEngineLock::QuarantineKeeps() const
 {
-    if (m_depth == 1 && m_inside == 1 && m_heap != nullptr && !m_emptying)
+    return m_heap != nullptr && m_heap->Quarantine().GetBytes() != 0;
+}
+
+void CEngineLock::EmptyQuarantineWhenNoneHolds()
+{
+    if (m_holdingNone + 1 == m_inside && m_heap != nullptr && !m_emptying)
     {
-        // No run of the engine can hold a reference into what the quarantine
-        // keeps. Its releases may run destructors, still under the lock.
+        // Its releases may run destructors, still under the lock.
         const CScriptHeap::CScope heap(m_heap);
         m_emptying = true;
         m_heap->Quarantine().Empty();
         m_emptying = false;
+    }
+}
+
+void CEngineLock::Unlock()
+{
+    if (m_depth == 1)
+    {
+        EmptyQuarantineWhenNoneHolds();
     }
     if (--m_depth == 0)
     {
@@ -93,40 +140,47 @@ bool CEngineLock::TryLockUntil(Clock::time_point deadline)
         return true;
     }
     std::unique_lock lock(m_mutex);
-    // Only a free lock with nobody waiting is taken: a ticket cannot be
-    // given back.
-    if (!m_turn.wait_until(lock, deadline, [this] { return m_serving == m_nextTicket; }))
+    if (!TakeTurn(lock, 1, deadline))
     {
         return false;
     }
-    TakeTurn(lock, m_nextTicket++, 1);
     ++m_inside;
     return true;
 }
 
-unsigned CEngineLock::ReleaseAll()
+unsigned CEngineLock::ReleaseAll(bool holdsNone)
 {
+    if (holdsNone)
+    {
+        ++m_holdingNone;
+    }
     const unsigned depth = std::exchange(m_depth, 0);
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
     {
         const std::lock_guard lock(m_mutex);
-        ++m_serving;
+        m_held = false;
     }
     m_turn.notify_all();
     return depth;
 }
 
-CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth)
+CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth, bool heldNone)
 {
     const Clock::time_point start = Clock::now();
-    std::unique_lock lock(m_mutex);
-    TakeTurn(lock, m_nextTicket++, depth);
+    {
+        std::unique_lock lock(m_mutex);
+        TakeTurn(lock, depth);
+    }
+    if (heldNone)
+    {
+        --m_holdingNone;
+    }
     return Clock::now() - start;
 }
 
-CEngineLock::Clock::duration CEngineLock::HandOver()
+CEngineLock::Clock::duration CEngineLock::HandOver(bool holdsNone)
 {
-    return Reacquire(ReleaseAll());
+    return Reacquire(ReleaseAll(holdsNone), holdsNone);
 }
 
 bool CEngineLock::IsInUse(const void* container) const
@@ -171,6 +225,21 @@ CEngineLock::CScope::CScope(CEngineLock* lock) : m_lock(lock), m_previous(heldLo
 
 CEngineLock::CScope::CScope(CEngineLock* lock, std::adopt_lock_t) : m_lock(lock), m_previous(heldLock)
 {
+    heldLock = m_lock;
+}
+
+CEngineLock::CScope::CScope(CEngineLock* lock, Clock::time_point deadline) : m_lock(lock), m_previous(heldLock)
+{
+    if (m_lock == nullptr)
+    {
+        return;
+    }
+    m_taken = m_lock->TryLockUntil(deadline);
+    if (!m_taken)
+    {
+        m_lock = nullptr;
+        return;
+    }
     heldLock = m_lock;
 }
 

@@ -9,6 +9,34 @@
 
 namespace Orvik::AngelScriptEngine
 {
+namespace
+{
+// Whether a context stopped now holds no reference into memory freed since
+// (a stale one would write into reused memory): it runs one frame, entered
+// with no reference arguments (whose own callers may free their targets).
+bool HoldsNoReference(asIScriptContext& context)
+{
+    if (context.GetCallstackSize() != 1 || context.IsNested())
+    {
+        return false;
+    }
+    const asIScriptFunction* function = context.GetFunction(0);
+    if (function == nullptr)
+    {
+        return false;
+    }
+    for (asUINT index = 0; index < function->GetParamCount(); ++index)
+    {
+        asDWORD flags = 0;
+        if (function->GetParam(index, nullptr, &flags) < 0 || (flags & asTM_INOUTREF) != 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 {
     m_timed = timed;
@@ -21,7 +49,9 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_compileTokens = 0;
     m_exceeded = EExceeded::None;
     m_where.clear();
-    m_turnStart = Now();
+    m_turnStart = std::chrono::steady_clock::now();
+    m_emptyQuarantine = false;
+    m_handOverDue = false;
 }
 
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
@@ -76,14 +106,19 @@ bool CRunBudget::ChargeActiveRunCompile(std::size_t tokens)
     return false;
 }
 
+std::string CRunBudget::DescribeTime(const std::string& where)
+{
+    return "Error: Script stopped: it ran longer than " + std::to_string(GetScriptLimits().runTime.count()) +
+           " ms in " + where;
+}
+
 std::string CRunBudget::Describe() const
 {
     const SScriptLimits& limits = GetScriptLimits();
     switch (m_exceeded)
     {
     case EExceeded::Time:
-        return "Error: Script stopped: it ran longer than " + std::to_string(limits.runTime.count()) +
-               " ms in " + m_where;
+        return DescribeTime(m_where);
     case EExceeded::Depth:
         return "Error: Script stopped: its calls nested deeper than " + std::to_string(limits.callDepth) +
                " in " + m_where;
@@ -113,12 +148,26 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     if (budget->Ended())
     {
         context->Abort();
+        return;
     }
-    else if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
+    if (budget->m_handOverAtLines && budget->m_handOver->OwnerWaits())
+    {
+        budget->m_handOverDue = false;
+        budget->HandOverAtLine(*context);
+    }
+    else if (budget->m_handOverDue)
+    {
+        budget->HandOverWhenHoldingNone(*context);
+    }
+    if (budget->m_emptyQuarantine)
+    {
+        budget->EmptyQuarantineAtLine(*context);
+    }
+    if ((++budget->m_lines & (kLinesPerCheck - 1)) != 0)
     {
         return;
     }
-    else if (context->GetCallstackSize() > budget->m_callDepth)
+    if (context->GetCallstackSize() > budget->m_callDepth)
     {
         budget->Stop(*context, EExceeded::Depth);
     }
@@ -126,9 +175,39 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->Stop(*context, EExceeded::Time);
     }
-    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0)
+    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0 &&
+             budget->m_handOver->HasWaiters() &&
+             std::chrono::steady_clock::now() - budget->m_turnStart >= kLeastTurn)
     {
-        budget->HandOverAtLine(*context);
+        budget->m_handOverDue = true;
+        budget->m_dueLines = 0;
+    }
+    else if (budget->m_handOver != nullptr && budget->m_handOver->QuarantineKeeps())
+    {
+        // From now on every line looks for a moment to empty it.
+        budget->m_emptyQuarantine = true;
+    }
+}
+
+void CRunBudget::HandOverWhenHoldingNone(asIScriptContext& context)
+{
+    // While it waits, a thread that holds no reference lets the others empty
+    // the quarantine; one that cannot get there in a look's lines goes anyway.
+    if ((MayHandOver(context) && HoldsNoReference(context)) || ++m_dueLines > kLinesPerHandOverLook)
+    {
+        m_handOverDue = false;
+        HandOverAtLine(context);
+    }
+}
+
+void CRunBudget::EmptyQuarantineAtLine(asIScriptContext& context)
+{
+    // Between two statements of its only frame the run holds no reference
+    // into what it freed: the memory may be reused.
+    if (MayHandOver(context) && HoldsNoReference(context))
+    {
+        m_emptyQuarantine = false;
+        m_handOver->EmptyQuarantineWhenNoneHolds();
     }
 }
 
@@ -145,22 +224,23 @@ bool CRunBudget::MayHandOver(asIScriptContext& context) const
 
 void CRunBudget::HandOverAtLine(asIScriptContext& context)
 {
-    if (!m_handOver->HasWaiters() || Now() - m_turnStart < kLeastTurn || !MayHandOver(context))
+    if (!MayHandOver(context))
     {
         return;
     }
-    m_deadline += m_handOver->HandOver();
-    m_turnStart = Now();
+    m_deadline += m_handOver->HandOver(HoldsNoReference(context));
+    m_turnStart = std::chrono::steady_clock::now();
 }
 
 CRunBudget::CBlockingCall::CBlockingCall()
 {
     asIScriptContext* context = asGetActiveContext();
     CRunBudget* budget = OfActiveContext();
-    if (context != nullptr && budget != nullptr && budget->MayHandOver(*context))
+    if (budget != nullptr && budget->m_handOver != nullptr && budget->m_handOver->HeldHere())
     {
         m_budget = budget;
-        m_depth = budget->m_handOver->ReleaseAll();
+        m_holdsNone = budget->MayHandOver(*context) && HoldsNoReference(*context);
+        m_depth = budget->m_handOver->ReleaseAll(m_holdsNone);
     }
 }
 
@@ -168,8 +248,13 @@ CRunBudget::CBlockingCall::~CBlockingCall()
 {
     if (m_budget != nullptr)
     {
-        m_budget->m_deadline += m_budget->m_handOver->Reacquire(m_depth);
-        m_budget->m_turnStart = Now();
+        const auto waited = m_budget->m_handOver->Reacquire(m_depth, m_holdsNone);
+        // A script thread's turns do not count; the owner's wait does.
+        if (m_budget->m_handOverAtLines)
+        {
+            m_budget->m_deadline += waited;
+        }
+        m_budget->m_turnStart = std::chrono::steady_clock::now();
     }
 }
 

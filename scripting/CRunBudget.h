@@ -81,21 +81,27 @@ public:
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
     std::string Describe() const;
+    // The error of a run stopped by its time in the given place.
+    static std::string DescribeTime(const std::string& where);
 
     // Gives the context this budget and its line callback.
     void Attach(asIScriptContext& context);
 
-    // Lets the runs under this budget hand the engine's execution lock over
-    // around their blocking calls and, when atLines, every few hundred lines
-    // to the threads waiting for it (script threads take turns so). Only a
-    // run that holds the lock once, on its own context not nested, hands it
-    // over: native code below it may hold a container's elements or the
-    // library's state. Time spent waiting for the lock does not count.
+    // Lets the runs under this budget let go of the engine's execution lock
+    // around their blocking calls, at any depth (containers in use below
+    // keep their marks), and, when atLines (script threads, which take turns
+    // so), hand it over to the threads waiting for it: every few hundred
+    // lines after a least turn, and at once when the owner's thread waits.
+    // Only a run that holds the lock once, on its own context not nested,
+    // hands it over at a line: native code below it may hold a container's
+    // elements or the library's state. A script thread's wait for the lock
+    // does not count against its time; the owner's does.
     void SetHandOver(CEngineLock* lock, bool atLines);
 
-    // A blocking call (a wait, a receive) of the run on this thread's active
-    // context: it lets go of the execution lock meanwhile when the run may
-    // hand it over.
+    // A blocking call (a wait, a receive, a send to a full queue) of the run
+    // on this thread's active context: it lets go of the execution lock
+    // meanwhile. Made from the run's only frame, entered without reference
+    // arguments, it counts as holding no reference into freed memory.
     class CBlockingCall
     {
     public:
@@ -107,6 +113,7 @@ public:
     private:
         CRunBudget* m_budget = nullptr;
         unsigned m_depth = 0;
+        bool m_holdsNone = false;
     };
 
     // The budget of the active context, or null.
@@ -117,6 +124,11 @@ private:
     // Whether the run on the context may hand the lock over now.
     bool MayHandOver(asIScriptContext& context) const;
     void HandOverAtLine(asIScriptContext& context);
+    // A script thread's turn is over: hands the lock over at a line where it
+    // holds no reference, or a few hundred lines later.
+    void HandOverWhenHoldingNone(asIScriptContext& context);
+    // Empties the engine's quarantine when no run can reach what it keeps.
+    void EmptyQuarantineAtLine(asIScriptContext& context);
     // A limit was passed or the run was asked to stop.
     bool Ended() const;
     void Stop(asIScriptContext& context, EExceeded why);
@@ -125,9 +137,9 @@ private:
     // its depth by fewer calls and its time by little more than these lines
     // (loops of native code read the clock themselves).
     static constexpr unsigned kLinesPerCheck = 16;
-    // Lines between two looks at waiting threads, and the least time a
-    // script thread keeps the lock while others wait (a few slices of the
-    // coarse clock), so that turns do not cost more than they run.
+    // Lines between two looks at waiting script threads, and the least time
+    // a script thread keeps the lock while others wait, so that turns do not
+    // cost more than they run.
     static constexpr unsigned kLinesPerHandOverLook = 256;
     static constexpr std::chrono::milliseconds kLeastTurn{2};
 
@@ -143,6 +155,11 @@ private:
     std::string m_where;
     CEngineLock* m_handOver = nullptr;
     bool m_handOverAtLines = false;
+    // The quarantine keeps memory: each line looks whether it may go.
+    bool m_emptyQuarantine = false;
+    // The turn is over: each line looks for a moment to hand over.
+    bool m_handOverDue = false;
+    unsigned m_dueLines = 0;
     std::chrono::steady_clock::time_point m_turnStart;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -7,6 +7,16 @@
 
 namespace Orvik::AngelScriptEngine
 {
+namespace
+{
+std::atomic<bool> g_switchedOff{false};
+} // namespace
+
+void CScriptQuarantine::SwitchOffForTests(bool off)
+{
+    g_switchedOff.store(off);
+}
+
 CScriptQuarantine::~CScriptQuarantine()
 {
     for (const SEntry& entry : m_entries)
@@ -31,7 +41,7 @@ CScriptQuarantine::SEntry CScriptQuarantine::TakeOldest()
 void CScriptQuarantine::Keep(void* memory, std::size_t bytes, TRelease release, const void* begin,
                              std::size_t rangeBytes)
 {
-    if (bytes > kQuarantineBytes)
+    if (bytes > kQuarantineBytes || g_switchedOff.load(std::memory_order_relaxed))
     {
         // Never kept: it would be the oldest at once.
         release(memory, false);

@@ -34,6 +34,9 @@ public:
     void Empty();
     std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
 
+    // For benchmarks: with off, memory is released at once instead of kept.
+    static void SwitchOffForTests(bool off);
+
 private:
     struct SEntry
     {

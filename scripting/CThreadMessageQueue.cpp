@@ -29,41 +29,23 @@ std::size_t MessageBytes(asIScriptEngine& engine, const CScriptAny& message)
 }
 } // namespace
 
-bool CThreadMessageQueue::Push(asIScriptEngine& engine, const CScriptAny* message)
+CThreadMessageQueue::SMessage CThreadMessageQueue::Copy(asIScriptEngine& engine, const CScriptAny& message)
 {
-    if (message == nullptr)
-    {
-        return true;
-    }
-    const std::size_t bytes = MessageBytes(engine, *message);
-    // Making the copy may run the collector, which enumerates this queue.
+    // Made before the queue's mutex is taken: it may run the collector,
+    // which enumerates the queue.
     auto* copy = new CScriptAny(&engine);
-    copy->CopyFrom(message);
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_messages.size() < kThreadQueueMessages && m_bytes + bytes <= kThreadQueueBytes)
-        {
-            m_messages.push_back({copy, bytes});
-            m_bytes += bytes;
-            copy = nullptr;
-        }
-    }
-    if (copy != nullptr)
-    {
-        copy->Release();
-        return false;
-    }
-    m_arrived.notify_one();
-    return true;
+    copy->CopyFrom(&message);
+    return {copy, MessageBytes(engine, message)};
 }
 
-CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop)
+template <class Ready>
+bool CThreadMessageQueue::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
+                                  Ready ready, std::optional<Clock::time_point> deadline,
+                                  const std::atomic<bool>* stop)
 {
     // A stopping thread may wait on a queue nobody interrupts.
     constexpr auto kSlice = std::chrono::milliseconds(100);
-    std::unique_lock lock(m_mutex);
-    const auto ready = [this] { return !m_messages.empty() || m_interrupted; };
-    while (!ready() && (stop == nullptr || !stop->load()))
+    while (!ready() && !m_interrupted && (stop == nullptr || !stop->load()))
     {
         const Clock::time_point now = Clock::now();
         if (deadline && now >= *deadline)
@@ -77,20 +59,52 @@ CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, 
         }
         if (until == Clock::time_point::max())
         {
-            m_arrived.wait(lock);
+            condition.wait(lock);
         }
         else
         {
-            m_arrived.wait_until(lock, until);
+            condition.wait_until(lock, until);
         }
     }
-    if (m_messages.empty())
+    return ready();
+}
+
+bool CThreadMessageQueue::Push(SMessage message, std::optional<Clock::time_point> deadline,
+                               const std::atomic<bool>* stop)
+{
+    if (message.bytes > kThreadQueueBytes)
     {
-        return nullptr;
+        return false;
     }
-    const SMessage first = m_messages.front();
-    m_messages.pop_front();
-    m_bytes -= first.bytes;
+    {
+        std::unique_lock lock(m_mutex);
+        const auto room = [this, &message]
+        { return m_messages.size() < kThreadQueueMessages && m_bytes + message.bytes <= kThreadQueueBytes; };
+        if (!WaitFor(lock, m_room, room, deadline, stop))
+        {
+            return false;
+        }
+        m_messages.push_back(message);
+        m_bytes += message.bytes;
+    }
+    m_arrived.notify_one();
+    return true;
+}
+
+CScriptAny* CThreadMessageQueue::Pop(std::optional<Clock::time_point> deadline, const std::atomic<bool>* stop)
+{
+    SMessage first{};
+    {
+        std::unique_lock lock(m_mutex);
+        if (!WaitFor(lock, m_arrived, [this] { return !m_messages.empty(); }, deadline, stop))
+        {
+            return nullptr;
+        }
+        first = m_messages.front();
+        m_messages.pop_front();
+        m_bytes -= first.bytes;
+    }
+    m_room.notify_all();
     return first.message;
 }
 
@@ -102,6 +116,7 @@ void CThreadMessageQueue::Clear()
         messages.swap(m_messages);
         m_bytes = 0;
     }
+    m_room.notify_all();
     for (const SMessage& message : messages)
     {
         message.message->Release();
@@ -115,6 +130,7 @@ void CThreadMessageQueue::Interrupt()
         m_interrupted = true;
     }
     m_arrived.notify_all();
+    m_room.notify_all();
 }
 
 void CThreadMessageQueue::EnumReferences(asIScriptEngine& engine)

@@ -32,15 +32,12 @@ std::optional<Clock::time_point> WaitDeadline(asINT64 timeoutMilliseconds)
     return deadline;
 }
 
-// After a wait on the owner's thread: a run whose time is up stops.
-void StopWhenLate()
+// After a wait: a run whose time is up stops; true when it did.
+bool StopWhenLate()
 {
     asIScriptContext* context = asGetActiveContext();
     CRunBudget* budget = CRunBudget::OfActiveContext();
-    if (context != nullptr && budget != nullptr)
-    {
-        budget->StopWhenLate(*context);
-    }
+    return context != nullptr && budget != nullptr && budget->StopWhenLate(*context);
 }
 
 // The stop flag of the script thread the active context runs, or null.
@@ -100,29 +97,64 @@ bool ThreadIsRunning(ASThread& thread)
 {
     return thread.IsRunning();
 }
+// Waits for room while the queue is full, to the end of the run's time.
 void SendToQueue(CThreadMessageQueue& queue, const CScriptAny* message)
 {
+    if (message == nullptr)
+    {
+        return;
+    }
     asIScriptContext* context = asGetActiveContext();
-    if (!queue.Push(*context->GetEngine(), message))
+    const CThreadMessageQueue::SMessage copy = CThreadMessageQueue::Copy(*context->GetEngine(), *message);
+    const std::atomic<bool>* stop = ActiveStopFlag();
+    bool sent = false;
+    {
+        const CRunBudget::CBlockingCall blocking;
+        sent = queue.Push(copy, WaitDeadline(-1), stop);
+    }
+    if (sent)
+    {
+        return;
+    }
+    copy.message->Release();
+    // A stopped thread ends at its next line.
+    if (!StopWhenLate() && (stop == nullptr || !stop->load()))
     {
         context->SetException("Message queue is full");
     }
 }
 
+// Keeps a thread whose queue or end a call waits for alive while the
+// execution lock is let go: the script may drop its last handle meanwhile.
+class CThreadHold
+{
+public:
+    explicit CThreadHold(ASThread& thread) : m_thread(thread) { m_thread.AddRef(); }
+    ~CThreadHold() { m_thread.Release(); }
+    CThreadHold(const CThreadHold&) = delete;
+    CThreadHold& operator=(const CThreadHold&) = delete;
+
+private:
+    ASThread& m_thread;
+};
+
 void ThreadSend(CScriptAny* message, ASThread& thread)
 {
+    const CThreadHold hold(thread);
     SendToQueue(thread.Inbox(), message);
-}
-CScriptAny* ThreadReceiveForever(ASThread& thread)
-{
-    return ReceiveFromQueue(thread.Outbox(), -1);
 }
 CScriptAny* ThreadReceive(asINT64 timeout, ASThread& thread)
 {
+    const CThreadHold hold(thread);
     return ReceiveFromQueue(thread.Outbox(), timeout);
+}
+CScriptAny* ThreadReceiveForever(ASThread& thread)
+{
+    return ThreadReceive(-1, thread);
 }
 int ThreadWait(asINT64 timeout, ASThread& thread)
 {
+    const CThreadHold hold(thread);
     const std::optional<Clock::time_point> deadline = WaitDeadline(timeout);
     const asINT64 limited =
         deadline

@@ -3,6 +3,12 @@
 // TwoThreadsAgainstOne runs the two in turns and prints the throughput of two
 // threads together against one thread alone (reads per second of the fastest
 // runs; 1 when turns cost nothing).
+//
+// OwnerLatency runs a trivial script on the owner's thread every 5 ms for
+// 3 s while script threads keep the engine busy (8 spinning, 8 filling and
+// sorting 2,000,000 ints, 16 each in one native call as long as a thread's
+// run may last), under the default limits, and prints the median and the
+// longest time a run took and how many failed (on the run-time limit).
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
 
@@ -11,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -95,6 +103,53 @@ void TwoThreadsAgainstOne(benchmark::State& state)
     state.counters["ratio"] = (2 * kReadsPerThread / twoSeconds) / (kReadsPerThread / oneSeconds);
 }
 
+constexpr const char* kBusy = R"(
+bool stop;
+array<Thread@> busy;
+void spin() { while (!stop) {} }
+void sort() { array<int> a(2000000); while (!stop) { for (uint i = 0; i < a.length(); i++) a[i] = int(i); a.sortDesc(); } }
+void search() { string hay; hay.resize(4 << 20); string needle; needle.resize(2 << 20); needle[needle.length() - 1] = 1;
+    while (!stop) hay.findFirst(needle); }
+void start(ThreadFunction@ f, int count) { for (int i = 0; i < count; i++) { Thread@ t = Thread::CreateThread(f); t.run(); busy.insertLast(t); } }
+)";
+
+void OwnerLatency(benchmark::State& state, const char* start)
+{
+    using Clock = std::chrono::steady_clock;
+    SetScriptLimitsForTests(SScriptLimits());
+    for (auto _ : state)
+    {
+        CASEngine engine;
+        engine.Init(nullptr, true, false);
+        engine.AddScriptSection("busy", kBusy, nullptr, 0);
+        engine.Build(nullptr);
+        const std::unique_ptr<IASScript> starter(engine.CompileFunction(start, nullptr, nullptr, 0));
+        const std::unique_ptr<IASScript> probe(engine.CompileFunction("int x = 1;", nullptr, nullptr, 0));
+        starter->Run(nullptr);
+        std::vector<double> milliseconds;
+        int failed = 0;
+        const auto end = Clock::now() + std::chrono::seconds(3);
+        while (Clock::now() < end)
+        {
+            const auto before = Clock::now();
+            failed += probe->Run(nullptr) ? 0 : 1;
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::sort(milliseconds.begin(), milliseconds.end());
+        state.counters["runs"] = double(milliseconds.size());
+        state.counters["failed"] = failed;
+        state.counters["median ms"] = milliseconds[milliseconds.size() / 2];
+        state.counters["max ms"] = milliseconds.back();
+        engine.Reset();
+    }
+}
+
+BENCHMARK_CAPTURE(OwnerLatency, Spinning8, "start(spin, 8);")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(OwnerLatency, Sorting8, "start(sort, 8);")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(OwnerLatency, LongNativeCalls16, "start(search, 16);")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(OneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TwoThreads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TwoThreadsAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -145,7 +145,7 @@ const SHostileRun kHostileRuns[] = {
     {"MessageFlood",
      "@keptThread = Thread::CreateThread(receivesOnce); keptThread.run(); "
      "for (;;) keptThread.send(any(\"message\"));",
-     "Exception: Message queue is full", kError, false},
+     kRunTimedOut, kError, false},
     {"PrintFlood", "string s; s.resize(1000); for (int i = 0; i < 2000; i++) print(s);", "output truncated",
      kInfo, false},
     {"LongLine", "file f; f.open(\"$DIR/long.txt\", \"r\"); f.readLine();", "Exception: Line too long",

@@ -195,7 +195,7 @@ const char* const kHeapScripts = R"(
 void anyAtTheCap(int fill) { array<any@> kept(20000); array<int> filler(fill); for (uint i = 0; ; i++) @kept[i] = any(1); }
 void arrayGrowth() { array<int> a(1); while (true) a.resize(a.length() * 2); }
 void dictionaryGrowth() { dictionary d; for (int i = 0; ; i++) d.set(formatInt(i), "value"); }
-void anySender() { while (true) Thread::Send(any(1)); }
+void anySender() { for (int i = 0; i < 1024; i++) Thread::Send(any(1)); }
 string onThread(ThreadFunction@ body) { Thread@ t = Thread::CreateThread(body); t.run(); return formatInt(t.wait()); }
 )";
 
@@ -478,7 +478,8 @@ const SHostile kHostile[] = {
      "299",
      nullptr},
     {"AnyMessagesOnAThread", kHeapScripts, {}, true, "return onThread(anySender);", "1", nullptr},
-    {"ArrayGrowthOnAThread", kHeapScripts, {}, true, "return onThread(arrayGrowth);", "1", nullptr},
+    {"ArrayGrowthOnAThread", kHeapScripts, {}, true, "return onThread(arrayGrowth);", "1",
+     "The script thread 'void arrayGrowth()' ended on an exception: Out of memory"},
 };
 
 class HostileScripts : public ::testing::TestWithParam<SHostile>

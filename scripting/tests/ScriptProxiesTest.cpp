@@ -243,6 +243,25 @@ TEST_F(ScriptModelTest, AThreadWritingAParameterTakesTurnsWithTheParametersHandl
         << LogText();
 }
 
+// A parameter's handler, run inside the run that changed the parameter,
+// waits for a script thread: the wait lets the thread have the engine's
+// lock. Under a watchdog's run-time limit, which a wait keeping the lock
+// would reach.
+TEST_F(ScriptModelTest, AHandlerNestedInARunWaitsForAThread)
+{
+    ASSERT_TRUE(LoadModel("<PARAM id='p' max='1' exposed='1'/>"
+                          "<ACTION id='handler' type='Script' script='waited = worker.wait();'/>"
+                          "<ACTION_TRIGGER event_id='p.value_changed' action_id='handler'/>"
+                          "<SCRIPT script='int waited; Thread@ worker; void quick() { Thread::Send(any(1)); }'/>"))
+        << LogText();
+    AngelScriptEngine::SScriptLimits limits = AngelScriptEngine::Testing::TestLimits();
+    limits.runTime = std::chrono::seconds(10);
+    AngelScriptEngine::SetScriptLimitsForTests(limits);
+    EXPECT_TRUE(Run("@worker = Thread::CreateThread(quick); worker.run(); p = 0.5;")) << LogText();
+    AngelScriptEngine::SetScriptLimitsForTests(AngelScriptEngine::Testing::TestLimits());
+    EXPECT_EQ(Eval("r = formatInt(waited);"), "1") << LogText();
+}
+
 class ScriptCollectionsTest : public ScriptModelTest
 {
 protected:

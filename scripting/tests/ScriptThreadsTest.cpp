@@ -1,8 +1,15 @@
+#include "scripting/CEngineLock.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -28,7 +35,38 @@ void deep() { deep(); }
 void announcedLooper() { Thread::Send(any(1)); while (true) {} }
 void drainer() { Thread@ other = Thread::CreateThread(sender); other.run(); other.wait(); while (true) other.receiveForever(); }
 int64 number(any@ message) { int64 value = -100; if (message !is null) message.retrieve(value); return value; }
+int64 result;
+Thread@ target;
+array<int> shared = {3, 1, 2};
+void producer() { for (int i = 0; i < 5000; i++) Thread::Send(any(i)); }
+void thrower() { array<int> a; a[1] = 0; }
+void secondWaiter() { Thread::Send(any(0)); Thread::Send(any(target.wait())); }
+void modifier() { string r = "changed"; try { shared.insertLast(4); } catch { r = getExceptionInfo(); } Thread::Send(any(r)); }
+bool waitingLess(const int &in a, const int &in b) { if (result == 0) result = keptWaiter.wait(); return a < b; }
+bool modifiedLess(const int &in a, const int &in b)
+{
+    if (result == 0) { Thread@ m = Thread::CreateThread(modifier); m.run(); string r; m.receive().retrieve(r); result = r == "Array in use" ? 2 : 3; }
+    return a < b;
+}
+bool receivingLess(const int &in a, const int &in b) { if (result == 0) result = number(Thread::ReceiveForever()); return a < b; }
+void nestedReceiver() { array<int> a = {2, 1}; a.sort(receivingLess); Thread::Send(any(result)); }
 )";
+
+// Lowers the run-time limit to a watchdog's for one test: a blocking call
+// that kept the execution lock would end its run there.
+class CWatchdogRunTime
+{
+public:
+    CWatchdogRunTime()
+    {
+        SScriptLimits limits = Testing::TestLimits();
+        limits.runTime = std::chrono::seconds(10);
+        SetScriptLimitsForTests(limits);
+    }
+    ~CWatchdogRunTime() { SetScriptLimitsForTests(Testing::TestLimits()); }
+    CWatchdogRunTime(const CWatchdogRunTime&) = delete;
+    CWatchdogRunTime& operator=(const CWatchdogRunTime&) = delete;
+};
 
 class ScriptThreads : public Testing::CScriptTest
 {
@@ -62,7 +100,7 @@ TEST_P(ScriptThreads, RunJoinsAFinishedThreadThatNobodyWaitedFor)
 {
     EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(sender); t.run();
         for (int i = 0; i < 3; i++) t.receive();
-        while (t.isRunning()) {}
+        while (t.isRunning()) t.receive(1);
         string r = t.run() ? "T" : "F";
         for (int i = 0; i < 3; i++) r += formatInt(number(t.receive()));
         return r + formatInt(t.wait());)"),
@@ -197,6 +235,212 @@ TEST_P(ScriptThreads, AnOwnersWaitForAThreadEndsWithTheRunsTime)
     engine.Reset();
     SetScriptLimitsForTests(Testing::TestLimits());
     EXPECT_EQ(log.Count(kError, "ran longer than 50 ms"), 1) << log.All();
+}
+
+TEST_P(ScriptThreads, ASenderToAFullQueueWaitsForRoomAndLosesNothing)
+{
+    // The owner lets the producer fill its queue before it receives.
+    const CWatchdogRunTime runTime;
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(producer); t.run(); t.wait(200);
+        int n = 0; bool ordered = true;
+        for (int i = 0; i < 5000; i++) { any@ m = t.receive(10000); if (m is null) break; ordered = ordered && number(m) == n; n++; }
+        return formatInt(n) + (ordered ? " in order " : " out of order ") + formatInt(t.wait());)"),
+              "5000 in order 1")
+        << log.All();
+    engine.Reset();
+}
+
+TEST_P(ScriptThreads, AnExceptionThatEndsAThreadIsLoggedWithItsFunction)
+{
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(thrower); t.run(); return formatInt(t.wait());)"), "1");
+    EXPECT_EQ(log.Count(kError, "The script thread 'void thrower()' ended on an exception: Index out of bounds"),
+              1)
+        << log.All();
+}
+
+TEST_P(ScriptThreads, OfTwoWaitersOnOneThreadOneJoinsItAndTheOtherGetsMinusOne)
+{
+    const CWatchdogRunTime runTime;
+    EXPECT_EQ(Evaluate(R"(string r;
+        for (int round = 0; round < 3; round++)
+        {
+            @target = Thread::CreateThread(waiter); target.run();
+            Thread@ w = Thread::CreateThread(secondWaiter); w.run(); w.receive(10000);
+            target.send(any(1));
+            int a = target.wait(); int64 b = number(w.receive(10000)); w.wait();
+            r += formatInt(a * b);
+        }
+        return r;)"),
+              "-1-1-1")
+        << log.All();
+    engine.Reset();
+}
+
+TEST_P(ScriptThreads, BlockingCallsInNestedRunsLetTheThreadsRun)
+{
+    const struct
+    {
+        const char* shape;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"a wait inside exec",
+         R"(@keptWaiter = Thread::CreateThread(sender); keptWaiter.run(); exec("result = keptWaiter.wait();");
+            return formatInt(result);)",
+         "1"},
+        {"a receive inside exec",
+         R"(@keptWaiter = Thread::CreateThread(sender); keptWaiter.run();
+            exec("result = 10 + number(keptWaiter.receive());"); keptWaiter.wait(); return formatInt(result);)",
+         "10"},
+        {"a wait inside a sort's comparison",
+         R"(@keptWaiter = Thread::CreateThread(sender); keptWaiter.run(); array<int> a = {3, 1, 2};
+            a.sort(waitingLess); return formatInt(result) + formatInt(a[0]);)",
+         "11"},
+        {"a thread's receive inside its sort's comparison",
+         R"(Thread@ t = Thread::CreateThread(nestedReceiver); t.run(); t.wait(100); t.send(any(7));
+            return formatInt(number(t.receive())) + formatInt(t.wait());)",
+         "71"},
+        {"an array an outer frame sorts stays in use",
+         R"(shared.sort(modifiedLess); return formatInt(result) + formatInt(shared.length());)", "23"},
+    };
+    const CWatchdogRunTime runTime;
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(Run("result = 0;"));
+        EXPECT_EQ(Evaluate(test.code), test.expected) << test.shape << "\n" << log.All();
+    }
+    engine.Reset();
+}
+
+// A native call of a script thread that holds the engine lock until the test
+// lets it end (or a minute passed).
+struct SHeldNative
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+};
+SHeldNative g_heldNative;
+
+void HoldNative()
+{
+    std::unique_lock lock(g_heldNative.mutex);
+    g_heldNative.entered = true;
+    g_heldNative.changed.notify_all();
+    g_heldNative.changed.wait_for(lock, std::chrono::minutes(1), [] { return g_heldNative.released; });
+}
+
+TEST_P(ScriptThreads, TheOwnersWaitForTheLockEndsAtItsRunsDeadline)
+{
+    g_heldNative.entered = false;
+    g_heldNative.released = false;
+    ASSERT_GE(engine.GetEngine()->RegisterGlobalFunction("void holdNative()", asFUNCTION(HoldNative), asCALL_CDECL),
+              0);
+    const std::unique_ptr<IASScript> late(engine.CompileFunction("int x = 1;", &log, nullptr, 0));
+    ASSERT_NE(late, nullptr) << log.All();
+    EXPECT_EQ(Evaluate(R"(@keptLooper = Thread::CreateThread(function() { holdNative(); }); keptLooper.run();
+        return "started";)"),
+              "started");
+    {
+        std::unique_lock lock(g_heldNative.mutex);
+        ASSERT_TRUE(g_heldNative.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_heldNative.entered; }));
+    }
+    // Lets the native call end after a while should the run wait for it.
+    std::thread releaser(
+        []
+        {
+            std::unique_lock lock(g_heldNative.mutex);
+            if (!g_heldNative.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_heldNative.released; }))
+            {
+                lock.unlock();
+                g_heldNative.Release();
+            }
+        });
+    SScriptLimits limits = Testing::TestLimits();
+    limits.runTime = std::chrono::milliseconds(100);
+    SetScriptLimitsForTests(limits);
+    EXPECT_FALSE(late->Run(&log));
+    bool releasedMeanwhile = false;
+    {
+        const std::lock_guard lock(g_heldNative.mutex);
+        releasedMeanwhile = g_heldNative.released;
+    }
+    EXPECT_FALSE(releasedMeanwhile) << "the run waited for the thread's native call";
+    SetScriptLimitsForTests(Testing::TestLimits());
+    g_heldNative.Release();
+    releaser.join();
+    EXPECT_EQ(log.Count(kError, "ran longer than 100 ms"), 1) << log.All();
+    EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait());"), "1");
+}
+
+// A script thread waits for the lock, then the owner's thread: the owner
+// has it first when the holder lets go.
+TEST(EngineLock, TheOwnersThreadIsServedBeforeQueuedScriptThreads)
+{
+    asIScriptEngine* scriptEngine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    ASSERT_NE(scriptEngine, nullptr);
+    {
+        CEngineLock lock(*scriptEngine);
+        std::mutex orderMutex;
+        std::string order;
+        const auto take = [&](bool scriptThread, char name)
+        {
+            if (scriptThread)
+            {
+                CEngineLock::TakeTurnsOnThisThread();
+            }
+            lock.Lock();
+            {
+                const std::lock_guard guard(orderMutex);
+                order += name;
+            }
+            lock.Unlock();
+        };
+        std::atomic<bool> holding{false};
+        std::atomic<bool> release{false};
+        std::thread holder(
+            [&]
+            {
+                CEngineLock::TakeTurnsOnThisThread();
+                lock.Lock();
+                holding.store(true);
+                while (!release.load())
+                {
+                    std::this_thread::yield();
+                }
+                lock.Unlock();
+            });
+        while (!holding.load())
+        {
+            std::this_thread::yield();
+        }
+        std::thread queued(take, true, 't');
+        while (!lock.HasWaiters())
+        {
+            std::this_thread::yield();
+        }
+        std::thread owner(take, false, 'o');
+        while (!lock.OwnerWaits())
+        {
+            std::this_thread::yield();
+        }
+        release.store(true);
+        holder.join();
+        queued.join();
+        owner.join();
+        EXPECT_EQ(order, "ot");
+    }
+    scriptEngine->ShutDownAndRelease();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptThreads, ::testing::Values(EBinding::Native, EBinding::Generic),
