@@ -110,14 +110,20 @@ bool LengthAdmitted(std::uint64_t length)
     return true;
 }
 
+// The bytes of an element's slot in the array's buffer.
+std::size_t SlotBytes(asITypeInfo& type)
+{
+    const int subTypeId = type.GetSubTypeId();
+    return (subTypeId & asTYPEID_MASK_OBJECT) != 0 ? sizeof(void*)
+                                                   : std::size_t(type.GetEngine()->GetSizeOfPrimitiveType(subTypeId));
+}
+
 // The bytes of one element: its slot and, when it is an object of its own,
 // that object.
 std::size_t ElementBytes(asITypeInfo& type)
 {
     const int subTypeId = type.GetSubTypeId();
-    std::size_t each = (subTypeId & asTYPEID_MASK_OBJECT) != 0
-                           ? sizeof(void*)
-                           : std::size_t(type.GetEngine()->GetSizeOfPrimitiveType(subTypeId));
+    std::size_t each = SlotBytes(type);
     if ((subTypeId & asTYPEID_MASK_OBJECT) != 0 && (subTypeId & asTYPEID_OBJHANDLE) == 0)
     {
         each += std::size_t(type.GetSubType()->GetSize());
@@ -198,12 +204,18 @@ CScriptArray* MakeGrown(asITypeInfo* type, asUINT length, void* value)
 }
 
 // Whether the array may take the length: within the add-on's bound and, when
-// longer, the elements it gains within the heap.
+// longer, the elements it gains within the heap. Growth within the room the
+// array already holds takes no new slots: only objects of the elements, if
+// they are objects of their own.
 bool GrowthAdmitted(const CScriptArray& array, asUINT length)
 {
-    return LengthAdmitted(length) &&
-           (length <= array.GetSize() ||
-            AdmitElements(*array.GetArrayObjectType(), length - array.GetSize(), nullptr));
+    if (!LengthAdmitted(length))
+    {
+        return false;
+    }
+    asITypeInfo& type = *array.GetArrayObjectType();
+    const bool withinRoom = length <= array.GetCapacity() && ElementBytes(type) == SlotBytes(type);
+    return length <= array.GetSize() || withinRoom || AdmitElements(type, length - array.GetSize(), nullptr);
 }
 
 // Growth is admitted by the heap, which may collect garbage first and run
