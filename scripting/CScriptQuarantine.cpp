@@ -1,16 +1,49 @@
 #include "scripting/CScriptQuarantine.h"
 
+#include "scripting/CKeptMemoryMap.h"
 #include "scripting/ScriptLimits.h"
 
-#include <iterator>
-#include <vector>
+#include <cstdlib>
+#include <utility>
 
 namespace Orvik::AngelScriptEngine
 {
 namespace
 {
 std::atomic<bool> g_switchedOff{false};
+
+constexpr std::size_t kMostKinds = 8;
+std::atomic<const CScriptQuarantine::SKind*> g_kinds[kMostKinds];
+std::atomic<std::uint16_t> g_kindCount{0};
+
+const CScriptQuarantine::SKind& KindOf(const CScriptQuarantine::SKept& kept)
+{
+    return *g_kinds[kept.bytesAndKind >> CScriptQuarantine::kKindShift].load(std::memory_order_acquire);
+}
+
+void Mark(const CScriptQuarantine::SKept& kept, bool set)
+{
+    const void* begin = nullptr;
+    std::size_t bytes = 0;
+    KindOf(kept).range(kept, begin, bytes);
+    if (begin == nullptr)
+    {
+        return;
+    }
+    set ? CKeptMemoryMap::Mark(begin, bytes) : CKeptMemoryMap::Unmark(begin, bytes);
+}
 } // namespace
+
+std::uint16_t CScriptQuarantine::AddKind(const SKind& kind)
+{
+    const std::uint16_t index = g_kindCount.fetch_add(1);
+    if (index >= kMostKinds)
+    {
+        std::abort();
+    }
+    g_kinds[index].store(&kind, std::memory_order_release);
+    return index;
+}
 
 void CScriptQuarantine::SwitchOffForTests(bool off)
 {
@@ -19,87 +52,115 @@ void CScriptQuarantine::SwitchOffForTests(bool off)
 
 CScriptQuarantine::~CScriptQuarantine()
 {
-    for (const SEntry& entry : m_entries)
+    ReleaseChain(std::exchange(m_first, nullptr), m_firstUnmarked, true);
+}
+
+void CScriptQuarantine::ReleaseChain(SKept* first, const SKept* firstUnmarked, bool final)
+{
+    bool marked = true;
+    while (first != nullptr)
     {
-        entry.release(entry.memory, true);
+        SKept* next = first->next;
+        marked = marked && first != firstUnmarked;
+        if (marked)
+        {
+            // Unmarked before it can be reused.
+            Mark(*first, false);
+        }
+        KindOf(*first).release(*first, final);
+        first = next;
     }
 }
 
-CScriptQuarantine::SEntry CScriptQuarantine::TakeOldest()
+CScriptQuarantine::SKept* CScriptQuarantine::TakeOldest()
 {
-    const SEntry entry = m_entries.front();
-    m_entries.pop_front();
-    if (entry.begin != 0)
+    SKept* oldest = m_first;
+    m_first = oldest->next;
+    if (m_first == nullptr)
     {
-        m_ranges.erase(entry.begin);
+        m_last = nullptr;
     }
-    m_bytes.fetch_sub(entry.bytes, std::memory_order_relaxed);
-    m_empty.store(m_entries.empty(), std::memory_order_relaxed);
-    return entry;
+    if (m_firstUnmarked == oldest)
+    {
+        m_firstUnmarked = m_first;
+    }
+    m_bytes.fetch_sub(BytesOf(*oldest), std::memory_order_relaxed);
+    oldest->next = nullptr;
+    return oldest;
 }
 
-void CScriptQuarantine::Keep(void* memory, std::size_t bytes, TRelease release, const void* begin,
-                             std::size_t rangeBytes)
+void CScriptQuarantine::Keep(SKept& kept, std::size_t bytes, std::uint16_t kind)
 {
+    kept.bytesAndKind = bytes | std::size_t(kind) << kKindShift;
+    kept.next = nullptr;
     if (bytes > kQuarantineBytes || g_switchedOff.load(std::memory_order_relaxed))
     {
         // Never kept: it would be the oldest at once.
-        release(memory, false);
+        KindOf(kept).release(kept, m_engineGone.load(std::memory_order_relaxed));
         return;
     }
-    std::vector<SEntry> evicted;
+    SKept* evicted = nullptr;
+    const SKept* evictedUnmarked = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        // The oldest go to make room within the bound.
-        while (m_bytes.load(std::memory_order_relaxed) + bytes > kQuarantineBytes)
+        // The oldest go to make room within the bound, still in their order.
+        SKept* evictedLast = nullptr;
+        while (m_first != nullptr && m_bytes.load(std::memory_order_relaxed) + bytes > kQuarantineBytes)
         {
-            evicted.push_back(TakeOldest());
+            const bool unmarked = m_first == m_firstUnmarked;
+            SKept* oldest = TakeOldest();
+            if (unmarked && evictedUnmarked == nullptr)
+            {
+                evictedUnmarked = oldest;
+            }
+            (evictedLast != nullptr ? evictedLast->next : evicted) = oldest;
+            evictedLast = oldest;
         }
-        const auto first = reinterpret_cast<std::uintptr_t>(begin);
-        const bool ranged =
-            begin != nullptr && rangeBytes != 0 && m_ranges.emplace(first, first + rangeBytes).second;
-        m_entries.push_back({memory, bytes, release, ranged ? first : 0});
-        m_empty.store(false, std::memory_order_relaxed);
+        (m_last != nullptr ? m_last->next : m_first) = &kept;
+        m_last = &kept;
+        if (m_firstUnmarked == nullptr)
+        {
+            m_firstUnmarked = &kept;
+        }
+        m_unmarked.store(true, std::memory_order_release);
         m_bytes.fetch_add(bytes, std::memory_order_relaxed);
     }
-    for (const SEntry& entry : evicted)
-    {
-        entry.release(entry.memory, false);
-    }
+    ReleaseChain(evicted, evictedUnmarked, m_engineGone.load(std::memory_order_relaxed));
 }
 
-bool CScriptQuarantine::Holds(const void* address) const
+bool CScriptQuarantine::Holds(const void* address)
 {
-    if (m_empty.load(std::memory_order_relaxed))
+    if (m_unmarked.load(std::memory_order_acquire))
     {
-        return false;
+        const std::lock_guard lock(m_mutex);
+        for (; m_firstUnmarked != nullptr; m_firstUnmarked = m_firstUnmarked->next)
+        {
+            Mark(*m_firstUnmarked, true);
+        }
+        m_unmarked.store(false, std::memory_order_relaxed);
     }
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    const std::lock_guard lock(m_mutex);
-    auto after = m_ranges.upper_bound(at);
-    return after != m_ranges.begin() && at < std::prev(after)->second;
+    return CKeptMemoryMap::Contains(address);
 }
 
 void CScriptQuarantine::Empty()
 {
     for (;;)
     {
-        std::deque<SEntry> entries;
+        SKept* first = nullptr;
+        const SKept* firstUnmarked = nullptr;
         {
             const std::lock_guard lock(m_mutex);
-            if (m_entries.empty())
+            if (m_first == nullptr)
             {
                 return;
             }
-            entries.swap(m_entries);
-            m_ranges.clear();
+            first = std::exchange(m_first, nullptr);
+            firstUnmarked = std::exchange(m_firstUnmarked, nullptr);
+            m_last = nullptr;
+            m_unmarked.store(false, std::memory_order_relaxed);
             m_bytes.store(0, std::memory_order_relaxed);
-            m_empty.store(true, std::memory_order_relaxed);
         }
-        for (const SEntry& entry : entries)
-        {
-            entry.release(entry.memory, false);
-        }
+        ReleaseChain(first, firstUnmarked, m_engineGone.load(std::memory_order_relaxed));
     }
 }
 } // namespace Orvik::AngelScriptEngine

@@ -3,57 +3,78 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <mutex>
 
 namespace Orvik::AngelScriptEngine
 {
 // Memory one engine's scripts may still reach through a reference after it
-// was freed (an array's old buffer, a released object, a dictionary's erased
+// was freed (a script object, an array's old buffer, a dictionary's erased
 // entry, a string's buffer). Kept from reuse, outside the heap's charge,
-// until no run of the engine is inside script code (CEngineLock), then
-// released; past kQuarantineBytes the oldest is released at once.
+// until no run of the engine can hold a reference into it (CEngineLock), then
+// released; past kQuarantineBytes the oldest is released at once. Its
+// bookkeeping lives in the memory it keeps (SKept: in place of a block's
+// header), so the bytes kept include it and keeping allocates nothing. What
+// it keeps is marked in CKeptMemoryMap when Holds is first asked after it was
+// kept: a loop that writes no string or dictionary value marks nothing.
 class CScriptQuarantine
 {
 public:
-    // Releases kept memory; final when its engine may be gone.
-    using TRelease = void (*)(void* memory, bool final);
+    static constexpr unsigned kKindShift = 48;
+    static constexpr std::size_t kBytesMask = (std::size_t(1) << kKindShift) - 1;
+
+    // The bookkeeping of one piece of kept memory, inside it: its bytes,
+    // its kind and the next piece.
+    struct SKept
+    {
+        std::size_t bytesAndKind = 0;
+        SKept* next = nullptr;
+    };
+    // What the quarantine asks of the pieces of one kind.
+    struct SKind
+    {
+        // The range a stale reference may reach (begin null: none).
+        void (*range)(const SKept& kept, const void*& begin, std::size_t& bytes);
+        // Frees it; final when its engine may be gone.
+        void (*release)(SKept& kept, bool final);
+    };
+    // A kind of kept memory, for the process's lifetime (a few are known).
+    static std::uint16_t AddKind(const SKind& kind);
+    static std::size_t BytesOf(const SKept& kept) { return kept.bytesAndKind & kBytesMask; }
 
     CScriptQuarantine() = default;
     ~CScriptQuarantine();
     CScriptQuarantine(const CScriptQuarantine&) = delete;
     CScriptQuarantine& operator=(const CScriptQuarantine&) = delete;
 
-    // Keeps the memory of the bytes; a stale reference into [begin,
-    // begin + rangeBytes) is recognised by Holds meanwhile.
-    void Keep(void* memory, std::size_t bytes, TRelease release, const void* begin, std::size_t rangeBytes);
-    // Whether the address lies in a range of kept memory.
-    bool Holds(const void* address) const;
+    // Keeps the piece whose bookkeeping this is, of the bytes (bookkeeping
+    // included) and the kind.
+    void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind);
+    // Whether the address lies in a range of memory this quarantine (or
+    // another engine's) keeps.
+    bool Holds(const void* address);
     // Releases everything kept, also what the releases keep.
     void Empty();
     std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
+    // Its engine is destroyed: what it holds from then on is released as
+    // without one.
+    void EngineGone() { m_engineGone.store(true, std::memory_order_relaxed); }
 
     // For benchmarks: with off, memory is released at once instead of kept.
     static void SwitchOffForTests(bool off);
 
 private:
-    struct SEntry
-    {
-        void* memory;
-        std::size_t bytes;
-        TRelease release;
-        std::uintptr_t begin;
-    };
+    // Frees the pieces of a chain, unmarking those before the first unmarked.
+    static void ReleaseChain(SKept* first, const SKept* firstUnmarked, bool final);
+    // Under the lock: takes the oldest piece out.
+    SKept* TakeOldest();
 
-    // Under the lock: takes the oldest entry out.
-    SEntry TakeOldest();
-
-    mutable std::mutex m_mutex;
-    std::deque<SEntry> m_entries;
-    // The ranges by their first address, to their end.
-    std::map<std::uintptr_t, std::uintptr_t> m_ranges;
+    std::mutex m_mutex;
+    // Oldest first; from m_firstUnmarked on (null: none) not marked yet.
+    SKept* m_first = nullptr;
+    SKept* m_last = nullptr;
+    SKept* m_firstUnmarked = nullptr;
+    std::atomic<bool> m_unmarked{false};
     std::atomic<std::size_t> m_bytes{0};
-    std::atomic<bool> m_empty{true};
+    std::atomic<bool> m_engineGone{false};
 };
 } // namespace Orvik::AngelScriptEngine

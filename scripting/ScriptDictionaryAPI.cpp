@@ -87,18 +87,34 @@ public:
 };
 
 // An erased entry kept in quarantine, its value empty.
-void ReleaseKeptEntry(void* node, bool /*final*/)
+struct SKeptEntry : CScriptQuarantine::SKept
 {
-    delete static_cast<dictMap_t::node_type*>(node);
+    explicit SKeptEntry(dictMap_t::node_type&& node) : node(std::move(node)) {}
+    dictMap_t::node_type node;
+};
+
+// A script may hold a reference to the value.
+void KeptEntryRange(const CScriptQuarantine::SKept& kept, const void*& begin, std::size_t& bytes)
+{
+    begin = &static_cast<const SKeptEntry&>(kept).node.mapped();
+    bytes = sizeof(CScriptDictValue);
 }
+
+void ReleaseKeptEntry(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    delete &static_cast<SKeptEntry&>(kept);
+}
+
+constexpr CScriptQuarantine::SKind kKeptEntry{KeptEntryRange, ReleaseKeptEntry};
+const std::uint16_t keptEntryKind = CScriptQuarantine::AddKind(kKeptEntry);
 
 // Takes the entry out of the map into the quarantine: a script may hold a
 // reference to its value. Its value must be empty.
 void KeepEntry(dictMap_t& map, dictMap_t::iterator entry)
 {
-    const std::size_t bytes = EntryBytes(entry->first);
-    auto* kept = new dictMap_t::node_type(map.extract(entry));
-    if (!KeepInQuarantine(kept, bytes, ReleaseKeptEntry, &kept->mapped(), sizeof(CScriptDictValue)))
+    const std::size_t bytes = sizeof(SKeptEntry) + EntryBytes(entry->first);
+    auto* kept = new SKeptEntry(map.extract(entry));
+    if (!KeepInQuarantine(*kept, bytes, keptEntryKind))
     {
         delete kept;
     }

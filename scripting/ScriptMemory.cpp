@@ -29,16 +29,17 @@ thread_local CScriptHeap* currentHeap = nullptr;
 thread_local bool raising = false;
 
 // Each block starts with its size, its heap and the references it counts
-// there, in a header that keeps malloc's alignment. The references share a
-// word with the size: a number of them, or kSlotReferences for an array
-// buffer whose every slot counts one.
+// there, in a header that keeps malloc's alignment; in the quarantine the
+// header holds its bookkeeping instead. The references share a word with the
+// size: a number of them, or kSlotReferences for an array buffer whose every
+// slot counts one.
 struct SBlockHeader
 {
     std::size_t sizeAndReferences;
     CScriptHeap* heap;
 };
 constexpr std::size_t kHeader = alignof(std::max_align_t);
-static_assert(sizeof(SBlockHeader) <= kHeader);
+static_assert(sizeof(SBlockHeader) <= kHeader && sizeof(CScriptQuarantine::SKept) <= kHeader);
 constexpr unsigned kSizeBits = 48;
 constexpr std::size_t kSizeMask = (std::size_t(1) << kSizeBits) - 1;
 constexpr std::size_t kSlotReferences = 0xFFFF;
@@ -208,25 +209,35 @@ void ReleaseStaleHandles(const unsigned char* buffer, std::size_t bytes, const a
     }
 }
 
-// Frees a block of a heap out of its quarantine.
-void ReleaseKeptBlock(void* memory, bool final)
+// The bytes a stale reference may reach in a kept block.
+void KeptBlockRange(const CScriptQuarantine::SKept& kept, const void*& begin, std::size_t& bytes)
 {
-    auto* block = static_cast<unsigned char*>(memory) - kHeader;
-    const SBlockHeader header = *reinterpret_cast<SBlockHeader*>(block);
-    if (header.sizeAndReferences >> kSizeBits != kSlotReferences)
-    {
-        std::free(block);
-        return;
-    }
+    begin = reinterpret_cast<const unsigned char*>(&kept) + kHeader;
+    bytes = CScriptQuarantine::BytesOf(kept) - kHeader;
+}
+
+void ReleaseKeptBlock(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    std::free(&kept);
+}
+
+// A buffer whose slots hold references, its array type before it.
+void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
+{
+    auto* block = reinterpret_cast<unsigned char*>(&kept);
     const asITypeInfo* arrayType = nullptr;
     std::memcpy(&arrayType, block - kHeader, sizeof(arrayType));
-    if (!final && !header.heap->IsEngineGone())
+    if (!final)
     {
-        ReleaseStaleHandles(static_cast<unsigned char*>(memory),
-                            (header.sizeAndReferences & kSizeMask) - kHeader, arrayType);
+        ReleaseStaleHandles(block + kHeader, CScriptQuarantine::BytesOf(kept) - kHeader, arrayType);
     }
     std::free(block - kHeader);
 }
+
+constexpr CScriptQuarantine::SKind kKeptBlock{KeptBlockRange, ReleaseKeptBlock};
+constexpr CScriptQuarantine::SKind kKeptSlotBlock{KeptBlockRange, ReleaseKeptSlotBlock};
+const std::uint16_t keptBlockKind = CScriptQuarantine::AddKind(kKeptBlock);
+const std::uint16_t keptSlotBlockKind = CScriptQuarantine::AddKind(kKeptSlotBlock);
 
 // A block of a heap goes to its quarantine, its bytes and references given
 // back; a buffer whose slots hold references has them nulled.
@@ -251,7 +262,8 @@ void FreeCounted(void* memory)
     {
         std::memset(memory, 0, size - kHeader);
     }
-    header.heap->Quarantine().Keep(memory, size, ReleaseKeptBlock, memory, size - kHeader);
+    auto* kept = new (block) CScriptQuarantine::SKept();
+    header.heap->Quarantine().Keep(*kept, size, mark == kSlotReferences ? keptSlotBlockKind : keptBlockKind);
     header.heap->Refund(size);
 }
 
@@ -554,14 +566,13 @@ std::size_t GetBlockReferences(std::size_t size)
     return currentHeap != nullptr ? currentHeap->GetBlockReferences(size) : 0;
 }
 
-bool KeepInQuarantine(void* memory, std::size_t bytes, CScriptQuarantine::TRelease release, const void* begin,
-                      std::size_t rangeBytes)
+bool KeepInQuarantine(CScriptQuarantine::SKept& kept, std::size_t bytes, std::uint16_t kind)
 {
     if (currentHeap == nullptr)
     {
         return false;
     }
-    currentHeap->Quarantine().Keep(memory, bytes, release, begin, rangeBytes);
+    currentHeap->Quarantine().Keep(kept, bytes, kind);
     return true;
 }
 

@@ -71,8 +71,7 @@ public:
     CScriptQuarantine& Quarantine() { return m_quarantine; }
     // Called when the heap's engine is destroyed: what the quarantine holds
     // from then on is freed without its engine.
-    void EngineGone() { m_engineGone.store(true, std::memory_order_relaxed); }
-    bool IsEngineGone() const { return m_engineGone.load(std::memory_order_relaxed); }
+    void EngineGone() { m_quarantine.EngineGone(); }
 
     // Makes a heap current on this thread for its lifetime (null: none) and
     // holds it meanwhile; puts the previous one back.
@@ -99,7 +98,6 @@ private:
     std::atomic<std::size_t> m_references{0};
     std::atomic<std::size_t> m_holders{1};
     std::atomic<bool> m_limitPassed{false};
-    std::atomic<bool> m_engineGone{false};
     // Sorted by size; published once made and kept while the heap lives,
     // since a script thread may read them while a new module's replace them.
     std::atomic<const TWeights*> m_weights{nullptr};
@@ -178,10 +176,9 @@ void FreeScriptArrayBlock(void* block);
 std::size_t GetBlockReferences(std::size_t size);
 
 // Keeps memory that scripts may still reach (see CScriptQuarantine) in the
-// quarantine of the heap current on this thread; false without one, when the
-// caller frees it itself.
-bool KeepInQuarantine(void* memory, std::size_t bytes, CScriptQuarantine::TRelease release, const void* begin,
-                      std::size_t rangeBytes);
+// quarantine of the heap current on this thread, its bytes counting its
+// bookkeeping; false without one, when the caller frees it itself.
+bool KeepInQuarantine(CScriptQuarantine::SKept& kept, std::size_t bytes, std::uint16_t kind);
 // Whether the address lies in memory that the quarantine of the heap current
 // on this thread keeps: a stale reference, whose writes are dropped.
 bool IsQuarantined(const void* address);

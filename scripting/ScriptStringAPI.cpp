@@ -92,10 +92,27 @@ bool AdmitBuffer(const std::string& text, std::size_t length)
 }
 
 // A string's buffer kept in quarantine.
-void ReleaseKeptString(void* text, bool /*final*/)
+struct SKeptString : CScriptQuarantine::SKept
 {
-    delete static_cast<std::string*>(text);
+    explicit SKeptString(std::string&& text) : text(std::move(text)) {}
+    std::string text;
+};
+
+// A stale reference to one of the buffer's characters writes into the kept
+// buffer, which needs no check: no range.
+void KeptStringRange(const CScriptQuarantine::SKept& /*kept*/, const void*& begin, std::size_t& bytes)
+{
+    begin = nullptr;
+    bytes = 0;
 }
+
+void ReleaseKeptString(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    delete &static_cast<SKeptString&>(kept);
+}
+
+constexpr CScriptQuarantine::SKind kKeptString{KeptStringRange, ReleaseKeptString};
+const std::uint16_t keptStringKind = CScriptQuarantine::AddKind(kKeptString);
 
 // Moves the string's buffer, if it has one, to the quarantine (or frees it
 // without one), leaving the string empty.
@@ -106,9 +123,9 @@ void KeepBuffer(std::string& self)
         self.clear();
         return;
     }
-    auto* kept = new std::string(std::move(self));
+    auto* kept = new SKeptString(std::move(self));
     self = std::string();
-    if (!KeepInQuarantine(kept, StringBufferBytes(kept->capacity()), ReleaseKeptString, nullptr, 0))
+    if (!KeepInQuarantine(*kept, sizeof(SKeptString) + StringBufferBytes(kept->text.capacity()), keptStringKind))
     {
         delete kept;
     }

@@ -1,7 +1,7 @@
 // Allocation-heavy loops in a run's only frame, with the quarantine of freed
 // memory and with it switched off (memory released at once): 100,000 script
 // objects, 100,000 arrays of four ints and 1,000,000 string assignments.
-// Each row prints the fastest of five runs each way and their ratio (1 when
+// Each row prints the fastest of fifteen runs each way and their ratio (1 when
 // the quarantine costs nothing).
 #include "scripting/CASEngine.h"
 #include "scripting/CScriptQuarantine.h"
@@ -17,6 +17,8 @@ namespace
 {
 using namespace Orvik::AngelScriptEngine;
 
+constexpr int kRounds = 15;
+
 void QuarantineCost(benchmark::State& state, const char* loop)
 {
     using Clock = std::chrono::steady_clock;
@@ -31,7 +33,7 @@ void QuarantineCost(benchmark::State& state, const char* loop)
     bool finished = true;
     for (auto _ : state)
     {
-        for (int round = 0; round < 5; ++round)
+        for (int round = 0; round < kRounds; ++round)
         {
             for (const bool off : {false, true})
             {

@@ -1,8 +1,22 @@
+#include "scripting/CKeptMemoryMap.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The sanitizers' count of the bytes allocated now (their own quarantines of
+// freed memory aside), when a sanitizer's runtime is linked.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace Orvik::AngelScriptEngine
 {
@@ -24,6 +38,10 @@ dictionary gd;
 dictionary other;
 void churn60() { for (int i = 0; i < 15; i++) { string s; s.resize(4 << 20); } }
 void clearD(dictionaryValue &v) { gd.deleteAll(); churn60(); v = 5; }
+class E { int a; int b; }
+bool stopChurning;
+array<Thread@> churners;
+void churnE() { while (!stopChurning) { E e; } }
 )";
 
 CScriptQuarantine* g_quarantine = nullptr;
@@ -56,6 +74,18 @@ protected:
     }
     void TearDown() override { g_quarantine = nullptr; }
 };
+
+// The bytes the process has allocated now: the sanitizer's count, else the C
+// library's.
+std::size_t AllocatedBytes()
+{
+    if (&__sanitizer_get_current_allocated_bytes != nullptr)
+    {
+        return __sanitizer_get_current_allocated_bytes();
+    }
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // Between two statements of a run's only frame nothing can reach what the
 // run freed: a loop there reuses its memory.
@@ -93,6 +123,31 @@ TEST_P(ScriptQuarantine, ReferencesOfOuterFramesKeepTheirTargets)
         << log.All();
 }
 
+// Sixteen threads each making and dropping an object in a loop for five
+// seconds: what the quarantine keeps of them, with its bookkeeping, stays
+// within its bound, and it is emptied while they run.
+TEST_P(ScriptQuarantine, ChurningThreadsGrowMemoryByAtMostTheBound)
+{
+    const Testing::CWatchdog watchdog("churning threads");
+    const std::size_t before = AllocatedBytes();
+    ASSERT_TRUE(Run("for (int i = 0; i < 16; i++) { churners.insertLast(Thread::CreateThread(churnE)); "
+                    "churners[i].run(); }"))
+        << log.All();
+    std::size_t highest = before;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        highest = std::max(highest, AllocatedBytes());
+    }
+    const std::size_t kept = g_quarantine->GetBytes();
+    EXPECT_TRUE(Run("stopChurning = true; for (uint i = 0; i < churners.length(); i++) churners[i].wait();"))
+        << log.All();
+    EXPECT_LE(highest - before, kQuarantineBytes);
+    EXPECT_LT(kept, kQuarantineBytes / 2);
+    engine.Reset();
+}
+
 // An entry's value erased while a reference parameter points at it, then
 // 60 MiB of strings freed (within the quarantine's bound): the write through
 // the reference changes nothing live.
@@ -102,6 +157,130 @@ TEST_P(ScriptQuarantine, AReferenceWithinTheBoundWritesIntoNothingLive)
         return formatInt(int(other["x"])) + formatInt(gd.getSize());)"),
               "20")
         << log.All();
+}
+
+// Pieces of memory of a test kind: their bookkeeping, then 64 bytes a stale
+// reference may reach. Their releases are recorded, with whether the range
+// was still marked then (it may be reused at once).
+struct SPiece
+{
+    CScriptQuarantine::SKept kept;
+    alignas(16) unsigned char payload[64];
+};
+
+std::mutex releasesMutex;
+std::vector<const SPiece*> releases;
+std::atomic<int> releasedMarked{0};
+
+void PieceRange(const CScriptQuarantine::SKept& kept, const void*& begin, std::size_t& bytes)
+{
+    begin = reinterpret_cast<const SPiece&>(kept).payload;
+    bytes = sizeof(SPiece::payload);
+}
+
+void ReleasePiece(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    auto* piece = reinterpret_cast<SPiece*>(&kept);
+    if (CKeptMemoryMap::Contains(piece->payload))
+    {
+        ++releasedMarked;
+    }
+    {
+        const std::lock_guard lock(releasesMutex);
+        releases.push_back(piece);
+    }
+    delete piece;
+}
+
+constexpr CScriptQuarantine::SKind kPiece{PieceRange, ReleasePiece};
+const std::uint16_t pieceKind = CScriptQuarantine::AddKind(kPiece);
+
+class QuarantineBookkeeping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        releases.clear();
+        releasedMarked = 0;
+    }
+};
+
+// Past the bound the oldest pieces go first, marked or not, each unmarked
+// before it is freed; what is left stays recognised until emptied.
+TEST_F(QuarantineBookkeeping, EvictsTheOldestFirstAndUnmarksBeforeFreeing)
+{
+    constexpr std::size_t kPieces = 6;
+    constexpr std::size_t kPieceBytes = kQuarantineBytes / 4;
+    std::vector<SPiece*> pieces;
+    {
+        CScriptQuarantine quarantine;
+        for (std::size_t index = 0; index < kPieces; ++index)
+        {
+            pieces.push_back(new SPiece());
+            quarantine.Keep(pieces.back()->kept, kPieceBytes, pieceKind);
+            if (index == 1)
+            {
+                // The first two are marked, the later ones only when asked.
+                EXPECT_TRUE(quarantine.Holds(pieces[0]->payload + 63));
+            }
+        }
+        EXPECT_EQ(quarantine.GetBytes(), 4 * kPieceBytes);
+        ASSERT_EQ(releases.size(), 2U);
+        EXPECT_EQ(releases[0], pieces[0]);
+        EXPECT_EQ(releases[1], pieces[1]);
+        EXPECT_TRUE(quarantine.Holds(pieces[5]->payload));
+        EXPECT_TRUE(quarantine.Holds(pieces[2]->payload));
+        quarantine.Empty();
+        EXPECT_EQ(quarantine.GetBytes(), 0U);
+        ASSERT_EQ(releases.size(), kPieces);
+        EXPECT_EQ(releases[2], pieces[2]);
+        EXPECT_EQ(releases[5], pieces[5]);
+    }
+    EXPECT_EQ(releasedMarked.load(), 0);
+}
+
+// Threads keep pieces, ask about them and empty the quarantine at once: every
+// piece is released once, unmarked first, and a piece kept and not released
+// since is always recognised (the emptying thread's own).
+TEST_F(QuarantineBookkeeping, ThreadsKeepAskAndEmptyAtOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPiecesPerThread = 2000;
+    {
+        CScriptQuarantine quarantine;
+        std::atomic<int> notRecognised{0};
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread)
+        {
+            threads.emplace_back(
+                [&, thread]
+                {
+                    for (int index = 0; index < kPiecesPerThread; ++index)
+                    {
+                        auto* piece = new SPiece();
+                        const unsigned char* inside = piece->payload + 8;
+                        quarantine.Keep(piece->kept, sizeof(SPiece), pieceKind);
+                        // Only the first thread empties it: its own piece is
+                        // still kept.
+                        if (!quarantine.Holds(inside) && thread == 0)
+                        {
+                            ++notRecognised;
+                        }
+                        if (thread == 0 && index % 64 == 0)
+                        {
+                            quarantine.Empty();
+                        }
+                    }
+                });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        EXPECT_EQ(notRecognised.load(), 0);
+    }
+    EXPECT_EQ(releases.size(), std::size_t(kThreads * kPiecesPerThread));
+    EXPECT_EQ(releasedMarked.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptQuarantine, ::testing::Values(Testing::EBinding::Native),
