@@ -49,8 +49,8 @@ public:
     // Keeps the piece whose bookkeeping this is, of the bytes (bookkeeping
     // included) and the kind.
     void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind);
-    // Whether the address lies in a range of memory this quarantine (or
-    // another engine's) keeps.
+    // Whether the address lies in a range of kept memory: this quarantine's,
+    // or another's that it marked already.
     bool Holds(const void* address);
     // Releases everything kept, also what the releases keep.
     void Empty();
