@@ -10,7 +10,8 @@ namespace Orvik::AngelScriptEngine
 // marked in whole 16-byte granules (blocks the allocator hands out start on
 // one, so no live block shares a granule with a kept one). The bits of each
 // gigabyte of addresses that ever held kept memory are mapped on first use
-// and stay for the process; only the pages touched take memory.
+// and stay for the process; only the pages touched take memory. Addresses
+// from 2^47 on, which only mappings that ask for them get, are never marked.
 class CKeptMemoryMap
 {
 public:
