@@ -46,6 +46,10 @@ CVSTAdapterLink* CVSTAdapterLink::Acquire(AEffect& effect)
         }
     }
     link->m_effect.store(&effect);
+    // A new owner with no calls: a call of the earlier owner that its own
+    // closing thread still runs ends under that owner and counts for nothing.
+    const std::uint32_t owner = Owner(link->m_state.load()) + 1;
+    link->m_state.store(std::uint64_t(owner) << 32);
     std::atomic_ref<std::intptr_t>(effect.resvd1).store(reinterpret_cast<std::intptr_t>(link));
     return link;
 }
@@ -54,19 +58,22 @@ void CVSTAdapterLink::Attach(CVSTAudioProcessor* processor, CVSTEditorAdapter* e
 {
     m_editor.store(editor);
     m_processor.store(processor);
+    m_state.fetch_or(kAttached);
 }
 
 bool CVSTAdapterLink::Detach(std::chrono::milliseconds bound)
 {
-    // The effect may be gone: its record is not touched.
+    // No call is counted from now on; those counted before may hold the parts.
+    const std::uint32_t owner = Owner(m_state.fetch_and(~kAttached));
     m_processor.store(nullptr);
     m_editor.store(nullptr);
+    // The effect may be gone: its record is not touched.
     m_effect.store(nullptr);
-    int own = 0;
+    std::uint64_t own = 0;
     for (const CCall* call = t_innermostCall; call; call = call->m_outer)
-        own += call->m_link == this;
+        own += call->m_link == this && call->m_owner == owner;
     const auto end = std::chrono::steady_clock::now() + bound;
-    while (m_inFlight.load() > own)
+    while ((m_state.load() & kCallsMask) > own)
     {
         if (std::chrono::steady_clock::now() >= end)
             return false;
@@ -94,26 +101,46 @@ int CVSTAdapterLink::CountRecords()
     return static_cast<int>(pool.all.size());
 }
 
+void CVSTAdapterLink::Leave(std::uint32_t owner)
+{
+    std::uint64_t state = m_state.load();
+    while (Owner(state) == owner && !m_state.compare_exchange_weak(state, state - 1))
+    {
+    }
+}
+
 CVSTAdapterLink::CCall::CCall(AEffect* effect)
 {
     if (!effect)
         return;
-    m_link = reinterpret_cast<CVSTAdapterLink*>(
+    auto* link = reinterpret_cast<CVSTAdapterLink*>(
         std::atomic_ref<std::intptr_t>(effect->resvd1).load(std::memory_order_acquire));
-    if (!m_link)
+    if (!link)
         return;
-    // Counted before the parts are read: a Detach that clears them after
-    // this waits for the call, one that cleared them before is seen here.
-    m_link->m_inFlight.fetch_add(1);
+    // The owner read while attached is this effect's when the record still
+    // names it (a record names its effect before it takes a new owner); the
+    // call is counted only if that owner is still attached.
+    std::uint64_t state = link->m_state.load();
+    if (!(state & kAttached) || link->m_effect.load() != effect)
+        return;
+    const std::uint32_t owner = Owner(state);
+    while (!link->m_state.compare_exchange_weak(state, state + 1))
+    {
+        if (!(state & kAttached) || Owner(state) != owner)
+            return;
+    }
+    // Detached since: the parts may be cleared already.
+    m_processor = link->m_processor.load();
+    if (!m_processor)
+    {
+        link->Leave(owner);
+        return;
+    }
+    m_editor = link->m_editor.load();
+    m_link = link;
+    m_owner = owner;
     m_outer = t_innermostCall;
     t_innermostCall = this;
-    if (m_link->m_effect.load() != effect)
-        return;
-    m_processor = m_link->m_processor.load();
-    m_editor = m_link->m_editor.load();
-    // The processor is attached last: an editor is only taken with it.
-    if (!m_processor)
-        m_editor = nullptr;
 }
 
 CVSTAdapterLink::CCall::~CCall()
@@ -121,6 +148,6 @@ CVSTAdapterLink::CCall::~CCall()
     if (!m_link)
         return;
     t_innermostCall = m_outer;
-    m_link->m_inFlight.fetch_sub(1);
+    m_link->Leave(m_owner);
 }
 } // namespace Orvik::Audio::VSTHost

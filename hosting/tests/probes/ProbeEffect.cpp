@@ -39,10 +39,12 @@ struct ProbeEffect
     ERect rect{};
     VstMidiEvent midi[4]{};
     TVstEventsBlock<4> events{};
-    std::thread hostThread;
+    std::vector<std::thread> hostThreads;
     std::atomic<bool> stopHostThread{false};
-    // Set by effClose for a host thread that outlives it.
+    // Set by effClose for host threads that outlive it; the last of them to
+    // end frees the effect.
     std::atomic<bool> closed{false};
+    std::atomic<int> lateThreads{0};
     std::thread flipThread;
     std::atomic<bool> stopFlipThread{false};
 };
@@ -119,17 +121,20 @@ void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t param
         host(effect, audioMasterIOChanged, 0, 0, nullptr, 0.0f);
         host(effect, audioMasterSizeWindow, 300 + round % 100, 200, nullptr, 0.0f);
         state.hostThreadRounds.fetch_add(1);
-        if (self->closed.load())
+        if (!self->closed.load())
         {
-            LateRound(effect, host);
-            if (state.lateRounds.load() >= state.lateRoundsWanted)
-                break;
+            std::this_thread::yield();
+            continue;
         }
-        std::this_thread::yield();
+        // After effClose the rounds go back to back.
+        LateRound(effect, host);
+        if (state.lateRounds.load() >= state.lateRoundsWanted)
+            break;
     }
     if (self->closed.load())
     {
-        delete self;
+        if (self->lateThreads.fetch_sub(1) == 1)
+            delete self;
         state.lateThreads.fetch_sub(1);
     }
 }
@@ -137,8 +142,9 @@ void RunHostThread(AEffect* effect, AudioMasterCallback host, std::int32_t param
 void StartHostThread(AEffect* effect)
 {
     ProbeState& state = State();
-    Of(effect).hostThread =
-        std::thread(RunHostThread, effect, state.host, state.config.numParams, &Of(effect));
+    for (int k = 0; k < state.config.hostThreads; ++k)
+        Of(effect).hostThreads.emplace_back(RunHostThread, effect, state.host, state.config.numParams,
+                                            &Of(effect));
 }
 
 // Flips the effect's input count under the host until stopped, holding each
@@ -169,12 +175,11 @@ void StopFlipThread(ProbeEffect& self)
     self.flipThread.join();
 }
 
-void StopHostThread(ProbeEffect& self)
+void StopHostThreads(ProbeEffect& self)
 {
-    if (!self.hostThread.joinable())
-        return;
     self.stopHostThread.store(true);
-    self.hostThread.join();
+    for (std::thread& thread : self.hostThreads)
+        thread.join();
 }
 
 std::intptr_t CanDo(const char* text)
@@ -245,15 +250,18 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         StopFlipThread(self);
         --state.openEffects;
         std::erase(Live().effects, &self);
-        if (config.hostCallsAfterClose && self.hostThread.joinable())
+        if (config.hostCallsAfterClose && !self.hostThreads.empty())
         {
-            // The thread is signalled, not joined: it frees the effect.
-            state.lateThreads.fetch_add(1);
+            // The threads are signalled, not joined: the last one frees the effect.
+            const int threads = int(self.hostThreads.size());
+            state.lateThreads.fetch_add(threads);
+            self.lateThreads.store(threads);
+            for (std::thread& thread : self.hostThreads)
+                thread.detach();
             self.closed.store(true);
-            self.hostThread.detach();
             return 0;
         }
-        StopHostThread(self);
+        StopHostThreads(self);
         delete &self;
         return 0;
     case effGetProgram:

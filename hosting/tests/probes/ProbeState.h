@@ -73,10 +73,12 @@ struct ProbeConfig
     // calls the host over and over: a gesture with automation on each
     // parameter in turn, audioMasterIOChanged and audioMasterSizeWindow.
     bool hostThread = false;
-    // With hostThread: effClose only signals the thread, which goes on
-    // calling the host with the record (kept until the thread ends) and
-    // asking its rate and block size, until lateRoundsWanted rounds after
-    // the test set releaseLateThread; then it frees the record and ends.
+    // The threads of that kind the effect runs.
+    int hostThreads = 1;
+    // With hostThread: effClose only signals the threads, which go on
+    // calling the host back to back with the record (kept until the last
+    // ends) and asking its rate and block size, until lateRoundsWanted rounds
+    // in all after the test set releaseLateThread; then they end.
     bool hostCallsAfterClose = false;
     // effSetProgram sets numParams and numPrograms to this; -1: never.
     std::int32_t countsOnSetProgram = -1;

@@ -6,6 +6,7 @@
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/tests/CProbeModule.h"
+#include "hosting/vst2/tests/CRecordingVSTEffect.h"
 #include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -293,4 +295,186 @@ TEST(VSTHostCallbackTest, ACallStillInFlightAfterTheBoundKeepsWhatItReaches)
     ASSERT_EQ(Orvik::Audio::PluginHost::CountModuleLoads(module), 2u);
     Orvik::Audio::PluginHost::FreePluginModule(module);
     Orvik::Audio::PluginHost::FreePluginModule(module);
+}
+
+namespace
+{
+// A host call made on a thread of its own and held open until released:
+// taken at once, or (untilCleared) the first one that no longer reaches the
+// processor.
+class CHeldCall
+{
+public:
+    explicit CHeldCall(AEffect* effect, bool untilCleared = false)
+        : m_thread([this, effect, untilCleared] { Run(effect, untilCleared); })
+    {
+        EXPECT_TRUE(WaitFor([&] { return held.load(); }));
+    }
+    ~CHeldCall()
+    {
+        m_release = true;
+        m_thread.join();
+    }
+    CHeldCall(const CHeldCall&) = delete;
+    CHeldCall& operator=(const CHeldCall&) = delete;
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> reached{false};
+
+private:
+    void Run(AEffect* effect, bool untilCleared)
+    {
+        for (;;)
+        {
+            const CVSTAdapterLink::CCall call(effect);
+            if (untilCleared && call.GetProcessor())
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            reached = call.GetProcessor() != nullptr;
+            held = true;
+            while (!m_release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+    }
+
+    std::atomic<bool> m_release{false};
+    std::thread m_thread;
+};
+} // namespace
+
+// A call of an effect whose record went to another effect since: the other
+// adapter's close neither waits for it, nor logs, nor keeps anything, and
+// its record goes to the next instance.
+TEST(VSTHostCallbackTest, AReusedRecordsCloseDoesNotWaitForTheEarlierOwnersCalls)
+{
+    CRecordingVSTEffect first(1, 1);
+    CRecordingVSTEffect second(1, 1);
+    CRecordingVSTEffect third(1, 1);
+    std::make_unique<CVSTPluginAdapter>(&first.effect, nullptr, "first").reset();
+    auto adapter = std::make_unique<CVSTPluginAdapter>(&second.effect, nullptr, "second");
+    ASSERT_EQ(second.effect.resvd1, first.effect.resvd1) << "the record is reused";
+    CAdapterLines log;
+    adapter->SetMessageLog(&log);
+    {
+        const CHeldCall late(&first.effect);
+        EXPECT_FALSE(late.reached.load());
+        adapter.reset();
+        EXPECT_EQ(log.lines, std::vector<std::string>());
+    }
+    adapter = std::make_unique<CVSTPluginAdapter>(&third.effect, nullptr, "third");
+    EXPECT_EQ(third.effect.resvd1, first.effect.resvd1) << "the record was not kept";
+}
+
+// A close waits for a call that took the processor before the record was
+// cleared, and not for one that began after the clear and is still running.
+TEST(VSTHostCallbackTest, ACloseDoesNotWaitForCallsThatFindTheRecordCleared)
+{
+    CRecordingVSTEffect effect(1, 1);
+    auto adapter = std::make_unique<CVSTPluginAdapter>(&effect.effect, nullptr, "cleared");
+    CAdapterLines log;
+    adapter->SetMessageLog(&log);
+    CBlockingListener listener;
+    adapter->GetProcessor().GetHostParams().Find(0)->GetBeginCaptureEvent().AddListener(&listener);
+    listener.armed = true;
+    std::thread before([&] { VSTHostCallback(&effect.effect, audioMasterBeginEdit, 0, 0, nullptr, 0.0f); });
+    ASSERT_TRUE(WaitFor([&] { return listener.entered.load(); }));
+
+    std::atomic<bool> closed{false};
+    std::thread closing(
+        [&]
+        {
+            adapter.reset();
+            closed = true;
+        });
+    {
+        const CHeldCall after(&effect.effect, true);
+        EXPECT_FALSE(closed.load()) << "the call that took the processor is still running";
+        listener.armed = false;
+        EXPECT_TRUE(WaitFor([&] { return closed.load(); })) << "while the later call still runs";
+    }
+    closing.join();
+    before.join();
+    EXPECT_EQ(log.lines, std::vector<std::string>());
+}
+
+// A call of the earlier owner that runs on the closing thread itself (an
+// adapter released from inside a host call) ends after the record went to
+// another effect: the new owner's close still waits for its own calls.
+TEST(VSTHostCallbackTest, AnEarlierOwnersOwnCallEndingLateLeavesTheNextOwnersCountAlone)
+{
+    CRecordingVSTEffect first(1, 1);
+    CRecordingVSTEffect second(1, 1);
+    auto adapter = std::make_unique<CVSTPluginAdapter>(&first.effect, nullptr, "first");
+    {
+        const CVSTAdapterLink::CCall own(&first.effect);
+        ASSERT_NE(own.GetProcessor(), nullptr);
+        adapter.reset();
+        adapter = std::make_unique<CVSTPluginAdapter>(&second.effect, nullptr, "second");
+        ASSERT_EQ(second.effect.resvd1, first.effect.resvd1);
+    }
+    CAdapterLines log;
+    adapter->SetMessageLog(&log);
+    CBlockingListener listener;
+    adapter->GetProcessor().GetHostParams().Find(0)->GetBeginCaptureEvent().AddListener(&listener);
+    listener.armed = true;
+    std::thread running([&] { VSTHostCallback(&second.effect, audioMasterBeginEdit, 0, 0, nullptr, 0.0f); });
+    ASSERT_TRUE(WaitFor([&] { return listener.entered.load(); }));
+    std::atomic<bool> closed{false};
+    std::thread closing(
+        [&]
+        {
+            adapter.reset();
+            closed = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(closed.load()) << "the close waits for the call that took the processor";
+    listener.armed = false;
+    closing.join();
+    running.join();
+    EXPECT_EQ(log.lines, std::vector<std::string>());
+}
+
+// Five instances, one after another, each with four threads that go on
+// calling the host back to back after effClose (the earlier instances' still
+// running while the later ones close on the same record): no close keeps
+// anything or logs, and every late call gets the defaults. The close times
+// are printed.
+TEST(VSTHostCallbackTest, ClosesWithFourThreadsCallingAfterEffCloseKeepNothing)
+{
+    CProbeModule probe("probe_effect");
+    CallAfterClose(probe);
+    probe.Config().hostThreads = 4;
+    CAdapterLines log;
+    LoadVSTPlugin(probe.path.c_str(), 0).reset();
+    const int records = CVSTAdapterLink::CountRecords();
+    std::vector<double> closeMilliseconds;
+    for (int instance = 0; instance < 5; ++instance)
+    {
+        std::unique_ptr<CVSTPluginAdapter> adapter = LoadVSTPlugin(probe.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+        adapter->SetMessageLog(&log);
+        const int rounds = probe.state->hostThreadRounds.load();
+        ASSERT_TRUE(WaitFor([&] { return probe.state->hostThreadRounds.load() > rounds + 40; }));
+        const auto start = std::chrono::steady_clock::now();
+        adapter.reset();
+        closeMilliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    probe.state->releaseLateThread = true;
+    ASSERT_TRUE(WaitFor([&] { return probe.state->lateThreads.load() == 0; }));
+
+    EXPECT_EQ(log.lines, std::vector<std::string>());
+    EXPECT_EQ(CVSTAdapterLink::CountRecords(), records) << "every record went back to the free list";
+    EXPECT_EQ(probe.state->lateAnswersNotDefault.load(), 0);
+    Orvik::Audio::PluginHost::PluginModule module =
+        Orvik::Audio::PluginHost::LoadPluginModule(probe.path.c_str());
+    EXPECT_EQ(Orvik::Audio::PluginHost::CountModuleLoads(module), 1u) << "no instance kept its module";
+    Orvik::Audio::PluginHost::FreePluginModule(module);
+    std::string times;
+    for (double milliseconds : closeMilliseconds)
+        times += " " + std::to_string(milliseconds);
+    std::printf("close times (ms):%s\n", times.c_str());
 }
