@@ -106,7 +106,7 @@ int CVSTAudioProcessor::GetTailSize() const
 int CVSTAudioProcessor::GetLatency() const
 {
     const AEffect* record = m_effect.GetEffect();
-    return m_latency.Bound(record ? record->initialDelay : 0, GetSampleRate(),
+    return m_latency.Bound(record ? ReadVSTEffectField(record->initialDelay) : 0, GetSampleRate(),
                            m_bypassChannels.load(std::memory_order_relaxed));
 }
 

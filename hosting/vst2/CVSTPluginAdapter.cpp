@@ -22,12 +22,13 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, Audio::PluginHost::PluginM
 {
     effect->resvd2 = 0;
     m_caller->Dispatch(effOpen);
+    const std::int32_t flags = ReadVSTEffectField(effect->flags);
     m_processor = std::make_unique<CVSTAudioProcessor>(*m_caller);
     m_presetFile = std::make_unique<CVSTPresetFile>(*m_caller);
-    if (effect->flags & effFlagsHasEditor)
+    if (flags & effFlagsHasEditor)
         m_editor = std::make_unique<CVSTEditorAdapter>(*m_caller);
     m_link->Attach(m_processor.get(), m_editor.get());
-    Describe(fallbackName);
+    Describe(fallbackName, flags);
     const int programs = std::clamp(ReadVSTEffectCounts(*effect).programs, 0, kMaxVSTParamsOrPrograms);
     m_presets.GetElements().SetSize(programs, true);
     for (int index = 0; index < programs; ++index)
@@ -76,7 +77,7 @@ void CVSTPluginAdapter::LogKept() const noexcept
     }
 }
 
-void CVSTPluginAdapter::Describe(const char* fallbackName)
+void CVSTPluginAdapter::Describe(const char* fallbackName, std::int32_t flags)
 {
     char text[256] = {};
     m_caller->Dispatch(effGetEffectName, 0, 0, text);
@@ -92,13 +93,13 @@ void CVSTPluginAdapter::Describe(const char* fallbackName)
     text[sizeof text - 1] = '\0';
     m_info.SetDescription(text);
     int category = VSTCategoryToProductCategory(m_caller->Dispatch(effGetPlugCategory));
-    if (m_caller->GetEffect()->flags & effFlagsIsSynth)
+    if (flags & effFlagsIsSynth)
         category = 1;
     m_info.SetCategory(category);
 }
 
 std::int32_t CVSTPluginAdapter::GetUniqueID() const
 {
-    return m_caller->GetEffect()->uniqueID;
+    return ReadVSTEffectField(m_caller->GetEffect()->uniqueID);
 }
 } // namespace Orvik::Audio::VSTHost

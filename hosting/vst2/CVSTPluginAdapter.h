@@ -71,7 +71,7 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-    void Describe(const char* fallbackName);
+    void Describe(const char* fallbackName, std::int32_t flags);
     bool WriteState(Serialization::IWriteDataStream& stream) const;
     bool ReadState(const Serialization::IReadDataStream& stream);
     // One line on the state, "text" then "detail"; never throws.

@@ -73,8 +73,8 @@ bool CVSTPluginAdapter::WriteState(Serialization::IWriteDataStream& stream) cons
     const AEffect& effect = *m_caller->GetEffect();
     bool written = stream.WriteInt("version", 2);
     written = stream.WriteBool("bypassed", m_processor->IsBypassed()) && written;
-    written = stream.WriteInt("uniqueID", effect.uniqueID) && written;
-    if (effect.flags & effFlagsProgramChunks)
+    written = stream.WriteInt("uniqueID", ReadVSTEffectField(effect.uniqueID)) && written;
+    if (ReadVSTEffectField(effect.flags) & effFlagsProgramChunks)
     {
         void* chunk = nullptr;
         std::intptr_t size = m_caller->Dispatch(effGetChunk, 0, 0, &chunk);
@@ -142,10 +142,10 @@ bool CVSTPluginAdapter::ReadState(const Serialization::IReadDataStream& stream)
 
     int uniqueID = 0;
     bool hasUniqueID = stream.ReadInt("uniqueID", uniqueID);
-    if (hasUniqueID && uniqueID != effect.uniqueID)
+    if (hasUniqueID && uniqueID != ReadVSTEffectField(effect.uniqueID))
         return false;
 
-    const bool chunks = (effect.flags & effFlagsProgramChunks) != 0;
+    const bool chunks = (ReadVSTEffectField(effect.flags) & effFlagsProgramChunks) != 0;
     bool hasChunk = false;
     if (chunks)
     {

@@ -6,6 +6,7 @@
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "plugin/vst2/abi/Opcodes.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Orvik::Audio::VSTHost
@@ -22,7 +23,8 @@ void CVSTShellIterator::Load()
         m_effect = CallVSTEntry(m_module, 0, m_path.c_str(), nullptr);
     if (!m_effect)
         return;
-    m_effect->resvd1 = 0;
+    // Host calls on the effect's own threads read the owner link meanwhile.
+    std::atomic_ref<std::intptr_t>(m_effect->resvd1).store(0);
     m_effect->resvd2 = 0;
     CVSTEffectCaller caller(m_effect);
     if (caller.Dispatch(effGetPlugCategory) == kPlugCategShell)

@@ -1,24 +1,13 @@
 #include "hosting/vst2/VSTEffectCheck.h"
 
-#include <atomic>
-
 namespace Orvik::Audio::VSTHost
 {
 using namespace OrvikExt::VSTPlugin;
 
-namespace
-{
-// One load the compiler may not repeat.
-std::int32_t ReadCount(const std::int32_t& count)
-{
-    return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(count)).load(std::memory_order_relaxed);
-}
-} // namespace
-
 CVSTEffectCounts ReadVSTEffectCounts(const AEffect& effect)
 {
-    return {ReadCount(effect.numInputs), ReadCount(effect.numOutputs), ReadCount(effect.numParams),
-            ReadCount(effect.numPrograms)};
+    return {ReadVSTEffectField(effect.numInputs), ReadVSTEffectField(effect.numOutputs),
+            ReadVSTEffectField(effect.numParams), ReadVSTEffectField(effect.numPrograms)};
 }
 
 bool AreVSTEffectCountsValid(const CVSTEffectCounts& counts)

@@ -2,6 +2,9 @@
 
 #include "plugin/vst2/abi/AEffect.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace Orvik::Audio::VSTHost
 {
 // Bounds a hosted effect's counts must keep, at load and in every block; the
@@ -20,6 +23,13 @@ struct CVSTEffectCounts
     std::int32_t programs = 0;
 };
 CVSTEffectCounts ReadVSTEffectCounts(const OrvikExt::VSTPlugin::AEffect& effect);
+// One field of the effect record that the effect may write on any thread (a
+// count, initialDelay, flags, uniqueID, version), as one load the compiler may
+// not repeat: an operation reads each field it uses once and keeps to it.
+inline std::int32_t ReadVSTEffectField(const std::int32_t& field)
+{
+    return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(field)).load(std::memory_order_relaxed);
+}
 
 // Null when the effect can be used; else why not. An effect is refused when its
 // magic is not 'VstP', it has no processReplacing, or a count lies outside

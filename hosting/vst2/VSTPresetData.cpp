@@ -54,17 +54,24 @@ void ApplyProgram(CVSTEffectCaller& effect, const CVSTProgramRecord& record)
     }
 }
 
+// The effect's identifier and version, read once per save for every head.
+struct CHeadIdentity
+{
+    std::int32_t uniqueID;
+    std::int32_t version;
+};
+
 // The head shared by program records and program chunks: tags, version,
 // identifier, effect version and a count.
-void AppendHead(std::vector<std::uint8_t>& bytes, std::uint32_t format, const AEffect& effect,
+void AppendHead(std::vector<std::uint8_t>& bytes, std::uint32_t format, const CHeadIdentity& identity,
                 std::int32_t count)
 {
     AppendBigEndian32(bytes, VSTTag("CcnK"));
     AppendBigEndian32(bytes, 0);
     AppendBigEndian32(bytes, format);
     AppendBigEndian32(bytes, 1);
-    AppendBigEndian32(bytes, static_cast<std::uint32_t>(effect.uniqueID));
-    AppendBigEndian32(bytes, static_cast<std::uint32_t>(effect.version));
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(identity.uniqueID));
+    AppendBigEndian32(bytes, static_cast<std::uint32_t>(identity.version));
     AppendBigEndian32(bytes, static_cast<std::uint32_t>(count));
 }
 
@@ -85,18 +92,18 @@ std::uint64_t ProgramRecordSize(std::int32_t params)
 }
 
 // The current program's record with the parameter count the save read.
-void AppendCurrentProgram(CVSTEffectCaller& effect, std::int32_t params, std::vector<std::uint8_t>& bytes)
+void AppendCurrentProgram(CVSTEffectCaller& effect, const CHeadIdentity& identity, std::int32_t params,
+                          std::vector<std::uint8_t>& bytes)
 {
-    AppendHead(bytes, VSTTag("FxCk"), *effect.GetEffect(), params);
+    AppendHead(bytes, VSTTag("FxCk"), identity, params);
     AppendCurrentProgramName(effect, bytes);
     for (std::int32_t index = 0; index < params; ++index)
         AppendBigEndianFloat(bytes, effect.GetParameter(index));
 }
 
-bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, const CVSTEffectCounts& counts,
-                 std::vector<std::uint8_t>& bytes)
+bool AppendChunk(CVSTEffectCaller& effect, const CHeadIdentity& identity, bool isProgram,
+                 const CVSTEffectCounts& counts, std::vector<std::uint8_t>& bytes)
 {
-    const AEffect& record = *effect.GetEffect();
     void* chunk = nullptr;
     std::intptr_t size = effect.Dispatch(effGetChunk, isProgram ? 1 : 0, 0, &chunk);
     if (!chunk || size < 0)
@@ -105,12 +112,12 @@ bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, const CVSTEffectCount
         return false;
     if (isProgram)
     {
-        AppendHead(bytes, VSTTag("FPCh"), record, counts.params);
+        AppendHead(bytes, VSTTag("FPCh"), identity, counts.params);
         AppendCurrentProgramName(effect, bytes);
     }
     else
     {
-        AppendHead(bytes, VSTTag("FBCh"), record, counts.programs);
+        AppendHead(bytes, VSTTag("FBCh"), identity, counts.programs);
         bytes.resize(kVSTBankChunkHeadSize - 4, 0);
     }
     AppendBigEndian32(bytes, static_cast<std::uint32_t>(size));
@@ -124,13 +131,14 @@ bool AppendChunk(CVSTEffectCaller& effect, bool isProgram, const CVSTEffectCount
 
 // The programs the save read, each with the parameter count it read, whatever
 // the effect reports meanwhile; no record goes past the file bound.
-bool AppendBank(CVSTEffectCaller& effect, const CVSTEffectCounts& counts, std::vector<std::uint8_t>& bytes)
+bool AppendBank(CVSTEffectCaller& effect, const CHeadIdentity& identity, const CVSTEffectCounts& counts,
+                std::vector<std::uint8_t>& bytes)
 {
-    AppendHead(bytes, VSTTag("FxBk"), *effect.GetEffect(), counts.programs);
+    AppendHead(bytes, VSTTag("FxBk"), identity, counts.programs);
     bytes.resize(kVSTBankHeadSize, 0);
 
     std::vector<std::uint8_t> current;
-    AppendCurrentProgram(effect, counts.params, current);
+    AppendCurrentProgram(effect, identity, counts.params, current);
     auto currentIndex = static_cast<std::int32_t>(effect.Dispatch(effGetProgram));
     bool bounded = true;
     for (std::int32_t index = 0; index < counts.programs; ++index)
@@ -146,7 +154,7 @@ bool AppendBank(CVSTEffectCaller& effect, const CVSTEffectCounts& counts, std::v
             continue;
         }
         effect.Dispatch(effSetProgram, 0, index);
-        AppendCurrentProgram(effect, counts.params, bytes);
+        AppendCurrentProgram(effect, identity, counts.params, bytes);
     }
     if (currentIndex >= 0)
     {
@@ -221,13 +229,14 @@ bool WriteVSTPresetData(CVSTEffectCaller& effect, bool isProgram, std::vector<st
     std::uint64_t bankSize = kVSTBankHeadSize + programSize * std::uint64_t(counts.programs);
     if ((isProgram ? programSize : bankSize) > kMaxVSTPresetFileSize)
         return false;
+    const CHeadIdentity identity{ReadVSTEffectField(record->uniqueID), ReadVSTEffectField(record->version)};
     bool written = true;
-    if (record->flags & effFlagsProgramChunks)
-        written = AppendChunk(effect, isProgram, counts, bytes);
+    if (ReadVSTEffectField(record->flags) & effFlagsProgramChunks)
+        written = AppendChunk(effect, identity, isProgram, counts, bytes);
     else if (isProgram)
-        AppendCurrentProgram(effect, counts.params, bytes);
+        AppendCurrentProgram(effect, identity, counts.params, bytes);
     else
-        written = AppendBank(effect, counts, bytes);
+        written = AppendBank(effect, identity, counts, bytes);
     return written && !effect.IsFailed();
 }
 } // namespace Orvik::Audio::VSTHost

@@ -147,11 +147,11 @@ void StartHostThread(AEffect* effect)
                                             &Of(effect));
 }
 
-// Flips the effect's input count under the host until stopped, holding each
-// count for about as long as a host takes between two reads of it.
-void RunFlipThread(AEffect* effect, std::int32_t from, std::int32_t to, const std::atomic<bool>* stop)
+// Flips a field of the effect record under the host until stopped, holding
+// each value for about as long as a host takes between two reads of it.
+void RunFlipThread(std::int32_t* field, std::int32_t from, std::int32_t to, const std::atomic<bool>* stop)
 {
-    std::atomic_ref<std::int32_t> inputs(effect->numInputs);
+    std::atomic_ref<std::int32_t> value(*field);
     auto hold = [&]
     {
         for (int k = 0; k < 16; ++k)
@@ -159,9 +159,9 @@ void RunFlipThread(AEffect* effect, std::int32_t from, std::int32_t to, const st
     };
     while (!stop->load())
     {
-        inputs.store(to, std::memory_order_relaxed);
+        value.store(to, std::memory_order_relaxed);
         hold();
-        inputs.store(from, std::memory_order_relaxed);
+        value.store(from, std::memory_order_relaxed);
         hold();
         State().inputFlips.fetch_add(1, std::memory_order_relaxed);
     }
@@ -367,8 +367,11 @@ std::intptr_t Dispatch(AEffect* effect, std::int32_t opcode, std::int32_t index,
         if (value == 1 && config.numParamsWhenStarted >= 0)
             effect->numParams = config.numParamsWhenStarted;
         if (value == 1 && config.flipInputsTo != 0 && !self.flipThread.joinable())
-            self.flipThread = std::thread(RunFlipThread, effect, config.numInputs, config.flipInputsTo,
-                                          &self.stopFlipThread);
+            self.flipThread = std::thread(RunFlipThread, &effect->numInputs, config.numInputs,
+                                          config.flipInputsTo, &self.stopFlipThread);
+        else if (value == 1 && config.flipDelayTo != 0 && !self.flipThread.joinable())
+            self.flipThread = std::thread(RunFlipThread, &effect->initialDelay, config.initialDelay,
+                                          config.flipDelayTo, &self.stopFlipThread);
         return 0;
     case effEditIdle:
         if (self.editorOpen && config.growOnIdle != 0)

@@ -85,6 +85,9 @@ struct ProbeConfig
     // From the first effMainsChanged(1) until effClose joins it, a thread
     // of the effect's own flips numInputs between numInputs and this; 0: none.
     std::int32_t flipInputsTo = 0;
+    // The same for initialDelay, between initialDelay and this (without
+    // flipInputsTo); 0: none.
+    std::int32_t flipDelayTo = 0;
     // The editor (with effFlagsHasEditor in flags): effEditGetRect answers
     // editorWidth x editorHeight, before effEditOpen only with rectBeforeOpen.
     bool rectBeforeOpen = true;
@@ -150,7 +153,7 @@ struct ProbeState
     int lateRoundsWanted = 50;
     std::atomic<int> lateRounds{0};
     std::atomic<int> lateAnswersNotDefault{0};
-    // flipInputsTo: the flips made.
+    // flipInputsTo or flipDelayTo: the flips made.
     std::atomic<int> inputFlips{0};
 
     void Record(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0, float opt = 0.0f)

@@ -576,6 +576,29 @@ TEST_F(VSTAudioProcessorTest, CountsFlippedWhileBlocksRunAreReadOncePerBlock)
     EXPECT_GT(probe.state->inputFlips.load(), flipsBefore);
 }
 
+// A thread of the effect's own flips its initialDelay between 0 and 48 while
+// blocks run, bypassed and not: every read of it is one atomic load, so the
+// latency is always one of the two.
+TEST_F(VSTAudioProcessorTest, ALatencyWrittenWhileBlocksRunIsReadAtomically)
+{
+    probe.Config().flipDelayTo = 48;
+    probe.Config().logProcess = false;
+    Load();
+    Prepare(64);
+    DSP::CDynamicAudioStreams in = Streams(2, 64, 0.5f);
+    DSP::CDynamicAudioStreams out = Streams(2, 64);
+    const DSP::ProcessContext block = Block(in, out, 64);
+    const int flipsBefore = probe.state->inputFlips.load();
+    for (int k = 0; k < 20000; ++k)
+    {
+        Processor().SetBypass(k % 2 == 1);
+        Processor().Process(block);
+        const int latency = Processor().GetLatency();
+        ASSERT_TRUE(latency == 0 || latency == 48) << latency;
+    }
+    EXPECT_GT(probe.state->inputFlips.load(), flipsBefore);
+}
+
 // Prepared for 8 channels at 768 kHz with the largest latency (rings of 32 MiB
 // each), then for 128 and 8 again: the rings as allocated stay within the
 // bypass bound after every Prepare.
