@@ -17,25 +17,47 @@ using namespace OrvikExt::VSTPlugin;
 
 CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, Audio::PluginHost::PluginModule module,
                                      const char* fallbackName)
-    : m_module(module), m_caller(std::make_unique<CVSTEffectCaller>(effect)),
-      m_link(CVSTAdapterLink::Acquire(*effect))
+    : m_module(module)
 {
-    effect->resvd2 = 0;
-    m_caller->Dispatch(effOpen);
-    const std::int32_t flags = ReadVSTEffectField(effect->flags);
-    m_processor = std::make_unique<CVSTAudioProcessor>(*m_caller);
-    m_presetFile = std::make_unique<CVSTPresetFile>(*m_caller);
-    if (flags & effFlagsHasEditor)
-        m_editor = std::make_unique<CVSTEditorAdapter>(*m_caller);
-    m_link->Attach(m_processor.get(), m_editor.get());
-    Describe(fallbackName, flags);
-    const int programs = std::clamp(ReadVSTEffectCounts(*effect).programs, 0, kMaxVSTParamsOrPrograms);
-    m_presets.GetElements().SetSize(programs, true);
-    for (int index = 0; index < programs; ++index)
-        m_presets.GetElements().GetData()[index] = CVSTPreset(m_caller.get(), index);
+    try
+    {
+        m_caller = std::make_unique<CVSTEffectCaller>(effect);
+        m_link = CVSTAdapterLink::Acquire(*effect);
+        effect->resvd2 = 0;
+        m_caller->Dispatch(effOpen);
+        const std::int32_t flags = ReadVSTEffectField(effect->flags);
+        m_processor = std::make_unique<CVSTAudioProcessor>(*m_caller);
+        m_presetFile = std::make_unique<CVSTPresetFile>(*m_caller);
+        if (flags & effFlagsHasEditor)
+            m_editor = std::make_unique<CVSTEditorAdapter>(*m_caller);
+        m_link->Attach(m_processor.get(), m_editor.get());
+        if (s_constructionFault)
+            s_constructionFault();
+        Describe(fallbackName, flags);
+        const int programs = std::clamp(ReadVSTEffectCounts(*effect).programs, 0, kMaxVSTParamsOrPrograms);
+        m_presets.GetElements().SetSize(programs, true);
+        for (int index = 0; index < programs; ++index)
+            m_presets.GetElements().GetData()[index] = CVSTPreset(m_caller.get(), index);
+    }
+    catch (...)
+    {
+        if (m_caller)
+            Shut();
+        else
+        {
+            CVSTEffectCaller(effect).Close();
+            Audio::PluginHost::FreePluginModule(m_module);
+        }
+        throw;
+    }
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter()
+{
+    Shut();
+}
+
+void CVSTPluginAdapter::Shut() noexcept
 {
     // The effect's own threads may call the host until effClose ends them:
     // the editor closes for good first and the effect closes while the host
@@ -45,9 +67,10 @@ CVSTPluginAdapter::~CVSTPluginAdapter()
     if (m_editor)
         m_editor->CloseForGood();
     // An owner may release a running instance: it is switched off first.
-    m_processor->Stop();
+    if (m_processor)
+        m_processor->Stop();
     m_caller->Close();
-    if (!m_link->Detach(kCallsInFlightBound))
+    if (m_link && !m_link->Detach(kCallsInFlightBound))
     {
         LogKept();
         // What those calls reach stays, with the code they return to.
@@ -56,7 +79,8 @@ CVSTPluginAdapter::~CVSTPluginAdapter()
         m_link->Keep(std::move(m_caller));
         return;
     }
-    m_link->Release();
+    if (m_link)
+        m_link->Release();
     m_editor.reset();
     Audio::PluginHost::FreePluginModule(m_module);
 }

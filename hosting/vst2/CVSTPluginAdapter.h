@@ -31,19 +31,24 @@ public:
     // Takes over the effect (already checked) and one load of the module.
     // The host callback answers with its defaults until the processor and
     // the editor adapter exist, and again once the destructor closed the
-    // effect.
+    // effect. A construction that throws closes the effect and lets go of
+    // the module as the destructor does.
     CVSTPluginAdapter(OrvikExt::VSTPlugin::AEffect* effect, Audio::PluginHost::PluginModule module,
                       const char* fallbackName);
     // Closes the editor for good, stops a started effect, closes it, waits
-    // for host calls still in flight, then deletes the editor adapter and
-    // frees the module. Calls still in flight after kCallsInFlightBound keep
-    // what they reach: the processor, the editor adapter, the effect caller
-    // and the module stay loaded for good, with one log line.
+    // for the host calls that reach the processor or the editor adapter,
+    // then deletes the editor adapter and frees the module. Calls still in
+    // flight after kCallsInFlightBound keep what they reach: the processor,
+    // the editor adapter, the effect caller and the module stay loaded for
+    // good, with one log line.
     ~CVSTPluginAdapter() override;
     CVSTPluginAdapter(const CVSTPluginAdapter&) = delete;
     CVSTPluginAdapter& operator=(const CVSTPluginAdapter&) = delete;
 
     static constexpr std::chrono::milliseconds kCallsInFlightBound{1000};
+    // For the tests of a construction that fails: called, when set, once
+    // host calls reach the new instance and before it describes itself.
+    static inline void (*s_constructionFault)() = nullptr;
 
     const DSP::IConstFilterProductInfo& GetInfo() const override { return m_info; }
     CVSTAudioProcessor& GetProcessor() override { return *m_processor; }
@@ -72,6 +77,9 @@ public:
 
 private:
     void Describe(const char* fallbackName, std::int32_t flags);
+    // The destructor's work, also for a construction that failed after it
+    // took over the effect (parts not made yet are null).
+    void Shut() noexcept;
     bool WriteState(Serialization::IWriteDataStream& stream) const;
     bool ReadState(const Serialization::IReadDataStream& stream);
     // One line on the state, "text" then "detail"; never throws.

@@ -1,6 +1,7 @@
 #include "foundation/coreutilities/CMemMessageLog.h"
 #include "hosting/modules/PluginModule.h"
 #include "hosting/tests/CModulePipe.h"
+#include "hosting/vst2/CVSTAdapterLink.h"
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/CVSTShellIterator.h"
 #include "hosting/vst2/VSTLoaderLock.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <functional>
+#include <new>
 
 using namespace Orvik::Audio::VSTHost;
 using namespace Orvik::Audio::VSTHost::Testing;
@@ -292,4 +294,32 @@ TEST(VSTModuleLoadingTest, CategoriesFollowTheEffectsAnswer)
     probe.Config().category = kPlugCategEffect;
     probe.Config().flags |= effFlagsIsSynth;
     EXPECT_EQ(LoadVSTPlugin(probe.path.c_str(), 0)->GetInfo().GetCategory(), 1);
+}
+
+// A construction that throws once host calls reach the new instance (no
+// memory to describe it), while four threads of the effect call the host:
+// the effect is closed, which ends them, the module is let go, and the link
+// record goes back for the next instance.
+TEST(VSTModuleLoadingTest, AConstructionThatThrowsClosesTheEffectAndLetsGoOfTheModule)
+{
+    CProbeModule probe("probe_effect");
+    probe.Config().hostThread = true;
+    probe.Config().hostThreads = 4;
+    LoadVSTPlugin(probe.path.c_str(), 0).reset();
+    const int records = CVSTAdapterLink::CountRecords();
+    const std::size_t mark = probe.Mark();
+    CVSTPluginAdapter::s_constructionFault = [] { throw std::bad_alloc(); };
+    EXPECT_THROW(LoadVSTPlugin(probe.path.c_str(), 0), std::bad_alloc);
+    CVSTPluginAdapter::s_constructionFault = nullptr;
+
+    const std::vector<std::int32_t> calls = probe.CallsSince(mark);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), effClose);
+    EXPECT_EQ(probe.state->openEffects, 0);
+    Orvik::Audio::PluginHost::PluginModule module = LoadPluginModule(probe.path.c_str());
+    EXPECT_EQ(CountModuleLoads(module), 1u);
+    FreePluginModule(module);
+    std::unique_ptr<CVSTPluginAdapter> next = LoadVSTPlugin(probe.path.c_str(), 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(CVSTAdapterLink::CountRecords(), records);
 }
