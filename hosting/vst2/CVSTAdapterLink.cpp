@@ -69,9 +69,16 @@ bool CVSTAdapterLink::Detach(std::chrono::milliseconds bound)
     m_editor.store(nullptr);
     // The effect may be gone: its record is not touched.
     m_effect.store(nullptr);
+    // This thread's own calls end after the record may have a new owner.
     std::uint64_t own = 0;
-    for (const CCall* call = t_innermostCall; call; call = call->m_outer)
-        own += call->m_link == this && call->m_owner == owner;
+    for (CCall* call = t_innermostCall; call; call = call->m_outer)
+    {
+        if (call->m_link == this && call->m_owner == owner)
+        {
+            ++own;
+            call->m_outlivesDetach = true;
+        }
+    }
     const auto end = std::chrono::steady_clock::now() + bound;
     while ((m_state.load() & kCallsMask) > own)
     {
@@ -148,6 +155,11 @@ CVSTAdapterLink::CCall::~CCall()
     if (!m_link)
         return;
     t_innermostCall = m_outer;
-    m_link->Leave(m_owner);
+    // Any other call ends before its owner's Detach answers true, so before
+    // the record can have a new owner, or under an owner kept for good.
+    if (m_outlivesDetach)
+        m_link->Leave(m_owner);
+    else
+        m_link->m_state.fetch_sub(1);
 }
 } // namespace Orvik::Audio::VSTHost

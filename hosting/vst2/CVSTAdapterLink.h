@@ -60,6 +60,8 @@ public:
         // Set only while the call holds the record.
         CVSTAdapterLink* m_link = nullptr;
         std::uint32_t m_owner = 0;
+        // A call of the thread that detached its owner's record.
+        bool m_outlivesDetach = false;
         CVSTAudioProcessor* m_processor = nullptr;
         CVSTEditorAdapter* m_editor = nullptr;
         // The thread's enclosing call that holds a record.
