@@ -465,5 +465,36 @@ TEST_F(TwoEditorsTest, RedoAsTheFirstClickAfterAHostsChangeKeepsItsStep)
     EXPECT_EQ(redone, loadedA);
     Hide(0);
 }
+
+// A host's state restore from a thread other than the editor's is one undo
+// step: two edits after it, then two Undo, give the restored state, and one
+// more Undo the state before the restore.
+TEST_F(TwoEditorsTest, AHostsRestoreFromAnotherThreadIsOneStep)
+{
+    const std::vector<char> initial = Host(0).GetChunk();
+    Show(0);
+    Press(0, kPresetsMenu, kFirstPreset);
+    const CInstanceView loadedA = View(Host(0));
+    ASSERT_NE(loadedA.preset, "");
+    // The knob takes the keys from now on.
+    Press(0, kKnob);
+    std::thread restorer([&] { EXPECT_TRUE(Host(0).SetChunk(initial)); });
+    restorer.join();
+    Idle(10);
+    const CInstanceView restored = View(Host(0));
+    ASSERT_NE(restored.parameters, loadedA.parameters);
+    for (int edit = 0; edit < 2; ++edit)
+    {
+        Key(m_editors[0], XK_Down);
+        Idle(10);
+    }
+    ASSERT_NE(View(Host(0)).parameters, restored.parameters) << "the knob did not move";
+    Press(0, kUndo);
+    Press(0, kUndo);
+    EXPECT_EQ(View(Host(0)).parameters, restored.parameters) << "two Undo after two edits";
+    Press(0, kUndo);
+    EXPECT_EQ(View(Host(0)), loadedA) << "the Undo of the restore";
+    Hide(0);
+}
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
