@@ -34,6 +34,9 @@ void CenterWindowOnce(IWindow& window)
         position = {ownerPosition.x + (ownerSize.width - size.width) / 2,
                     ownerPosition.y + (ownerSize.height - size.height) / 2};
     }
-    window.SetPosition(ClampPositionToVirtualScreen(Core::C2DRectangle(position, size)));
+    // An owned window stays inside the work area of its owner's monitor.
+    const Core::C2DRectangle rect(position, size);
+    window.SetPosition(owner == nullptr ? ClampPositionToVirtualScreen(rect)
+                                        : ClampPositionToWorkArea(owner, rect));
 }
 } // namespace Orvik::GUI

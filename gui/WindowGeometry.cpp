@@ -6,6 +6,7 @@
 #include "windowing/core/Geometry.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/Messages.h"
+#include "windowing/core/Monitors.h"
 #include "windowing/core/Styles.h"
 #include "windowing/core/SystemMetrics.h"
 #include "windowing/core/WindowTree.h"
@@ -214,6 +215,22 @@ Core::C2DPoint ClampPositionToVirtualScreen(const Core::C2DRectangle& rect)
     const int rectHeight = std::min(rect.height, height);
     const int x = std::max(std::min(rect.x, left + width - rectWidth), left);
     const int y = std::max(std::min(rect.y, top + height - rectHeight), top);
+    return {x, y};
+}
+
+Core::C2DPoint ClampPositionToWorkArea(wl::HWND window, const Core::C2DRectangle& rect)
+{
+    CDpiAwarenessScope unaware;
+    wl::MONITORINFO info;
+    if (wl::GetMonitorInfo(wl::MonitorFromWindow(window, wl::MONITOR_DEFAULTTOPRIMARY), &info) == 0)
+        return ClampPositionToVirtualScreen(rect);
+    const wl::RECT& work = info.rcWork;
+    const int width = std::min(rect.width, static_cast<int>(work.right - work.left));
+    const int height = std::min(rect.height, static_cast<int>(work.bottom - work.top));
+    const int x =
+        std::max(std::min(rect.x, static_cast<int>(work.right) - width), static_cast<int>(work.left));
+    const int y =
+        std::max(std::min(rect.y, static_cast<int>(work.bottom) - height), static_cast<int>(work.top));
     return {x, y};
 }
 

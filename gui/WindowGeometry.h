@@ -40,6 +40,10 @@ void SetWindowClientSizeDevice(wl::HWND window, const Core::C2DSize& size);
 // A position that keeps the rectangle inside the virtual screen; the left
 // and top limits win over the right and bottom ones.
 Core::C2DPoint ClampPositionToVirtualScreen(const Core::C2DRectangle& rect);
+// A position that keeps the rectangle inside the work area of the window's
+// monitor (the primary one's when the window is on none), as
+// ClampPositionToVirtualScreen.
+Core::C2DPoint ClampPositionToWorkArea(wl::HWND window, const Core::C2DRectangle& rect);
 void ClientToScreenPoint(wl::HWND window, Core::C2DPoint& point);
 void ScreenToClientPoint(wl::HWND window, Core::C2DPoint& point);
 Core::C2DPoint GetMouseScreenPosition();

@@ -47,6 +47,21 @@ void SetRange(IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo
     setting.SetMax(mapper.PositionToValue(1.0));
 }
 
+// Each setting of the list as written alone.
+std::vector<std::string> TextsOf(const CMIDICCSettings& settings)
+{
+    std::vector<std::string> texts;
+    std::vector<char> text;
+    for (int i = 0; i < settings.GetCount(); ++i)
+    {
+        Serialization::CXmlDataObject item("item", Serialization::kXmlAttributes);
+        const auto* setting = dynamic_cast<const Serialization::ISerializable*>(settings.GetAt(i));
+        texts.emplace_back(setting != nullptr && setting->Serialize(item) && item.ToText(text) ? text.data()
+                                                                                               : "");
+    }
+    return texts;
+}
+
 void ResetShape(IMIDICCSetting& setting)
 {
     setting.SetType(0);
@@ -168,6 +183,7 @@ void CAudioPluginDefaultSettings::Load()
     // After a failed read, a later save takes the file's values for the
     // entries left alone.
     m_fileKeys = GetKeyTexts();
+    m_fileItems = GetItemTexts();
     m_valuesHeld = true;
 }
 
@@ -241,6 +257,10 @@ bool CAudioPluginDefaultSettings::Save(std::string& reason)
             {
                 ReadKey(key, current);
             }
+            else if (key == kInputCCKey || key == kOutputCCKey)
+            {
+                MergeUnchangedItems(key, current);
+            }
         }
         const KeyTexts after = GetKeyTexts();
         if (after[kInputCCKey] != before[kInputCCKey])
@@ -260,6 +280,7 @@ bool CAudioPluginDefaultSettings::Save(std::string& reason)
         return false;
     }
     m_fileKeys = GetKeyTexts();
+    m_fileItems = GetItemTexts();
     m_valuesHeld = true;
     return true;
 }
@@ -480,6 +501,43 @@ CAudioPluginDefaultSettings::KeyTexts CAudioPluginDefaultSettings::GetKeyTexts()
         }
     }
     return texts;
+}
+
+CAudioPluginDefaultSettings::ItemTexts CAudioPluginDefaultSettings::GetItemTexts() const
+{
+    ItemTexts texts;
+    {
+        const Core::CScopedLock lock(m_inputCCLock);
+        texts[0] = TextsOf(m_inputCCSettings);
+    }
+    const Core::CScopedLock lock(m_outputCCLock);
+    texts[1] = TextsOf(m_outputCCSettings);
+    return texts;
+}
+
+void CAudioPluginDefaultSettings::MergeUnchangedItems(int key, const Serialization::IReadDataStream& stream)
+{
+    const bool input = key == kInputCCKey;
+    CMIDICCSettings& settings = input ? m_inputCCSettings : m_outputCCSettings;
+    const std::vector<std::string>& held = m_fileItems[input ? 0 : 1];
+    const Core::CScopedLock lock(input ? m_inputCCLock : m_outputCCLock);
+    // The file's list over a copy of this one: settings it lacks stay ours.
+    CMIDICCSettings stored;
+    SizeTo(stored, static_cast<std::size_t>(settings.GetCount()));
+    CopyCCSettings(stored, settings);
+    Serialization::TVectorDeSerializer items(stored.GetElements(), kItemPrefix);
+    if (!stream.ReadObject(input ? "inputCCSettings" : "outputCCSettings", items))
+    {
+        return;
+    }
+    const std::vector<std::string> ours = TextsOf(settings);
+    for (std::size_t i = 0; i < ours.size() && i < held.size(); ++i)
+    {
+        if (ours[i] == held[i])
+        {
+            CopyCCSetting(*settings.GetAt(static_cast<int>(i)), *stored.GetAt(static_cast<int>(i)));
+        }
+    }
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const

@@ -32,7 +32,7 @@ using CMIDICCSettings =
 // threads. The file is read and written under a lock file beside it
 // ("global.pref.lock"), so processes sharing it take turns; a save keeps the
 // file's current value of every entry this process has not changed since it
-// last read or wrote the file. A file that does not parse is renamed to
+// last read or wrote the file, in the CC lists of every setting. A file that does not parse is renamed to
 // "<name>.corrupt-YYYYMMDD-HHMMSS", with one line on stderr, and the defaults
 // are used; a load renames it only while the path still names the file it
 // read, and reads again under the lock a file that took its place.
@@ -100,6 +100,12 @@ private:
     bool ReadKey(int key, const Serialization::IReadDataStream& stream);
     // Each entry as written alone, to tell which ones changed.
     KeyTexts GetKeyTexts() const;
+    // Each setting of the input and of the output CC list as written alone.
+    using ItemTexts = std::array<std::vector<std::string>, 2>;
+    ItemTexts GetItemTexts() const;
+    // A CC list this process changed in part takes the stream's settings
+    // where it left them as the file held them.
+    void MergeUnchangedItems(int key, const Serialization::IReadDataStream& stream);
 
     CMIDICCSettings m_inputCCSettings;
     CMIDICCSettings m_outputCCSettings;
@@ -125,6 +131,8 @@ private:
     // The entries as the file held them when this process last read or
     // wrote it.
     KeyTexts m_fileKeys;
+    // The CC lists' settings as the file held them then.
+    ItemTexts m_fileItems;
     // Whether a load or save ended with the values of a file or of the
     // defaults: a file that cannot be read then leaves them as they are.
     bool m_valuesHeld = false;

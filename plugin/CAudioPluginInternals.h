@@ -74,6 +74,10 @@ public:
     // back, false when something was refused (the rest is restored).
     bool GetChunk(std::vector<char>& chunk) const;
     bool SetChunk(const char* text, std::size_t size);
+    // A host's state restore is complete (SetChunk's, or a wrapper's own
+    // read of the chunk): it is told as a preset load, an undo step of its
+    // own on the editor's thread, whatever thread the host restored from.
+    void AnnounceRestore() { m_presetLoaded.Notify(); }
 
     // IPresetsManager.
     const Containers::IVector<IPreset>& GetFactoryPresets() override { return m_factoryList; }

@@ -916,7 +916,7 @@ bool CAudioPluginInternals::SetChunk(const char* text, std::size_t size)
     }
     // Refused in part, the rest is restored: a restore all the same.
     const bool accepted = DeSerialize(chunk);
-    m_presetLoaded.Notify();
+    AnnounceRestore();
     return accepted;
 }
 } // namespace Orvik::Audio::Plugin

@@ -12,18 +12,22 @@ void CopyCCSettings(Containers::IVector<IMIDICCSetting>& destination,
     {
         IMIDICCSetting* to = destination.GetAt(i);
         const IMIDICCSetting* from = source.GetAt(i);
-        if (to == nullptr || from == nullptr || to == from)
+        if (to != nullptr && from != nullptr && to != from)
         {
-            continue;
+            CopyCCSetting(*to, *from);
         }
-        to->SetType(from->GetType());
-        to->SetChannel(from->GetChannel());
-        to->SetMIDIEnabled(from->IsMIDIEnabled());
-        to->SetAutomationEnabled(from->IsAutomationEnabled());
-        to->SetNumber(from->GetNumber());
-        to->SetCurve(from->GetCurve());
-        to->SetMax(from->GetMax());
-        to->SetMin(from->GetMin());
     }
+}
+
+void CopyCCSetting(IMIDICCSetting& to, const IMIDICCSetting& from)
+{
+    to.SetType(from.GetType());
+    to.SetChannel(from.GetChannel());
+    to.SetMIDIEnabled(from.IsMIDIEnabled());
+    to.SetAutomationEnabled(from.IsAutomationEnabled());
+    to.SetNumber(from.GetNumber());
+    to.SetCurve(from.GetCurve());
+    to.SetMax(from.GetMax());
+    to.SetMin(from.GetMin());
 }
 } // namespace Orvik::Audio::Plugin

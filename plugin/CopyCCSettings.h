@@ -12,4 +12,6 @@ namespace Orvik::Audio::Plugin
 // what changes. Neither list is resized.
 void CopyCCSettings(Containers::IVector<IMIDICCSetting>& destination,
                     const Containers::IConstVector<IMIDICCSetting>& source);
+// One setting so.
+void CopyCCSetting(IMIDICCSetting& to, const IMIDICCSetting& from);
 } // namespace Orvik::Audio::Plugin

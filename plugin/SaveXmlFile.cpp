@@ -58,7 +58,21 @@ bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const c
     {
         return false;
     }
-    fchmod(descriptor, 0644);
+    // The file replaced keeps its mode, and its owner where this process may
+    // give it; a new file is readable by all.
+    struct stat replaced = {};
+    if (stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+    {
+        fchmod(descriptor, replaced.st_mode & 07777);
+        if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        {
+            // Another owner is for a privileged process to give.
+        }
+    }
+    else
+    {
+        fchmod(descriptor, 0644);
+    }
     close(descriptor);
     errno = 0;
     if (!document.SaveFile(temporary.data()) || std::rename(temporary.data(), target.c_str()) != 0)

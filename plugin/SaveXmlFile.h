@@ -12,7 +12,8 @@ namespace Orvik::Audio::Plugin
 // Writes the document to a new temporary file beside the file and then
 // renames it over the file, so that a failed write leaves the previous file
 // whole and concurrent savers never mix their documents. A path that is a
-// symbolic link keeps its link: the file it leads to is replaced. False when
+// symbolic link keeps its link: the file it leads to is replaced. The file
+// replaced keeps its mode (and its owner where the process may give it). False when
 // nothing was replaced, with errno telling why.
 bool SaveXmlFileReplacing(const Serialization::CXmlDataObject& document, const char* path);
 

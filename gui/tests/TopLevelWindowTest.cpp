@@ -386,6 +386,24 @@ TEST_F(TopLevel, CentringOverTheScreenOrTheOwnerTruncates)
     }
 }
 
+// A window centred over an owner near the edge of another monitor lies inside
+// that monitor's work area.
+TEST_F(TopLevel, CentringOverAnOwnerKeepsInsideItsMonitorsWorkArea)
+{
+    wl::headless::SetMonitors(
+        {wl::MonitorInfo{wl::RECT{0, 0, 1920, 1080}, wl::RECT{0, 0, 1920, 1080}, 96, true},
+         wl::MonitorInfo{wl::RECT{1920, 0, 2920, 800}, wl::RECT{1920, 0, 2920, 760}, 96, false}});
+    CFrameWindow owner;
+    owner.SetPosition({2700, 600});
+    owner.SetSize({400, 300});
+    ASSERT_TRUE(owner.CreateNativeWindow(nullptr));
+    CFrameWindow window;
+    window.SetSize({600, 400});
+    ASSERT_TRUE(window.CreateNativeWindow(owner.GetNativeHandle()));
+    CenterWindow(window);
+    EXPECT_EQ(window.GetPosition(), (Core::C2DPoint{2320, 360}));
+}
+
 TEST_F(TopLevel, DeletingTheWindowInsideItsModalLoopIsSafe)
 {
     CFrameWindow owner;

@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -478,6 +479,52 @@ TEST_F(GlobalSettings, ASaveKeepsWhatAnotherProcessSavedToEntriesThisOneLeftAlon
     inputs.GetElements().SetSize(3, true);
     stored.GetInputCCSettings(inputs);
     EXPECT_EQ(74, inputs.GetAt(1)->GetNumber());
+}
+
+// Two programs over one file, each mapping another input: both mappings are
+// kept, whichever saves last, and each takes the other's at its save.
+TEST_F(GlobalSettings, TwoProgramsMappingDifferentInputsBothKeepTheirs)
+{
+    Initialize();
+    ASSERT_TRUE(Settings().Save());
+    Config other = OtherProcess();
+    other.InitializeGlobalSettings(m_inputs, m_outputs);
+    CMIDICCSettings theirs = Inputs();
+    CMIDICCSettings ours = Inputs();
+    ours.GetAt(0)->SetNumber(101);
+    Settings().SetInputCCSettings(ours);
+    ASSERT_NE(101, theirs.GetAt(0)->GetNumber());
+    theirs.GetAt(2)->SetNumber(102);
+    other.GetGlobalSettings().SetInputCCSettings(theirs);
+    ASSERT_TRUE(Settings().Save());
+    ASSERT_TRUE(other.GetGlobalSettings().Save());
+    ASSERT_TRUE(Settings().Save());
+
+    CMIDICCSettings otherInputs;
+    otherInputs.GetElements().SetSize(3, true);
+    other.GetGlobalSettings().GetInputCCSettings(otherInputs);
+    EXPECT_EQ(101, otherInputs.GetAt(0)->GetNumber()) << "the first program's mapping, at the second's save";
+    EXPECT_EQ(102, Inputs().GetAt(2)->GetNumber()) << "the second program's mapping, at the first's save";
+    Config reader = OtherProcess();
+    reader.InitializeGlobalSettings(m_inputs, m_outputs);
+    CMIDICCSettings stored;
+    stored.GetElements().SetSize(3, true);
+    reader.GetGlobalSettings().GetInputCCSettings(stored);
+    EXPECT_EQ(101, stored.GetAt(0)->GetNumber());
+    EXPECT_EQ(102, stored.GetAt(2)->GetNumber());
+}
+
+// A settings file of mode 0600 stays 0600 through a save.
+TEST_F(GlobalSettings, ASaveKeepsTheFilesMode)
+{
+    Initialize();
+    ASSERT_TRUE(Settings().Save());
+    ASSERT_EQ(0, chmod(SettingsFile().c_str(), 0600));
+    Settings().SetOutputRefreshRate(30.0);
+    ASSERT_TRUE(Settings().Save());
+    struct stat status = {};
+    ASSERT_EQ(0, stat(SettingsFile().c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 07777);
 }
 
 TEST_F(GlobalSettings, AFileThatDoesNotParseIsKeptUnderANewNameWithOneLogLine)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -109,5 +111,35 @@ TEST(SaveXmlFile, ASaveThroughLinksReplacesTheFileTheyLeadTo)
     EXPECT_NE(std::string::npos, Read(path).find("second"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.File("real")),
                                std::filesystem::directory_iterator()));
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(0, stat(path.c_str(), &status));
+    return status.st_mode & 07777;
+}
+
+// A settings or preset file replaced keeps its mode, also through a link; a
+// new file is readable by all.
+TEST(SaveXmlFile, AReplacedFileKeepsItsMode)
+{
+    Orvik::TestSupport::CTempFolder folder;
+    const std::string path = folder.File("new.pref");
+    ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("first"), path.c_str()));
+    EXPECT_EQ(0644u, ModeOf(path));
+    const std::string link = folder.File("link.pref");
+    std::filesystem::create_symlink("new.pref", link);
+    for (const mode_t mode : {0600u, 0640u, 0664u, 0400u})
+    {
+        SCOPED_TRACE(mode);
+        for (const std::string& saved : {path, link})
+        {
+            ASSERT_EQ(0, chmod(path.c_str(), mode));
+            ASSERT_TRUE(Orvik::Audio::Plugin::SaveXmlFileReplacing(*Document("second"), saved.c_str()));
+            EXPECT_EQ(mode, ModeOf(path));
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+        }
+    }
 }
 } // namespace

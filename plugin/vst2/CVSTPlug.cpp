@@ -475,7 +475,10 @@ std::int32_t CVSTPlug::setChunk(void* data, std::int32_t size, bool)
     Orvik::Serialization::CXmlDataObject document("Preset", Orvik::Serialization::kXmlAttributes);
     if (!document.Parse(text, length))
         return 0;
-    return DeSerialize(document) ? 1 : 0;
+    // Refused in part, the rest is restored: a restore all the same.
+    const bool accepted = DeSerialize(document);
+    m_internals.AnnounceRestore();
+    return accepted ? 1 : 0;
 }
 
 bool CVSTPlug::Serialize(Orvik::Serialization::IWriteDataStream& stream) const

@@ -159,8 +159,8 @@ struct InputEvent
     // Key: the key with its text; modifiers apply to every type.
     KeyEvent key;
     UINT modifiers = 0;
-    // Pointer input: the window of ours the system delivered it to, null
-    // when unknown.
+    // The window of ours the system delivered the event to (the pointer's,
+    // or a key's), null when unknown.
     HWND window = nullptr;
 };
 

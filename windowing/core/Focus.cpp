@@ -90,6 +90,10 @@ HWND SetFocus(HWND hwnd)
         return old;
     }
     input.focus = hwnd;
+    {
+        std::lock_guard lock(Layer().lock);
+        detail::RootOf(gained.get())->treeFocus = hwnd;
+    }
     detail::CallProcedure(gained, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0, MessageKind::Sent);
     return old;
 }

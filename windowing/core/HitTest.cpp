@@ -1,5 +1,6 @@
 #include "windowing/core/HitTest.h"
 
+#include "windowing/core/InputState.h"
 #include "windowing/core/LayerState.h"
 #include "windowing/core/Messages.h"
 #include "windowing/core/Styles.h"
@@ -159,5 +160,10 @@ PointHit HitTestPoint(POINT point, HWND received)
         }
     }
     return Probe(thread, point, nullptr);
+}
+
+HWND WindowAtPointer(POINT point)
+{
+    return HitTestPoint(point, CurrentInput().pointerReceiver).window;
 }
 } // namespace wl::detail

@@ -27,4 +27,8 @@ struct PointHit
 };
 
 PointHit HitTestPoint(POINT point, HWND received);
+// The window under a screen point (not blocked) as the system shows it: the
+// window the last pointer event was delivered to names the top-level window
+// searched first. What drags find their source, target and image over.
+HWND WindowAtPointer(POINT point);
 } // namespace wl::detail

@@ -43,8 +43,10 @@ struct ThreadInput
     HWND capture = nullptr;
     HWND focus = nullptr;
     POINT pointer;
-    // The window under the pointer at the last mouse event.
+    // The window under the pointer at the last mouse event, and the window
+    // the system delivered that event to (null when unknown).
     HWND underPointer = nullptr;
+    HWND pointerReceiver = nullptr;
     // The target of the last input message removed from the queue: where
     // the user is working when none of our windows is active.
     HWND lastInputWindow = nullptr;

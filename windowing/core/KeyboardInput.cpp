@@ -8,9 +8,12 @@
 #include "windowing/core/Keymap.h"
 #include "windowing/core/LayerState.h"
 #include "windowing/core/MessageQueue.h"
+#include "windowing/core/Styles.h"
 #include "windowing/core/ThreadContext.h"
+#include "windowing/core/TreeInternals.h"
 #include "windowing/core/Utf8.h"
 #include "windowing/core/VirtualKeys.h"
+#include "windowing/core/WindowRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,6 +101,59 @@ std::u32string CharactersOf(const detail::ThreadInput& input, const MSG& message
     }
     return std::u32string();
 }
+
+// The root of the calling thread's tree a window belongs to, with the window
+// of that tree that held the focus last (null when it is gone or has left the
+// tree); no root for a window that is not the thread's. Popups that work for
+// another window (menus, lists) take no focus: they count as no tree.
+struct KeyTree
+{
+    detail::WindowRecord* root = nullptr;
+    HWND lastFocus = nullptr;
+};
+
+KeyTree TreeOf(HWND hwnd)
+{
+    std::lock_guard lock(detail::Layer().lock);
+    detail::WindowRecord* const window = detail::FindLocked(hwnd);
+    if (window == nullptr || window->destroying || window->thread != &detail::CurrentThread())
+    {
+        return KeyTree{};
+    }
+    KeyTree tree{detail::RootOf(window), nullptr};
+    if ((tree.root->exStyle & WS_EX_NOACTIVATE) != 0)
+    {
+        return KeyTree{};
+    }
+    detail::WindowRecord* const last = detail::FindLocked(tree.root->treeFocus);
+    if (last != nullptr && !last->destroying && detail::RootOf(last) == tree.root)
+    {
+        tree.lastFocus = last->handle;
+    }
+    return tree;
+}
+
+// Where a key goes: the focus when it lies in the tree of the window the
+// system delivered the key to; else the focus first moves into that tree,
+// to the window that held it last there (or nowhere), so that no key reaches
+// a window of another tree. With no focus the delivering window takes the
+// key; without a delivering window, the focus or the active window.
+HWND KeyTarget(const InputEvent& event)
+{
+    const HWND focus = GetFocus();
+    const KeyTree delivered = TreeOf(event.window);
+    if (delivered.root == nullptr)
+    {
+        return focus != nullptr ? focus : GetActiveWindow();
+    }
+    if (focus == nullptr || TreeOf(focus).root != delivered.root)
+    {
+        SetFocus(delivered.lastFocus);
+    }
+    // The focus handlers may have moved the focus or destroyed windows.
+    const HWND now = GetFocus();
+    return now != nullptr && TreeOf(now).root == TreeOf(event.window).root ? now : event.window;
+}
 } // namespace
 
 short GetKeyState(int virtualKey)
@@ -169,11 +225,7 @@ void ResolveKeyEvent(ThreadInput& input, const InputEvent& event)
 {
     const KeyEvent& key = event.key;
     NoteKey(input.device, key);
-    HWND target = GetFocus();
-    if (target == nullptr)
-    {
-        target = GetActiveWindow();
-    }
+    const HWND target = KeyTarget(event);
     if (target == nullptr || !AcceptsInput(target))
     {
         return;

@@ -163,6 +163,7 @@ void ResolveMouseEvent(ThreadInput& input, const InputEvent& event)
     }
     const PointHit hit = HitTestPoint(event.position, event.window);
     input.underPointer = hit.window;
+    input.pointerReceiver = event.window;
     CheckLeave(input);
     const HWND captor = GetCapture();
     if (captor == nullptr && hit.blockedBy != nullptr)

@@ -26,6 +26,7 @@ void ResolveWheelEvent(ThreadInput& input, const InputEvent& event)
     NoteModifiers(input.device, event.modifiers);
     const PointHit hit = HitTestPoint(event.position, event.window);
     input.underPointer = hit.window;
+    input.pointerReceiver = event.window;
     CheckLeave(input);
     HWND target = GetCapture();
     if (target == nullptr && hit.blockedBy != nullptr)

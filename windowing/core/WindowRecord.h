@@ -75,6 +75,9 @@ struct WindowRecord
     // Top-level windows: the focus when the window was last activated,
     // given back with the activation when the window is destroyed.
     HWND focusAtActivation = nullptr;
+    // Top-level windows: the window of their tree that held the focus last,
+    // where a key delivered to the tree puts the focus back.
+    HWND treeFocus = nullptr;
 
     bool destroying = false;
     bool ncDestroyed = false;

@@ -221,7 +221,7 @@ private:
             target->Release();
             m_target->DragOver(keys, point, &effect);
         }
-        if (m_target == nullptr && WindowFromPoint(point) == nullptr)
+        if (m_target == nullptr && detail::WindowAtPointer(point) == nullptr)
         {
             effect = OverOtherProgram(point);
         }

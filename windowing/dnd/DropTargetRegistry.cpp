@@ -132,7 +132,7 @@ namespace wl::detail
 {
 IDropTarget* DropTargetAt(POINT screen)
 {
-    HWND hwnd = WindowFromPoint(screen);
+    HWND hwnd = WindowAtPointer(screen);
     std::vector<IDropTarget*> dead;
     IDropTarget* found = nullptr;
     {

@@ -122,6 +122,47 @@ TEST_F(DragDrop, InProcessDragEntersMovesAndDropsWhileOtherMessagesRun)
     EXPECT_EQ(target.references, 1u) << "the target of a destroyed window is released";
 }
 
+// Two overlapping windows, the one lower in the layer's order raised on the
+// screen: the drop lands in the window the system delivers the pointer to,
+// whatever the layer's order.
+TEST_F(DragDrop, ADropLandsInTheWindowTheSystemShowsAtThePoint)
+{
+    const RECT both{600, 300, 800, 400};
+    const HWND lower = Create("Lower", WS_POPUP | WS_VISIBLE, nullptr, both);
+    const HWND upper = Create("Upper", WS_POPUP | WS_VISIBLE, nullptr, both);
+    std::vector<std::string> lowerLog;
+    std::vector<std::string> upperLog;
+    RecordingTarget lowerTarget(lowerLog, DROPEFFECT_COPY);
+    RecordingTarget upperTarget(upperLog, DROPEFFECT_COPY);
+    ASSERT_EQ(RegisterDragDrop(lower, &lowerTarget), S_OK);
+    ASSERT_EQ(RegisterDragDrop(upper, &upperTarget), S_OK);
+    struct Row
+    {
+        HWND shown;
+        const std::vector<std::string>* dropped;
+    };
+    for (const Row& row : {Row{nullptr, &upperLog}, Row{lower, &lowerLog}, Row{upper, &upperLog}})
+    {
+        lowerLog.clear();
+        upperLog.clear();
+        headless::DeliverPointerTo(row.shown);
+        DWORD effect = 0;
+        EXPECT_EQ(Drag(POINT{650, 350},
+                       {[&] {
+                            headless::MoveTo(POINT{660, 360});
+                        },
+                        [&] { headless::Button(0, false); }},
+                       DROPEFFECT_COPY, effect),
+                  DRAGDROP_S_DROP);
+        EXPECT_EQ(*row.dropped,
+                  (std::vector<std::string>{"DragEnter(650,350,L)", "DragOver(660,360,L)", "Drop(660,360)"}));
+        EXPECT_EQ(lowerLog.size() + upperLog.size(), 3u) << "the other window heard of the drag";
+    }
+    headless::DeliverPointerTo(nullptr);
+    EXPECT_EQ(RevokeDragDrop(lower), S_OK);
+    EXPECT_EQ(RevokeDragDrop(upper), S_OK);
+}
+
 TEST_F(DragDrop, EscapeAndQuitCancelWithDragLeave)
 {
     RecordingTarget target(log, DROPEFFECT_COPY);

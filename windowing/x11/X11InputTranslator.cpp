@@ -32,7 +32,7 @@ UINT ModifiersOf(unsigned int state)
     return modifiers;
 }
 
-// The window of ours the server delivered pointer input to, null for none.
+// The window of ours the server delivered input to, null for none.
 HWND Receiver(X11Connection& connection, unsigned long window)
 {
     const X11Window* const ours = connection.Find(window);
@@ -137,6 +137,7 @@ void Key(X11Connection& connection, XKeyEvent& event, bool down, bool& pendingRe
     input.type = InputEvent::Type::Key;
     input.position = POINT{event.x_root, event.y_root};
     input.modifiers = ModifiersOf(event.state);
+    input.window = Receiver(connection, event.window);
     KeyEvent& key = input.key;
     key.scanCode = code >= 8 ? code - 8 : 0;
     key.down = down;

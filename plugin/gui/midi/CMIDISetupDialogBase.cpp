@@ -10,6 +10,7 @@
 #include "gui/CCursor.h"
 #include "gui/CTextLightWidget.h"
 #include "gui/WindowCreation.h"
+#include "gui/WindowGeometry.h"
 #include "gui/controls/ControlColors.h"
 #include "gui/layout/CGroupLayoutCell.h"
 #include "gui/layout/CLayoutOptions.h"
@@ -83,7 +84,10 @@ void CMIDISetupDialogBase::ShowAt(wl::HWND owner, const Core::C2DPoint& screen)
         CreateNativeWindow(owner);
     }
     BringToFront();
-    SetPosition(screen);
+    // Opened at the pointer, kept inside the work area of the editor's
+    // monitor.
+    SetPosition(GUI::ClampPositionToWorkArea(owner != nullptr ? owner : GetNativeHandle(),
+                                             Core::C2DRectangle(screen, GetSize())));
     SetVisible(true);
 }
 

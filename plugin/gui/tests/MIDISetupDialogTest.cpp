@@ -10,6 +10,7 @@
 #include "skin/widgets/CGUIParamTextControl.h"
 #include "windowing/controls/ControlMessages.h"
 #include "windowing/core/Focus.h"
+#include "windowing/core/Geometry.h"
 #include "windowing/core/MessageQueue.h"
 #include "windowing/core/VirtualKeys.h"
 
@@ -107,6 +108,32 @@ TEST_F(MIDISetupDialogTest, TitleColumnsAndRangesFollowTheVariant)
         EXPECT_EQ(row.firstChannel, channel->GetInfo().GetMin()) << row.title;
         EXPECT_EQ((Core::C2DPoint{300, 200}), dialog->GetPosition()) << "placed at the point given";
         EXPECT_NE(nullptr, Native("learn"));
+        dialog.reset();
+    }
+}
+
+// Opened at a point near an edge of the editor's monitor, the window lies
+// inside that monitor's work area.
+TEST_F(MIDISetupDialogTest, AWindowOpenedNearTheMonitorsEdgeLiesInsideItsWorkArea)
+{
+    const wl::RECT work{1000, 40, 2000, 1000};
+    wl::headless::SetMonitors(
+        {wl::MonitorInfo{wl::RECT{0, 0, 1000, 1000}, wl::RECT{0, 0, 1000, 1000}, 96, true},
+         wl::MonitorInfo{wl::RECT{1000, 0, 2000, 1000}, work, 96, false}});
+    ASSERT_TRUE(wl::headless::MoveRootToMonitor(top, 1));
+    for (const Core::C2DPoint at : {Core::C2DPoint{1990, 963}, {1500, 5}, {1995, 500}, {1002, 999}})
+    {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        dialog = Make(EKind::kInput);
+        dialog->ShowAt(top, at);
+        wl::headless::Pump();
+        wl::RECT shown{};
+        ASSERT_TRUE(wl::GetWindowRect(dialog->GetNativeHandle(), &shown));
+        EXPECT_GT(shown.bottom - shown.top, 50);
+        EXPECT_GE(shown.left, work.left);
+        EXPECT_GE(shown.top, work.top);
+        EXPECT_LE(shown.right, work.right);
+        EXPECT_LE(shown.bottom, work.bottom);
         dialog.reset();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace OrvikExt::VSTPlugin::Tests
@@ -20,7 +22,7 @@ namespace
 {
 constexpr int kButtonSize = 80;
 constexpr int kShownValues = 100;
-// The skin's buttons, left to right.
+// The skin's buttons and knob, left to right.
 enum EButton
 {
     kPresetsMenu,
@@ -28,11 +30,13 @@ enum EButton
     kRedo,
     kMainMenu,
     kNextPreset,
+    kKnob,
     kButtons
 };
 
 // A skin whose row of buttons runs the editor's presets menu, Undo, Redo,
-// main menu and next preset, written into the module copy's skins folder.
+// main menu and next preset, followed by a knob, written into the module
+// copy's skins folder.
 std::string WriteCommandSkin()
 {
     const std::string path =
@@ -43,6 +47,8 @@ std::string WriteCommandSkin()
     for (const char* action : {"OpenPresetsMenu", "Undo", "Redo", "OpenMenu", "NextPreset"})
         skin << "<INVISIBLE_ACTION_BUTTON action_id=\"" << action << "\" width=\"" << kButtonSize
              << "\" height=\"" << kButtonSize << "\"/>";
+    skin << "<INVISIBLE_PARAM_KNOB param_id=\"dsp.input4\" width=\"" << kButtonSize << "\" height=\""
+         << kButtonSize << "\"/>";
     // The values a preset sets, shown below the buttons.
     skin << "</ROW><ROW>";
     for (int index = 1; index <= kShownValues; ++index)
@@ -118,6 +124,30 @@ CInstanceView View(VSTHost::CVSTTestHost& host)
         view.preset = match[1];
     view.modified = state.find("changedSincePresetLoaded=\"1\"") != std::string::npos;
     return view;
+}
+
+// A pointer event at a point of the window, as the server sends it, on the
+// connection given.
+void SendPointerOn(Display* display, Window window, int type, int x, int y)
+{
+    XEvent event{};
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.x_root = rootX;
+    event.xbutton.y_root = rootY;
+    event.xbutton.button = type == MotionNotify ? 0 : Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
 }
 
 std::ostream& operator<<(std::ostream& stream, const CInstanceView& view)
@@ -199,6 +229,34 @@ protected:
         Idle(15);
         watch.Stop();
         EXPECT_TRUE(watch.Seen()) << "no menu";
+    }
+
+    // The window manager activates the host's window: raised, with the
+    // input focus.
+    void Activate(Window host)
+    {
+        XRaiseWindow(m_display, host);
+        XSetInputFocus(m_display, host, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    // A key pressed and released over the editor, as the server delivers
+    // it: to the editor's window under the pointer inside the focused one.
+    void Key(Window editor, KeySym key)
+    {
+        for (const int type : {KeyPress, KeyRelease})
+        {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.display = m_display;
+            event.xkey.window = editor;
+            event.xkey.root = DefaultRootWindow(m_display);
+            event.xkey.x = kButtonSize / 2;
+            event.xkey.y = kButtonSize / 2;
+            event.xkey.keycode = XKeysymToKeycode(m_display, key);
+            event.xkey.same_screen = True;
+            XSendEvent(m_display, editor, False, NoEventMask, &event);
+        }
+        XSync(m_display, False);
     }
 
     std::unique_ptr<CCopiedFactoryPresets> m_presets;
@@ -294,6 +352,149 @@ TEST_F(TwoEditorsTest, ARefusedPresetInAnArrowWalkCostsNoStepAndNoMark)
     PressIn(window, editor, kRedo);
     EXPECT_EQ(View(host), gamma) << "Redo";
     host.CloseEditor();
+}
+
+// Keys go to the editor the user is in: Return over A after a click on B's
+// Undo runs nothing of B's, arrows over B after a click on A's knob turn
+// nothing of A's; back over A, its knob takes them again, and a click on
+// A's Undo makes Return run A's Undo.
+TEST_F(TwoEditorsTest, KeysGoToTheEditorTheUserIsIn)
+{
+    const CInstanceView initialA = View(Host(0));
+    Show(0);
+    Show(1);
+    // Two presets loaded in each and one undone: Undo has a step left in both.
+    for (const int i : {0, 1})
+    {
+        Press(i, kPresetsMenu, kFirstPreset);
+        Press(i, kPresetsMenu, kSecondPreset);
+        Press(i, kUndo);
+    }
+    const CInstanceView firstA = View(Host(0));
+    const CInstanceView firstB = View(Host(1));
+    ASSERT_NE(firstA.preset, "");
+    ASSERT_NE(firstB.preset, "");
+    Activate(m_hostWindows[0]);
+    Key(m_editors[0], XK_Return);
+    Idle(10);
+    EXPECT_EQ(View(Host(1)), firstB) << "Return over A ran B's Undo";
+    EXPECT_EQ(View(Host(0)), firstA) << "Return over A reached a control A does not focus";
+
+    Press(0, kKnob);
+    const CInstanceView knobA = View(Host(0));
+    const CInstanceView beforeB = View(Host(1));
+    Activate(m_hostWindows[1]);
+    for (int i = 0; i < 3; ++i)
+        Key(m_editors[1], XK_Down);
+    Idle(10);
+    EXPECT_EQ(View(Host(0)), knobA) << "arrows over B turned A's knob";
+    EXPECT_EQ(View(Host(1)), beforeB) << "arrows over B reached a control B does not focus";
+    Activate(m_hostWindows[0]);
+    Press(0, kKnob);
+    Key(m_editors[0], XK_Down);
+    Idle(10);
+    EXPECT_NE(View(Host(0)).parameters, knobA.parameters) << "A's knob took no key";
+
+    Press(0, kUndo);
+    const CInstanceView undone = View(Host(0));
+    Key(m_editors[0], XK_Return);
+    Idle(10);
+    EXPECT_NE(View(Host(0)), undone) << "Return over A did not run A's Undo";
+    EXPECT_EQ(View(Host(1)), beforeB);
+    Hide(0);
+    Hide(1);
+}
+
+// A's box answers Return after a click into B's editor while it is shown.
+TEST_F(TwoEditorsTest, ABoxAnswersItsKeysAfterAClickInTheOtherEditor)
+{
+    // Listed by a new instance, after "Large Hall" and "Small Room".
+    const CCopiedFactoryPresets presets({"Small Room", "Large Hall"}, {"U1 Alpha", "U2 Beta"});
+    presets.RefuseSecond();
+    VSTHost::CVSTTestHost& host = AddHost();
+    const Window editor = OpenSkin(host, WriteCommandSkin());
+    ASSERT_NE(editor, 0u);
+    const Window window = m_windows.back();
+    Show(1);
+    PressIn(window, editor, kPresetsMenu, {XK_Down, XK_Down, XK_Down, XK_Return});
+    ASSERT_NE(View(host).preset.find("U1 Alpha"), std::string::npos);
+    // The refused preset's box; meanwhile the user clicks B's Redo (which
+    // has nothing to redo) and comes back to the box.
+    const Window other = m_editors[1];
+    CPopupWatch box({XK_Return},
+                    [other](Display* display)
+                    {
+                        const int x = kButtonSize * kRedo + kButtonSize / 2;
+                        for (const int type : {MotionNotify, ButtonPress, ButtonRelease})
+                            SendPointerOn(display, other, type, x, kButtonSize / 2);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    });
+    XRaiseWindow(m_display, window);
+    Click(editor, kButtonSize * kNextPreset + kButtonSize / 2, kButtonSize / 2, Button1);
+    Idle(15);
+    box.Stop();
+    EXPECT_TRUE(box.Seen()) << "no box";
+    EXPECT_TRUE(box.ClosedByKeys()) << "the box did not answer Return";
+    host.CloseEditor();
+    Hide(1);
+}
+
+// A host's change while the user works elsewhere (another window has the
+// input focus) is no part of the next click's gesture: Redo as the first
+// click into the editor still redoes the preset load.
+TEST_F(TwoEditorsTest, RedoAsTheFirstClickAfterAHostsChangeKeepsItsStep)
+{
+    Show(0);
+    Press(0, kPresetsMenu, kFirstPreset);
+    const CInstanceView loadedA = View(Host(0));
+    ASSERT_NE(loadedA.preset, "");
+    Press(0, kUndo);
+    ASSERT_NE(View(Host(0)), loadedA);
+    XSetInputFocus(m_display, m_hostWindows[1], RevertToParent, CurrentTime);
+    XSync(m_display, False);
+    const std::int32_t gain = Host(0).FindParameter("Out Gain");
+    ASSERT_GE(gain, 0);
+    // An automation point played back on the host's audio thread.
+    std::thread automation([&] { Host(0).SetParameter(gain, 0.25F); });
+    automation.join();
+    Idle(10);
+    Press(0, kRedo);
+    CInstanceView redone = View(Host(0));
+    EXPECT_EQ(0.25F, redone.parameters[static_cast<std::size_t>(gain)]) << "the host's value";
+    redone.parameters[static_cast<std::size_t>(gain)] = loadedA.parameters[static_cast<std::size_t>(gain)];
+    EXPECT_EQ(redone, loadedA);
+    Hide(0);
+}
+
+// A host's state restore from a thread other than the editor's is one undo
+// step: two edits after it, then two Undo, give the restored state, and one
+// more Undo the state before the restore.
+TEST_F(TwoEditorsTest, AHostsRestoreFromAnotherThreadIsOneStep)
+{
+    const std::vector<char> initial = Host(0).GetChunk();
+    Show(0);
+    Press(0, kPresetsMenu, kFirstPreset);
+    const CInstanceView loadedA = View(Host(0));
+    ASSERT_NE(loadedA.preset, "");
+    // The knob takes the keys from now on.
+    Press(0, kKnob);
+    std::thread restorer([&] { EXPECT_TRUE(Host(0).SetChunk(initial)); });
+    restorer.join();
+    Idle(10);
+    const CInstanceView restored = View(Host(0));
+    ASSERT_NE(restored.parameters, loadedA.parameters);
+    for (int edit = 0; edit < 2; ++edit)
+    {
+        Key(m_editors[0], XK_Down);
+        Idle(10);
+    }
+    ASSERT_NE(View(Host(0)).parameters, restored.parameters) << "the knob did not move";
+    Press(0, kUndo);
+    Press(0, kUndo);
+    EXPECT_EQ(View(Host(0)).parameters, restored.parameters) << "two Undo after two edits";
+    Press(0, kUndo);
+    EXPECT_EQ(View(Host(0)), loadedA) << "the Undo of the restore";
+    Hide(0);
 }
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
