@@ -17,7 +17,8 @@ struct SScriptLimits
     std::size_t heapBytes = std::size_t(512) << 20;
     // Bytes of one string.
     std::size_t stringLength = std::size_t(16) << 20;
-    // String bytes made during one outermost run (or one thread run).
+    // String bytes made during one outermost run on the owner's thread
+    // (script threads have no such bound, as they have no time limit).
     std::size_t stringBytesPerRun = std::size_t(512) << 20;
     // Bytes of one script file or included file.
     std::size_t scriptFileBytes = std::size_t(4) << 20;
