@@ -73,6 +73,11 @@ namespace Orvik::AngelScriptEngine
 {
 constexpr std::size_t kCompileBytes = std::size_t(16) << 20;
 constexpr std::size_t kCompileTokens = 80000;
+// Tokens one distinct template instance (array<T> for one type T) costs: the
+// library's time to make one grows with the types it holds, so that
+// instances in the thousands take seconds; at this charge one compile makes
+// at most 2,000.
+constexpr std::size_t kTemplateInstanceTokens = 40;
 // Operands joined by operators in one statement.
 constexpr std::size_t kExpressionTerms = 256;
 // Variables, functions, methods, classes and enum values outside functions.
