@@ -46,6 +46,13 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp} ${patche
 
 # Options of the library's own objects in this tree, after the tree's flags.
 set(ORVIK_ANGELSCRIPT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the script library's objects")
+# The compiler of the library's own objects when it is not the tree's. The
+# release tree compiles them with g++: its build of the library's virtual
+# machine runs script loops as fast as Debian's build of the same version,
+# clang's ran them up to twice as slow (scripting_ScriptLibraryBenchmark
+# compares the two), and the library compiles in the same time with either.
+# The sanitizer trees build it with their own compiler, instrumented.
+set(ORVIK_ANGELSCRIPT_CXX "" CACHE STRING "Compiler of the script library's objects (empty: the tree's)")
 
 set(as_root ${ORVIK_ANGELSCRIPT_SOURCE})
 file(GLOB library_sources ${as_root}/angelscript/source/*.cpp)
@@ -66,13 +73,47 @@ function(orvik_script_library_target name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
 endfunction()
 
-add_library(angelscript STATIC ${library_sources})
+# A static library of the sources, compiled by the tree's compiler or, with
+# ORVIK_ANGELSCRIPT_CXX, by that one with the tree's flags for its build type.
+function(orvik_script_library name include_dirs)
+  set(sources ${ARGN})
+  if(ORVIK_ANGELSCRIPT_CXX STREQUAL "")
+    add_library(${name} STATIC ${sources})
+    return()
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  set(includes "")
+  foreach(dir IN LISTS include_dirs)
+    list(APPEND includes -isystem ${dir})
+  endforeach()
+  set(objects "")
+  foreach(source IN LISTS sources)
+    get_filename_component(leaf ${source} NAME_WE)
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_objects/${leaf}.o)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${ORVIK_ANGELSCRIPT_CXX} ${flags} -std=c++20 -fPIC
+              -fvisibility=hidden -fvisibility-inlines-hidden -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+              -DAS_USE_NAMESPACE ${includes} -w -fno-strict-aliasing -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS}
+              -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Building the script library's ${leaf}.o with ${ORVIK_ANGELSCRIPT_CXX}"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  add_library(${name} STATIC ${objects})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()
+
+orvik_script_library(angelscript "${as_root}/angelscript/include" ${library_sources})
 target_include_directories(angelscript SYSTEM PUBLIC ${as_root}/angelscript/include)
 target_compile_definitions(angelscript PUBLIC AS_USE_NAMESPACE)
 target_link_libraries(angelscript PUBLIC Threads::Threads)
 orvik_script_library_target(angelscript)
 
-add_library(angelscript_addons STATIC ${addon_sources})
+orvik_script_library(angelscript_addons "${as_root}/angelscript/include;${addon_headers}" ${addon_sources})
 target_include_directories(angelscript_addons SYSTEM PUBLIC ${addon_headers})
 target_link_libraries(angelscript_addons PUBLIC angelscript)
 orvik_script_library_target(angelscript_addons)

@@ -163,15 +163,25 @@ void ASThread::Body(asIScriptEngine* engine)
                     m_context = context;
                     context->Prepare(m_function);
                     context->SetUserData(this, kThreadUserData);
-                    m_budget.Begin(true, &m_stop);
+                    // A thread has no time limit: it ends with its function,
+                    // at its engine's unload or at another bound.
+                    m_budget.Begin(false, &m_stop);
                     m_budget.SetHandOver(executionLock.get(), true);
                     m_budget.Attach(*context);
                 }
             }
         }
-        if (context != nullptr && context->Execute() == asEXECUTION_EXCEPTION)
+        if (context != nullptr)
         {
-            LogUncaughtException(*engine, *context);
+            const int state = context->Execute();
+            if (state == asEXECUTION_EXCEPTION)
+            {
+                LogUncaughtException(*engine, *context);
+            }
+            else if (state != asEXECUTION_FINISHED)
+            {
+                LogStop(*engine, *context);
+            }
         }
         {
             const std::lock_guard lock(m_lock);
@@ -194,18 +204,36 @@ void ASThread::Body(asIScriptEngine* engine)
     asThreadCleanup();
 }
 
-void ASThread::LogUncaughtException(asIScriptEngine& engine, asIScriptContext& context)
+namespace
 {
-    // The function the thread runs, at the bottom of the kept call stack.
+// "The script thread '<its function>'", the function at the bottom of the
+// call stack the context keeps after its run.
+std::string NameThread(asIScriptContext& context)
+{
     const asUINT frames = context.GetCallstackSize();
     const asIScriptFunction* function = frames != 0 ? context.GetFunction(frames - 1) : nullptr;
+    return std::string("The script thread '") +
+           (function != nullptr ? function->GetDeclaration(true, true) : "") + "'";
+}
+} // namespace
+
+void ASThread::LogUncaughtException(asIScriptEngine& engine, asIScriptContext& context)
+{
     const char* section = nullptr;
     int column = 0;
     const int row = context.GetExceptionLineNumber(&column, &section);
-    const std::string text = std::string("The script thread '") +
-                             (function != nullptr ? function->GetDeclaration(true, true) : "") +
-                             "' ended on an exception: " + context.GetExceptionString();
+    const std::string text = NameThread(context) + " ended on an exception: " + context.GetExceptionString();
     engine.WriteMessage(section != nullptr ? section : "", row, column, asMSGTYPE_ERROR, text.c_str());
+}
+
+void ASThread::LogStop(asIScriptEngine& engine, asIScriptContext& context)
+{
+    // Stopped by a bound, or asked to stop by its engine's unload (or reset),
+    // which is how a thread that never returns ordinarily ends.
+    const bool bound = m_budget.GetExceeded() != CRunBudget::EExceeded::None;
+    const std::string text = NameThread(context) + " was stopped: " +
+                             (bound ? m_budget.DescribeReason() : "its engine was unloaded");
+    engine.WriteMessage("", 0, 0, bound ? asMSGTYPE_ERROR : asMSGTYPE_WARNING, text.c_str());
 }
 
 int ASThread::Wait(std::int64_t timeoutMilliseconds, const std::atomic<bool>* stop)

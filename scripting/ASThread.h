@@ -19,7 +19,9 @@ class CScriptThreads;
 
 // The script type "Thread": one script function run on an operating-system
 // thread of its own, on a pooled context of the engine, with a queue of
-// messages each way, under the run limits of the engine's own runs. It runs
+// messages each way. It has no time limit (its waits last as long as asked);
+// it ends when its function returns, when its engine unloads, or at one of
+// the other bounds of the engine's own runs (heap, references, depth). It runs
 // while it holds the engine's execution lock, handing it over every few
 // hundred lines and around its blocking calls. A running thread holds a
 // reference on itself and on its engine; the engine's Reset stops it (Stop)
@@ -74,6 +76,8 @@ private:
     void Body(asIScriptEngine* engine);
     // Writes the exception that ended the thread's function to the log.
     static void LogUncaughtException(asIScriptEngine& engine, asIScriptContext& context);
+    // Writes why the thread's function was stopped to the log.
+    void LogStop(asIScriptEngine& engine, asIScriptContext& context);
 
     asIScriptEngine* m_engine;
     asIScriptContext* m_context = nullptr;

@@ -83,8 +83,10 @@ std::chrono::steady_clock::time_point CRunBudget::Now()
 
 bool CRunBudget::ChargeStringBytes(std::size_t bytes)
 {
+    // Like its time, what a run makes is bounded only for the owner's runs:
+    // a script thread's strings count only in the heap while they live.
     m_stringBytes += bytes;
-    return m_stringBytes <= GetScriptLimits().stringBytesPerRun;
+    return !m_timed || m_stringBytes <= GetScriptLimits().stringBytesPerRun;
 }
 
 bool CRunBudget::ChargeActiveRunCompile(std::size_t tokens)
@@ -114,17 +116,21 @@ std::string CRunBudget::DescribeTime(const std::string& where)
 
 std::string CRunBudget::Describe() const
 {
+    return m_exceeded == EExceeded::None ? std::string() : "Error: Script stopped: " + DescribeReason();
+}
+
+std::string CRunBudget::DescribeReason() const
+{
     const SScriptLimits& limits = GetScriptLimits();
     switch (m_exceeded)
     {
     case EExceeded::Time:
-        return DescribeTime(m_where);
+        return "it ran longer than " + std::to_string(limits.runTime.count()) + " ms in " + m_where;
     case EExceeded::Depth:
-        return "Error: Script stopped: its calls nested deeper than " + std::to_string(limits.callDepth) +
-               " in " + m_where;
+        return "its calls nested deeper than " + std::to_string(limits.callDepth) + " in " + m_where;
     case EExceeded::References:
-        return "Error: Script stopped: Out of memory: more than " + std::to_string(kScriptReferences) +
-               " objects and handles in " + m_where;
+        return "Out of memory: more than " + std::to_string(kScriptReferences) + " objects and handles in " +
+               m_where;
     case EExceeded::None:
         break;
     }
@@ -175,8 +181,8 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->Stop(*context, EExceeded::Time);
     }
-    else if (budget->m_handOverAtLines && (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0 &&
-             budget->m_handOver->HasWaiters() &&
+    else if (budget->m_handOverAtLines && !budget->m_handOverDue &&
+             (budget->m_lines & (kLinesPerHandOverLook - 1)) == 0 && budget->m_handOver->HasWaiters() &&
              std::chrono::steady_clock::now() - budget->m_turnStart >= kLeastTurn)
     {
         budget->m_handOverDue = true;

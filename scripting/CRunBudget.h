@@ -33,8 +33,10 @@ public:
         Dropped,
     };
 
-    // Starts a run: timed runs end at now + the run-time limit. A stop flag,
-    // when given, aborts the run as soon as it is set.
+    // Starts a run: timed runs (the owner's) end at now + the run-time limit
+    // and make at most the string bytes per run; untimed ones (script
+    // threads') have neither bound. A stop flag, when given, aborts the run
+    // as soon as it is set.
     void Begin(bool timed, const std::atomic<bool>* stop = nullptr);
     // Ends a timed run no later than the given moment.
     void EndBy(std::chrono::steady_clock::time_point latest);
@@ -44,7 +46,7 @@ public:
     // every later one is dropped.
     EOutput ChargeOutputBytes(std::size_t bytes);
 
-    // Counts string bytes made by the run; false when they pass the limit.
+    // Counts string bytes made by a timed run; false when they pass the limit.
     bool ChargeStringBytes(std::size_t bytes);
 
     // Counts the tokens the active run compiles (exec, eval, compile,
@@ -81,6 +83,8 @@ public:
     EExceeded GetExceeded() const { return m_exceeded; }
     // The error naming the limit passed and where ("" when none was).
     std::string Describe() const;
+    // The same without "Error: Script stopped: " ("it ran longer than …").
+    std::string DescribeReason() const;
     // The error of a run stopped by its time in the given place.
     static std::string DescribeTime(const std::string& where);
 
@@ -125,7 +129,8 @@ private:
     bool MayHandOver(asIScriptContext& context) const;
     void HandOverAtLine(asIScriptContext& context);
     // A script thread's turn is over: hands the lock over at a line where it
-    // holds no reference, or a few hundred lines later.
+    // holds no reference, or at the first line, at any call depth, once a
+    // look's lines passed since the turn ended.
     void HandOverWhenHoldingNone(asIScriptContext& context);
     // Empties the engine's quarantine when no run can reach what it keeps.
     void EmptyQuarantineAtLine(asIScriptContext& context);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 namespace Orvik::AngelScriptEngine
@@ -124,6 +125,8 @@ private:
         std::size_t locals = 0;
         std::size_t cases = 0;
         std::size_t scope = 0;
+        // The scope of the namespace whose types it sees.
+        std::size_t typeScope = 0;
         std::size_t classIndex = kNone;
         std::size_t tokensBefore = 0;
         bool parameters = false;
@@ -184,6 +187,7 @@ private:
         {
             Token();
             m_templateChain = 0;
+            m_templateStarts.clear();
             m_statement = true;
             LocalOperand();
             SkipLiteral(c);
@@ -192,6 +196,7 @@ private:
         {
             Token();
             m_templateChain = 0;
+            m_templateStarts.clear();
             m_statement = true;
             LocalOperand();
             SkipNumber();
@@ -263,6 +268,7 @@ private:
         if (IsOneOf(word, kWordOperators))
         {
             m_templateChain = 0;
+            m_templateStarts.clear();
             Term(start);
             m_local = m_local == ELocal::Template ? ELocal::Template : NotDeclaring();
             return;
@@ -292,6 +298,7 @@ private:
             }
             m_headMixin = m_headMixin || word == "mixin";
             m_headClass = word == "class" || word == "interface" || m_headMixin;
+            m_headNamespace = word == "namespace";
             m_head = EHead::ScopeWord;
             m_scopeWord = true;
             return;
@@ -391,7 +398,9 @@ private:
         const std::size_t start = m_at;
         const std::string_view word = m_word;
         Token();
-        TemplateLevel(c == '<' && !word.empty() && !StartsWith("<<") && !StartsWith("<="), start);
+        const bool opensTemplate = c == '<' && !word.empty() && !StartsWith("<<") && !StartsWith("<=");
+        TemplateLevel(opensTemplate, start);
+        TemplateInstance(c, opensTemplate, word);
         ++m_at;
         switch (c)
         {
@@ -520,6 +529,7 @@ private:
         SOpen open{c, false, 0};
         open.function = m_open.back().function;
         open.scope = m_open.back().scope;
+        open.typeScope = m_open.back().typeScope;
         if (c == '(' && !word.empty())
         {
             if (declarations && !m_headParameters && !m_headAssigned)
@@ -614,11 +624,16 @@ private:
         const bool inExpression = outer.bracket == '(' || outer.bracket == '[';
         SOpen open{'{', declarations, inExpression ? m_terms : 0};
         open.scope = outer.scope;
+        open.typeScope = outer.typeScope;
         open.function = outer.function;
         if (declarations)
         {
             open.scope = m_scopes.size();
             m_scopes.push_back(m_scopes[outer.scope] + "::" + std::string(m_headName));
+            if (m_headNamespace)
+            {
+                open.typeScope = open.scope;
+            }
             if (m_headClass)
             {
                 open.classIndex = AddClass();
@@ -664,6 +679,7 @@ private:
         m_headAssigned = false;
         m_headClass = false;
         m_headMixin = false;
+        m_headNamespace = false;
         m_headTokens = m_bounds.m_tokens;
     }
 
@@ -742,6 +758,82 @@ private:
             {
                 Fail(at, "more than " + std::to_string(kCompileTokens) + " tokens in one compile");
             }
+        }
+    }
+
+    // A name followed by "<" opens a template's argument list, and each ">"
+    // closes the innermost one open: the text between the name and the ">"
+    // is a template instance. The library's time for one it has not made
+    // yet grows with the types it holds already, so each distinct instance
+    // of a namespace is charged kTemplateInstanceTokens (texts that differ
+    // only in spaces are one; texts that differ otherwise are charged
+    // apart, whether they name one instance or not). A token that cannot
+    // stand in a type closes none: "a < b && c > d" is no template.
+    void TemplateInstance(char c, bool opens, std::string_view word)
+    {
+        if (opens)
+        {
+            if (word != "cast")
+            {
+                m_templateStarts.push_back(std::size_t(word.data() - m_text.data()));
+            }
+            return;
+        }
+        if (c != '>')
+        {
+            if (c != ',' && c != '@' && c != ':' && c != '[' && c != ']')
+            {
+                m_templateStarts.clear();
+            }
+            return;
+        }
+        // ">", ">>" or ">>>" close one each; ">=" and the like close none.
+        std::size_t closing = 0;
+        while (closing < 3 && m_at + closing < m_text.size() && m_text[m_at + closing] == '>')
+        {
+            ++closing;
+        }
+        if (m_at + closing < m_text.size() && m_text[m_at + closing] == '=')
+        {
+            m_templateStarts.clear();
+            return;
+        }
+        for (std::size_t i = 0; i < closing && !m_templateStarts.empty(); ++i)
+        {
+            const std::size_t from = m_templateStarts.back();
+            m_templateStarts.pop_back();
+            ChargeInstance(m_text.substr(from, m_at + i + 1 - from));
+        }
+    }
+
+    void ChargeInstance(std::string_view instance)
+    {
+        // FNV-1a over the namespace's name and the text without its spaces.
+        std::uint64_t hash = 14695981039346656037ULL;
+        const auto add = [&hash](char c)
+        { hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL; };
+        for (const char c : m_scopes[m_open.back().typeScope])
+        {
+            add(c);
+        }
+        add('|');
+        for (const char c : instance)
+        {
+            if (std::isspace(static_cast<unsigned char>(c)) == 0)
+            {
+                add(c);
+            }
+        }
+        const bool madeByTheModule =
+            m_bounds.m_module != nullptr && m_bounds.m_module->m_templateInstances.count(hash) != 0;
+        if (madeByTheModule || !m_bounds.m_templateInstances.insert(hash).second)
+        {
+            return;
+        }
+        m_bounds.m_tokens = SaturatingAdd(m_bounds.m_tokens, kTemplateInstanceTokens);
+        if (m_bounds.m_tokens > kCompileTokens)
+        {
+            Fail(m_at, "more than " + std::to_string(kCompileTokens) + " tokens in one compile");
         }
     }
 
@@ -852,6 +944,8 @@ private:
     std::size_t m_terms = 0;
     // Levels of the template chain the last token continued.
     unsigned m_templateChain = 0;
+    // Where the names of the templates whose argument lists are open start.
+    std::vector<std::size_t> m_templateStarts;
     // The last token when it was a word.
     std::string_view m_word;
     // Where declarations are made: whether the current one has tokens, and
@@ -864,6 +958,7 @@ private:
     EHead m_head = EHead::None;
     bool m_headClass = false;
     bool m_headMixin = false;
+    bool m_headNamespace = false;
     std::string_view m_headName;
     std::vector<std::string_view> m_headBases;
     std::size_t m_headStart = 0;

@@ -3,10 +3,12 @@
 #include "scripting/ScriptNesting.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvik::AngelScriptEngine
@@ -32,6 +34,9 @@ struct SScriptSizeFault
 // class's members (with what it inherits and includes) once per class
 // derived from it, and at every call of a name the tokens of the default
 // arguments of that name's functions and one per overload beyond the first.
+// Each distinct template instance a compile makes costs tokens too
+// (kTemplateInstanceTokens), as does each level of templates inside
+// templates.
 class CScriptSizeBounds
 {
 public:
@@ -95,5 +100,8 @@ private:
     // Functions by scope and name.
     std::unordered_map<std::string, std::size_t> m_overloads;
     std::unordered_map<std::string, SName> m_names;
+    // The template instances of the compile, by a hash of their namespace
+    // and text.
+    std::unordered_set<std::uint64_t> m_templateInstances;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -17,7 +17,8 @@ struct SScriptLimits
     std::size_t heapBytes = std::size_t(512) << 20;
     // Bytes of one string.
     std::size_t stringLength = std::size_t(16) << 20;
-    // String bytes made during one outermost run (or one thread run).
+    // String bytes made during one outermost run on the owner's thread
+    // (script threads have no such bound, as they have no time limit).
     std::size_t stringBytesPerRun = std::size_t(512) << 20;
     // Bytes of one script file or included file.
     std::size_t scriptFileBytes = std::size_t(4) << 20;
@@ -72,6 +73,11 @@ namespace Orvik::AngelScriptEngine
 {
 constexpr std::size_t kCompileBytes = std::size_t(16) << 20;
 constexpr std::size_t kCompileTokens = 80000;
+// Tokens one distinct template instance (array<T> for one type T) costs: the
+// library's time to make one grows with the types it holds, so that
+// instances in the thousands take seconds; at this charge one compile makes
+// at most 2,000.
+constexpr std::size_t kTemplateInstanceTokens = 40;
 // Operands joined by operators in one statement.
 constexpr std::size_t kExpressionTerms = 256;
 // Variables, functions, methods, classes and enum values outside functions.

@@ -16,7 +16,8 @@ namespace
 using Clock = CThreadMessageQueue::Clock;
 
 // The latest moment a wait may last to: the timeout (negative: none) and,
-// on the owner's thread, the end of the run's time.
+// on the owner's thread, the end of the run's time (a script thread's run
+// has none).
 std::optional<Clock::time_point> WaitDeadline(asINT64 timeoutMilliseconds)
 {
     std::optional<Clock::time_point> deadline;
@@ -97,7 +98,8 @@ bool ThreadIsRunning(ASThread& thread)
 {
     return thread.IsRunning();
 }
-// Waits for room while the queue is full, to the end of the run's time.
+// Waits for room while the queue is full: on the owner's thread to the end
+// of the run's time, on a script thread as long as it takes.
 void SendToQueue(CThreadMessageQueue& queue, const CScriptAny* message)
 {
     if (message == nullptr)

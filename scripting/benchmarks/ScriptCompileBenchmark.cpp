@@ -71,7 +71,8 @@ std::string ElseIfChain(std::size_t branches)
 // and one function.
 std::size_t MostTemplateLocals(std::size_t depth)
 {
-    return std::min(kFunctionLocals, (kCompileTokens - 100) / ((std::size_t(1) << depth) + 3 * depth + 4));
+    return std::min(kFunctionLocals, (kCompileTokens - 100 - depth * kTemplateInstanceTokens) /
+                                         ((std::size_t(1) << depth) + 3 * depth + 4));
 }
 
 struct SShape
@@ -147,6 +148,10 @@ const SShape kShapes[] = {
     {"TemplateLocals8Deep", [] { return TemplateLocals(8, MostTemplateLocals(8)); }, false},
     {"TemplateLocals12Deep", [] { return TemplateLocals(12, MostTemplateLocals(12)); }, false},
     {"TemplateLocals16Deep", [] { return TemplateLocals(16, MostTemplateLocals(16)); }, false},
+    // Distinct template instances, as many as one compile allows, among
+    // few types and among as many as they allow.
+    {"TemplateInstances4Deep", [] { return ClassesWithTemplateParameters(400, 4); }, false},
+    {"TemplateInstancesOfManyClasses", [] { return ClassesWithTemplateParameters(1400, 1); }, false},
 };
 
 void Build(benchmark::State& state, const SShape& shape)

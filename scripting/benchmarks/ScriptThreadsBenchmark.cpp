@@ -9,6 +9,13 @@
 // sorting 2,000,000 ints, 16 each in one native call as long as a thread's
 // run may last), under the default limits, and prints the median and the
 // longest time a run took and how many failed (on the run-time limit).
+//
+// PollingHandOff pins its thread (and the script threads it starts) to one
+// processor and times 20 hand-offs of ten jobs from a producer thread to a
+// consumer thread that polls a shared array one call down, from their start
+// to the consumer's sum of 55: with the owner waiting for both, and with the
+// owner running a short script every millisecond meanwhile (GUI runs). It
+// prints the median and the longest hand-off.
 #include "scripting/CASEngine.h"
 #include "scripting/ScriptLimits.h"
 
@@ -19,6 +26,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace
 {
@@ -145,6 +155,72 @@ void OwnerLatency(benchmark::State& state, const char* start)
     }
 }
 
+constexpr const char* kPolling = R"(
+array<int> jobs;
+int consumed = 0;
+Thread@ c;
+Thread@ p;
+int take() { while (jobs.length() == 0) {} int v = jobs[0]; jobs.removeAt(0); return v; }
+void consumer() { for (int i = 0; i < 10; i++) { consumed += take(); } }
+void producer() { for (int i = 1; i <= 10; i++) jobs.insertLast(i); }
+)";
+
+void PollingHandOff(benchmark::State& state, bool guiRuns)
+{
+    using Clock = std::chrono::steady_clock;
+    cpu_set_t previous;
+    pthread_getaffinity_np(pthread_self(), sizeof(previous), &previous);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    SetScriptLimitsForTests(SScriptLimits());
+    for (auto _ : state)
+    {
+        CASEngine engine;
+        engine.Init(nullptr, true, false);
+        engine.AddScriptSection("polling", kPolling, nullptr, 0);
+        engine.Build(nullptr);
+        const std::unique_ptr<IASScript> start(
+            engine.CompileFunction("consumed = 0; jobs.resize(0); @c = Thread::CreateThread(consumer); "
+                                   "@p = Thread::CreateThread(producer); c.run(); p.run();",
+                                   nullptr, nullptr, 0));
+        const std::unique_ptr<IASScript> join(
+            engine.CompileFunction("c.wait(); p.wait();", nullptr, nullptr, 0));
+        const std::unique_ptr<IASScript> probe(
+            engine.CompileTypedFunction("return consumed;", asTYPEID_INT32, nullptr));
+        std::vector<double> milliseconds;
+        int missed = 0;
+        for (int round = 0; round < 20; ++round)
+        {
+            const auto before = Clock::now();
+            start->Run(nullptr);
+            if (guiRuns)
+            {
+                int consumed = 0;
+                while (probe->RunAndGetResult(&consumed, asTYPEID_INT32, nullptr) && consumed != 55 &&
+                       Clock::now() - before < std::chrono::seconds(5))
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            join->Run(nullptr);
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            int consumed = 0;
+            probe->RunAndGetResult(&consumed, asTYPEID_INT32, nullptr);
+            missed += consumed == 55 ? 0 : 1;
+        }
+        std::sort(milliseconds.begin(), milliseconds.end());
+        state.counters["median ms"] = milliseconds[milliseconds.size() / 2];
+        state.counters["max ms"] = milliseconds.back();
+        state.counters["missed"] = missed;
+        engine.Reset();
+    }
+    pthread_setaffinity_np(pthread_self(), sizeof(previous), &previous);
+}
+
+BENCHMARK_CAPTURE(PollingHandOff, OwnerWaits, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(PollingHandOff, GUIRuns, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(OwnerLatency, Spinning8, "start(spin, 8);")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(OwnerLatency, Sorting8, "start(sort, 8);")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(OwnerLatency, LongNativeCalls16, "start(search, 16);")

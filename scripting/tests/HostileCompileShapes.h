@@ -79,6 +79,20 @@ inline std::string TemplateLocals(std::size_t depth, std::size_t count)
     return "void f() {" + NumberedText(count, " " + NestedTemplate(depth) + " v", ";") + " }\n";
 }
 
+// That many classes, each with a function taking an array of it that deep:
+// that many distinct template instances a class.
+inline std::string ClassesWithTemplateParameters(std::size_t count, std::size_t depth = 4)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += "class C" + n + " {}\nvoid f" + n + "(" + RepeatText("array<", depth) + "C" + n +
+                RepeatText(">", depth) + " &in a) {}\n";
+    }
+    return text;
+}
+
 // A switch of that many case labels.
 inline std::string CasesText(std::size_t count)
 {

@@ -17,6 +17,7 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 using Testing::CasesText;
+using Testing::ClassesWithTemplateParameters;
 using Testing::CWatchdog;
 using Testing::DefaultArgumentCalls;
 using Testing::DerivedChain;
@@ -115,6 +116,26 @@ const SHostileCompile kHostileCompiles[] = {
     {"TemplatesSixteenDeepAsParameters", EInput::Section,
      [] { return NumberedText(400, "void f", "(" + NestedTemplate(16) + " a) {}\n"); }, kTokens},
     {"TemplatesEightDeep", EInput::Section, [] { return TemplateLocals(8, 250); }, nullptr},
+    // Each distinct instance of a template costs the library time that grows
+    // with the types it holds already; the same instance used again costs
+    // nothing more.
+    {"DistinctTemplateInstances", EInput::Section, [] { return ClassesWithTemplateParameters(1990); },
+     kTokens},
+    {"DistinctTemplateInstancesWithinTheBound", EInput::Section,
+     [] { return ClassesWithTemplateParameters(250); }, nullptr},
+    {"TemplateInstancesAtTheBound", EInput::Section, [] { return ClassesWithTemplateParameters(1400, 1); },
+     nullptr},
+    {"TemplateInstancesPastTheBound", EInput::Section, [] { return ClassesWithTemplateParameters(1500, 1); },
+     kTokens},
+    {"OneInstanceTextInManyNamespaces", EInput::Section,
+     []
+     {
+         return NumberedText(500, "namespace N",
+                             " { class C {} void f(array<array<array<array<C>>>> &in a) {} }\n");
+     },
+     kTokens},
+    {"OneTemplateInstanceUsedOften", EInput::Section,
+     [] { return NumberedText(2000, "void f", "(array<array<array<array<int>>>> &in a) {}\n"); }, nullptr},
     {"ManyGlobals", EInput::Section, [] { return GlobalDeclarations(200000); }, kDeclarations},
     {"DeclarationsAtTheBound", EInput::Section, [] { return GlobalDeclarations(4000); }, nullptr},
     {"GlobalsInTwoSections", EInput::TwoSections, [] { return GlobalDeclarations(2001); }, kDeclarations},

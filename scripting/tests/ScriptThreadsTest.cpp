@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace Orvik::AngelScriptEngine
 {
 namespace
@@ -50,7 +53,49 @@ bool modifiedLess(const int &in a, const int &in b)
 }
 bool receivingLess(const int &in a, const int &in b) { if (result == 0) result = number(Thread::ReceiveForever()); return a < b; }
 void nestedReceiver() { array<int> a = {2, 1}; a.sort(receivingLess); Thread::Send(any(result)); }
+array<int> jobs;
+int consumed = 0;
+int take() { while (jobs.length() == 0) {} int v = jobs[0]; jobs.removeAt(0); return v; }
+void jobConsumer() { for (int i = 0; i < 10; i++) { consumed += take(); } }
+void jobProducer() { for (int i = 1; i <= 10; i++) jobs.insertLast(i); }
+bool flag = false;
+void spinUntilFlag() { while (!flag) {} }
+void spinner() { spinUntilFlag(); }
+void flagSetter() { flag = true; }
+Thread@ keptWorker;
+void answerer() { for (;;) { any@ m = Thread::ReceiveForever(); if (m is null) return; int64 v; m.retrieve(v); if (v < 0) return; Thread::Send(any(v * 2)); } }
+int makeStrings() { int made = 0; for (int i = 0; i < 64; i++) { string t; t.resize(65536); made += t.length(); } return made; }
+void stringMaker() { Thread::Send(any(makeStrings())); }
+string ask() { keptWorker.send(any(int64(21))); any@ r = keptWorker.receive(10000); return "answer " + formatInt(number(r)) + " running " + (keptWorker.isRunning() ? "true" : "false"); }
 )";
+
+// Pins the calling thread, and the threads it starts meanwhile, to one of
+// the processors it may run on.
+class COneProcessor
+{
+public:
+    COneProcessor()
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof(m_previous), &m_previous);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        {
+            if (CPU_ISSET(cpu, &m_previous))
+            {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    }
+    ~COneProcessor() { pthread_setaffinity_np(pthread_self(), sizeof(m_previous), &m_previous); }
+    COneProcessor(const COneProcessor&) = delete;
+    COneProcessor& operator=(const COneProcessor&) = delete;
+
+private:
+    cpu_set_t m_previous{};
+};
 
 // Lowers the run-time limit to a watchdog's for one test: a blocking call
 // that kept the execution lock would end its run there.
@@ -135,7 +180,7 @@ TEST_P(ScriptThreads, TheOwnersContextIsNotLentToThreads)
 
 // The owner's run, begun under the test limits, lowers the run-time limit
 // for the threads it starts and restores the test limits once one thread
-// ended and the other, a loop that reads no limits, announced its start.
+// ended and the other, a loop, announced its start.
 void LowerRunTime()
 {
     SScriptLimits limits = Testing::TestLimits();
@@ -148,7 +193,10 @@ void RestoreRunTime()
     SetScriptLimitsForTests(Testing::TestLimits());
 }
 
-TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
+// A thread keeps the depth limit but has no time limit: a loop runs on,
+// taking turns with the owner's runs, until its engine's Reset stops it.
+// Each end but a return is logged with the thread's function and why.
+TEST_P(ScriptThreads, ThreadsKeepTheDepthLimitAndRunUntilReset)
 {
     asIScriptEngine& scriptEngine = *engine.GetEngine();
     ASSERT_GE(
@@ -165,15 +213,20 @@ TEST_P(ScriptThreads, ThreadsKeepTheDepthAndTimeLimits)
             "return (started ? \"started\" : \"refused\") + formatInt(ended);"),
         "started1")
         << log.All();
-    const Testing::CWatchdog watchdog("a thread over its time limit");
-    std::string state;
-    do
-    {
-        state = Evaluate("return keptLooper.isRunning() ? \"running\" : \"ended\";");
-    } while (state == "running");
-    EXPECT_EQ(state, "ended") << log.All();
-    EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait());"), "1");
+    EXPECT_EQ(log.Count(kError,
+                        "The script thread 'void deep()' was stopped: its calls nested deeper than 1000 in "
+                        "main("),
+              1)
+        << log.All();
+    // Far past the lowered limit the loop still runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Evaluate("return keptLooper.isRunning() ? \"running\" : \"ended\";"), "running") << log.All();
     engine.Reset();
+    EXPECT_EQ(log.Count(Testing::kWarning,
+                        "The script thread 'void announcedLooper()' was stopped: its engine was unloaded"),
+              1)
+        << log.All();
+    EXPECT_EQ(log.Count(kError), 1) << log.All();
 }
 
 TEST_P(ScriptThreads, ResetStopsWaitingAndLoopingThreads)
@@ -310,6 +363,90 @@ TEST_P(ScriptThreads, BlockingCallsInNestedRunsLetTheThreadsRun)
         EXPECT_EQ(Evaluate(test.code), test.expected) << test.shape << "\n" << log.All();
     }
     engine.Reset();
+}
+
+// A script thread whose turn is over hands the lock over at any call depth:
+// one polling a shared array one call down, or spinning one call down until
+// another thread sets a flag, lets that thread run, on one processor too.
+TEST_P(ScriptThreads, AThreadSpinningInAFunctionHandsTheLockOver)
+{
+    const struct
+    {
+        const char* shape;
+        const char* code;
+    } cases[] = {
+        {"a consumer polling a shared array",
+         R"(Thread@ c = Thread::CreateThread(jobConsumer); Thread@ p = Thread::CreateThread(jobProducer);
+            c.run(); p.run(); int rc = c.wait(); int rp = p.wait();
+            return formatInt(consumed) + " " + formatInt(rc) + formatInt(rp);)"},
+        {"a spinner waiting for a flag",
+         R"(Thread@ s = Thread::CreateThread(spinner); Thread@ f = Thread::CreateThread(flagSetter);
+            s.run(); f.run(); int rs = s.wait(); int rf = f.wait();
+            return formatInt(flag ? 55 : 0) + " " + formatInt(rs) + formatInt(rf);)"},
+    };
+    const CWatchdogRunTime runTime;
+    const COneProcessor oneProcessor;
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(Run("consumed = 0; jobs.resize(0); flag = false;"));
+        EXPECT_EQ(Evaluate(test.code), "55 11") << test.shape << "\n" << log.All();
+    }
+    // While the owner's thread runs scripts the threads go on between its runs.
+    ASSERT_TRUE(Run("consumed = 0; @keptLooper = Thread::CreateThread(jobConsumer); keptLooper.run(); "
+                    "@keptWaiter = Thread::CreateThread(jobProducer); keptWaiter.run();"));
+    const Testing::CWatchdog watchdog("a consumer between the owner's runs");
+    while (Evaluate("return formatInt(consumed);") != "55")
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Evaluate("return formatInt(keptLooper.wait()) + formatInt(keptWaiter.wait());"), "11");
+}
+
+// The string bytes one run may make bound the owner's runs, as their time
+// does; a thread's strings count only in the heap while they live.
+TEST_P(ScriptThreads, OnlyTheOwnersRunsAreBoundedInTheStringBytesTheyMake)
+{
+    SScriptLimits limits = Testing::TestLimits();
+    limits.stringBytesPerRun = std::size_t(1) << 20;
+    SetScriptLimitsForTests(limits);
+    EXPECT_EQ(Evaluate(R"(Thread@ t = Thread::CreateThread(stringMaker); t.run();
+        return formatInt(number(t.receive())) + " " + formatInt(t.wait());)"),
+              "4194304 1")
+        << log.All();
+    EXPECT_EQ(Evaluate("return formatInt(makeStrings());"), "<failed>");
+    EXPECT_EQ(log.Count(kError, "Exception: Out of memory"), 1) << log.All();
+    SetScriptLimitsForTests(Testing::TestLimits());
+}
+
+void SetProductRunTime()
+{
+    SScriptLimits limits = Testing::TestLimits();
+    limits.runTime = SScriptLimits().runTime;
+    SetScriptLimitsForTests(limits);
+}
+
+// A worker waiting for requests lives as long as its function: it answers a
+// request sent long after the run-time limit of the owner's runs passed.
+TEST_P(ScriptThreads, AWorkerAnswersARequestSentLongAfterItsStart)
+{
+    asIScriptEngine& scriptEngine = *engine.GetEngine();
+    ASSERT_GE(scriptEngine.RegisterGlobalFunction("void setProductRunTime()", asFUNCTION(SetProductRunTime),
+                                                  asCALL_CDECL),
+              0);
+    ASSERT_GE(scriptEngine.RegisterGlobalFunction("void restoreRunTime()", asFUNCTION(RestoreRunTime),
+                                                  asCALL_CDECL),
+              0);
+    // The worker begins under the product's limits (it answers once), the
+    // owner's runs go on under the test's.
+    EXPECT_EQ(Evaluate(R"(setProductRunTime(); @keptWorker = Thread::CreateThread(answerer); keptWorker.run();
+        string first = ask(); restoreRunTime(); return first;)"),
+              "answer 42 running true")
+        << log.All();
+    std::this_thread::sleep_for(SScriptLimits().runTime + std::chrono::seconds(3));
+    EXPECT_EQ(Evaluate("return ask();"), "answer 42 running true") << log.All();
+    EXPECT_EQ(Evaluate("keptWorker.send(any(int64(-1))); return formatInt(keptWorker.wait());"), "1");
+    EXPECT_EQ(log.Count(kError), 0) << log.All();
+    EXPECT_EQ(log.Count(Testing::kWarning), 0) << log.All();
 }
 
 // A native call of a script thread that holds the engine lock until the test
