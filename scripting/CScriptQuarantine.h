@@ -21,9 +21,12 @@ class CScriptQuarantine
 public:
     static constexpr unsigned kKindShift = 48;
     static constexpr std::size_t kBytesMask = (std::size_t(1) << kKindShift) - 1;
+    // Set in bytesAndKind while the piece's range is marked.
+    static constexpr std::size_t kMarked = std::size_t(1) << 63;
+    static constexpr std::size_t kKindMask = (kMarked - 1) >> kKindShift;
 
     // The bookkeeping of one piece of kept memory, inside it: its bytes,
-    // its kind and the next piece.
+    // its kind, whether it is marked and the next piece.
     struct SKept
     {
         std::size_t bytesAndKind = 0;
@@ -36,6 +39,10 @@ public:
         void (*range)(const SKept& kept, const void*& begin, std::size_t& bytes);
         // Frees it; final when its engine may be gone.
         void (*release)(SKept& kept, bool final);
+        // When not null: lets go of what stale writes left in it (handles),
+        // which may read memory of other pieces; every piece released
+        // together is cleared before the first is freed.
+        void (*clear)(SKept& kept, bool final) = nullptr;
     };
     // A kind of kept memory, for the process's lifetime (a few are known).
     static std::uint16_t AddKind(const SKind& kind);
@@ -47,7 +54,8 @@ public:
     CScriptQuarantine& operator=(const CScriptQuarantine&) = delete;
 
     // Keeps the piece whose bookkeeping this is, of the bytes (bookkeeping
-    // included) and the kind.
+    // included) and the kind. A piece larger than kQuarantineBytes is kept
+    // too, alone: the older ones go.
     void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind);
     // Whether the address lies in a range of kept memory: this quarantine's,
     // or another's that it marked already.
@@ -63,8 +71,11 @@ public:
     static void SwitchOffForTests(bool off);
 
 private:
-    // Frees the pieces of a chain, unmarking those before the first unmarked.
-    static void ReleaseChain(SKept* first, const SKept* firstUnmarked, bool final);
+    // Clears the pieces of a chain (SKind::clear) and answers its last one.
+    static SKept* ClearChain(SKept* first, bool final);
+    // Frees the pieces of a chain already cleared, unmarking the marked ones.
+    static void FreeChain(SKept* first, bool final);
+    static void ReleaseChain(SKept* first, bool final);
     // Under the lock: takes the oldest piece out.
     SKept* TakeOldest();
 

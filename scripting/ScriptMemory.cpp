@@ -221,8 +221,9 @@ void ReleaseKeptBlock(CScriptQuarantine::SKept& kept, bool /*final*/)
     std::free(&kept);
 }
 
-// A buffer whose slots hold references, its array type before it.
-void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
+// A buffer whose slots hold references, its array type before it: the
+// handles stale writes left in it are released while the type lives.
+void ClearKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
 {
     auto* block = reinterpret_cast<unsigned char*>(&kept);
     const asITypeInfo* arrayType = nullptr;
@@ -231,11 +232,15 @@ void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
     {
         ReleaseStaleHandles(block + kHeader, CScriptQuarantine::BytesOf(kept) - kHeader, arrayType);
     }
-    std::free(block - kHeader);
+}
+
+void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    std::free(reinterpret_cast<unsigned char*>(&kept) - kHeader);
 }
 
 constexpr CScriptQuarantine::SKind kKeptBlock{KeptBlockRange, ReleaseKeptBlock};
-constexpr CScriptQuarantine::SKind kKeptSlotBlock{KeptBlockRange, ReleaseKeptSlotBlock};
+constexpr CScriptQuarantine::SKind kKeptSlotBlock{KeptBlockRange, ReleaseKeptSlotBlock, ClearKeptSlotBlock};
 const std::uint16_t keptBlockKind = CScriptQuarantine::AddKind(kKeptBlock);
 const std::uint16_t keptSlotBlockKind = CScriptQuarantine::AddKind(kKeptSlotBlock);
 

@@ -35,6 +35,23 @@ void bumpH(Obj &o) { hs.resize(0); o.bump(); }
 void sBumpH() { hs.resize(4); @hs[2] = Obj(); bumpH(hs[2]); print("survived"); }
 )";
 
+// A destructor at unload that reads and deletes a dictionary's keys, with
+// template instances freed in the same emptying of the quarantine.
+constexpr const char* kQuarantineAtUnload = R"(
+funcdef void F0(); funcdef bool FB(int); funcdef int FI(int);
+class C { int v; C@ h; array<C@> arr; dictionary d; dictionaryValue dv; any an; ref@ r; F0@ fn;
+  C() {} C(int x) { v = x; }
+  int opCmp(const C&in o) const { return v - o.v; }
+  bool opEquals(const C&in o) const { return v == o.v; }
+  void m() {  }
+  ~C() { array<string>@ keys = gd.getKeys(); gd.delete(keys.length() > 0 ? keys[0] : ""); } }
+class G { G@ self; C@ c; ~G() {  } }
+array<C@> gA; array<int> gi = {3, 1, 2}; array<C> gv; dictionary gd; any ga; ref@ gr; C@ gc; string gs = "abc";
+datetime gdt; int gn = 0;
+void act() { if (gn++ < 3) { C c; c.m(); } if (gc !is null) gc.m(); }
+void main() { act(); try { @gc = C(); } catch {} }
+)";
+
 struct SDeadRow
 {
     const char* name;
@@ -79,6 +96,7 @@ const SDeadRow kDeadRows[] = {
      "class C { ~C() { @gr = null; } } ref gr; void main() { @gr = C(); }",
      {"main();"},
      nullptr},
+    {"QuarantineEmptiedAtUnload", kQuarantineAtUnload, {"main();"}, nullptr},
 };
 
 class DeadObjects : public ::testing::TestWithParam<SDeadRow>

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The sanitizers' count of the bytes allocated now (their own quarantines of
@@ -42,6 +44,8 @@ class E { int a; int b; }
 bool stopChurning;
 array<Thread@> churners;
 void churnE() { while (!stopChurning) { E e; } }
+array<int>@ big;
+void grow(int length, int &x) { big.resize(length); x = 12345; }
 )";
 
 CScriptQuarantine* g_quarantine = nullptr;
@@ -157,6 +161,22 @@ TEST_P(ScriptQuarantine, AReferenceWithinTheBoundWritesIntoNothingLive)
         return formatInt(int(other["x"])) + formatInt(gd.getSize());)"),
               "20")
         << log.All();
+}
+
+// A buffer larger than the bound, freed while a reference into it lives
+// (the array grows under it), is kept too: the write lands in kept memory.
+TEST_P(ScriptQuarantine, ABlockLargerThanTheBoundIsKeptToo)
+{
+    for (const auto& [length, grown] : {std::pair(17000000, 40000000), std::pair(15000000, 30000000)})
+    {
+        EXPECT_EQ(
+            Evaluate(("@big = array<int>(" + std::to_string(length) + "); grow(" + std::to_string(grown) +
+                      ", big[5]); return formatInt(big[5]) + \" \" + formatInt(big.length());")
+                         .c_str()),
+            "0 " + std::to_string(grown))
+            << log.All();
+        EXPECT_TRUE(Run("@big = null;")) << log.All();
+    }
 }
 
 // Pieces of memory of a test kind: their bookkeeping, then 64 bytes a stale
