@@ -215,12 +215,26 @@ void ReleasePiece(CScriptQuarantine::SKept& kept, bool /*final*/)
 constexpr CScriptQuarantine::SKind kPiece{PieceRange, ReleasePiece};
 const std::uint16_t pieceKind = CScriptQuarantine::AddKind(kPiece);
 
+// Pieces whose clearing may read other pieces (as an array's buffer reads its
+// type): each clearing records how many pieces were freed before it.
+std::vector<std::size_t> freedBeforeClear;
+
+void ClearPiece(CScriptQuarantine::SKept& /*kept*/, bool /*final*/)
+{
+    const std::lock_guard lock(releasesMutex);
+    freedBeforeClear.push_back(releases.size());
+}
+
+constexpr CScriptQuarantine::SKind kClearedPiece{PieceRange, ReleasePiece, ClearPiece};
+const std::uint16_t clearedPieceKind = CScriptQuarantine::AddKind(kClearedPiece);
+
 class QuarantineBookkeeping : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         releases.clear();
+        freedBeforeClear.clear();
         releasedMarked = 0;
     }
 };
@@ -257,6 +271,30 @@ TEST_F(QuarantineBookkeeping, EvictsTheOldestFirstAndUnmarksBeforeFreeing)
         EXPECT_EQ(releases[5], pieces[5]);
     }
     EXPECT_EQ(releasedMarked.load(), 0);
+}
+
+// The pieces one emptying or eviction releases are all cleared before the
+// first is freed; a piece larger than the bound is kept alone.
+TEST_F(QuarantineBookkeeping, ClearsWhatItReleasesBeforeFreeingAny)
+{
+    CScriptQuarantine quarantine;
+    for (int index = 0; index < 3; ++index)
+    {
+        quarantine.Keep((new SPiece())->kept, sizeof(SPiece), clearedPieceKind);
+    }
+    quarantine.Empty();
+    EXPECT_EQ(freedBeforeClear, std::vector<std::size_t>(3, 0));
+    ASSERT_EQ(releases.size(), 3U);
+    for (int index = 0; index < 3; ++index)
+    {
+        quarantine.Keep((new SPiece())->kept, kQuarantineBytes / 4, clearedPieceKind);
+    }
+    quarantine.Keep((new SPiece())->kept, 2 * kQuarantineBytes, pieceKind);
+    EXPECT_EQ(freedBeforeClear, (std::vector<std::size_t>{0, 0, 0, 3, 3, 3}));
+    EXPECT_EQ(releases.size(), 6U);
+    EXPECT_EQ(quarantine.GetBytes(), 2 * kQuarantineBytes);
+    quarantine.Empty();
+    EXPECT_EQ(releases.size(), 7U);
 }
 
 // Threads keep pieces, ask about them and empty the quarantine at once: every
