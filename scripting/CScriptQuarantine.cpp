@@ -3,6 +3,7 @@
 #include "scripting/CKeptMemoryMap.h"
 #include "scripting/ScriptLimits.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -105,15 +106,20 @@ CScriptQuarantine::SKept* CScriptQuarantine::TakeOldest()
     {
         m_firstUnmarked = m_first;
     }
+    if (m_lastScanned == oldest)
+    {
+        m_lastScanned = nullptr;
+    }
     m_bytes.fetch_sub(BytesOf(*oldest), std::memory_order_relaxed);
     oldest->next = nullptr;
     return oldest;
 }
 
-void CScriptQuarantine::Keep(SKept& kept, std::size_t bytes, std::uint16_t kind)
+void CScriptQuarantine::Keep(SKept& kept, std::size_t bytes, std::uint16_t kind, std::uint64_t epoch)
 {
     kept.bytesAndKind = bytes | std::size_t(kind) << kKindShift;
     kept.next = nullptr;
+    kept.epoch = epoch;
     if (g_switchedOff.load(std::memory_order_relaxed))
     {
         ReleaseChain(&kept, m_engineGone.load(std::memory_order_relaxed));
@@ -175,6 +181,7 @@ void CScriptQuarantine::Empty()
             }
             chain = std::exchange(m_first, nullptr);
             m_firstUnmarked = nullptr;
+            m_lastScanned = nullptr;
             m_last = nullptr;
             m_unmarked.store(false, std::memory_order_relaxed);
             m_bytes.store(0, std::memory_order_relaxed);
@@ -184,5 +191,53 @@ void CScriptQuarantine::Empty()
         last = chainLast;
     }
     FreeChain(first, final);
+}
+void CScriptQuarantine::ReleaseAllocatedSince(std::uint64_t epoch)
+{
+    SKept* released = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        SKept* releasedLast = nullptr;
+        // The last piece kept before the one looked at.
+        SKept* previous = nullptr;
+        SKept* kept = m_first;
+        if (m_lastScanned != nullptr && epoch >= m_scannedBelow)
+        {
+            previous = m_lastScanned;
+            kept = m_lastScanned->next;
+        }
+        else
+        {
+            m_scannedBelow = 0;
+        }
+        while (kept != nullptr)
+        {
+            SKept* next = kept->next;
+            if (kept->epoch < epoch)
+            {
+                m_scannedBelow = std::max(m_scannedBelow, kept->epoch + 1);
+                previous = kept;
+            }
+            else
+            {
+                (previous != nullptr ? previous->next : m_first) = next;
+                if (m_last == kept)
+                {
+                    m_last = previous;
+                }
+                if (m_firstUnmarked == kept)
+                {
+                    m_firstUnmarked = next;
+                }
+                m_bytes.fetch_sub(BytesOf(*kept), std::memory_order_relaxed);
+                kept->next = nullptr;
+                (releasedLast != nullptr ? releasedLast->next : released) = kept;
+                releasedLast = kept;
+            }
+            kept = next;
+        }
+        m_lastScanned = previous;
+    }
+    ReleaseChain(released, m_engineGone.load(std::memory_order_relaxed));
 }
 } // namespace Orvik::AngelScriptEngine

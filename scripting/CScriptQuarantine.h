@@ -26,11 +26,13 @@ public:
     static constexpr std::size_t kKindMask = (kMarked - 1) >> kKindShift;
 
     // The bookkeeping of one piece of kept memory, inside it: its bytes,
-    // its kind, whether it is marked and the next piece.
+    // its kind, whether it is marked, the next piece and the allocation
+    // epoch of the memory (0: unknown, as old as any).
     struct SKept
     {
         std::size_t bytesAndKind = 0;
         SKept* next = nullptr;
+        std::uint64_t epoch = 0;
     };
     // What the quarantine asks of the pieces of one kind.
     struct SKind
@@ -54,14 +56,18 @@ public:
     CScriptQuarantine& operator=(const CScriptQuarantine&) = delete;
 
     // Keeps the piece whose bookkeeping this is, of the bytes (bookkeeping
-    // included) and the kind. A piece larger than kQuarantineBytes is kept
-    // too, alone: the older ones go.
-    void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind);
+    // included), the kind and the allocation epoch. A piece larger than
+    // kQuarantineBytes is kept too, alone: the older ones go.
+    void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind, std::uint64_t epoch = 0);
     // Whether the address lies in a range of kept memory: this quarantine's,
     // or another's that it marked already.
     bool Holds(const void* address);
     // Releases everything kept, also what the releases keep.
     void Empty();
+    // Releases the pieces of memory allocated at or after the epoch: no
+    // reference into them can be held. Pieces looked at by an earlier call
+    // whose epochs all lie below it are not looked at again.
+    void ReleaseAllocatedSince(std::uint64_t epoch);
     std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
     // Its engine is destroyed: what it holds from then on is released as
     // without one.
@@ -84,6 +90,10 @@ private:
     SKept* m_first = nullptr;
     SKept* m_last = nullptr;
     SKept* m_firstUnmarked = nullptr;
+    // The pieces up to this one (null: none) were looked at by
+    // ReleaseAllocatedSince and kept; their epochs lie below m_scannedBelow.
+    SKept* m_lastScanned = nullptr;
+    std::uint64_t m_scannedBelow = 0;
     std::atomic<bool> m_unmarked{false};
     std::atomic<std::size_t> m_bytes{0};
     std::atomic<bool> m_engineGone{false};
