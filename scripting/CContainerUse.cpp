@@ -18,7 +18,15 @@ void RaiseInUse(const char* kind)
 }
 } // namespace
 
-bool ContainerFree(const void* container, const char* kind)
+void RaiseDeadObjectAccess()
+{
+    if (asIScriptContext* context = asGetActiveContext())
+    {
+        context->SetException("Dead object access");
+    }
+}
+
+bool ContainerNotInUse(const void* container, const char* kind)
 {
     const CEngineLock* lock = CEngineLock::Held();
     if (lock == nullptr || !lock->IsInUse(container))

@@ -36,23 +36,51 @@ private:
     CEngineLock* m_marks = nullptr;
 };
 
+// Raises "Dead object access" in the script running on this thread.
+void RaiseDeadObjectAccess();
+
+// Whether the object (a container of the add-ons) is dead: its count reached
+// 0 (the array add-on then marks it with a negative count, so that handles
+// copied and dropped meanwhile never destroy it again), so its destructor has
+// begun (the script code it runs may still name it) or ended (a stale
+// reference reaches its memory while the quarantine keeps it). Raises "Dead
+// object access" when it is: no operation enters it.
+template <class Object> bool IsDead(const Object& object)
+{
+    if (const_cast<Object&>(object).GetRefCount() > 0)
+    {
+        return false;
+    }
+    RaiseDeadObjectAccess();
+    return true;
+}
+
 // Whether an operation that runs no script code may use the container now;
-// raises the exception when it may not.
-bool ContainerFree(const void* container, const char* kind);
+// raises the exception when it may not (the container is dead or in use).
+bool ContainerNotInUse(const void* container, const char* kind);
+template <class Container> bool ContainerFree(const Container& container, const char* kind)
+{
+    return !IsDead(container) && ContainerNotInUse(&container, kind);
+}
 
 // An operation of a container: one that may run script code holds a
 // reference to each container (that code may drop the script's last handle
 // to one, which then lives until the operation has ended) and marks them in
 // use; one that runs none only checks them. The mark is dropped before the
-// references.
+// references. A dead container is neither held nor marked: the operation is
+// refused.
 template <class Container> class THeldInUse
 {
 public:
     THeldInUse(const Container& container, const char* kind,
                const std::type_identity_t<Container>* other = nullptr, bool runsScriptCode = true)
-        : m_container(runsScriptCode ? &container : nullptr),
-          m_other(runsScriptCode && other != &container ? other : nullptr)
     {
+        if (IsDead(container) || (other != nullptr && IsDead(*other)))
+        {
+            return;
+        }
+        m_container = runsScriptCode ? &container : nullptr;
+        m_other = runsScriptCode && other != &container ? other : nullptr;
         if (m_container != nullptr)
         {
             m_container->AddRef();
@@ -78,11 +106,11 @@ public:
     THeldInUse(const THeldInUse&) = delete;
     THeldInUse& operator=(const THeldInUse&) = delete;
 
-    explicit operator bool() const { return bool(*m_use); }
+    explicit operator bool() const { return m_use && *m_use; }
 
 private:
-    const Container* m_container;
-    const Container* m_other;
+    const Container* m_container = nullptr;
+    const Container* m_other = nullptr;
     std::optional<CContainerUse> m_use;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -109,14 +109,36 @@ bool CEngineLock::QuarantineKeeps() const
 
 void CEngineLock::EmptyQuarantineWhenNoneHolds()
 {
-    if (m_holdingNone + 1 == m_inside && m_heap != nullptr && !m_emptying)
+    ReleaseQuarantine(std::nullopt);
+}
+
+void CEngineLock::ReleaseQuarantineSince(std::uint64_t frontier)
+{
+    ReleaseQuarantine(frontier);
+}
+
+void CEngineLock::ReleaseQuarantine(std::optional<std::uint64_t> frontier)
+{
+    // Every other thread inside let go of the lock, holding none or from a
+    // frontier.
+    if (m_heap == nullptr || m_emptying || m_holdingNone + m_frontiers.size() + 1 != m_inside)
     {
-        // Its releases may run destructors, still under the lock.
-        const CScriptHeap::CScope heap(m_heap);
-        m_emptying = true;
-        m_heap->Quarantine().Empty();
-        m_emptying = false;
+        return;
     }
+    for (const auto& other : m_frontiers)
+    {
+        frontier = std::max(frontier.value_or(0), other.second);
+    }
+    // Its releases may run destructors, still under the lock.
+    const CScriptHeap::CScope heap(m_heap);
+    m_emptying = true;
+    frontier ? m_heap->Quarantine().ReleaseAllocatedSince(*frontier) : m_heap->Quarantine().Empty();
+    m_emptying = false;
+}
+
+std::uint64_t CEngineLock::AdvanceEpoch()
+{
+    return m_heap != nullptr ? m_heap->AdvanceEpoch() : 0;
 }
 
 void CEngineLock::Unlock()
@@ -128,7 +150,7 @@ void CEngineLock::Unlock()
     if (--m_depth == 0)
     {
         --m_inside;
-        ReleaseAll();
+        LetGo();
     }
 }
 
@@ -154,14 +176,24 @@ unsigned CEngineLock::ReleaseAll(bool holdsNone)
     {
         ++m_holdingNone;
     }
+    else
+    {
+        // It may hold references into memory allocated until now.
+        m_frontiers.emplace_back(std::this_thread::get_id(), AdvanceEpoch());
+    }
     const unsigned depth = std::exchange(m_depth, 0);
+    LetGo();
+    return depth;
+}
+
+void CEngineLock::LetGo()
+{
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
     {
         const std::lock_guard lock(m_mutex);
         m_held = false;
     }
     m_turn.notify_all();
-    return depth;
 }
 
 CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth, bool heldNone)
@@ -174,6 +206,17 @@ CEngineLock::Clock::duration CEngineLock::Reacquire(unsigned depth, bool heldNon
     if (heldNone)
     {
         --m_holdingNone;
+    }
+    else
+    {
+        const auto mine =
+            std::find_if(m_frontiers.begin(), m_frontiers.end(),
+                         [](const auto& other) { return other.first == std::this_thread::get_id(); });
+        if (mine != m_frontiers.end())
+        {
+            *mine = m_frontiers.back();
+            m_frontiers.pop_back();
+        }
     }
     return Clock::now() - start;
 }

@@ -28,12 +28,15 @@ namespace Orvik::AngelScriptEngine
 // thread that was waiting had it. Recursive for its holder.
 //
 // It also keeps which containers are in use (CContainerUse): plain counts,
-// read and changed only under the lock. And it empties the quarantine of the
-// engine's heap as soon as no thread inside script code can hold a reference
-// into it: a thread that hands the lock over or blocks stays inside, holding
-// none only when it let go of it with one frame entered without reference
-// arguments (at a line, or in a blocking call: a reference it took earlier
-// in the same statement is then not protected).
+// read and changed only under the lock. And it releases memory from the
+// quarantine of the engine's heap as soon as no thread inside script code can
+// hold a reference into it: a thread that hands the lock over or blocks stays
+// inside, holding none when it let go of it with one frame entered without
+// reference arguments (at a line, or in a blocking call: a reference it took
+// earlier in the same statement is then not protected), and otherwise only
+// references into memory allocated before it let go (its frontier, an
+// allocation epoch). Memory allocated at or after the latest frontier of the
+// threads inside (the holder's own included) is released.
 class CScriptHeap;
 
 class CEngineLock
@@ -81,8 +84,15 @@ public:
     // Whether the quarantine of the engine's heap keeps memory.
     bool QuarantineKeeps() const;
     // For a holder that holds no reference into freed memory: empties the
-    // quarantine when no other thread inside may hold one either.
+    // quarantine when no other thread inside may hold one either, and
+    // otherwise releases what the others' frontiers let go.
     void EmptyQuarantineWhenNoneHolds();
+    // For a holder that holds references only into memory allocated before
+    // the epoch: releases what it and the other threads inside let go.
+    void ReleaseQuarantineSince(std::uint64_t frontier);
+    // Advances the allocation epoch of the engine's heap and answers it (0
+    // without a heap). Only for the holder.
+    std::uint64_t AdvanceEpoch();
 
     // The lock this thread took last and still holds, or null.
     static CEngineLock* Held();
@@ -115,6 +125,12 @@ public:
     };
 
 private:
+    // Releases from the quarantine what the threads inside let go, the
+    // holder holding references from the frontier (none: it holds none).
+    void ReleaseQuarantine(std::optional<std::uint64_t> frontier);
+    // Lets go of the lock (its depth is 0 already).
+    void LetGo();
+
     // Waits for this thread's turn (the owner's thread: for the lock to come
     // free, at most until the deadline) and becomes the holder at the depth;
     // false when the deadline passed first.
@@ -128,6 +144,8 @@ private:
     // of them that let go of it holding no reference (changed by the holder).
     unsigned m_inside = 0;
     unsigned m_holdingNone = 0;
+    // The frontiers of the others, by thread (changed by the holder).
+    std::vector<std::pair<std::thread::id, std::uint64_t>> m_frontiers;
     bool m_emptying = false;
     std::mutex m_mutex;
     std::condition_variable m_turn;

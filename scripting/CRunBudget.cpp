@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -51,6 +52,7 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
     m_where.clear();
     m_turnStart = std::chrono::steady_clock::now();
     m_emptyQuarantine = false;
+    m_tracksEntries = false;
     m_handOverDue = false;
 }
 
@@ -156,6 +158,11 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
         context->Abort();
         return;
     }
+    const bool entering = budget->m_tracksEntries && context->IsEnteringFunction();
+    if (entering)
+    {
+        budget->EnterFrame(*context);
+    }
     if (budget->m_handOverAtLines && budget->m_handOver->OwnerWaits())
     {
         budget->m_handOverDue = false;
@@ -165,7 +172,9 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
     {
         budget->HandOverWhenHoldingNone(*context);
     }
-    if (budget->m_emptyQuarantine)
+    // A frame just entered holds references into everything allocated so
+    // far: nothing more may go there.
+    if (budget->m_emptyQuarantine && !entering)
     {
         budget->EmptyQuarantineAtLine(*context);
     }
@@ -188,11 +197,31 @@ void CRunBudget::OnLine(asIScriptContext* context, CRunBudget* budget)
         budget->m_handOverDue = true;
         budget->m_dueLines = 0;
     }
-    else if (budget->m_handOver != nullptr && budget->m_handOver->QuarantineKeeps())
+    else if (budget->m_handOver != nullptr)
     {
-        // From now on every line looks for a moment to empty it.
-        budget->m_emptyQuarantine = true;
+        budget->LookAtQuarantine(*context);
     }
+}
+
+void CRunBudget::LookAtQuarantine(asIScriptContext& context)
+{
+    if (!m_handOver->QuarantineKeeps())
+    {
+        m_tracksEntries = false;
+        return;
+    }
+    if (!m_tracksEntries)
+    {
+        // The frames entered before are taken as entered now: they keep
+        // everything allocated until now.
+        const std::uint64_t now = m_handOver->AdvanceEpoch();
+        const asUINT depth = std::min<asUINT>(context.GetCallstackSize(), kEntryEpochs - 1);
+        std::fill(m_entryEpochs.begin(), m_entryEpochs.begin() + depth + 1, now);
+        m_tracksEntries = true;
+    }
+    // From now on every line looks for a moment to empty it.
+    m_emptyQuarantine = true;
+    m_releasedAtDepth = std::numeric_limits<asUINT>::max();
 }
 
 void CRunBudget::HandOverWhenHoldingNone(asIScriptContext& context)
@@ -206,14 +235,38 @@ void CRunBudget::HandOverWhenHoldingNone(asIScriptContext& context)
     }
 }
 
+void CRunBudget::EnterFrame(asIScriptContext& context)
+{
+    const asUINT depth = context.GetCallstackSize();
+    if (m_handOver != nullptr && depth < kEntryEpochs)
+    {
+        m_entryEpochs[depth] = m_handOver->AdvanceEpoch();
+    }
+}
+
 void CRunBudget::EmptyQuarantineAtLine(asIScriptContext& context)
 {
     // Between two statements of its only frame the run holds no reference
-    // into what it freed: the memory may be reused.
-    if (MayHandOver(context) && HoldsNoReference(context))
+    // into what it freed: the memory may be reused. Between two statements
+    // of a deeper frame it holds references only into memory allocated
+    // before that frame was entered: its outer frames took theirs earlier,
+    // and it holds no temporary there.
+    // A frame less deep than the last that released lets more go; the
+    // run's only frame, entered without reference arguments, lets all go.
+    if (!MayHandOver(context))
+    {
+        return;
+    }
+    const asUINT depth = context.GetCallstackSize();
+    if (HoldsNoReference(context))
     {
         m_emptyQuarantine = false;
         m_handOver->EmptyQuarantineWhenNoneHolds();
+    }
+    else if (m_tracksEntries && depth < m_releasedAtDepth && depth < kEntryEpochs)
+    {
+        m_releasedAtDepth = depth;
+        m_handOver->ReleaseQuarantineSince(m_entryEpochs[depth]);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "scripting/AngelScript.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Orvik::AngelScriptEngine
@@ -105,7 +107,8 @@ public:
     // A blocking call (a wait, a receive, a send to a full queue) of the run
     // on this thread's active context: it lets go of the execution lock
     // meanwhile. Made from the run's only frame, entered without reference
-    // arguments, it counts as holding no reference into freed memory.
+    // arguments, it counts as holding no reference into freed memory, and
+    // otherwise as holding references only into memory allocated before it.
     class CBlockingCall
     {
     public:
@@ -132,7 +135,14 @@ private:
     // holds no reference, or at the first line, at any call depth, once a
     // look's lines passed since the turn ended.
     void HandOverWhenHoldingNone(asIScriptContext& context);
-    // Empties the engine's quarantine when no run can reach what it keeps.
+    // A script function was entered: records the allocation epoch at its
+    // depth.
+    void EnterFrame(asIScriptContext& context);
+    // Every few lines: whether the quarantine keeps memory; while it does,
+    // the entries of frames are recorded and lines look for a moment to let
+    // memory go.
+    void LookAtQuarantine(asIScriptContext& context);
+    // Releases from the engine's quarantine what no run can reach.
     void EmptyQuarantineAtLine(asIScriptContext& context);
     // A limit was passed or the run was asked to stop.
     bool Ended() const;
@@ -162,9 +172,18 @@ private:
     bool m_handOverAtLines = false;
     // The quarantine keeps memory: each line looks whether it may go.
     bool m_emptyQuarantine = false;
+    // While the quarantine keeps memory: the allocation epoch at which the
+    // frame at each call depth was entered (deeper frames are not recorded).
+    bool m_tracksEntries = false;
+    // The depth of the last frame that released memory since the quarantine
+    // was last seen keeping some.
+    asUINT m_releasedAtDepth = 0;
     // The turn is over: each line looks for a moment to hand over.
     bool m_handOverDue = false;
     unsigned m_dueLines = 0;
     std::chrono::steady_clock::time_point m_turnStart;
+    // Last: read only while the quarantine keeps memory.
+    static constexpr asUINT kEntryEpochs = 1024;
+    std::array<std::uint64_t, kEntryEpochs> m_entryEpochs{};
 };
 } // namespace Orvik::AngelScriptEngine

@@ -21,13 +21,18 @@ class CScriptQuarantine
 public:
     static constexpr unsigned kKindShift = 48;
     static constexpr std::size_t kBytesMask = (std::size_t(1) << kKindShift) - 1;
+    // Set in bytesAndKind while the piece's range is marked.
+    static constexpr std::size_t kMarked = std::size_t(1) << 63;
+    static constexpr std::size_t kKindMask = (kMarked - 1) >> kKindShift;
 
     // The bookkeeping of one piece of kept memory, inside it: its bytes,
-    // its kind and the next piece.
+    // its kind, whether it is marked, the next piece and the allocation
+    // epoch of the memory (0: unknown, as old as any).
     struct SKept
     {
         std::size_t bytesAndKind = 0;
         SKept* next = nullptr;
+        std::uint64_t epoch = 0;
     };
     // What the quarantine asks of the pieces of one kind.
     struct SKind
@@ -36,6 +41,10 @@ public:
         void (*range)(const SKept& kept, const void*& begin, std::size_t& bytes);
         // Frees it; final when its engine may be gone.
         void (*release)(SKept& kept, bool final);
+        // When not null: lets go of what stale writes left in it (handles),
+        // which may read memory of other pieces; every piece released
+        // together is cleared before the first is freed.
+        void (*clear)(SKept& kept, bool final) = nullptr;
     };
     // A kind of kept memory, for the process's lifetime (a few are known).
     static std::uint16_t AddKind(const SKind& kind);
@@ -47,13 +56,18 @@ public:
     CScriptQuarantine& operator=(const CScriptQuarantine&) = delete;
 
     // Keeps the piece whose bookkeeping this is, of the bytes (bookkeeping
-    // included) and the kind.
-    void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind);
+    // included), the kind and the allocation epoch. A piece larger than
+    // kQuarantineBytes is kept too, alone: the older ones go.
+    void Keep(SKept& kept, std::size_t bytes, std::uint16_t kind, std::uint64_t epoch = 0);
     // Whether the address lies in a range of kept memory: this quarantine's,
     // or another's that it marked already.
     bool Holds(const void* address);
     // Releases everything kept, also what the releases keep.
     void Empty();
+    // Releases the pieces of memory allocated at or after the epoch: no
+    // reference into them can be held. Pieces looked at by an earlier call
+    // whose epochs all lie below it are not looked at again.
+    void ReleaseAllocatedSince(std::uint64_t epoch);
     std::size_t GetBytes() const { return m_bytes.load(std::memory_order_relaxed); }
     // Its engine is destroyed: what it holds from then on is released as
     // without one.
@@ -63,8 +77,11 @@ public:
     static void SwitchOffForTests(bool off);
 
 private:
-    // Frees the pieces of a chain, unmarking those before the first unmarked.
-    static void ReleaseChain(SKept* first, const SKept* firstUnmarked, bool final);
+    // Clears the pieces of a chain (SKind::clear) and answers its last one.
+    static SKept* ClearChain(SKept* first, bool final);
+    // Frees the pieces of a chain already cleared, unmarking the marked ones.
+    static void FreeChain(SKept* first, bool final);
+    static void ReleaseChain(SKept* first, bool final);
     // Under the lock: takes the oldest piece out.
     SKept* TakeOldest();
 
@@ -73,6 +90,10 @@ private:
     SKept* m_first = nullptr;
     SKept* m_last = nullptr;
     SKept* m_firstUnmarked = nullptr;
+    // The pieces up to this one (null: none) were looked at by
+    // ReleaseAllocatedSince and kept; their epochs lie below m_scannedBelow.
+    SKept* m_lastScanned = nullptr;
+    std::uint64_t m_scannedBelow = 0;
     std::atomic<bool> m_unmarked{false};
     std::atomic<std::size_t> m_bytes{0};
     std::atomic<bool> m_engineGone{false};

@@ -58,6 +58,10 @@ template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
 {
     static R Call(A... arguments, CScriptArray& array)
     {
+        if (IsDead(array))
+        {
+            return Refused<R>(array);
+        }
         if constexpr (kGrows<M>)
         {
             const CArrayBlocks blocks(*array.GetArrayObjectType());
@@ -72,7 +76,7 @@ template <class R, class... A, R (CScriptArray::*M)(A...)> struct Guarded<M>
     {
         if constexpr (kPlain<M>)
         {
-            return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
+            return ContainerNotInUse(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
         }
         else
         {
@@ -86,7 +90,7 @@ template <class R, class... A, R (CScriptArray::*M)(A...) const> struct Guarded<
     static_assert(kPlain<M>);
     static R Call(A... arguments, const CScriptArray& array)
     {
-        return ContainerFree(&array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
+        return ContainerFree(array, kArrayKind) ? (array.*M)(arguments...) : Refused<R>(array);
     }
 };
 
@@ -222,6 +226,10 @@ bool GrowthAdmitted(const CScriptArray& array, asUINT length)
 // destructors: the operations that grow an array by admission hold it.
 void Resize(asUINT length, CScriptArray& array)
 {
+    if (IsDead(array))
+    {
+        return;
+    }
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
     if (!use || !GrowthAdmitted(array, length))
@@ -240,6 +248,10 @@ void Resize(asUINT length, CScriptArray& array)
 
 void Reserve(asUINT length, CScriptArray& array)
 {
+    if (IsDead(array))
+    {
+        return;
+    }
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind);
     if (!use || !GrowthAdmitted(array, length))
@@ -251,6 +263,10 @@ void Reserve(asUINT length, CScriptArray& array)
 
 void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 {
+    if (IsDead(array))
+    {
+        return;
+    }
     const THeldInUse use(array, kArrayKind, nullptr, ElementsRunScriptCode(array));
     if (!use)
     {
@@ -267,6 +283,10 @@ void RemoveRange(asUINT start, asUINT count, CScriptArray& array)
 // Inserts the other array (possibly this one) before the index.
 void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 {
+    if (IsDead(array) || IsDead(other))
+    {
+        return;
+    }
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind, &other);
     if (!use || !LengthAdmitted(std::uint64_t(array.GetSize()) + other.GetSize()) ||
@@ -279,6 +299,10 @@ void InsertArray(asUINT index, const CScriptArray& other, CScriptArray& array)
 
 CScriptArray& AssignArray(const CScriptArray& other, CScriptArray& array)
 {
+    if (IsDead(array) || IsDead(other))
+    {
+        return array;
+    }
     const CArrayBlocks blocks(*array.GetArrayObjectType());
     const THeldInUse use(array, kArrayKind, &other);
     if (use && (other.GetSize() <= array.GetSize() ||

@@ -462,7 +462,7 @@ bool ArraysEqual(const CScriptArray& constOther, const CScriptArray& constArray)
 int ArrayFindByRef(asUINT start, void* reference, const CScriptArray& constArray)
 {
     auto& array = const_cast<CScriptArray&>(constArray);
-    if (!ContainerFree(&constArray, kArrayKind))
+    if (!ContainerFree(constArray, kArrayKind))
     {
         return -1;
     }
@@ -485,7 +485,10 @@ int ArrayFindByRefFromStart(void* reference, const CScriptArray& array)
 
 void ArraySortAscending(CScriptArray& array)
 {
-    Sort(0, array.GetSize(), true, array);
+    if (!IsDead(array))
+    {
+        Sort(0, array.GetSize(), true, array);
+    }
 }
 
 void ArraySortAscendingRange(asUINT start, asUINT count, CScriptArray& array)
@@ -495,7 +498,10 @@ void ArraySortAscendingRange(asUINT start, asUINT count, CScriptArray& array)
 
 void ArraySortDescending(CScriptArray& array)
 {
-    Sort(0, array.GetSize(), false, array);
+    if (!IsDead(array))
+    {
+        Sort(0, array.GetSize(), false, array);
+    }
 }
 
 void ArraySortDescendingRange(asUINT start, asUINT count, CScriptArray& array)

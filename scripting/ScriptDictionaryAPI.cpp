@@ -272,6 +272,10 @@ template <class Set>
 void ReplaceEntry(const std::string& key, CScriptDictionary& self, Set set, bool runsScriptCode,
                   std::size_t valueBytes = 0)
 {
+    if (IsDead(self))
+    {
+        return;
+    }
     CDetachedValues old(CDictionaryParts::Engine(self));
     const THeldInUse use(self, kDictionaryKind, nullptr, runsScriptCode || AddsHeldEntry(self, key));
     if (!use)
@@ -330,28 +334,28 @@ bool GetEntry(const std::string& key, void* value, int typeId, const CScriptDict
 
 template <class T> bool GetEntryNumber(const std::string& key, T& value, const CScriptDictionary& self)
 {
-    return ContainerFree(&self, kDictionaryKind) && self.Get(key, value);
+    return ContainerFree(self, kDictionaryKind) && self.Get(key, value);
 }
 
 bool EntryExists(const std::string& key, const CScriptDictionary& self)
 {
-    return ContainerFree(&self, kDictionaryKind) && self.Exists(key);
+    return ContainerFree(self, kDictionaryKind) && self.Exists(key);
 }
 
 bool IsEmpty(const CScriptDictionary& self)
 {
-    return !ContainerFree(&self, kDictionaryKind) || self.IsEmpty();
+    return !ContainerFree(self, kDictionaryKind) || self.IsEmpty();
 }
 
 asUINT SizeOf(const CScriptDictionary& self)
 {
-    return ContainerFree(&self, kDictionaryKind) ? self.GetSize() : 0;
+    return ContainerFree(self, kDictionaryKind) ? self.GetSize() : 0;
 }
 
 bool DeleteEntry(const std::string& key, CScriptDictionary& self)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    if (!ContainerFree(&self, kDictionaryKind))
+    if (!ContainerFree(self, kDictionaryKind))
     {
         return false;
     }
@@ -373,7 +377,7 @@ bool DeleteEntry(const std::string& key, CScriptDictionary& self)
 void DeleteAllEntries(CScriptDictionary& self)
 {
     CDetachedValues old(CDictionaryParts::Engine(self));
-    if (ContainerFree(&self, kDictionaryKind))
+    if (ContainerFree(self, kDictionaryKind))
     {
         old.TakeAll(self);
         RecountEntries(self);
@@ -384,7 +388,7 @@ void DeleteAllEntries(CScriptDictionary& self)
 // they do not fit the heap.
 CScriptArray* KeysOf(const CScriptDictionary& self)
 {
-    if (!ContainerFree(&self, kDictionaryKind))
+    if (!ContainerFree(self, kDictionaryKind))
     {
         return nullptr;
     }
@@ -408,6 +412,10 @@ CScriptArray* KeysOf(const CScriptDictionary& self)
 CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 {
     CScriptDictValue* value = nullptr;
+    if (IsDead(self))
+    {
+        return value;
+    }
     const THeldInUse use(self, kDictionaryKind, nullptr, AddsHeldEntry(self, key));
     if (use)
     {
@@ -418,7 +426,7 @@ CScriptDictValue* EntryAt(const std::string& key, CScriptDictionary& self)
 
 const CScriptDictValue* ConstEntryAt(const std::string& key, const CScriptDictionary& self)
 {
-    return ContainerFree(&self, kDictionaryKind) ? self[key] : nullptr;
+    return ContainerFree(self, kDictionaryKind) ? self[key] : nullptr;
 }
 
 void ConstructValue(CScriptDictValue* self)

@@ -118,9 +118,14 @@ constexpr std::size_t kCompileMessages = 100;
 //   into an array's buffer, an object or a dictionary's entry that it then
 //   frees, and write through it. Such memory goes to the engine's quarantine
 //   (CScriptQuarantine) instead of the allocator until no run of the engine
-//   is inside script code, within kQuarantineBytes; what is destroyed there
-//   is left empty (a string, a dictionary value, an array's handles as
-//   null), and writes of strings and dictionary values into it are dropped;
+//   can reach it (CEngineLock: by its allocation epoch, memory allocated
+//   after every context inside entered its innermost frame or blocked is
+//   let go), within kQuarantineBytes (a larger block is kept
+//   alone); what is destroyed there is left empty (a string, a dictionary
+//   value, an array's handles as null), writes of strings and dictionary
+//   values into it are dropped, and a call of an array, a dictionary or a
+//   script object there finds it dead (its count 0, its type cleared) and
+//   raises "Dead object access";
 // - the call stack and a run's time: callDepth and runTime;
 // - every reference count the library keeps (of a type, a script object, a
 //   function) asserts below 1,000,000 (as_atomic.cpp) and the assertion ends

@@ -28,17 +28,19 @@ thread_local CScriptHeap* currentHeap = nullptr;
 // the exception itself.
 thread_local bool raising = false;
 
-// Each block starts with its size, its heap and the references it counts
-// there, in a header that keeps malloc's alignment; in the quarantine the
-// header holds its bookkeeping instead. The references share a word with the
+// Each block starts with its size, its heap, the references it counts there
+// and the heap's epoch when it was allocated (CScriptHeap::Epoch), in a
+// header that keeps malloc's alignment; in the quarantine the header holds
+// its bookkeeping instead. The references share a word with the
 // size: a number of them, or kSlotReferences for an array buffer whose every
 // slot counts one.
 struct SBlockHeader
 {
     std::size_t sizeAndReferences;
     CScriptHeap* heap;
+    std::uint64_t epoch;
 };
-constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t kHeader = 2 * alignof(std::max_align_t);
 static_assert(sizeof(SBlockHeader) <= kHeader && sizeof(CScriptQuarantine::SKept) <= kHeader);
 constexpr unsigned kSizeBits = 48;
 constexpr std::size_t kSizeMask = (std::size_t(1) << kSizeBits) - 1;
@@ -130,7 +132,8 @@ void* AllocateBlock(std::size_t total, CScriptHeap* heap, std::size_t mark)
         new (block) const asITypeInfo*(slotsArrayType);
         block += kHeader;
     }
-    new (block) SBlockHeader{total | (heap != nullptr ? mark << kSizeBits : 0), heap};
+    new (block) SBlockHeader{total | (heap != nullptr ? mark << kSizeBits : 0), heap,
+                             heap != nullptr ? heap->Epoch() : 0};
     processBytes.fetch_add(total, std::memory_order_relaxed);
     if (heap != nullptr)
     {
@@ -221,8 +224,9 @@ void ReleaseKeptBlock(CScriptQuarantine::SKept& kept, bool /*final*/)
     std::free(&kept);
 }
 
-// A buffer whose slots hold references, its array type before it.
-void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
+// A buffer whose slots hold references, its array type before it: the
+// handles stale writes left in it are released while the type lives.
+void ClearKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
 {
     auto* block = reinterpret_cast<unsigned char*>(&kept);
     const asITypeInfo* arrayType = nullptr;
@@ -231,11 +235,15 @@ void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool final)
     {
         ReleaseStaleHandles(block + kHeader, CScriptQuarantine::BytesOf(kept) - kHeader, arrayType);
     }
-    std::free(block - kHeader);
+}
+
+void ReleaseKeptSlotBlock(CScriptQuarantine::SKept& kept, bool /*final*/)
+{
+    std::free(reinterpret_cast<unsigned char*>(&kept) - kHeader);
 }
 
 constexpr CScriptQuarantine::SKind kKeptBlock{KeptBlockRange, ReleaseKeptBlock};
-constexpr CScriptQuarantine::SKind kKeptSlotBlock{KeptBlockRange, ReleaseKeptSlotBlock};
+constexpr CScriptQuarantine::SKind kKeptSlotBlock{KeptBlockRange, ReleaseKeptSlotBlock, ClearKeptSlotBlock};
 const std::uint16_t keptBlockKind = CScriptQuarantine::AddKind(kKeptBlock);
 const std::uint16_t keptSlotBlockKind = CScriptQuarantine::AddKind(kKeptSlotBlock);
 
@@ -263,7 +271,8 @@ void FreeCounted(void* memory)
         std::memset(memory, 0, size - kHeader);
     }
     auto* kept = new (block) CScriptQuarantine::SKept();
-    header.heap->Quarantine().Keep(*kept, size, mark == kSlotReferences ? keptSlotBlockKind : keptBlockKind);
+    header.heap->Quarantine().Keep(*kept, size, mark == kSlotReferences ? keptSlotBlockKind : keptBlockKind,
+                                   header.epoch);
     header.heap->Refund(size);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -66,6 +67,19 @@ public:
     std::size_t GetBlockReferences(std::size_t size) const;
     void MarkLimitPassed() { m_limitPassed.store(true, std::memory_order_relaxed); }
 
+    // The allocation epoch: each block records it when allocated. A run
+    // advances it when it enters a script function or lets go of the
+    // engine's lock holding references (only the lock's holder does), so
+    // that a block allocated after that moment is told from older ones
+    // (CScriptQuarantine::ReleaseAllocatedSince).
+    std::uint64_t Epoch() const { return m_epoch.load(std::memory_order_relaxed); }
+    std::uint64_t AdvanceEpoch()
+    {
+        const std::uint64_t next = m_epoch.load(std::memory_order_relaxed) + 1;
+        m_epoch.store(next, std::memory_order_relaxed);
+        return next;
+    }
+
     // Where the blocks of the heap go when freed, until no run of its engine
     // is inside script code; its engine empties it (CEngineLock).
     CScriptQuarantine& Quarantine() { return m_quarantine; }
@@ -98,6 +112,7 @@ private:
     std::atomic<std::size_t> m_references{0};
     std::atomic<std::size_t> m_holders{1};
     std::atomic<bool> m_limitPassed{false};
+    std::atomic<std::uint64_t> m_epoch{1};
     // Sorted by size; published once made and kept while the heap lives,
     // since a script thread may read them while a new module's replace them.
     std::atomic<const TWeights*> m_weights{nullptr};

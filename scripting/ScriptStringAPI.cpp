@@ -1,5 +1,6 @@
 #include "scripting/ScriptStringAPI.h"
 
+#include "scripting/CContainerUse.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/ScriptArrayAPI.h"
 #include "scripting/ScriptBinding.h"
@@ -674,6 +675,10 @@ CScriptArray* SplitString(const std::string& delimiter, const std::string& self)
 
 std::string JoinStrings(const CScriptArray& parts, const std::string& delimiter)
 {
+    if (IsDead(parts))
+    {
+        return {};
+    }
     std::size_t length = 0;
     for (asUINT i = 0; i < parts.GetSize(); ++i)
     {

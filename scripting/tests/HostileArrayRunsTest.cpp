@@ -128,7 +128,7 @@ const SArrayRun kArrayRuns[] = {
     {"FindAmongScriptObjects", "@nums = doubledNums(16);", "for (;;) nums.find(Num(-1));", kArrayTimedOut},
     {"EqualityOfScriptObjects", "@nums = doubledNums(15); @others = doubledNums(15);",
      "for (;;) { bool equal = nums == others; }", kArrayTimedOut},
-    {"FindByRefLoop", "dates.resize(6000000);", "datetime d; for (;;) dates.findByRef(d);", kArrayTimedOut},
+    {"FindByRefLoop", "dates.resize(5000000);", "datetime d; for (;;) dates.findByRef(d);", kArrayTimedOut},
     {"LargeArraysMadeInALoop", "", "for (;;) { array<int> a(60000000); }", kArrayTimedOut},
     {"LargeFilledArraysMadeInALoop", "", "for (;;) { array<int> a(60000000, 7); }", kArrayTimedOut},
     {"LargeResizesInALoop", "", "for (;;) { big.resize(60000000); big.resize(0); }", kArrayTimedOut},

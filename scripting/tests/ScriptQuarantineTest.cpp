@@ -11,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The sanitizers' count of the bytes allocated now (their own quarantines of
@@ -42,6 +44,40 @@ class E { int a; int b; }
 bool stopChurning;
 array<Thread@> churners;
 void churnE() { while (!stopChurning) { E e; } }
+array<int>@ big;
+void grow(int length, int &x) { big.resize(length); x = 12345; }
+string loopInFunction()
+{
+    for (int i = 0; i < 100000; i++) { Holder h; array<int> a(4); }
+    return quarantined() < 65536 ? "reused" : "kept " + formatInt(int64(quarantined()));
+}
+array<int> gb;
+int readyThenReceive() { Thread::Send(any(1)); Thread::ReceiveForever(); return 0; }
+void useB(int a, int &x) { x = 12345; }
+void blockedHelper() { gb.resize(10); useB(readyThenReceive(), gb[5]); }
+void blockedMidStatement() { blockedHelper(); }
+void churnB() { gb.resize(100000); for (int i = 0; i < 20000; i++) { array<int> t(4); } }
+)";
+
+// The repository's text of references taken before a deeper frame runs.
+constexpr const char* kAcrossCalls = R"(
+array<int> ga;
+int pr(int v, string s) { print(s); return v; }
+void use(int a, int &x) { print("use writes"); x = 12345; }
+int churn() { print("churn runs"); ga.resize(100000); for (int i = 0; i < 1000; i++) { array<int> t(4); } return 0; }
+void work() { ga.resize(10); use(churn(), ga[5]); }
+void main() { work(); print("survived"); }
+void workExec()
+{
+    ga.resize(10);
+    use(pr(0, "exec " + exec("ga.resize(100000); for (int i = 0; i < 1000; i++) { array<int> t(4); }")), ga[5]);
+}
+void mainExec() { workExec(); print("survived"); }
+void use2(int &x, int a) { print("use2 writes"); x = 12345; }
+void work2() { ga.resize(10); use2(ga[5], churn()); }
+void main2() { work2(); print("survived"); }
+void grow(int &x) { ga.resize(100000); x = 1; }
+void ctl() { ga.resize(10); grow(ga[5]); print("survived"); }
 )";
 
 CScriptQuarantine* g_quarantine = nullptr;
@@ -159,6 +195,44 @@ TEST_P(ScriptQuarantine, AReferenceWithinTheBoundWritesIntoNothingLive)
         << log.All();
 }
 
+// A loop inside a function reuses what it frees while the function runs:
+// what it allocated after the function was entered.
+TEST_P(ScriptQuarantine, ALoopInsideAFunctionReusesWhatItFrees)
+{
+    EXPECT_EQ(Evaluate("return loopInFunction();"), "reused") << log.All();
+}
+
+// A script thread blocked mid-statement one call down, holding a reference
+// into a buffer, while another thread frees that buffer and churns: the
+// buffer is kept until the blocked thread's write through it.
+TEST_P(ScriptQuarantine, AThreadBlockedMidStatementKeepsWhatItReaches)
+{
+    const Testing::CWatchdog watchdog("a thread blocked mid-statement");
+    EXPECT_TRUE(
+        Run(R"(Thread@ blocked = Thread::CreateThread(blockedMidStatement); blocked.run(); blocked.receive();
+        Thread@ churner = Thread::CreateThread(churnB); churner.run(); churner.wait();
+        blocked.send(any(1)); blocked.wait();)"))
+        << log.All();
+    EXPECT_EQ(log.Count(Testing::kError), 0) << log.All();
+    engine.Reset();
+}
+
+// A buffer larger than the bound, freed while a reference into it lives
+// (the array grows under it), is kept too: the write lands in kept memory.
+TEST_P(ScriptQuarantine, ABlockLargerThanTheBoundIsKeptToo)
+{
+    for (const auto& [length, grown] : {std::pair(17000000, 40000000), std::pair(15000000, 30000000)})
+    {
+        EXPECT_EQ(
+            Evaluate(("@big = array<int>(" + std::to_string(length) + "); grow(" + std::to_string(grown) +
+                      ", big[5]); return formatInt(big[5]) + \" \" + formatInt(big.length());")
+                         .c_str()),
+            "0 " + std::to_string(grown))
+            << log.All();
+        EXPECT_TRUE(Run("@big = null;")) << log.All();
+    }
+}
+
 // Pieces of memory of a test kind: their bookkeeping, then 64 bytes a stale
 // reference may reach. Their releases are recorded, with whether the range
 // was still marked then (it may be reused at once).
@@ -195,12 +269,26 @@ void ReleasePiece(CScriptQuarantine::SKept& kept, bool /*final*/)
 constexpr CScriptQuarantine::SKind kPiece{PieceRange, ReleasePiece};
 const std::uint16_t pieceKind = CScriptQuarantine::AddKind(kPiece);
 
+// Pieces whose clearing may read other pieces (as an array's buffer reads its
+// type): each clearing records how many pieces were freed before it.
+std::vector<std::size_t> freedBeforeClear;
+
+void ClearPiece(CScriptQuarantine::SKept& /*kept*/, bool /*final*/)
+{
+    const std::lock_guard lock(releasesMutex);
+    freedBeforeClear.push_back(releases.size());
+}
+
+constexpr CScriptQuarantine::SKind kClearedPiece{PieceRange, ReleasePiece, ClearPiece};
+const std::uint16_t clearedPieceKind = CScriptQuarantine::AddKind(kClearedPiece);
+
 class QuarantineBookkeeping : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         releases.clear();
+        freedBeforeClear.clear();
         releasedMarked = 0;
     }
 };
@@ -237,6 +325,30 @@ TEST_F(QuarantineBookkeeping, EvictsTheOldestFirstAndUnmarksBeforeFreeing)
         EXPECT_EQ(releases[5], pieces[5]);
     }
     EXPECT_EQ(releasedMarked.load(), 0);
+}
+
+// The pieces one emptying or eviction releases are all cleared before the
+// first is freed; a piece larger than the bound is kept alone.
+TEST_F(QuarantineBookkeeping, ClearsWhatItReleasesBeforeFreeingAny)
+{
+    CScriptQuarantine quarantine;
+    for (int index = 0; index < 3; ++index)
+    {
+        quarantine.Keep((new SPiece())->kept, sizeof(SPiece), clearedPieceKind);
+    }
+    quarantine.Empty();
+    EXPECT_EQ(freedBeforeClear, std::vector<std::size_t>(3, 0));
+    ASSERT_EQ(releases.size(), 3U);
+    for (int index = 0; index < 3; ++index)
+    {
+        quarantine.Keep((new SPiece())->kept, kQuarantineBytes / 4, clearedPieceKind);
+    }
+    quarantine.Keep((new SPiece())->kept, 2 * kQuarantineBytes, pieceKind);
+    EXPECT_EQ(freedBeforeClear, (std::vector<std::size_t>{0, 0, 0, 3, 3, 3}));
+    EXPECT_EQ(releases.size(), 6U);
+    EXPECT_EQ(quarantine.GetBytes(), 2 * kQuarantineBytes);
+    quarantine.Empty();
+    EXPECT_EQ(releases.size(), 7U);
 }
 
 // Threads keep pieces, ask about them and empty the quarantine at once: every
@@ -283,6 +395,25 @@ TEST_F(QuarantineBookkeeping, ThreadsKeepAskAndEmptyAtOnce)
     EXPECT_EQ(releasedMarked.load(), 0);
 }
 
+class ReferencesAcrossCalls : public Testing::CScriptTest
+{
+};
+
+// References outer frames took before a deeper frame ran (an argument taken
+// before the next one's call, a nested run's text) keep their targets while
+// memory freed inside functions is reused: the writes land in kept memory.
+TEST_P(ReferencesAcrossCalls, KeepTheirTargetsWhileMemoryIsReused)
+{
+    ASSERT_TRUE(Build(kAcrossCalls)) << log.All();
+    for (const char* run : {"main();", "mainExec();", "main2();", "ctl();"})
+    {
+        EXPECT_TRUE(Run(run)) << run << "\n" << log.All();
+    }
+    EXPECT_EQ(log.Count(Testing::kInfo, "survived"), 4) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bindings, ReferencesAcrossCalls, ::testing::Values(Testing::EBinding::Native),
+                         Testing::BindingName);
 INSTANTIATE_TEST_SUITE_P(Bindings, ScriptQuarantine, ::testing::Values(Testing::EBinding::Native),
                          Testing::BindingName);
 } // namespace
