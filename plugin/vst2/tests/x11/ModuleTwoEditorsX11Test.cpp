@@ -4,8 +4,10 @@
 
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +24,11 @@ namespace
 {
 constexpr int kButtonSize = 80;
 constexpr int kShownValues = 100;
-// The skin's buttons and knob, left to right.
+// The parameters the skin's drag source copies from and its drop target takes:
+// the impulse response gains of slots 1 and 2.
+constexpr std::int32_t kDraggedParameter = 13;
+constexpr std::int32_t kDropParameter = 50;
+// The skin's buttons, knob, drag source and drop target, left to right.
 enum EButton
 {
     kPresetsMenu,
@@ -31,12 +37,15 @@ enum EButton
     kMainMenu,
     kNextPreset,
     kKnob,
+    kDragSource,
+    kDropTarget,
     kButtons
 };
 
 // A skin whose row of buttons runs the editor's presets menu, Undo, Redo,
-// main menu and next preset, followed by a knob, written into the module
-// copy's skins folder.
+// main menu and next preset, followed by a knob, a drag source that copies
+// its parameter and a drop target, written into the module copy's skins
+// folder.
 std::string WriteCommandSkin()
 {
     const std::string path =
@@ -49,6 +58,10 @@ std::string WriteCommandSkin()
              << "\" height=\"" << kButtonSize << "\"/>";
     skin << "<INVISIBLE_PARAM_KNOB param_id=\"dsp.input4\" width=\"" << kButtonSize << "\" height=\""
          << kButtonSize << "\"/>";
+    skin << "<WIDGET drag_source_ids=\"dsp.input" << kDraggedParameter
+         << "\" drag_operations=\"copy\" width=\"" << kButtonSize << "\" height=\"" << kButtonSize << "\"/>";
+    skin << "<WIDGET drop_target_ids=\"dsp.input" << kDropParameter << "\" width=\"" << kButtonSize
+         << "\" height=\"" << kButtonSize << "\"/>";
     // The values a preset sets, shown below the buttons.
     skin << "</ROW><ROW>";
     for (int index = 1; index <= kShownValues; ++index)
@@ -495,6 +508,64 @@ TEST_F(TwoEditorsTest, AHostsRestoreFromAnotherThreadIsOneStep)
     Press(0, kUndo);
     EXPECT_EQ(View(Host(0)), loadedA) << "the Undo of the restore";
     Hide(0);
+}
+
+// Two editors in one place, A's raised over B's as a window manager raises
+// the window the user activates: a drag from A's source to A's target, with
+// real input through the server, copies A's value into A's target and
+// leaves B as it was.
+TEST_F(TwoEditorsTest, ADragInTheRaisedEditorDropsIntoThatEditor)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is missing";
+    Host(0).SetParameter(kDraggedParameter, 0.8F);
+    Host(1).SetParameter(kDraggedParameter, 0.3F);
+    Show(0);
+    Show(1);
+    Activate(m_hostWindows[0]);
+    Idle(5);
+    const CInstanceView beforeA = View(Host(0));
+    const CInstanceView beforeB = View(Host(1));
+    ASSERT_NE(beforeA.parameters[kDropParameter], beforeA.parameters[kDraggedParameter]);
+    // The centre of one of A's buttons on the screen.
+    const auto screen = [this](EButton button)
+    {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, m_editors[0], DefaultRootWindow(m_display),
+                              kButtonSize * button + kButtonSize / 2, kButtonSize / 2, &x, &y, &child);
+        return std::to_string(x) + " " + std::to_string(y);
+    };
+    // Pressed on the source, moved past the drag threshold in steps and
+    // released over the target; then the pointer leaves both editors. The
+    // drag's loop runs inside the press's handling, so the input comes from
+    // another process while this thread services the editors.
+    std::string input = "xdotool mousemove " + screen(kDragSource) + " sleep 0.2 mousedown 1 sleep 0.2";
+    for (int step = 0; step < 4; ++step)
+        input += " mousemove_relative " + std::to_string(kButtonSize / 4) + " 1 sleep 0.2";
+    input += " mousemove " + screen(kDropTarget) + " sleep 0.2 mouseup 1 sleep 0.2 mousemove 1200 1000";
+    std::atomic<bool> done = false;
+    std::thread user(
+        [&]
+        {
+            EXPECT_EQ(std::system((input + " >/dev/null 2>&1").c_str()), 0);
+            done = true;
+        });
+    // A watchdog of 30 s for a drag that never ends.
+    for (int i = 0; i < 900 && !done; ++i)
+        Idle(1);
+    user.join();
+    Idle(10);
+
+    const CInstanceView afterA = View(Host(0));
+    EXPECT_EQ(View(Host(1)), beforeB) << "A's drag changed B";
+    EXPECT_NEAR(afterA.parameters[kDropParameter], beforeA.parameters[kDraggedParameter], 1e-3F)
+        << "A's target did not take A's value";
+    EXPECT_EQ(afterA.parameters[kDraggedParameter], beforeA.parameters[kDraggedParameter])
+        << "A's source lost its value";
+    Hide(0);
+    Hide(1);
 }
 } // namespace
 } // namespace OrvikExt::VSTPlugin::Tests
