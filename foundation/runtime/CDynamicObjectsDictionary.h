@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/core/TArgEventProvider.h"
+#include "foundation/runtime/CEntryEventProvider.h"
 #include "foundation/runtime/CNameStore.h"
 #include "foundation/runtime/CNamedEntryTable.h"
 #include "foundation/runtime/CRemovalHook.h"
@@ -62,8 +62,8 @@ private:
 
     CNameStore m_names;
     Map m_entries;
-    mutable Core::TArgEventProvider<Entry&> m_added;
-    mutable Core::TArgEventProvider<Entry&> m_removed;
+    mutable CEntryEventProvider m_added;
+    mutable CEntryEventProvider m_removed;
     // The removal hooks by watched object; a ring leaves with its object.
     mutable std::unordered_map<const IDynamicObject*, CHookRing> m_hooks;
     std::size_t m_hooksRun = 0;
