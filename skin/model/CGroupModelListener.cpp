@@ -7,6 +7,7 @@
 #include "foundation/containers/IIterator.h"
 #include "foundation/core/TextUtilities.h"
 #include "foundation/runtime/IPrefixEntryEvent.h"
+#include "foundation/runtime/IPrefixEntryLookup.h"
 
 #include <memory>
 #include <vector>
@@ -63,7 +64,14 @@ bool CGroupModelListener::Attach()
     {
         return false;
     }
+    // The entries that can match: those under the pattern's literal prefix,
+    // where the dictionary finds them without a walk over all of them.
     std::vector<Entry> entries;
+    if (const auto* lookup = dynamic_cast<const Runtime::IPrefixEntryLookup*>(m_dictionary))
+    {
+        entries = lookup->FindWithPrefix(m_pattern.substr(0, m_pattern.find_first_of("*?")).c_str());
+    }
+    else
     {
         std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> objects(m_dictionary->GetObjects());
         std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_dictionary->GetNames());
