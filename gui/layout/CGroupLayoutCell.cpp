@@ -86,7 +86,10 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
         return nullptr;
     }
     const Elements::iterator added = m_elements.emplace(m_insertion, cell, options, owned);
-    m_index.emplace(cell, added);
+    if (m_indexed)
+    {
+        m_index.emplace(cell, added);
+    }
     CLayoutElement& element = *added;
     cell->SetParentCell(this, &element.options);
     Relayout();
@@ -96,6 +99,17 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
 
 CGroupLayoutCell::Index::iterator CGroupLayoutCell::Find(const ILayoutCell* cell)
 {
+    if (!m_indexed)
+    {
+        // From the first search on; a group that is only built and laid out
+        // pays nothing for it.
+        m_indexed = true;
+        for (auto element = m_elements.begin(); element != m_elements.end(); ++element)
+        {
+            ++m_visits;
+            m_index.emplace(element->cell, element);
+        }
+    }
     const auto [first, last] = m_index.equal_range(cell);
     ++m_visits;
     if (first == last || std::next(first) == last)

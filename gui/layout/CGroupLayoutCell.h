@@ -87,8 +87,10 @@ private:
     int AddSpacing(double& carry) const;
 
     Elements m_elements;
-    // The elements by cell, so that finding and removing one costs no walk.
+    // The elements by cell, so that finding and removing one costs no walk;
+    // made by the first search.
     Index m_index;
+    bool m_indexed = false;
     Elements::iterator m_insertion;
     int m_spacing;
     double m_spacingFlex = 0.0;
