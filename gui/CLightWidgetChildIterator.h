@@ -7,8 +7,9 @@
 
 namespace Orvik::GUI
 {
-// Walks the children of a light widget in drawing order (first: bottom) or
-// backwards, skipping the ones removed while it is used. It starts done.
+// Walks the children the light widget had when the iterator was made, in
+// drawing order (first: bottom) or backwards, skipping the ones removed while
+// it is used. It starts done.
 class CLightWidgetChildIterator : public virtual Containers::I2WaysIterator<ILightWidget>
 {
 public:
@@ -32,8 +33,8 @@ public:
             SkipForward();
         }
     }
-    const ILightWidget* GetValue() const override { return (*m_position)->Get(); }
-    ILightWidget* GetValue() override { return (*m_position)->Get(); }
+    const ILightWidget* GetValue() const override { return m_position->child->Get(); }
+    ILightWidget* GetValue() override { return m_position->child->Get(); }
     void GoToLast() override
     {
         m_position = m_entries.end();
@@ -46,7 +47,7 @@ private:
 
     void SkipForward()
     {
-        while (m_position != m_entries.end() && *m_position == nullptr)
+        while (m_position != m_entries.end() && !m_walk.Visits(*m_position))
         {
             ++m_position;
         }
@@ -58,7 +59,7 @@ private:
         while (m_position != m_entries.begin())
         {
             --m_position;
-            if (*m_position != nullptr)
+            if (m_walk.Visits(*m_position))
             {
                 return;
             }

@@ -6,7 +6,7 @@
 namespace Orvik::GUI
 {
 CLightWidgetChildren::CWalk::CWalk(std::shared_ptr<CLightWidgetChildren> children)
-    : m_children(std::move(children))
+    : m_children(std::move(children)), m_bound(m_children->m_serial)
 {
     ++m_children->m_walks;
 }
@@ -23,7 +23,7 @@ bool CLightWidgetChildren::SetOwned(ILightWidget* child, bool owned)
     {
         return false;
     }
-    (*found->second)->Set(child, owned);
+    found->second->child->Set(child, owned);
     return true;
 }
 
@@ -39,7 +39,8 @@ void CLightWidgetChildren::Insert(ILightWidget* child, bool owned, const ILightW
         }
     }
     ++m_visits;
-    m_index.emplace(child, m_entries.insert(position, std::make_unique<Child>(child, owned)));
+    m_index.emplace(child,
+                    m_entries.insert(position, CEntry{std::make_unique<Child>(child, owned), m_serial++}));
 }
 
 bool CLightWidgetChildren::Remove(ILightWidget* child)
@@ -51,12 +52,12 @@ bool CLightWidgetChildren::Remove(ILightWidget* child)
     }
     const auto entry = found->second;
     m_index.erase(found);
-    const bool owned = (*entry)->IsOwned();
-    (*entry)->Set(child, false);
+    const bool owned = entry->child->IsOwned();
+    entry->child->Set(child, false);
     ++m_visits;
     if (m_walks > 0)
     {
-        entry->reset();
+        entry->child.reset();
         m_sweepPending = true;
     }
     else
@@ -70,12 +71,12 @@ std::vector<std::unique_ptr<CLightWidgetChildren::Child>> CLightWidgetChildren::
 {
     std::vector<std::unique_ptr<Child>> taken;
     taken.reserve(m_index.size());
-    for (std::unique_ptr<Child>& entry : m_entries)
+    for (CEntry& entry : m_entries)
     {
         ++m_visits;
-        if (entry != nullptr)
+        if (entry.child != nullptr)
         {
-            taken.push_back(std::move(entry));
+            taken.push_back(std::move(entry.child));
         }
     }
     m_index.clear();
@@ -100,7 +101,7 @@ void CLightWidgetChildren::EndWalk()
     for (auto entry = m_entries.begin(); entry != m_entries.end();)
     {
         ++m_visits;
-        entry = *entry == nullptr ? m_entries.erase(entry) : std::next(entry);
+        entry = entry->child == nullptr ? m_entries.erase(entry) : std::next(entry);
     }
 }
 } // namespace Orvik::GUI

@@ -4,6 +4,7 @@
 #include "gui/ILightWidget.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -15,17 +16,26 @@ namespace Orvik::GUI
 // child: finding a child, adding one after a sibling and removing one take
 // constant time on average, taking them all out takes time in their number.
 //
-// Walks (a child iterator, a loop over the children) register while they run.
-// A child added during a walk is seen by it when the walk has not passed its
-// place yet; a child removed during a walk leaves an empty place that walks
-// skip and that the end of the last walk sweeps away, so a walk never meets a
-// freed place. Shared by the widget and its walks, so that a walk outlives
-// the widget a call-out destroyed. One thread at a time.
+// Walks (a child iterator, a loop over the children) register while they run
+// and visit only the children present when they started: a child added during
+// a walk waits for the next one, so a call-out that adds children (a paint
+// script rebuilding its collection) cannot make its walk endless. A child
+// removed during a walk leaves an empty place that walks skip and that the
+// end of the last walk sweeps away, so a walk never meets a freed place.
+// Shared by the widget and its walks, so that a walk outlives the widget a
+// call-out destroyed. One thread at a time.
 class CLightWidgetChildren
 {
 public:
     using Child = Core::TOwnership<ILightWidget>;
-    using Entries = std::list<std::unique_ptr<Child>>;
+    // A place: its child (null once removed during a walk) and the serial
+    // number of its insertion.
+    struct CEntry
+    {
+        std::unique_ptr<Child> child;
+        std::uint64_t serial = 0;
+    };
+    using Entries = std::list<CEntry>;
 
     // Registers a walk for its lifetime.
     class CWalk
@@ -37,9 +47,12 @@ public:
         ~CWalk();
 
         CLightWidgetChildren& Children() const { return *m_children; }
+        // Whether the walk visits the place: a child present when it began.
+        bool Visits(const CEntry& entry) const { return entry.child != nullptr && entry.serial < m_bound; }
 
     private:
         std::shared_ptr<CLightWidgetChildren> m_children;
+        std::uint64_t m_bound;
     };
 
     CLightWidgetChildren() = default;
@@ -59,16 +72,16 @@ public:
     bool Remove(ILightWidget* child);
     // Takes every child out, in drawing order; the caller holds the records.
     std::vector<std::unique_ptr<Child>> TakeAll();
-    // Calls the function with every child in drawing order, skipping the
-    // ones removed meanwhile.
+    // Calls the function with every child present now in drawing order,
+    // skipping the ones removed meanwhile.
     template <class F> static void ForEach(const std::shared_ptr<CLightWidgetChildren>& children, F function)
     {
         const CWalk walk(children);
         for (auto entry = children->m_entries.begin(); entry != children->m_entries.end(); ++entry)
         {
-            if (*entry != nullptr)
+            if (walk.Visits(*entry))
             {
-                function(*(*entry)->Get());
+                function(*entry->child->Get());
             }
         }
     }
@@ -85,6 +98,7 @@ private:
 
     Entries m_entries;
     std::unordered_map<const ILightWidget*, Entries::iterator> m_index;
+    std::uint64_t m_serial = 0;
     int m_walks = 0;
     bool m_sweepPending = false;
     std::size_t m_visits = 0;

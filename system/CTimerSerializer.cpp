@@ -32,6 +32,9 @@ bool CTimerSerializer::StartTimer(int intervalMs, Core::ICommand* command)
     const int interval =
         (std::max(intervalMs, kGranularityMs) + kGranularityMs - 1) / kGranularityMs * kGranularityMs;
     m_clients.push_back({command, 0, interval});
+    m_index[command].push_back(std::prev(m_clients.end()));
+    ++m_intervals[interval];
+    ++m_visits;
     ChangePeriod(m_period == -1 ? interval : GreatestCommonDivisor(m_period, interval));
     return true;
 }
@@ -42,10 +45,24 @@ void CTimerSerializer::StopTimer(Core::ICommand* command, bool deleteCommand)
     {
         return;
     }
-    const auto found = std::find_if(m_clients.begin(), m_clients.end(),
-                                    [command](const CClient& client) { return client.command == command; });
-    if (found != m_clients.end())
+    // The period changes only when the last client of an interval goes.
+    bool intervalGone = false;
+    const auto registrations = m_index.find(command);
+    if (registrations != m_index.end())
     {
+        ++m_visits;
+        const Clients::iterator found = registrations->second.front();
+        registrations->second.erase(registrations->second.begin());
+        if (registrations->second.empty())
+        {
+            m_index.erase(registrations);
+        }
+        const auto interval = m_intervals.find(found->intervalMs);
+        if (--interval->second == 0)
+        {
+            m_intervals.erase(interval);
+            intervalGone = true;
+        }
         if (m_walk == found)
         {
             ++m_walk;
@@ -65,12 +82,21 @@ void CTimerSerializer::StopTimer(Core::ICommand* command, bool deleteCommand)
         m_period = -1;
         return;
     }
-    int period = 0;
-    for (const CClient& client : m_clients)
+    if (intervalGone)
     {
-        period = std::gcd(period, client.intervalMs);
+        ChangePeriod(CommonPeriod());
     }
-    ChangePeriod(std::max(period, kGranularityMs));
+}
+
+int CTimerSerializer::CommonPeriod()
+{
+    int period = 0;
+    for (const auto& [interval, clients] : m_intervals)
+    {
+        ++m_visits;
+        period = std::gcd(period, interval);
+    }
+    return std::max(period, kGranularityMs);
 }
 
 void CTimerSerializer::Execute()

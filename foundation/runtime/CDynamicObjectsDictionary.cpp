@@ -203,6 +203,7 @@ void CDynamicObjectsDictionary::Clear()
     // nor freed names, and what they add stays in the map untouched.
     const std::vector<CEntry> taken(m_entries.begin(), m_entries.end());
     m_entries.Clear();
+    m_sorted.reset();
     for (const CEntry& entry : taken)
     {
         Retire(entry);
@@ -231,6 +232,10 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
     }
     const char* copy = m_names.Copy(name, length);
     m_entries.Insert(CEntry{copy, object, hash, owned});
+    if (m_sorted != nullptr)
+    {
+        m_sorted->emplace(copy, length);
+    }
     Entry entry{copy, object};
     m_added.Notify(entry);
     return true;
@@ -249,6 +254,7 @@ void CDynamicObjectsDictionary::Remove(const char* name)
     }
     const CEntry entry = *found;
     m_entries.Erase(found);
+    Unsort(entry.name);
     Retire(entry);
 }
 
@@ -265,11 +271,42 @@ IDynamicObject* CDynamicObjectsDictionary::Take(const char* name, bool& owned)
     }
     CEntry entry = *found;
     m_entries.Erase(found);
+    Unsort(entry.name);
     owned = entry.owned;
     // The object goes to the caller: its retirement must not delete it.
     entry.owned = false;
     Retire(entry);
     return entry.object;
+}
+
+void CDynamicObjectsDictionary::Unsort(const char* name)
+{
+    if (m_sorted != nullptr)
+    {
+        m_sorted->erase(std::string_view(name));
+    }
+}
+
+std::vector<CDynamicObjectsDictionary::Entry>
+CDynamicObjectsDictionary::FindWithPrefix(const char* prefix) const
+{
+    if (m_sorted == nullptr)
+    {
+        m_sorted = std::make_unique<std::set<std::string_view>>();
+        for (const CEntry& entry : m_entries)
+        {
+            m_sorted->emplace(entry.name);
+        }
+    }
+    const std::string_view start(prefix != nullptr ? prefix : "");
+    std::vector<Entry> found;
+    for (auto name = m_sorted->lower_bound(start);
+         name != m_sorted->end() && name->substr(0, start.size()) == start; ++name)
+    {
+        const CEntry* entry = m_entries.Find(name->data(), HashOf(name->data()));
+        found.push_back({entry->name, entry->object});
+    }
+    return found;
 }
 
 bool CDynamicObjectsDictionary::WatchRemoval(const char* name, CRemovalHook& hook) const

@@ -1,13 +1,18 @@
 #pragma once
 
-#include "foundation/core/TArgEventProvider.h"
+#include "foundation/runtime/CEntryEventProvider.h"
 #include "foundation/runtime/CNameStore.h"
 #include "foundation/runtime/CNamedEntryTable.h"
 #include "foundation/runtime/CRemovalHook.h"
 #include "foundation/runtime/IDynamicObjectsDictionary.h"
+#include "foundation/runtime/IPrefixEntryLookup.h"
 
 #include <cstddef>
+#include <memory>
+#include <set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvik::Runtime
 {
@@ -15,8 +20,10 @@ namespace Orvik::Runtime
 // are compared byte for byte. Listeners hear of every entry added and removed;
 // an entry is taken out of the store before its removal is announced, and its
 // name and object are freed only after the announcement, and after the
-// removal hooks of its object ran. No lock: one thread at a time.
-class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary
+// removal hooks of its object ran. The names are kept in order as well from
+// the first look-up by prefix on, so that ordinary use pays nothing for it.
+// No lock: one thread at a time.
+class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary, public virtual IPrefixEntryLookup
 {
 public:
     CDynamicObjectsDictionary();
@@ -47,6 +54,7 @@ public:
     // How many hooks removals have run, for the tests of the cost of a
     // removal.
     std::size_t GetHooksRun() const { return m_hooksRun; }
+    std::vector<Entry> FindWithPrefix(const char* prefix) const override;
 
 private:
     using Map = CNamedEntryTable;
@@ -59,13 +67,16 @@ private:
     // Announces the removal of an entry already out of the map, then frees
     // its name and deletes an owned object.
     void Retire(const CEntry& entry);
+    void Unsort(const char* name);
 
     CNameStore m_names;
     Map m_entries;
-    mutable Core::TArgEventProvider<Entry&> m_added;
-    mutable Core::TArgEventProvider<Entry&> m_removed;
+    mutable CEntryEventProvider m_added;
+    mutable CEntryEventProvider m_removed;
     // The removal hooks by watched object; a ring leaves with its object.
     mutable std::unordered_map<const IDynamicObject*, CHookRing> m_hooks;
     std::size_t m_hooksRun = 0;
+    // The names in order, once a look-up by prefix asked for them.
+    mutable std::unique_ptr<std::set<std::string_view>> m_sorted;
 };
 } // namespace Orvik::Runtime

@@ -91,6 +91,38 @@ TEST_F(DynamicObjectsDictionary, FindsEntriesByExactName)
     EXPECT_EQ(m_log, (Log{"added Gain", "added gain"}));
 }
 
+// Look-ups by prefix give the entries under the prefix in name order, before
+// and after entries come and go, also once the names are kept in order.
+TEST_F(DynamicObjectsDictionary, FindsTheEntriesUnderAPrefix)
+{
+    const auto names = [this](const char* prefix)
+    {
+        std::vector<std::string> found;
+        for (const Entry& entry : m_dictionary.FindWithPrefix(prefix))
+        {
+            EXPECT_EQ(m_dictionary.Find(entry.name), entry.object) << entry.name;
+            found.emplace_back(entry.name);
+        }
+        return found;
+    };
+    for (const char* name : {"c[1].p", "c[10].p", "c[1].q", "c[2].p", "d"})
+    {
+        m_dictionary.Add(name, Probe(name), true);
+    }
+    EXPECT_EQ(names("c[1]."), (std::vector<std::string>{"c[1].p", "c[1].q"}));
+    m_dictionary.Add("c[1].a", Probe("c[1].a"), true);
+    m_dictionary.Remove("c[1].p");
+    bool owned = false;
+    delete m_dictionary.Take("c[1].q", owned);
+    EXPECT_EQ(names("c[1"), (std::vector<std::string>{"c[10].p", "c[1].a"}));
+    EXPECT_EQ(names("").size(), 4u);
+    EXPECT_TRUE(names("e").empty());
+    m_dictionary.Clear();
+    EXPECT_TRUE(names("").empty());
+    m_dictionary.Add("c[1].b", Probe("c[1].b"), true);
+    EXPECT_EQ(names("c[1]."), (std::vector<std::string>{"c[1].b"}));
+}
+
 TEST_F(DynamicObjectsDictionary, KeepsItsOwnCopyOfTheName)
 {
     std::string name = "level";

@@ -193,3 +193,55 @@ TEST(ArgEventProviderReentry, AListenerMayDestroyTheProvider)
         EXPECT_EQ(log, nested ? "A1B2" : "A1B1") << "nested " << nested;
     }
 }
+
+// A provider with many listeners finds them through an index: removing the
+// first entry of a command or all of them, a listener removing itself and
+// others while the walk runs, and a listener added twice behave as with few
+// listeners, before and after the index is made.
+TEST(ArgEventProviderRemoval, ManyListenersBehaveAsFew)
+{
+    for (const int padding : {0, 15, 40})
+    {
+        SCOPED_TRACE(padding);
+        std::string log;
+        TArgEventProvider<int> provider;
+        CFunctionArgCommand silent([](int) {});
+        CFunctionArgCommand a = ArgLogger(log, 'A');
+        CFunctionArgCommand c = ArgLogger(log, 'C');
+        CFunctionArgCommand d = ArgLogger(log, 'D');
+        CFunctionArgCommand b(
+            [&](int argument)
+            {
+                log += 'B' + std::to_string(argument);
+                provider.RemoveAllOf(&b);
+                provider.RemoveAllOf(&c);
+                provider.AddListener(&d);
+            });
+        provider.AddListener(&a);
+        for (int i = 0; i < padding; ++i)
+        {
+            provider.AddListener(&silent);
+        }
+        provider.AddListener(&b);
+        provider.AddListener(&a);
+        provider.AddListener(&c);
+        provider.AddListener(&a);
+        provider.Notify(1);
+        EXPECT_EQ("A1B1A1A1D1", log);
+
+        Listener* first = &a;
+        provider.RemoveListener(first, false);
+        log.clear();
+        provider.Notify(2);
+        EXPECT_EQ("A2A2D2", log) << "the first entry of A went";
+        provider.RemoveAllOf(&silent);
+        provider.RemoveAllOf(&a);
+        log.clear();
+        provider.Notify(3);
+        EXPECT_EQ("D3", log);
+        provider.AddListener(&a);
+        log.clear();
+        provider.Notify(4);
+        EXPECT_EQ("D4A4", log);
+    }
+}

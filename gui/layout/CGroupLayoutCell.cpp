@@ -85,19 +85,57 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
     {
         return nullptr;
     }
-    CLayoutElement& element = *m_elements.emplace(m_insertion, cell, options, owned);
+    const Elements::iterator added = m_elements.emplace(m_insertion, cell, options, owned);
+    if (m_indexed)
+    {
+        m_index.emplace(cell, added);
+    }
+    CLayoutElement& element = *added;
     cell->SetParentCell(this, &element.options);
     Relayout();
     ConnectOptions(element.options);
     return &element.options;
 }
 
+CGroupLayoutCell::Index::iterator CGroupLayoutCell::Find(const ILayoutCell* cell)
+{
+    if (!m_indexed)
+    {
+        // From the first search on; a group that is only built and laid out
+        // pays nothing for it.
+        m_indexed = true;
+        for (auto element = m_elements.begin(); element != m_elements.end(); ++element)
+        {
+            ++m_visits;
+            m_index.emplace(element->cell, element);
+        }
+    }
+    const auto [first, last] = m_index.equal_range(cell);
+    ++m_visits;
+    if (first == last || std::next(first) == last)
+    {
+        return first == last ? m_index.end() : first;
+    }
+    // A cell added more than once: its first element in the list.
+    for (auto element = m_elements.begin(); element != m_elements.end(); ++element)
+    {
+        ++m_visits;
+        if (element->cell == cell)
+        {
+            return std::find_if(first, last,
+                                [element](const auto& entry) { return entry.second == element; });
+        }
+    }
+    return m_index.end();
+}
+
 void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteOwned)
 {
-    const auto found = std::find_if(m_elements.begin(), m_elements.end(),
-                                    [cell](const CLayoutElement& element) { return element.cell == cell; });
-    if (found != m_elements.end())
+    const Index::iterator entry = Find(cell);
+    if (entry != m_index.end())
     {
+        const Elements::iterator found = entry->second;
+        m_index.erase(entry);
         DisconnectOptions(found->options);
         if (found->owned == 1 && deleteOwned)
         {
@@ -127,9 +165,8 @@ void CGroupLayoutCell::SetInsertionPoint(ILayoutCell* cell)
         m_insertion = m_elements.begin();
         return;
     }
-    const auto found = std::find_if(m_elements.begin(), m_elements.end(),
-                                    [cell](const CLayoutElement& element) { return element.cell == cell; });
-    m_insertion = found == m_elements.end() ? m_elements.end() : std::next(found);
+    const Index::iterator found = Find(cell);
+    m_insertion = found == m_index.end() ? m_elements.end() : std::next(found->second);
 }
 
 ILayoutCell* CGroupLayoutCell::GetInsertionPoint()
@@ -162,6 +199,7 @@ void CGroupLayoutCell::Clear()
         element.cell = nullptr;
     }
     m_elements.clear();
+    m_index.clear();
     m_insertion = m_elements.end();
     Relayout();
 }

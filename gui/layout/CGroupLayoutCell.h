@@ -3,7 +3,9 @@
 #include "gui/layout/CBaseGroupLayoutCell.h"
 #include "gui/layout/ELayoutType.h"
 
+#include <cstddef>
 #include <list>
+#include <unordered_map>
 
 namespace Orvik::Layout
 {
@@ -43,9 +45,13 @@ public:
     void SetReflow(bool reflow);
     bool GetReflow() const { return m_reflow; }
     void SetFlip(bool flip);
+    // How many elements adding, finding and removing cells looked at: their
+    // cost, for the tests that bound it.
+    std::size_t GetVisits() const { return m_visits; }
 
 private:
     using Elements = std::list<CLayoutElement>;
+    using Index = std::unordered_multimap<const ILayoutCell*, Elements::iterator>;
 
     template <class F> void ForEachElement(F&& f)
     {
@@ -65,6 +71,9 @@ private:
         }
     }
 
+    // The index entry of the cell's first element, or the index's end.
+    Index::iterator Find(const ILayoutCell* cell);
+
     void ComputeLine(bool horizontal, bool remeasure);
     void ComputeReflow(bool horizontal, bool remeasure);
     void ComputeStack(bool remeasure);
@@ -78,6 +87,10 @@ private:
     int AddSpacing(double& carry) const;
 
     Elements m_elements;
+    // The elements by cell, so that finding and removing one costs no walk;
+    // made by the first search.
+    Index m_index;
+    bool m_indexed = false;
     Elements::iterator m_insertion;
     int m_spacing;
     double m_spacingFlex = 0.0;
@@ -85,5 +98,6 @@ private:
     int m_orientation;
     bool m_reflow = false;
     bool m_flip = false;
+    std::size_t m_visits = 0;
 };
 } // namespace Orvik::Layout

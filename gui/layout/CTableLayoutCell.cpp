@@ -65,8 +65,47 @@ CTableLayoutCell::~CTableLayoutCell()
 
 CTableLayoutCell::Rows::iterator CTableLayoutCell::FindRow(const ITableLayoutRow* row)
 {
-    return std::find_if(m_rows.begin(), m_rows.end(),
-                        [row](const std::unique_ptr<CRow>& candidate) { return candidate.get() == row; });
+    ++m_visits;
+    const auto found = m_rowIndex.find(row);
+    return found == m_rowIndex.end() ? m_rows.end() : found->second;
+}
+
+CTableLayoutCell::Index::iterator CTableLayoutCell::Find(const ILayoutCell* cell)
+{
+    const auto [first, last] = m_index.equal_range(cell);
+    ++m_visits;
+    if (first == last || std::next(first) == last)
+    {
+        return first == last ? m_index.end() : first;
+    }
+    // A cell added more than once: its first element in row order.
+    for (const std::unique_ptr<CRow>& row : m_rows)
+    {
+        for (auto element = row->m_cells.begin(); element != row->m_cells.end(); ++element)
+        {
+            ++m_visits;
+            if (element->cell == cell)
+            {
+                return std::find_if(first, last,
+                                    [element](const auto& entry) { return entry.second.element == element; });
+            }
+        }
+    }
+    return m_index.end();
+}
+
+void CTableLayoutCell::Unindex(CRow& row)
+{
+    for (auto element = row.m_cells.begin(); element != row.m_cells.end(); ++element)
+    {
+        const auto [first, last] = m_index.equal_range(element->cell);
+        const auto entry = std::find_if(
+            first, last, [element](const auto& candidate) { return candidate.second.element == element; });
+        if (entry != last)
+        {
+            m_index.erase(entry);
+        }
+    }
 }
 
 CTableLayoutCell::CRow* CTableLayoutCell::CurrentRow()
@@ -79,13 +118,15 @@ ITableLayoutRow* CTableLayoutCell::GetCurrentRow()
     return CurrentRow();
 }
 
-void CTableLayoutCell::UpdateColumnCount()
+void CTableLayoutCell::CountRow(int cells, int change)
 {
-    m_columnCount = 0;
-    for (const std::unique_ptr<CRow>& row : m_rows)
+    int& rows = m_rowsByCellCount[cells];
+    rows += change;
+    if (rows == 0)
     {
-        m_columnCount = std::max(m_columnCount, row->m_cellCount);
+        m_rowsByCellCount.erase(cells);
     }
+    m_columnCount = m_rowsByCellCount.empty() ? 0 : m_rowsByCellCount.rbegin()->first;
 }
 
 void CTableLayoutCell::ResetInsertionPoints()
@@ -100,6 +141,8 @@ void CTableLayoutCell::ResetInsertionPoints()
 ITableLayoutRow* CTableLayoutCell::AddRow(const CRowOptions& options)
 {
     const Rows::iterator added = m_rows.insert(m_rowInsertion, std::make_unique<CRow>(this, options));
+    m_rowIndex.emplace(added->get(), added);
+    CountRow(0, 1);
     m_cellInsertion = (*added)->m_cells.end();
     ++m_rowCount;
     Relayout();
@@ -113,10 +156,12 @@ ILayoutOptions* CTableLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
     {
         return nullptr;
     }
-    CLayoutElement& element = *row->m_cells.emplace(m_cellInsertion, cell, options, owned);
+    const Cells::iterator added = row->m_cells.emplace(m_cellInsertion, cell, options, owned);
+    m_index.emplace(cell, CPlace{row, added});
+    CLayoutElement& element = *added;
     cell->SetParentCell(this, &element.options);
-    ++row->m_cellCount;
-    m_columnCount = std::max(m_columnCount, row->m_cellCount);
+    CountRow(row->m_cellCount++, -1);
+    CountRow(row->m_cellCount, 1);
     Relayout();
     ConnectOptions(element.options);
     return &element.options;
@@ -128,36 +173,33 @@ void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteOwned)
     {
         return;
     }
-    for (const std::unique_ptr<CRow>& row : m_rows)
+    const Index::iterator entry = Find(cell);
+    if (entry == m_index.end())
     {
-        const auto found =
-            std::find_if(row->m_cells.begin(), row->m_cells.end(),
-                         [cell](const CLayoutElement& element) { return element.cell == cell; });
-        if (found == row->m_cells.end())
-        {
-            continue;
-        }
-        DisconnectOptions(found->options);
-        if (found->owned == 1 && deleteOwned)
-        {
-            delete cell;
-        }
-        else
-        {
-            // Its options die with the element.
-            cell->SetParentCell(nullptr, nullptr);
-        }
-        const bool current = row.get() == CurrentRow();
-        row->m_cells.erase(found);
-        if (current)
-        {
-            m_cellInsertion = row->m_cells.end();
-        }
-        --row->m_cellCount;
-        UpdateColumnCount();
-        Relayout();
         return;
     }
+    CRow* const row = entry->second.row;
+    const Cells::iterator found = entry->second.element;
+    m_index.erase(entry);
+    DisconnectOptions(found->options);
+    if (found->owned == 1 && deleteOwned)
+    {
+        delete cell;
+    }
+    else
+    {
+        // Its options die with the element.
+        cell->SetParentCell(nullptr, nullptr);
+    }
+    const bool current = row == CurrentRow();
+    row->m_cells.erase(found);
+    if (current)
+    {
+        m_cellInsertion = row->m_cells.end();
+    }
+    CountRow(row->m_cellCount--, -1);
+    CountRow(row->m_cellCount, 1);
+    Relayout();
 }
 
 void CTableLayoutCell::SetInsertionPoint(ILayoutCell* cell)
@@ -174,20 +216,14 @@ void CTableLayoutCell::SetInsertionPoint(ILayoutCell* cell)
         }
         return;
     }
-    for (Rows::iterator row = m_rows.begin(); row != m_rows.end(); ++row)
+    const Index::iterator found = Find(cell);
+    if (found == m_index.end())
     {
-        Cells& cells = (*row)->m_cells;
-        const auto found =
-            std::find_if(cells.begin(), cells.end(),
-                         [cell](const CLayoutElement& element) { return element.cell == cell; });
-        if (found != cells.end())
-        {
-            m_rowInsertion = std::next(row);
-            m_cellInsertion = std::next(found);
-            return;
-        }
+        ResetInsertionPoints();
+        return;
     }
-    ResetInsertionPoints();
+    m_rowInsertion = std::next(FindRow(found->second.row));
+    m_cellInsertion = std::next(found->second.element);
 }
 
 ILayoutCell* CTableLayoutCell::GetInsertionPoint()
@@ -208,14 +244,12 @@ void CTableLayoutCell::RemoveRow(ITableLayoutRow* row)
         ResetInsertionPoints();
         return;
     }
-    const bool hadMostCells = (*found)->m_cellCount >= m_columnCount;
     std::unique_ptr<CRow> removed = std::move(*found);
     m_rows.erase(found);
+    m_rowIndex.erase(removed.get());
+    Unindex(*removed);
     --m_rowCount;
-    if (hadMostCells)
-    {
-        UpdateColumnCount();
-    }
+    CountRow(removed->m_cellCount, -1);
     ResetInsertionPoints();
     removed.reset();
     Relayout();
@@ -240,6 +274,9 @@ void CTableLayoutCell::SetCurrentRow(ITableLayoutRow* row)
 void CTableLayoutCell::Clear()
 {
     m_rows.clear();
+    m_index.clear();
+    m_rowIndex.clear();
+    m_rowsByCellCount.clear();
     m_rowCount = 0;
     m_columnCount = 0;
     m_columnWidths.clear();

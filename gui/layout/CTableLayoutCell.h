@@ -3,8 +3,11 @@
 #include "gui/layout/CBaseGroupLayoutCell.h"
 #include "gui/layout/ITableLayoutRow.h"
 
+#include <cstddef>
 #include <list>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvik::Layout
@@ -75,10 +78,19 @@ public:
 
     const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
     const std::vector<int>& GetRowHeights() const { return m_rowHeights; }
+    // How many elements adding, finding and removing cells looked at: their
+    // cost, for the tests that bound it.
+    std::size_t GetVisits() const { return m_visits; }
 
 private:
     using Rows = std::list<std::unique_ptr<CRow>>;
     using Cells = std::list<CLayoutElement>;
+    struct CPlace
+    {
+        CRow* row;
+        Cells::iterator element;
+    };
+    using Index = std::unordered_multimap<const ILayoutCell*, CPlace>;
 
     template <class F> void ForEachCell(F&& f)
     {
@@ -92,8 +104,13 @@ private:
     }
 
     Rows::iterator FindRow(const ITableLayoutRow* row);
+    // The index entry of the cell's first element, or the index's end.
+    Index::iterator Find(const ILayoutCell* cell);
+    void Unindex(CRow& row);
     CRow* CurrentRow();
-    void UpdateColumnCount();
+    // Moves `change` rows into or out of the rows with that many cells; the
+    // column count is the most cells a row has.
+    void CountRow(int cells, int change);
     // Puts the row insertion point at the end and the cell insertion point at
     // the end of the last row.
     void ResetInsertionPoints();
@@ -111,7 +128,13 @@ private:
     std::vector<int> m_columnWidths;
     std::vector<int> m_rowHeights;
     Rows m_rows;
+    // The cells' places and the rows' positions, so that finding and
+    // removing one costs no walk.
+    Index m_index;
+    std::unordered_map<const ITableLayoutRow*, Rows::iterator> m_rowIndex;
+    std::map<int, int> m_rowsByCellCount;
     Cells::iterator m_cellInsertion;
     Rows::iterator m_rowInsertion;
+    std::size_t m_visits = 0;
 };
 } // namespace Orvik::Layout

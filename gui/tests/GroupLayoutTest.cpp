@@ -271,5 +271,66 @@ TEST(GroupLayout, ContentPastTheIntRangeIsClampedToWhatAWindowShows)
     }
 }
 
+// 40,000 cells added and removed one by one from the middle and both ends
+// inside one update bracket: the elements looked at stay a few per change
+// (a search per removal would look at about n^2/4 = 4e8), and the group is
+// laid out once, when the bracket ends.
+TEST(GroupLayout, ManyCellsComeAndGoAtAConstantCostEach)
+{
+    constexpr int kCells = 40000;
+    Row row(100);
+    for (int i = 0; i < kCells; ++i)
+    {
+        row.Add(1, 1);
+    }
+    row.Layout();
+    const int before = row.cells[1]->arranged;
+    row.group.BeginUpdate();
+    for (int i = kCells / 4; i < 3 * kCells / 4; ++i)
+    {
+        row.group.RemoveCell(row.cells[static_cast<std::size_t>(i)], true);
+    }
+    for (int i = kCells - 1; i >= 3 * kCells / 4; --i)
+    {
+        row.group.RemoveCell(row.cells[static_cast<std::size_t>(i)], true);
+    }
+    row.group.SetInsertionPoint(row.cells[0]);
+    CTestCell& second = *new CTestCell(1, 1);
+    row.group.AddCell(&second, CLayoutOptions(), 1);
+    EXPECT_EQ(row.group.GetInsertionPoint(), &second);
+    row.group.EndUpdate();
+    EXPECT_LE(row.group.GetVisits(), std::size_t{4} * kCells);
+    EXPECT_EQ(row.cells[1]->arranged, before + 1) << "one layout for the whole bracket";
+    EXPECT_EQ(second.GetPosition().x - row.cells[0]->GetPosition().x, 1);
+    EXPECT_EQ(row.cells[1]->GetPosition().x - row.cells[0]->GetPosition().x, 2);
+    row.cells.resize(2);
+}
+
+// A cell added twice: removals take its first element first, as the
+// order of the group says, and the insertion point follows the first.
+TEST(GroupLayout, ACellAddedTwiceLeavesFromItsFirstPlace)
+{
+    CTestCell a(10, 10);
+    CTestCell b(20, 10);
+    CTestCell c(40, 10);
+    CGroupLayoutCell group(0, 0, 0, 0, 0, kLayoutRow);
+    group.AddCell(&a, CLayoutOptions(), 0);
+    group.AddCell(&b, CLayoutOptions(), 0);
+    group.SetInsertionPoint(nullptr);
+    group.AddCell(&b, CLayoutOptions(), 0);
+    group.SetInsertionPoint(&b);
+    group.AddCell(&c, CLayoutOptions(), 0);
+    group.UpdateLayout();
+    EXPECT_EQ(c.GetPosition().x, 20) << "after the first b, in front";
+    group.RemoveCell(&b, false);
+    group.UpdateLayout();
+    EXPECT_EQ(a.GetPosition().x, 40) << "the first b went: c, a, b";
+    group.RemoveCell(&b, false);
+    group.RemoveCell(&c, false);
+    group.UpdateLayout();
+    EXPECT_EQ(a.GetPosition().x, 0);
+    group.RemoveCell(&a, false);
+}
+
 } // namespace
 } // namespace Orvik::Layout

@@ -54,7 +54,7 @@ TEST_F(LightWidgetChildren, ManyChildrenAreAddedAndRemovedAtALinearCost)
     std::size_t index = 0;
     for (const auto& entry : children.GetEntries())
     {
-        ASSERT_EQ(entry->Get(), widgets[index++].get());
+        ASSERT_EQ(entry.child->Get(), widgets[index++].get());
     }
     // From the middle outwards, then everything left.
     for (std::size_t i = kChildren / 4; i < 3 * kChildren / 4; ++i)
@@ -94,15 +94,17 @@ TEST_F(LightWidgetChildren, AWidgetTakesAndLeavesManyChildren)
 }
 
 // Children removed and added while a walk runs: the walk skips the removed
-// ones, meets the ones added above its place, and the removed ones are swept
-// once the walk ends (ASan: the walk never reads a freed place).
-TEST_F(LightWidgetChildren, AWalkSkipsChildrenRemovedMeanwhile)
+// ones and leaves the added ones to the next walk, forwards and backwards, and
+// the removed ones are swept once the walk ends (ASan: the walk never reads a
+// freed place).
+TEST_F(LightWidgetChildren, AWalkSeesOnlyTheChildrenPresentWhenItBegan)
 {
     CTestLightWidget parent("parent");
     CTestLightWidget a("a");
     CTestLightWidget b("b");
     CTestLightWidget c("c");
     CTestLightWidget d("d");
+    CTestLightWidget e("e");
     auto* owned = new CTestLightWidget("owned");
     parent.AddChild(&a, 0, nullptr);
     parent.AddChild(&b, 0, nullptr);
@@ -117,23 +119,48 @@ TEST_F(LightWidgetChildren, AWalkSkipsChildrenRemovedMeanwhile)
             if (iterator->GetValue() == &a)
             {
                 // The current child, the next one and an owned one go; one
-                // comes above the next.
+                // comes above the next and one on top.
                 parent.RemoveChild(&a);
                 parent.RemoveChild(&b);
                 parent.AddChild(&d, 0, &b);
+                parent.AddChild(&e, 0, nullptr);
                 delete owned;
             }
         }
         iterator->GoToLast();
-        EXPECT_EQ(iterator->GetValue(), &d);
-        iterator->Previous();
         EXPECT_EQ(iterator->GetValue(), &c);
         iterator->Previous();
         EXPECT_TRUE(iterator->IsDone());
     }
-    EXPECT_EQ(seen, (std::vector<ILightWidget*>{&a, &c, &d}));
-    EXPECT_EQ(Walk(parent), (std::vector<ILightWidget*>{&c, &d}));
+    EXPECT_EQ(seen, (std::vector<ILightWidget*>{&a, &c}));
+    EXPECT_EQ(Walk(parent), (std::vector<ILightWidget*>{&c, &d, &e}));
     parent.RemoveAllChildren();
+}
+
+// A call-out that adds a child at every visit (as a paint script rebuilding
+// its collection does) ends its walk after the children it began with.
+TEST_F(LightWidgetChildren, AWalkWhoseCallOutsAddChildrenEnds)
+{
+    auto parent = std::make_shared<CLightWidgetChildren>();
+    std::vector<std::unique_ptr<CTestLightWidget>> widgets;
+    for (int i = 0; i < 3; ++i)
+    {
+        widgets.push_back(std::make_unique<CTestLightWidget>(""));
+        parent->Insert(widgets.back().get(), false, nullptr);
+    }
+    int visits = 0;
+    CLightWidgetChildren::ForEach(parent,
+                                  [&](ILightWidget&)
+                                  {
+                                      ++visits;
+                                      if (widgets.size() < 1000)
+                                      {
+                                          widgets.push_back(std::make_unique<CTestLightWidget>(""));
+                                          parent->Insert(widgets.back().get(), false, nullptr);
+                                      }
+                                  });
+    EXPECT_EQ(visits, 3);
+    EXPECT_EQ(parent->GetCount(), 6u);
 }
 
 // A walk whose call-out destroys the widget: the walk ends on the children

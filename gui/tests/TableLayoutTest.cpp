@@ -221,5 +221,46 @@ TEST(TableLayout, ContentPastTheIntRangeIsClampedToWhatAWindowShows)
     EXPECT_EQ(tall.GetSize(), Core::C2DSize(32768, 32768));
 }
 
+// 200 rows of 200 cells: cells removed one by one across the rows, then the
+// rows: the elements and rows looked at stay a few per change (a search per
+// removal, or a walk over the rows for the column count, would look at
+// millions), and the column count follows the widest row left.
+TEST(TableLayout, ManyCellsAndRowsComeAndGoAtAConstantCostEach)
+{
+    constexpr int kRows = 200;
+    CTableLayoutCell table(0, 0, 0, 0, 0, 0);
+    std::vector<ITableLayoutRow*> rows;
+    std::vector<std::vector<CTestCell*>> cells(kRows);
+    for (int r = 0; r < kRows; ++r)
+    {
+        rows.push_back(table.AddRow({}));
+        for (int c = 0; c < kRows; ++c)
+        {
+            cells[static_cast<std::size_t>(r)].push_back(&AddCell(table, 1, 1));
+        }
+    }
+    table.BeginUpdate();
+    for (int c = kRows - 1; c >= kRows / 2; --c)
+    {
+        for (int r = 0; r < kRows; ++r)
+        {
+            table.RemoveCell(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], true);
+        }
+    }
+    table.SetInsertionPoint(cells[3][0]);
+    EXPECT_EQ(table.GetCurrentRow(), rows[3]);
+    for (int r = kRows - 1; r > 0; --r)
+    {
+        rows[static_cast<std::size_t>(r)]->Remove();
+    }
+    table.EndUpdate();
+    table.UpdateLayout();
+    EXPECT_EQ(table.GetColumnWidths().size(), static_cast<std::size_t>(kRows / 2));
+    EXPECT_LE(table.GetVisits(), std::size_t{4} * kRows * kRows);
+    table.RemoveCell(cells[0][0], true);
+    table.UpdateLayout();
+    EXPECT_EQ(table.GetColumnWidths().size(), static_cast<std::size_t>(kRows / 2 - 1));
+}
+
 } // namespace
 } // namespace Orvik::Layout

@@ -6,12 +6,43 @@
 #include "foundation/containers/IConstValueIterator.h"
 #include "foundation/containers/IIterator.h"
 #include "foundation/core/TextUtilities.h"
+#include "foundation/runtime/IPrefixEntryEvent.h"
+#include "foundation/runtime/IPrefixEntryLookup.h"
 
 #include <memory>
 #include <vector>
 
 namespace Orvik::AppEngine
 {
+namespace
+{
+using Listener = Core::TIArgCommand<Runtime::IConstDynamicObjectsDictionary::Entry&>;
+
+// Hears the names that can match the pattern: those starting with its text
+// before the first wildcard, where the event can tell them apart.
+void Follow(Core::TIArgEventProvider<CGroupModelListener::Entry&>& event, Listener& listener,
+            const std::string& pattern)
+{
+    if (auto* prefixed = dynamic_cast<Runtime::IPrefixEntryEvent*>(&event))
+    {
+        prefixed->AddPrefixListener(pattern.substr(0, pattern.find_first_of("*?")).c_str(), &listener);
+    }
+    else
+    {
+        event.Connect(&listener);
+    }
+}
+
+void Leave(Core::TIArgEventProvider<CGroupModelListener::Entry&>& event, Listener& listener)
+{
+    if (auto* prefixed = dynamic_cast<Runtime::IPrefixEntryEvent*>(&event))
+    {
+        prefixed->RemovePrefixListener(&listener);
+    }
+    event.RemoveAllOf(&listener);
+}
+} // namespace
+
 CGroupModelListener::CGroupModelListener(const Runtime::IConstDynamicObjectsDictionary* dictionary,
                                          DataModel::IObjectsGroup* group, const char* pattern,
                                          const char* aliasPattern)
@@ -33,7 +64,14 @@ bool CGroupModelListener::Attach()
     {
         return false;
     }
+    // The entries that can match: those under the pattern's literal prefix,
+    // where the dictionary finds them without a walk over all of them.
     std::vector<Entry> entries;
+    if (const auto* lookup = dynamic_cast<const Runtime::IPrefixEntryLookup*>(m_dictionary))
+    {
+        entries = lookup->FindWithPrefix(m_pattern.substr(0, m_pattern.find_first_of("*?")).c_str());
+    }
+    else
     {
         std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> objects(m_dictionary->GetObjects());
         std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_dictionary->GetNames());
@@ -47,8 +85,8 @@ bool CGroupModelListener::Attach()
     {
         OnObjectAdded(entry);
     }
-    m_dictionary->GetAddedEventProvider().Connect(&m_addedCommand);
-    m_dictionary->GetRemovedEventProvider().Connect(&m_removedCommand);
+    Follow(m_dictionary->GetAddedEventProvider(), m_addedCommand, m_pattern);
+    Follow(m_dictionary->GetRemovedEventProvider(), m_removedCommand, m_pattern);
     return true;
 }
 
@@ -85,8 +123,8 @@ void CGroupModelListener::Disconnect()
 {
     if (m_dictionary != nullptr)
     {
-        m_dictionary->GetAddedEventProvider().RemoveAllOf(&m_addedCommand);
-        m_dictionary->GetRemovedEventProvider().RemoveAllOf(&m_removedCommand);
+        Leave(m_dictionary->GetAddedEventProvider(), m_addedCommand);
+        Leave(m_dictionary->GetRemovedEventProvider(), m_removedCommand);
     }
     m_dictionary = nullptr;
     m_group = nullptr;

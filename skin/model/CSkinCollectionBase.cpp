@@ -152,6 +152,7 @@ void CSkinCollectionBase::UpdateItems()
         {
             break;
         }
+        FollowGrowth();
     }
     m_changingItems = false;
     // Where the passes ran out while the count still moved, the count is
@@ -165,6 +166,15 @@ void CSkinCollectionBase::UpdateItems()
     // Once, when the items match the count: a FOREACH that follows this
     // collection never sees items that a later pass builds.
     m_itemsChanged.Notify();
+}
+
+void CSkinCollectionBase::FollowGrowth()
+{
+    const int followed = FollowedCount();
+    if (followed != INT_MAX && followed > m_target)
+    {
+        m_target = std::min(Clamp(followed), m_itemBound);
+    }
 }
 
 bool CSkinCollectionBase::RunPass(const CBuildBudget& budget, bool& changed)

@@ -97,6 +97,10 @@ protected:
     // count event before it changes the items; the items event fires once,
     // after the last.
     void UpdateItems();
+    // Raises the count to what the followed collections grew to during a
+    // pass: their announcement reached no one, since the listener that hears
+    // it is the update running.
+    void FollowGrowth();
     // True when this call began the factory's batch, which its caller ends.
     bool BeginUpdate();
     void EndUpdate(bool relayout);

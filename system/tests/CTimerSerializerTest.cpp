@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace Orvik::System
 {
 namespace
@@ -137,6 +141,68 @@ TEST(TimerMultiplexing, StopTimerDeletesTheCommandAndAClientMayStopItselfDuringA
     EXPECT_EQ(after.Runs(), 2);
     serializer.ResetCounters();
     serializer.SetEnabled(false);
+}
+
+// The period follows the intervals still registered, with a client
+// registered twice and several clients of one interval.
+TEST(TimerMultiplexing, ThePeriodFollowsTheIntervalsLeft)
+{
+    CManualTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    CCountingCommand a;
+    CCountingCommand b;
+    CCountingCommand c;
+    serializer.StartTimer(30, &a);
+    serializer.StartTimer(50, &b);
+    serializer.StartTimer(50, &c);
+    serializer.StartTimer(40, &a);
+    struct
+    {
+        CCountingCommand* stopped;
+        int period;
+    } const steps[] = {{&a, 10}, {&b, 10}, {&a, 50}, {&a, 50}, {&c, -1}};
+    EXPECT_EQ(provider.IntervalOf(&serializer), 10);
+    for (const auto& step : steps)
+    {
+        serializer.StopTimer(step.stopped, false);
+        if (step.period == -1)
+        {
+            EXPECT_EQ(provider.TimerCount(), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(provider.IntervalOf(&serializer), step.period);
+        }
+    }
+    serializer.StartTimer(20, &b);
+    EXPECT_EQ(provider.IntervalOf(&serializer), 20);
+    serializer.SetEnabled(false);
+}
+
+// Starting and stopping n clients (stopped from the last, with intervals
+// of two kinds) looks at a number of clients that grows with n, not n^2.
+TEST(TimerMultiplexing, ManyClientsStartAndStopAtAConstantCostEach)
+{
+    std::vector<std::size_t> visits;
+    for (const int clients : {4096, 16384})
+    {
+        CManualTimerProvider provider;
+        CTimerSerializer serializer(&provider, true);
+        std::vector<std::unique_ptr<CCountingCommand>> commands;
+        for (int i = 0; i < clients; ++i)
+        {
+            commands.push_back(std::make_unique<CCountingCommand>());
+            serializer.StartTimer(i % 2 == 0 ? 10 : 20, commands.back().get());
+        }
+        for (int i = clients - 1; i >= 0; --i)
+        {
+            serializer.StopTimer(commands[static_cast<std::size_t>(i)].get(), false);
+        }
+        EXPECT_EQ(provider.TimerCount(), 0u);
+        visits.push_back(serializer.GetVisits());
+    }
+    EXPECT_LE(visits[1], 4 * visits[0] + visits[0] / 2) << visits[0] << " then " << visits[1];
+    EXPECT_LE(visits[1], std::size_t{16} * 16384);
 }
 
 TEST(TimerMultiplexing, MovingToAnotherProviderKeepsTheEnabledState)

@@ -10,7 +10,7 @@ namespace Orvik::AppEngine
 // refused Add of an identifier already present is logged at error level as
 // "'<id>' : this object identifier already exists, use another identifier."
 // when a log is set. One thread at a time.
-class CAppObjectsDictionary : public virtual IAppObjectsDictionary
+class CAppObjectsDictionary : public virtual IAppObjectsDictionary, public virtual Runtime::IPrefixEntryLookup
 {
 public:
     // The log is not owned and may be null: nothing is reported then.
@@ -25,6 +25,10 @@ public:
     bool WatchRemoval(const char* id, Runtime::CRemovalHook& hook) const override;
     // How many removal hooks removals have run.
     std::size_t GetHooksRun() const { return m_objects.GetHooksRun(); }
+    std::vector<Entry> FindWithPrefix(const char* prefix) const override
+    {
+        return m_objects.FindWithPrefix(prefix);
+    }
 
     Runtime::IDynamicObject* Find(const char* name) const override;
     Containers::IIterator<Runtime::IDynamicObject>* GetObjects() const override;

@@ -47,7 +47,13 @@ void CSkinModelExposure::Add(std::string_view text)
 {
     if (HasWildcard(text))
     {
-        m_patterns.emplace(text);
+        const auto [pattern, added] = m_patterns.emplace(text);
+        if (added)
+        {
+            const std::string_view prefix = text.substr(0, text.find_first_of("*?"));
+            m_patternsByPrefix[std::string(prefix)].push_back(&*pattern);
+            ++m_prefixLengths[prefix.size()];
+        }
     }
     else if (m_identifiers.find(text) == m_identifiers.end())
     {
@@ -95,11 +101,24 @@ bool CSkinModelExposure::IsMember(std::string_view text) const
         return false;
     }
     const std::string terminated(text);
-    for (const std::string& pattern : m_patterns)
+    for (const auto& [length, patterns] : m_prefixLengths)
     {
-        if (CoreUtilities::WildcardMatch(terminated.c_str(), pattern.c_str(), true, '\0'))
+        if (length > text.size())
         {
-            return true;
+            break;
+        }
+        const auto found = m_patternsByPrefix.find(text.substr(0, length));
+        if (found == m_patternsByPrefix.end())
+        {
+            continue;
+        }
+        for (const std::string* pattern : found->second)
+        {
+            ++m_visits;
+            if (CoreUtilities::WildcardMatch(terminated.c_str(), pattern->c_str(), true, '\0'))
+            {
+                return true;
+            }
         }
     }
     return false;
@@ -156,5 +175,7 @@ void CSkinModelExposure::Clear()
 {
     m_identifiers.clear();
     m_patterns.clear();
+    m_patternsByPrefix.clear();
+    m_prefixLengths.clear();
 }
 } // namespace Orvik::AppEngine

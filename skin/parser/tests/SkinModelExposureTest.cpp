@@ -121,5 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"NoNewPrefixDropsPrefixAndDot", "item", "", {"gain", "other.gain", "fx2"}, {"item.gain"}},
         CopyCase{"NoPrefixCopiesUnchanged", "", "x", {"item.gain", "other.gain", "item.fx3"}, {"x.gain"}}),
     [](const testing::TestParamInfo<CopyCase>& info) { return info.param.label; });
+// A pattern per collection item (20,000 of them) and patterns without a
+// literal prefix: each look-up matches the name against the patterns whose
+// prefix it starts with, not against all of them (about 4e8 matches for
+// 20,000 look-ups otherwise).
+TEST(SkinModelExposurePatterns, ANameMeetsOnlyThePatternsOfItsPrefixes)
+{
+    constexpr int kItems = 20000;
+    CSkinModelExposure set(false);
+    for (int i = 0; i < kItems; ++i)
+    {
+        set.ExposeObject(("c[" + std::to_string(i) + "].*").c_str());
+    }
+    set.ExposeObject("*.gain");
+    set.ExposeObject("d?x");
+    for (int i = 0; i < kItems; ++i)
+    {
+        const std::string item = "c[" + std::to_string(i) + "]";
+        ASSERT_TRUE(set.IsExposed((item + ".p").c_str())) << item;
+        ASSERT_FALSE(set.IsExposed((item + "p").c_str())) << item;
+    }
+    EXPECT_TRUE(set.IsExposed("out.gain"));
+    EXPECT_TRUE(set.IsExposed("dax"));
+    EXPECT_FALSE(set.IsExposed("dx"));
+    EXPECT_FALSE(set.IsExposed("c[20000]"));
+    EXPECT_LE(set.GetVisits(), std::size_t{8} * kItems);
+}
+
 } // namespace
 } // namespace Orvik::AppEngine

@@ -93,6 +93,24 @@ TEST_F(CollectionItemsTest, ForEachFollowsTheSmallestCollectionAndSeesItsItems)
     EXPECT_EQ(Names(), (std::vector<std::string>{"a[0]+b[0]"}));
 }
 
+// The items of the FOREACH raise its source's count to 3, then 4, while the
+// FOREACH's own update runs: the FOREACH builds the items the source grew by
+// in its next pass, and ends as long as the source.
+TEST_F(CollectionItemsTest, ForEachHearsItsSourceGrowDuringItsOwnUpdate)
+{
+    ASSERT_TRUE(widget->LoadSkin(
+        "<SKIN width='200' height='100'><EXPOSED_OBJECTS object_ids='c.count;f.count'/><ROW>"
+        "<COLLECTION id='c' count='2'><PARAM id='$item_id$.p' default='$item_index$' max='99'/>"
+        "<WIDGET width='5' height='5'/></COLLECTION><FOREACH id='f' collection_id='c'><LOCAL_VARIABLE id='n' "
+        "formula='$item_index$+3'/><PARAM id='$item_id$.q' default='$n$' max='4'/><PARAM_LINK "
+        "from='$item_id$.q' to='c.count'/><WIDGET width='5' height='5'/></FOREACH></ROW></SKIN>",
+        1.0, false));
+    ASSERT_NE(Param("c.count"), nullptr);
+    EXPECT_EQ(Param("c.count")->GetValue(), 4.0);
+    EXPECT_TRUE(Has("f[3].q"));
+    EXPECT_FALSE(Has("f[4].q"));
+}
+
 TEST_F(CollectionItemsTest, ItemsOfAFailedLoadAreGoneAndTheNextLoadStartsClean)
 {
     EXPECT_FALSE(
