@@ -200,7 +200,13 @@ void ASThread::Body(asIScriptEngine* engine)
             m_running = false;
             if (abandoned)
             {
+                // Its engine never destroys this object, which would join
+                // the thread: it ends on its own.
                 m_context = nullptr;
+                if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+                {
+                    m_thread.detach();
+                }
             }
             else if (context != nullptr)
             {
