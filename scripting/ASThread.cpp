@@ -1,5 +1,8 @@
 #include "scripting/ASThread.h"
 
+#include "scripting/CEngineRecord.h"
+#include "scripting/CScriptAssertionScope.h"
+
 #include "scripting/CEngineLock.h"
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptMemory.h"
@@ -17,9 +20,10 @@ std::atomic<bool> g_failNextStart{false};
 } // namespace
 
 ASThread::ASThread(asIScriptEngine& engine, asIScriptFunction* function,
-                   std::shared_ptr<CScriptThreads> registry, std::shared_ptr<CEngineLock> executionLock)
+                   std::shared_ptr<CScriptThreads> registry, std::shared_ptr<CEngineLock> executionLock,
+                   std::shared_ptr<CEngineRecord> record)
     : m_engine(&engine), m_function(function), m_registry(std::move(registry)),
-      m_executionLock(std::move(executionLock))
+      m_executionLock(std::move(executionLock)), m_record(std::move(record))
 {
 }
 
@@ -171,22 +175,46 @@ void ASThread::Body(asIScriptEngine* engine)
                 }
             }
         }
+        int state = asEXECUTION_FINISHED;
         if (context != nullptr)
         {
-            const int state = context->Execute();
-            if (state == asEXECUTION_EXCEPTION)
+            // An assertion of the library here only marks the engine
+            // abandoned (the owner's thread does the rest) and stops the
+            // engine's other threads at their next line.
+            CScriptAssertionScope scope(engine);
+            if (!scope.Run([&] { state = context->Execute(); }) && m_record != nullptr)
             {
-                LogUncaughtException(*engine, *context);
+                m_record->MarkAbandoned(scope.GetAssertion());
+                if (m_registry != nullptr)
+                {
+                    m_registry->RequestStopAll();
+                }
             }
-            else if (state != asEXECUTION_FINISHED)
-            {
-                LogStop(*engine, *context);
-            }
+        }
+        // Nothing calls an abandoned engine again, not even to tidy up.
+        const bool abandoned = m_record != nullptr && m_record->IsAbandoned();
+        if (!abandoned && state == asEXECUTION_EXCEPTION)
+        {
+            LogUncaughtException(*engine, *context);
+        }
+        else if (!abandoned && state != asEXECUTION_FINISHED)
+        {
+            LogStop(*engine, *context);
         }
         {
             const std::lock_guard lock(m_lock);
             m_running = false;
-            if (context != nullptr)
+            if (abandoned)
+            {
+                // Its engine never destroys this object, which would join
+                // the thread: it ends on its own.
+                m_context = nullptr;
+                if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+                {
+                    m_thread.detach();
+                }
+            }
+            else if (context != nullptr)
             {
                 context->SetUserData(nullptr, kThreadUserData);
                 context->SetUserData(nullptr, kRunBudgetUserData);
@@ -198,9 +226,13 @@ void ASThread::Body(asIScriptEngine* engine)
         }
         m_finished.notify_all();
         m_registry->Remove(*this);
-        engine->Release();
+        if (!abandoned)
+        {
+            engine->Release();
+        }
         Release();
     }
+    // The thread's own data of the library, which no engine holds.
     asThreadCleanup();
 }
 

@@ -15,6 +15,7 @@
 namespace Orvik::AngelScriptEngine
 {
 class CEngineLock;
+class CEngineRecord;
 class CScriptThreads;
 
 // The script type "Thread": one script function run on an operating-system
@@ -30,7 +31,7 @@ class ASThread
 {
 public:
     ASThread(asIScriptEngine& engine, asIScriptFunction* function, std::shared_ptr<CScriptThreads> registry,
-             std::shared_ptr<CEngineLock> executionLock);
+             std::shared_ptr<CEngineLock> executionLock, std::shared_ptr<CEngineRecord> record);
     ASThread(const ASThread&) = delete;
     ASThread& operator=(const ASThread&) = delete;
 
@@ -91,6 +92,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::shared_ptr<CScriptThreads> m_registry;
     std::shared_ptr<CEngineLock> m_executionLock;
+    // Where an assertion of the library on this thread abandons the engine.
+    std::shared_ptr<CEngineRecord> m_record;
     CRunBudget m_budget;
     CThreadMessageQueue m_inbox;
     CThreadMessageQueue m_outbox;

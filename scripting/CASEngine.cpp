@@ -3,6 +3,7 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "scripting/CContextPool.h"
+#include "scripting/CModuleBuilder.h"
 #include "scripting/CScriptThreads.h"
 #include "scripting/ScriptCollection.h"
 #include "scripting/ScriptExecution.h"
@@ -16,8 +17,6 @@
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "scripting/api/OpenGLScriptAPI.h"
 #include "system/ReadBoundedFile.h"
-
-#include <scriptbuilder.h>
 
 #include <cstring>
 #include <filesystem>
@@ -44,8 +43,10 @@ template <class Work> void CASEngine::RunDestructorsBounded(Work work)
     const CExecutionScope execution(*this);
     const CScriptHeap::CScope heap(m_heap);
     m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
-    work();
-    EndPooledRuns();
+    if (CallLibrary(work))
+    {
+        EndPooledRuns();
+    }
 }
 
 void CASEngine::EndPooledRuns()
@@ -59,6 +60,7 @@ void CASEngine::EndPooledRuns()
 
 void CASEngine::CollectGarbageStep()
 {
+    AbandonWhenAThreadFailed();
     if (m_engine != nullptr)
     {
         RunDestructorsBounded([this] { m_engine->GarbageCollect(asGC_ONE_STEP, 1); });
@@ -72,6 +74,7 @@ void CASEngine::CollectGarbage()
 
 void CASEngine::CollectInBoundedSteps(std::size_t steps)
 {
+    AbandonWhenAThreadFailed();
     if (m_engine != nullptr)
     {
         RunDestructorsBounded([this, steps] { CollectInSteps(*m_engine, steps); });
@@ -93,6 +96,7 @@ void KeepAbandoned(asIScriptEngine& engine)
 
 void CASEngine::Reset()
 {
+    AbandonWhenAThreadFailed();
     // The threads are stopped with the execution lock let go, so that they
     // can reach their next line.
     bool threadsEnded = true;
@@ -118,23 +122,37 @@ void CASEngine::Reset()
     }
     if (m_life != nullptr)
     {
-        const std::lock_guard lock(m_life->mutex);
-        m_life->alive = false;
-        for (CASScript* script : m_life->scripts)
+        std::string failed;
         {
-            script->ReleaseFunction();
+            const std::lock_guard lock(m_life->mutex);
+            m_life->alive = false;
+            CScriptAssertionScope scope(m_engine);
+            if (!scope.Run(
+                    [this]
+                    {
+                        for (CASScript* script : m_life->scripts)
+                        {
+                            script->ReleaseFunction();
+                        }
+                    }))
+            {
+                failed = scope.GetAssertion();
+            }
+            m_life->scripts.clear();
         }
-        m_life->scripts.clear();
+        if (!failed.empty())
+        {
+            Abandon(failed);
+        }
     }
     m_life.reset();
-    if (m_context != nullptr)
+    if (m_context != nullptr && CallLibrary([this] { m_context->Release(); }))
     {
-        m_context->Release();
         m_context = nullptr;
     }
+    std::size_t left = 0;
     if (m_engine != nullptr)
     {
-        std::size_t left = 0;
         if (threadsEnded)
         {
             // The globals' destructors run here, bounded as a run is.
@@ -154,6 +172,14 @@ void CASEngine::Reset()
                         m_engine->GetModuleByIndex(0)->Discard();
                     }
                     CollectInSteps(*m_engine, kCollectionSteps);
+                    if (CollectedObjects(*m_engine) != 0)
+                    {
+                        // Destructors that keep making garbage: from now
+                        // on each stops at its first line, and what is
+                        // left goes.
+                        m_pool->EndRunsAtOnce();
+                        CollectInSteps(*m_engine, kCollectionSteps);
+                    }
                     left = CollectedObjects(*m_engine);
                 });
         }
@@ -162,10 +188,18 @@ void CASEngine::Reset()
             Log(Core::IMessageLog::ErrorLevel,
                 "Error: A script thread did not stop; it is left to end on its own");
         }
-        m_pool->Close();
+    }
+    // An assertion of the library above abandoned the engine: nothing below
+    // calls it.
+    if (m_engine != nullptr && CallLibrary(
+                                   [this]
+                                   {
+                                       m_pool->Close();
+                                       m_engine->SetUserData(nullptr, kEngineUserData);
+                                       m_engine->SetUserData(nullptr, kHeapUserData);
+                                   }))
+    {
         m_pool = nullptr;
-        m_engine->SetUserData(nullptr, kEngineUserData);
-        m_engine->SetUserData(nullptr, kHeapUserData);
         if (left != 0)
         {
             // Its own shutdown would collect without a bound.
@@ -173,28 +207,39 @@ void CASEngine::Reset()
                 "Error: " + std::to_string(left) + " script objects were left after " +
                     std::to_string(kCollectionSteps) +
                     " steps of the collector; the script engine is left unreleased");
-            m_engine->ClearMessageCallback();
-            KeepAbandoned(*m_engine);
+            if (CallLibrary([this] { m_engine->ClearMessageCallback(); }))
+            {
+                KeepAbandoned(*m_engine);
+            }
         }
         else if (threadsEnded)
         {
             // Discards the modules even while compiled scripts keep the engine.
             // The library's last collections count in the heap too.
             const CScriptHeap::CScope heap(m_heap);
-            m_engine->ShutDownAndRelease();
+            CallLibrary([this] { m_engine->ShutDownAndRelease(); });
         }
         else
         {
             // A thread left running still uses the modules (and holds the
             // heap it runs on): the engine goes with its last reference, and
             // reports to this wrapper no more.
-            m_engine->ClearMessageCallback();
-            m_engine->Release();
+            CallLibrary(
+                [this]
+                {
+                    m_engine->ClearMessageCallback();
+                    m_engine->Release();
+                });
         }
         m_engine = nullptr;
     }
     execution.reset();
     m_executionLock.reset();
+    if (m_record != nullptr)
+    {
+        m_record->Detach();
+        m_record.reset();
+    }
     if (m_heap != nullptr)
     {
         m_heap->Release();
@@ -229,9 +274,11 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     m_threads = std::make_shared<CScriptThreads>();
     m_executionLock = std::make_shared<CEngineLock>(*m_engine);
     m_pool = &CContextPool::Install(*m_engine);
+    m_pool->SetExecutionLock(m_executionLock.get());
     m_bitmapPixels = std::make_shared<CBitmapPixels>();
     m_engine->SetUserData(this, kEngineUserData);
-    if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), this, asCALL_CDECL) < 0 ||
+    m_record = std::make_shared<CEngineRecord>(*this);
+    if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), m_record.get(), asCALL_CDECL) < 0 ||
         !Configure(garbageCollect, jit))
     {
         return false;
@@ -248,10 +295,10 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     {
         return false;
     }
-    m_context->SetExceptionCallback(asFUNCTION(OnScriptException), this, asCALL_CDECL);
+    m_context->SetExceptionCallback(asFUNCTION(OnScriptException), m_record.get(), asCALL_CDECL);
     m_budget.Attach(*m_context);
     m_budget.SetHandOver(m_executionLock.get(), false);
-    m_builder = std::make_unique<CScriptBuilder>();
+    m_builder = std::make_unique<CModuleBuilder>();
     m_builder->SetIncludeCallback(OnInclude, this);
     return true;
 }
@@ -273,6 +320,7 @@ bool CASEngine::Configure(bool garbageCollect, bool /*jit: no compiler on this p
 bool CASEngine::UseAPI(const char* name)
 {
     const CExecutionScope execution(*this);
+    AbandonWhenAThreadFailed();
     if (name == nullptr)
     {
         return false;
@@ -307,6 +355,7 @@ bool CASEngine::UseAPI(const char* name)
 bool CASEngine::EnsureModule()
 {
     const CExecutionScope execution(*this);
+    AbandonWhenAThreadFailed();
     if (m_module != nullptr)
     {
         return true;
@@ -458,6 +507,10 @@ bool CASEngine::Build(Core::IMessageLog* log)
         }
         LogFailedCompile(sections.c_str());
         RestartCompileMessages();
+        // The next build compiles its own sections and files, whatever their names.
+        m_builder->StartNewBuild();
+        m_includedFiles.clear();
+        m_includedBytes = 0;
         if (built < 0)
         {
             return false;
@@ -576,6 +629,16 @@ void CASEngine::Abandon(const std::string& assertion)
         m_life->scripts.clear();
     }
     m_life.reset();
+    // Callbacks and threads see it at once; the threads stop at their next
+    // line, and the engine is never called again.
+    if (m_record != nullptr)
+    {
+        m_record->MarkAbandoned(assertion);
+    }
+    if (m_threads != nullptr)
+    {
+        m_threads->RequestStopAll();
+    }
     // Kept (reachable) until the process ends, as they are.
     struct SAbandoned
     {
@@ -583,14 +646,20 @@ void CASEngine::Abandon(const std::string& assertion)
         asIScriptContext* context;
         CContextPool* pool;
         CScriptHeap* heap;
-        std::unique_ptr<CScriptBuilder> builder;
+        std::unique_ptr<CModuleBuilder> builder;
         std::shared_ptr<CScriptThreads> threads;
+        std::shared_ptr<CEngineRecord> record;
     };
+    // The lock goes with this wrapper's Reset; the kept pool forgets it.
+    if (m_pool != nullptr)
+    {
+        m_pool->SetExecutionLock(nullptr);
+    }
     static std::mutex mutex;
     static auto* kept = new std::vector<SAbandoned>();
     {
         const std::lock_guard lock(mutex);
-        kept->push_back({m_engine, m_context, m_pool, m_heap, std::move(m_builder), std::move(m_threads)});
+        kept->push_back({m_engine, m_context, m_pool, m_heap, std::move(m_builder), m_threads, m_record});
     }
     m_engine = nullptr;
     m_context = nullptr;
@@ -599,26 +668,47 @@ void CASEngine::Abandon(const std::string& assertion)
     m_heap = nullptr;
 }
 
-void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine)
+void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CEngineRecord* record)
 {
-    if (engine->m_log == nullptr)
+    record->WithWrapper([message](CASEngine& engine) { engine.LogCompilerMessage(message); });
+}
+
+void CASEngine::OnScriptException(asIScriptContext* context, CEngineRecord* record)
+{
+    if (context != nullptr)
+    {
+        record->WithWrapper([context](CASEngine& engine) { engine.LogScriptException(*context); });
+    }
+}
+
+void CASEngine::AbandonWhenAThreadFailed()
+{
+    if (m_engine != nullptr && m_record != nullptr && m_record->IsAbandoned())
+    {
+        Abandon(m_record->GetAssertion());
+    }
+}
+
+void CASEngine::LogCompilerMessage(const asSMessageInfo* message)
+{
+    if (m_log == nullptr)
     {
         return;
     }
     // A compile's errors may each list every overload: a few lines say enough.
-    const std::size_t messages = ++engine->m_compileMessages;
+    const std::size_t messages = ++m_compileMessages;
     if (messages > kCompileMessages)
     {
         if (messages == kCompileMessages + 1)
         {
-            engine->Log(Core::IMessageLog::ErrorLevel,
-                        "Error: Too many errors: the compile's further messages are dropped");
+            Log(Core::IMessageLog::ErrorLevel,
+                "Error: Too many errors: the compile's further messages are dropped");
         }
         return;
     }
     if (message == nullptr)
     {
-        engine->Log(Core::IMessageLog::InfoLevel, "Unknown Error");
+        Log(Core::IMessageLog::InfoLevel, "Unknown Error");
         return;
     }
     int level = Core::IMessageLog::InfoLevel;
@@ -636,29 +726,29 @@ void CASEngine::OnCompilerMessage(const asSMessageInfo* message, CASEngine* engi
     text += message->message != nullptr ? message->message : "";
     if (message->section != nullptr)
     {
-        engine->m_lastCompilePlace = std::string(" in ") + message->section + "(" +
-                                     std::to_string(message->row) + ":" + std::to_string(message->col) + ")";
-        text += engine->m_lastCompilePlace;
+        m_lastCompilePlace = std::string(" in ") + message->section + "(" + std::to_string(message->row) +
+                             ":" + std::to_string(message->col) + ")";
+        text += m_lastCompilePlace;
     }
-    engine->Log(level, text);
+    Log(level, text);
 }
 
-void CASEngine::OnScriptException(asIScriptContext* context, CASEngine* engine)
+void CASEngine::LogScriptException(asIScriptContext& context)
 {
-    if (engine->m_log == nullptr || context == nullptr)
+    if (m_log == nullptr)
     {
         return;
     }
-    std::string text = std::string("Exception: ") + context->GetExceptionString();
+    std::string text = std::string("Exception: ") + context.GetExceptionString();
     const char* section = nullptr;
     int column = 0;
-    const int line = context->GetExceptionLineNumber(&column, &section);
+    const int line = context.GetExceptionLineNumber(&column, &section);
     if (section != nullptr)
     {
         text +=
             std::string(" in ") + section + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
     }
-    engine->Log(Core::IMessageLog::ErrorLevel, text);
+    Log(Core::IMessageLog::ErrorLevel, text);
 }
 
 int CASEngine::OnInclude(const char* include, const char* from, CScriptBuilder* /*builder*/, void* engine)

@@ -3,6 +3,7 @@
 #include "foundation/core/CMersenneTwister.h"
 #include "scripting/AngelScript.h"
 #include "scripting/CEngineLock.h"
+#include "scripting/CEngineRecord.h"
 #include "scripting/CRunBudget.h"
 #include "scripting/CScriptSizeBounds.h"
 #include "scripting/IASScript.h"
@@ -31,6 +32,7 @@ namespace Orvik::AngelScriptEngine
 {
 class CScriptHeap;
 class CBitmapPixels;
+class CModuleBuilder;
 class CContextPool;
 class CScriptThreads;
 
@@ -94,6 +96,9 @@ public:
     const std::shared_ptr<CScriptThreads>& GetScriptThreads() const { return m_threads; }
     // The engine's execution lock (null before Init and after Reset).
     const std::shared_ptr<CEngineLock>& GetExecutionLock() const { return m_executionLock; }
+    // What outlives this wrapper for the engine's callbacks and threads
+    // (null before Init and after Reset).
+    const std::shared_ptr<CEngineRecord>& GetRecord() const { return m_record; }
 
     // Holds the engine's execution lock for one operation of the owner that
     // calls the script library (kept alive meanwhile; none without an engine).
@@ -163,8 +168,14 @@ private:
     bool InitializeGlobals();
     // After a nested run on the context: a limit it passed stops the outer run too.
     void StopOuterRunWhenOverLimit();
-    static void OnCompilerMessage(const asSMessageInfo* message, CASEngine* engine);
-    static void OnScriptException(asIScriptContext* context, CASEngine* engine);
+    // The engine's callbacks, through its record.
+    static void OnCompilerMessage(const asSMessageInfo* message, CEngineRecord* record);
+    static void OnScriptException(asIScriptContext* context, CEngineRecord* record);
+    void LogCompilerMessage(const asSMessageInfo* message);
+    void LogScriptException(asIScriptContext& context);
+    // At an entry of the owner's thread: an assertion a script thread met
+    // abandoned the engine; this wrapper lets go of it too.
+    void AbandonWhenAThreadFailed();
     static int OnInclude(const char* include, const char* from, CScriptBuilder* builder, void* engine);
     // Adds an included file once, by its real path, within the include bounds.
     bool Include(const std::string& path);
@@ -193,15 +204,15 @@ private:
     // outside a compile stopped the engine (Abandon).
     template <class Call> bool CallLibrary(Call&& call);
     // After an assertion of the library outside a compile: the engine, its
-    // context, module, scripts, threads and heap are left as they are and
-    // forgotten, never called again (not even to be released); the owner's
-    // next Init makes a new engine.
+    // context, module, scripts and heap are left as they are and forgotten,
+    // never called again (not even to be released); its threads are asked to
+    // stop (Reset joins them); the owner's next Init makes a new engine.
     void Abandon(const std::string& assertion);
 
     asIScriptEngine* m_engine = nullptr;
     asIScriptContext* m_context = nullptr;
     asIScriptModule* m_module = nullptr;
-    std::unique_ptr<CScriptBuilder> m_builder;
+    std::unique_ptr<CModuleBuilder> m_builder;
     Core::IMessageLog* m_log = nullptr;
     bool m_openGLRegistered = false;
     bool m_graphicsRegistered = false;
@@ -223,6 +234,7 @@ private:
     std::shared_ptr<SLife> m_life;
     std::shared_ptr<CScriptThreads> m_threads;
     std::shared_ptr<CEngineLock> m_executionLock;
+    std::shared_ptr<CEngineRecord> m_record;
     CContextPool* m_pool = nullptr;
     std::shared_ptr<CBitmapPixels> m_bitmapPixels;
     CRunBudget m_budget;
@@ -259,5 +271,6 @@ private:
     asIScriptEngine* m_engine;
     std::shared_ptr<SLife> m_life;
     std::shared_ptr<CEngineLock> m_executionLock;
+    std::shared_ptr<CEngineRecord> m_record;
 };
 } // namespace Orvik::AngelScriptEngine

@@ -2,6 +2,7 @@
 #include "scripting/ASThread.h"
 #include "scripting/CASEngine.h"
 #include "scripting/CScriptBytecode.h"
+#include "scripting/DateTimeScriptAPI.h"
 #include "scripting/FileScriptAPI.h"
 #include "scripting/RunSystemCommand.h"
 #include "scripting/ScriptArrayAPI.h"
@@ -17,7 +18,6 @@
 #include "scripting/UTF8ScriptAPI.h"
 #include "scripting/api/XmlScriptAPI.h"
 
-#include <datetime.h>
 #include <scriptany.h>
 #include <scripthandle.h>
 #include <scripthelper.h>
@@ -251,7 +251,7 @@ void CASEngine::RegisterAddOns()
     RegisterScriptStringUtilities(*m_engine);
     generic ? RegisterScriptMath_Generic(m_engine) : RegisterScriptMath_Native(m_engine);
     // The file system's functions name "datetime": it comes first.
-    RegisterScriptDateTime(m_engine);
+    RegisterDateTimeScriptAPI(*m_engine);
     RegisterFileScriptAPI(*m_engine);
     RegisterScriptHandle(m_engine);
     generic ? RegisterScriptAny_Generic(m_engine) : RegisterScriptAny_Native(m_engine);

@@ -1,6 +1,7 @@
 #include "scripting/CASEngine.h"
 #include "scripting/CASEngineScopes.h"
 
+#include "scripting/CRunContext.h"
 #include "scripting/ScriptExecution.h"
 
 #include <algorithm>
@@ -71,6 +72,11 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
         }
     }
     CASEngine& owner = *m_owner;
+    owner.AbandonWhenAThreadFailed();
+    if (owner.m_engine == nullptr)
+    {
+        return false;
+    }
     const CLogScope scope(owner, log);
     asIScriptContext* context = owner.m_context;
     if (context == nullptr)
@@ -80,16 +86,20 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
     const CRunScope run(owner);
     owner.m_budget.EndBy(deadline);
     owner.m_pool->EndRunsBy(owner.m_budget.GetDeadline());
-    const bool nested = asGetActiveContext() == context;
-    if (nested && context->PushState() < 0)
+    CRunContext runOn(*m_engine, *context);
+    asIScriptContext* runContext = runOn.Get();
+    if (runContext == nullptr)
     {
         return false;
     }
     bool finished = false;
     if (!owner.CallLibrary(
-            [&]
-            { finished = context->Prepare(m_function) >= 0 && context->Execute() == asEXECUTION_FINISHED; }))
+            [&] {
+                finished =
+                    runContext->Prepare(m_function) >= 0 && runContext->Execute() == asEXECUTION_FINISHED;
+            }))
     {
+        runOn.Forget();
         return false;
     }
     finished = owner.m_budget.EndedWithin(*m_function) && finished;
@@ -98,19 +108,13 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
         finished = m_function->GetReturnTypeId() == resultTypeId;
         if (finished && result != nullptr && resultTypeId != 0)
         {
-            CopyReturnValue(*m_engine, *context, result, resultTypeId);
+            CopyReturnValue(*m_engine, *runContext, result, resultTypeId);
         }
     }
-    if (nested)
+    runOn.Leave();
+    if (runOn.IsNested())
     {
-        context->PopState();
         owner.StopOuterRunWhenOverLimit();
-    }
-    else
-    {
-        // The context lets go of the function, which must be released last
-        // by its module (ReleaseLocalFunction).
-        context->Unprepare();
     }
     return finished;
 }

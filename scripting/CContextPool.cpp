@@ -34,12 +34,25 @@ void CContextPool::EndRunsByNone()
     m_endBy.store(0);
 }
 
+void CContextPool::EndRunsAtOnce()
+{
+    // The clock's first moment, long past (0 means no end).
+    m_endBy.store(1);
+}
+
+void CContextPool::SetExecutionLock(CEngineLock* lock)
+{
+    const std::lock_guard hold(m_mutex);
+    m_executionLock = lock;
+}
+
 void CContextPool::Close()
 {
     std::vector<SEntry*> idle;
     {
         const std::lock_guard lock(m_mutex);
         m_closed = true;
+        m_executionLock = nullptr;
         idle.swap(m_idle);
     }
     for (SEntry* entry : idle)
@@ -61,8 +74,10 @@ asIScriptContext* CContextPool::Request(asIScriptEngine* engine, void* pool)
 {
     auto& self = *static_cast<CContextPool*>(pool);
     SEntry* entry = nullptr;
+    CEngineLock* executionLock = nullptr;
     {
         const std::lock_guard lock(self.m_mutex);
+        executionLock = self.m_executionLock;
         if (!self.m_idle.empty())
         {
             entry = self.m_idle.back();
@@ -80,6 +95,7 @@ asIScriptContext* CContextPool::Request(asIScriptEngine* engine, void* pool)
         entry = self.m_entries.emplace_back(new SEntry{context, {}}).get();
     }
     entry->budget.Begin(true);
+    entry->budget.SetBlockingHandOver(executionLock);
     if (const std::int64_t endBy = self.m_endBy.load(); endBy != 0)
     {
         entry->budget.EndBy(

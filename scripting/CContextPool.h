@@ -32,8 +32,13 @@ public:
     // (none: each has the run-time limit).
     void EndRunsBy(std::chrono::steady_clock::time_point latest);
     void EndRunsByNone();
-    // Releases the idle contexts (which hold the engine); contexts handed
-    // out later are released when they come back.
+    // Runs on contexts handed out from now on stop at their first line.
+    void EndRunsAtOnce();
+    // The engine's execution lock, which runs on the contexts handed out
+    // from now on let go of around their blocking calls (none: they keep it).
+    void SetExecutionLock(CEngineLock* lock);
+    // Releases the idle contexts (which hold the engine) and forgets the
+    // execution lock; contexts handed out later are released when they come back.
     void Close();
     // The error of the last run stopped by a limit, once ("" when none).
     std::string TakeStopMessage();
@@ -55,6 +60,7 @@ private:
     std::vector<std::unique_ptr<SEntry>> m_entries;
     std::vector<SEntry*> m_idle;
     bool m_closed = false;
+    CEngineLock* m_executionLock = nullptr;
     std::atomic<std::int64_t> m_endBy{0};
     std::string m_stopMessage;
 };

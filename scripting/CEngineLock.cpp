@@ -3,6 +3,7 @@
 #include "scripting/ScriptMemory.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -288,10 +289,16 @@ CEngineLock::CScope::CScope(CEngineLock* lock, Clock::time_point deadline) : m_l
 
 CEngineLock::CScope::~CScope()
 {
-    if (m_lock != nullptr)
+    Leave(this);
+}
+
+void CEngineLock::CScope::Leave(void* scope)
+{
+    auto& self = *static_cast<CScope*>(scope);
+    if (CEngineLock* lock = std::exchange(self.m_lock, nullptr))
     {
-        heldLock = m_previous;
-        m_lock->Unlock();
+        heldLock = self.m_previous;
+        lock->Unlock();
     }
 }
 } // namespace Orvik::AngelScriptEngine

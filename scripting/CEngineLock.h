@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/AngelScript.h"
+#include "scripting/CScriptAssertionScope.h"
 
 #include <atomic>
 #include <chrono>
@@ -119,9 +120,13 @@ public:
         explicit operator bool() const { return m_taken; }
 
     private:
+        // Lets go of the hold (also when a jump out of the library leaves it).
+        static void Leave(void* scope);
+
         CEngineLock* m_lock;
         CEngineLock* m_previous;
         bool m_taken = true;
+        CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
     };
 
 private:

@@ -59,6 +59,12 @@ void CRunBudget::Begin(bool timed, const std::atomic<bool>* stop)
 void CRunBudget::EndBy(std::chrono::steady_clock::time_point latest)
 {
     m_deadline = std::min(m_deadline, latest);
+    // A run begun past its end (a destructor once the unload's time is
+    // spent) stops at its first line, before it makes anything.
+    if (m_timed && Now() > m_deadline)
+    {
+        m_lines = kLinesPerCheck - 1;
+    }
 }
 
 CRunBudget::EOutput CRunBudget::ChargeOutputBytes(std::size_t bytes)
@@ -274,11 +280,20 @@ void CRunBudget::SetHandOver(CEngineLock* lock, bool atLines)
 {
     m_handOver = lock;
     m_handOverAtLines = lock != nullptr && atLines;
+    m_handOverBlockingOnly = false;
+}
+
+void CRunBudget::SetBlockingHandOver(CEngineLock* lock)
+{
+    m_handOver = lock;
+    m_handOverAtLines = false;
+    m_handOverBlockingOnly = lock != nullptr;
 }
 
 bool CRunBudget::MayHandOver(asIScriptContext& context) const
 {
-    return m_handOver != nullptr && m_handOver->Depth() == 1 && !context.IsNested();
+    return m_handOver != nullptr && !m_handOverBlockingOnly && m_handOver->Depth() == 1 &&
+           !context.IsNested();
 }
 
 void CRunBudget::HandOverAtLine(asIScriptContext& context)

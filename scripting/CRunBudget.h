@@ -103,6 +103,10 @@ public:
     // elements or the library's state. A script thread's wait for the lock
     // does not count against its time; the owner's does.
     void SetHandOver(CEngineLock* lock, bool atLines);
+    // Lets the runs under this budget let go of the lock around their
+    // blocking calls only, never counting as holding no reference: runs on
+    // the pool's contexts, which other runs' native frames may lie below.
+    void SetBlockingHandOver(CEngineLock* lock);
 
     // A blocking call (a wait, a receive, a send to a full queue) of the run
     // on this thread's active context: it lets go of the execution lock
@@ -170,6 +174,7 @@ private:
     std::string m_where;
     CEngineLock* m_handOver = nullptr;
     bool m_handOverAtLines = false;
+    bool m_handOverBlockingOnly = false;
     // The quarantine keeps memory: each line looks whether it may go.
     bool m_emptyQuarantine = false;
     // While the quarantine keeps memory: the allocation epoch at which the

@@ -31,6 +31,7 @@ namespace Orvik::AngelScriptEngine
 namespace
 {
 thread_local CScriptAssertionScope* t_innermost = nullptr;
+thread_local CScriptAssertionScope::CCleanup* t_cleanups = nullptr;
 thread_local std::string t_failedCompile;
 
 #ifdef ORVIK_ADDRESS_SANITIZER
@@ -63,6 +64,7 @@ bool CScriptAssertionScope::RunCall(void (*call)(void*), void* callable)
     m_outer = t_innermost;
     m_assertion.clear();
     m_contextDepth = asActiveContextDepth();
+    m_cleanups = t_cleanups;
     if (setjmp(m_entry) != 0)
     {
         t_innermost = m_outer;
@@ -103,8 +105,31 @@ void CScriptAssertionScope::OnAssertion(const char* assertion, const char* file,
     {
         scope = scope->m_outer;
     }
+    // The jump leaves the frames up to the outermost scope.
+    if (scope != t_innermost)
+    {
+        KeepLeftFrames(scope);
+    }
     scope->m_assertion = std::move(text);
+    // The frames the jump leaves undo what matters, innermost first.
+    while (t_cleanups != nullptr && t_cleanups != scope->m_cleanups)
+    {
+        CCleanup* cleanup = t_cleanups;
+        t_cleanups = cleanup->m_outer;
+        cleanup->m_cleanup(cleanup->m_object);
+    }
     std::longjmp(scope->m_entry, 1);
+}
+
+CScriptAssertionScope::CCleanup::CCleanup(void (*cleanup)(void*), void* object) noexcept
+    : m_cleanup(cleanup), m_object(object), m_outer(t_cleanups)
+{
+    t_cleanups = this;
+}
+
+CScriptAssertionScope::CCleanup::~CCleanup()
+{
+    t_cleanups = m_outer;
 }
 } // namespace Orvik::AngelScriptEngine
 

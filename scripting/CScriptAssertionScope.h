@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <string>
+#include <type_traits>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -18,8 +19,11 @@ namespace Orvik::AngelScriptEngine
 //   engine's script may call another's), which returns
 //   false: the library's state is broken there (its collector may be left
 //   marked busy), so its engine must never be called again, not even to be
-//   released. Frames left by a jump are not unwound: no object with a
-//   destructor that matters may live between the call and the library.
+//   released. Frames left by a jump are not unwound: a project frame
+//   between the call and the library whose way out matters (a hold of the
+//   engine's lock, a context taken) registers it as a CCleanup, which the
+//   jump runs, innermost first, before it lands; such a cleanup never calls
+//   the library.
 // Outside every such call it prints and aborts as the C library does.
 class CScriptAssertionScope
 {
@@ -33,7 +37,8 @@ public:
     // jump lands in the outermost scope only).
     template <class Call> bool Run(Call&& call)
     {
-        return RunCall([](void* callable) { (*static_cast<Call*>(callable))(); }, &call);
+        return RunCall([](void* callable) { (*static_cast<std::remove_reference_t<Call>*>(callable))(); },
+                       &call);
     }
     // The assertion ("file:line: expression") that ended the run, after Run
     // returned false.
@@ -46,13 +51,32 @@ public:
     [[noreturn]] static void OnAssertion(const char* assertion, const char* file, unsigned line,
                                          const char* function) noexcept;
 
+    // What a frame undoes when a jump leaves it, registered for the frame's
+    // lifetime (on this thread, nested as the frames are).
+    class CCleanup
+    {
+    public:
+        CCleanup(void (*cleanup)(void*), void* object) noexcept;
+        ~CCleanup();
+        CCleanup(const CCleanup&) = delete;
+        CCleanup& operator=(const CCleanup&) = delete;
+
+    private:
+        friend class CScriptAssertionScope;
+        void (*m_cleanup)(void*);
+        void* m_object;
+        CCleanup* m_outer;
+    };
+
 private:
     bool RunCall(void (*call)(void*), void* callable);
 
     const void* m_engine;
     CScriptAssertionScope* m_outer = nullptr;
-    // The depth of the thread's active contexts at the call.
+    // The depth of the thread's active contexts at the call, and its
+    // innermost cleanup then.
     unsigned m_contextDepth = 0;
+    CCleanup* m_cleanups = nullptr;
     std::jmp_buf m_entry{};
     std::string m_assertion;
 };

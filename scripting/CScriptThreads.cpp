@@ -64,4 +64,14 @@ bool CScriptThreads::StopAll()
     }
     return allEnded;
 }
+
+void CScriptThreads::RequestStopAll()
+{
+    const std::lock_guard lock(m_mutex);
+    m_closing = true;
+    for (ASThread* thread : m_running)
+    {
+        thread->RequestStop();
+    }
+}
 } // namespace Orvik::AngelScriptEngine

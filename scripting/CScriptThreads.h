@@ -25,6 +25,9 @@ public:
     // stop wait; later Adds are refused. False when a thread was left
     // running: it ends on its own, holding its engine.
     bool StopAll();
+    // Asks every running thread to stop, waiting for none; later Adds are
+    // refused.
+    void RequestStopAll();
 
 private:
     std::mutex m_mutex;

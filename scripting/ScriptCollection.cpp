@@ -1,5 +1,6 @@
 #include "scripting/ScriptCollection.h"
 
+#include "scripting/CScriptAssertionScope.h"
 #include "scripting/ScriptBinding.h"
 
 #include <algorithm>
@@ -227,6 +228,7 @@ bool CollectInSteps(asIScriptEngine& engine, std::size_t steps, const std::funct
         return done && done();
     }
     inCollection = true;
+    const CScriptAssertionScope::CCleanup collected([](void*) { inCollection = false; }, nullptr);
     // Each round: one detection, counted a step per object, then at most two
     // passes that destroy what only the collector holds as they meet it.
     bool answered = false;

@@ -1,6 +1,7 @@
 #include "scripting/ScriptExecution.h"
 
 #include "scripting/CASEngine.h"
+#include "scripting/CRunContext.h"
 #include "scripting/ScriptMemory.h"
 
 #include <atomic>
@@ -111,43 +112,28 @@ int ExecuteString(asIScriptEngine& engine, const char* code, void* result, int r
     {
         return -1;
     }
-    asIScriptContext* active = asGetActiveContext();
-    asIScriptContext* run = context != nullptr ? context : engine.CreateContext();
-    if (run == nullptr)
+    asIScriptContext* own = context != nullptr ? context : engine.CreateContext();
+    int state = -1;
+    if (own != nullptr)
     {
-        ReleaseLocalFunction(*function);
-        return -1;
-    }
-    const bool nested = active == run;
-    int state = nested ? run->PushState() : 0;
-    if (state >= 0)
-    {
-        state = run->Prepare(function);
-        if (state >= 0)
+        const CRunContext run(engine, *own);
+        if (asIScriptContext* ctx = run.Get())
         {
-            state = run->Execute();
+            state = ctx->Prepare(function);
+            if (state >= 0)
+            {
+                state = ctx->Execute();
+            }
+            if (state == asEXECUTION_FINISHED && result != nullptr && resultTypeId != 0)
+            {
+                CopyReturnValue(engine, *ctx, result, resultTypeId);
+            }
         }
-        if (state == asEXECUTION_FINISHED && result != nullptr && resultTypeId != 0)
-        {
-            CopyReturnValue(engine, *run, result, resultTypeId);
-        }
-        if (nested)
-        {
-            run->PopState();
-        }
-        else
-        {
-            run->Unprepare();
-        }
-    }
-    else
-    {
-        state = -1;
     }
     ReleaseLocalFunction(*function);
-    if (run != context)
+    if (own != nullptr && own != context)
     {
-        run->Release();
+        own->Release();
     }
     return state;
 }

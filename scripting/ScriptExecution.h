@@ -21,7 +21,7 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
 void ReleaseLocalFunction(asIScriptFunction& function);
 
 // Compiles the code as above and runs it on the context (a new one when
-// null; nested on it when it is the active context). When it finished and a
+// null), or as CRunContext gives while the context is in use. When it finished and a
 // result is asked for, the return value is copied there: a handle gains a
 // reference, an object is assigned, a primitive copied. Returns 0 when the
 // code ran to completion, else the execution state or error code.

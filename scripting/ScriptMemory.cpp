@@ -17,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -287,6 +288,7 @@ bool CollectForAdmission(const std::function<bool()>& admitted)
         return false;
     }
     collecting = true;
+    const CScriptAssertionScope::CCleanup collected([](void*) { collecting = false; }, nullptr);
     const bool done = CollectInSteps(*engine, kCollectionSteps, admitted);
     collecting = false;
     return done;
@@ -513,11 +515,21 @@ CScriptHeap::CScope::CScope(CScriptHeap* heap) : m_heap(heap), m_previous(curren
 
 CScriptHeap::CScope::~CScope()
 {
-    DropReservation();
-    currentHeap = m_previous;
-    if (m_heap != nullptr)
+    Leave(this);
+}
+
+void CScriptHeap::CScope::Leave(void* scope)
+{
+    auto& self = *static_cast<CScope*>(scope);
+    if (std::exchange(self.m_left, true))
     {
-        m_heap->Release();
+        return;
+    }
+    DropReservation();
+    currentHeap = self.m_previous;
+    if (self.m_heap != nullptr)
+    {
+        self.m_heap->Release();
     }
 }
 
@@ -528,7 +540,15 @@ CUncountedBlocks::CUncountedBlocks()
 
 CUncountedBlocks::~CUncountedBlocks()
 {
-    --uncounted;
+    Leave(this);
+}
+
+void CUncountedBlocks::Leave(void* scope)
+{
+    if (!std::exchange(static_cast<CUncountedBlocks*>(scope)->m_left, true))
+    {
+        --uncounted;
+    }
 }
 
 CGrantedArrayBlocks::CGrantedArrayBlocks()
@@ -538,7 +558,15 @@ CGrantedArrayBlocks::CGrantedArrayBlocks()
 
 CGrantedArrayBlocks::~CGrantedArrayBlocks()
 {
-    --granted;
+    Leave(this);
+}
+
+void CGrantedArrayBlocks::Leave(void* scope)
+{
+    if (!std::exchange(static_cast<CGrantedArrayBlocks*>(scope)->m_left, true))
+    {
+        --granted;
+    }
 }
 
 CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType)
@@ -550,8 +578,14 @@ CArrayBlocks::CArrayBlocks(const asITypeInfo& arrayType)
 
 CArrayBlocks::~CArrayBlocks()
 {
-    slotsHoldReferences = m_previous;
-    slotsArrayType = m_previousType;
+    Leave(this);
+}
+
+void CArrayBlocks::Leave(void* scope)
+{
+    const auto& self = *static_cast<CArrayBlocks*>(scope);
+    slotsHoldReferences = self.m_previous;
+    slotsArrayType = self.m_previousType;
 }
 
 bool WouldPassScriptHeapLimit(std::size_t bytes, std::size_t references)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/AngelScript.h"
+#include "scripting/CScriptAssertionScope.h"
 #include "scripting/CScriptQuarantine.h"
 
 #include <atomic>
@@ -98,8 +99,12 @@ public:
         CScope& operator=(const CScope&) = delete;
 
     private:
+        static void Leave(void* scope);
+
         CScriptHeap* m_heap;
         CScriptHeap* m_previous;
+        bool m_left = false;
+        CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
     };
 
 private:
@@ -132,6 +137,12 @@ public:
     ~CUncountedBlocks();
     CUncountedBlocks(const CUncountedBlocks&) = delete;
     CUncountedBlocks& operator=(const CUncountedBlocks&) = delete;
+
+private:
+    static void Leave(void* scope);
+
+    bool m_left = false;
+    CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
 };
 
 // While it lives, the array add-on's buffers allocated on this thread belong
@@ -147,8 +158,11 @@ public:
     CArrayBlocks& operator=(const CArrayBlocks&) = delete;
 
 private:
+    static void Leave(void* scope);
+
     bool m_previous;
     const asITypeInfo* m_previousType;
+    CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
 };
 
 // While it lives, the array add-on's allocations on this thread are granted
@@ -161,6 +175,12 @@ public:
     ~CGrantedArrayBlocks();
     CGrantedArrayBlocks(const CGrantedArrayBlocks&) = delete;
     CGrantedArrayBlocks& operator=(const CGrantedArrayBlocks&) = delete;
+
+private:
+    static void Leave(void* scope);
+
+    bool m_left = false;
+    CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
 };
 
 // Makes the script library and its array add-on allocate through our
@@ -235,5 +255,10 @@ public:
     ~CHeldReferences() { ForgetHeldBytes(this); }
     CHeldReferences(const CHeldReferences&) = delete;
     CHeldReferences& operator=(const CHeldReferences&) = delete;
+
+private:
+    static void Leave(void* scope) { ForgetHeldBytes(scope); }
+
+    CScriptAssertionScope::CCleanup m_cleanup{Leave, this};
 };
 } // namespace Orvik::AngelScriptEngine

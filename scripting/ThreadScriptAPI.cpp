@@ -221,7 +221,8 @@ ASThread* CreateThread(asIScriptFunction* function)
     asIScriptEngine* engine = context->GetEngine();
     const CASEngine* owner = CASEngine::Of(engine);
     auto* thread = new ASThread(*engine, function, owner != nullptr ? owner->GetScriptThreads() : nullptr,
-                                owner != nullptr ? owner->GetExecutionLock() : nullptr);
+                                owner != nullptr ? owner->GetExecutionLock() : nullptr,
+                                owner != nullptr ? owner->GetRecord() : nullptr);
     engine->NotifyGarbageCollectorOfNewObject(thread, engine->GetTypeInfoByName("Thread"));
     return thread;
 }

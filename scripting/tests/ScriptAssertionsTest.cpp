@@ -1,11 +1,15 @@
+#include "scripting/CEngineLock.h"
 #include "scripting/CScriptAssertionScope.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cassert>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Orvik::AngelScriptEngine
 {
@@ -194,6 +198,132 @@ TEST_P(RunAssertions, StopTheRunAndTheEngineWhichANewInitReplaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunAssertions, ::testing::ValuesIn(kRunAssertions),
+                         [](const ::testing::TestParamInfo<SRunAssertion>& info) { return info.param.name; });
+
+std::atomic<long> g_steps{0};
+
+void Step()
+{
+    g_steps.fetch_add(1);
+}
+
+// A script thread that loops, counting its steps natively, beside the
+// owner's runs of the same engine.
+constexpr const char* kLoopingThread = R"(
+int n;
+Thread@ looper;
+void loop() { while (true) { step(); } }
+void start() { @looper = Thread::CreateThread(loop); looper.run(); }
+void main() { n++; hook(); n++; }
+void failOnThread() { hook(); }
+)";
+
+class AbandonedEngines : public ::testing::TestWithParam<SRunAssertion>
+{
+protected:
+    void SetUp() override
+    {
+        m_engine = std::make_unique<CASEngine>();
+        ASSERT_TRUE(m_engine->Init(&m_log, true, false));
+        m_engine->SetMessageLog(&m_log);
+        asIScriptEngine& engine = *m_engine->GetEngine();
+        ASSERT_GE(engine.RegisterGlobalFunction("void hook()", asFUNCTION(GetParam().hook), asCALL_CDECL), 0);
+        ASSERT_GE(engine.RegisterGlobalFunction("void step()", asFUNCTION(Step), asCALL_CDECL), 0);
+        ASSERT_TRUE(m_engine->AddScriptSection("main", kLoopingThread, nullptr, 0) &&
+                    m_engine->Build(nullptr))
+            << m_log.All();
+    }
+
+    bool Run(const char* code)
+    {
+        const std::unique_ptr<IASScript> script(m_engine->CompileFunction(code, nullptr, "run", 0));
+        return script != nullptr && script->Run(nullptr);
+    }
+
+    // Waits until the looping thread made a step, within the watchdog.
+    static void WaitForSteps(long after)
+    {
+        while (g_steps.load() <= after)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Reset joins the engine's threads: the looping one stopped at its next
+    // line, and a new engine on the same wrapper builds and runs.
+    void ExpectThreadsStoppedAndNewEngineRuns()
+    {
+        m_engine->Reset();
+        EXPECT_EQ(m_log.Count(kError, "did not stop"), 0) << m_log.All();
+        const long steps = g_steps.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(g_steps.load(), steps);
+        ASSERT_TRUE(m_engine->Init(&m_log, true, false));
+        char* result = nullptr;
+        EXPECT_TRUE(m_engine->EvaluateToString("return \"next\";", result, nullptr)) << m_log.All();
+        EXPECT_STREQ(result, "next");
+        delete[] result;
+    }
+
+    Testing::CScriptLog m_log;
+    std::unique_ptr<CASEngine> m_engine;
+};
+
+// The jump from an assertion under a nested run (exec) leaves the nested
+// run's hold of the engine's lock, so the lock is free once the outer run
+// returns, and the engine's looping thread stops.
+TEST_P(AbandonedEngines, AnAssertionUnderANestedRunFreesTheLockAndStopsTheThreads)
+{
+    const Testing::CWatchdog watchdog("assertion under a nested run");
+    const long before = g_steps.load();
+    ASSERT_TRUE(Run("start();")) << m_log.All();
+    WaitForSteps(before);
+    const std::shared_ptr<CEngineLock> lock = m_engine->GetExecutionLock();
+    EXPECT_FALSE(Run("exec(\"main();\");"));
+    EXPECT_EQ(m_log.Count(kError, std::string("Error: the script library failed ") + GetParam().assertion +
+                                      kEngineStopped),
+              1)
+        << m_log.All();
+    EXPECT_EQ(lock->Depth(), 0U);
+    // Another thread takes the lock at once.
+    std::thread([&lock] { const CEngineLock::CScope hold(lock.get()); }).join();
+    ExpectThreadsStoppedAndNewEngineRuns();
+}
+
+// An assertion on a script thread only marks the engine abandoned: the
+// owner's thread lets go of it at its next entry.
+TEST_P(AbandonedEngines, AnAssertionOnAScriptThreadAbandonsTheEngineAtTheOwnersNextEntry)
+{
+    const Testing::CWatchdog watchdog("assertion on a script thread");
+    const long before = g_steps.load();
+    ASSERT_TRUE(Run("start();")) << m_log.All();
+    WaitForSteps(before);
+    ASSERT_TRUE(Run("Thread@ t = Thread::CreateThread(failOnThread); t.run(); t.wait();")) << m_log.All();
+    EXPECT_FALSE(Run("n++;"));
+    EXPECT_EQ(m_log.Count(kError, std::string("Error: the script library failed ") + GetParam().assertion +
+                                      kEngineStopped),
+              1)
+        << m_log.All();
+    EXPECT_EQ(m_engine->GetEngine(), nullptr);
+    ExpectThreadsStoppedAndNewEngineRuns();
+}
+
+// Once the wrapper of an abandoned engine is deleted, nothing reaches it: a
+// thread that ends on an exception reports to no one.
+TEST_P(AbandonedEngines, ADeletedWrapperIsNeverReached)
+{
+    const Testing::CWatchdog watchdog("deleted wrapper");
+    const long before = g_steps.load();
+    ASSERT_TRUE(Run("start();")) << m_log.All();
+    WaitForSteps(before);
+    EXPECT_FALSE(Run("main();"));
+    m_engine.reset();
+    const long steps = g_steps.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(g_steps.load(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AbandonedEngines, ::testing::ValuesIn(kRunAssertions),
                          [](const ::testing::TestParamInfo<SRunAssertion>& info) { return info.param.name; });
 
 // Outside a call into the library an assertion ends the process as the C
