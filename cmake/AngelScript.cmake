@@ -66,10 +66,14 @@ foreach(addon IN LISTS addons)
   list(APPEND addon_headers ${as_root}/add_on/${addon})
 endforeach()
 
+set(script_library_options -w -fno-strict-aliasing -fwrapv -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS})
+
 function(orvik_script_library_target name)
   # The library's warnings are not the project's to mend; it relies on
-  # type punning, as its own make file says with -fno-strict-aliasing.
-  target_compile_options(${name} PRIVATE -w -fno-strict-aliasing -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS})
+  # type punning, as its own make file says with -fno-strict-aliasing, and
+  # its virtual machine adds scripts' signed integers in C++, where scripts
+  # expect them to wrap (-fwrapv).
+  target_compile_options(${name} PRIVATE ${script_library_options})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
 endfunction()
 
@@ -95,7 +99,7 @@ function(orvik_script_library name include_dirs)
       OUTPUT ${object}
       COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${ORVIK_ANGELSCRIPT_CXX} ${flags} -std=c++20 -fPIC
               -fvisibility=hidden -fvisibility-inlines-hidden -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-              -DAS_USE_NAMESPACE ${includes} -w -fno-strict-aliasing -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS}
+              -DAS_USE_NAMESPACE ${includes} ${script_library_options}
               -MD -MF ${object}.d -c ${source} -o ${object}
       DEPENDS ${source}
       DEPFILE ${object}.d
