@@ -26,6 +26,9 @@ namespace Orvik::Runtime
 class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary, public virtual IPrefixEntryLookup
 {
 public:
+    // Named once here: both interfaces name the same entry type.
+    using Entry = IConstDynamicObjectsDictionary::Entry;
+
     CDynamicObjectsDictionary();
     CDynamicObjectsDictionary(const CDynamicObjectsDictionary&) = delete;
     CDynamicObjectsDictionary& operator=(const CDynamicObjectsDictionary&) = delete;

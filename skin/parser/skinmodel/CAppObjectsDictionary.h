@@ -13,6 +13,9 @@ namespace Orvik::AppEngine
 class CAppObjectsDictionary : public virtual IAppObjectsDictionary, public virtual Runtime::IPrefixEntryLookup
 {
 public:
+    // Named once here: both interfaces name the same entry type.
+    using Entry = Runtime::IConstDynamicObjectsDictionary::Entry;
+
     // The log is not owned and may be null: nothing is reported then.
     explicit CAppObjectsDictionary(Core::IMessageLog* log = nullptr);
     CAppObjectsDictionary(const CAppObjectsDictionary&) = delete;
