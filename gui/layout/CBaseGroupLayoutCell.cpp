@@ -64,6 +64,20 @@ void CBaseGroupLayoutCell::DisconnectOptions(CLayoutOptions& options)
     options.GetChangedEvent().RemoveAllOf(&m_relayoutCommand);
 }
 
+void CBaseGroupLayoutCell::ReleaseElement(CLayoutElement& element, bool deleteOwned)
+{
+    DisconnectOptions(element.options);
+    if (element.owned == 1 && deleteOwned)
+    {
+        delete element.cell;
+    }
+    else
+    {
+        // Its options die with the element.
+        element.cell->SetParentCell(nullptr, nullptr);
+    }
+}
+
 void CBaseGroupLayoutCell::SetAutoSize(bool autoSize)
 {
     if (autoSize != m_autoWidth || autoSize != m_autoHeight)

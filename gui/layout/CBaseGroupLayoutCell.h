@@ -48,6 +48,9 @@ protected:
     Core::C2DDoublePoint GetChildOrigin(int x, int y) const;
     void ConnectOptions(CLayoutOptions& options);
     void DisconnectOptions(CLayoutOptions& options);
+    // Lets go of a child taken out of the layout: disconnects its options and
+    // deletes it when owned and asked to, or else detaches it from this cell.
+    void ReleaseElement(CLayoutElement& element, bool deleteOwned);
 
     Core::C2DSize m_margins;
     Core::C2DSize m_baseSize;

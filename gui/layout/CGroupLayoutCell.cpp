@@ -136,16 +136,7 @@ void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteOwned)
     {
         const Elements::iterator found = entry->second;
         m_index.erase(entry);
-        DisconnectOptions(found->options);
-        if (found->owned == 1 && deleteOwned)
-        {
-            delete cell;
-        }
-        else
-        {
-            // Its options die with the element.
-            cell->SetParentCell(nullptr, nullptr);
-        }
+        ReleaseElement(*found, deleteOwned);
         m_elements.erase(found);
         m_insertion = m_elements.end();
         Relayout();

@@ -181,16 +181,7 @@ void CTableLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteOwned)
     CRow* const row = entry->second.row;
     const Cells::iterator found = entry->second.element;
     m_index.erase(entry);
-    DisconnectOptions(found->options);
-    if (found->owned == 1 && deleteOwned)
-    {
-        delete cell;
-    }
-    else
-    {
-        // Its options die with the element.
-        cell->SetParentCell(nullptr, nullptr);
-    }
+    ReleaseElement(*found, deleteOwned);
     const bool current = row == CurrentRow();
     row->m_cells.erase(found);
     if (current)

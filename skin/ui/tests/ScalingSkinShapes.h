@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/serialization/TextEncodings.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,28 +71,8 @@ inline bool Fits(const CScalingElement& element, const std::string& container)
 // Markup escaped for an attribute between single quotes.
 inline std::string EscapeForAttribute(const std::string& text)
 {
-    std::string escaped;
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    const std::unique_ptr<char[]> escaped(Serialization::EscapeXmlText(text.c_str()));
+    return escaped.get();
 }
 
 // The skin; its "c.count" sets the number of copies.
