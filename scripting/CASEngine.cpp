@@ -18,6 +18,7 @@
 #include "scripting/api/OpenGLScriptAPI.h"
 #include "system/ReadBoundedFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -40,18 +41,21 @@ template <class Work> void CASEngine::RunDestructorsBounded(Work work)
 {
     // Destructors run on the pool's contexts, each under a run's budget; the
     // objects they make count in the engine's heap.
+    // A collection within a bounded stretch (a run, an unload) ends with it.
     const CExecutionScope execution(*this);
     const CScriptHeap::CScope heap(m_heap);
-    m_pool->EndRunsBy(std::chrono::steady_clock::now() + GetScriptLimits().runTime);
+    const std::optional<std::chrono::steady_clock::time_point> outerEnd = m_pool->GetEndBy();
+    const auto end = std::chrono::steady_clock::now() + GetScriptLimits().runTime;
+    m_pool->EndRunsBy(outerEnd ? std::min(end, *outerEnd) : end);
     if (CallLibrary(work))
     {
-        EndPooledRuns();
+        EndPooledRuns(outerEnd);
     }
 }
 
-void CASEngine::EndPooledRuns()
+void CASEngine::EndPooledRuns(std::optional<std::chrono::steady_clock::time_point> outerEnd)
 {
-    m_pool->EndRunsByNone();
+    m_pool->RestoreEndBy(outerEnd);
     if (const std::string stopped = m_pool->TakeStopMessage(); !stopped.empty())
     {
         Log(Core::IMessageLog::ErrorLevel, stopped);

@@ -10,7 +10,9 @@
 #include "system/CAllowedFolders.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -195,9 +197,9 @@ private:
     // Runs a collection or teardown whose script destructors together end
     // within the run-time limit, and logs a destructor that was stopped.
     template <class Work> void RunDestructorsBounded(Work work);
-    // Lets pooled contexts run under their own limit again and logs a
-    // destructor that was stopped.
-    void EndPooledRuns();
+    // Lets pooled contexts run under the end that was in force before (none:
+    // their own limit) and logs a destructor that was stopped.
+    void EndPooledRuns(std::optional<std::chrono::steady_clock::time_point> outerEnd);
     // Collects garbage in at most the steps, its destructors bounded.
     void CollectInBoundedSteps(std::size_t steps);
     // Calls the script library; false when an assertion of the library

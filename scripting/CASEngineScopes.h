@@ -54,7 +54,14 @@ public:
             {
                 engine.CollectInBoundedSteps(kCollectionSteps);
             }
+            // A run that a bounded stretch's destructor starts (exec in a
+            // destructor the collector or an unload runs) ends with it.
+            m_outerEnd = engine.m_pool->GetEndBy();
             engine.m_budget.Begin(true);
+            if (m_outerEnd)
+            {
+                engine.m_budget.EndBy(*m_outerEnd);
+            }
             engine.m_pool->EndRunsBy(engine.m_budget.GetDeadline());
             engine.m_runLife = std::make_shared<std::atomic<bool>>(true);
         }
@@ -74,7 +81,7 @@ public:
         {
             return;
         }
-        m_engine.EndPooledRuns();
+        m_engine.EndPooledRuns(m_outerEnd);
         if (m_engine.m_budget.GetExceeded() != CRunBudget::EExceeded::None)
         {
             m_engine.Log(Core::IMessageLog::ErrorLevel, m_engine.m_budget.Describe());
@@ -91,6 +98,7 @@ public:
 
 private:
     CASEngine& m_engine;
+    std::optional<std::chrono::steady_clock::time_point> m_outerEnd;
 };
 
 template <class Call> bool CASEngine::CallLibrary(Call&& call)

@@ -34,6 +34,28 @@ void CContextPool::EndRunsByNone()
     m_endBy.store(0);
 }
 
+std::optional<std::chrono::steady_clock::time_point> CContextPool::GetEndBy() const
+{
+    const std::int64_t endBy = m_endBy.load();
+    if (endBy == 0)
+    {
+        return std::nullopt;
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endBy));
+}
+
+void CContextPool::RestoreEndBy(std::optional<std::chrono::steady_clock::time_point> latest)
+{
+    if (latest)
+    {
+        EndRunsBy(*latest);
+    }
+    else
+    {
+        EndRunsByNone();
+    }
+}
+
 void CContextPool::EndRunsAtOnce()
 {
     // The clock's first moment, long past (0 means no end).

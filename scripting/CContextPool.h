@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     // (none: each has the run-time limit).
     void EndRunsBy(std::chrono::steady_clock::time_point latest);
     void EndRunsByNone();
+    // The end in force for contexts handed out now (none: each has the
+    // run-time limit), to be put back once a bounded stretch within it ends.
+    std::optional<std::chrono::steady_clock::time_point> GetEndBy() const;
+    void RestoreEndBy(std::optional<std::chrono::steady_clock::time_point> latest);
     // Runs on contexts handed out from now on stop at their first line.
     void EndRunsAtOnce();
     // The engine's execution lock, which runs on the contexts handed out

@@ -214,6 +214,92 @@ TEST_P(HostileRunTime, UnloadReleasesTheEngineWhenEachDestructorMakesANewCycle)
     ExpectResetThenNewEngineRuns();
 }
 
+// Destructors at unload that grow the global array being destroyed: new
+// elements whose destructors grow it again.
+struct SUnloadRow
+{
+    const char* name;
+    const char* text;
+};
+
+const SUnloadRow kUnloadRows[] = {
+    {"ResizesTheDyingArray", "class C { ~C() { gv.resize(100); } } array<C> gv(2); void main() {}"},
+    {"InsertsIntoTheDyingArray",
+     "class C { ~C() { for (int i = 0; i < 100; i++) gv.insertLast(C()); } } array<C> gv(2); void main() {}"},
+    {"ResizesADyingArrayOfHandles",
+     "class C { ~C() { ga.resize(100); for (uint i = 0; i < ga.length(); i++) @ga[i] = C(); } } "
+     "array<C@> ga = {C(), C()}; void main() {}"},
+};
+
+class UnloadDestructorsRows : public ::testing::TestWithParam<SUnloadRow>
+{
+};
+
+// The unload completes and releases the engine, whatever the destructors do
+// to the array that is being destroyed; a new engine builds and runs.
+TEST_P(UnloadDestructorsRows, ReleaseTheEngine)
+{
+    const SUnloadRow& row = GetParam();
+    const CRunTimeLimit limit(std::chrono::milliseconds(300));
+    const CWatchdog watchdog(row.name);
+    Testing::CScriptLog log;
+    CASEngine engine;
+    ASSERT_TRUE(engine.Init(&log, false, false));
+    engine.SetMessageLog(&log);
+    ASSERT_TRUE(engine.AddScriptSection("main", row.text, nullptr, 0) && engine.Build(nullptr)) << log.All();
+    const std::unique_ptr<IASScript> main(engine.CompileFunction("main();", nullptr, "run", 0));
+    ASSERT_NE(main, nullptr) << log.All();
+    EXPECT_TRUE(main->Run(nullptr)) << log.All();
+    engine.CollectGarbage();
+    engine.Reset();
+    EXPECT_EQ(log.Count(kError, kLibraryFailed), 0) << log.All();
+    EXPECT_EQ(log.Count(kError, kLeftUnreleased), 0) << log.All();
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    ASSERT_TRUE(engine.AddScriptSection("probe", "int probe() { return 2; }", nullptr, 0) &&
+                engine.Build(nullptr))
+        << log.All();
+    char* probe = nullptr;
+    ASSERT_TRUE(engine.EvaluateToString("return formatInt(probe());", probe, nullptr)) << log.All();
+    EXPECT_STREQ(probe, "2");
+    delete[] probe;
+}
+
+// A run that a destructor starts while the collector runs it outside any run
+// (exec of a compiled
+// script) ends with the collection's time: once one such run has spent it,
+// the further destructors stop at their first line rather than each running
+// for a run's time of its own.
+TEST(NestedRunsOfCollectedDestructors, EndWithTheCollection)
+{
+    const CRunTimeLimit limit(std::chrono::milliseconds(300));
+    const CWatchdog watchdog("exec in collected destructors");
+    Testing::CScriptLog log;
+    CASEngine engine;
+    ASSERT_TRUE(engine.Init(&log, false, false));
+    engine.SetMessageLog(&log);
+    ASSERT_TRUE(engine.AddScriptSection("main",
+                                        "int gn; class C { C@ h; ~C() { exec(compile(\"gn++; while (true) {}\")); } } "
+                                        "void main() { for (int i = 0; i < 20; i++) { C c; @c.h = c; } }",
+                                        nullptr, 0) &&
+                engine.Build(nullptr))
+        << log.All();
+    const std::unique_ptr<IASScript> main(engine.CompileFunction("main();", nullptr, "run", 0));
+    ASSERT_NE(main, nullptr) << log.All();
+    EXPECT_TRUE(main->Run(nullptr)) << log.All();
+    engine.CollectGarbage();
+    char* count = nullptr;
+    ASSERT_TRUE(engine.EvaluateToString("return formatInt(gn);", count, nullptr)) << log.All();
+    // One run per collection (the one after main's run, and this one).
+    EXPECT_LE(std::stoi(count), 2) << log.All();
+    delete[] count;
+    engine.Reset();
+    EXPECT_EQ(log.Count(kError, kLibraryFailed), 0) << log.All();
+    EXPECT_EQ(log.Count(kError, kLeftUnreleased), 0) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnloadDestructorsRows, ::testing::ValuesIn(kUnloadRows),
+                         [](const ::testing::TestParamInfo<SUnloadRow>& info) { return info.param.name; });
+
 struct SDateTimeRow
 {
     const char* name;
