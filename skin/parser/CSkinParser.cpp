@@ -4,7 +4,6 @@
 #include "foundation/core/TextUtilities.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
 #include "skin/parser/XercesPlatform.h"
-#include "system/platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +16,6 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_resolvedPaths(kInitialBuckets), m_repeatRecorder(m_log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
-    char* documents = nullptr;
-    System::GetUserDocumentsFolder(documents);
-    m_userDocumentsFolder = documents != nullptr ? documents : "";
-    delete[] documents;
     if (const BuildTimeScriptEngineMaker maker = GetBuildTimeScriptEngineMaker())
     {
         m_scriptEngine.reset(maker());

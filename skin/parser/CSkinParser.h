@@ -6,8 +6,8 @@
 #include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CRepeatedMessageLog.h"
 #include "skin/parser/CSkinParserState.h"
-#include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IElementHandlers.h"
+#include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
 #include "skin/parser/SkinParserLimits.h"
 #include "skin/parser/TextHash.h"
@@ -276,7 +276,7 @@ private:
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;
     std::string m_currentElementName;
-    std::string m_userDocumentsFolder;
+    std::optional<std::string> m_userDocumentsFolder;
     const xercesc::Locator* m_locator = nullptr;
     System::CUTF8Converter m_converter;
     bool m_warnOnTagsWithoutHandler = false;
