@@ -21,6 +21,19 @@ constexpr const char* kRootElement = "MODEL";
 // Twice the decimal logarithm of the largest double, plus room for the point
 // and the decimals.
 constexpr std::size_t kParamMaxBufferSize = 626;
+
+// The largest double in full decimals, written once per process: every
+// collection item's factory sets it.
+const char* ParamMaxText()
+{
+    static const std::string text = []
+    {
+        char buffer[kParamMaxBufferSize];
+        std::snprintf(buffer, sizeof buffer, "%f", DBL_MAX);
+        return std::string(buffer);
+    }();
+    return text.c_str();
+}
 } // namespace
 
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
@@ -35,11 +48,8 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
     m_parserFolders = m_parser->GetAllowedFolders();
     m_parser->GetState().variables.CopyToWithPrefix(m_variables, nullptr);
 
-    char buffer[kParamMaxBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%f", DBL_MAX);
-    m_variables.SetAttribute("_PARAM_MAX_", buffer);
-    std::snprintf(buffer, sizeof buffer, "%llu", 9007199254740992ULL);
-    m_variables.SetAttribute("_PARAM_MAX_INT_", buffer);
+    m_variables.SetAttribute("_PARAM_MAX_", ParamMaxText());
+    m_variables.SetAttribute("_PARAM_MAX_INT_", "9007199254740992");
     m_variables.SetAttribute("_SKML_VERSION_", "2.7.4");
 
     for (std::size_t i = 0; i < GetBuiltInModelActionCount(); ++i)
@@ -149,33 +159,60 @@ void CSkinModelFactory::SetVariable(const char* name, const char* value)
     m_variables.SetAttribute(name, value);
 }
 
+const std::shared_ptr<const CSkinModelFactory::CHandlerTable>& CSkinModelFactory::GetPreParseHandlers()
+{
+    static const std::shared_ptr<const CHandlerTable> handlers = []
+    {
+        auto table = std::make_shared<CHandlerTable>();
+        table->SetStart("MODEL", &CSkinModelFactory::PreParseModel);
+        table->SetStart("PARAM", &CSkinModelFactory::PreParseDeclaration);
+        table->SetStart("STRING", &CSkinModelFactory::PreParseDeclaration);
+        table->SetStart("ACTION", &CSkinModelFactory::PreParseAction);
+        table->SetStart("PROPERTY", &CSkinModelFactory::PreParseDeclaration);
+        table->SetStart("EXPOSED_OBJECTS", &CSkinModelFactory::PreParseExposedObjects);
+        table->SetStart("REQUIRED_OBJECTS", &CSkinModelFactory::PreParseRequiredObjects);
+        AddDerivedObjectElements(*table, true);
+        AddRuntimeElements(*table, true);
+        return table;
+    }();
+    return handlers;
+}
+
+const std::shared_ptr<const CSkinModelFactory::CHandlerTable>& CSkinModelFactory::GetParseHandlers()
+{
+    static const std::shared_ptr<const CHandlerTable> handlers = []
+    {
+        auto table = std::make_shared<CHandlerTable>();
+        table->SetStart("MODEL", &CSkinModelFactory::OnModelElement);
+        table->SetEnd("MODEL", &CSkinModelFactory::OnModelEnd);
+        table->SetStart("PARAM", &CSkinModelFactory::OnParam);
+        table->SetStart("STRING", &CSkinModelFactory::OnString);
+        table->SetStart("PROPERTY", &CSkinModelFactory::OnProperty);
+        table->SetStart("EXPOSED_OBJECTS", &CSkinModelFactory::OnExposedObjects);
+        AddDerivedObjectElements(*table, false);
+        AddRuntimeElements(*table, false);
+        return table;
+    }();
+    return handlers;
+}
+
 void CSkinModelFactory::RegisterPreParseHandlers()
 {
     m_parser->SetWarnOnTagsWithoutHandler(false);
-    m_parser->RegisterStartElementHandler("MODEL", this, &CSkinModelFactory::PreParseModel);
-    m_parser->RegisterStartElementHandler("PARAM", this, &CSkinModelFactory::PreParseDeclaration);
-    m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::PreParseDeclaration);
-    m_parser->RegisterStartElementHandler("ACTION", this, &CSkinModelFactory::PreParseAction);
-    m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::PreParseDeclaration);
-    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this,
-                                          &CSkinModelFactory::PreParseExposedObjects);
-    m_parser->RegisterStartElementHandler("REQUIRED_OBJECTS", this,
-                                          &CSkinModelFactory::PreParseRequiredObjects);
-    RegisterDerivedObjectElements(true);
-    RegisterRuntimeElements(true);
+    m_handlers.SetTable(GetPreParseHandlers());
+    m_parser->SetElementHandlers(&m_handlers);
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
 {
     m_parser->SetWarnOnTagsWithoutHandler(true);
-    m_parser->RegisterStartElementHandler("MODEL", this, &CSkinModelFactory::OnModelElement);
-    m_parser->RegisterEndElementHandler("MODEL", this, &CSkinModelFactory::OnModelEnd);
-    m_parser->RegisterStartElementHandler("PARAM", this, &CSkinModelFactory::OnParam);
-    m_parser->RegisterStartElementHandler("STRING", this, &CSkinModelFactory::OnString);
-    m_parser->RegisterStartElementHandler("PROPERTY", this, &CSkinModelFactory::OnProperty);
-    m_parser->RegisterStartElementHandler("EXPOSED_OBJECTS", this, &CSkinModelFactory::OnExposedObjects);
-    RegisterDerivedObjectElements(false);
-    RegisterRuntimeElements(false);
+    // A parse that broke off before its build leaves no collection behind
+    // for the next one (the model may have been cleared meanwhile).
+    m_collectionsToPrecompile.clear();
+    m_currentCollection = nullptr;
+    m_currentForEach = nullptr;
+    m_handlers.SetTable(GetParseHandlers());
+    m_parser->SetElementHandlers(&m_handlers);
 }
 
 void CSkinModelFactory::ExportVariablesToParser()

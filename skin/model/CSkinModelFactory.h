@@ -5,6 +5,7 @@
 #include "skin/model/ICustomAppModel.h"
 
 #include "foundation/containers/CNamedAttributes.h"
+#include "skin/parser/TBoundElementHandlers.h"
 #include "skin/parser/skinmodel/CSkinModelExposure.h"
 #include "system/CAllowedFolders.h"
 
@@ -134,6 +135,11 @@ public:
     bool IsPreParsed() const { return m_preParsed; }
     bool IsTemplateItemBuild() const { return m_templateItemBuild; }
 
+    using CHandlerTable = TElementHandlerTable<CSkinModelFactory>;
+    // The handlers of the model tags in each pass, made once per process.
+    static const std::shared_ptr<const CHandlerTable>& GetPreParseHandlers();
+    static const std::shared_ptr<const CHandlerTable>& GetParseHandlers();
+
     // Passes.
     void RegisterPreParseHandlers();
     void RegisterParseHandlers();
@@ -223,7 +229,7 @@ public:
     int GetItemImportFlags() const { return m_itemImportFlags; }
 
 private:
-    void RegisterDerivedObjectElements(bool preParse);
+    static void AddDerivedObjectElements(CHandlerTable& table, bool preParse);
     // Link elements.
     bool OnParamLink(Containers::INamedAttributes& attributes);
     bool OnParamToStringLink(Containers::INamedAttributes& attributes);
@@ -334,7 +340,7 @@ private:
     // Actions and triggers, groups and persistence lists, scripts, worker
     // models, timers and collections (CSkinModelFactoryRuntimeElements.cpp and
     // the files it names).
-    void RegisterRuntimeElements(bool preParse);
+    static void AddRuntimeElements(CHandlerTable& table, bool preParse);
     bool OnAction(Containers::INamedAttributes& attributes);
     bool PreParseFunctionInvokeAction(Containers::INamedAttributes& attributes);
     bool OnFunctionInvokeAction(Containers::INamedAttributes& attributes);
@@ -413,5 +419,6 @@ private:
     // The parser's folders when the factory was made; each pass adds the
     // model's to them.
     System::CAllowedFolders m_parserFolders;
+    TBoundElementHandlers<CSkinModelFactory> m_handlers{*this};
 };
 } // namespace Orvik::AppEngine

@@ -1,10 +1,9 @@
 #include "skin/model/CSkinModelFactory.h"
 
-#include "skin/parser/CSkinParser.h"
 
 namespace Orvik::AppEngine
 {
-void CSkinModelFactory::RegisterDerivedObjectElements(bool preParse)
+void CSkinModelFactory::AddDerivedObjectElements(CHandlerTable& table, bool preParse)
 {
     using Handler = bool (CSkinModelFactory::*)(Containers::INamedAttributes&);
     struct Row
@@ -52,7 +51,7 @@ void CSkinModelFactory::RegisterDerivedObjectElements(bool preParse)
     };
     for (const Row& row : kRows)
     {
-        m_parser->RegisterStartElementHandler(row.tag, this, preParse ? row.preParse : row.parse);
+        table.SetStart(row.tag, preParse ? row.preParse : row.parse);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/core/TextUtilities.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
 #include "skin/parser/XercesPlatform.h"
-#include "system/platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +16,6 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_resolvedPaths(kInitialBuckets), m_repeatRecorder(m_log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
-    char* documents = nullptr;
-    System::GetUserDocumentsFolder(documents);
-    m_userDocumentsFolder = documents != nullptr ? documents : "";
-    delete[] documents;
     if (const BuildTimeScriptEngineMaker maker = GetBuildTimeScriptEngineMaker())
     {
         m_scriptEngine.reset(maker());
@@ -84,6 +79,7 @@ void CSkinParser::ClearHandlers()
 {
     m_startHandlers.clear();
     m_endHandlers.clear();
+    m_elementHandlers = nullptr;
 }
 
 void CSkinParser::RegisterDirectives()
@@ -287,7 +283,8 @@ bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes
     else if (m_defineMode)
     {
         ++m_depth;
-        if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end())
+        if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end() ||
+            (m_elementHandlers != nullptr && m_elementHandlers->HasStart(tag)))
         {
             Log(Core::IMessageLog::ErrorLevel,
                 std::string(tag) + ": you cannot redefine reserved elements. Please choose another name for "
@@ -421,6 +418,14 @@ bool CSkinParser::DispatchStartElement(const char* tag, Containers::INamedAttrib
     if (handler == m_startHandlers.end())
     {
         found = false;
+        if (m_elementHandlers != nullptr)
+        {
+            const bool result = m_elementHandlers->Start(tag, attributes, found);
+            if (found)
+            {
+                return result;
+            }
+        }
         if (m_warnOnTagsWithoutHandler)
         {
             Log(Core::IMessageLog::InfoLevel, std::string("Skipping '") + tag + "': unknown tag");
@@ -438,7 +443,7 @@ bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
     if (handler == m_endHandlers.end())
     {
         found = false;
-        return true;
+        return m_elementHandlers == nullptr || m_elementHandlers->End(tag, found);
     }
     found = true;
     const std::shared_ptr<const EndHandler> run = handler->second;

@@ -6,6 +6,7 @@
 #include "skin/parser/CFormulaValueCache.h"
 #include "skin/parser/CRepeatedMessageLog.h"
 #include "skin/parser/CSkinParserState.h"
+#include "skin/parser/IElementHandlers.h"
 #include "skin/parser/IParsedTemplate.h"
 #include "skin/parser/IParserElementHandler.h"
 #include "skin/parser/SkinParserLimits.h"
@@ -73,6 +74,9 @@ public:
     }
     void UnregisterStartElementHandler(const char* tag);
     void UnregisterEndElementHandler(const char* tag);
+    // Handlers (not owned; null: none) for the tags without a handler
+    // registered above; cleared with the registered ones.
+    void SetElementHandlers(IElementHandlers* handlers) { m_elementHandlers = handlers; }
     void ClearHandlers();
     void RegisterDirectives();
     void ResetHandlers();
@@ -263,6 +267,7 @@ private:
     // Shared, so that a handler that replaces itself keeps running.
     std::unordered_map<std::string, std::shared_ptr<const StartHandler>, TextHash, TextEqual> m_startHandlers;
     std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
+    IElementHandlers* m_elementHandlers = nullptr;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
     CDerivedFileCache m_derivedFiles;
     // Each path's real path for one parse: a skin names a few files many
@@ -271,7 +276,7 @@ private:
     System::CAllowedFolders m_clientFolders;
     std::string m_rootElementName;
     std::string m_currentElementName;
-    std::string m_userDocumentsFolder;
+    std::optional<std::string> m_userDocumentsFolder;
     const xercesc::Locator* m_locator = nullptr;
     System::CUTF8Converter m_converter;
     bool m_warnOnTagsWithoutHandler = false;

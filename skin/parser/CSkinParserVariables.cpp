@@ -7,6 +7,7 @@
 #include "math/FormulaBuilders.h"
 #include "skin/parser/DoubleToString.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
+#include "system/platform/UserFolders.h"
 
 #include <climits>
 #include <cmath>
@@ -51,7 +52,16 @@ void CSkinParser::SetPredefinedVariables()
     m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_", "");
     m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_X86_", "");
     m_state.variables.SetAttribute("_PROGRAM_FILES_PATH_X64_", "");
-    m_state.variables.SetAttribute("_USER_DOCUMENTS_PATH_", m_userDocumentsFolder.c_str());
+    // Looked up at the first parse: a collection item's parser only replays
+    // recorded content and never needs it.
+    if (!m_userDocumentsFolder.has_value())
+    {
+        char* documents = nullptr;
+        System::GetUserDocumentsFolder(documents);
+        m_userDocumentsFolder = documents != nullptr ? documents : "";
+        delete[] documents;
+    }
+    m_state.variables.SetAttribute("_USER_DOCUMENTS_PATH_", m_userDocumentsFolder->c_str());
     m_state.variables.SetAttribute("_PROCESSOR_ARCHITECTURE_", "x64");
 }
 

@@ -19,7 +19,7 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IPar
                                                            CSkinParserState* parserState,
                                                            CSkinUIElementsHandler& element)
     : m_parent(parent), m_content(content), m_resources(element.GetResources()), m_parserState(parserState),
-      m_reportBox(element.GetReportBox()), m_tags(element.GetTagTable()),
+      m_reportBox(element.GetReportBox()), m_tables(element.GetHandlerTables()),
       m_customTags(element.GetCustomTags()), m_states(1, element.GetCurrentState())
 {
     m_actionTypes.CopyFrom(element.GetModelFactory().GetCustomActionFactories());
@@ -114,7 +114,7 @@ bool CSkinUICollectionItemFactory::BuildItem(int index, const char* name,
             parser.ImportState(*m_parserState);
         parser.SetAllowedFolders(m_parent.GetModel().GetAllowedFolders());
         CSkinUIElementsHandler handler(&log, parser, item->GetSkinData(), m_resources, &m_parent);
-        handler.SetTags(m_tags, m_customTags);
+        handler.SetTags(m_tables, m_customTags);
         m_actionTypes.RegisterInto(handler.GetModelFactory());
         handler.SetReportBox(m_reportBox);
         handler.SetState(m_states[slot]);

@@ -61,7 +61,7 @@ private:
     CCustomActionFactoryMap m_actionTypes;
     // Not owned; null: a box without owner.
     Core::IMessageBox* m_reportBox;
-    CSkinUITagTable m_tags;
+    std::shared_ptr<const CSkinUIHandlerTables> m_tables;
     std::vector<CSkinUITagTable::Row> m_customTags;
     std::vector<CSkinUICollectionItem*> m_slots;
     // Where each item starts in the enclosing skin, and where the next one

@@ -91,55 +91,73 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler()
     ResetContext();
 }
 
-void CSkinUIElementsHandler::RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
-                                         const CSkinUITagTable::End& end,
-                                         std::vector<std::string>& registered)
+void CSkinUIElementsHandler::RegisterCustomTags(bool preParse)
 {
-    // A row with an end handler only keeps the model factory's start.
-    if ((!start && !end) || std::find(registered.begin(), registered.end(), tag) != registered.end())
-        return;
-    registered.push_back(tag);
-    if (start)
-        m_parser.RegisterStartElementHandler(tag.c_str(),
-                                             [this, start](Containers::INamedAttributes& attributes)
-                                             { return start(*this, attributes); });
-    if (end)
-        m_parser.RegisterEndElementHandler(tag.c_str(), [this, end] { return end(*this); });
+    std::vector<std::string> registered;
+    for (const CSkinUITagTable::Row& row : m_customTags)
+    {
+        const CSkinUITagTable::Start& start = preParse ? row.preParse : row.start;
+        const CSkinUITagTable::End& end = preParse ? nullptr : row.end;
+        // A tag already registered keeps its first handler.
+        if ((!start && !end) || std::find(registered.begin(), registered.end(), row.tag) != registered.end())
+            continue;
+        registered.push_back(row.tag);
+        if (start)
+            m_parser.RegisterStartElementHandler(row.tag.c_str(),
+                                                 [this, start](Containers::INamedAttributes& attributes)
+                                                 { return start(*this, attributes); });
+        if (end)
+            m_parser.RegisterEndElementHandler(row.tag.c_str(), [this, end] { return end(*this); });
+    }
 }
 
 void CSkinUIElementsHandler::RegisterElementHandlers()
 {
     m_modelFactory.RegisterParseHandlers();
-    std::vector<std::string> registered;
-    for (const CSkinUITagTable::Row& row : m_tags.GetRows())
-        RegisterRow(row.tag, row.start, row.end, registered);
-    for (const CSkinUITagTable::Row& row : m_customTags)
-        RegisterRow(row.tag, row.start, row.end, registered);
+    m_handlers.SetTable(GetHandlerTables()->GetParseHandlers());
+    m_parser.SetElementHandlers(&m_handlers);
+    RegisterCustomTags(false);
 }
 
 void CSkinUIElementsHandler::RegisterPreParseHandlers()
 {
     m_modelFactory.RegisterPreParseHandlers();
-    std::vector<std::string> registered;
-    for (const CSkinUITagTable::Row& row : m_tags.GetRows())
-        RegisterRow(row.tag, row.preParse, nullptr, registered);
-    for (const CSkinUITagTable::Row& row : m_customTags)
-        RegisterRow(row.tag, row.preParse, nullptr, registered);
+    m_handlers.SetTable(GetHandlerTables()->GetPreParseHandlers());
+    m_parser.SetElementHandlers(&m_handlers);
+    RegisterCustomTags(true);
+}
+
+CSkinUITagTable& CSkinUIElementsHandler::GetTagTable()
+{
+    if (m_changedTags == nullptr)
+        m_changedTags = std::make_unique<CSkinUITagTable>(m_tables->GetTags());
+    return *m_changedTags;
+}
+
+const std::shared_ptr<const CSkinUIHandlerTables>& CSkinUIElementsHandler::GetHandlerTables()
+{
+    if (m_changedTags != nullptr)
+    {
+        m_tables = std::make_shared<const CSkinUIHandlerTables>(std::move(*m_changedTags));
+        m_changedTags.reset();
+    }
+    return m_tables;
 }
 
 void CSkinUIElementsHandler::AddCustomTag(const char* tag, CSkinUITagTable::Start start,
                                           CSkinUITagTable::Start preParse)
 {
-    if (tag == nullptr || m_tags.Find(tag) != nullptr)
+    if (tag == nullptr || m_tables->GetTags().Find(tag) != nullptr)
         return;
     m_customTags.push_back({tag, std::move(preParse), std::move(start),
                             [](CSkinUIElementsHandler& h) { return h.EndCommon(); }});
 }
 
-void CSkinUIElementsHandler::SetTags(const CSkinUITagTable& tags,
+void CSkinUIElementsHandler::SetTags(std::shared_ptr<const CSkinUIHandlerTables> tables,
                                      const std::vector<CSkinUITagTable::Row>& customTags)
 {
-    m_tags = tags;
+    m_tables = std::move(tables);
+    m_changedTags.reset();
     m_customTags = customTags;
     RegisterElementHandlers();
 }

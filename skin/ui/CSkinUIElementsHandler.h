@@ -2,6 +2,7 @@
 
 #include "skin/ui/CElementFont.h"
 #include "skin/ui/CSkinImageSet.h"
+#include "skin/ui/CSkinUIHandlerTables.h"
 #include "skin/ui/CSkinUITagTable.h"
 
 #include "skin/ui/ISkinUI.h"
@@ -145,18 +146,25 @@ public:
     CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
     ~CSkinUIElementsHandler();
 
-    // The model tags, then the UI tags in table order, then the custom tags;
-    // a tag already registered by this handler keeps its first handler.
+    // The model tags, the UI tags, whose handlers win over the model's, and
+    // the custom tags, which win over both; among the custom tags the first
+    // of a name wins.
     void RegisterElementHandlers();
     void RegisterPreParseHandlers();
     // Adds a tag of the application's own after the table's; its end is the
     // common one. A tag of the table keeps the table's handlers.
     void AddCustomTag(const char* tag, CSkinUITagTable::Start start, CSkinUITagTable::Start preParse);
-    CSkinUITagTable& GetTagTable() { return m_tags; }
+    // A table of this handler's own, for a test that changes the handlers of
+    // some tags; the change takes effect at the next registration.
+    CSkinUITagTable& GetTagTable();
+    // The tables this handler registers (the built-in ones unless the tag
+    // table was changed).
+    const std::shared_ptr<const CSkinUIHandlerTables>& GetHandlerTables();
     const std::vector<CSkinUITagTable::Row>& GetCustomTags() const { return m_customTags; }
     // Another handler's tags, the application's own included, registered
     // anew: a collection item knows every tag of its skin.
-    void SetTags(const CSkinUITagTable& tags, const std::vector<CSkinUITagTable::Row>& customTags);
+    void SetTags(std::shared_ptr<const CSkinUIHandlerTables> tables,
+                 const std::vector<CSkinUITagTable::Row>& customTags);
 
     // Empties every stack, the post-open commands and the model factory's
     // build state, and forgets the current popup menu.
@@ -349,8 +357,8 @@ private:
                            const CCellFlags& flags, bool placeWidget);
     // What the publishers of the element's properties need.
     CElementContext MakeElementContext(const Containers::IConstNamedAttributes& attributes);
-    void RegisterRow(const std::string& tag, const CSkinUITagTable::Start& start,
-                     const CSkinUITagTable::End& end, std::vector<std::string>& registered);
+    // The custom tags' handlers of a pass (start, or pre-parse without end).
+    void RegisterCustomTags(bool preParse);
     void Warn(const std::string& text);
 
     Core::IMessageLog* m_log;
@@ -359,7 +367,10 @@ private:
     GUI::IResourcesManager* m_resources;
     ISkinUI* m_collectionHost;
     CSkinModelFactory m_modelFactory;
-    CSkinUITagTable m_tags;
+    std::shared_ptr<const CSkinUIHandlerTables> m_tables = CSkinUIHandlerTables::GetBuiltIn();
+    // The changed copy of the tag table, until the next registration.
+    std::unique_ptr<CSkinUITagTable> m_changedTags;
+    TBoundElementHandlers<CSkinUIElementsHandler> m_handlers{*this};
     std::vector<CSkinUITagTable::Row> m_customTags;
     double m_scaling = 1.0;
     int m_rootVisible = 1;

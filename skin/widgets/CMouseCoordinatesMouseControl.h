@@ -18,7 +18,8 @@ namespace Orvik::DataModel::GUIWidgets
 // Sets two parameter controls (not owned) from the pointer's place over an
 // area whenever it moves there: x from the left column (0) to the right (1),
 // y from the bottom row (0) to the top (1). No gesture, no button needed;
-// places outside the area are ignored. Events are passed on first.
+// places outside the area are ignored. Events are passed on first. When both
+// controls edit one parameter, a move writes it once, with y's value.
 class CMouseCoordinatesMouseControl : public GUI::CMouseTarget
 {
 public:

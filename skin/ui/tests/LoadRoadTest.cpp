@@ -82,6 +82,25 @@ TEST_F(LoadRoadTest, CustomTagIsKnownToBothPassesAndCannotReplaceATableTag)
     EXPECT_EQ(ChildNames(host.root), (std::vector<std::string>{"custom", "w"}));
 }
 
+TEST_F(LoadRoadTest, HandlersShareTheProcessTablesUntilOneChangesItsOwnTags)
+{
+    // The fixture's handler has a "WIDGET" of its own; a second one keeps the
+    // built-in tags, which the first one's change left alone.
+    CSkinParser otherParser(&log);
+    CFakeSkinWidget otherHost(&timers, &invoker, &log);
+    auto other = std::make_unique<CSkinUIFactory>(&log, otherParser, otherHost, nullptr);
+    EXPECT_EQ(other->GetElementsHandler().GetHandlerTables(), CSkinUIHandlerTables::GetBuiltIn());
+    EXPECT_NE(factory->GetElementsHandler().GetHandlerTables(), CSkinUIHandlerTables::GetBuiltIn());
+
+    ASSERT_TRUE(Load("<SKIN><WIDGET id='w'/></SKIN>"));
+    ASSERT_TRUE(other->ParseString("<SKIN><WIDGET id='w'/></SKIN>", nullptr));
+    other->ResetState();
+    EXPECT_EQ(ChildNames(host.root), std::vector<std::string>{"w"});
+    EXPECT_EQ(ChildNames(otherHost.root), std::vector<std::string>{"?"});
+    other.reset();
+    otherHost.data.Clear();
+}
+
 TEST_F(LoadRoadTest, SiblingsFollowEachOtherAndChildrenGoIntoTheirParent)
 {
     ASSERT_TRUE(Load("<SKIN><WIDGET id=\"a\"><WIDGET id=\"a1\"/><WIDGET id=\"a2\"/></WIDGET>"
