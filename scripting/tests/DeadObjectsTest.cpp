@@ -138,14 +138,7 @@ TEST_P(DeadObjects, RaiseInsteadOfEnteringTheDeadObject)
     }
     EXPECT_EQ(log.Count(Testing::kInfo, "survived"), 0) << log.All();
     engine.Reset();
-    ASSERT_TRUE(engine.Init(&log, true, false));
-    ASSERT_TRUE(engine.AddScriptSection("probe", "int probe() { return 2; }", nullptr, 0) &&
-                engine.Build(nullptr))
-        << log.All();
-    char* probe = nullptr;
-    ASSERT_TRUE(engine.EvaluateToString("return formatInt(probe());", probe, nullptr)) << log.All();
-    EXPECT_STREQ(probe, "2");
-    delete[] probe;
+    Testing::ExpectANewEngineBuildsAndRuns(engine, log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeadObjects, ::testing::ValuesIn(kDeadRows),

@@ -163,6 +163,19 @@ inline void RunHostileThenNextThenReset(CASEngine& engine, IASScript& hostile, c
     limitTime(false);
 }
 
+// After a Reset: the wrapper initialises a new engine that builds and runs.
+inline void ExpectANewEngineBuildsAndRuns(CASEngine& engine, CScriptLog& log)
+{
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    ASSERT_TRUE(engine.AddScriptSection("probe", "int probe() { return 2; }", nullptr, 0) &&
+                engine.Build(nullptr))
+        << log.All();
+    char* probe = nullptr;
+    ASSERT_TRUE(engine.EvaluateToString("return formatInt(probe());", probe, nullptr)) << log.All();
+    EXPECT_STREQ(probe, "2");
+    delete[] probe;
+}
+
 // The binding road of a parameterised test: native calls or generic wrappers.
 enum class EBinding
 {
