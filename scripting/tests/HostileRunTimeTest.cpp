@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -33,6 +34,24 @@ public:
     ~CRunTimeLimit() { SetScriptLimitsForTests(m_before); }
     CRunTimeLimit(const CRunTimeLimit&) = delete;
     CRunTimeLimit& operator=(const CRunTimeLimit&) = delete;
+
+private:
+    SScriptLimits m_before;
+};
+
+// The script heap's bound while it lives (0: the bound in force).
+class CHeapLimit
+{
+public:
+    explicit CHeapLimit(std::size_t heapBytes) : m_before(GetScriptLimits())
+    {
+        SScriptLimits limits = m_before;
+        limits.heapBytes = heapBytes != 0 ? heapBytes : m_before.heapBytes;
+        SetScriptLimitsForTests(limits);
+    }
+    ~CHeapLimit() { SetScriptLimitsForTests(m_before); }
+    CHeapLimit(const CHeapLimit&) = delete;
+    CHeapLimit& operator=(const CHeapLimit&) = delete;
 
 private:
     SScriptLimits m_before;
@@ -292,6 +311,82 @@ TEST(NestedRunsOfCollectedDestructors, EndWithTheCollection)
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnloadDestructorsRows, ::testing::ValuesIn(kUnloadRows),
                          [](const ::testing::TestParamInfo<SUnloadRow>& info) { return info.param.name; });
+
+// Runs and destructors that catch the exception of an allocation past the
+// script heap's bound, raised as a factory returned its object all the same
+// (a member array of a script object made in a loop, under a small bound, or
+// one made once destructors nested in destructors filled the heap), and call
+// the library in their catch block.
+struct SCaughtFactoryRow
+{
+    const char* name;
+    const char* text;
+    // The script heap's bound (0: the bound in force).
+    std::size_t heapBytes;
+};
+
+const SCaughtFactoryRow kCaughtFactoryExceptionRows[] = {
+    {"MemberArrayPastTheHeapBound",
+     "class N { N@ next; array<int> a; } N@ head; "
+     "void main() { for (int i = 0; i < 10000000; i++) { try { N n; @n.next = head; @head = n; } "
+     "catch { string e = getExceptionInfo(); return; } } }",
+     std::size_t(1) << 20},
+    {"DestructorsNestedInDestructors", R"(
+funcdef void F0(); funcdef bool FB(int); funcdef int FI(int);
+class C { int v; C@ h; array<C@> arr; dictionary d; dictionaryValue dv; any an; ref@ r; F0@ fn;
+  C() {} C(int x) { v = x; }
+  int opCmp(const C&in o) const { return v - o.v; }
+  bool opEquals(const C&in o) const { return v == o.v; }
+  void m() {  }
+  ~C() { try { C c; gv.resize(3); gv.sortDesc(); int f = gv.find(C(2)); throw("in try"); } catch { string e = getExceptionInfo(); } } }
+class G { G@ self; C@ c; ~G() {  } }
+array<C@> gA; array<int> gi = {3, 1, 2}; array<C> gv; dictionary gd; any ga; ref@ gr; C@ gc; string gs = "abc";
+datetime gdt; int gn = 0;
+void act() {  }
+void main() { try { C@ dc = C(); @dc.h = dc; @dc = null; } catch {} gd["x"] = gd["x"]; gd.delete("x"); gd["x"] = int8(-1); }
+)",
+     0},
+};
+
+class CaughtFactoryExceptionRows : public ::testing::TestWithParam<SCaughtFactoryRow>
+{
+};
+
+// The object the factory returned goes with the catch: the run and the
+// unload complete with the run-time limit out of reach, the engine is
+// released, and a new engine builds and runs.
+TEST_P(CaughtFactoryExceptionRows, ReleaseTheReturnedObject)
+{
+    const SCaughtFactoryRow& row = GetParam();
+    const CWatchdog watchdog(row.name);
+    Testing::CScriptLog log;
+    CASEngine engine;
+    {
+        const CHeapLimit limit(row.heapBytes);
+        ASSERT_TRUE(engine.Init(&log, false, false));
+        engine.SetMessageLog(&log);
+        ASSERT_TRUE(engine.AddScriptSection("main", row.text, nullptr, 0) && engine.Build(nullptr))
+            << log.All();
+        const std::unique_ptr<IASScript> main(engine.CompileFunction("main();", nullptr, "run", 0));
+        ASSERT_NE(main, nullptr) << log.All();
+        EXPECT_TRUE(main->Run(nullptr)) << log.All();
+        engine.Reset();
+    }
+    EXPECT_EQ(log.Count(kError, kLibraryFailed), 0) << log.All();
+    EXPECT_EQ(log.Count(kError, kLeftUnreleased), 0) << log.All();
+    ASSERT_TRUE(engine.Init(&log, true, false));
+    ASSERT_TRUE(engine.AddScriptSection("probe", "int probe() { return 2; }", nullptr, 0) &&
+                engine.Build(nullptr))
+        << log.All();
+    char* probe = nullptr;
+    ASSERT_TRUE(engine.EvaluateToString("return formatInt(probe());", probe, nullptr)) << log.All();
+    EXPECT_STREQ(probe, "2");
+    delete[] probe;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CaughtFactoryExceptionRows, ::testing::ValuesIn(kCaughtFactoryExceptionRows),
+                         [](const ::testing::TestParamInfo<SCaughtFactoryRow>& info)
+                         { return info.param.name; });
 
 struct SDateTimeRow
 {
