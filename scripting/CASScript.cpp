@@ -103,15 +103,25 @@ bool CASEngine::CASScript::Execute(Core::IMessageLog* log, void* result, int res
         return false;
     }
     finished = owner.m_budget.EndedWithin(*m_function) && finished;
-    if (finished && wantsResult)
+    // Copying the result and letting go of the context release the run's
+    // objects: library calls too.
+    if (!owner.CallLibrary(
+            [&]
+            {
+                if (finished && wantsResult)
+                {
+                    finished = m_function->GetReturnTypeId() == resultTypeId;
+                    if (finished && result != nullptr && resultTypeId != 0)
+                    {
+                        CopyReturnValue(*m_engine, *runContext, result, resultTypeId);
+                    }
+                }
+                runOn.Leave();
+            }))
     {
-        finished = m_function->GetReturnTypeId() == resultTypeId;
-        if (finished && result != nullptr && resultTypeId != 0)
-        {
-            CopyReturnValue(*m_engine, *runContext, result, resultTypeId);
-        }
+        runOn.Forget();
+        return false;
     }
-    runOn.Leave();
     if (runOn.IsNested())
     {
         owner.StopOuterRunWhenOverLimit();

@@ -43,7 +43,7 @@ CRunContext::CRunContext(asIScriptEngine& engine, asIScriptContext& context) : m
 
 void CRunContext::Leave()
 {
-    asIScriptContext* run = std::exchange(m_run, nullptr);
+    asIScriptContext* run = m_run;
     if (run == nullptr)
     {
         return;
@@ -61,8 +61,10 @@ void CRunContext::Leave()
         // The context lets go of the function, which must be released last
         // by its module (ReleaseLocalFunction).
         run->Unprepare();
-        t_taken.erase(std::find(t_taken.begin(), t_taken.end(), run));
     }
+    // Only now, so that a jump out of the library while it lets go of the
+    // context still finds it taken.
+    Untake(this);
 }
 
 void CRunContext::Forget()
