@@ -18,7 +18,7 @@ string(REGEX REPLACE "-[^-]*$" "" upstream "${ORVIK_ANGELSCRIPT_VERSION}")
 
 # The project's patches the unpacked source carries, as install-deps records
 # them; it unpacks one tree for each set of patches.
-file(GLOB patches ${PROJECT_SOURCE_DIR}/scripting/third_party/patches/*.patch)
+file(GLOB patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripting/third_party/patches/*.patch)
 list(SORT patches)
 set(expected "")
 foreach(patch IN LISTS patches)
