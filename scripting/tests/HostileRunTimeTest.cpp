@@ -374,14 +374,7 @@ TEST_P(CaughtFactoryExceptionRows, ReleaseTheReturnedObject)
     }
     EXPECT_EQ(log.Count(kError, kLibraryFailed), 0) << log.All();
     EXPECT_EQ(log.Count(kError, kLeftUnreleased), 0) << log.All();
-    ASSERT_TRUE(engine.Init(&log, true, false));
-    ASSERT_TRUE(engine.AddScriptSection("probe", "int probe() { return 2; }", nullptr, 0) &&
-                engine.Build(nullptr))
-        << log.All();
-    char* probe = nullptr;
-    ASSERT_TRUE(engine.EvaluateToString("return formatInt(probe());", probe, nullptr)) << log.All();
-    EXPECT_STREQ(probe, "2");
-    delete[] probe;
+    Testing::ExpectANewEngineBuildsAndRuns(engine, log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CaughtFactoryExceptionRows, ::testing::ValuesIn(kCaughtFactoryExceptionRows),
