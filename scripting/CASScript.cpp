@@ -2,15 +2,32 @@
 #include "scripting/CASEngineScopes.h"
 
 #include "scripting/CRunContext.h"
+#include "scripting/CScriptAssertionScope.h"
 #include "scripting/ScriptExecution.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace Orvik::AngelScriptEngine
 {
+namespace
+{
+// An engine whose destruction failed an assertion is left as it is, kept
+// (reachable) until the process ends.
+void KeepAbandoned(asIScriptEngine* engine)
+{
+    static std::mutex mutex;
+    static auto* kept = new std::vector<asIScriptEngine*>();
+    const std::lock_guard lock(mutex);
+    kept->push_back(engine);
+}
+} // namespace
+
 CASEngine::CASScript::CASScript(CASEngine& owner, asIScriptFunction* function)
     : m_function(function), m_owner(&owner), m_engine(owner.m_engine), m_life(owner.m_life),
-      m_executionLock(owner.m_executionLock)
+      m_executionLock(owner.m_executionLock), m_record(owner.m_record)
 {
     m_engine->AddRef();
     const std::lock_guard lock(m_life->mutex);
@@ -20,6 +37,10 @@ CASEngine::CASScript::CASScript(CASEngine& owner, asIScriptFunction* function)
 CASEngine::CASScript::~CASScript()
 {
     const CEngineLock::CScope execution(m_executionLock.get());
+    // Letting go of the function, and of the engine when this script held
+    // it last, are library calls: an assertion in them abandons the engine
+    // as one in a run does, whether its wrapper still lives or not.
+    std::string failed;
     {
         const std::lock_guard lock(m_life->mutex);
         if (m_life->abandoned)
@@ -27,9 +48,28 @@ CASEngine::CASScript::~CASScript()
             return;
         }
         std::erase(m_life->scripts, this);
-        ReleaseFunction();
+        CScriptAssertionScope scope(m_engine);
+        if (!scope.Run([this] { ReleaseFunction(); }))
+        {
+            failed = scope.GetAssertion();
+            m_life->alive = false;
+            m_life->abandoned = true;
+            m_life->scripts.clear();
+        }
     }
-    m_engine->Release();
+    if (failed.empty())
+    {
+        CScriptAssertionScope scope(m_engine);
+        if (!scope.Run([this] { m_engine->Release(); }))
+        {
+            failed = scope.GetAssertion();
+            KeepAbandoned(m_engine);
+        }
+    }
+    if (!failed.empty() && m_record != nullptr)
+    {
+        m_record->MarkAbandoned(failed);
+    }
 }
 
 void CASEngine::CASScript::ReleaseFunction()

@@ -326,6 +326,31 @@ TEST_P(AbandonedEngines, ADeletedWrapperIsNeverReached)
 INSTANTIATE_TEST_SUITE_P(Rows, AbandonedEngines, ::testing::ValuesIn(kRunAssertions),
                          [](const ::testing::TestParamInfo<SRunAssertion>& info) { return info.param.name; });
 
+// A script that outlives its engine's wrapper releases the engine last: an
+// assertion while the engine is destroyed (here in its user data's cleanup,
+// as one of the library's would fail) leaves the engine abandoned, and the
+// process and a new engine go on.
+TEST_P(RunAssertions, WhileAScriptThatOutlivedItsWrapperReleasesTheEngine)
+{
+    static void (*hook)() = nullptr;
+    hook = GetParam().hook;
+    constexpr asPWORD kCleanupType = 0x4f72;
+    std::unique_ptr<IASScript> script;
+    {
+        CASEngine engine;
+        ASSERT_TRUE(engine.Init(nullptr, true, false));
+        static int data = 0;
+        engine.GetEngine()->SetUserData(&data, kCleanupType);
+        engine.GetEngine()->SetEngineUserDataCleanupCallback([](asIScriptEngine*) { hook(); }, kCleanupType);
+        script.reset(engine.CompileFunction("int a = 1;", nullptr, nullptr, 0));
+        ASSERT_NE(script, nullptr);
+    }
+    script.reset();
+    Testing::CScriptLog log;
+    CASEngine next;
+    Testing::ExpectANewEngineBuildsAndRuns(next, log);
+}
+
 // Outside a call into the library an assertion ends the process as the C
 // library's handler would.
 TEST(ScriptAssertionsDeathTest, OutsideALibraryCallAbortWithTheAssertion)
