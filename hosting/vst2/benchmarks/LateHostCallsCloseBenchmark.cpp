@@ -8,6 +8,7 @@
 #include "hosting/vst2/CVSTPluginAdapter.h"
 #include "hosting/vst2/VSTPluginLoader.h"
 #include "hosting/vst2/benchmarks/ProbeModule.h"
+#include "testsupport/WaitFor.h"
 
 #include <dlfcn.h>
 
@@ -31,18 +32,7 @@ public:
     int lines = 0;
 };
 
-// Waits up to 10 s; false when the condition never held.
-template <class F> bool WaitFor(F&& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using Orvik::TestSupport::WaitFor;
 } // namespace
 
 int main()

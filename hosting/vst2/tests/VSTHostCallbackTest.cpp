@@ -9,6 +9,7 @@
 #include "hosting/vst2/tests/CRecordingVSTEffect.h"
 #include "plugin/vst2/abi/ERect.h"
 #include "plugin/vst2/abi/Opcodes.h"
+#include "testsupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -164,18 +165,7 @@ TEST(VSTHostCallbackTest, SizesSentWhileTheAdapterClosesAreRefused)
 
 namespace
 {
-// Waits (10 s at most, a watchdog) until the condition holds.
-template <class F> bool WaitFor(F&& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using TestSupport::WaitFor;
 
 // The effects loaded from now on keep a thread calling the host after
 // effClose, until released.
