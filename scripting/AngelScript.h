@@ -11,7 +11,7 @@ using namespace AngelScript;
 // User-data slots of engines and contexts.
 enum EScriptUserData : asPWORD
 {
-    // The engine's CASEngine.
+    // The engine's CEngineRecord, through which natives reach its CASEngine.
     kEngineUserData = 0x4F56,
     // The context's run budget (CRunBudget).
     kRunBudgetUserData = 0x4F57,

@@ -32,11 +32,6 @@ CASEngine::~CASEngine()
     Reset();
 }
 
-CASEngine* CASEngine::Of(asIScriptEngine* engine)
-{
-    return engine != nullptr ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
-}
-
 template <class Work> void CASEngine::RunDestructorsBounded(Work work)
 {
     // Destructors run on the pool's contexts, each under a run's budget; the
@@ -280,8 +275,8 @@ bool CASEngine::Init(Core::IMessageLog* log, bool garbageCollect, bool jit)
     m_pool = &CContextPool::Install(*m_engine);
     m_pool->SetExecutionLock(m_executionLock.get());
     m_bitmapPixels = std::make_shared<CBitmapPixels>();
-    m_engine->SetUserData(this, kEngineUserData);
     m_record = std::make_shared<CEngineRecord>(*this);
+    m_engine->SetUserData(m_record.get(), kEngineUserData);
     if (m_engine->SetMessageCallback(asFUNCTION(OnCompilerMessage), m_record.get(), asCALL_CDECL) < 0 ||
         !Configure(garbageCollect, jit))
     {

@@ -123,9 +123,6 @@ public:
     // turns false when that run ends. Null outside a run.
     std::shared_ptr<const std::atomic<bool>> GetRunLife() const { return m_runLife; }
 
-    // The engine wrapper of a script engine made by Init, or null.
-    static CASEngine* Of(asIScriptEngine* engine);
-
     // The script API's operations, for the registered functions.
     void Print(const std::string& text);
     double Random(double min, double max);

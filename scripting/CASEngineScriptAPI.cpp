@@ -30,14 +30,9 @@ namespace Orvik::AngelScriptEngine
 {
 namespace
 {
-CASEngine* ActiveEngine()
-{
-    asIScriptContext* context = asGetActiveContext();
-    return context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
-}
-
 // The functions that run on the owner's context are refused on script
-// threads, which have contexts of their own.
+// threads, which have contexts of their own. On the owner's thread the
+// wrapper is running the script, so it outlives the call.
 CASEngine* OwnerEngineOrRaise()
 {
     if (ASThread::OfActiveContext() != nullptr)
@@ -45,7 +40,7 @@ CASEngine* OwnerEngineOrRaise()
         asGetActiveContext()->SetException("Not available in a script thread");
         return nullptr;
     }
-    return ActiveEngine();
+    return CEngineRecord::CUse(CEngineRecord::OfActiveContext()).Wrapper();
 }
 
 // The run's output is bounded: past the bound, one line says so.
@@ -60,7 +55,8 @@ void ScriptPrint(const std::string& text)
     }
     static const std::string kTruncated = "output truncated\n";
     const std::string& shown = output == CRunBudget::EOutput::Whole ? text : kTruncated;
-    CASEngine* engine = ActiveEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    CASEngine* engine = use.Wrapper();
     if (engine != nullptr && ASThread::OfActiveContext() == nullptr)
     {
         engine->Print(shown);
@@ -73,13 +69,15 @@ void ScriptPrint(const std::string& text)
 
 double ScriptRandom(double min, double max)
 {
-    CASEngine* engine = ActiveEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    CASEngine* engine = use.Wrapper();
     return engine != nullptr ? engine->Random(min, max) : min;
 }
 
 int System(const std::string& command)
 {
-    if (CASEngine* engine = ActiveEngine())
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    if (CASEngine* engine = use.Wrapper())
     {
         engine->WarnSystemCommand();
     }
@@ -88,7 +86,8 @@ int System(const std::string& command)
 
 int SystemWithOutput(const std::string& command, std::string& output)
 {
-    if (CASEngine* engine = ActiveEngine())
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    if (CASEngine* engine = use.Wrapper())
     {
         engine->WarnSystemCommand();
     }

@@ -2,6 +2,29 @@
 
 namespace Orvik::AngelScriptEngine
 {
+CEngineRecord* CEngineRecord::Of(asIScriptEngine* engine)
+{
+    return engine != nullptr ? static_cast<CEngineRecord*>(engine->GetUserData(kEngineUserData)) : nullptr;
+}
+
+CEngineRecord* CEngineRecord::OfActiveContext()
+{
+    asIScriptContext* context = asGetActiveContext();
+    return context != nullptr ? Of(context->GetEngine()) : nullptr;
+}
+
+CEngineRecord::CUse::CUse(CEngineRecord* record)
+{
+    if (record != nullptr)
+    {
+        m_lock = std::unique_lock(record->m_mutex);
+        if (!record->m_abandoned.load())
+        {
+            m_wrapper = record->m_wrapper;
+        }
+    }
+}
+
 void CEngineRecord::Detach()
 {
     const std::lock_guard lock(m_mutex);

@@ -21,16 +21,14 @@ namespace
 {
 bool MayRead(const std::string& path)
 {
-    asIScriptContext* context = asGetActiveContext();
-    const CASEngine* engine = context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
-    return engine != nullptr && engine->GetAllowedFolders().MayRead(path.c_str());
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    return use.Wrapper() != nullptr && use.Wrapper()->GetAllowedFolders().MayRead(path.c_str());
 }
 
 bool MayWrite(const std::string& path)
 {
-    asIScriptContext* context = asGetActiveContext();
-    const CASEngine* engine = context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
-    return engine != nullptr && engine->GetAllowedFolders().MayWrite(path.c_str());
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    return use.Wrapper() != nullptr && use.Wrapper()->GetAllowedFolders().MayWrite(path.c_str());
 }
 
 CScriptFile* FileFactory()

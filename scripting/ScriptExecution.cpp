@@ -42,7 +42,9 @@ asIScriptFunction* CompileLocalFunction(asIScriptEngine& engine, const char* cod
     }
     asIScriptFunction* function = nullptr;
     const char* section = sectionName != nullptr && sectionName[0] != 0 ? sectionName : kLocalScript;
-    CASEngine* owner = CASEngine::Of(&engine);
+    // The wrapper, if any, stays attached through the compile.
+    const CEngineRecord::CUse use(CEngineRecord::Of(&engine));
+    CASEngine* owner = use.Wrapper();
     if (owner != nullptr)
     {
         owner->RestartCompileMessages();

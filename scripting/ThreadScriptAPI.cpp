@@ -219,7 +219,8 @@ ASThread* CreateThread(asIScriptFunction* function)
         return nullptr;
     }
     asIScriptEngine* engine = context->GetEngine();
-    const CASEngine* owner = CASEngine::Of(engine);
+    const CEngineRecord::CUse use(CEngineRecord::Of(engine));
+    const CASEngine* owner = use.Wrapper();
     auto* thread = new ASThread(*engine, function, owner != nullptr ? owner->GetScriptThreads() : nullptr,
                                 owner != nullptr ? owner->GetExecutionLock() : nullptr,
                                 owner != nullptr ? owner->GetRecord() : nullptr);

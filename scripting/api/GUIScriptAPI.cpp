@@ -54,8 +54,8 @@ GUI::CCursor* FindCursor(const std::string& name)
 {
     if (name.rfind(kSystemPrefix, 0) != 0)
     {
-        asIScriptContext* context = asGetActiveContext();
-        const CASEngine* engine = context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
+        const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+        const CASEngine* engine = use.Wrapper();
         if (name.empty() || engine == nullptr || !engine->GetAllowedFolders().MayRead(name.c_str()))
         {
             return nullptr;

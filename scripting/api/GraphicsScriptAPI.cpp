@@ -44,12 +44,6 @@ struct SRectangle
     SXYCoordinates size;
 };
 
-const CASEngine* EngineOfActiveRun()
-{
-    asIScriptContext* context = asGetActiveContext();
-    return context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
-}
-
 template <class T> void AddRefOf(T& object)
 {
     object.AddRef();
@@ -206,7 +200,8 @@ void GradientAddColorStopRGBA(double offset, double red, double green, double bl
 
 BitmapWrapper* LoadImageFile(const std::string& path)
 {
-    const CASEngine* engine = EngineOfActiveRun();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     if (engine == nullptr || !engine->GetAllowedFolders().MayRead(path.c_str()))
     {
         return nullptr;
@@ -226,7 +221,8 @@ BitmapWrapper* LoadImageFile(const std::string& path)
 
 bool SaveImageFile(const BitmapWrapper& bitmap, const std::string& path)
 {
-    const CASEngine* engine = EngineOfActiveRun();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     const Graphics::IBitmap* pixels = bitmap.Access();
     return pixels != nullptr && engine != nullptr && engine->GetAllowedFolders().MayWrite(path.c_str()) &&
            Graphics::SaveBitmapAsPNG(*pixels, path.c_str());
@@ -236,7 +232,8 @@ bool SaveImageFile(const BitmapWrapper& bitmap, const std::string& path)
 // bounds, one bitmap's and the engine's, are the ones that hold.
 BitmapWrapper* CreateBitmap(int width, int height, int format)
 {
-    const CASEngine* engine = EngineOfActiveRun();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     const auto pixels = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
     if (engine == nullptr || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         pixels > std::size_t(kMaxBitmapPixels) || !engine->GetBitmapPixels()->Take(pixels))
@@ -250,7 +247,8 @@ BitmapWrapper* CreateBitmap(int width, int height, int format)
 // Only a run on the owner's thread while a canvas draws has a surface.
 DrawSurfaceWrapper* GetCurrentContext()
 {
-    const CASEngine* engine = EngineOfActiveRun();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     if (engine == nullptr || ASThread::OfActiveContext() != nullptr)
     {
         return nullptr;

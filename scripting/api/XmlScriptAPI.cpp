@@ -18,12 +18,6 @@ namespace Orvik::AngelScriptEngine
 {
 namespace
 {
-CASEngine* ActiveXmlEngine()
-{
-    asIScriptContext* context = asGetActiveContext();
-    return context != nullptr ? CASEngine::Of(context->GetEngine()) : nullptr;
-}
-
 void NodeFactory(asIScriptGeneric* call)
 {
     *static_cast<CXmlNode**>(call->GetAddressOfReturnLocation()) = CXmlNode::Create(*call->GetEngine());
@@ -32,7 +26,8 @@ void NodeFactory(asIScriptGeneric* call)
 // Entities are processed and white space is kept.
 CXmlNode* ParseText(const char* text, std::size_t length)
 {
-    CASEngine* engine = ActiveXmlEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    CASEngine* engine = use.Wrapper();
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (engine == nullptr || document.Parse(text, length) != tinyxml2::XML_SUCCESS)
     {
@@ -48,7 +43,8 @@ CXmlNode* XmlParse(const std::string& text)
 
 CXmlNode* XmlParseFile(const std::string& path)
 {
-    const CASEngine* engine = ActiveXmlEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     if (engine == nullptr || !engine->GetAllowedFolders().MayRead(path.c_str()))
     {
         return nullptr;
@@ -65,7 +61,8 @@ CXmlNode* XmlParseFile(const std::string& path)
 // cannot be written.
 bool BuildDocument(const CXmlNode& root, bool sortAttributes, tinyxml2::XMLDocument& document)
 {
-    const CASEngine* engine = ActiveXmlEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     if (engine == nullptr)
     {
         return false;
@@ -94,7 +91,8 @@ bool XmlWrite(const CXmlNode& root, std::string& text, bool sortAttributes)
 
 bool XmlWriteFile(const CXmlNode& root, const std::string& path, bool sortAttributes)
 {
-    const CASEngine* engine = ActiveXmlEngine();
+    const CEngineRecord::CUse use(CEngineRecord::OfActiveContext());
+    const CASEngine* engine = use.Wrapper();
     tinyxml2::XMLDocument document;
     return engine != nullptr && engine->GetAllowedFolders().MayWrite(path.c_str()) &&
            BuildDocument(root, sortAttributes, document) &&

@@ -1,4 +1,5 @@
 #include "scripting/CEngineLock.h"
+#include "scripting/CRunBudget.h"
 #include "scripting/CScriptAssertionScope.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
@@ -207,15 +208,41 @@ void Step()
     g_steps.fetch_add(1);
 }
 
+std::atomic<bool> g_holding{false};
+std::atomic<bool> g_released{false};
+std::atomic<int> g_finished{-1};
+
+// A native call that blocks as sleep and receive do, letting go of the
+// engine's lock, until the test releases it.
+bool Hold()
+{
+    const CRunBudget::CBlockingCall blocking;
+    g_holding.store(true);
+    while (!g_released.load())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Finish(bool opened)
+{
+    g_finished.store(opened ? 1 : 0);
+}
+
 // A script thread that loops, counting its steps natively, beside the
-// owner's runs of the same engine.
+// owner's runs of the same engine; and one that opens a file (which asks the
+// engine's wrapper for its folders) right after a blocking call, in the same
+// statement.
 constexpr const char* kLoopingThread = R"(
 int n;
 Thread@ looper;
+Thread@ holder;
 void loop() { while (true) { step(); } }
 void start() { @looper = Thread::CreateThread(loop); looper.run(); }
 void main() { n++; hook(); n++; }
 void failOnThread() { hook(); }
+void holdThenOpen() { file f; finish(hold() && f.open("held.txt", "r") >= 0); }
 )";
 
 class AbandonedEngines : public ::testing::TestWithParam<SRunAssertion>
@@ -229,6 +256,8 @@ protected:
         asIScriptEngine& engine = *m_engine->GetEngine();
         ASSERT_GE(engine.RegisterGlobalFunction("void hook()", asFUNCTION(GetParam().hook), asCALL_CDECL), 0);
         ASSERT_GE(engine.RegisterGlobalFunction("void step()", asFUNCTION(Step), asCALL_CDECL), 0);
+        ASSERT_GE(engine.RegisterGlobalFunction("bool hold()", asFUNCTION(Hold), asCALL_CDECL), 0);
+        ASSERT_GE(engine.RegisterGlobalFunction("void finish(bool)", asFUNCTION(Finish), asCALL_CDECL), 0);
         ASSERT_TRUE(m_engine->AddScriptSection("main", kLoopingThread, nullptr, 0) &&
                     m_engine->Build(nullptr))
             << m_log.All();
@@ -321,6 +350,30 @@ TEST_P(AbandonedEngines, ADeletedWrapperIsNeverReached)
     const long steps = g_steps.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(g_steps.load(), steps);
+}
+
+// A thread's native call that outlasts the wrapper of its abandoned engine
+// finds no wrapper: the file it opens next is refused.
+TEST_P(AbandonedEngines, ANativeCallOfAThreadLeftRunningFindsNoWrapperOnceItIsDeleted)
+{
+    const Testing::CWatchdog watchdog("native call after the wrapper");
+    g_holding.store(false);
+    g_released.store(false);
+    g_finished.store(-1);
+    ASSERT_TRUE(Run("@holder = Thread::CreateThread(holdThenOpen); holder.run();")) << m_log.All();
+    while (!g_holding.load())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(Run("main();"));
+    // The holding thread does not stop in time: it is left running.
+    m_engine.reset();
+    g_released.store(true);
+    while (g_finished.load() < 0)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(g_finished.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AbandonedEngines, ::testing::ValuesIn(kRunAssertions),
