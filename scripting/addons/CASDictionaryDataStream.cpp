@@ -1,4 +1,4 @@
-#include "scripting/CASDictionaryDataStream.h"
+#include "scripting/addons/CASDictionaryDataStream.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

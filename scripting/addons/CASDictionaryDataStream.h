@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/containers/CNamedAttributes.h"
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
 #include <memory>
 #include <optional>

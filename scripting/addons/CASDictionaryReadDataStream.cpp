@@ -1,4 +1,4 @@
-#include "scripting/CASDictionaryReadDataStream.h"
+#include "scripting/addons/CASDictionaryReadDataStream.h"
 
 #include "foundation/core/Base64.h"
 #include "foundation/serialization/IDeSerialize.h"

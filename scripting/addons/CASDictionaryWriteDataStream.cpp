@@ -1,4 +1,4 @@
-#include "scripting/CASDictionaryWriteDataStream.h"
+#include "scripting/addons/CASDictionaryWriteDataStream.h"
 
 #include "foundation/serialization/ISerialize.h"
 #include "foundation/serialization/TextEncodings.h"

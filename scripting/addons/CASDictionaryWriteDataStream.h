@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/serialization/IWriteDataStream.h"
-#include "scripting/CASDictionaryDataStream.h"
+#include "scripting/addons/CASDictionaryDataStream.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,4 +1,4 @@
-#include "scripting/CUTF8Iterator.h"
+#include "scripting/addons/CUTF8Iterator.h"
 
 #include <utf8.h>
 

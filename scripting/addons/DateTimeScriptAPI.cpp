@@ -1,6 +1,6 @@
-#include "scripting/DateTimeScriptAPI.h"
+#include "scripting/addons/DateTimeScriptAPI.h"
 
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
 
 #include <datetime.h>
 

@@ -1,13 +1,13 @@
-#include "scripting/ScriptArrayAPI.h"
+#include "scripting/addons/ScriptArrayAPI.h"
 
-#include "scripting/CContainerUse.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptArrayAlgorithms.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
-#include "scripting/ScriptReferences.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/ScriptArrayAlgorithms.h"
+#include "scripting/addons/ScriptStringAPI.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/guards/CContainerUse.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
+#include "scripting/guards/ScriptReferences.h"
 
 #include <algorithm>
 #include <cstdint>

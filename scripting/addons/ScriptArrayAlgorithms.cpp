@@ -1,9 +1,9 @@
-#include "scripting/ScriptArrayAlgorithms.h"
+#include "scripting/addons/ScriptArrayAlgorithms.h"
 
-#include "scripting/CContainerUse.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptReferences.h"
-#include "scripting/StoppableMergeSort.h"
+#include "scripting/addons/StoppableMergeSort.h"
+#include "scripting/guards/CContainerUse.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/ScriptReferences.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,11 +1,11 @@
-#include "scripting/ScriptDictionaryAPI.h"
+#include "scripting/addons/ScriptDictionaryAPI.h"
 
-#include "scripting/CContainerUse.h"
-#include "scripting/CEngineLock.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptMemory.h"
-#include "scripting/ScriptReferences.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/ScriptStringAPI.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/guards/CContainerUse.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/ScriptMemory.h"
+#include "scripting/guards/ScriptReferences.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

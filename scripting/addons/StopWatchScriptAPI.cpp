@@ -1,6 +1,6 @@
-#include "scripting/StopWatchScriptAPI.h"
+#include "scripting/addons/StopWatchScriptAPI.h"
 
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
 #include "system/CPreciseCPUWatch.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "scripting/UTF8ScriptAPI.h"
+#include "scripting/addons/UTF8ScriptAPI.h"
 
-#include "scripting/CUTF8Iterator.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/CUTF8Iterator.h"
+#include "scripting/addons/ScriptStringAPI.h"
+#include "scripting/binding/ScriptBinding.h"
 
 #include <utf8.h>
 

@@ -1,7 +1,7 @@
-#include "scripting/CASAppScriptEngine.h"
+#include "scripting/app/CASAppScriptEngine.h"
 
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CASCommand.h"
+#include "scripting/app/CASCommand.h"
 #include "scripting/proxies/CASProxyBase.h"
 #include "scripting/proxies/RegisterScriptProxyType.h"
 

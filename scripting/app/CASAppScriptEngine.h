@@ -3,7 +3,7 @@
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
-#include "scripting/CASEngine.h"
+#include "scripting/engine/CASEngine.h"
 #include "scripting/proxies/CASProxySet.h"
 #include "skin/parser/skinmodel/IAppScriptEngine.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"

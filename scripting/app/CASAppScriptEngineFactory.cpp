@@ -1,6 +1,6 @@
-#include "scripting/CASAppScriptEngineFactory.h"
+#include "scripting/app/CASAppScriptEngineFactory.h"
 
-#include "scripting/CASAppScriptEngine.h"
+#include "scripting/app/CASAppScriptEngine.h"
 
 #include <memory>
 

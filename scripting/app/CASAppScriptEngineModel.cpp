@@ -1,10 +1,10 @@
-#include "scripting/CASAppScriptEngine.h"
+#include "scripting/app/CASAppScriptEngine.h"
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/IConstCollection.h"
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CScriptDeclarationNode.h"
-#include "scripting/ScriptNames.h"
+#include "scripting/app/CScriptDeclarationNode.h"
+#include "scripting/app/ScriptNames.h"
 #include "scripting/proxies/CASActionProxy.h"
 #include "scripting/proxies/CASCollectionProxy.h"
 #include "scripting/proxies/CASEventProviderProxy.h"

@@ -1,6 +1,6 @@
-#include "scripting/CASCommand.h"
+#include "scripting/app/CASCommand.h"
 
-#include "scripting/IASScript.h"
+#include "scripting/engine/IASScript.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,4 +1,4 @@
-#include "scripting/CBuildTimeScriptEngine.h"
+#include "scripting/app/CBuildTimeScriptEngine.h"
 
 #include "system/CAllowedFolders.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/CASEngine.h"
+#include "scripting/engine/CASEngine.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"
 
 namespace Orvik::AngelScriptEngine

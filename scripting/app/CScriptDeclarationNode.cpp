@@ -1,4 +1,4 @@
-#include "scripting/CScriptDeclarationNode.h"
+#include "scripting/app/CScriptDeclarationNode.h"
 
 namespace Orvik::AppEngineAngelScript
 {

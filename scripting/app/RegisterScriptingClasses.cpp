@@ -1,7 +1,7 @@
-#include "scripting/RegisterScriptingClasses.h"
+#include "scripting/app/RegisterScriptingClasses.h"
 
-#include "scripting/CASAppScriptEngineFactory.h"
-#include "scripting/CBuildTimeScriptEngine.h"
+#include "scripting/app/CASAppScriptEngineFactory.h"
+#include "scripting/app/CBuildTimeScriptEngine.h"
 
 namespace Orvik::AngelScriptEngine
 {

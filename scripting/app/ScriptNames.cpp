@@ -1,4 +1,4 @@
-#include "scripting/ScriptNames.h"
+#include "scripting/app/ScriptNames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
-#include "scripting/ScriptGeneric.h"
+#include "scripting/binding/ScriptGeneric.h"
 
 #include <initializer_list>
 

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "foundation/core/CMersenneTwister.h"
-#include "scripting/AngelScript.h"
-#include "scripting/CEngineLock.h"
-#include "scripting/CEngineRecord.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/CScriptSizeBounds.h"
-#include "scripting/IASScript.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/engine/IASScript.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/CEngineRecord.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/CScriptSizeBounds.h"
 #include "system/CAllowedFolders.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CASEngine.h"
-#include "scripting/CContextPool.h"
-#include "scripting/CScriptAssertionScope.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/engine/CContextPool.h"
+#include "scripting/guards/CScriptAssertionScope.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 
 namespace Orvik::AngelScriptEngine
 {

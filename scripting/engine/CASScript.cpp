@@ -1,9 +1,9 @@
-#include "scripting/CASEngine.h"
-#include "scripting/CASEngineScopes.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/engine/CASEngineScopes.h"
 
-#include "scripting/CRunContext.h"
-#include "scripting/CScriptAssertionScope.h"
-#include "scripting/ScriptExecution.h"
+#include "scripting/engine/CRunContext.h"
+#include "scripting/engine/ScriptExecution.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 
 #include <algorithm>
 #include <mutex>

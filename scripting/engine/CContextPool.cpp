@@ -1,4 +1,4 @@
-#include "scripting/CContextPool.h"
+#include "scripting/engine/CContextPool.h"
 
 #include <algorithm>
 #include <utility>

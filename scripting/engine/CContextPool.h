@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
-#include "scripting/CRunBudget.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CRunBudget.h"
 
 #include <atomic>
 #include <chrono>

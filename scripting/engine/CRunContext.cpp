@@ -1,4 +1,4 @@
-#include "scripting/CRunContext.h"
+#include "scripting/engine/CRunContext.h"
 
 #include <algorithm>
 #include <utility>

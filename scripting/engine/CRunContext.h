@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
-#include "scripting/CScriptAssertionScope.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 
 namespace Orvik::AngelScriptEngine
 {

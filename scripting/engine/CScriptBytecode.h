@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/IASScript.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/engine/IASScript.h"
+#include "scripting/guards/ScriptMemory.h"
 
 #include <atomic>
 #include <memory>

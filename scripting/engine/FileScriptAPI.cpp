@@ -1,11 +1,11 @@
-#include "scripting/FileScriptAPI.h"
+#include "scripting/engine/FileScriptAPI.h"
 
-#include "scripting/CASEngine.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/ScriptStringAPI.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 #include "system/Folders.h"
 #include "system/ReadBoundedFile.h"
 

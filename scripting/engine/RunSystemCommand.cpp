@@ -1,4 +1,4 @@
-#include "scripting/RunSystemCommand.h"
+#include "scripting/engine/RunSystemCommand.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,8 +1,8 @@
-#include "scripting/ScriptExecution.h"
+#include "scripting/engine/ScriptExecution.h"
 
-#include "scripting/CASEngine.h"
-#include "scripting/CRunContext.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/engine/CRunContext.h"
+#include "scripting/guards/ScriptMemory.h"
 
 #include <atomic>
 #include <cstring>

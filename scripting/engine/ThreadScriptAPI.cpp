@@ -1,8 +1,8 @@
-#include "scripting/ThreadScriptAPI.h"
+#include "scripting/engine/ThreadScriptAPI.h"
 
-#include "scripting/ASThread.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/threads/ASThread.h"
 
 #include <scriptany.h>
 

@@ -1,7 +1,7 @@
-#include "scripting/CContainerUse.h"
+#include "scripting/guards/CContainerUse.h"
 
-#include "scripting/AngelScript.h"
-#include "scripting/CEngineLock.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CEngineLock.h"
 
 #include <string>
 

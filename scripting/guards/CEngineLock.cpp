@@ -1,6 +1,6 @@
-#include "scripting/CEngineLock.h"
+#include "scripting/guards/CEngineLock.h"
 
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/ScriptMemory.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "scripting/CEngineRecord.h"
+#include "scripting/guards/CEngineRecord.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,7 +1,7 @@
-#include "scripting/CRunBudget.h"
+#include "scripting/guards/CRunBudget.h"
 
-#include "scripting/CEngineLock.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "scripting/CScriptAssertionScope.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 
 #include <cerrno>
 #include <cstdint>

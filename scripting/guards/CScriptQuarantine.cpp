@@ -1,7 +1,7 @@
-#include "scripting/CScriptQuarantine.h"
+#include "scripting/guards/CScriptQuarantine.h"
 
-#include "scripting/CKeptMemoryMap.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/CKeptMemoryMap.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <algorithm>
 #include <cstdlib>

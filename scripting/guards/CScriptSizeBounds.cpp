@@ -1,6 +1,6 @@
-#include "scripting/CScriptSizeBounds.h"
+#include "scripting/guards/CScriptSizeBounds.h"
 
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/ScriptNesting.h"
+#include "scripting/guards/ScriptNesting.h"
 
 #include <cstddef>
 #include <cstdint>

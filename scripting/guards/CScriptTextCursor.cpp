@@ -1,4 +1,4 @@
-#include "scripting/CScriptTextCursor.h"
+#include "scripting/guards/CScriptTextCursor.h"
 
 namespace Orvik::AngelScriptEngine
 {

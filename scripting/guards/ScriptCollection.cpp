@@ -1,7 +1,7 @@
-#include "scripting/ScriptCollection.h"
+#include "scripting/guards/ScriptCollection.h"
 
-#include "scripting/CScriptAssertionScope.h"
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 
 namespace Orvik::AngelScriptEngine
 {

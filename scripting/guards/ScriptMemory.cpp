@@ -1,10 +1,10 @@
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/ScriptMemory.h"
 
-#include "scripting/AngelScript.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptCollection.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptReferences.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/ScriptCollection.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptReferences.h"
 
 #include <scriptarray.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
-#include "scripting/CScriptAssertionScope.h"
-#include "scripting/CScriptQuarantine.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CScriptAssertionScope.h"
+#include "scripting/guards/CScriptQuarantine.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "scripting/ScriptNesting.h"
+#include "scripting/guards/ScriptNesting.h"
 
-#include "scripting/CScriptTextCursor.h"
+#include "scripting/guards/CScriptTextCursor.h"
 
 #include <array>
 #include <cctype>

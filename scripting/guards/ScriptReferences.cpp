@@ -1,7 +1,7 @@
-#include "scripting/ScriptReferences.h"
+#include "scripting/guards/ScriptReferences.h"
 
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
-#include "scripting/CEngineLock.h"
-#include "scripting/CScriptAssertionScope.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "scripting/ASThread.h"
+#include "scripting/threads/ASThread.h"
 
-#include "scripting/CEngineRecord.h"
-#include "scripting/CScriptAssertionScope.h"
+#include "scripting/guards/CEngineRecord.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 
-#include "scripting/CEngineLock.h"
-#include "scripting/CScriptThreads.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/ScriptMemory.h"
+#include "scripting/threads/CScriptThreads.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/CThreadMessageQueue.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/threads/CThreadMessageQueue.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "scripting/CScriptThreads.h"
+#include "scripting/threads/CScriptThreads.h"
 
-#include "scripting/ASThread.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/threads/ASThread.h"
 
 #include <algorithm>
 

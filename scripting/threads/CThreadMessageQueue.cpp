@@ -1,6 +1,6 @@
-#include "scripting/CThreadMessageQueue.h"
+#include "scripting/threads/CThreadMessageQueue.h"
 
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <scriptany.h>
 

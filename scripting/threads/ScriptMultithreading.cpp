@@ -1,7 +1,7 @@
-#include "scripting/ScriptMultithreading.h"
+#include "scripting/threads/ScriptMultithreading.h"
 
-#include "scripting/AngelScript.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/binding/AngelScript.h"
+#include "scripting/guards/ScriptMemory.h"
 
 namespace Orvik::AngelScriptEngine
 {
