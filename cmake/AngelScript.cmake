@@ -3,9 +3,9 @@
 # outside the clone; CMake only reads it. Every tree compiles them with the
 # project's C++ standard, position-independent, in the library's namespace
 # and with their assertions on: the project's handler
-# (scripting/CScriptAssertionScope.cpp) turns an assertion inside a compile
-# into a failed compile and one inside a run into a stopped engine, where
-# NDEBUG would let the library go on past a broken state.
+# (scripting/guards/CScriptAssertionScope.cpp) turns an assertion inside a
+# compile into a failed compile and one inside a run into a stopped engine,
+# where NDEBUG would let the library go on past a broken state.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripting/third_party/angelscript.pin pin REGEX "^version=")
 string(REPLACE "version=" "" ORVIK_ANGELSCRIPT_VERSION "${pin}")

@@ -1,6 +1,6 @@
 #include "scripting/api/CBitmapPixels.h"
 
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 
 namespace Orvik::AngelScriptEngine
 {

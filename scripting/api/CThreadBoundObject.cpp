@@ -1,6 +1,6 @@
 #include "scripting/api/CThreadBoundObject.h"
 
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
 namespace Orvik::AngelScriptEngine
 {

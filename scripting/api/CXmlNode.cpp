@@ -1,7 +1,7 @@
 #include "scripting/api/CXmlNode.h"
 
-#include "scripting/ScriptDictionaryAPI.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/ScriptDictionaryAPI.h"
+#include "scripting/addons/ScriptStringAPI.h"
 #include "scripting/api/XmlScriptTypes.h"
 
 #include <scriptarray.h>

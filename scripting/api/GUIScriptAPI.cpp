@@ -5,9 +5,9 @@
 #include "gui/SharedResourcesManager.h"
 #include "gui/WindowFamily.h"
 #include "gui/WindowGeometry.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
 #include "scripting/api/CScriptCursor.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
 
 #include <algorithm>
 #include <string>

@@ -6,13 +6,13 @@
 #include "graphics/IDrawSurface.h"
 #include "graphics/IGradientDrawPattern.h"
 #include "graphics/ImageFiles.h"
-#include "scripting/ASThread.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
 #include "scripting/api/BitmapWrapper.h"
 #include "scripting/api/CBitmapPixels.h"
 #include "scripting/api/DrawPatternWrapper.h"
 #include "scripting/api/DrawSurfaceWrapper.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/threads/ASThread.h"
 #include "skin/ui/CurrentDrawSurface.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "scripting/api/OpenGLScriptAPI.h"
 
-#include "scripting/ASThread.h"
-#include "scripting/ScriptBinding.h"
 #include "scripting/api/OpenGLScriptConstants.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/threads/ASThread.h"
 #include "skin/ui/GLRenderScope.h"
 
 #include <GL/gl.h>

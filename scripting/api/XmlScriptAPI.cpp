@@ -1,12 +1,12 @@
 #include "scripting/api/XmlScriptAPI.h"
 
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptStringAPI.h"
+#include "scripting/addons/ScriptStringAPI.h"
 #include "scripting/api/CXmlNode.h"
 #include "scripting/api/XmlScriptTypes.h"
 #include "scripting/api/XmlTreeConversion.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "system/ReadBoundedFile.h"
 
 #include <algorithm>

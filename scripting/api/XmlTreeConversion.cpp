@@ -1,8 +1,8 @@
 #include "scripting/api/XmlTreeConversion.h"
 
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptArrayAPI.h"
+#include "scripting/addons/ScriptArrayAPI.h"
 #include "scripting/api/CXmlNode.h"
+#include "scripting/guards/CRunBudget.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

@@ -1,7 +1,7 @@
 // How long a script's array sort takes, and how soon a loop of sorts of a
 // huge array ends under the default limits (the 2 s run-time limit plus one
 // look at the clock inside the sort).
-#include "scripting/CASEngine.h"
+#include "scripting/engine/CASEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/core/ICommand.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
-#include "scripting/CASEngine.h"
+#include "scripting/engine/CASEngine.h"
 #include "skin/ui/CScriptCanvasGraphics.h"
 #include "windowing/core/Layer.h"
 #include "windowing/headless/HeadlessBackend.h"

@@ -2,9 +2,9 @@
 // engine that keeps one, for chains of 10,000, 40,000 and 160,000 nodes
 // linked through each kind of holder: the time should grow linearly with
 // the length (160,000 nodes within about 5 times 40,000).
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptCollection.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptCollection.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/GarbageChainShapes.h"
 
 #include <benchmark/benchmark.h>

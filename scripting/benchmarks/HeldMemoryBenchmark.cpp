@@ -4,8 +4,8 @@
 // threads each looping "E e;" for 5 s (under a 10 s run-time limit) and prints
 // how far the resident memory grew above its start at most, against the bound
 // of the quarantine of freed memory.
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <benchmark/benchmark.h>
 

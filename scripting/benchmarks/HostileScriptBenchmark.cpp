@@ -3,7 +3,7 @@
 // plus little, unloading an engine whose sixteen script threads spin should
 // take a few milliseconds, and unloading an engine that holds a chain of
 // 20,000, 80,000 or 200,000 objects should take time linear in its length.
-#include "scripting/CASEngine.h"
+#include "scripting/engine/CASEngine.h"
 
 #include <benchmark/benchmark.h>
 

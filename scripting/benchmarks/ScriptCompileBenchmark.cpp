@@ -1,8 +1,8 @@
 // How long the largest compiles that the size bounds accept take to build,
 // and a module of the most declarations to unload: each shape at its
 // largest accepted size should build within about a second.
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/HostileCompileShapes.h"
 
 #include <benchmark/benchmark.h>

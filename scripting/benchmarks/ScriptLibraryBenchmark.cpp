@@ -11,7 +11,7 @@
 // plain contexts (no line callback): ScriptLoopBenchmark's LimitsCostRatio
 // prints what the project's limits add. Without Debian's library, or with
 // another version of it, each case is skipped with a message.
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
 #include <benchmark/benchmark.h>
 #include <scriptarray.h>

@@ -6,8 +6,8 @@
 // ArrayReadRatio prints what reading a global array costs in a loop against
 // reading a local: the array's index operator only checks that the array is
 // not in use.
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <benchmark/benchmark.h>
 

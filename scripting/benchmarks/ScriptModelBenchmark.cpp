@@ -2,8 +2,8 @@
 // g199.p9): PrepareModel plus ConnectModel on a freshly initialised engine
 // (at most 50 ms in the release tree); and a script loop that writes a
 // parameter a million times through its proxy.
-#include "scripting/CASAppScriptEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/app/CASAppScriptEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include "datamodel/CDynamicObjectBuilder.h"
 #include "datamodel/objects/CCaptureParam.h"

@@ -4,9 +4,9 @@
 // 1,000,000 string assignments. Each row prints the fastest of fifteen runs
 // each way, their ratio (1 when the quarantine costs nothing) and the
 // process's resident memory after them.
-#include "scripting/CASEngine.h"
-#include "scripting/CScriptQuarantine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/CScriptQuarantine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,8 +16,8 @@
 // to the consumer's sum of 55: with the owner waiting for both, and with the
 // owner running a short script every millisecond meanwhile (GUI runs). It
 // prints the median and the longest hand-off.
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include "foundation/runtime/CDynamicObject.h"
 #include "foundation/runtime/FoundationRegistration.h"
 #include "math/MathRegistration.h"
-#include "scripting/CASAppScriptEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/app/CASAppScriptEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "skin/parser/skinmodel/CAppObjectsDictionary.h"
 
 #include <chrono>

@@ -3,8 +3,8 @@
 // tight run limits. Whatever the text, the engine must answer a probe
 // afterwards and reset.
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <chrono>
 #include <cstddef>

@@ -8,9 +8,9 @@
 // Input: "T" followed by a module's text, or choices for
 // CRunTimePathGenerator.
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
 #include "scripting/fuzz/CRunTimePathGenerator.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to a script's XmlParse and writes the tree it gives
 // back with XmlWrite, sorted and unsorted; the collector then frees every node.
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/TCommand.h"
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 #include "scripting/proxies/CASProxyBase.h"
 
 #include <vector>

@@ -7,10 +7,10 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CReadDataStreamAttribute.h"
 #include "foundation/serialization/CWriteDataStreamAttribute.h"
-#include "scripting/CASAppScriptEngine.h"
-#include "scripting/CASDictionaryReadDataStream.h"
-#include "scripting/CASDictionaryWriteDataStream.h"
-#include "scripting/ScriptArrayAPI.h"
+#include "scripting/addons/CASDictionaryReadDataStream.h"
+#include "scripting/addons/CASDictionaryWriteDataStream.h"
+#include "scripting/addons/ScriptArrayAPI.h"
+#include "scripting/app/CASAppScriptEngine.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

@@ -5,8 +5,8 @@
 #include "datamodel/serialization/IValueSerialize.h"
 #include "foundation/serialization/CReadDataStreamAttribute.h"
 #include "foundation/serialization/CWriteDataStreamAttribute.h"
-#include "scripting/CASDictionaryReadDataStream.h"
-#include "scripting/CASDictionaryWriteDataStream.h"
+#include "scripting/addons/CASDictionaryReadDataStream.h"
+#include "scripting/addons/CASDictionaryWriteDataStream.h"
 
 #include "scripting/proxies/FindInterface.h"
 #include <scriptdictionary.h>

@@ -1,6 +1,6 @@
 #include "scripting/proxies/CASProxyBase.h"
 
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 #include "scripting/proxies/CASProxySet.h"
 
 #include <thread>

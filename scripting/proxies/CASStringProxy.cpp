@@ -1,6 +1,6 @@
 #include "scripting/proxies/CASStringProxy.h"
 
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
 namespace Orvik::AppEngineAngelScript
 {

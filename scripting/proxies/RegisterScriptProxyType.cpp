@@ -1,6 +1,6 @@
 #include "scripting/proxies/RegisterScriptProxyType.h"
 
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
 #include "scripting/proxies/CASActionProxy.h"
 #include "scripting/proxies/CASCollectionProxy.h"
 #include "scripting/proxies/CASEventProviderProxy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/AngelScript.h"
+#include "scripting/binding/AngelScript.h"
 
 #include <string>
 

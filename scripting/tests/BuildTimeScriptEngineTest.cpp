@@ -1,5 +1,5 @@
 #include "foundation/containers/INamedAttributes.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "skin/parser/CSkinParser.h"
 #include "skin/parser/IBuildTimeScriptEngine.h"

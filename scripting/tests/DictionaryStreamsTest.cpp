@@ -1,9 +1,9 @@
 #include "foundation/containers/IConstNamedAttributes.h"
 #include "foundation/serialization/IDeSerialize.h"
 #include "foundation/serialization/ISerialize.h"
-#include "scripting/CASDictionaryReadDataStream.h"
-#include "scripting/CASDictionaryWriteDataStream.h"
-#include "scripting/CASEngine.h"
+#include "scripting/addons/CASDictionaryReadDataStream.h"
+#include "scripting/addons/CASDictionaryWriteDataStream.h"
+#include "scripting/engine/CASEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scripting/api/GraphicsScriptAPI.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "skin/ui/CScriptCanvasGraphics.h"
 #include "skin/ui/CurrentDrawSurface.h"

@@ -1,4 +1,4 @@
-#include "scripting/ScriptCollection.h"
+#include "scripting/guards/ScriptCollection.h"
 #include "scripting/tests/GarbageChainShapes.h"
 #include "scripting/tests/ScriptTestSupport.h"
 

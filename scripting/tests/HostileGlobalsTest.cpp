@@ -1,4 +1,4 @@
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "scripting/ASThread.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
+#include "scripting/threads/ASThread.h"
 #include "testsupport/CTempFolder.h"
 #include "testsupport/Sanitizers.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/CKeptMemoryMap.h"
+#include "scripting/guards/CKeptMemoryMap.h"
 
 #include <gtest/gtest.h>
 

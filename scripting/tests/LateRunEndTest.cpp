@@ -1,5 +1,5 @@
-#include "scripting/CRunBudget.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "scripting/CEngineLock.h"
-#include "scripting/CRunBudget.h"
-#include "scripting/CScriptAssertionScope.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/CRunBudget.h"
+#include "scripting/guards/CScriptAssertionScope.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scripting/CASCommand.h"
+#include "scripting/app/CASCommand.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CScopedEnvironmentVariable.h"
 #include "testsupport/CTempFolder.h"

@@ -1,5 +1,5 @@
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scripting/CASAppScriptEngine.h"
+#include "scripting/app/CASAppScriptEngine.h"
 #include "scripting/proxies/CASProxyBase.h"
 #include "scripting/tests/ScriptTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/CASAppScriptEngine.h"
-#include "scripting/IASScript.h"
+#include "scripting/app/CASAppScriptEngine.h"
+#include "scripting/engine/IASScript.h"
 #include "skin/model/tests/SkinModelFactoryTestSupport.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/core/IMessageLog.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
+#include "scripting/guards/ScriptLimits.h"
 
 #include <gtest/gtest.h>
 

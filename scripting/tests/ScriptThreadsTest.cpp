@@ -1,6 +1,6 @@
-#include "scripting/CEngineLock.h"
-#include "scripting/ScriptLimits.h"
-#include "scripting/ScriptMemory.h"
+#include "scripting/guards/CEngineLock.h"
+#include "scripting/guards/ScriptLimits.h"
+#include "scripting/guards/ScriptMemory.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

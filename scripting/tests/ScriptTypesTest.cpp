@@ -1,4 +1,4 @@
-#include "scripting/StopWatchScriptAPI.h"
+#include "scripting/addons/StopWatchScriptAPI.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CManualClock.h"
 

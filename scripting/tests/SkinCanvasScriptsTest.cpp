@@ -1,6 +1,6 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
-#include "scripting/ScriptLimits.h"
+#include "scripting/guards/ScriptLimits.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 #include "skin/ui/CScriptCanvasGraphics.h"

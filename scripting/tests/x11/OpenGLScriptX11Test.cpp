@@ -3,8 +3,8 @@
 #include "foundation/core/ICommand.h"
 #include "graphics/opengl/COpenGLWidget.h"
 #include "graphics/opengl/tests/x11/X11ViewTest.h"
-#include "scripting/CASEngine.h"
-#include "scripting/ScriptBinding.h"
+#include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/CASEngine.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "skin/ui/C3DGLScriptObject.h"
 

@@ -2,7 +2,7 @@
 // the application script engine, shown in a real window on an X server and
 // read back from the server.
 #include "gui/controls/tests/x11/ControlsX11Test.h"
-#include "scripting/RegisterScriptingClasses.h"
+#include "scripting/app/RegisterScriptingClasses.h"
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/tests/SkinUITestSupport.h"
 #include "windowing/x11/tests/SanitizerSuppressions.h"
