@@ -2,8 +2,8 @@
 
 #include "foundation/core/IMessageLog.h"
 #include "scripting/app/CASCommand.h"
-#include "scripting/proxies/CASProxyBase.h"
-#include "scripting/proxies/RegisterScriptProxyType.h"
+#include "scripting/app/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/RegisterScriptProxyType.h"
 
 #include <array>
 #include <cstring>

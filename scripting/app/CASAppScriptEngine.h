@@ -3,8 +3,8 @@
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
+#include "scripting/app/proxies/CASProxySet.h"
 #include "scripting/engine/CASEngine.h"
-#include "scripting/proxies/CASProxySet.h"
 #include "skin/parser/skinmodel/IAppScriptEngine.h"
 #include "skin/parser/skinmodel/IAppScriptEngineFactory.h"
 

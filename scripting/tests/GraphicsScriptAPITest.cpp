@@ -1,4 +1,4 @@
-#include "scripting/api/GraphicsScriptAPI.h"
+#include "scripting/engine/api/GraphicsScriptAPI.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/IDrawSurface.h"
 #include "scripting/guards/ScriptLimits.h"

@@ -1,4 +1,4 @@
-#include "scripting/api/OpenGLScriptConstants.h"
+#include "scripting/engine/api/OpenGLScriptConstants.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "scripting/app/CASAppScriptEngine.h"
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 #include "scripting/tests/ScriptTestSupport.h"
 
 #include "datamodel/CDynamicObjectBuilder.h"

@@ -5,9 +5,9 @@
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/objects/GenericPropertyValueWrapper.h"
 #include "math/CConstantFunction.h"
-#include "scripting/proxies/CASProxyBase.h"
-#include "scripting/proxies/FindInterface.h"
-#include "scripting/proxies/ScriptProxyKind.h"
+#include "scripting/app/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/FindInterface.h"
+#include "scripting/app/proxies/ScriptProxyKind.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scripting/api/XmlScriptAPI.h"
+#include "scripting/engine/api/XmlScriptAPI.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "testsupport/CTempFolder.h"
 #include "testsupport/CWatchedFifo.h"

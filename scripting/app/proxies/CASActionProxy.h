@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datamodel/objects/IConstAction.h"
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 
 namespace Orvik::AppEngineAngelScript
 {

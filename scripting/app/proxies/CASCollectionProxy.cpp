@@ -1,8 +1,8 @@
-#include "scripting/proxies/CASCollectionProxy.h"
+#include "scripting/app/proxies/CASCollectionProxy.h"
 
 #include "datamodel/IConstCollection.h"
 #include "foundation/core/ICommand.h"
-#include "scripting/proxies/CASProxySet.h"
+#include "scripting/app/proxies/CASProxySet.h"
 
 namespace Orvik::AppEngineAngelScript
 {

@@ -2,7 +2,7 @@
 
 #include "foundation/core/TArgCommand.h"
 #include "foundation/core/TCommand.h"
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 
 #include <cstddef>
 #include <vector>

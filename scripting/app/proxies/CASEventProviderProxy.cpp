@@ -1,7 +1,7 @@
-#include "scripting/proxies/CASEventProviderProxy.h"
+#include "scripting/app/proxies/CASEventProviderProxy.h"
 
 #include "foundation/core/IEventProvider.h"
-#include "scripting/proxies/CASProxySet.h"
+#include "scripting/app/proxies/CASProxySet.h"
 
 #include <string>
 #include <thread>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/core/TCommand.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 #include "scripting/binding/AngelScript.h"
-#include "scripting/proxies/CASProxyBase.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "datamodel/CaptureIdentities.h"
 #include "math/IBinaryFunction.h"
 #include "math/IFunction.h"
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 
 namespace Orvik::AppEngineAngelScript
 {

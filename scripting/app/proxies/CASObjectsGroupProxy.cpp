@@ -1,4 +1,4 @@
-#include "scripting/proxies/CASObjectsGroupProxy.h"
+#include "scripting/app/proxies/CASObjectsGroupProxy.h"
 
 #include "datamodel/IObjectsGroup.h"
 #include "datamodel/serialization/IValueDeSerialize.h"
@@ -16,7 +16,7 @@
 #include <scriptdictionary.h>
 #include <scripthandle.h>
 
-#include "scripting/proxies/FindInterface.h"
+#include "scripting/app/proxies/FindInterface.h"
 #include <memory>
 
 namespace Orvik::AppEngineAngelScript

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "scripting/app/proxies/CASProxyBase.h"
 #include "scripting/binding/AngelScript.h"
-#include "scripting/proxies/CASProxyBase.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "scripting/proxies/CASParamProxy.h"
+#include "scripting/app/proxies/CASParamProxy.h"
 
 #include "scripting/binding/AngelScript.h"
 

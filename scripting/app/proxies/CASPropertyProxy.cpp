@@ -1,4 +1,4 @@
-#include "scripting/proxies/CASPropertyProxy.h"
+#include "scripting/app/proxies/CASPropertyProxy.h"
 
 #include "datamodel/objects/GenericPropertyValueWrapper.h"
 #include "datamodel/serialization/IValueDeSerialize.h"
@@ -8,7 +8,7 @@
 #include "scripting/addons/CASDictionaryReadDataStream.h"
 #include "scripting/addons/CASDictionaryWriteDataStream.h"
 
-#include "scripting/proxies/FindInterface.h"
+#include "scripting/app/proxies/FindInterface.h"
 #include <scriptdictionary.h>
 
 namespace Orvik::AppEngineAngelScript

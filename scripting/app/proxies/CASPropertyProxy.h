@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/proxies/CASFunctionProxy.h"
+#include "scripting/app/proxies/CASFunctionProxy.h"
 
 namespace AngelScript
 {

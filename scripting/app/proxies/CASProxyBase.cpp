@@ -1,7 +1,7 @@
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 
+#include "scripting/app/proxies/CASProxySet.h"
 #include "scripting/binding/AngelScript.h"
-#include "scripting/proxies/CASProxySet.h"
 
 #include <thread>
 

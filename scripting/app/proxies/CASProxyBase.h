@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/proxies/ScriptProxyKind.h"
+#include "scripting/app/proxies/ScriptProxyKind.h"
 
 namespace Orvik::AppEngineAngelScript
 {

@@ -1,6 +1,6 @@
-#include "scripting/proxies/CASProxySet.h"
+#include "scripting/app/proxies/CASProxySet.h"
 
-#include "scripting/proxies/CASCollectionProxy.h"
+#include "scripting/app/proxies/CASCollectionProxy.h"
 
 namespace Orvik::AppEngineAngelScript
 {

@@ -1,4 +1,4 @@
-#include "scripting/proxies/CASStringProxy.h"
+#include "scripting/app/proxies/CASStringProxy.h"
 
 #include "scripting/binding/AngelScript.h"
 

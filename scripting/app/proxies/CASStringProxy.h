@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datamodel/CaptureIdentities.h"
-#include "scripting/proxies/CASProxyBase.h"
+#include "scripting/app/proxies/CASProxyBase.h"
 
 #include <string>
 

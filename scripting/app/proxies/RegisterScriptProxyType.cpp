@@ -1,13 +1,13 @@
-#include "scripting/proxies/RegisterScriptProxyType.h"
+#include "scripting/app/proxies/RegisterScriptProxyType.h"
 
+#include "scripting/app/proxies/CASActionProxy.h"
+#include "scripting/app/proxies/CASCollectionProxy.h"
+#include "scripting/app/proxies/CASEventProviderProxy.h"
+#include "scripting/app/proxies/CASObjectsGroupProxy.h"
+#include "scripting/app/proxies/CASParamProxy.h"
+#include "scripting/app/proxies/CASPropertyProxy.h"
+#include "scripting/app/proxies/CASStringProxy.h"
 #include "scripting/binding/ScriptBinding.h"
-#include "scripting/proxies/CASActionProxy.h"
-#include "scripting/proxies/CASCollectionProxy.h"
-#include "scripting/proxies/CASEventProviderProxy.h"
-#include "scripting/proxies/CASObjectsGroupProxy.h"
-#include "scripting/proxies/CASParamProxy.h"
-#include "scripting/proxies/CASPropertyProxy.h"
-#include "scripting/proxies/CASStringProxy.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

@@ -1,16 +1,16 @@
-#include "scripting/proxies/ScriptProxyKind.h"
+#include "scripting/app/proxies/ScriptProxyKind.h"
 
 #include "datamodel/CaptureIdentities.h"
 #include "datamodel/IConstCollection.h"
 #include "datamodel/IObjectsGroup.h"
 #include "foundation/runtime/IDynamicObject.h"
-#include "scripting/proxies/CASActionProxy.h"
-#include "scripting/proxies/CASCollectionProxy.h"
-#include "scripting/proxies/CASEventProviderProxy.h"
-#include "scripting/proxies/CASObjectsGroupProxy.h"
-#include "scripting/proxies/CASParamProxy.h"
-#include "scripting/proxies/CASPropertyProxy.h"
-#include "scripting/proxies/CASStringProxy.h"
+#include "scripting/app/proxies/CASActionProxy.h"
+#include "scripting/app/proxies/CASCollectionProxy.h"
+#include "scripting/app/proxies/CASEventProviderProxy.h"
+#include "scripting/app/proxies/CASObjectsGroupProxy.h"
+#include "scripting/app/proxies/CASParamProxy.h"
+#include "scripting/app/proxies/CASPropertyProxy.h"
+#include "scripting/app/proxies/CASStringProxy.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "scripting/api/BitmapWrapper.h"
+#include "scripting/engine/api/BitmapWrapper.h"
 
 #include "graphics/IBitmap.h"
 #include "graphics/IDrawSurface.h"
-#include "scripting/api/CBitmapPixels.h"
-#include "scripting/api/DrawSurfaceWrapper.h"
+#include "scripting/engine/api/CBitmapPixels.h"
+#include "scripting/engine/api/DrawSurfaceWrapper.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/api/CThreadBoundObject.h"
+#include "scripting/engine/api/CThreadBoundObject.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "scripting/api/CBitmapPixels.h"
+#include "scripting/engine/api/CBitmapPixels.h"
 
 #include "scripting/guards/ScriptLimits.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/api/CThreadBoundObject.h"
+#include "scripting/engine/api/CThreadBoundObject.h"
 
 #include "scripting/binding/AngelScript.h"
 

@@ -1,8 +1,8 @@
-#include "scripting/api/CXmlNode.h"
+#include "scripting/engine/api/CXmlNode.h"
 
 #include "scripting/addons/ScriptDictionaryAPI.h"
 #include "scripting/addons/ScriptStringAPI.h"
-#include "scripting/api/XmlScriptTypes.h"
+#include "scripting/engine/api/XmlScriptTypes.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>

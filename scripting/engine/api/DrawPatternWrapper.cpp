@@ -1,7 +1,7 @@
-#include "scripting/api/DrawPatternWrapper.h"
+#include "scripting/engine/api/DrawPatternWrapper.h"
 
 #include "graphics/IGradientDrawPattern.h"
-#include "scripting/api/DrawSurfaceWrapper.h"
+#include "scripting/engine/api/DrawSurfaceWrapper.h"
 
 namespace Orvik::AngelScriptEngine
 {

@@ -1,7 +1,7 @@
-#include "scripting/api/DrawSurfaceWrapper.h"
+#include "scripting/engine/api/DrawSurfaceWrapper.h"
 
 #include "graphics/IDrawSurface.h"
-#include "scripting/api/BitmapWrapper.h"
+#include "scripting/engine/api/BitmapWrapper.h"
 #include "skin/ui/CurrentDrawSurface.h"
 
 namespace Orvik::AngelScriptEngine

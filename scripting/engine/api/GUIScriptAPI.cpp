@@ -1,13 +1,13 @@
-#include "scripting/api/GUIScriptAPI.h"
+#include "scripting/engine/api/GUIScriptAPI.h"
 
 #include "gui/IResourcesManager.h"
 #include "gui/Keys.h"
 #include "gui/SharedResourcesManager.h"
 #include "gui/WindowFamily.h"
 #include "gui/WindowGeometry.h"
-#include "scripting/api/CScriptCursor.h"
 #include "scripting/binding/ScriptBinding.h"
 #include "scripting/engine/CASEngine.h"
+#include "scripting/engine/api/CScriptCursor.h"
 
 #include <algorithm>
 #include <string>

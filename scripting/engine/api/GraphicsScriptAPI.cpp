@@ -1,4 +1,4 @@
-#include "scripting/api/GraphicsScriptAPI.h"
+#include "scripting/engine/api/GraphicsScriptAPI.h"
 
 #include "graphics/CBitmap.h"
 #include "graphics/CDIBBitmap.h"
@@ -6,12 +6,12 @@
 #include "graphics/IDrawSurface.h"
 #include "graphics/IGradientDrawPattern.h"
 #include "graphics/ImageFiles.h"
-#include "scripting/api/BitmapWrapper.h"
-#include "scripting/api/CBitmapPixels.h"
-#include "scripting/api/DrawPatternWrapper.h"
-#include "scripting/api/DrawSurfaceWrapper.h"
 #include "scripting/binding/ScriptBinding.h"
 #include "scripting/engine/CASEngine.h"
+#include "scripting/engine/api/BitmapWrapper.h"
+#include "scripting/engine/api/CBitmapPixels.h"
+#include "scripting/engine/api/DrawPatternWrapper.h"
+#include "scripting/engine/api/DrawSurfaceWrapper.h"
 #include "scripting/threads/ASThread.h"
 #include "skin/ui/CurrentDrawSurface.h"
 

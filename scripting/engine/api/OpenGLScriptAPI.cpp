@@ -1,7 +1,7 @@
-#include "scripting/api/OpenGLScriptAPI.h"
+#include "scripting/engine/api/OpenGLScriptAPI.h"
 
-#include "scripting/api/OpenGLScriptConstants.h"
 #include "scripting/binding/ScriptBinding.h"
+#include "scripting/engine/api/OpenGLScriptConstants.h"
 #include "scripting/threads/ASThread.h"
 #include "skin/ui/GLRenderScope.h"
 
@@ -238,7 +238,7 @@ int RegisterFunctions(asIScriptEngine& engine)
 {
     return std::min(RegisterGlobalFunctions(engine,
                                             {
-#include "scripting/api/OpenGLScriptFunctions.inc"
+#include "scripting/engine/api/OpenGLScriptFunctions.inc"
                                             }),
                     RegisterGlobalFunctions(
                         engine, {

@@ -1,11 +1,11 @@
-#include "scripting/api/XmlScriptAPI.h"
+#include "scripting/engine/api/XmlScriptAPI.h"
 
 #include "scripting/addons/ScriptStringAPI.h"
-#include "scripting/api/CXmlNode.h"
-#include "scripting/api/XmlScriptTypes.h"
-#include "scripting/api/XmlTreeConversion.h"
 #include "scripting/binding/ScriptBinding.h"
 #include "scripting/engine/CASEngine.h"
+#include "scripting/engine/api/CXmlNode.h"
+#include "scripting/engine/api/XmlScriptTypes.h"
+#include "scripting/engine/api/XmlTreeConversion.h"
 #include "scripting/guards/ScriptLimits.h"
 #include "system/ReadBoundedFile.h"
 

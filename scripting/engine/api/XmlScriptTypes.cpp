@@ -1,4 +1,4 @@
-#include "scripting/api/XmlScriptTypes.h"
+#include "scripting/engine/api/XmlScriptTypes.h"
 
 namespace Orvik::AngelScriptEngine
 {

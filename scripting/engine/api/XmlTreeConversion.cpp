@@ -1,7 +1,7 @@
-#include "scripting/api/XmlTreeConversion.h"
+#include "scripting/engine/api/XmlTreeConversion.h"
 
 #include "scripting/addons/ScriptArrayAPI.h"
-#include "scripting/api/CXmlNode.h"
+#include "scripting/engine/api/CXmlNode.h"
 #include "scripting/guards/CRunBudget.h"
 
 #include <scriptarray.h>
