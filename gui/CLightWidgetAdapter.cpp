@@ -53,7 +53,10 @@ bool CLightWidgetAdapter::CreateInWidget(IWidget* parent)
 
 bool CLightWidgetAdapter::HitTestClient(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && m_hosting.HasMouseWidgetAt(point);
+    // A widget found at the point is shown, enabled and mouse-sensitive, so
+    // the adapter is mouse-sensitive whenever one is found: the search along
+    // the point answers without walking the whole tree on every pointer move.
+    return m_hosting.HasMouseWidgetAt(point);
 }
 
 void CLightWidgetAdapter::OnCaptureLost()

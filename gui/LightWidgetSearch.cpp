@@ -22,14 +22,12 @@ Result Search(ILightWidget& widget, const Core::C2DPoint& point, const Test& tes
     for (children->GoToLast(); !children->IsDone(); children->Previous())
     {
         ILightWidget& child = *children->GetValue();
-        if (!child.IsShown())
-        {
-            continue;
-        }
+        // The rectangle first: whether a child is shown asks its ancestors
+        // and the host window, which only the children at the point need.
         const Core::C2DPoint position = child.GetPosition();
         const Core::C2DSize size = child.GetGraphics().GetSize();
         if (point.x > position.x && point.x < position.x + size.width && point.y > position.y &&
-            point.y < position.y + size.height)
+            point.y < position.y + size.height && child.IsShown())
         {
             const Result found = Search<Result>(child, {point.x - position.x, point.y - position.y}, test);
             if (found != Result())

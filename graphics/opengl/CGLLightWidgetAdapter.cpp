@@ -54,7 +54,9 @@ CGLLightWidgetAdapter::~CGLLightWidgetAdapter()
 
 bool CGLLightWidgetAdapter::HitTestClient(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && m_hosting.HasMouseWidgetAt(point);
+    // As for the light-widget adapter: a widget found at the point makes the
+    // adapter mouse-sensitive, so the whole tree is not walked per move.
+    return m_hosting.HasMouseWidgetAt(point);
 }
 
 void CGLLightWidgetAdapter::OnCaptureLost()

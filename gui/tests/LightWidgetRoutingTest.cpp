@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace Orvik::GUI
 {
@@ -545,6 +547,65 @@ TEST_F(LightWidgetRouting, TheAdapterWindowPaintsTheTreeAndIsTransparentWhereNoW
     widget.SetMouseSensitive(false);
     root->SetMouseSensitive(false);
     EXPECT_FALSE(adapter->IsMouseSensitive());
+}
+
+// Counts the child iterators made over it and the questions whether it is
+// shown, which walk its ancestors: the visits of tree walks.
+class CVisitCountingWidget : public CTestLightWidget
+{
+public:
+    CVisitCountingWidget(std::string name, int& visits) : CTestLightWidget(std::move(name)), m_visits(visits) {}
+    Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override
+    {
+        ++m_visits;
+        return CTestLightWidget::CreateChildIterator();
+    }
+    bool IsShown() const override
+    {
+        ++m_visits;
+        return CTestLightWidget::IsShown();
+    }
+
+private:
+    int& m_visits;
+};
+
+TEST_F(LightWidgetRouting, APointerMoveVisitsOnlyTheWidgetsUnderThePointer)
+{
+    // Neither the adapter nor the root takes the mouse, and many widgets
+    // that take none come before the one that does: the moves over it cost
+    // the same whatever their number.
+    adapter->SetMouseSensitive(false);
+    int visits = 0;
+    int moveVisits[2] = {};
+    const int counts[2] = {10, 100};
+    for (int size = 0; size < 2; ++size)
+    {
+        for (int index = 0; index < counts[size]; ++index)
+        {
+            auto* widget = new CVisitCountingWidget("insensitive", visits);
+            widget->Place(0, 0, 5, 5);
+            widget->SetMouseSensitive(false);
+            root->AddChild(widget, 1, nullptr);
+        }
+        auto* target = new CVisitCountingWidget("target", visits);
+        target->Place(100, 100, 50, 50);
+        root->AddChild(target, 1, nullptr);
+        MoveTo(250, 20);
+        visits = 0;
+        for (int move = 0; move < 10; ++move)
+        {
+            MoveTo(110 + move, 120);
+        }
+        EXPECT_TRUE(adapter->HitTestClient({120, 120}));
+        EXPECT_FALSE(adapter->HitTestClient({250, 20})) << "no widget there";
+        moveVisits[size] = visits;
+        EXPECT_EQ(Hovered(), "target");
+        adapter->RemoveAllLightWidgets();
+        wl::headless::Pump();
+    }
+    EXPECT_GT(moveVisits[0], 0);
+    EXPECT_EQ(moveVisits[1], moveVisits[0]);
 }
 
 TEST_F(LightWidgetRouting, AnAdapterThatDoesNotOwnItsRootLeavesItDetached)
