@@ -2,39 +2,56 @@
 
 #include "skin/model/CCustomActionFactoryMap.h"
 
+#include <mutex>
+
 namespace Orvik::AppEngine
 {
 namespace
 {
-CCustomActionFactoryMap& Table()
+struct CTable
 {
-    static CCustomActionFactoryMap table;
+    std::mutex lock;
+    std::shared_ptr<const CCustomActionFactoryMap> current =
+        std::make_shared<const CCustomActionFactoryMap>();
+};
+
+CTable& Table()
+{
+    static CTable table;
     return table;
 }
 } // namespace
 
 bool AddBuiltInModelActionPrototype(const char* name, ICustomActionFactory* prototype)
 {
-    return Table().Add(name, prototype, true, nullptr);
+    CTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    auto next = std::make_shared<CCustomActionFactoryMap>(*table.current);
+    if (!next->Add(name, prototype, true, nullptr))
+    {
+        return false;
+    }
+    table.current = std::move(next);
+    return true;
 }
 
 bool RemoveBuiltInModelActionPrototype(const char* name)
 {
-    return Table().Remove(name);
+    CTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    auto next = std::make_shared<CCustomActionFactoryMap>(*table.current);
+    if (!next->Remove(name))
+    {
+        return false;
+    }
+    table.current = std::move(next);
+    return true;
 }
 
-std::size_t GetBuiltInModelActionCount()
+std::shared_ptr<const CCustomActionFactoryMap> GetBuiltInModelActionTypes()
 {
-    return Table().GetCount();
-}
-
-const char* GetBuiltInModelActionName(std::size_t index)
-{
-    return Table().GetEntry(index).name.c_str();
-}
-
-const ICustomActionFactory& GetBuiltInModelActionPrototype(std::size_t index)
-{
-    return *Table().GetEntry(index).factory.Get();
+    CTable& table = Table();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    return table.current;
 }
 } // namespace Orvik::AppEngine

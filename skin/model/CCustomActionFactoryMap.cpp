@@ -1,7 +1,5 @@
 #include "skin/model/CCustomActionFactoryMap.h"
 
-#include "skin/model/ICustomAppModel.h"
-
 #include <algorithm>
 
 namespace Orvik::AppEngine
@@ -71,17 +69,6 @@ void CCustomActionFactoryMap::CopyFrom(const CCustomActionFactoryMap& other)
         if (entry->factory.Get() != nullptr)
         {
             Add(entry->name.c_str(), entry->factory->Clone(), true, nullptr);
-        }
-    }
-}
-
-void CCustomActionFactoryMap::RegisterInto(ICustomAppModel& target) const
-{
-    for (const std::unique_ptr<Entry>& entry : m_entries)
-    {
-        if (entry->factory.Get() != nullptr)
-        {
-            target.AddCustomActionFactory(entry->name.c_str(), entry->factory.Get(), false);
         }
     }
 }

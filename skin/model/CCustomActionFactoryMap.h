@@ -10,7 +10,6 @@
 namespace Orvik::AppEngine
 {
 class CSkinModelFactory;
-class ICustomAppModel;
 
 // Action types by name (exact, case-sensitive), in insertion order. Each
 // entry holds the factory, owned or borrowed, and the model factory whose
@@ -44,8 +43,6 @@ public:
     // in the other's order, recording no model factory; a name already held
     // keeps its first entry.
     void CopyFrom(const CCustomActionFactoryMap& other);
-    // Adds every factory, borrowed, to the target under its name.
-    void RegisterInto(ICustomAppModel& target) const;
 
 private:
     std::vector<std::unique_ptr<Entry>> m_entries;

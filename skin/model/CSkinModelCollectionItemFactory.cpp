@@ -25,12 +25,11 @@ public:
 };
 } // namespace
 
-CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 CSkinParserState* state,
-                                                                 const CCustomActionFactoryMap& actionTypes)
-    : m_parent(parent), m_content(content), m_state(state)
+CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(
+    ISkinModel& parent, IParsedTemplate* content, CSkinParserState* state,
+    std::shared_ptr<const CCustomActionFactoryMap> actionTypes)
+    : m_parent(parent), m_content(content), m_state(state), m_actionTypes(std::move(actionTypes))
 {
-    m_actionTypes.CopyFrom(actionTypes);
 }
 
 CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
@@ -110,7 +109,7 @@ bool CSkinModelCollectionItemFactory::BuildItem(int index, const char* name,
         parser.ImportState(*m_state);
     }
     CSkinModelFactory factory(&log, &parser, &item->GetModel(), &m_parent);
-    m_actionTypes.RegisterInto(factory);
+    factory.SetInheritedCustomActionTypes(m_actionTypes);
     bool result = factory.OnModelStart(Containers::CNamedAttributes(), prototype);
     factory.ExportVariablesToParser();
     {

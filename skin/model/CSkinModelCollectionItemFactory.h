@@ -20,9 +20,10 @@ struct CSkinParserState;
 class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:
-    // Takes the content and the state; copies the action types.
+    // Takes the content and the state; shares the custom action types (may
+    // be null) with every item.
     CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content, CSkinParserState* state,
-                                    const CCustomActionFactoryMap& actionTypes);
+                                    std::shared_ptr<const CCustomActionFactoryMap> actionTypes);
     CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
     CSkinModelCollectionItemFactory& operator=(const CSkinModelCollectionItemFactory&) = delete;
     ~CSkinModelCollectionItemFactory() override;
@@ -47,7 +48,7 @@ private:
     ISkinModel& m_parent;
     std::unique_ptr<IParsedTemplate> m_content;
     std::unique_ptr<CSkinParserState> m_state;
-    CCustomActionFactoryMap m_actionTypes;
+    std::shared_ptr<const CCustomActionFactoryMap> m_actionTypes;
     std::vector<CSkinModelCollectionItem*> m_slots;
 };
 } // namespace Orvik::AppEngine

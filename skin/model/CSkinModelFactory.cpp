@@ -38,7 +38,8 @@ const char* ParamMaxText()
 
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
                                      ISkinModel* parentModel)
-    : m_persistentIds(false), m_log(log), m_parser(parser), m_model(model)
+    : m_persistentIds(false), m_log(log), m_parser(parser), m_model(model),
+      m_builtInActionTypes(GetBuiltInModelActionTypes())
 {
     SetParentModel(parentModel);
     if (parentModel == nullptr)
@@ -52,10 +53,6 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
     m_variables.SetAttribute("_PARAM_MAX_INT_", "9007199254740992");
     m_variables.SetAttribute("_SKML_VERSION_", "2.7.4");
 
-    for (std::size_t i = 0; i < GetBuiltInModelActionCount(); ++i)
-    {
-        AddModelActionFactory(GetBuiltInModelActionName(i), GetBuiltInModelActionPrototype(i).Clone(), true);
-    }
     RegisterParseHandlers();
 }
 
@@ -103,12 +100,12 @@ bool CSkinModelFactory::AddCustomActionFactory(const char* name, ICustomActionFa
 
 void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
 {
-    const auto inherit = [this](const CCustomActionFactoryMap& types,
+    const auto inherit = [this](const CCustomActionFactoryMap* types,
                                 bool (CSkinModelFactory::*add)(const char*, ICustomActionFactory*, bool))
     {
-        for (std::size_t i = 0; i < types.GetCount(); ++i)
+        for (std::size_t i = 0; types != nullptr && i < types->GetCount(); ++i)
         {
-            const CCustomActionFactoryMap::Entry& entry = types.GetEntry(i);
+            const CCustomActionFactoryMap::Entry& entry = types->GetEntry(i);
             if (entry.factory.Get() == nullptr)
             {
                 continue;
@@ -123,8 +120,10 @@ void CSkinModelFactory::InheritActionTypes(const CSkinModelFactory& host)
             }
         }
     };
-    inherit(host.m_customActionFactories, &CSkinModelFactory::AddCustomActionFactory);
-    inherit(host.m_modelActionFactories, &CSkinModelFactory::AddModelActionFactory);
+    inherit(&host.m_customActionFactories, &CSkinModelFactory::AddCustomActionFactory);
+    inherit(host.m_inheritedCustomActionTypes.get(), &CSkinModelFactory::AddCustomActionFactory);
+    inherit(host.m_guiActionTypes.get(), &CSkinModelFactory::AddModelActionFactory);
+    inherit(&host.m_modelActionFactories, &CSkinModelFactory::AddModelActionFactory);
     // A worker of a worker knows why its host lacks these.
     m_hostOnlyActionTypes.insert(m_hostOnlyActionTypes.end(), host.m_hostOnlyActionTypes.begin(),
                                  host.m_hostOnlyActionTypes.end());
@@ -135,10 +134,63 @@ bool CSkinModelFactory::RemoveCustomActionFactory(const char* name)
     return m_customActionFactories.Remove(name);
 }
 
-const CCustomActionFactoryMap::Entry* CSkinModelFactory::FindActionType(const char* type) const
+void CSkinModelFactory::SetInheritedCustomActionTypes(std::shared_ptr<const CCustomActionFactoryMap> types)
 {
-    const CCustomActionFactoryMap::Entry* entry = m_customActionFactories.Find(type);
-    return entry != nullptr ? entry : m_modelActionFactories.Find(type);
+    m_inheritedCustomActionTypes = std::move(types);
+}
+
+void CSkinModelFactory::SetGUIActionTypes(std::shared_ptr<const CCustomActionFactoryMap> types)
+{
+    m_guiActionTypes = std::move(types);
+}
+
+std::shared_ptr<const CCustomActionFactoryMap> CSkinModelFactory::ShareCustomActionTypes() const
+{
+    if (m_customActionFactories.GetCount() == 0)
+    {
+        return m_inheritedCustomActionTypes;
+    }
+    auto types = std::make_shared<CCustomActionFactoryMap>(m_customActionFactories);
+    if (m_inheritedCustomActionTypes != nullptr)
+    {
+        types->CopyFrom(*m_inheritedCustomActionTypes);
+    }
+    return types;
+}
+
+const CCustomActionFactoryMap::Entry* CSkinModelFactory::FindActionType(const char* type)
+{
+    if (const CCustomActionFactoryMap::Entry* entry = m_customActionFactories.Find(type))
+    {
+        return entry;
+    }
+    for (const CCustomActionFactoryMap* shared :
+         {m_inheritedCustomActionTypes.get(), m_builtInActionTypes.get(), m_guiActionTypes.get()})
+    {
+        const CCustomActionFactoryMap::Entry* entry = shared != nullptr ? shared->Find(type) : nullptr;
+        if (entry != nullptr)
+        {
+            return PrivateCopyOf(*entry);
+        }
+    }
+    return m_modelActionFactories.Find(type);
+}
+
+const CCustomActionFactoryMap::Entry*
+CSkinModelFactory::PrivateCopyOf(const CCustomActionFactoryMap::Entry& shared)
+{
+    if (const CCustomActionFactoryMap::Entry* copy = m_sharedActionTypeCopies.Find(shared.name.c_str()))
+    {
+        return copy;
+    }
+    ICustomActionFactory* factory = shared.factory.Get() != nullptr ? shared.factory->Clone() : nullptr;
+    if (factory == nullptr)
+    {
+        return nullptr;
+    }
+    factory->SetMessageLog(m_log);
+    m_sharedActionTypeCopies.Add(shared.name.c_str(), factory, true, this);
+    return m_sharedActionTypeCopies.Find(shared.name.c_str());
 }
 
 void CSkinModelFactory::LogUnbuildableActionType(const char* type) const

@@ -117,10 +117,27 @@ public:
     // model and run on its thread. An ACTION of a host type left out fails
     // with a message saying it cannot run in a worker model.
     void InheritActionTypes(const CSkinModelFactory& host);
+    // Shared, immutable tables this factory looks types up in without
+    // copying them: the custom types of the skin that holds this factory's
+    // collection item, and the GUI action types of the skin UI (both may be
+    // null). The built-in model types are the process's table at creation.
+    void SetInheritedCustomActionTypes(std::shared_ptr<const CCustomActionFactoryMap> types);
+    void SetGUIActionTypes(std::shared_ptr<const CCustomActionFactoryMap> types);
+    const std::shared_ptr<const CCustomActionFactoryMap>& GetGUIActionTypes() const
+    {
+        return m_guiActionTypes;
+    }
+    // Every custom type this factory knows, for the items of its collections:
+    // the inherited table itself when the factory added none of its own.
+    std::shared_ptr<const CCustomActionFactoryMap> ShareCustomActionTypes() const;
     const CCustomActionFactoryMap& GetCustomActionFactories() const { return m_customActionFactories; }
     const CCustomActionFactoryMap& GetModelActionFactories() const { return m_modelActionFactories; }
-    // The custom types first, so that they hide model actions of the same name.
-    const CCustomActionFactoryMap::Entry* FindActionType(const char* type) const;
+    // The custom types first, so that they hide model actions of the same
+    // name: the own, the inherited, the built-in model types, the GUI types,
+    // then the model types added to this factory. A type of a shared table is
+    // returned as this factory's private copy, made at its first use, which
+    // logs to this factory's log.
+    const CCustomActionFactoryMap::Entry* FindActionType(const char* type);
 
     void SetVariable(const char* name, const char* value) override;
     Containers::INamedAttributes& GetVariables() { return m_variables; }
@@ -409,6 +426,12 @@ private:
     std::map<std::string, int> m_scriptSections;
     CCustomActionFactoryMap m_customActionFactories;
     CCustomActionFactoryMap m_modelActionFactories;
+    std::shared_ptr<const CCustomActionFactoryMap> m_inheritedCustomActionTypes;
+    std::shared_ptr<const CCustomActionFactoryMap> m_builtInActionTypes;
+    std::shared_ptr<const CCustomActionFactoryMap> m_guiActionTypes;
+    // The private copies of the shared tables' types this factory used.
+    CCustomActionFactoryMap m_sharedActionTypeCopies;
+    const CCustomActionFactoryMap::Entry* PrivateCopyOf(const CCustomActionFactoryMap::Entry& shared);
     // The host's action types that show user interface, left out of a worker.
     std::vector<std::string> m_hostOnlyActionTypes;
     // The error for an ACTION whose type this factory does not build.

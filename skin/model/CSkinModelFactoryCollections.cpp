@@ -316,7 +316,7 @@ ISkinCollectionItemFactory* CSkinModelFactory::CreateCollectionItemFactory()
     }
     return new CSkinModelCollectionItemFactory(*GetTargetModel(), content.release(),
                                                m_parser->ExportState(m_itemImportFlags),
-                                               m_customActionFactories);
+                                               ShareCustomActionTypes());
 }
 
 bool CSkinModelFactory::OnCollectionEnd()

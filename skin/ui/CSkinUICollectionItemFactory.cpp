@@ -19,10 +19,10 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IPar
                                                            CSkinParserState* parserState,
                                                            CSkinUIElementsHandler& element)
     : m_parent(parent), m_content(content), m_resources(element.GetResources()), m_parserState(parserState),
-      m_reportBox(element.GetReportBox()), m_tables(element.GetHandlerTables()),
-      m_customTags(element.GetCustomTags()), m_states(1, element.GetCurrentState())
+      m_actionTypes(element.GetModelFactory().ShareCustomActionTypes()), m_reportBox(element.GetReportBox()),
+      m_tables(element.GetHandlerTables()), m_customTags(element.GetCustomTags()),
+      m_states(1, element.GetCurrentState())
 {
-    m_actionTypes.CopyFrom(element.GetModelFactory().GetCustomActionFactories());
 }
 
 CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
@@ -115,7 +115,7 @@ bool CSkinUICollectionItemFactory::BuildItem(int index, const char* name,
         parser.SetAllowedFolders(m_parent.GetModel().GetAllowedFolders());
         CSkinUIElementsHandler handler(&log, parser, item->GetSkinData(), m_resources, &m_parent);
         handler.SetTags(m_tables, m_customTags);
-        m_actionTypes.RegisterInto(handler.GetModelFactory());
+        handler.GetModelFactory().SetInheritedCustomActionTypes(m_actionTypes);
         handler.SetReportBox(m_reportBox);
         handler.SetState(m_states[slot]);
         handler.SetRootVisible(0);

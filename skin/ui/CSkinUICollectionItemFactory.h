@@ -58,7 +58,7 @@ private:
     std::unique_ptr<IParsedTemplate> m_content;
     GUI::IResourcesManager* m_resources;
     std::unique_ptr<CSkinParserState> m_parserState;
-    CCustomActionFactoryMap m_actionTypes;
+    std::shared_ptr<const CCustomActionFactoryMap> m_actionTypes;
     // Not owned; null: a box without owner.
     Core::IMessageBox* m_reportBox;
     std::shared_ptr<const CSkinUIHandlerTables> m_tables;

@@ -87,20 +87,30 @@ IFileDialogAction* CLaunchFileSaveDialogActionFactory::CreateDialogAction(const 
                : nullptr;
 }
 
+const std::shared_ptr<const CCustomActionFactoryMap>& GetGUIActionTypes()
+{
+    static const std::shared_ptr<const CCustomActionFactoryMap> types = []
+    {
+        auto made = std::make_shared<CCustomActionFactoryMap>();
+        made->Add("DisplayFileOpenDialog", new CLaunchFileOpenDialogActionFactory, true, nullptr);
+        made->Add("DisplayFileSaveDialog", new CLaunchFileSaveDialogActionFactory, true, nullptr);
+        made->Add("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory, true, nullptr);
+        made->Add("DisplayMessageBox", new CShowMessageBoxActionFactory, true, nullptr);
+        made->Add("OpenUrl", new COpenURLActionFactory, true, nullptr);
+        made->Add("OpenDirectory", new COpenDirectoryActionFactory, true, nullptr);
+        made->Add("DisplayObjectLoadDialog", new CLaunchObjectLoadDialogActionFactory, true, nullptr);
+        made->Add("DisplayObjectSaveDialog", new CLaunchObjectSaveDialogActionFactory, true, nullptr);
+        made->Add("CopyObject", new CCopyObjectActionFactory, true, nullptr);
+        made->Add("PasteObject", new CPasteObjectActionFactory, true, nullptr);
+        made->Add("LoadObject", new CLoadObjectActionFactory, true, nullptr);
+        made->Add("SaveObject", new CSaveObjectActionFactory, true, nullptr);
+        return std::shared_ptr<const CCustomActionFactoryMap>(std::move(made));
+    }();
+    return types;
+}
+
 void RegisterGUIActionFactories(CSkinModelFactory& factory)
 {
-    factory.AddModelActionFactory("DisplayFileOpenDialog", new CLaunchFileOpenDialogActionFactory, true);
-    factory.AddModelActionFactory("DisplayFileSaveDialog", new CLaunchFileSaveDialogActionFactory, true);
-    factory.AddModelActionFactory("DisplayFolderSelectDialog", new CLaunchFolderSelectDialogActionFactory,
-                                  true);
-    factory.AddModelActionFactory("DisplayMessageBox", new CShowMessageBoxActionFactory, true);
-    factory.AddModelActionFactory("OpenUrl", new COpenURLActionFactory, true);
-    factory.AddModelActionFactory("OpenDirectory", new COpenDirectoryActionFactory, true);
-    factory.AddModelActionFactory("DisplayObjectLoadDialog", new CLaunchObjectLoadDialogActionFactory, true);
-    factory.AddModelActionFactory("DisplayObjectSaveDialog", new CLaunchObjectSaveDialogActionFactory, true);
-    factory.AddModelActionFactory("CopyObject", new CCopyObjectActionFactory, true);
-    factory.AddModelActionFactory("PasteObject", new CPasteObjectActionFactory, true);
-    factory.AddModelActionFactory("LoadObject", new CLoadObjectActionFactory, true);
-    factory.AddModelActionFactory("SaveObject", new CSaveObjectActionFactory, true);
+    factory.SetGUIActionTypes(GetGUIActionTypes());
 }
 } // namespace Orvik::AppEngine::GUIActions

@@ -4,10 +4,13 @@
 #include "skin/ui/IGUIActionCreator.h"
 #include "skin/ui/SkinAppServices.h"
 
+#include <memory>
+
 namespace Orvik::AppEngine
 {
+class CCustomActionFactoryMap;
 class CSkinModelFactory;
-}
+} // namespace Orvik::AppEngine
 
 namespace Orvik::AppEngine::GUIActions
 {
@@ -98,7 +101,9 @@ class CSaveObjectActionFactory : public TGUIActionFactory<CSaveObjectActionFacto
 {
 };
 
-// Registers one factory of each GUI action type with the model factory, in
-// the fixed order; a type already registered keeps its first factory.
+// One factory of each GUI action type, in the fixed order: made once per
+// process, immutable, shared by every model factory.
+const std::shared_ptr<const CCustomActionFactoryMap>& GetGUIActionTypes();
+// Gives the model factory the shared GUI action types.
 void RegisterGUIActionFactories(CSkinModelFactory& factory);
 } // namespace Orvik::AppEngine::GUIActions

@@ -1,5 +1,7 @@
+#include "skin/model/tests/CFakeCustomAction.h"
 #include "skin/model/tests/RuntimeElementsTestSupport.h"
 
+#include "skin/model/BuiltInModelActions.h"
 #include "skin/model/CollectionItemBudget.h"
 #include "skin/parser/skinmodel/CAppObjectsDictionary.h"
 
@@ -9,6 +11,9 @@
 #include "foundation/core/TCommand.h"
 #include "foundation/runtime/IClonableNamedObjectsFactory.h"
 #include "foundation/runtime/IConstDynamicObjectsDictionary.h"
+#include "testsupport/CAllocationCounter.h"
+
+#include <string>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -368,6 +373,48 @@ TEST_F(RuntimeElementsTest, ABrokenParseLeavesNothingQueuedForTheNextBuild)
         EXPECT_EQ(Param("a")->GetValue(), 7.0);
         model.ClearAll();
     }
+}
+// An item's factory looks the action types up in the shared tables, the
+// process's and its collection's, without copying them: what an item costs
+// does not depend on how many types there are.
+TEST_F(RuntimeElementsTest, AnItemCostsTheSameWhateverTheNumberOfActionTypes)
+{
+    const auto perItem = [this](int builtIns, int customs)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < builtIns; ++i)
+        {
+            names.push_back("BuiltIn" + std::to_string(i));
+            EXPECT_TRUE(AddBuiltInModelActionPrototype(names.back().c_str(), new CFakeCustomActionFactory()));
+        }
+        std::size_t costs[2] = {};
+        for (const int k : {0, 1})
+        {
+            // A parser of its own: the fixture's keeps what earlier loads left.
+            model.ClearAll();
+            CSkinParser itsParser(&log);
+            CSkinModelFactory itsFactory(&log, &itsParser, &model, nullptr);
+            for (int i = 0; i < customs; ++i)
+                itsFactory.AddCustomActionFactory(("Custom" + std::to_string(i)).c_str(),
+                                                  new CFakeCustomActionFactory(), true);
+            const std::string path =
+                Write("items.model", "<MODEL><COLLECTION id='list' count='" + std::to_string(8 << k) +
+                                         "'><PARAM id='$item_id$.p'/></COLLECTION></MODEL>");
+            costs[k] = TestSupport::CAllocationCounter::CountDuring(
+                [&] { EXPECT_TRUE(itsFactory.ParseModelFile(path.c_str(), true)); });
+        }
+        for (const std::string& name : names)
+            RemoveBuiltInModelActionPrototype(name.c_str());
+        return (static_cast<double>(costs[1]) - static_cast<double>(costs[0])) / 8.0;
+    };
+    // The first loads fill what the process keeps; an allocation more or
+    // less among the items is not a per-type cost (a copied type costs each
+    // item two or more).
+    perItem(0, 0);
+    perItem(0, 0);
+    const double alone = perItem(0, 0);
+    EXPECT_NEAR(perItem(16, 0), alone, 1.0);
+    EXPECT_NEAR(perItem(0, 16), alone, 1.0);
 }
 } // namespace
 } // namespace Orvik::AppEngine::Testing

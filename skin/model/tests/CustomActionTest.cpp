@@ -46,22 +46,6 @@ private:
     const char* m_name;
 };
 
-// An application model that records the types it is given.
-class CRecordingAppModel : public ICustomAppModel
-{
-public:
-    bool AddCustomActionFactory(const char* name, ICustomActionFactory* factory, bool owned) override
-    {
-        added.push_back(std::string(name) + (owned ? " owned" : " borrowed"));
-        factories.push_back(factory);
-        return true;
-    }
-    void SetVariable(const char*, const char*) override {}
-
-    std::vector<std::string> added;
-    std::vector<ICustomActionFactory*> factories;
-};
-
 class CustomActionTest : public SkinModelFactoryTest
 {
 protected:
@@ -314,19 +298,6 @@ TEST(CustomActionFactoryMapTest, CopyFromClonesInOrderWithoutModelFactoryAndKeep
     EXPECT_EQ(copy.GetCount(), 2u);
 }
 
-TEST(CustomActionFactoryMapTest, RegisterIntoLendsEveryFactory)
-{
-    CCustomActionFactoryMap map;
-    CFakeCustomActionFactory a;
-    CFakeCustomActionFactory b;
-    map.Add("A", &a, false, nullptr);
-    map.Add("B", &b, false, nullptr);
-    CRecordingAppModel target;
-    map.RegisterInto(target);
-    EXPECT_EQ(target.added, (std::vector<std::string>{"A borrowed", "B borrowed"}));
-    EXPECT_EQ(target.factories, (std::vector<ICustomActionFactory*>{&a, &b}));
-}
-
 TEST_F(SkinModelFactoryTest, BuiltInTypesAreKnownOnlyWhileInTheTable)
 {
     EXPECT_FALSE(Load(R"(<MODEL><ACTION id="act" type="Scan"/></MODEL>)", true));
@@ -346,7 +317,7 @@ TEST_F(SkinModelFactoryTest, BuiltInTypesAreKnownOnlyWhileInTheTable)
     }
     MakeFactory(nullptr);
     EXPECT_EQ(factory->FindActionType("Scan"), nullptr);
-    EXPECT_EQ(GetBuiltInModelActionCount(), 0u);
+    EXPECT_EQ(GetBuiltInModelActionTypes()->GetCount(), 0u);
 }
 
 TEST_F(CustomActionTest, TypedLookUpThroughAConnector)

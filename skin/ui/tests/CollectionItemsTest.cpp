@@ -1,6 +1,10 @@
 #include "skin/ui/tests/SkinWidgetFixture.h"
 
+#include "skin/model/tests/CFakeCustomAction.h"
 #include "skin/parser/tests/LeakCheck.h"
+
+#include "skin/model/BuiltInModelActions.h"
+#include "testsupport/CAllocationCounter.h"
 
 #include "datamodel/ICollection.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
@@ -143,5 +147,51 @@ TEST_F(CollectionItemsTest, UnloadingCollectionsInsideItemsLeavesNothingBehind)
     widget->UnloadSkin();
     EXPECT_TRUE(Names().empty());
     EXPECT_FALSE(LeaksFound());
+}
+// Each item's elements handler looks the action types up in the shared
+// tables, the process's, the GUI's and the skin's, without copying them: what
+// an item costs does not depend on how many types there are.
+TEST_F(CollectionItemsTest, AnItemCostsTheSameWhateverTheNumberOfActionTypes)
+{
+    CSkinModelFactory& models = widget->GetFactory().GetElementsHandler().GetModelFactory();
+    const auto perItem = [&](int builtIns, int customs)
+    {
+        std::vector<std::string> builtInNames;
+        std::vector<std::string> customNames;
+        for (int i = 0; i < builtIns; ++i)
+        {
+            builtInNames.push_back("BuiltIn" + std::to_string(i));
+            EXPECT_TRUE(
+                AddBuiltInModelActionPrototype(builtInNames.back().c_str(), new CFakeCustomActionFactory()));
+        }
+        for (int i = 0; i < customs; ++i)
+        {
+            customNames.push_back("Custom" + std::to_string(i));
+            EXPECT_TRUE(models.AddCustomActionFactory(customNames.back().c_str(),
+                                                      new CFakeCustomActionFactory(), true));
+        }
+        std::size_t costs[2] = {};
+        for (const int k : {0, 1})
+        {
+            const std::string skin = "<SKIN><COLLECTION id='list' count='" + std::to_string(8 << k) +
+                                     "'><WIDGET id='$item_id$.w'/></COLLECTION></SKIN>";
+            costs[k] = TestSupport::CAllocationCounter::CountDuring(
+                [&] { EXPECT_TRUE(widget->LoadSkin(skin.c_str(), 1.0, false)); });
+            widget->UnloadSkin();
+        }
+        for (const std::string& name : builtInNames)
+            RemoveBuiltInModelActionPrototype(name.c_str());
+        for (const std::string& name : customNames)
+            models.RemoveCustomActionFactory(name.c_str());
+        return (static_cast<double>(costs[1]) - static_cast<double>(costs[0])) / 8.0;
+    };
+    // The first loads fill what the process keeps; an allocation more or
+    // less among the items is not a per-type cost (a copied type costs each
+    // item two or more).
+    perItem(0, 0);
+    perItem(0, 0);
+    const double alone = perItem(0, 0);
+    EXPECT_NEAR(perItem(16, 0), alone, 1.0);
+    EXPECT_NEAR(perItem(0, 16), alone, 1.0);
 }
 } // namespace Orvik::AppEngine::Testing

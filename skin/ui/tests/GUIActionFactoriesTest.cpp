@@ -30,7 +30,7 @@ public:
     CInstalledActionCreator installed{&creator};
 };
 
-TEST_F(GUIActionFactoriesTest, TheTwelveTypesFollowTheBuiltInModelActionsInTheirOrder)
+TEST_F(GUIActionFactoriesTest, TheTwelveTypesAreSharedInTheirOrder)
 {
     const char* const expected[] = {"DisplayFileOpenDialog",
                                     "DisplayFileSaveDialog",
@@ -44,21 +44,23 @@ TEST_F(GUIActionFactoriesTest, TheTwelveTypesFollowTheBuiltInModelActionsInTheir
                                     "PasteObject",
                                     "LoadObject",
                                     "SaveObject"};
-    const CCustomActionFactoryMap& map = ModelFactory().GetModelActionFactories();
-    ASSERT_GE(map.GetCount(), 12u);
-    const std::size_t first = map.GetCount() - 12;
+    const CCustomActionFactoryMap& map = *GUIActions::GetGUIActionTypes();
+    ASSERT_EQ(map.GetCount(), 12u);
     for (std::size_t i = 0; i < 12; ++i)
-        EXPECT_EQ(map.GetEntry(first + i).name, expected[i]) << i;
+        EXPECT_EQ(map.GetEntry(i).name, expected[i]) << i;
+    EXPECT_EQ(ModelFactory().GetGUIActionTypes(), GUIActions::GetGUIActionTypes());
 }
 
-TEST_F(GUIActionFactoriesTest, ADuplicateRegistrationKeepsTheFirstFactory)
+TEST_F(GUIActionFactoriesTest, AModelFactoryUsesItsOwnCopyOfASharedTypeWithItsLog)
 {
-    const CCustomActionFactoryMap& map = ModelFactory().GetModelActionFactories();
-    const ICustomActionFactory* before = map.Find("OpenUrl")->factory.Get();
-    const std::size_t count = map.GetCount();
-    GUIActions::RegisterGUIActionFactories(ModelFactory());
-    EXPECT_EQ(map.Find("OpenUrl")->factory.Get(), before);
-    EXPECT_EQ(map.GetCount(), count);
+    const ICustomActionFactory* shared = GUIActions::GetGUIActionTypes()->Find("OpenUrl")->factory.Get();
+    const CCustomActionFactoryMap::Entry* entry = ModelFactory().FindActionType("OpenUrl");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->factory.Get(), shared);
+    EXPECT_EQ(entry->modelFactory, &ModelFactory());
+    EXPECT_EQ(entry->factory->SetMessageLog(nullptr), &log);
+    EXPECT_EQ(ModelFactory().FindActionType("OpenUrl"), entry);
+    EXPECT_EQ(GUIActions::GetGUIActionTypes()->Find("OpenUrl")->factory.Get(), shared);
 }
 
 TEST_F(GUIActionFactoriesTest, EachTypeAsksTheCreatorForItsKind)
@@ -130,8 +132,8 @@ TEST_F(GUIActionFactoriesTest, WithoutCreatorTheActionFailsAndTheBindingIsAbsent
 
 TEST_F(GUIActionFactoriesTest, ClonesAreOfTheSameClassWithoutLog)
 {
-    const CCustomActionFactoryMap& map = ModelFactory().GetModelActionFactories();
-    for (std::size_t i = map.GetCount() - 12; i < map.GetCount(); ++i)
+    const CCustomActionFactoryMap& map = *GUIActions::GetGUIActionTypes();
+    for (std::size_t i = 0; i < map.GetCount(); ++i)
     {
         ICustomActionFactory& original = *map.GetEntry(i).factory.Get();
         std::unique_ptr<ICustomActionFactory> clone(original.Clone());
