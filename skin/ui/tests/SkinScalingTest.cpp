@@ -7,15 +7,22 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace Orvik::AppEngine::Testing
 {
 namespace
 {
+// The pointer moves' stage: a move hit-tests only the widgets under the
+// pointer, so its cost does not grow with the copies at all.
+constexpr std::size_t kMovesStage = 2;
+static_assert(std::string_view(kScalingStages[kMovesStage]) == "50 moves");
+
 // Each element kind 8, 16 and 32 times in the container, alone and beside
 // other widgets and a collection: every stage's allocations grow at most
 // 2.5 times per doubling (with a little slack for the fixed part), so no
-// stage does per-copy work that grows with the copies.
+// stage does per-copy work that grows with the copies, and the moves' do not
+// grow.
 class SkinScalingTest : public SkinWidgetTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -42,7 +49,9 @@ TEST_P(SkinScalingTest, EveryStageCostsAtMostTwoAndAHalfTimesPerDoubling)
                 ASSERT_TRUE(ran) << n;
                 for (std::size_t stage = 0; n > 8 && stage < costs.size(); ++stage)
                 {
-                    EXPECT_LE(costs[stage], 2.5 * previous[stage] + 64.0)
+                    const double bound =
+                        stage == kMovesStage ? previous[stage] : 2.5 * previous[stage] + 64.0;
+                    EXPECT_LE(costs[stage], bound)
                         << kScalingStages[stage] << " at " << n << " after " << previous[stage];
                 }
                 previous = costs;
