@@ -7,8 +7,10 @@
 # compile into a failed compile and one inside a run into a stopped engine,
 # where NDEBUG would let the library go on past a broken state.
 
-file(STRINGS ${PROJECT_SOURCE_DIR}/scripting/third_party/angelscript.pin pin REGEX "^version=")
-string(REPLACE "version=" "" ORVIK_ANGELSCRIPT_VERSION "${pin}")
+set(pin_file ${PROJECT_SOURCE_DIR}/scripting/third_party/angelscript.pin)
+file(STRINGS ${pin_file} pin_version REGEX "^version=")
+file(STRINGS ${pin_file} pin_digest REGEX "^dsc_sha256=")
+string(REPLACE "version=" "" ORVIK_ANGELSCRIPT_VERSION "${pin_version}")
 if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(cache_home $ENV{XDG_CACHE_HOME})
 else()
@@ -16,11 +18,12 @@ else()
 endif()
 string(REGEX REPLACE "-[^-]*$" "" upstream "${ORVIK_ANGELSCRIPT_VERSION}")
 
-# The project's patches the unpacked source carries, as install-deps records
-# them; it unpacks one tree for each set of patches.
+# The pin and the project's patches the unpacked source carries, as
+# install-deps records them; it unpacks one tree for each pin and set of
+# patches, so a changed pin is fetched and checked again.
 file(GLOB patches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripting/third_party/patches/*.patch)
 list(SORT patches)
-set(expected "")
+set(expected "${pin_version}\n${pin_digest}\n")
 foreach(patch IN LISTS patches)
   file(SHA256 ${patch} digest)
   get_filename_component(leaf ${patch} NAME)
@@ -40,9 +43,10 @@ if(NOT EXISTS ${ORVIK_ANGELSCRIPT_SOURCE}/angelscript/source/as_compiler.cpp OR 
 endif()
 if(NOT applied STREQUAL expected)
   message(FATAL_ERROR "The script library's source in ${ORVIK_ANGELSCRIPT_SOURCE} does not carry "
-                      "scripting/third_party/patches/ as they are now: run tools/install-deps")
+                      "scripting/third_party/angelscript.pin and scripting/third_party/patches/ as "
+                      "they are now: run tools/install-deps")
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp} ${patches})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp} ${pin_file} ${patches})
 
 # Options of the library's own objects in this tree, after the tree's flags.
 set(ORVIK_ANGELSCRIPT_COMPILE_OPTIONS "" CACHE STRING "Compile options of the script library's objects")

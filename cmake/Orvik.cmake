@@ -79,9 +79,26 @@ function(orvik_add_test_suite suite)
   orvik_write_registrations(${generated} "void Orvik::TestSupport::RegisterLinkedLibraries()"
     HEADER testsupport/TestRegistrations.h ENTRIES ${ARG_REGISTRATIONS})
   add_executable(${suite}_tests ${ARG_SOURCES} ${generated})
-  target_compile_options(${suite}_tests PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
+  target_compile_options(${suite}_tests PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS} -pthread)
   target_link_libraries(${suite}_tests PRIVATE ${ARG_LIBS} orvik_testsupport
                         GTest::gtest GTest::gmock)
+  # With clang, the test framework and the standard headers most tests
+  # include are parsed once, into a header precompiled for the first suite
+  # that every other suite reuses: that saves a tenth of each test
+  # translation unit's compile time. g++ loads its precompiled header in
+  # about the time it parses the headers, so its trees parse them. Reuse
+  # needs the same compile options in every suite, hence -pthread for each
+  # (the libraries' packages add it to some only).
+  get_property(donor GLOBAL PROPERTY ORVIK_TEST_PRECOMPILED_HEADER)
+  if(donor)
+    target_precompile_headers(${suite}_tests REUSE_FROM ${donor})
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${suite}_tests PRIVATE <gtest/gtest.h> <algorithm> <array> <atomic>
+      <chrono> <cmath> <condition_variable> <cstdint> <cstring> <deque> <filesystem> <fstream>
+      <functional> <limits> <list> <map> <memory> <mutex> <optional> <random> <set> <sstream>
+      <string> <thread> <unordered_map> <utility> <vector>)
+    set_property(GLOBAL PROPERTY ORVIK_TEST_PRECOMPILED_HEADER ${suite}_tests)
+  endif()
   # A watchdog for a hung suite only: far above the slowest suite's time in
   # the TSan tree on two busy cores.
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
