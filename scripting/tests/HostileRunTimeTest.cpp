@@ -81,6 +81,8 @@ struct SHalfBuilt
     const char* name;
     const char* text;
     const char* error;
+    // Only the row about the time limit reaches it.
+    std::chrono::milliseconds runTime = Testing::kUnreachedRunTime;
 };
 
 const SHalfBuilt kHalfBuilt[] = {
@@ -102,7 +104,7 @@ const SHalfBuilt kHalfBuilt[] = {
     {"TimeLimit",
      "class C { C@ s; ref@ r = f(); dictionaryValue v; ref@ f() { while (true) {} return null; } } "
      "void main() { C c; }",
-     "ran longer than"},
+     "ran longer than", std::chrono::milliseconds(500)},
 };
 
 class HalfBuiltObjectsRows : public ::testing::TestWithParam<SHalfBuilt>
@@ -114,7 +116,7 @@ TEST_P(HalfBuiltObjectsRows, AreEnumeratedReleasedAndDestroyedByCollectionsAndUn
     const SHalfBuilt& row = GetParam();
     for (const bool collectMidLife : {false, true})
     {
-        const CRunTimeLimit limit(std::chrono::milliseconds(500));
+        const CRunTimeLimit limit(row.runTime);
         const CWatchdog watchdog(row.name);
         Testing::CScriptLog log;
         CASEngine engine;
