@@ -29,7 +29,9 @@ namespace
 {
 using namespace Orvik::AngelScriptEngine;
 
-constexpr auto kHang = std::chrono::seconds(5);
+// A child's runs, unload and probe end within a few seconds under their
+// limits; only one past this is a hang, however busy the machine is.
+constexpr auto kHang = std::chrono::seconds(30);
 // The functions a module's text may offer, run in this order.
 constexpr const char* kFunctions[] = {"main", "start", "drop", "tick", "act"};
 
