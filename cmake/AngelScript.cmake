@@ -72,59 +72,92 @@ endforeach()
 
 set(script_library_options -w -fno-strict-aliasing -fwrapv -UNDEBUG ${ORVIK_ANGELSCRIPT_COMPILE_OPTIONS})
 
-function(orvik_script_library_target name)
-  # The library's warnings are not the project's to mend; it relies on
-  # type punning, as its own make file says with -fno-strict-aliasing, and
-  # its virtual machine adds scripts' signed integers in C++, where scripts
-  # expect them to wrap (-fwrapv).
-  target_compile_options(${name} PRIVATE ${script_library_options})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
-endfunction()
+# The library's archives are built once per machine for each compiler and
+# set of flags, beside its source: a tree whose archives are there links
+# them, and a tree that builds them puts them there, so a fresh clone does
+# not compile the library again. The key holds all that makes the objects:
+# the compiler and its version, the tree's flags for its build type, the
+# library's own options and the standard; the source's own key (the pin and
+# the patches) names the folder above.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+if(ORVIK_ANGELSCRIPT_CXX STREQUAL "")
+  set(script_compiler "${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+else()
+  execute_process(COMMAND ${ORVIK_ANGELSCRIPT_CXX} --version OUTPUT_VARIABLE script_compiler_version)
+  set(script_compiler "${ORVIK_ANGELSCRIPT_CXX} ${script_compiler_version}")
+endif()
+string(SHA256 archives_key "archives 1\n${script_compiler}\n${CMAKE_CXX_FLAGS}\n${CMAKE_CXX_FLAGS_${config}}\n\
+${script_library_options}\nc++${CMAKE_CXX_STANDARD} PIC hidden AS_USE_NAMESPACE")
+string(SUBSTRING ${archives_key} 0 12 archives_key)
+get_filename_component(script_archives ${ORVIK_ANGELSCRIPT_SOURCE} DIRECTORY)
+set(script_archives ${script_archives}/archives/${archives_key})
+string(SHA256 tree_key "${CMAKE_BINARY_DIR}")
+string(SUBSTRING ${tree_key} 0 12 tree_key)
 
-# A static library of the sources, compiled by the tree's compiler or, with
-# ORVIK_ANGELSCRIPT_CXX, by that one with the tree's flags for its build type.
-function(orvik_script_library name include_dirs)
+# orvik_script_library(<name> <include dirs> <libraries> <sources...>): a
+# static library of the sources linking the libraries, compiled by the
+# tree's compiler or, with ORVIK_ANGELSCRIPT_CXX, by that one with the tree's
+# flags for its build type; or the machine's archive of them, built before
+# with the same key.
+# The library's warnings are not the project's to mend; it relies on type
+# punning, as its own make file says with -fno-strict-aliasing, and its
+# virtual machine adds scripts' signed integers in C++, where scripts expect
+# them to wrap (-fwrapv).
+function(orvik_script_library name include_dirs libraries)
   set(sources ${ARGN})
-  if(ORVIK_ANGELSCRIPT_CXX STREQUAL "")
-    add_library(${name} STATIC ${sources})
+  set(archive ${script_archives}/lib${name}.a)
+  if(EXISTS ${archive})
+    add_library(${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${archive})
+    target_include_directories(${name} SYSTEM INTERFACE ${include_dirs})
+    target_compile_definitions(${name} INTERFACE AS_USE_NAMESPACE)
+    target_link_libraries(${name} INTERFACE ${libraries})
     return()
   endif()
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-  set(includes "")
-  foreach(dir IN LISTS include_dirs)
-    list(APPEND includes -isystem ${dir})
-  endforeach()
-  set(objects "")
-  foreach(source IN LISTS sources)
-    get_filename_component(leaf ${source} NAME_WE)
-    set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_objects/${leaf}.o)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${ORVIK_ANGELSCRIPT_CXX} ${flags} -std=c++20 -fPIC
-              -fvisibility=hidden -fvisibility-inlines-hidden -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-              -DAS_USE_NAMESPACE ${includes} ${script_library_options}
-              -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source}
-      DEPFILE ${object}.d
-      COMMENT "Building the script library's ${leaf}.o with ${ORVIK_ANGELSCRIPT_CXX}"
-      VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
-  add_library(${name} STATIC ${objects})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  if(ORVIK_ANGELSCRIPT_CXX STREQUAL "")
+    add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE ${script_library_options})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
+  else()
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    set(includes "")
+    foreach(dir IN LISTS include_dirs)
+      list(APPEND includes -isystem ${dir})
+    endforeach()
+    set(objects "")
+    foreach(source IN LISTS sources)
+      get_filename_component(leaf ${source} NAME_WE)
+      set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_objects/${leaf}.o)
+      add_custom_command(
+        OUTPUT ${object}
+        COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${ORVIK_ANGELSCRIPT_CXX} ${flags} -std=c++20 -fPIC
+                -fvisibility=hidden -fvisibility-inlines-hidden -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                -DAS_USE_NAMESPACE ${includes}
+                ${script_library_options} -MD -MF ${object}.d -c ${source} -o ${object}
+        DEPENDS ${source}
+        DEPFILE ${object}.d
+        COMMENT "Building the script library's ${leaf}.o with ${ORVIK_ANGELSCRIPT_CXX}"
+        VERBATIM)
+      list(APPEND objects ${object})
+    endforeach()
+    add_library(${name} STATIC ${objects})
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  endif()
+  target_include_directories(${name} SYSTEM PUBLIC ${include_dirs})
+  target_compile_definitions(${name} PUBLIC AS_USE_NAMESPACE)
+  target_link_libraries(${name} PUBLIC ${libraries})
+  # Put in place by a rename, so that a tree reading the folder meanwhile
+  # sees the whole archive or none.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${script_archives}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${archive}.${tree_key}
+    COMMAND ${CMAKE_COMMAND} -E rename ${archive}.${tree_key} ${archive}
+    VERBATIM)
 endfunction()
 
-orvik_script_library(angelscript "${as_root}/angelscript/include" ${library_sources})
-target_include_directories(angelscript SYSTEM PUBLIC ${as_root}/angelscript/include)
-target_compile_definitions(angelscript PUBLIC AS_USE_NAMESPACE)
-target_link_libraries(angelscript PUBLIC Threads::Threads)
-orvik_script_library_target(angelscript)
-
-orvik_script_library(angelscript_addons "${as_root}/angelscript/include;${addon_headers}" ${addon_sources})
-target_include_directories(angelscript_addons SYSTEM PUBLIC ${addon_headers})
-target_link_libraries(angelscript_addons PUBLIC angelscript)
-orvik_script_library_target(angelscript_addons)
+orvik_script_library(angelscript "${as_root}/angelscript/include" Threads::Threads ${library_sources})
+orvik_script_library(angelscript_addons "${as_root}/angelscript/include;${addon_headers}" angelscript
+                     ${addon_sources})
 
 # The library's licence notice, as Debian's source package has it.
 set(ORVIK_ANGELSCRIPT_COPYRIGHT ${as_root}/debian/copyright CACHE INTERNAL "")

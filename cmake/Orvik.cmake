@@ -63,18 +63,21 @@ function(orvik_linked_registrations variable)
 endfunction()
 
 # orvik_add_test_suite(<suite> SOURCES <files...> LIBS <libraries...>
-#                      [REGISTRATIONS <header>:<function> ...] [SHARDS <n>])
+#                      [REGISTRATIONS <header>:<function> ...] [SHARDS <n>]
+#                      [LABELS <labels...>])
 # Builds <suite>_tests on the project's test main. Each registration names
 # a header and the load-time registration function it declares; the test
 # main calls them in the order given, as the module's initialiser would.
 # A suite of several shards is registered as the tests <suite>_tests_1 …
 # <suite>_tests_<n>, each running every n-th test case, so that a parallel
 # test run spreads the suite over the cores; they are costed to start first.
+# The executable's property ORVIK_TESTS names its tests, whose environment a
+# caller extends with set_property(TEST … APPEND PROPERTY ENVIRONMENT …).
 function(orvik_add_test_suite suite)
   if(NOT ORVIK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;REGISTRATIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;REGISTRATIONS;LABELS" ${ARGN})
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${suite}_registrations.cpp)
   orvik_write_registrations(${generated} "void Orvik::TestSupport::RegisterLinkedLibraries()"
     HEADER testsupport/TestRegistrations.h ENTRIES ${ARG_REGISTRATIONS})
@@ -104,15 +107,22 @@ function(orvik_add_test_suite suite)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${suite}_tests COMMAND ${suite}_tests)
     set_tests_properties(${suite}_tests PROPERTIES TIMEOUT 3600)
-    return()
+    set(tests ${suite}_tests)
+  else()
+    set(tests "")
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      add_test(NAME ${suite}_tests_${number} COMMAND ${suite}_tests)
+      set_tests_properties(${suite}_tests_${number} PROPERTIES TIMEOUT 3600 COST 1000
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${suite}_tests_${number})
+    endforeach()
   endif()
-  math(EXPR last "${ARG_SHARDS} - 1")
-  foreach(index RANGE ${last})
-    math(EXPR number "${index} + 1")
-    add_test(NAME ${suite}_tests_${number} COMMAND ${suite}_tests)
-    set_tests_properties(${suite}_tests_${number} PROPERTIES TIMEOUT 3600 COST 1000
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
-  endforeach()
+  if(ARG_LABELS)
+    set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  set_target_properties(${suite}_tests PROPERTIES ORVIK_TESTS "${tests}")
 endfunction()
 
 # orvik_add_benchmark(<name> SOURCES <files...> LIBS <libraries...>)

@@ -32,8 +32,14 @@ class ModuleEditorX11Test : public testing::Test
 {
 protected:
     // One connection for the whole suite: a virtual server whose last client
-    // leaves resets, and refuses connections meanwhile.
-    static void SetUpTestSuite() { s_display = XOpenDisplay(nullptr); }
+    // leaves resets, and refuses connections meanwhile. A thread started and
+    // joined first makes the sanitizer runtimes start their own threads, which
+    // they do at a process's first thread, before any test counts threads.
+    static void SetUpTestSuite()
+    {
+        std::thread([] {}).join();
+        s_display = XOpenDisplay(nullptr);
+    }
     static void TearDownTestSuite()
     {
         if (s_display != nullptr)
