@@ -162,11 +162,6 @@ const SArrayRun kArrayRuns[] = {
      nullptr},
     {"DestructorClearsDuringDeleteAll", "",
      "gd.set(\"c\", @Clearer()); gd.set(\"x\", 1); gd.deleteAll(); expectEmpty();", nullptr},
-    {"TwoThreadsChangeSharedContainers", "",
-     "Thread@ a = Thread::CreateThread(changer); Thread@ b = Thread::CreateThread(changer); a.run(); "
-     "b.run(); "
-     "if (a.wait() + b.wait() != 2) throw(\"not ended\");",
-     nullptr},
     {"ObjectsOfOneClass", "", "Obj@ t = tree(20);", "Out of memory"},
     {"HandlesToOneObject", "", "Obj o; array<Obj@> a(1100000, o);", "Exception: Out of memory"},
     {"HandlesToOneObjectInsertedOneByOne", "",
@@ -291,8 +286,17 @@ TEST_P(HostileArrayRuns, EndWithTheirErrorAndTheNextScriptRuns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, HostileArrayRuns, ::testing::ValuesIn(kArrayRuns),
-                         [](const ::testing::TestParamInfo<SArrayRun>& info) { return info.param.name; });
+// The rows whose scripts start threads of their own.
+const SArrayRun kThreadedArrayRuns[] = {
+    {"TwoThreadsChangeSharedContainers", "",
+     "Thread@ a = Thread::CreateThread(changer); Thread@ b = Thread::CreateThread(changer); a.run(); b.run(); "
+     "if (a.wait() + b.wait() != 2) throw(\"not ended\");",
+     nullptr},
+};
+
+const auto kArrayRunName = [](const ::testing::TestParamInfo<SArrayRun>& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Rows, HostileArrayRuns, ::testing::ValuesIn(kArrayRuns), kArrayRunName);
+INSTANTIATE_TEST_SUITE_P(ThreadedRows, HostileArrayRuns, ::testing::ValuesIn(kThreadedArrayRuns), kArrayRunName);
 
 // Normal use: each code returns what the library's own array add-on returned.
 struct SArrayUse
