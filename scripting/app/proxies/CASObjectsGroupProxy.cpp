@@ -7,10 +7,9 @@
 #include "foundation/serialization/CMemDataObject.h"
 #include "foundation/serialization/CReadDataStreamAttribute.h"
 #include "foundation/serialization/CWriteDataStreamAttribute.h"
-#include "scripting/addons/CASDictionaryReadDataStream.h"
-#include "scripting/addons/CASDictionaryWriteDataStream.h"
 #include "scripting/addons/ScriptArrayAPI.h"
 #include "scripting/app/CASAppScriptEngine.h"
+#include "scripting/app/proxies/DictionaryValue.h"
 
 #include <scriptarray.h>
 #include <scriptdictionary.h>
@@ -34,19 +33,7 @@ CASConstObjectsGroupProxy::CASConstObjectsGroupProxy(CASProxySet& set, Runtime::
 
 bool CASConstObjectsGroupProxy::SaveTo(CScriptDictionary& dictionary) const
 {
-    if (!Check(m_read))
-    {
-        return false;
-    }
-    const auto* serializer = FindInterface<Serialization::IValueSerialize>(m_read);
-    asIScriptContext* context = asGetActiveContext();
-    if (serializer == nullptr || context == nullptr)
-    {
-        return false;
-    }
-    CASDictionaryWriteDataStream stream(context->GetEngine(), &dictionary);
-    Serialization::CWriteDataStreamAttribute holder(stream, "");
-    return serializer->Serialize(holder);
+    return Check(m_read) && SaveValueTo(m_read, dictionary);
 }
 
 CScriptHandle CASConstObjectsGroupProxy::Index(const std::string& name) const
@@ -100,19 +87,7 @@ void CASObjectsGroupProxy::Disconnect()
 
 bool CASObjectsGroupProxy::LoadFrom(const CScriptDictionary& dictionary)
 {
-    if (!Check(m_write))
-    {
-        return false;
-    }
-    auto* reader = FindInterface<Serialization::IValueDeSerialize>(m_write);
-    asIScriptContext* context = asGetActiveContext();
-    if (reader == nullptr || context == nullptr)
-    {
-        return false;
-    }
-    CASDictionaryReadDataStream stream(context->GetEngine(), const_cast<CScriptDictionary*>(&dictionary));
-    const Serialization::CReadDataStreamAttribute holder(stream, "");
-    return reader->DeSerialize(holder);
+    return Check(m_write) && LoadValueFrom(m_write, dictionary);
 }
 
 CASObjectsGroupProxy& CASObjectsGroupProxy::Assign(const CASConstObjectsGroupProxy& other)

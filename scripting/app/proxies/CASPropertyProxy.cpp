@@ -1,14 +1,9 @@
 #include "scripting/app/proxies/CASPropertyProxy.h"
 
 #include "datamodel/objects/GenericPropertyValueWrapper.h"
-#include "datamodel/serialization/IValueDeSerialize.h"
-#include "datamodel/serialization/IValueSerialize.h"
-#include "foundation/serialization/CReadDataStreamAttribute.h"
-#include "foundation/serialization/CWriteDataStreamAttribute.h"
-#include "scripting/addons/CASDictionaryReadDataStream.h"
-#include "scripting/addons/CASDictionaryWriteDataStream.h"
-
+#include "scripting/app/proxies/DictionaryValue.h"
 #include "scripting/app/proxies/FindInterface.h"
+
 #include <scriptdictionary.h>
 
 namespace Orvik::AppEngineAngelScript
@@ -24,19 +19,7 @@ CASConstCaptureCustomPropertyProxy::CASConstCaptureCustomPropertyProxy(CASProxyS
 
 bool CASConstCaptureCustomPropertyProxy::SaveTo(CScriptDictionary& dictionary) const
 {
-    if (!Check(m_read))
-    {
-        return false;
-    }
-    const auto* serializer = FindInterface<Serialization::IValueSerialize>(m_read);
-    asIScriptContext* context = asGetActiveContext();
-    if (serializer == nullptr || context == nullptr)
-    {
-        return false;
-    }
-    CASDictionaryWriteDataStream stream(context->GetEngine(), &dictionary);
-    Serialization::CWriteDataStreamAttribute holder(stream, "");
-    return serializer->Serialize(holder);
+    return Check(m_read) && SaveValueTo(m_read, dictionary);
 }
 
 CASCaptureCustomPropertyProxy::CASCaptureCustomPropertyProxy(CASProxySet& set,
@@ -53,19 +36,7 @@ void CASCaptureCustomPropertyProxy::Disconnect()
 
 bool CASCaptureCustomPropertyProxy::LoadFrom(const CScriptDictionary& dictionary)
 {
-    if (!Check(m_write))
-    {
-        return false;
-    }
-    auto* reader = FindInterface<Serialization::IValueDeSerialize>(m_write);
-    asIScriptContext* context = asGetActiveContext();
-    if (reader == nullptr || context == nullptr)
-    {
-        return false;
-    }
-    CASDictionaryReadDataStream stream(context->GetEngine(), const_cast<CScriptDictionary*>(&dictionary));
-    const Serialization::CReadDataStreamAttribute holder(stream, "");
-    return reader->DeSerialize(holder);
+    return Check(m_write) && LoadValueFrom(m_write, dictionary);
 }
 
 CASCaptureCustomPropertyProxy&
