@@ -158,6 +158,7 @@ void CLightWidget::MoveBy(const Core::C2DPoint& offset)
         InvalidateOwnArea();
     }
     m_position.Offset(offset);
+    CLightWidgetChildren::NoteGeometryChanged();
     if (visible)
     {
         InvalidateOwnArea();
@@ -532,6 +533,7 @@ void CLightWidget::ConnectGraphics()
     graphics.GetSizeChangedEvent().Connect(&m_sizeCommand);
     m_lastSize = graphics.GetSize();
     m_graphicsConnected = true;
+    CLightWidgetChildren::NoteGeometryChanged();
 }
 
 void CLightWidget::DisconnectGraphics()
@@ -546,10 +548,12 @@ void CLightWidget::DisconnectGraphics()
     graphics.GetSizeChangedEvent().RemoveAllOf(&m_sizeCommand);
     m_lastSize = graphics.GetSize();
     m_graphicsConnected = false;
+    CLightWidgetChildren::NoteGeometryChanged();
 }
 
 void CLightWidget::OnGraphicsSizeChanged()
 {
+    CLightWidgetChildren::NoteGeometryChanged();
     InvalidateRect(Core::C2DRectangle(Core::C2DPoint(), m_lastSize));
     Invalidate();
     m_lastSize = GetConstGraphics().GetSize();

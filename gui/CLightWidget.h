@@ -254,6 +254,13 @@ public:
     void SetDrawMode(int mode) override;
     int GetDrawMode() const override { return m_drawMode; }
 
+    // The children, shared with the walks and searches over them.
+    const std::shared_ptr<CLightWidgetChildren>& GetChildren() const { return m_children; }
+    // Whether the widget hears its graphics' size changes: its rectangle
+    // then changes only by the calls that report it to the children's
+    // indexes.
+    bool FollowsItsGraphics() const { return m_graphicsConnected; }
+
 protected:
     // Follows the graphics' redraw requests and size changes.
     void ConnectGraphics();

@@ -3,6 +3,7 @@
 #include "foundation/core/TOwnership.h"
 #include "gui/ILightWidget.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -12,6 +13,8 @@
 
 namespace Orvik::GUI
 {
+class CLightWidgetPositionIndex;
+
 // The children of a light widget in drawing order (first: bottom), indexed by
 // child: finding a child, adding one after a sibling and removing one take
 // constant time on average, taking them all out takes time in their number.
@@ -93,7 +96,28 @@ public:
     // changing the children, for the tests that bound it.
     std::size_t GetVisits() const { return m_visits; }
 
+    // The index of the children by position, or null when a search should
+    // walk them all: few children, or the first search since a child was
+    // added, removed, moved or resized, so that children whose geometry keeps
+    // changing cost a search no more than a walk. Valid while the children
+    // and the geometry of every light widget stay as they are.
+    std::shared_ptr<const CLightWidgetPositionIndex> GetPositionIndex();
+    // A light widget moved, was resized or changed the graphics it follows:
+    // every index is stale.
+    static void NoteGeometryChanged() { s_geometry.fetch_add(1, std::memory_order_relaxed); }
+
 private:
+    // Which children and which geometry an index was made for.
+    struct CIndexKey
+    {
+        std::uint64_t changes = 0;
+        std::uint64_t geometry = 0;
+        bool operator==(const CIndexKey& other) const
+        {
+            return changes == other.changes && geometry == other.geometry;
+        }
+    };
+
     void EndWalk();
 
     Entries m_entries;
@@ -102,5 +126,12 @@ private:
     int m_walks = 0;
     bool m_sweepPending = false;
     std::size_t m_visits = 0;
+    // Counts inserts, removals and sweeps.
+    std::uint64_t m_changes = 0;
+    std::shared_ptr<const CLightWidgetPositionIndex> m_positionIndex;
+    CIndexKey m_indexKey;
+    // The key of the last search that found no index.
+    CIndexKey m_askedKey;
+    static std::atomic<std::uint64_t> s_geometry;
 };
 } // namespace Orvik::GUI

@@ -2,6 +2,8 @@
 
 #include "foundation/containers/I2WaysIterator.h"
 #include "foundation/graphics/I2DGraphics.h"
+#include "gui/CLightWidget.h"
+#include "gui/CLightWidgetPositionIndex.h"
 #include "gui/ILightWidget.h"
 
 #include <memory>
@@ -10,6 +12,29 @@ namespace Orvik::GUI
 {
 namespace
 {
+// Offers visit the children of the widget whose rectangles may hold the point,
+// topmost first, until it returns true: through their index when they have
+// one, else every child.
+template <class Visit>
+void VisitChildrenAt(ILightWidget& widget, const Core::C2DPoint& point, const Visit& visit)
+{
+    if (auto* const light = dynamic_cast<CLightWidget*>(&widget))
+    {
+        const std::shared_ptr<CLightWidgetChildren>& children = light->GetChildren();
+        if (const std::shared_ptr<const CLightWidgetPositionIndex> index = children->GetPositionIndex())
+        {
+            const CLightWidgetChildren::CWalk walk(children);
+            index->Visit(point, [&](const CLightWidgetChildren::CEntry& entry)
+                         { return walk.Visits(entry) && visit(*entry.child->Get()); });
+            return;
+        }
+    }
+    const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children(widget.CreateChildIterator());
+    for (children->GoToLast(); !children->IsDone() && !visit(*children->GetValue()); children->Previous())
+    {
+    }
+}
+
 // Test gives the result for the widget itself, or an empty one.
 template <class Result, class Test>
 Result Search(ILightWidget& widget, const Core::C2DPoint& point, const Test& test)
@@ -18,23 +43,25 @@ Result Search(ILightWidget& widget, const Core::C2DPoint& point, const Test& tes
     {
         return Result();
     }
-    const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children(widget.CreateChildIterator());
-    for (children->GoToLast(); !children->IsDone(); children->Previous())
+    Result found = Result();
+    VisitChildrenAt(widget, point,
+                    [&](ILightWidget& child)
+                    {
+                        // The rectangle first: whether a child is shown asks its
+                        // ancestors and the host window, which only the children
+                        // at the point need.
+                        const Core::C2DPoint position = child.GetPosition();
+                        const Core::C2DSize size = child.GetGraphics().GetSize();
+                        if (point.x > position.x && point.x < position.x + size.width &&
+                            point.y > position.y && point.y < position.y + size.height && child.IsShown())
+                        {
+                            found = Search<Result>(child, {point.x - position.x, point.y - position.y}, test);
+                        }
+                        return found != Result();
+                    });
+    if (found != Result())
     {
-        ILightWidget& child = *children->GetValue();
-        // The rectangle first: whether a child is shown asks its ancestors
-        // and the host window, which only the children at the point need.
-        const Core::C2DPoint position = child.GetPosition();
-        const Core::C2DSize size = child.GetGraphics().GetSize();
-        if (point.x > position.x && point.x < position.x + size.width && point.y > position.y &&
-            point.y < position.y + size.height && child.IsShown())
-        {
-            const Result found = Search<Result>(child, {point.x - position.x, point.y - position.y}, test);
-            if (found != Result())
-            {
-                return found;
-            }
-        }
+        return found;
     }
     return widget.IsEnabled() ? test(widget, point) : Result();
 }

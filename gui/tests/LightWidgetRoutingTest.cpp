@@ -1,8 +1,12 @@
+#include "foundation/containers/I2WaysIterator.h"
 #include "gui/CDummyEvent.h"
 #include "gui/CFrameWindow.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetAdapter.h"
+#include "gui/LightWidgetSearch.h"
 #include "gui/dragdrop/CDragDropMouseEvent.h"
+#include "gui/tests/GuiTestFixture.h"
+#include "gui/tests/LightWidgetTestSupport.h"
 #include "windowing/core/Activation.h"
 #include "windowing/core/Focus.h"
 #include "windowing/core/Styles.h"
@@ -10,13 +14,12 @@
 #include "windowing/core/WindowTree.h"
 #include "windowing/gdi/DeviceContext.h"
 #include "windowing/headless/Snapshot.h"
-#include "gui/tests/GuiTestFixture.h"
-#include "gui/tests/LightWidgetTestSupport.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -554,7 +557,9 @@ TEST_F(LightWidgetRouting, TheAdapterWindowPaintsTheTreeAndIsTransparentWhereNoW
 class CVisitCountingWidget : public CTestLightWidget
 {
 public:
-    CVisitCountingWidget(std::string name, int& visits) : CTestLightWidget(std::move(name)), m_visits(visits) {}
+    CVisitCountingWidget(std::string name, int& visits) : CTestLightWidget(std::move(name)), m_visits(visits)
+    {
+    }
     Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override
     {
         ++m_visits;
@@ -630,6 +635,205 @@ TEST_F(LightWidgetRouting, AnAdapterCreatedInAWindowIsItsContentAndFollowsItsSiz
     frame.SetSize({220, 140});
     EXPECT_EQ(content.GetSize(), Core::C2DSize(220, 140));
     frame.DestroySystemObject();
+}
+// Counts the questions for its position and can run a hook inside its hit
+// test, as a skin widget's script may.
+class CProbedWidget : public CTestLightWidget
+{
+public:
+    using CTestLightWidget::CTestLightWidget;
+    Core::C2DPoint GetPosition() const override
+    {
+        ++positions;
+        return CTestLightWidget::GetPosition();
+    }
+    bool HitTest(const Core::C2DPoint& point) override
+    {
+        if (onHitTest)
+        {
+            onHitTest();
+        }
+        return CTestLightWidget::HitTest(point);
+    }
+
+    mutable int positions = 0;
+    std::function<void()> onHitTest;
+};
+
+// The widget a search at the point should find among the root's children
+// (which have none of their own): the topmost shown one strictly holding the
+// point that takes the mouse there, walking them all.
+ILightWidget* WalkForMouseWidget(ILightWidget& root, const Core::C2DPoint& point)
+{
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children(root.CreateChildIterator());
+    for (children->GoToLast(); !children->IsDone(); children->Previous())
+    {
+        ILightWidget& child = *children->GetValue();
+        const Core::C2DRectangle rect(child.GetPosition(), child.GetSize());
+        const Core::C2DPoint inside{point.x - rect.x, point.y - rect.y};
+        if (inside.x > 0 && inside.x < rect.width && inside.y > 0 && inside.y < rect.height &&
+            child.IsShown() && child.IsEnabled() && child.IsMouseSensitive() && child.HitTest(inside))
+        {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(LightWidgetRouting, SearchesAmongManyChildrenFindWhatAWalkFindsAsTheChildrenChange)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high)
+    { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<CTestLightWidget*> children;
+    const auto add = [&]
+    {
+        auto* const child = new CTestLightWidget("child " + std::to_string(children.size()));
+        // Mostly small, some empty or thin, a few spanning the root.
+        const bool large = pick(0, 19) == 0;
+        child->Place(pick(-10, 290), pick(-10, 190), large ? pick(100, 320) : pick(0, 24),
+                     large ? pick(100, 220) : pick(0, 24));
+        child->graphics.alpha = pick(0, 9) == 0 ? 0 : 1;
+        child->SetVisible(pick(0, 9) != 0);
+        child->SetMouseSensitive(pick(0, 9) != 0);
+        root->AddChild(child, 1,
+                       children.empty() || pick(0, 3) != 0 ? nullptr
+                                                           : children[pick(0, 10) % children.size()]);
+        children.push_back(child);
+    };
+    for (int count = 0; count < 400; ++count)
+    {
+        add();
+    }
+    const auto expectSameAsWalk = [&](const std::string& after)
+    {
+        // Twice: the first search after a change walks, the second uses the
+        // index made for it.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int y = -2; y < 204; y += 3)
+            {
+                for (int x = -2; x < 304; x += 3)
+                {
+                    ASSERT_EQ(FindMouseWidget(*root, {x, y}), WalkForMouseWidget(*root, {x, y}))
+                        << after << ", pass " << pass << ", at " << x << ", " << y;
+                }
+            }
+        }
+    };
+    expectSameAsWalk("the first children");
+    const std::vector<std::pair<std::string, std::function<void(CTestLightWidget&)>>> changes = {
+        {"moves",
+         [&](CTestLightWidget& child) {
+             child.MoveBy({pick(-40, 40), pick(-40, 40)});
+         }},
+        {"resizes",
+         [&](CTestLightWidget& child) {
+             child.SetSize({pick(0, 60), pick(0, 60)});
+         }},
+        {"a move to the front", [&](CTestLightWidget& child) { child.BringToFront(); }},
+        {"hiding and showing", [&](CTestLightWidget& child) { child.SetVisible(!child.IsVisible()); }},
+        {"removals",
+         [&](CTestLightWidget& child)
+         {
+             root->RemoveChild(&child);
+             children.erase(std::find(children.begin(), children.end(), &child));
+             delete &child;
+         }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        for (int count = 0; count < 40; ++count)
+        {
+            change(*children[pick(0, static_cast<int>(children.size()) - 1)]);
+        }
+        expectSameAsWalk(name);
+    }
+    for (int count = 0; count < 40; ++count)
+    {
+        add();
+    }
+    expectSameAsWalk("additions");
+}
+
+TEST_F(LightWidgetRouting, ASearchAmongManyChildrenAsksOnlyThoseNearThePoint)
+{
+    // A row of 4,096 widgets 2 units wide, as a skin's collection makes.
+    root->SetSize({8200, 20});
+    std::vector<CProbedWidget*> row;
+    for (int index = 0; index < 4096; ++index)
+    {
+        row.push_back(new CProbedWidget("item " + std::to_string(index)));
+        row.back()->Place(2 * index, 0, 3, 3);
+        root->AddChild(row.back(), 1, nullptr);
+    }
+    FindMouseWidget(*root, {1, 1});
+    FindMouseWidget(*root, {1, 1});
+    const auto asked = [&]
+    {
+        int total = 0;
+        for (CProbedWidget* const widget : row)
+        {
+            total += std::exchange(widget->positions, 0);
+        }
+        return total;
+    };
+    asked();
+    for (const int index : {0, 17, 2048, 4095})
+    {
+        EXPECT_EQ(FindMouseWidget(*root, {2 * index + 1, 1}), row[index]);
+        EXPECT_LE(asked(), 4) << "item " << index;
+    }
+    row[17]->MoveBy({0, 10});
+    FindMouseWidget(*root, {35, 11});
+    EXPECT_EQ(FindMouseWidget(*root, {35, 11}), row[17]) << "found at its new place";
+    EXPECT_EQ(FindMouseWidget(*root, {35, 1}), nullptr) << "no longer at its old one";
+}
+
+TEST_F(LightWidgetRouting, AHitTestThatChangesTheChildrenDuringASearchThroughTheIndex)
+{
+    // The children are not owned, so that the hooks can take them all out
+    // while the search still holds their places.
+    std::vector<std::unique_ptr<CProbedWidget>> children;
+    for (int index = 0; index < 100; ++index)
+    {
+        children.push_back(std::make_unique<CProbedWidget>("child " + std::to_string(index)));
+        children.back()->Place(10, 10, 20, 20);
+        children.back()->graphics.alpha = index == 0 ? 1 : 0;
+        root->AddChild(children.back().get(), 0, nullptr);
+    }
+    std::vector<std::unique_ptr<CProbedWidget>> added;
+    struct Case
+    {
+        std::string name;
+        std::function<void()> hook;
+        // Only the bottom child takes the mouse.
+        bool bottomFound;
+    };
+    const Case cases[] = {
+        {"takes every child out", [&] { root->RemoveAllChildren(); }, false},
+        {"adds children at the point",
+         [&]
+         {
+             added.push_back(std::make_unique<CProbedWidget>("added"));
+             added.back()->Place(10, 10, 20, 20);
+             root->AddChild(added.back().get(), 0, nullptr);
+         },
+         true},
+    };
+    for (const Case& row : cases)
+    {
+        for (auto& child : children)
+        {
+            root->AddChild(child.get(), 0, nullptr);
+        }
+        FindMouseWidget(*root, {15, 15});
+        children[50]->onHitTest = row.hook;
+        EXPECT_EQ(FindMouseWidget(*root, {15, 15}), row.bottomFound ? children[0].get() : nullptr)
+            << row.name;
+        children[50]->onHitTest = nullptr;
+        root->RemoveAllChildren();
+    }
 }
 } // namespace
 } // namespace Orvik::GUI
