@@ -12,9 +12,8 @@ namespace
 // A child spanning more cells than this is offered at every point instead.
 constexpr std::int64_t kMostCellsPerChild = 16;
 
-// The integer points strictly inside a child's rectangle (a point on its edge
-// is outside it), as a half-open range; empty when it holds none.
-struct CInside
+// A child's rectangle, right and bottom edges exclusive.
+struct CBounds
 {
     std::int64_t left;
     std::int64_t top;
@@ -26,7 +25,7 @@ struct CInside
 CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren::Entries& entries)
 {
     // Reserved whole: an index costs the same few allocations at any size.
-    std::vector<std::pair<std::uint32_t, CInside>> gridded;
+    std::vector<std::pair<std::uint32_t, CBounds>> gridded;
     gridded.reserve(entries.size());
     m_places.reserve(entries.size());
     m_always.reserve(entries.size());
@@ -47,11 +46,11 @@ CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren:
         }
         const Core::C2DPoint position = child.GetPosition();
         const Core::C2DSize size = child.GetGraphics().GetSize();
-        const CInside inside{std::int64_t{position.x} + 1, std::int64_t{position.y} + 1,
-                             std::int64_t{position.x} + size.width, std::int64_t{position.y} + size.height};
-        if (inside.left < inside.right && inside.top < inside.bottom)
+        const CBounds bounds{position.x, position.y, std::int64_t{position.x} + size.width,
+                             std::int64_t{position.y} + size.height};
+        if (bounds.left < bounds.right && bounds.top < bounds.bottom)
         {
-            gridded.emplace_back(ordinal, inside);
+            gridded.emplace_back(ordinal, bounds);
         }
     }
     if (gridded.empty())
@@ -61,12 +60,12 @@ CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren:
     }
     m_left = m_top = INT64_MAX;
     m_right = m_bottom = INT64_MIN;
-    for (const auto& [ordinal, inside] : gridded)
+    for (const auto& [ordinal, bounds] : gridded)
     {
-        m_left = std::min(m_left, inside.left);
-        m_top = std::min(m_top, inside.top);
-        m_right = std::max(m_right, inside.right);
-        m_bottom = std::max(m_bottom, inside.bottom);
+        m_left = std::min(m_left, bounds.left);
+        m_top = std::min(m_top, bounds.top);
+        m_right = std::max(m_right, bounds.right);
+        m_bottom = std::max(m_bottom, bounds.bottom);
     }
     // About one cell per child, shaped after the bounds, no cell below a unit.
     const double count = static_cast<double>(gridded.size());
@@ -78,13 +77,13 @@ CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren:
         std::clamp(std::ceil(count / static_cast<double>(m_columns)), 1.0, std::min(count, height)));
 
     std::vector<std::uint32_t> counts(m_columns * m_rows + 1, 0);
-    const auto forEachCell = [&](const CInside& inside, auto function)
+    const auto forEachCell = [&](const CBounds& bounds, auto function)
     {
-        const std::size_t lastColumn = Column(inside.right - 1);
-        const std::size_t lastRow = Row(inside.bottom - 1);
-        for (std::size_t row = Row(inside.top); row <= lastRow; ++row)
+        const std::size_t lastColumn = Column(bounds.right - 1);
+        const std::size_t lastRow = Row(bounds.bottom - 1);
+        for (std::size_t row = Row(bounds.top); row <= lastRow; ++row)
         {
-            for (std::size_t column = Column(inside.left); column <= lastColumn; ++column)
+            for (std::size_t column = Column(bounds.left); column <= lastColumn; ++column)
             {
                 function(row * m_columns + column);
             }
@@ -93,13 +92,13 @@ CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren:
     std::vector<bool> spread(gridded.size(), false);
     for (std::size_t child = 0; child < gridded.size(); ++child)
     {
-        const CInside& inside = gridded[child].second;
-        const auto cells = static_cast<std::int64_t>(Column(inside.right - 1) - Column(inside.left) + 1) *
-                           static_cast<std::int64_t>(Row(inside.bottom - 1) - Row(inside.top) + 1);
+        const CBounds& bounds = gridded[child].second;
+        const auto cells = static_cast<std::int64_t>(Column(bounds.right - 1) - Column(bounds.left) + 1) *
+                           static_cast<std::int64_t>(Row(bounds.bottom - 1) - Row(bounds.top) + 1);
         spread[child] = cells > kMostCellsPerChild;
         if (!spread[child])
         {
-            forEachCell(inside, [&](std::size_t cell) { ++counts[cell + 1]; });
+            forEachCell(bounds, [&](std::size_t cell) { ++counts[cell + 1]; });
         }
     }
     for (std::size_t cell = 1; cell < counts.size(); ++cell)
@@ -123,6 +122,39 @@ CLightWidgetPositionIndex::CLightWidgetPositionIndex(const CLightWidgetChildren:
     std::sort(m_always.begin(), m_always.end());
 }
 
+std::vector<CLightWidgetPositionIndex::Place>
+CLightWidgetPositionIndex::GetPlacesIn(const Geometry::Rectangle<double>& area) const
+{
+    // The whole units the area touches, within the bounds of the children.
+    const auto unit = [](double value) { return static_cast<std::int64_t>(std::clamp(value, -1e15, 1e15)); };
+    const std::int64_t left = std::max(m_left, unit(std::floor(area.x)));
+    const std::int64_t top = std::max(m_top, unit(std::floor(area.y)));
+    const std::int64_t right = std::min(m_right, unit(std::ceil(area.x + area.width)));
+    const std::int64_t bottom = std::min(m_bottom, unit(std::ceil(area.y + area.height)));
+    std::vector<std::uint32_t> found(m_always);
+    if (left < right && top < bottom)
+    {
+        const std::size_t lastColumn = Column(right - 1);
+        const std::size_t lastRow = Row(bottom - 1);
+        for (std::size_t row = Row(top); row <= lastRow; ++row)
+        {
+            const std::size_t first = row * m_columns;
+            found.insert(found.end(), m_cellChildren.begin() + m_cellStarts[first + Column(left)],
+                         m_cellChildren.begin() + m_cellStarts[first + lastColumn + 1]);
+        }
+    }
+    // A child touching several cells is listed once.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Place> places;
+    places.reserve(found.size());
+    for (const std::uint32_t child : found)
+    {
+        places.push_back(m_places[child]);
+    }
+    return places;
+}
+
 std::size_t CLightWidgetPositionIndex::Column(std::int64_t x) const
 {
     return static_cast<std::size_t>((x - m_left) * static_cast<std::int64_t>(m_columns) / (m_right - m_left));
@@ -131,5 +163,25 @@ std::size_t CLightWidgetPositionIndex::Column(std::int64_t x) const
 std::size_t CLightWidgetPositionIndex::Row(std::int64_t y) const
 {
     return static_cast<std::size_t>((y - m_top) * static_cast<std::int64_t>(m_rows) / (m_bottom - m_top));
+}
+
+CLightWidgetChildrenInArea::CLightWidgetChildrenInArea(const std::shared_ptr<CLightWidgetChildren>& children,
+                                                       const Geometry::Rectangle<double>& area)
+    : m_walk(children)
+{
+    if (const std::shared_ptr<const CLightWidgetPositionIndex> index = children->GetPositionIndex())
+    {
+        m_places = index->GetPlacesIn(area);
+        return;
+    }
+    const CLightWidgetChildren::Entries& entries = children->GetEntries();
+    m_places.reserve(children->GetCount());
+    for (auto place = entries.begin(); place != entries.end(); ++place)
+    {
+        if (m_walk.Visits(*place))
+        {
+            m_places.push_back(place);
+        }
+    }
 }
 } // namespace Orvik::GUI

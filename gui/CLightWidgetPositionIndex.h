@@ -1,16 +1,19 @@
 #pragma once
 
 #include "foundation/core/C2DPoint.h"
+#include "foundation/core/Rectangle.h"
 #include "gui/CLightWidgetChildren.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orvik::GUI
 {
 // The children of a light widget by their rectangles, so that a search at a
-// point meets only the children whose rectangles may hold it: a grid over the
-// children's bounds, each cell listing the children that touch it. Children
+// point or a paint of an area meets only the children whose rectangles may
+// hold it: a grid over the children's bounds, each cell listing the children
+// that touch it. Children
 // whose geometry can change unannounced (anything but a light widget that
 // follows its graphics) or that span many cells are offered at every point.
 // Made from the places of the children at one time; valid while none is
@@ -22,8 +25,9 @@ public:
 
     explicit CLightWidgetPositionIndex(const CLightWidgetChildren::Entries& entries);
 
-    // Calls visit with the place of each child whose rectangle held the point
-    // when the index was made, topmost first, until visit returns true.
+    // Calls visit with the place of each child whose rectangle may have held
+    // the point when the index was made, topmost first, until visit returns
+    // true.
     template <class F> void Visit(const Core::C2DPoint& point, F visit) const
     {
         const std::uint32_t* cell = nullptr;
@@ -48,6 +52,10 @@ public:
         }
     }
 
+    // The places of the children whose rectangles may have met the area when
+    // the index was made, in drawing order.
+    std::vector<Place> GetPlacesIn(const Geometry::Rectangle<double>& area) const;
+
 private:
     std::size_t Column(std::int64_t x) const;
     std::size_t Row(std::int64_t y) const;
@@ -66,5 +74,32 @@ private:
     std::int64_t m_bottom = 0;
     std::size_t m_columns = 0;
     std::size_t m_rows = 0;
+};
+
+// The children present now whose rectangles may meet an area, for a walk
+// over them in drawing order whose call-outs may change the children: all of
+// them when the children have no index. Walks the children for its lifetime.
+class CLightWidgetChildrenInArea
+{
+public:
+    CLightWidgetChildrenInArea(const std::shared_ptr<CLightWidgetChildren>& children,
+                               const Geometry::Rectangle<double>& area);
+
+    // Calls the function with each of them, skipping the ones removed
+    // meanwhile.
+    template <class F> void ForEach(F function) const
+    {
+        for (const CLightWidgetPositionIndex::Place& place : m_places)
+        {
+            if (m_walk.Visits(*place))
+            {
+                function(*place->child->Get());
+            }
+        }
+    }
+
+private:
+    const CLightWidgetChildren::CWalk m_walk;
+    std::vector<CLightWidgetPositionIndex::Place> m_places;
 };
 } // namespace Orvik::GUI

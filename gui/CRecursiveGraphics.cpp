@@ -4,6 +4,7 @@
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CLightWidget.h"
+#include "gui/CLightWidgetPositionIndex.h"
 
 #include <cmath>
 
@@ -180,20 +181,21 @@ void CLightWidget::CRecursiveGraphics::DrawThroughBitmap(Graphics::IDrawSurface&
 
 void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surface)
 {
-    const ChildIterator children(m_owner.CreateChildIterator());
+    // Only the children that meet the area to paint.
+    const CLightWidgetChildrenInArea children(m_owner.m_children, surface.GetClipping().GetClipExtents());
     const Core::C2DRectangle ownRect(Core::C2DPoint(), m_owner.GetSize());
     surface.SaveState();
     {
         // One clip for all the children's opaque areas.
         const Graphics::CClipExclusionBatch exclusions(surface);
-        for (children->Reset(); !children->IsDone() && !Graphics::IsZeroSized(surface); children->Next())
-        {
-            ILightWidget& child = *children->GetValue();
-            if (child.IsVisible())
+        children.ForEach(
+            [&](ILightWidget& child)
             {
-                child.GetRecursiveGraphics().ExcludeFromClip(surface, child.GetPosition(), ownRect);
-            }
-        }
+                if (child.IsVisible() && !Graphics::IsZeroSized(surface))
+                {
+                    child.GetRecursiveGraphics().ExcludeFromClip(surface, child.GetPosition(), ownRect);
+                }
+            });
     }
     if (!Graphics::IsZeroSized(surface))
     {
@@ -208,23 +210,23 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
         m_owner.GetGraphics().Draw(surface);
     }
     surface.RestoreState();
-    for (children->Reset(); !children->IsDone(); children->Next())
-    {
-        ILightWidget& child = *children->GetValue();
-        if (!child.IsVisible())
+    children.ForEach(
+        [&](ILightWidget& child)
         {
-            continue;
-        }
-        const Core::C2DPoint position = child.GetPosition();
-        surface.SaveState();
-        Graphics::ClipToRect(surface, Core::C2DRectangle(position, child.GetSize()));
-        if (!Graphics::IsZeroSized(surface))
-        {
-            surface.GetTransform().Translate(position.x, position.y);
-            child.GetRecursiveGraphics().Draw(surface);
-        }
-        surface.RestoreState();
-    }
+            if (!child.IsVisible())
+            {
+                return;
+            }
+            const Core::C2DPoint position = child.GetPosition();
+            surface.SaveState();
+            Graphics::ClipToRect(surface, Core::C2DRectangle(position, child.GetSize()));
+            if (!Graphics::IsZeroSized(surface))
+            {
+                surface.GetTransform().Translate(position.x, position.y);
+                child.GetRecursiveGraphics().Draw(surface);
+            }
+            surface.RestoreState();
+        });
 }
 
 void CLightWidget::CRecursiveGraphics::ExcludeFromClip(Graphics::IDrawSurface& surface,
@@ -247,17 +249,20 @@ void CLightWidget::CRecursiveGraphics::ExcludeFromClip(Graphics::IDrawSurface& s
     {
         return;
     }
-    const ChildIterator children(m_owner.CreateChildIterator());
-    for (children->Reset(); !children->IsDone() && !Graphics::IsZeroSized(surface); children->Next())
-    {
-        ILightWidget& child = *children->GetValue();
-        if (child.IsVisible())
+    // The children that meet the part of the clip inside this widget.
+    const CLightWidgetChildrenInArea children(
+        m_owner.m_children, {static_cast<double>(inner.x - offset.x), static_cast<double>(inner.y - offset.y),
+                             static_cast<double>(inner.width), static_cast<double>(inner.height)});
+    children.ForEach(
+        [&](ILightWidget& child)
         {
-            Core::C2DPoint position = child.GetPosition();
-            position.Offset(offset);
-            child.GetRecursiveGraphics().ExcludeFromClip(surface, position, inner);
-        }
-    }
+            if (child.IsVisible() && !Graphics::IsZeroSized(surface))
+            {
+                Core::C2DPoint position = child.GetPosition();
+                position.Offset(offset);
+                child.GetRecursiveGraphics().ExcludeFromClip(surface, position, inner);
+            }
+        });
 }
 
 bool CLightWidget::CRecursiveGraphics::IsOpaque(const Core::C2DPoint& point) const

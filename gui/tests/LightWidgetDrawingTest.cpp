@@ -1,4 +1,5 @@
 #include "graphics/CairoDrawSurface.h"
+#include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawClipping.h"
 #include "gui/tests/GuiTestFixture.h"
 #include "gui/tests/LightWidgetTestSupport.h"
@@ -7,6 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace Orvik::GUI
 {
@@ -49,6 +53,18 @@ public:
         const int stride = cairo_image_surface_get_stride(m_image);
         return *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride +
                                                        x * 4);
+    }
+    std::vector<std::uint32_t> Pixels(int width, int height)
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                pixels.push_back(Pixel(x, y));
+            }
+        }
+        return pixels;
     }
     static int Alpha(std::uint32_t pixel) { return static_cast<int>(pixel >> 24); }
     static int Red(std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
@@ -281,6 +297,101 @@ TEST_F(LightWidgetDrawing, OpaqueChildrenCutTheirParentOnlyAtWholeDeviceScales)
         EXPECT_EQ(root.graphics.probeInClip, scale == 1.5) << scale;
         root.RemoveAllChildren();
     }
+}
+// Counts the questions for its position.
+class CPositionCountingWidget : public CTestLightWidget
+{
+public:
+    using CTestLightWidget::CTestLightWidget;
+    Core::C2DPoint GetPosition() const override
+    {
+        ++positions;
+        return CTestLightWidget::GetPosition();
+    }
+    mutable int positions = 0;
+};
+
+TEST_F(LightWidgetDrawing, APaintAmongManyChildrenDrawsWhatAWalkDrawsAndAsksOnlyThoseInItsArea)
+{
+    // 300 children, some half transparent, and a transparent one holding 100
+    // more, whose opaque areas cut the clip through their parent.
+    std::mt19937 random(11);
+    const auto pick = [&](int low, int high)
+    { return std::uniform_int_distribution<int>(low, high)(random); };
+    CTestLightWidget root("root");
+    root.Place(0, 0, 200, 200);
+    Colour(root, 0.2, 0.2, 0.2);
+    std::vector<CPositionCountingWidget*> children;
+    const auto place = [&](CTestLightWidget& parent, int extent)
+    {
+        auto* const child = new CPositionCountingWidget("child");
+        child->Place(pick(-10, extent), pick(-10, extent), pick(0, 30), pick(0, 30));
+        Colour(*child, pick(0, 4) / 4.0, pick(0, 4) / 4.0, pick(0, 4) / 4.0, pick(0, 3) == 0 ? 0.5 : 1.0);
+        parent.AddChild(child, 1, nullptr);
+        children.push_back(child);
+    };
+    auto* const holder = new CTestLightWidget("holder");
+    holder->Place(50, 50, 100, 100);
+    Colour(*holder, 0, 0, 0, 0);
+    for (int count = 0; count < 300; ++count)
+    {
+        place(root, 200);
+        if (count == 150)
+        {
+            root.AddChild(holder, 1, nullptr);
+        }
+    }
+    for (int count = 0; count < 100; ++count)
+    {
+        place(*holder, 100);
+    }
+    const auto paint = [&](const Core::C2DRectangle* clip)
+    {
+        CCanvas canvas;
+        canvas.Fill(0, 0, 0);
+        if (clip != nullptr)
+        {
+            Graphics::ClipToRect(canvas.Surface(), *clip);
+        }
+        root.GetRecursiveGraphics().Draw(canvas.Surface());
+        return canvas.Pixels(200, 200);
+    };
+    const Core::C2DRectangle area(90, 90, 8, 8);
+    for (const std::string& after : {"the first paint", "moves and resizes"})
+    {
+        // The first paint after a change walks every child, the next ones
+        // use the index made for them.
+        const std::vector<std::uint32_t> walked = paint(nullptr);
+        EXPECT_EQ(paint(nullptr), walked) << after;
+        for (CPositionCountingWidget* const child : children)
+        {
+            child->positions = 0;
+        }
+        const std::vector<std::uint32_t> part = paint(&area);
+        int asked = 0;
+        for (CPositionCountingWidget* const child : children)
+        {
+            asked += child->positions;
+        }
+        EXPECT_LT(asked, 150) << after << ": the children near the area only";
+        for (int y = 0; y < 200; ++y)
+        {
+            for (int x = 0; x < 200; ++x)
+            {
+                const bool inside =
+                    x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                ASSERT_EQ(part[y * 200 + x], inside ? walked[y * 200 + x] : 0xFF000000u)
+                    << after << " at " << x << ", " << y;
+            }
+        }
+        for (int count = 0; count < 60; ++count)
+        {
+            CPositionCountingWidget& child = *children[pick(0, static_cast<int>(children.size()) - 1)];
+            child.MoveBy({pick(-20, 20), pick(-20, 20)});
+            child.SetSize({pick(0, 40), pick(0, 40)});
+        }
+    }
+    root.RemoveAllChildren();
 }
 } // namespace
 } // namespace Orvik::GUI
