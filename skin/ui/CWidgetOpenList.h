@@ -2,12 +2,18 @@
 
 #include "skin/ui/ISkinWidgetOpenList.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvik::AppEngine
 {
 // A skin's open list; an entry that fails stays pending for the next run.
+// Child lists are indexed, so that removing one (a collection item's, as the
+// collection shrinks) takes constant time on average: its entry stays as an
+// empty place until more than half the places are empty and no run is under
+// way.
 class CWidgetOpenList : public virtual ISkinWidgetOpenList, public virtual Core::TIReturnCommand<bool>
 {
 public:
@@ -20,8 +26,8 @@ public:
     bool Execute() override;
 
     // Drops every entry, deleting the commands.
-    void Clear() { m_entries.clear(); }
-    std::size_t GetCount() const { return m_entries.size(); }
+    void Clear();
+    std::size_t GetCount() const { return m_entries.size() - m_removed; }
 
 private:
     struct Entry
@@ -29,9 +35,18 @@ private:
         std::unique_ptr<Core::TIReturnCommand<bool>> command;
         ISkinWidgetOpenList* child = nullptr;
         bool done = false;
+        // An empty place, left by a removed child.
+        bool IsRemoved() const { return command == nullptr && child == nullptr; }
     };
+
+    // Drops the empty places once they are most of the list.
+    void Compact();
 
     bool m_enabled = true;
     std::vector<Entry> m_entries;
+    // The places of each child, in no order.
+    std::unordered_multimap<ISkinWidgetOpenList*, std::size_t> m_children;
+    std::size_t m_removed = 0;
+    int m_runs = 0;
 };
 } // namespace Orvik::AppEngine
