@@ -17,6 +17,7 @@ namespace Orvik::GUI
 namespace
 {
 using Testing::CFillGraphics;
+using Testing::CPositionCountingWidget;
 using Testing::CTestLightWidget;
 
 // A cairo image surface with a device scale, drawn through the project's
@@ -298,19 +299,6 @@ TEST_F(LightWidgetDrawing, OpaqueChildrenCutTheirParentOnlyAtWholeDeviceScales)
         root.RemoveAllChildren();
     }
 }
-// Counts the questions for its position.
-class CPositionCountingWidget : public CTestLightWidget
-{
-public:
-    using CTestLightWidget::CTestLightWidget;
-    Core::C2DPoint GetPosition() const override
-    {
-        ++positions;
-        return CTestLightWidget::GetPosition();
-    }
-    mutable int positions = 0;
-};
-
 TEST_F(LightWidgetDrawing, APaintAmongManyChildrenDrawsWhatAWalkDrawsAndAsksOnlyThoseInItsArea)
 {
     // 300 children, some half transparent, and a transparent one holding 100

@@ -638,25 +638,19 @@ TEST_F(LightWidgetRouting, AnAdapterCreatedInAWindowIsItsContentAndFollowsItsSiz
 }
 // Counts the questions for its position and can run a hook inside its hit
 // test, as a skin widget's script may.
-class CProbedWidget : public CTestLightWidget
+class CProbedWidget : public Testing::CPositionCountingWidget
 {
 public:
-    using CTestLightWidget::CTestLightWidget;
-    Core::C2DPoint GetPosition() const override
-    {
-        ++positions;
-        return CTestLightWidget::GetPosition();
-    }
+    using CPositionCountingWidget::CPositionCountingWidget;
     bool HitTest(const Core::C2DPoint& point) override
     {
         if (onHitTest)
         {
             onHitTest();
         }
-        return CTestLightWidget::HitTest(point);
+        return CPositionCountingWidget::HitTest(point);
     }
 
-    mutable int positions = 0;
     std::function<void()> onHitTest;
 };
 

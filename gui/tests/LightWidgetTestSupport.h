@@ -160,6 +160,20 @@ private:
     CKeyboard m_keyboard;
 };
 
+// Counts the questions for its position: how many of a parent's children a
+// search or a paint met.
+class CPositionCountingWidget : public CTestLightWidget
+{
+public:
+    using CTestLightWidget::CTestLightWidget;
+    Core::C2DPoint GetPosition() const override
+    {
+        ++positions;
+        return CTestLightWidget::GetPosition();
+    }
+    mutable int positions = 0;
+};
+
 // Records what light widgets tell their manager.
 class CRecordingInputManager : public IInputManager
 {

@@ -6,7 +6,9 @@
 // the ratio per doubling. A row whose stages at one size took more than the
 // cap (SCALING_CAP_MS, 20,000 ms by default) prints "over" for the larger
 // sizes instead of running them. SCALING_ROWS, when set, runs only the rows
-// whose name contains it. Canvases run on a script engine whose scripts do
+// whose name contains it. Each cell is the least of SCALING_REPEAT runs (3
+// by default), so that a cell's noise (a page fault, another process) does
+// not pass for growth. Canvases run on a script engine whose scripts do
 // nothing. SCALING_FILES, a list of skin files separated by ':', makes the
 // second benchmark time the load, the repaint and the unload of each.
 #include "skin/ui/tests/ScalingSkinRun.h"
@@ -52,6 +54,8 @@ void ScalingTable(benchmark::State& state)
     const char* nText = std::getenv("SCALING_N");
     const int first = nText != nullptr ? std::max(1, std::atoi(nText)) : 1024;
     const int kSizes[] = {first, 2 * first, 4 * first};
+    const char* repeatText = std::getenv("SCALING_REPEAT");
+    const int repeats = repeatText != nullptr ? std::max(1, std::atoi(repeatText)) : 3;
     for (auto _ : state)
     {
         std::printf("%-34s %-10s %10s %10s %10s %7s %7s\n", "row", "stage", "n", "2n", "4n", "2n/n", "4n/2n");
@@ -73,19 +77,28 @@ void ScalingTable(benchmark::State& state)
                     for (int size = 0; size < 3 && !over; ++size, ++tried)
                     {
                         const int n = kSizes[0] <= element.bound ? kSizes[size] : element.bound << size;
-                        std::array<double, kScalingStages.size()> stages{};
-                        ran[size] = RunScalingSkin(
-                            ScalingSkin(element, container, n, beside), n, top, &engines,
-                            [](int, auto&& work)
-                            {
-                                const Clock::time_point begin = Clock::now();
-                                work();
-                                return std::chrono::duration<double, std::milli>(Clock::now() - begin)
-                                    .count();
-                            },
-                            stages);
-                        std::copy(stages.begin(), stages.end(), costs[size]);
-                        over = std::accumulate(stages.begin(), stages.end(), 0.0) > cap;
+                        const std::string skin = ScalingSkin(element, container, n, beside);
+                        std::fill(std::begin(costs[size]), std::end(costs[size]), 1e300);
+                        ran[size] = true;
+                        double spent = 0.0;
+                        for (int run = 0; run < repeats && ran[size] && spent <= cap; ++run)
+                        {
+                            std::array<double, kScalingStages.size()> stages{};
+                            ran[size] = RunScalingSkin(
+                                skin, n, top, &engines,
+                                [](int, auto&& work)
+                                {
+                                    const Clock::time_point begin = Clock::now();
+                                    work();
+                                    return std::chrono::duration<double, std::milli>(Clock::now() - begin)
+                                        .count();
+                                },
+                                stages);
+                            for (std::size_t stage = 0; stage < stages.size(); ++stage)
+                                costs[size][stage] = std::min(costs[size][stage], stages[stage]);
+                            spent = std::accumulate(stages.begin(), stages.end(), 0.0);
+                        }
+                        over = spent > cap;
                     }
                     for (std::size_t stage = 0; stage < kScalingStages.size(); ++stage)
                     {
