@@ -8,13 +8,16 @@
 // sizes instead of running them. SCALING_ROWS, when set, runs only the rows
 // whose name contains it. Each cell is the least of SCALING_REPEAT runs (3
 // by default), so that a cell's noise (a page fault, another process) does
-// not pass for growth. Canvases run on a script engine whose scripts do
-// nothing. SCALING_FILES, a list of skin files separated by ':', makes the
+// not pass for growth. SCALING_MEASURE=allocations prints each cell's count
+// of allocations instead of its time: a count of the work, which the cache
+// does not change (one run each, as it does not vary). Canvases run on a
+// script engine whose scripts do nothing. SCALING_FILES, a list of skin files separated by ':', makes the
 // second benchmark time the load, the repaint and the unload of each.
 #include "skin/ui/tests/ScalingSkinRun.h"
 #include "skin/ui/tests/ScalingSkinShapes.h"
 
 #include "skin/parser/tests/CFakeAppScriptEngine.h"
+#include "testsupport/CAllocationCounter.h"
 #include "windowing/core/Layer.h"
 #include "windowing/core/Styles.h"
 #include "windowing/core/Window.h"
@@ -54,8 +57,13 @@ void ScalingTable(benchmark::State& state)
     const char* nText = std::getenv("SCALING_N");
     const int first = nText != nullptr ? std::max(1, std::atoi(nText)) : 1024;
     const int kSizes[] = {first, 2 * first, 4 * first};
+    const char* measureText = std::getenv("SCALING_MEASURE");
+    const bool allocations = measureText != nullptr && std::string(measureText) == "allocations";
     const char* repeatText = std::getenv("SCALING_REPEAT");
-    const int repeats = repeatText != nullptr ? std::max(1, std::atoi(repeatText)) : 3;
+    const int repeats = allocations ? 1 : repeatText != nullptr ? std::max(1, std::atoi(repeatText)) : 3;
+    // Below this (a millisecond, or a hundred allocations) a cell's ratio is
+    // not printed: its fixed part and its noise outweigh its growth.
+    const double smallest = allocations ? 100.0 : 1.0;
     for (auto _ : state)
     {
         std::printf("%-34s %-10s %10s %10s %10s %7s %7s\n", "row", "stage", "n", "2n", "4n", "2n/n", "4n/2n");
@@ -86,8 +94,11 @@ void ScalingTable(benchmark::State& state)
                             std::array<double, kScalingStages.size()> stages{};
                             ran[size] = RunScalingSkin(
                                 skin, n, top, &engines,
-                                [](int, auto&& work)
+                                [allocations](int, auto&& work)
                                 {
+                                    if (allocations)
+                                        return static_cast<double>(
+                                            TestSupport::CAllocationCounter::CountDuring(work));
                                     const Clock::time_point begin = Clock::now();
                                     work();
                                     return std::chrono::duration<double, std::milli>(Clock::now() - begin)
@@ -98,7 +109,7 @@ void ScalingTable(benchmark::State& state)
                                 costs[size][stage] = std::min(costs[size][stage], stages[stage]);
                             spent = std::accumulate(stages.begin(), stages.end(), 0.0);
                         }
-                        over = spent > cap;
+                        over = !allocations && spent > cap;
                     }
                     for (std::size_t stage = 0; stage < kScalingStages.size(); ++stage)
                     {
@@ -112,7 +123,7 @@ void ScalingTable(benchmark::State& state)
                         }
                         for (int size = 1; size < 3; ++size)
                         {
-                            if (ran[size] && ran[size - 1] && costs[size - 1][stage] >= 1.0)
+                            if (ran[size] && ran[size - 1] && costs[size - 1][stage] >= smallest)
                                 std::printf(" %7.2f", costs[size][stage] / costs[size - 1][stage]);
                             else
                                 std::printf(" %7s", "-");
