@@ -313,22 +313,30 @@ TEST_F(ModuleEditorX11Test, TheShippedDefaultSkinShowsInAPlainWindow)
             EXPECT_GE((*lines)[i] - (*lines)[i - 1], 3) << i;
     EXPECT_GE(spectrum.right - spectrum.left, 200);
     EXPECT_GE(spectrum.bottom - spectrum.top, 60);
-    std::vector<std::uint32_t> before;
-    for (int y = spectrum.top; y <= spectrum.bottom; ++y)
-        for (int x = spectrum.left; x <= spectrum.right; ++x)
-            before.push_back(image.At(x, y));
+    const auto spectrumOf = [&](const CServerImage& shown)
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = spectrum.top; y <= spectrum.bottom; ++y)
+            for (int x = spectrum.left; x <= spectrum.right; ++x)
+                pixels.push_back(shown.At(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> before = spectrumOf(image);
 
     // An impulse response in slot 1, restored with the state of a factory
-    // preset: the spectrum's curve spans the graph.
+    // preset: the spectrum's curve spans the graph once the response is
+    // prepared in the background, which a busy machine may delay.
     RestoreFactoryResponse(host, "Small Room");
-    const CServerImage loaded(m_display, editor);
-    Keep(loaded, "_Loaded");
-    std::vector<std::uint32_t> after;
-    for (int y = spectrum.top; y <= spectrum.bottom; ++y)
-        for (int x = spectrum.left; x <= spectrum.right; ++x)
-            after.push_back(loaded.At(x, y));
-    EXPECT_NE(before, after) << "the spectrum shows the impulse response";
-    EXPECT_GE(CurveColumns(loaded, spectrum) * 10, (spectrum.right - spectrum.left + 1) * 9);
+    auto loaded = std::make_unique<CServerImage>(m_display, editor);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (spectrumOf(*loaded) == before && std::chrono::steady_clock::now() < end)
+    {
+        Idle(3);
+        loaded = std::make_unique<CServerImage>(m_display, editor);
+    }
+    Keep(*loaded, "_Loaded");
+    EXPECT_NE(spectrumOf(*loaded), before) << "the spectrum shows the impulse response";
+    EXPECT_GE(CurveColumns(*loaded, spectrum) * 10, (spectrum.right - spectrum.left + 1) * 9);
     host.CloseEditor();
 }
 
