@@ -5,7 +5,6 @@
 #include "gui/CLightWidgetChildren.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Orvik::GUI
@@ -13,9 +12,9 @@ namespace Orvik::GUI
 // The children of a light widget by their rectangles, so that a search at a
 // point or a paint of an area meets only the children whose rectangles may
 // hold it: a grid over the children's bounds, each cell listing the children
-// that touch it. Children
-// whose geometry can change unannounced (anything but a light widget that
-// follows its graphics) or that span many cells are offered at every point.
+// that touch it. Children whose geometry can change unannounced (anything but
+// a light widget that follows its graphics) or that span many cells are
+// offered at every point.
 // Made from the places of the children at one time; valid while none is
 // added, removed, moved or resized (the children's key says when).
 class CLightWidgetPositionIndex
@@ -74,32 +73,5 @@ private:
     std::int64_t m_bottom = 0;
     std::size_t m_columns = 0;
     std::size_t m_rows = 0;
-};
-
-// The children present now whose rectangles may meet an area, for a walk
-// over them in drawing order whose call-outs may change the children: all of
-// them when the children have no index. Walks the children for its lifetime.
-class CLightWidgetChildrenInArea
-{
-public:
-    CLightWidgetChildrenInArea(const std::shared_ptr<CLightWidgetChildren>& children,
-                               const Geometry::Rectangle<double>& area);
-
-    // Calls the function with each of them, skipping the ones removed
-    // meanwhile.
-    template <class F> void ForEach(F function) const
-    {
-        for (const CLightWidgetPositionIndex::Place& place : m_places)
-        {
-            if (m_walk.Visits(*place))
-            {
-                function(*place->child->Get());
-            }
-        }
-    }
-
-private:
-    const CLightWidgetChildren::CWalk m_walk;
-    std::vector<CLightWidgetPositionIndex::Place> m_places;
 };
 } // namespace Orvik::GUI

@@ -4,7 +4,7 @@
 #include "graphics/DrawSurfaceHelpers.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CLightWidget.h"
-#include "gui/CLightWidgetPositionIndex.h"
+#include "gui/CLightWidgetChildrenInArea.h"
 
 #include <cmath>
 
