@@ -53,17 +53,16 @@ void CGUISkinData::AddDisconnectCommand(Core::ICommand* command)
 
 void CGUISkinData::AddCapture(Core::ICapture& capture)
 {
-    m_captures.push_back(&capture);
+    if (!m_captures.insert(&capture).second)
+        return;
     capture.GetBeginCaptureEvent().Connect(&m_countUp);
     capture.GetEndCaptureEvent().Connect(&m_countDown);
 }
 
 void CGUISkinData::RemoveCapture(Core::ICapture& capture)
 {
-    const auto found = std::find(m_captures.begin(), m_captures.end(), &capture);
-    if (found == m_captures.end())
+    if (m_captures.erase(&capture) == 0)
         return;
-    m_captures.erase(found);
     capture.GetBeginCaptureEvent().RemoveAllOf(&m_countUp);
     capture.GetEndCaptureEvent().RemoveAllOf(&m_countDown);
 }

@@ -9,6 +9,7 @@
 #include "skin/parser/skinmodel/CSkinModel.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvik::Core
@@ -90,7 +91,8 @@ private:
     std::vector<std::unique_ptr<GUI::IWidget>> m_nativeWidgets;
     std::vector<std::unique_ptr<GUI::ILightWidget>> m_lightWidgets;
     std::vector<std::unique_ptr<Core::IDestroy>> m_ownedObjects;
-    std::vector<Core::ICapture*> m_captures;
+    // Indexed: each item of a collection adds its own and removes it as it goes.
+    std::unordered_set<Core::ICapture*> m_captures;
     std::vector<Core::ICommand*> m_preClearCommands;
     std::vector<std::unique_ptr<Core::ICommand>> m_disconnectCommands;
     System::IThreadInvoker* m_windowInvoker = nullptr;

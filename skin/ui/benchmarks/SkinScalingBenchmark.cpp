@@ -1,18 +1,19 @@
 // Puts each element kind n, 2n and 4n times (n = 1,024 unless SCALING_N says
-// otherwise: up to a collection's bound of 4,096 items) into each kind of
-// container, alone and beside other
+// otherwise, up to 4,000: 16,000 copies beside 258 other items, near a skin's
+// bound of 16,384 items) into each kind of container, alone and beside other
 // widgets and a collection, and prints a table of the milliseconds of each
 // stage (load, repaint, 50 pointer moves, count 0, count back, unload) with
 // the ratio per doubling. A row whose stages at one size took more than the
 // cap (SCALING_CAP_MS, 20,000 ms by default) prints "over" for the larger
 // sizes instead of running them. SCALING_ROWS, when set, runs only the rows
-// whose name contains it. Each cell is the least of SCALING_REPEAT runs (3
-// by default), so that a cell's noise (a page fault, another process) does
-// not pass for growth. SCALING_MEASURE=allocations prints each cell's count
-// of allocations instead of its time: a count of the work, which the cache
-// does not change (one run each, as it does not vary). Canvases run on a
-// script engine whose scripts do nothing. SCALING_FILES, a list of skin files separated by ':', makes the
-// second benchmark time the load, the repaint and the unload of each.
+// whose name contains it. Each cell is the least of SCALING_REPEAT runs (3 by
+// default), so that a cell's noise (a page fault, another process) does not
+// pass for growth. SCALING_MEASURE=allocations prints each cell's count of
+// allocations instead of its time: a count of the work, which the cache does
+// not change (one run each, as it does not vary). Canvases run on a script
+// engine whose scripts do nothing. SCALING_FILES, a list of skin files
+// separated by ':', makes the second benchmark time the load, the repaint and
+// the unload of each.
 #include "skin/ui/tests/ScalingSkinRun.h"
 #include "skin/ui/tests/ScalingSkinShapes.h"
 
@@ -55,7 +56,7 @@ void ScalingTable(benchmark::State& state)
                                             400, 300, nullptr, nullptr, nullptr, nullptr);
     CFakeAppScriptEngineFactory engines;
     const char* nText = std::getenv("SCALING_N");
-    const int first = nText != nullptr ? std::max(1, std::atoi(nText)) : 1024;
+    const int first = nText != nullptr ? std::clamp(std::atoi(nText), 1, 4000) : 1024;
     const int kSizes[] = {first, 2 * first, 4 * first};
     const char* measureText = std::getenv("SCALING_MEASURE");
     const bool allocations = measureText != nullptr && std::string(measureText) == "allocations";
@@ -84,7 +85,7 @@ void ScalingTable(benchmark::State& state)
                     int tried = 0;
                     for (int size = 0; size < 3 && !over; ++size, ++tried)
                     {
-                        const int n = kSizes[0] <= element.bound ? kSizes[size] : element.bound << size;
+                        const int n = std::min(kSizes[0], element.bound) << size;
                         const std::string skin = ScalingSkin(element, container, n, beside);
                         std::fill(std::begin(costs[size]), std::end(costs[size]), 1e300);
                         ran[size] = true;
@@ -93,7 +94,7 @@ void ScalingTable(benchmark::State& state)
                         {
                             std::array<double, kScalingStages.size()> stages{};
                             ran[size] = RunScalingSkin(
-                                skin, n, top, &engines,
+                                skin, top, &engines,
                                 [allocations](int, auto&& work)
                                 {
                                     if (allocations)

@@ -2,6 +2,7 @@
 
 #include "skin/ui/CGUISkinWidget.h"
 #include "skin/ui/CGUISubSkinLightWidget.h"
+#include "skin/ui/tests/ScalingSkinShapes.h"
 
 #include "datamodel/CaptureIdentities.h"
 #include "foundation/containers/I2WaysIterator.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvik::AppEngine::Testing
 {
@@ -35,23 +37,32 @@ inline CGUISubSkinLightWidget* FirstSubSkin(GUI::ILightWidget& widget)
     return nullptr;
 }
 
-// The count parameter "c.count" of the skin, or of its first sub-skin.
-inline DataModel::ICaptureParam* ScalingCount(CGUISkinWidget& widget)
+// The count parameters "c.count", "c1.count", ... of the skin, or of its
+// first sub-skin.
+inline std::vector<DataModel::ICaptureParam*> ScalingCounts(CGUISkinWidget& widget)
 {
-    if (auto* count = widget.GetSkinData().GetModel().GetObjectsDictionary()->GetParam("c.count", false))
-        return count;
-    CGUISubSkinLightWidget* sub = FirstSubSkin(*widget.GetLightWidget());
-    return sub != nullptr ? sub->GetSkinData().GetModel().GetObjectsDictionary()->GetParam("c.count", false)
-                          : nullptr;
+    IAppObjectsDictionary* dictionary = widget.GetSkinData().GetModel().GetObjectsDictionary();
+    if (dictionary->GetParam("c.count", false) == nullptr)
+    {
+        CGUISubSkinLightWidget* sub = FirstSubSkin(*widget.GetLightWidget());
+        if (sub == nullptr)
+            return {};
+        dictionary = sub->GetSkinData().GetModel().GetObjectsDictionary();
+    }
+    std::vector<DataModel::ICaptureParam*> counts;
+    while (DataModel::ICaptureParam* count = dictionary->GetParam(
+               (ScalingCollectionId(static_cast<int>(counts.size())) + ".count").c_str(), false))
+        counts.push_back(count);
+    return counts;
 }
 
 // Loads the skin into a new skin widget shown in the parent window, paints it
-// once, moves the pointer 50 times over it, sets "c.count" to 0 and back to
-// n, and unloads it. Measure(stage, work) runs the work and gives its cost,
-// which goes to costs[stage]. Gives false when the skin did not load or has
-// no count.
+// once, moves the pointer 50 times over it, sets its collections' counts to 0
+// and back, and unloads it. Measure(stage, work) runs the work and gives its
+// cost, which goes to costs[stage]. Gives false when the skin did not load or
+// has no count.
 template <class Measure>
-bool RunScalingSkin(const std::string& skin, int n, wl::HWND parent, IAppScriptEngineFactory* engines,
+bool RunScalingSkin(const std::string& skin, wl::HWND parent, IAppScriptEngineFactory* engines,
                     Measure&& measure, std::array<double, kScalingStages.size()>& costs)
 {
     auto widget = std::make_unique<CGUISkinWidget>();
@@ -60,8 +71,12 @@ bool RunScalingSkin(const std::string& skin, int n, wl::HWND parent, IAppScriptE
         widget->GetFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(engines);
     bool loaded = false;
     costs[0] = measure(0, [&] { loaded = widget->LoadSkin(skin.c_str(), 1.0, false); });
-    DataModel::ICaptureParam* count = loaded ? ScalingCount(*widget) : nullptr;
-    if (count == nullptr || !widget->AttachToParent(parent))
+    const std::vector<DataModel::ICaptureParam*> counts =
+        loaded ? ScalingCounts(*widget) : std::vector<DataModel::ICaptureParam*>();
+    std::vector<double> loadedCounts;
+    for (DataModel::ICaptureParam* count : counts)
+        loadedCounts.push_back(count->GetValue());
+    if (counts.empty() || !widget->AttachToParent(parent))
         return false;
     wl::headless::Pump();
     costs[1] = measure(1,
@@ -84,13 +99,15 @@ bool RunScalingSkin(const std::string& skin, int n, wl::HWND parent, IAppScriptE
     costs[3] = measure(3,
                        [&]
                        {
-                           count->SetValue(0.0);
+                           for (DataModel::ICaptureParam* count : counts)
+                               count->SetValue(0.0);
                            wl::headless::Pump();
                        });
     costs[4] = measure(4,
                        [&]
                        {
-                           count->SetValue(static_cast<double>(n));
+                           for (std::size_t index = 0; index < counts.size(); ++index)
+                               counts[index]->SetValue(loadedCounts[index]);
                            wl::headless::Pump();
                        });
     costs[5] = measure(5,

@@ -11,8 +11,10 @@ namespace Orvik::AppEngine::Testing
 // Skins that put one element kind n times into one kind of container, for
 // the scaling test and benchmark: the n copies are the items of a collection
 // "c" (or, in a FOREACH, the items that follow a collection "c"), so that
-// setting "c.count" to 0 and back removes and rebuilds them. With "beside",
-// 1,000 widgets and a collection of 256 items share the container.
+// setting "c.count" to 0 and back removes and rebuilds them. Past a
+// collection's bound of 4,096 items the copies are shared out among
+// collections "c", "c1", "c2", ... With "beside", 1,000 widgets and a
+// collection of 256 items share the container.
 struct CScalingElement
 {
     const char* name;
@@ -21,7 +23,9 @@ struct CScalingElement
     const char* markup;
     // A script engine must run its scripts.
     bool scripted = false;
-    // At most this many copies load (sub-skins are bounded per skin).
+    // The benchmark runs at most four times this many copies: sub-skins are
+    // bounded per skin, and a copy holding two items of its own counts three
+    // times against the skin's 16,384 items.
     int bound = 1 << 30;
 };
 
@@ -44,9 +48,10 @@ inline const std::vector<CScalingElement>& ScalingElements()
          "height=\"1\"/&gt;&lt;/SKIN&gt;'/>",
          false, 60},
         {"REPEAT", "<REPEAT count='2'><WIDGET width='1' height='1'/></REPEAT>"},
-        {"COLLECTION", "<COLLECTION id='$item_id$.n' count='2'><WIDGET width='1' height='1'/></COLLECTION>"},
-        {"FOREACH",
-         "<FOREACH id='$item_id$.f' collection_id='pair'><WIDGET width='1' height='1'/></FOREACH>"},
+        {"COLLECTION", "<COLLECTION id='$item_id$.n' count='2'><WIDGET width='1' height='1'/></COLLECTION>",
+         false, 1333},
+        {"FOREACH", "<FOREACH id='$item_id$.f' collection_id='pair'><WIDGET width='1' height='1'/></FOREACH>",
+         false, 1333},
         {"ROW", "<ROW><WIDGET width='1' height='1'/><WIDGET width='1' height='1'/></ROW>"},
         {"COLUMN", "<COLUMN><WIDGET width='1' height='1'/><WIDGET width='1' height='1'/></COLUMN>"},
         {"TABLE", "<TABLE><TABLE_ROW><WIDGET width='1' height='1'/></TABLE_ROW></TABLE>"},
@@ -75,21 +80,40 @@ inline std::string EscapeForAttribute(const std::string& text)
     return escaped.get();
 }
 
-// The skin; its "c.count" sets the number of copies.
+// The items of one collection of the copies: past it they are shared out.
+constexpr int kCopiesPerCollection = 4096;
+
+// The collections that hold n copies: "c", "c1", "c2", ...
+inline int ScalingCollectionCount(int n)
+{
+    return (n + kCopiesPerCollection - 1) / kCopiesPerCollection;
+}
+
+inline std::string ScalingCollectionId(int index)
+{
+    return index == 0 ? std::string("c") : "c" + std::to_string(index);
+}
+
+// The skin; the counts of its collections "c", "c1", ... set the number of
+// copies.
 inline std::string ScalingSkin(const CScalingElement& element, const std::string& container, int n,
                                bool beside)
 {
-    const std::string count = std::to_string(n);
+    const int collections = ScalingCollectionCount(n);
     std::string copies;
-    if (container == "FOREACH")
+    std::string exposed;
+    for (int index = 0; index < collections; ++index)
     {
-        // The FOREACH's items follow "c", whose own items are empty.
-        copies = "<COLLECTION id='c' count='" + count + "'/><FOREACH id='e' collection_id='c'>" +
-                 element.markup + "</FOREACH>";
-    }
-    else
-    {
-        copies = "<COLLECTION id='c' count='" + count + "'>" + element.markup + "</COLLECTION>";
+        const std::string id = ScalingCollectionId(index);
+        const std::string count = std::to_string(n / collections + (index < n % collections ? 1 : 0));
+        exposed += (index == 0 ? "" : ";") + id + ".count";
+        // In a FOREACH the copies follow the collection, whose own items are
+        // empty.
+        if (container == "FOREACH")
+            copies += "<COLLECTION id='" + id + "' count='" + count + "'/><FOREACH id='" + id +
+                      ".e' collection_id='" + id + "'>" + element.markup + "</FOREACH>";
+        else
+            copies += "<COLLECTION id='" + id + "' count='" + count + "'>" + element.markup + "</COLLECTION>";
     }
     if (beside)
     {
@@ -103,14 +127,14 @@ inline std::string ScalingSkin(const CScalingElement& element, const std::string
         body = "<TABLE><TABLE_ROW>" + copies + "</TABLE_ROW></TABLE>";
     else if (container == "sub-skin")
         body = "<SKML_WIDGET id='s' innerSKML='" +
-               EscapeForAttribute("<SKIN><EXPOSED_OBJECTS object_ids='c.count'/><PARAM id='top' max='9'/>"
+               EscapeForAttribute("<SKIN><EXPOSED_OBJECTS object_ids='" + exposed +
+                                  "'/><PARAM id='top' max='9'/>"
                                   "<COLLECTION id='pair' count='2'/><ROW>" +
                                   copies + "</ROW></SKIN>") +
                "'/>";
     else
         body = copies;
-    return "<SKIN width='400' height='300'><EXPOSED_OBJECTS object_ids='c.count'/><PARAM id='top' max='9'/>"
-           "<COLLECTION id='pair' count='2'/>" +
-           body + "</SKIN>";
+    return "<SKIN width='400' height='300'><EXPOSED_OBJECTS object_ids='" + exposed +
+           "'/><PARAM id='top' max='9'/><COLLECTION id='pair' count='2'/>" + body + "</SKIN>";
 }
 } // namespace Orvik::AppEngine::Testing

@@ -42,7 +42,7 @@ TEST_P(SkinScalingTest, EveryStageCostsAtMostTwoAndAHalfTimesPerDoubling)
             {
                 std::array<double, kScalingStages.size()> costs{};
                 const bool ran = RunScalingSkin(
-                    ScalingSkin(element, GetParam(), n, beside), n, top, &engines,
+                    ScalingSkin(element, GetParam(), n, beside), top, &engines,
                     [](int, auto&& work)
                     { return static_cast<double>(TestSupport::CAllocationCounter::CountDuring(work)); },
                     costs);
