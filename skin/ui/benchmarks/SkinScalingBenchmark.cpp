@@ -79,22 +79,27 @@ void ScalingTable(benchmark::State& state)
                     if (!Fits(element, container) ||
                         (filter != nullptr && row.find(filter) == std::string::npos))
                         continue;
-                    double costs[3][kScalingStages.size()] = {};
-                    bool ran[3] = {};
-                    bool over = false;
-                    int tried = 0;
-                    for (int size = 0; size < 3 && !over; ++size, ++tried)
+                    double costs[3][kScalingStages.size()];
+                    std::fill(&costs[0][0], &costs[0][0] + 3 * kScalingStages.size(), 1e300);
+                    std::string skins[3];
+                    for (int size = 0; size < 3; ++size)
+                        skins[size] = ScalingSkin(element, container,
+                                                  std::min(kSizes[0], element.bound) << size, beside);
+                    bool ran[3] = {true, true, true};
+                    // The sizes take turns, so that a slower spell of the
+                    // machine meets each of them rather than one. The sizes
+                    // still run: one over the cap runs no more, the larger
+                    // ones never.
+                    int sizes = 3;
+                    for (int run = 0; run < repeats; ++run)
                     {
-                        const int n = std::min(kSizes[0], element.bound) << size;
-                        const std::string skin = ScalingSkin(element, container, n, beside);
-                        std::fill(std::begin(costs[size]), std::end(costs[size]), 1e300);
-                        ran[size] = true;
-                        double spent = 0.0;
-                        for (int run = 0; run < repeats && ran[size] && spent <= cap; ++run)
+                        for (int size = 0; size < sizes; ++size)
                         {
+                            if (!ran[size])
+                                continue;
                             std::array<double, kScalingStages.size()> stages{};
                             ran[size] = RunScalingSkin(
-                                skin, top, &engines,
+                                skins[size], top, &engines,
                                 [allocations](int, auto&& work)
                                 {
                                     if (allocations)
@@ -108,23 +113,25 @@ void ScalingTable(benchmark::State& state)
                                 stages);
                             for (std::size_t stage = 0; stage < stages.size(); ++stage)
                                 costs[size][stage] = std::min(costs[size][stage], stages[stage]);
-                            spent = std::accumulate(stages.begin(), stages.end(), 0.0);
+                            if (!allocations && std::accumulate(stages.begin(), stages.end(), 0.0) > cap)
+                                sizes = size;
                         }
-                        over = !allocations && spent > cap;
                     }
                     for (std::size_t stage = 0; stage < kScalingStages.size(); ++stage)
                     {
                         std::printf("%-34s %-10s", row.c_str(), kScalingStages[stage]);
+                        bool shown[3];
                         for (int size = 0; size < 3; ++size)
                         {
-                            if (ran[size])
+                            shown[size] = ran[size] && size <= sizes;
+                            if (shown[size])
                                 std::printf(" %10.1f", costs[size][stage]);
                             else
-                                std::printf(" %10s", size >= tried ? "over" : "failed");
+                                std::printf(" %10s", size > sizes ? "over" : "failed");
                         }
                         for (int size = 1; size < 3; ++size)
                         {
-                            if (ran[size] && ran[size - 1] && costs[size - 1][stage] >= smallest)
+                            if (shown[size] && shown[size - 1] && costs[size - 1][stage] >= smallest)
                                 std::printf(" %7.2f", costs[size][stage] / costs[size - 1][stage]);
                             else
                                 std::printf(" %7s", "-");
