@@ -80,7 +80,7 @@ inline std::string EscapeForAttribute(const std::string& text)
     return escaped.get();
 }
 
-// The items of one collection of the copies: past it they are shared out.
+// The copies one collection holds at most; more are shared out among several.
 constexpr int kCopiesPerCollection = 4096;
 
 // The collections that hold n copies: "c", "c1", "c2", ...
