@@ -1,22 +1,23 @@
 // Puts each element kind n, 2n and 4n times (n = 1,024 unless SCALING_N says
 // otherwise, up to 4,000: 16,000 copies beside 258 other items, near a skin's
-// bound of 16,384 items) into each kind of container, alone and beside other
-// widgets and a collection, and prints a table of the milliseconds of each
-// stage (load, repaint, 50 pointer moves, count 0, count back, unload) with
-// the ratio per doubling. A row whose stages at one size took more than the
-// cap (SCALING_CAP_MS, 20,000 ms by default) prints "over" for the larger
-// sizes instead of running them. SCALING_ROWS, when set, runs only the rows
-// whose name contains it. Each cell is the least of SCALING_REPEAT runs (3 by
-// default), so that a cell's noise (a page fault, another process) does not
-// pass for growth. SCALING_MEASURE=allocations prints each cell's count of
-// allocations instead of its time: a count of the work, which the cache does
-// not change (one run each, as it does not vary). Canvases run on a script
-// engine whose scripts do nothing. SCALING_FILES, a list of skin files
-// separated by ':', makes the second benchmark time the load, the repaint and
-// the unload of each.
+// bound of 16,384 items; lower where each copy takes more than one item) into
+// each kind of container, alone and beside other widgets and a collection, and
+// prints a table of the milliseconds of each stage (load, repaint, 50 pointer
+// moves, count 0, count back, unload) with the ratio per doubling. A row whose
+// stages at one size took more than the cap (SCALING_CAP_MS, 20,000 ms by
+// default) prints "over" for the larger sizes instead of running them.
+// SCALING_ROWS, when set, runs only the rows whose name contains it. Each cell
+// is the least of SCALING_REPEAT runs (3 by default), so that a cell's noise
+// (a page fault, another process) does not pass for growth.
+// SCALING_MEASURE=allocations prints each cell's count of allocations instead
+// of its time: a count of the work, which the cache does not change (one run
+// each, as it does not vary). Canvases run on a script engine whose scripts do
+// nothing. SCALING_FILES, a list of skin files separated by ':', makes the
+// second benchmark time the load, the repaint and the unload of each.
 #include "skin/ui/tests/ScalingSkinRun.h"
 #include "skin/ui/tests/ScalingSkinShapes.h"
 
+#include "skin/model/CollectionItemBudget.h"
 #include "skin/parser/tests/CFakeAppScriptEngine.h"
 #include "testsupport/CAllocationCounter.h"
 #include "windowing/core/Layer.h"
@@ -81,10 +82,14 @@ void ScalingTable(benchmark::State& state)
                         continue;
                     double costs[3][kScalingStages.size()];
                     std::fill(&costs[0][0], &costs[0][0] + 3 * kScalingStages.size(), 1e300);
+                    // The sizes start lower where 4n copies would hold more
+                    // items than a skin may, beside others or not alike.
+                    int start = std::min(kSizes[0], element.bound);
+                    while (ScalingItems(element, container, 4 * start, true) > AppEngine::kMaxItemsPerModel)
+                        --start;
                     std::string skins[3];
                     for (int size = 0; size < 3; ++size)
-                        skins[size] = ScalingSkin(element, container,
-                                                  std::min(kSizes[0], element.bound) << size, beside);
+                        skins[size] = ScalingSkin(element, container, start << size, beside);
                     bool ran[3] = {true, true, true};
                     // The sizes take turns, so that a slower spell of the
                     // machine meets each of them rather than one. The sizes

@@ -23,10 +23,11 @@ struct CScalingElement
     const char* markup;
     // A script engine must run its scripts.
     bool scripted = false;
-    // The benchmark runs at most four times this many copies: sub-skins are
-    // bounded per skin, and a copy holding two items of its own counts three
-    // times against the skin's 16,384 items.
+    // At most four times this many copies load (sub-skins are bounded per
+    // skin).
     int bound = 1 << 30;
+    // The collection items each copy holds.
+    int items = 0;
 };
 
 inline const std::vector<CScalingElement>& ScalingElements()
@@ -49,9 +50,9 @@ inline const std::vector<CScalingElement>& ScalingElements()
          false, 60},
         {"REPEAT", "<REPEAT count='2'><WIDGET width='1' height='1'/></REPEAT>"},
         {"COLLECTION", "<COLLECTION id='$item_id$.n' count='2'><WIDGET width='1' height='1'/></COLLECTION>",
-         false, 1333},
+         false, 1 << 30, 2},
         {"FOREACH", "<FOREACH id='$item_id$.f' collection_id='pair'><WIDGET width='1' height='1'/></FOREACH>",
-         false, 1333},
+         false, 1 << 30, 2},
         {"ROW", "<ROW><WIDGET width='1' height='1'/><WIDGET width='1' height='1'/></ROW>"},
         {"COLUMN", "<COLUMN><WIDGET width='1' height='1'/><WIDGET width='1' height='1'/></COLUMN>"},
         {"TABLE", "<TABLE><TABLE_ROW><WIDGET width='1' height='1'/></TABLE_ROW></TABLE>"},
@@ -92,6 +93,15 @@ inline int ScalingCollectionCount(int n)
 inline std::string ScalingCollectionId(int index)
 {
     return index == 0 ? std::string("c") : "c" + std::to_string(index);
+}
+
+// The collection items of the skin of n copies: each copy is an item, with
+// the items it holds (and, in a FOREACH, the item of the collection it
+// follows); "pair" has two in the skin and two in a sub-skin, "other" 256.
+inline int ScalingItems(const CScalingElement& element, const std::string& container, int n, bool beside)
+{
+    const int perCopy = 1 + element.items + (container == "FOREACH" ? 1 : 0);
+    return n * perCopy + 2 + (container == "sub-skin" ? 2 : 0) + (beside ? 256 : 0);
 }
 
 // The skin; the counts of its collections "c", "c1", ... set the number of
