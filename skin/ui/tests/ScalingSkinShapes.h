@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/serialization/TextEncodings.h"
+#include "skin/model/CollectionItemBudget.h"
 
 #include <memory>
 #include <string>
@@ -81,13 +82,11 @@ inline std::string EscapeForAttribute(const std::string& text)
     return escaped.get();
 }
 
-// The copies one collection holds at most; more are shared out among several.
-constexpr int kCopiesPerCollection = 4096;
-
-// The collections that hold n copies: "c", "c1", "c2", ...
+// The collections that hold n copies: "c", "c1", "c2", ..., as many as the
+// copies need within a collection's bound.
 inline int ScalingCollectionCount(int n)
 {
-    return (n + kCopiesPerCollection - 1) / kCopiesPerCollection;
+    return (n + kMaxItemsPerCollection - 1) / kMaxItemsPerCollection;
 }
 
 inline std::string ScalingCollectionId(int index)
