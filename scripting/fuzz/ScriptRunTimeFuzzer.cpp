@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -101,6 +102,23 @@ void RunFunctions(CASEngine& engine, const std::string& text)
     std::_Exit(0);
 }
 } // namespace
+
+// The children are forked, so the fuzzer's process must hold no other thread:
+// one that is inside the allocator at the fork leaves its lock taken in the
+// child, which then hangs at its first allocation. libFuzzer's only thread
+// watches the memory use; it is off unless the command line asks for it
+// (a flag given there comes later and wins).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static char noMemoryWatch[] = "-rss_limit_mb=0";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + 1, noMemoryWatch);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size() - 1);
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
