@@ -12,7 +12,7 @@ namespace Orvik::AppEngine
 {
 CSkinParser::CSkinParser(Core::IMessageLog* log)
     : m_messages(log), m_log(log != nullptr ? &m_messages : nullptr), m_state(m_log),
-      m_startHandlers(kInitialBuckets), m_endHandlers(kInitialBuckets), m_fileExistsCache(kInitialBuckets),
+      m_fileExistsCache(kInitialBuckets),
       m_resolvedPaths(kInitialBuckets), m_repeatRecorder(m_log, "REPEAT", "")
 {
     EnsureXmlLibraryInitialized();
@@ -28,6 +28,28 @@ CSkinParser::~CSkinParser()
     // Replays refer to the templates; they go first.
     m_scopes.clear();
     m_templateInstances.clear();
+}
+
+const CSkinParser::SDirective CSkinParser::kDirectives[kDirectiveCount] = {
+    {"INCLUDE", &CSkinParser::OnInclude, &CSkinParser::AcceptEnd},
+    {"INCLUDE_ONCE", &CSkinParser::OnIncludeOnce, &CSkinParser::AcceptEnd},
+    {"DEFINE", &CSkinParser::OnDefineStart, &CSkinParser::OnDefineEnd},
+    {"UNDEFINE", &CSkinParser::OnUndefineStart, &CSkinParser::OnUndefineEnd},
+    {"TEMPLATE", &CSkinParser::OnTemplateStart, &CSkinParser::OnTemplateEnd},
+    {"TEMPLATE_UNLOAD", &CSkinParser::OnTemplateUnload, nullptr},
+    {"VARIABLE", &CSkinParser::OnVariable, &CSkinParser::AcceptEnd},
+    {"LOCAL_VARIABLE", &CSkinParser::OnLocalVariable, &CSkinParser::AcceptEnd},
+    {"REPEAT", &CSkinParser::OnRepeatStart, &CSkinParser::OnRepeatEnd},
+};
+
+std::size_t CSkinParser::FindDirective(std::string_view tag)
+{
+    std::size_t index = 0;
+    while (index < kDirectiveCount && kDirectives[index].tag != tag)
+    {
+        ++index;
+    }
+    return index;
 }
 
 bool CSkinParser::RegisterStartElementHandler(const char* tag, StartHandler handler)
@@ -60,6 +82,10 @@ void CSkinParser::UnregisterStartElementHandler(const char* tag)
         {
             m_startHandlers.erase(found);
         }
+        if (const std::size_t directive = FindDirective(tag); directive < kDirectiveCount)
+        {
+            m_directiveStarts.reset(directive);
+        }
     }
 }
 
@@ -72,6 +98,10 @@ void CSkinParser::UnregisterEndElementHandler(const char* tag)
         {
             m_endHandlers.erase(found);
         }
+        if (const std::size_t directive = FindDirective(tag); directive < kDirectiveCount)
+        {
+            m_directiveEnds.reset(directive);
+        }
     }
 }
 
@@ -79,29 +109,27 @@ void CSkinParser::ClearHandlers()
 {
     m_startHandlers.clear();
     m_endHandlers.clear();
+    m_directiveStarts.reset();
+    m_directiveEnds.reset();
     m_elementHandlers = nullptr;
 }
 
 void CSkinParser::RegisterDirectives()
 {
-    const auto accept = [] { return true; };
-    RegisterStartElementHandler("INCLUDE", this, &CSkinParser::OnInclude);
-    RegisterEndElementHandler("INCLUDE", accept);
-    RegisterStartElementHandler("INCLUDE_ONCE", this, &CSkinParser::OnIncludeOnce);
-    RegisterEndElementHandler("INCLUDE_ONCE", accept);
-    RegisterStartElementHandler("DEFINE", this, &CSkinParser::OnDefineStart);
-    RegisterEndElementHandler("DEFINE", this, &CSkinParser::OnDefineEnd);
-    RegisterStartElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineStart);
-    RegisterEndElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineEnd);
-    RegisterStartElementHandler("TEMPLATE", this, &CSkinParser::OnTemplateStart);
-    RegisterEndElementHandler("TEMPLATE", this, &CSkinParser::OnTemplateEnd);
-    RegisterStartElementHandler("TEMPLATE_UNLOAD", this, &CSkinParser::OnTemplateUnload);
-    RegisterStartElementHandler("VARIABLE", this, &CSkinParser::OnVariable);
-    RegisterEndElementHandler("VARIABLE", accept);
-    RegisterStartElementHandler("LOCAL_VARIABLE", this, &CSkinParser::OnLocalVariable);
-    RegisterEndElementHandler("LOCAL_VARIABLE", accept);
-    RegisterStartElementHandler("REPEAT", this, &CSkinParser::OnRepeatStart);
-    RegisterEndElementHandler("REPEAT", this, &CSkinParser::OnRepeatEnd);
+    for (std::size_t index = 0; index < kDirectiveCount; ++index)
+    {
+        const SDirective& directive = kDirectives[index];
+        if (const auto found = m_startHandlers.find(directive.tag); found != m_startHandlers.end())
+        {
+            m_startHandlers.erase(found);
+        }
+        if (const auto found = m_endHandlers.find(directive.tag); found != m_endHandlers.end())
+        {
+            m_endHandlers.erase(found);
+        }
+        m_directiveStarts.set(index);
+        m_directiveEnds.set(index, directive.end != nullptr);
+    }
 }
 
 void CSkinParser::ResetHandlers()
@@ -283,7 +311,9 @@ bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes
     else if (m_defineMode)
     {
         ++m_depth;
+        const std::size_t directive = FindDirective(tag);
         if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end() ||
+            (directive < kDirectiveCount && m_directiveStarts.test(directive)) ||
             (m_elementHandlers != nullptr && m_elementHandlers->HasStart(tag)))
         {
             Log(Core::IMessageLog::ErrorLevel,
@@ -417,6 +447,12 @@ bool CSkinParser::DispatchStartElement(const char* tag, Containers::INamedAttrib
     const auto handler = m_startHandlers.find(std::string_view(tag));
     if (handler == m_startHandlers.end())
     {
+        if (const std::size_t directive = FindDirective(tag);
+            directive < kDirectiveCount && m_directiveStarts.test(directive))
+        {
+            found = true;
+            return (this->*kDirectives[directive].start)(attributes);
+        }
         found = false;
         if (m_elementHandlers != nullptr)
         {
@@ -442,6 +478,12 @@ bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
     const auto handler = m_endHandlers.find(std::string_view(tag));
     if (handler == m_endHandlers.end())
     {
+        if (const std::size_t directive = FindDirective(tag);
+            directive < kDirectiveCount && m_directiveEnds.test(directive))
+        {
+            found = true;
+            return (this->*kDirectives[directive].end)();
+        }
         found = false;
         return m_elementHandlers == nullptr || m_elementHandlers->End(tag, found);
     }

@@ -17,12 +17,14 @@
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -201,6 +203,20 @@ protected:
     void PopLocalVariables();
 
 private:
+    // A directive's handlers; a null end handler: the element has none.
+    struct SDirective
+    {
+        std::string_view tag;
+        bool (CSkinParser::*start)(Containers::INamedAttributes&);
+        bool (CSkinParser::*end)();
+    };
+    static constexpr std::size_t kDirectiveCount = 9;
+    // One table for every parser, so that making a parser (one per
+    // collection item and sub-skin) registers nothing.
+    static const SDirective kDirectives[kDirectiveCount];
+    // The directive's index in kDirectives, or kDirectiveCount.
+    static std::size_t FindDirective(std::string_view tag);
+    bool AcceptEnd() { return true; }
     struct CLocalVariable
     {
         int level;
@@ -267,6 +283,9 @@ private:
     // Shared, so that a handler that replaces itself keeps running.
     std::unordered_map<std::string, std::shared_ptr<const StartHandler>, TextHash, TextEqual> m_startHandlers;
     std::unordered_map<std::string, std::shared_ptr<const EndHandler>, TextHash, TextEqual> m_endHandlers;
+    // The directives in use, looked up after the handlers registered above.
+    std::bitset<kDirectiveCount> m_directiveStarts;
+    std::bitset<kDirectiveCount> m_directiveEnds;
     IElementHandlers* m_elementHandlers = nullptr;
     std::unordered_map<std::string, bool, TextHash, TextEqual> m_fileExistsCache;
     CDerivedFileCache m_derivedFiles;

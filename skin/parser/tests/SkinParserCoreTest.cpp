@@ -76,6 +76,46 @@ TEST_F(SkinParserCoreTest, AHandlerMayRemoveItselfWhileItRuns)
     EXPECT_EQ(calls, "a") << "the second A has no handler any more";
 }
 
+TEST_F(SkinParserCoreTest, ADirectiveGivesWayToARegisteredHandlerUntilTheDirectivesAreRegisteredAgain)
+{
+    int custom = 0;
+    const auto registerCustom = [&]
+    {
+        parser.RegisterStartElementHandler("VARIABLE",
+                                           [&custom](Containers::INamedAttributes&)
+                                           {
+                                               ++custom;
+                                               return true;
+                                           });
+    };
+    // Whether VARIABLE set the variable that A then shows.
+    const auto variableSet = [&]
+    {
+        trace.text.clear();
+        EXPECT_TRUE(parser.ParseString("<B><VARIABLE id='v' value='1'/><A v='$v$'/></B>"));
+        return trace.text.find("v=1") != std::string::npos;
+    };
+    const auto retrace = [&] { trace.Register(parser, {"A", "B"}); };
+
+    EXPECT_TRUE(variableSet());
+    registerCustom();
+    EXPECT_FALSE(variableSet());
+    EXPECT_EQ(custom, 1);
+    parser.UnregisterStartElementHandler("VARIABLE");
+    EXPECT_FALSE(variableSet()) << "the directive does not come back when its replacement goes";
+    EXPECT_EQ(custom, 1);
+    registerCustom();
+    parser.RegisterDirectives();
+    EXPECT_TRUE(variableSet()) << "registering the directives replaces a handler of theirs";
+    EXPECT_EQ(custom, 1);
+    parser.ClearHandlers();
+    retrace();
+    EXPECT_FALSE(variableSet());
+    parser.ResetHandlers();
+    retrace();
+    EXPECT_TRUE(variableSet());
+}
+
 TEST_F(SkinParserCoreTest, AFailingHandlerFailsTheParseWhichGoesOn)
 {
     parser.RegisterStartElementHandler("A", [](Containers::INamedAttributes&) { return false; });
