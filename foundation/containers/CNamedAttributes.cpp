@@ -2,6 +2,7 @@
 
 #include "foundation/core/TextUtilities.h"
 
+#include <cstring>
 #include <memory>
 
 namespace Orvik::Containers
@@ -141,7 +142,12 @@ void CNamedAttributes::SetAttribute(const char* name, const char* value)
     const auto found = m_attributes.find(name);
     if (found != m_attributes.end())
     {
-        CoreUtilities::SetOwnedString(&found->second, value);
+        // The same text again keeps its copy: a parse sets every variable
+        // it inherited once more.
+        if (found->second == nullptr || value == nullptr || std::strcmp(found->second, value) != 0)
+        {
+            CoreUtilities::SetOwnedString(&found->second, value);
+        }
         return;
     }
     m_attributes.emplace(CoreUtilities::DuplicateString(name), CoreUtilities::DuplicateString(value));

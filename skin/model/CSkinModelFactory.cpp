@@ -47,7 +47,7 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
         m_model->SetScriptEngineFactory(GetDefaultScriptEngineFactory());
     }
     m_parserFolders = m_parser->GetAllowedFolders();
-    m_parser->GetState().variables.CopyToWithPrefix(m_variables, nullptr);
+    m_variables = m_parser->GetState().variables;
 
     m_variables.SetAttribute("_PARAM_MAX_", ParamMaxText());
     m_variables.SetAttribute("_PARAM_MAX_INT_", "9007199254740992");

@@ -15,6 +15,21 @@
 
 namespace Orvik::AppEngine
 {
+namespace
+{
+// An item's log. Its report shows errors and warnings only, so the infos
+// of each build (an item is built thousands of times) are not kept.
+class CItemLog : public CoreUtilities::CMemMessageLog
+{
+public:
+    void Log(int level, const char* text, unsigned verbosity) override
+    {
+        if (level != InfoLevel)
+            CMemMessageLog::Log(level, text, verbosity);
+    }
+};
+} // namespace
+
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content,
                                                            CSkinParserState* parserState,
                                                            CSkinUIElementsHandler& element)
@@ -106,7 +121,7 @@ bool CSkinUICollectionItemFactory::BuildItem(int index, const char* name,
     delete std::exchange(m_slots[slot], nullptr);
     auto item = std::make_unique<CSkinUICollectionItem>(name, m_parent);
 
-    CoreUtilities::CMemMessageLog log;
+    CItemLog log;
     bool result = false;
     {
         CSkinParser parser(&log);

@@ -66,7 +66,7 @@ struct CInputWrappers
     using KeyUp = CWidgetKeyUpEventsWrapper;
 };
 
-template <class T> const T* TopOrNull(const std::deque<T>& stack)
+template <class T> const T* TopOrNull(const std::vector<T>& stack)
 {
     return stack.empty() ? nullptr : &stack.back();
 }

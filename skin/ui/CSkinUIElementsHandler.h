@@ -17,7 +17,6 @@
 #include "skin/model/CSkinModelFactory.h"
 #include "skin/model/TConnectCommand.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,14 +374,14 @@ private:
     double m_scaling = 1.0;
     int m_rootVisible = 1;
     CHandlerState m_baseState;
-    std::deque<CParentFrame> m_parentFrames;
-    std::deque<CSiblingFrame> m_siblingFrames;
-    std::deque<CElementFont> m_fonts;
-    std::deque<Core::CColor> m_textColors;
-    std::deque<double> m_escapements;
-    std::deque<ISkinWidgetOpenList*> m_openLists;
-    std::deque<Layout::IGroupLayoutCell*> m_containers;
-    std::deque<Layout::CTableLayoutCell*> m_openTables;
+    std::vector<CParentFrame> m_parentFrames;
+    std::vector<CSiblingFrame> m_siblingFrames;
+    std::vector<CElementFont> m_fonts;
+    std::vector<Core::CColor> m_textColors;
+    std::vector<double> m_escapements;
+    std::vector<ISkinWidgetOpenList*> m_openLists;
+    std::vector<Layout::IGroupLayoutCell*> m_containers;
+    std::vector<Layout::CTableLayoutCell*> m_openTables;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
     // The cells this build added to the root container.
     std::vector<Layout::ILayoutCell*> m_rootContainerCells;
