@@ -18,7 +18,6 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include <bitset>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -309,7 +308,7 @@ private:
     // Template uses and replays.
     std::vector<std::unique_ptr<IParsedTemplateInstance>> m_templateInstances;
     std::vector<IParsedTemplateInstance*> m_scopes;
-    std::deque<CLocalVariable> m_localVariables;
+    std::vector<CLocalVariable> m_localVariables;
 
     // REPEAT.
     CTemplateParser m_repeatRecorder;

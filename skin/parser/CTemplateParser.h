@@ -4,10 +4,10 @@
 #include "skin/parser/IParsedTemplatesMap.h"
 #include "skin/parser/TextHash.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvik::Core
 {
@@ -67,7 +67,7 @@ public:
 private:
     CTemplatesMap m_templates;
     Core::IMessageLog* m_log;
-    std::deque<CTemplateNode*> m_openNodes;
+    std::vector<CTemplateNode*> m_openNodes;
     std::string m_ownTag;
     std::string m_innerContentTag;
     bool m_innerContentUsed = false;
