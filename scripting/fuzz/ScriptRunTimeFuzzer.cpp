@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -101,13 +102,28 @@ void RunFunctions(CASEngine& engine, const std::string& text)
     // Abandoned engines are kept on purpose: no leak check at this exit.
     std::_Exit(0);
 }
+// The number of the process's threads, or 0 when it cannot be read.
+int ThreadCount()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("Threads:", 0) == 0)
+        {
+            return std::atoi(line.c_str() + 8);
+        }
+    }
+    return 0;
+}
 } // namespace
 
 // The children are forked, so the fuzzer's process must hold no other thread:
 // one that is inside the allocator at the fork leaves its lock taken in the
 // child, which then hangs at its first allocation. libFuzzer's only thread
-// watches the memory use; it is off unless the command line asks for it
-// (a flag given there comes later and wins).
+// watches the memory use; it is off unless the command line asks for it (a
+// flag given there comes later and wins, and each input then stops the run
+// with a message instead of a hang).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static char noMemoryWatch[] = "-rss_limit_mb=0";
@@ -130,6 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
     {
         text = Orvik::AngelScriptEngine::Fuzzing::CRunTimePathGenerator(data, size).Module();
+    }
+    if (const int threads = ThreadCount(); threads > 1)
+    {
+        std::fprintf(stderr,
+                     "run-time fuzz: the process holds %d threads, so a forked child may hang; "
+                     "run it without -rss_limit_mb\n",
+                     threads);
+        std::abort();
     }
     std::fflush(nullptr);
     const pid_t child = fork();

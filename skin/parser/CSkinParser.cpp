@@ -52,6 +52,13 @@ std::size_t CSkinParser::FindDirective(std::string_view tag)
     return index;
 }
 
+const CSkinParser::SDirective* CSkinParser::FindDirectiveInUse(std::string_view tag,
+                                                              const std::bitset<kDirectiveCount>& inUse)
+{
+    const std::size_t index = FindDirective(tag);
+    return index < kDirectiveCount && inUse.test(index) ? &kDirectives[index] : nullptr;
+}
+
 bool CSkinParser::RegisterStartElementHandler(const char* tag, StartHandler handler)
 {
     if (tag == nullptr || !handler)
@@ -311,9 +318,8 @@ bool CSkinParser::StartElementStep(const char* tag, Containers::INamedAttributes
     else if (m_defineMode)
     {
         ++m_depth;
-        const std::size_t directive = FindDirective(tag);
         if (m_startHandlers.find(std::string_view(tag)) != m_startHandlers.end() ||
-            (directive < kDirectiveCount && m_directiveStarts.test(directive)) ||
+            FindDirectiveInUse(tag, m_directiveStarts) != nullptr ||
             (m_elementHandlers != nullptr && m_elementHandlers->HasStart(tag)))
         {
             Log(Core::IMessageLog::ErrorLevel,
@@ -447,11 +453,10 @@ bool CSkinParser::DispatchStartElement(const char* tag, Containers::INamedAttrib
     const auto handler = m_startHandlers.find(std::string_view(tag));
     if (handler == m_startHandlers.end())
     {
-        if (const std::size_t directive = FindDirective(tag);
-            directive < kDirectiveCount && m_directiveStarts.test(directive))
+        if (const SDirective* directive = FindDirectiveInUse(tag, m_directiveStarts))
         {
             found = true;
-            return (this->*kDirectives[directive].start)(attributes);
+            return (this->*directive->start)(attributes);
         }
         found = false;
         if (m_elementHandlers != nullptr)
@@ -478,11 +483,10 @@ bool CSkinParser::DispatchEndElement(const char* tag, bool& found)
     const auto handler = m_endHandlers.find(std::string_view(tag));
     if (handler == m_endHandlers.end())
     {
-        if (const std::size_t directive = FindDirective(tag);
-            directive < kDirectiveCount && m_directiveEnds.test(directive))
+        if (const SDirective* directive = FindDirectiveInUse(tag, m_directiveEnds))
         {
             found = true;
-            return (this->*kDirectives[directive].end)();
+            return (this->*directive->end)();
         }
         found = false;
         return m_elementHandlers == nullptr || m_elementHandlers->End(tag, found);

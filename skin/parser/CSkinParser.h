@@ -215,6 +215,8 @@ private:
     static const SDirective kDirectives[kDirectiveCount];
     // The directive's index in kDirectives, or kDirectiveCount.
     static std::size_t FindDirective(std::string_view tag);
+    // The tag's directive when it is one and in use (in the set given), else null.
+    static const SDirective* FindDirectiveInUse(std::string_view tag, const std::bitset<kDirectiveCount>& inUse);
     bool AcceptEnd() { return true; }
     struct CLocalVariable
     {
