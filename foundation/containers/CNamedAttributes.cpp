@@ -142,8 +142,8 @@ void CNamedAttributes::SetAttribute(const char* name, const char* value)
     const auto found = m_attributes.find(name);
     if (found != m_attributes.end())
     {
-        // The same text again keeps its copy: a parse sets every variable
-        // it inherited once more.
+        // The same text again keeps its copy: sets copied from one another
+        // are often given back the values they already hold.
         if (found->second == nullptr || value == nullptr || std::strcmp(found->second, value) != 0)
         {
             CoreUtilities::SetOwnedString(&found->second, value);

@@ -102,6 +102,7 @@ void RunFunctions(CASEngine& engine, const std::string& text)
     // Abandoned engines are kept on purpose: no leak check at this exit.
     std::_Exit(0);
 }
+
 // The number of the process's threads, or 0 when it cannot be read.
 int ThreadCount()
 {
