@@ -316,6 +316,14 @@ void CLayoutCell::EndUpdate()
     }
 }
 
+void CLayoutCell::EndUpdateWithoutLayout()
+{
+    if (m_updateDepth != 0 && --m_updateDepth == 0)
+    {
+        m_autoLayout = m_savedAutoLayout;
+    }
+}
+
 void CLayoutCell::OnSizeChanged()
 {
     m_sizeDirty.SetDirty();

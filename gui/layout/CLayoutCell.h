@@ -53,6 +53,7 @@ public:
     bool SetEventsEnabled(bool enabled) override;
     void BeginUpdate() override;
     void EndUpdate() override;
+    void EndUpdateWithoutLayout() override;
     Core::C2DPoint GetPosition() const override { return m_position; }
     Core::IEventProvider& GetPositionChangedEvent() override { return m_positionChanged; }
     void SetFixedSize(const Core::C2DSize& size) override;

@@ -52,6 +52,9 @@ public:
     // Brackets a batch of changes that is laid out once, at the outermost end.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
+    // Ends a batch without laying it out, for a batch that removes what goes
+    // away with the cell's skin: its changes wait for the next layout.
+    virtual void EndUpdateWithoutLayout() = 0;
     // Inside the parent, as last arranged.
     virtual Core::C2DPoint GetPosition() const = 0;
     virtual Core::IEventProvider& GetPositionChangedEvent() = 0;

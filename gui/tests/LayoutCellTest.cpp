@@ -104,6 +104,37 @@ TEST(LayoutCell, OneLayoutPerOutermostEndUpdateAndAnUnmatchedEndChangesNothing)
     EXPECT_EQ(child->arranged, 3);
 }
 
+TEST(LayoutCell, AnUpdateEndedWithoutLayoutLeavesItsChangesToTheNextLayout)
+{
+    CGroupLayoutCell root(0, 0, 0, 0, 0, kLayoutRow);
+    auto* const child = new CTestCell(10, 10);
+    root.AddCell(child, CLayoutOptions(), 1);
+    root.SetAutoLayout(true, true);
+    child->arranged = 0;
+
+    root.BeginUpdate();
+    root.SetHMargin(2);
+    root.EndUpdateWithoutLayout();
+    EXPECT_EQ(child->arranged, 0);
+    EXPECT_TRUE(root.IsAutoLayout());
+    root.SetVMargin(1);
+    EXPECT_EQ(child->arranged, 1);
+    EXPECT_DOUBLE_EQ(child->lastOrigin.x, 2.0);
+
+    // Inside an outer batch the outer end lays out; a stray end changes
+    // nothing.
+    root.BeginUpdate();
+    root.BeginUpdate();
+    root.SetHMargin(3);
+    root.EndUpdateWithoutLayout();
+    root.EndUpdate();
+    EXPECT_EQ(child->arranged, 2);
+    root.EndUpdateWithoutLayout();
+    EXPECT_TRUE(root.IsAutoLayout());
+    root.SetHMargin(4);
+    EXPECT_EQ(child->arranged, 3);
+}
+
 TEST(LayoutCell, OptionsNotifyEffectiveChangesAndTheFirstExplicitPosition)
 {
     CLayoutOptions options;

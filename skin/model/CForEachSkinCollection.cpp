@@ -58,7 +58,7 @@ void CForEachSkinCollection::OnCollectionCountChanging(int count)
     }
     if (began)
     {
-        EndUpdate(false);
+        EndUpdate(true);
     }
 }
 

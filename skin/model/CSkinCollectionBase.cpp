@@ -361,9 +361,11 @@ void CSkinCollectionBase::Disconnect()
                 item->Disconnect();
             }
         }
+        // The items go with the skin: laying out what they leave would walk
+        // the container once per collection in it.
         if (began)
         {
-            EndUpdate(true);
+            EndUpdate(false);
         }
         m_changingItems = changing;
     }

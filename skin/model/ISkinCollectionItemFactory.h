@@ -37,6 +37,7 @@ public:
     virtual DataModel::ICollectionItem* GetItemAt(int index) = 0;
     // Removes -delta slots from the end (only a negative delta counts).
     virtual void Shrink(int delta) = 0;
+    // Without relayout the batch's changes wait for the next layout.
     virtual void EndUpdate(bool relayout) = 0;
     // The model that holds the collection.
     virtual ISkinModel* GetParentModel() = 0;

@@ -52,11 +52,16 @@ void CSkinUICollectionItemFactory::BeginUpdate()
         container->BeginUpdate();
 }
 
-void CSkinUICollectionItemFactory::EndUpdate(bool)
+void CSkinUICollectionItemFactory::EndUpdate(bool relayout)
 {
     // Ends the batch in any case: its count must come back to zero.
     if (Layout::IGroupLayoutCell* container = m_states.front().rootContainer)
-        container->EndUpdate();
+    {
+        if (relayout)
+            container->EndUpdate();
+        else
+            container->EndUpdateWithoutLayout();
+    }
 }
 
 void CSkinUICollectionItemFactory::Grow(int delta)

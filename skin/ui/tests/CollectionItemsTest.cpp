@@ -7,8 +7,10 @@
 #include "testsupport/CAllocationCounter.h"
 
 #include "datamodel/ICollection.h"
+#include "foundation/core/ICommand.h"
 #include "skin/parser/skinmodel/IAppObjectsDictionary.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,46 @@ TEST_F(CollectionItemsTest, ItemsTakeTheirPlaceInTheRowAndTheRowLaysOutOncePerCh
     EXPECT_EQ(Lefts(*widget->GetLightWidget()), (std::vector<int>{0, 10, 20, 30}));
     EXPECT_EQ(resized.count, 2);
     widget->GetSizeChangedEvent().RemoveAllOf(&resized);
+}
+
+// Collections side by side in one row leave it as laid out while the skin
+// unloads: a collection that goes does not lay out the row the others still
+// fill, which would walk the row once per collection in it.
+TEST_F(CollectionItemsTest, CollectionsThatGoWithTheSkinLeaveTheirRowAsLaidOut)
+{
+    ASSERT_TRUE(widget->LoadSkin("<SKIN><ROW>"
+                                 "<COLLECTION id='a' count='2'><WIDGET width='10' height='10'/></COLLECTION>"
+                                 "<COLLECTION id='b' count='2'><WIDGET width='10' height='10'/></COLLECTION>"
+                                 "<WIDGET id='after' width='10' height='10'/></ROW></SKIN>",
+                                 1.0, false));
+    Attach();
+    GUI::ILightWidget* after = nullptr;
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(
+        widget->GetLightWidget()->CreateChildIterator());
+    for (children->Reset(); !children->IsDone(); children->Next())
+    {
+        auto* test = dynamic_cast<GUI::Testing::CTestLightWidget*>(children->GetValue());
+        if (test != nullptr && test->name == "after")
+            after = test;
+    }
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->GetPosition().x, 40);
+    // The skin's last disconnect step, after its collections went and
+    // before its widgets do.
+    class CProbe : public Core::ICommand
+    {
+    public:
+        CProbe(GUI::ILightWidget& widget, int& left) : m_widget(widget), m_left(left) {}
+        void Execute() override { m_left = m_widget.GetPosition().x; }
+
+    private:
+        GUI::ILightWidget& m_widget;
+        int& m_left;
+    };
+    int left = -1;
+    widget->GetSkinData().AddDisconnectCommand(new CProbe(*after, left));
+    widget->UnloadSkin();
+    EXPECT_EQ(left, 40);
 }
 
 TEST_F(CollectionItemsTest, ForEachFollowsTheSmallestCollectionAndSeesItsItems)
