@@ -295,17 +295,12 @@ void CLayoutCell::BeginUpdate()
 
 void CLayoutCell::EndUpdate()
 {
-    // An end without its begin would leave automatic layout off for good.
-    if (m_updateDepth == 0)
+    const bool layOut = m_updateDepth == 1 && m_savedAutoLayout;
+    EndUpdateWithoutLayout();
+    if (!layOut)
     {
         return;
     }
-    --m_updateDepth;
-    if (m_updateDepth != 0 || !m_savedAutoLayout)
-    {
-        return;
-    }
-    m_autoLayout = true;
     if (m_sizeDirty.IsDirty())
     {
         Relayout();
@@ -318,9 +313,10 @@ void CLayoutCell::EndUpdate()
 
 void CLayoutCell::EndUpdateWithoutLayout()
 {
-    if (m_updateDepth != 0 && --m_updateDepth == 0)
+    // An end without its begin would leave automatic layout off for good.
+    if (m_updateDepth != 0 && --m_updateDepth == 0 && m_savedAutoLayout)
     {
-        m_autoLayout = m_savedAutoLayout;
+        m_autoLayout = true;
     }
 }
 

@@ -72,13 +72,24 @@ TEST(LayoutCell, EventsSwitchedOffNotifyOnceAndOnlyForARealChange)
     EXPECT_EQ(sizeChanges.count, 1);
 }
 
+// A row laying out one child, which counts its arrangements from 0.
+struct CLaidOutRow
+{
+    CLaidOutRow()
+    {
+        root.AddCell(child, CLayoutOptions(), 1);
+        root.SetAutoLayout(true, true);
+        child->arranged = 0;
+    }
+    CGroupLayoutCell root{0, 0, 0, 0, 0, kLayoutRow};
+    CTestCell* const child = new CTestCell(10, 10);
+};
+
 TEST(LayoutCell, OneLayoutPerOutermostEndUpdateAndAnUnmatchedEndChangesNothing)
 {
-    CGroupLayoutCell root(0, 0, 0, 0, 0, kLayoutRow);
-    auto* const child = new CTestCell(10, 10);
-    root.AddCell(child, CLayoutOptions(), 1);
-    root.SetAutoLayout(true, true);
-    child->arranged = 0;
+    CLaidOutRow row;
+    CGroupLayoutCell& root = row.root;
+    CTestCell* const child = row.child;
 
     root.BeginUpdate();
     root.BeginUpdate();
@@ -106,11 +117,9 @@ TEST(LayoutCell, OneLayoutPerOutermostEndUpdateAndAnUnmatchedEndChangesNothing)
 
 TEST(LayoutCell, AnUpdateEndedWithoutLayoutLeavesItsChangesToTheNextLayout)
 {
-    CGroupLayoutCell root(0, 0, 0, 0, 0, kLayoutRow);
-    auto* const child = new CTestCell(10, 10);
-    root.AddCell(child, CLayoutOptions(), 1);
-    root.SetAutoLayout(true, true);
-    child->arranged = 0;
+    CLaidOutRow row;
+    CGroupLayoutCell& root = row.root;
+    CTestCell* const child = row.child;
 
     root.BeginUpdate();
     root.SetHMargin(2);
@@ -133,6 +142,12 @@ TEST(LayoutCell, AnUpdateEndedWithoutLayoutLeavesItsChangesToTheNextLayout)
     EXPECT_TRUE(root.IsAutoLayout());
     root.SetHMargin(4);
     EXPECT_EQ(child->arranged, 3);
+
+    // A batch begun with automatic layout off ends with it off.
+    root.SetAutoLayout(false, false);
+    root.BeginUpdate();
+    root.EndUpdateWithoutLayout();
+    EXPECT_FALSE(root.IsAutoLayout());
 }
 
 TEST(LayoutCell, OptionsNotifyEffectiveChangesAndTheFirstExplicitPosition)
